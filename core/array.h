@@ -1,0 +1,164 @@
+// 1-based arrays of fixed capacity.
+//
+// Vec1<T>   one-dimensional, v(1) .. v(size()).
+// Mat1<T>   two-dimensional, m(row, column), rows fastest (column-major storage).
+// Span1<T>  a 1-based view of n consecutive elements of another array, for the numerical
+//           routines that take "an array indexed from 1 with a count".
+//
+// Indexing is checked unless NDEBUG is defined (Release builds); a bad index throws
+// core::IndexError naming the index and the bounds.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace core {
+
+struct IndexError : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
+
+[[noreturn]] void index_fail(long i, long n, const char* what);
+
+#ifdef NDEBUG
+inline constexpr bool kChecked = false;
+#else
+inline constexpr bool kChecked = true;
+#endif
+
+inline void check_index(long i, long n, const char* what) {
+    if constexpr (kChecked) {
+        if (i < 1 || i > n)
+            index_fail(i, n, what);
+    }
+}
+
+template <class T> class Span1;
+
+template <class T> class Vec1 {
+  public:
+    Vec1() = default;
+    explicit Vec1(int n, const T& init = T()) : d_(static_cast<std::size_t>(n < 0 ? 0 : n), init) {}
+
+    T& operator()(int i) {
+        check_index(i, size(), "Vec1");
+        return d_[static_cast<std::size_t>(i - 1)];
+    }
+    const T& operator()(int i) const {
+        check_index(i, size(), "Vec1");
+        return d_[static_cast<std::size_t>(i - 1)];
+    }
+    int size() const { return static_cast<int>(d_.size()); }
+    // Pointer to element 1 (for the plotting layer and other pointer + count interfaces).
+    T* data() { return d_.data(); }
+    const T* data() const { return d_.data(); }
+    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    // Changes the capacity; used only for scratch arrays sized to their data.
+    void resize(int n, const T& init = T()) { d_.assign(static_cast<std::size_t>(n < 0 ? 0 : n), init); }
+    auto begin() { return d_.begin(); }
+    auto end() { return d_.end(); }
+    auto begin() const { return d_.begin(); }
+    auto end() const { return d_.end(); }
+
+  private:
+    std::vector<T> d_;
+};
+
+template <class T> class Mat1 {
+  public:
+    Mat1() = default;
+    Mat1(int rows, int cols, const T& init = T())
+        : rows_(rows < 0 ? 0 : rows), cols_(cols < 0 ? 0 : cols),
+          d_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init) {}
+
+    T& operator()(int r, int c) {
+        check_index(r, rows_, "Mat1 row");
+        check_index(c, cols_, "Mat1 column");
+        return d_[at(r, c)];
+    }
+    const T& operator()(int r, int c) const {
+        check_index(r, rows_, "Mat1 row");
+        check_index(c, cols_, "Mat1 column");
+        return d_[at(r, c)];
+    }
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Pointer to element (1, c): the start of column c, whose rows are contiguous.
+    T* column(int c) {
+        check_index(c, cols_, "Mat1 column");
+        return d_.data() + at(1, c);
+    }
+    const T* column(int c) const {
+        check_index(c, cols_, "Mat1 column");
+        return d_.data() + at(1, c);
+    }
+    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    void resize(int rows, int cols, const T& init = T()) {
+        rows_ = rows < 0 ? 0 : rows;
+        cols_ = cols < 0 ? 0 : cols;
+        d_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init);
+    }
+
+  private:
+    std::size_t at(int r, int c) const {
+        return static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(rows_) +
+               static_cast<std::size_t>(r - 1);
+    }
+    int rows_ = 0, cols_ = 0;
+    std::vector<T> d_;
+};
+
+template <class T> class Span1 {
+  public:
+    Span1() = default;
+    Span1(T* first, int n) : p_(first), n_(n < 0 ? 0 : n) {}
+    // The whole array.
+    template <class U> Span1(Vec1<U>& v) : p_(v.data()), n_(v.size()) {}
+    template <class U> Span1(const Vec1<U>& v) : p_(v.data()), n_(v.size()) {}
+    // Elements from .. from + n - 1 of v, seen as 1 .. n (a series in the ring pool).
+    template <class U> Span1(Vec1<U>& v, int from, int n) : p_(nullptr), n_(n < 0 ? 0 : n) {
+        if (n_ > 0) {
+            check_index(from, v.size(), "Span1 start");
+            check_index(from + n_ - 1, v.size(), "Span1 end");
+            p_ = v.data() + (from - 1);
+        }
+    }
+    template <class U> Span1(const Vec1<U>& v, int from, int n) : p_(nullptr), n_(n < 0 ? 0 : n) {
+        if (n_ > 0) {
+            check_index(from, v.size(), "Span1 start");
+            check_index(from + n_ - 1, v.size(), "Span1 end");
+            p_ = v.data() + (from - 1);
+        }
+    }
+    // Column c of a matrix, rows 1 .. n (all rows when n < 0).
+    template <class U> static Span1 column(Mat1<U>& m, int c, int n = -1) {
+        int rows = n < 0 ? m.rows() : n;
+        check_index(rows == 0 ? 1 : rows, m.rows() == 0 ? 1 : m.rows(), "Span1 column rows");
+        return Span1(m.column(c), rows);
+    }
+    template <class U> static Span1 column(const Mat1<U>& m, int c, int n = -1) {
+        int rows = n < 0 ? m.rows() : n;
+        check_index(rows == 0 ? 1 : rows, m.rows() == 0 ? 1 : m.rows(), "Span1 column rows");
+        return Span1(m.column(c), rows);
+    }
+    // A Span1<T> converts to Span1<const T>.
+    operator Span1<const T>() const { return Span1<const T>(p_, n_); }
+
+    T& operator()(int i) const {
+        check_index(i, n_, "Span1");
+        return p_[i - 1];
+    }
+    int size() const { return n_; }
+    T* data() const { return p_; }
+    T* begin() const { return p_; }
+    T* end() const { return p_ + n_; }
+
+  private:
+    T* p_ = nullptr;
+    int n_ = 0;
+};
+
+} // namespace core

@@ -1,0 +1,24 @@
+// Repeatable random numbers: the standard uniform generator seeded from twelve equal words,
+// so a given seed gives the same sequence on every run.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace core {
+
+class Rng {
+  public:
+    explicit Rng(std::uint32_t seed = 12848) { reseed(seed); }
+    void reseed(std::uint32_t seed);
+    // Uniform deviate in [0, 1).
+    double uniform();
+    // Uniform integer in lo .. hi (inclusive).
+    int between(int lo, int hi);
+    std::mt19937& engine() { return g_; }
+
+  private:
+    std::mt19937 g_;
+};
+
+} // namespace core

@@ -1,0 +1,14 @@
+// Years and ages to array rows.
+#pragma once
+
+namespace core {
+
+// Row of `year` on an axis starting at `first` (row 1) with `capacity` rows; 0 when the year
+// lies outside the axis, which the caller reports or skips: it never indexes row 0.
+int row(int year, int first, int capacity);
+
+// An age or class number forced into 1 .. capacity (ages below 1 count as 1, beyond the
+// tables as the last row).
+int clamp_row(int i, int capacity);
+
+} // namespace core

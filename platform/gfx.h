@@ -1,0 +1,129 @@
+// The plotting layer: page set-up, text, axis systems, drawing and cursor input, with the
+// routine names and behaviour the programs are written against.
+//
+// Page: 2970 x 2100 page units (A4 landscape "DA4L"), origin at the top left, y down.
+// An axis system (axspos/axslen/graf ... endgrf) maps user coordinates (y up) exactly onto its
+// box; lines and areas in user coordinates are clipped to that box, texts are not.
+// Settings (colour, pattern, line width and type, text and axis-name heights, axis names,
+// label digits, ticks, angle, font) persist until changed.
+//
+// Outputs: "XWIN" (an X11 window; in test mode the off-screen test page), "EPS" (a PostScript
+// file of the whole page, A4 landscape), "PNG" (an image of the page). One renderer (cairo)
+// serves all of them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+// ---- window and page set-up
+void metafl(std::string_view kind);           // "XWIN", "EPS", "PNG"
+void setpag(std::string_view page);           // "DA4L"
+void scrmod(std::string_view mode);           // "REVERS" (the screen always shows black on white)
+void disini();                                // opens the output chosen by metafl
+void winmod(std::string_view mode);           // "NONE": disfin does not wait for a key
+void window(int x, int y, int width, int height); // window position and size in pixels; size <= 0: default
+void csrmod(std::string_view mode, std::string_view kind); // "READ", "POS"
+void setvlt(std::string_view table);          // "VGA": the 16-colour table
+void pagera();                                // draws a border around the page
+void disfin();                                // closes the output (writes the file for EPS/PNG)
+void setfil(std::string_view name);           // output file name for EPS/PNG (replaced if present)
+
+// ---- fonts and text
+void simplx();
+void psfont(std::string_view font);
+void winfnt(std::string_view font);
+void height(int h);                           // text height in page units
+void hname(int h);                            // axis-name height
+void angle(int degrees);                      // rotation of following texts, counter-clockwise
+void messag(std::string_view text, int x, int y); // upper-left corner at page position (x, y)
+void rlmess(std::string_view text, double x, double y); // upper-left corner at user position
+
+// ---- axis systems
+void axspos(int x, int y);                    // lower-left corner of the axis box, page units
+void axslen(int nx, int ny);                  // axis lengths, page units
+void labels(std::string_view kind, std::string_view axes); // "NONE" hides, "FLOAT" shows labels
+void labdig(int digits, std::string_view axes); // -1 integer labels, -2 automatic, n decimals
+void ticks(int n, std::string_view axes);     // ticks between labels
+void ticpos(std::string_view pos, std::string_view axes); // "REVERS": ticks outside the frame
+void name(std::string_view text, std::string_view axis);  // axis name for the next graf
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp);
+void endgrf();
+void grid(int nx, int ny);                    // grid lines per label step (n: every nth tick)
+
+// ---- drawing (page units: line, areaf; user units: the rl* routines, curve, shdcrv)
+void setclr(int colour);
+void lintyp(int type);                        // 0 solid .. 7
+void linwid(int width);                       // thickness in page units
+void shdpat(int pattern);                     // 16 solid, 0 outline only
+void line(int x1, int y1, int x2, int y2);
+void areaf(const int* x, const int* y, int n);
+void curve(const double* x, const double* y, int n);
+void rline(double x1, double y1, double x2, double y2);
+void rlstrt(double x, double y);
+void rlconn(double x, double y);
+void rlcirc(double xm, double ym, double r);
+void rlell(double xm, double ym, double a, double b);
+void rlrec(double x, double y, double w, double h); // lower-left corner, width and height
+void rlarea(const double* x, const double* y, int n);
+void shdcrv(const double* x1, const double* y1, int n1, const double* x2, const double* y2, int n2);
+
+// ---- output control and input
+void erase();
+void sendbf();
+// Waits for the next key or mouse button in the window; returns its code (left button 5,
+// right or middle 6, a key its character code, Return/Enter 13) and the cursor in page units.
+int csrpos(int& x, int& y);
+
+// The user closed the window: the program ends as "Quit" would.
+struct WindowClosed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Page units of a user position in the current axis system (for tests and click mapping).
+void user_to_page(double ux, double uy, double& px, double& py);
+void page_to_user(double px, double py, double& ux, double& uy);
+
+// Test mode: "XWIN" opens an off-screen page; input comes from a queued script; the page keeps
+// a display list of what it holds (cleared by erase and disini).
+namespace test {
+
+struct ScriptEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void enable(bool on = true);  // also clears the script and the display list
+bool enabled();
+void click(int x, int y);     // left button at a page position
+void help(int x, int y);      // right button at a page position
+void keys(std::string_view s); // each character its code, at the last queued position
+void clear_script();
+int pending();                // events left in the script
+
+struct Text {
+    std::string text;
+    int x, y;      // page units, upper-left corner
+    int height;
+    int colour;
+};
+struct Line {
+    double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
+    int colour, width, type;
+};
+struct Fill {
+    std::vector<double> x, y; // page units
+    int colour, pattern;
+};
+const std::vector<Text>& texts();
+const std::vector<Line>& lines();
+const std::vector<Fill>& fills();
+// The texts containing s; the first text whose trimmed content equals s (nullptr if none).
+std::vector<Text> texts_with(std::string_view s);
+const Text* find_text(std::string_view s);
+
+} // namespace test
+
+} // namespace gfx

@@ -1,0 +1,69 @@
+// The screen kit: the button and message tables and the routines that draw them and take
+// typed input into buttons, the name grid, and the message and I/O-error boxes.
+// All positions are page units (2970 x 2100, origin top left, y down).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+#include "series/store.h"
+
+namespace detdata {
+
+inline constexpr int kButtons = 480;
+inline constexpr int kMessages = 320;
+
+struct Button {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // box: left, top, right, bottom
+    std::string label;                  // 60 characters, blank-padded
+    int on = 0;                         // shown: drawn and clickable
+    int hi = 0;                         // highlighted: filled in colour bhigh instead of 7
+};
+struct Box {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+inline core::Vec1<Button> b(kButtons);
+inline core::Vec1<std::string> mtext(kMessages); // 60 characters each, blank-padded
+inline core::Vec1<Box> madd(kMessages);
+inline int bhigh = 14;                           // highlight fill colour
+inline int bred = 0;                             // recalculation mark of "Calc CRN"
+inline int msx = 0, msy = 0;                     // cursor of the last key or click
+inline int mous = 0;                             // button chosen by the last click, 0 none
+inline int sccc = 1;                             // list index shown in the first grid cell
+inline int chs = 0;                              // number of chosen entries in chc
+inline core::Vec1<int> chc(kSeriesCap);          // chosen list indices of a name grid
+inline core::Vec1<int> gright = [] {             // gright(1): right edge of every name grid
+    core::Vec1<int> v(1);
+    v(1) = 2400;
+    return v;
+}();
+
+// Restores the program-start values of the tables and screen variables.
+void reset_screen();
+
+} // namespace detdata
+
+namespace stand {
+
+// Draws button k when it is shown; `text` when it has a non-blank character, else its label.
+void but_draw(int k, std::string_view text);
+// Writes message k at (x1, y1 + 15) of its box.
+void mwrite(int k);
+// Typed name into the label of button k (kept when fewer than two characters are typed).
+void get_str(int k);
+// Typed real number into button k; -999999.0 when the input did not end with Enter.
+void get_real(int k, double& value);
+// Typed integer into button k; value unchanged when the input did not end with Enter.
+void get_int(int k, int& value);
+// Name grid of n names in ncol columns of 30 rows; chosen entries chc(1..chs) highlighted.
+// mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
+void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc, int mode);
+// Shows "label name fail err = ios" and waits for a key when detdata::ios is non-zero.
+// Returns true when it showed the error (the caller then abandons the operation).
+bool io_err(std::string_view label, std::string_view name);
+// Shows the text followed by " - hit key to continue" and waits for a key.
+void out_err(std::string_view text);
+
+} // namespace stand
