@@ -1,4 +1,5 @@
 // The standardisation option codes and counts, and their 14-character label tables.
+// Header-only module data: the series files' writers and sorting read these too.
 // The label of a code c is entry c of its table; the detrending code's table starts at code
 // -2 (see idt_entry). Labels are held without their trailing blanks.
 #pragma once
@@ -6,6 +7,8 @@
 #include <string>
 
 #include "core/array.h"
+#include "core/program.h"
+#include "core/text.h"
 
 namespace detdata {
 
@@ -77,15 +80,39 @@ inline const core::Vec1<std::string> trrlab = detail::table({"No RCS", "As DET"}
 
 // Entry of idtlab (and crtyp) for a detrending code: idt + 3 for -2..7, 11 for splines of
 // 10 years and more, 12 for percentage splines (-10 and less); 2 ("Not used") otherwise.
-int idt_entry(int code);
+inline int idt_entry(int code) {
+    if (code >= -2 && code <= 7)
+        return code + 3;
+    if (code >= 10)
+        return 11;
+    if (code <= -10)
+        return 12;
+    return 2;
+}
+
 // The 14-character label (blank-padded) of entry `code` of a table; blanks when out of range.
-std::string label14(const core::Vec1<std::string>& table, int code);
+inline std::string label14(const core::Vec1<std::string>& table, int code) {
+    if (code < 1 || code > table.size())
+        return core::pad("", 14);
+    return core::pad(table(code), 14);
+}
 
 // Number of codes of gtr and bfc in the running program (Kesta 4 and 5, Sylvor 3 and 3).
-int gtr_count();
-int bfc_count();
+inline int gtr_count() { return core::sylvor() ? 3 : 4; }
+inline int bfc_count() { return core::sylvor() ? 3 : 5; }
 
 // Restores the program-start values of the codes, counts and the program's label tables.
-void reset_options();
+inline void reset_options() {
+    idt = -2;
+    itn = rdt = ind = krb = isb = sfo = poo = src = trc = gtr = tst = bfc = idb = jrb = rft = cft = trrok = 0;
+    srcno = sfono = rdtno = gtrno = ignor = idtsl = idtsn = cdsp = 0;
+    if (core::sylvor()) {
+        gtrlab = detail::table({"No Adjust", "Ring Trans", "Mean Single"});
+        bfclab = detail::table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0"});
+    } else {
+        gtrlab = detail::table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
+        bfclab = detail::table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0", "Best Fit CRN", "BFM CRN Wt"});
+    }
+}
 
 } // namespace detdata
