@@ -1,0 +1,59 @@
+#include "core/array.h"
+#include "core/row.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Arrays, OneBasedAndChecked) {
+    core::Vec1<int> v(3);
+    v(1) = 10;
+    v(3) = 30;
+    EXPECT_EQ(v.data()[0], 10);
+    EXPECT_EQ(v.data()[2], 30);
+    if (core::kChecked) {
+        EXPECT_THROW(v(0), core::IndexError);
+        EXPECT_THROW(v(4), core::IndexError);
+    }
+
+    core::Mat1<double> m(2, 3);
+    m(2, 1) = 5.0; // rows run fastest
+    m(1, 2) = 7.0;
+    EXPECT_EQ(m.column(1)[1], 5.0);
+    EXPECT_EQ(m.column(2)[0], 7.0);
+    if (core::kChecked) {
+        EXPECT_THROW(m(3, 1), core::IndexError);
+        EXPECT_THROW(m(1, 0), core::IndexError);
+    }
+}
+
+TEST(Arrays, SpanViewsPartOfAnArray) {
+    core::Vec1<double> pool(10);
+    for (int i = 1; i <= 10; ++i)
+        pool(i) = i;
+    core::Span1<double> s(pool, 4, 3); // pool positions 4..6
+    EXPECT_EQ(s.size(), 3);
+    EXPECT_EQ(s(1), 4.0);
+    EXPECT_EQ(s(3), 6.0);
+    s(2) = -1;
+    EXPECT_EQ(pool(5), -1.0);
+    core::Span1<const double> c = s;
+    EXPECT_EQ(c(2), -1.0);
+    if (core::kChecked) {
+        EXPECT_THROW(s(4), core::IndexError);
+        EXPECT_THROW((core::Span1<double>(pool, 9, 3)), core::IndexError);
+    }
+}
+
+TEST(Rows, YearsToRowsAndClamping) {
+    EXPECT_EQ(core::row(1900, 1900, 100), 1);
+    EXPECT_EQ(core::row(1999, 1900, 100), 100);
+    EXPECT_EQ(core::row(2000, 1900, 100), 0);
+    EXPECT_EQ(core::row(1899, 1900, 100), 0);
+    EXPECT_EQ(core::row(-5, -10, 10), 6);
+    EXPECT_EQ(core::clamp_row(0, 4500), 1);
+    EXPECT_EQ(core::clamp_row(4501, 4500), 4500);
+    EXPECT_EQ(core::clamp_row(17, 4500), 17);
+}
+
+} // namespace
