@@ -10,6 +10,11 @@
 // Outputs: "XWIN" (an X11 window; in test mode the off-screen test page), "EPS" (a PostScript
 // file of the whole page, A4 landscape), "PNG" (an image of the page). One renderer (cairo)
 // serves all of them.
+//
+// The window is titled with the program's file name ("kesta", "vimo", "sylvor", ...). Its page
+// image fills it from the top-left corner at min(width / 2970, height / 2100) pixels per page
+// unit; the default window is 1188 x 840 pixels (2.5 page units a pixel), smaller on a small
+// screen. Texts use one fixed-pitch face; their height is the height of a capital letter.
 #pragma once
 
 #include <stdexcept>
@@ -20,45 +25,45 @@
 namespace gfx {
 
 // ---- window and page set-up
-void metafl(std::string_view kind);           // "XWIN", "EPS", "PNG"
-void setpag(std::string_view page);           // "DA4L"
-void scrmod(std::string_view mode);           // "REVERS" (the screen always shows black on white)
-void disini();                                // opens the output chosen by metafl
-void winmod(std::string_view mode);           // "NONE": disfin does not wait for a key
+void metafl(std::string_view kind);               // "XWIN", "EPS", "PNG"
+void setpag(std::string_view page);               // "DA4L"
+void scrmod(std::string_view mode);               // "REVERS" (the screen always shows black on white)
+void disini();                                    // opens the output chosen by metafl
+void winmod(std::string_view mode);               // "NONE": disfin does not wait for a key
 void window(int x, int y, int width, int height); // window position and size in pixels; size <= 0: default
 void csrmod(std::string_view mode, std::string_view kind); // "READ", "POS"
-void setvlt(std::string_view table);          // "VGA": the 16-colour table
-void pagera();                                // draws a border around the page
-void disfin();                                // closes the output (writes the file for EPS/PNG)
-void setfil(std::string_view name);           // output file name for EPS/PNG (replaced if present)
+void setvlt(std::string_view table);                       // "VGA": the 16-colour table
+void pagera();                                             // draws a border around the page
+void disfin();                                             // closes the output (writes the file for EPS/PNG)
+void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
 
 // ---- fonts and text
 void simplx();
 void psfont(std::string_view font);
 void winfnt(std::string_view font);
-void height(int h);                           // text height in page units
-void hname(int h);                            // axis-name height
-void angle(int degrees);                      // rotation of following texts, counter-clockwise
-void messag(std::string_view text, int x, int y); // upper-left corner at page position (x, y)
+void height(int h);                                     // text height in page units
+void hname(int h);                                      // axis-name height
+void angle(int degrees);                                // rotation of following texts, counter-clockwise
+void messag(std::string_view text, int x, int y);       // upper-left corner at page position (x, y)
 void rlmess(std::string_view text, double x, double y); // upper-left corner at user position
 
 // ---- axis systems
-void axspos(int x, int y);                    // lower-left corner of the axis box, page units
-void axslen(int nx, int ny);                  // axis lengths, page units
+void axspos(int x, int y);                                 // lower-left corner of the axis box, page units
+void axslen(int nx, int ny);                               // axis lengths, page units
 void labels(std::string_view kind, std::string_view axes); // "NONE" hides, "FLOAT" shows labels
-void labdig(int digits, std::string_view axes); // -1 integer labels, -2 automatic, n decimals
-void ticks(int n, std::string_view axes);     // ticks between labels
+void labdig(int digits, std::string_view axes);            // -1 integer labels, -2 automatic, n decimals
+void ticks(int n, std::string_view axes); // ticks between labels: n intervals per label step, 0 none
 void ticpos(std::string_view pos, std::string_view axes); // "REVERS": ticks outside the frame
 void name(std::string_view text, std::string_view axis);  // axis name for the next graf
 void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp);
 void endgrf();
-void grid(int nx, int ny);                    // grid lines per label step (n: every nth tick)
+void grid(int nx, int ny); // n grid lines per label step (1: at the labels), 0 none
 
 // ---- drawing (page units: line, areaf; user units: the rl* routines, curve, shdcrv)
 void setclr(int colour);
-void lintyp(int type);                        // 0 solid .. 7
-void linwid(int width);                       // thickness in page units
-void shdpat(int pattern);                     // 16 solid, 0 outline only
+void lintyp(int type);    // 0 solid .. 7
+void linwid(int width);   // thickness in page units
+void shdpat(int pattern); // 16 solid, 0 outline only
 void line(int x1, int y1, int x2, int y2);
 void areaf(const int* x, const int* y, int n);
 void curve(const double* x, const double* y, int n);
@@ -88,26 +93,29 @@ void user_to_page(double ux, double uy, double& px, double& py);
 void page_to_user(double px, double py, double& ux, double& uy);
 
 // Test mode: "XWIN" opens an off-screen page; input comes from a queued script; the page keeps
-// a display list of what it holds (cleared by erase and disini).
+// a display list of what it holds (cleared by erase and disini). The list records every
+// drawing while test mode is on, whatever the output ("EPS" and "PNG" still write their files),
+// axis frames, ticks, labels and grid lines included. Fills with pattern 0 are outlines.
 namespace test {
 
 struct ScriptEnded : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void enable(bool on = true);  // also clears the script and the display list
+void enable(bool on = true); // also clears the script and the display list
 bool enabled();
-void click(int x, int y);     // left button at a page position
-void help(int x, int y);      // right button at a page position
+void click(int x, int y);      // left button at a page position
+void help(int x, int y);       // right button at a page position
 void keys(std::string_view s); // each character its code, at the last queued position
 void clear_script();
-int pending();                // events left in the script
+int pending(); // events left in the script
 
 struct Text {
     std::string text;
-    int x, y;      // page units, upper-left corner
+    int x, y; // page units, upper-left corner
     int height;
     int colour;
+    int angle = 0; // degrees counter-clockwise (the y-axis name reads upwards: 90)
 };
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)

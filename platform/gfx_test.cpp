@@ -1,0 +1,506 @@
+#include "platform/gfx.h"
+
+#include "core/stop.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using gfx::test::Fill;
+using gfx::test::Line;
+using gfx::test::Text;
+
+namespace {
+
+// The start-up settings of the programs, on the off-screen test page.
+void open_page(const char* kind = "XWIN") {
+    gfx::metafl(kind);
+    gfx::setpag("DA4L");
+    gfx::scrmod("REVERS");
+    gfx::window(0, 0, 0, 0);
+    gfx::disini();
+    gfx::winmod("NONE");
+    gfx::csrmod("READ", "POS");
+    gfx::setvlt("VGA");
+    gfx::simplx();
+    gfx::height(25);
+    gfx::shdpat(16);
+    gfx::setclr(15);
+    gfx::linwid(1);
+    gfx::lintyp(0);
+    gfx::angle(0);
+    gfx::ticpos("REVERS", "XY");
+    gfx::hname(20);
+    gfx::labdig(-1, "X");
+    gfx::labdig(1, "Y");
+    gfx::ticks(10, "X");
+    gfx::ticks(5, "Y");
+    gfx::labels("FLOAT", "XY");
+    gfx::name("", "X");
+    gfx::name("", "Y");
+}
+
+// axspos(300, 1800), axslen(2000, 1000): x 0..100 onto 300..2300, y 0..10 onto 1800..800.
+void open_axes() {
+    gfx::axspos(300, 1800);
+    gfx::axslen(2000, 1000);
+    gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+}
+
+class Gfx : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gfx::test::enable();
+        open_page();
+    }
+    void TearDown() override {
+        gfx::disfin();
+        gfx::test::enable(false);
+    }
+    // A scratch directory of this test process.
+    fs::path scratch(const std::string& name) {
+        const fs::path d = fs::temp_directory_path() / ("gfx_test_" + std::to_string(getpid()));
+        fs::create_directories(d);
+        dirs_.push_back(d);
+        return d / name;
+    }
+    ~Gfx() override {
+        for (const auto& d : dirs_)
+            fs::remove_all(d);
+    }
+
+  private:
+    std::vector<fs::path> dirs_;
+};
+
+std::vector<Line> lines_after(size_t first) {
+    const auto& l = gfx::test::lines();
+    return {l.begin() + long(std::min(first, l.size())), l.end()};
+}
+
+#define EXPECT_LINE(l, ex1, ey1, ex2, ey2)                                                                   \
+    do {                                                                                                     \
+        EXPECT_NEAR((l).x1, ex1, 1e-6);                                                                      \
+        EXPECT_NEAR((l).y1, ey1, 1e-6);                                                                      \
+        EXPECT_NEAR((l).x2, ex2, 1e-6);                                                                      \
+        EXPECT_NEAR((l).y2, ey2, 1e-6);                                                                      \
+    } while (0)
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+TEST_F(Gfx, MapsTheAxisRangeExactlyOntoTheBox) {
+    open_axes();
+    struct Case {
+        double ux, uy, px, py;
+    } cases[] = {{50, 5, 1300, 1300},
+                 {0, 0, 300, 1800},
+                 {100, 10, 2300, 800},
+                 {25, 7.5, 800, 1050},
+                 {-10, 11, 100, 700}};
+    for (const auto& c : cases) {
+        double px, py, ux, uy;
+        gfx::user_to_page(c.ux, c.uy, px, py);
+        EXPECT_DOUBLE_EQ(px, c.px) << c.ux;
+        EXPECT_DOUBLE_EQ(py, c.py) << c.uy;
+        gfx::page_to_user(c.px, c.py, ux, uy);
+        EXPECT_NEAR(ux, c.ux, 1e-9);
+        EXPECT_NEAR(uy, c.uy, 1e-9);
+    }
+    // A descending axis and a zero range (given one unit, never infinite).
+    gfx::graf(10, 0, 10, -2, 5, 5, 5, 1);
+    double px, py;
+    gfx::user_to_page(2.5, 5.5, px, py);
+    EXPECT_DOUBLE_EQ(px, 300 + 0.75 * 2000);
+    EXPECT_DOUBLE_EQ(py, 1800 - 0.5 * 1000);
+}
+
+TEST_F(Gfx, ClipsUserLinesAndAreasToTheFrameButNotTexts) {
+    open_axes();
+    size_t first = gfx::test::lines().size();
+    gfx::setclr(9);
+    gfx::linwid(4);
+    gfx::rline(-50, 5, 150, 5);   // across the whole frame
+    gfx::rline(-50, 20, 150, 20); // wholly above it
+    auto l = lines_after(first);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_LINE(l[0], 300, 1300, 2300, 1300);
+    EXPECT_EQ(l[0].colour, 9);
+    EXPECT_EQ(l[0].width, 4);
+
+    // A curve leaving the frame through the top and coming back: two pieces.
+    first = gfx::test::lines().size();
+    const double x[] = {50, 50, 65}, y[] = {5, 20, 5};
+    gfx::curve(x, y, 3);
+    l = lines_after(first);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_LINE(l[0], 1300, 1300, 1300, 800);
+    EXPECT_LINE(l[1], 1500, 800, 1600, 1300);
+
+    // rlstrt / rlconn and a gap where a value is not finite.
+    first = gfx::test::lines().size();
+    gfx::rlstrt(0, 0);
+    gfx::rlconn(10, 1);
+    const double gx[] = {0, 10, 20, 30}, gy[] = {1, NAN, 1, 1};
+    gfx::curve(gx, gy, 4);
+    l = lines_after(first);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_LINE(l[0], 300, 1800, 500, 1700);
+    EXPECT_LINE(l[1], 700, 1700, 900, 1700);
+
+    // Areas are cut to the frame; an area wholly outside draws nothing.
+    const size_t fills = gfx::test::fills().size();
+    gfx::rlrec(-10, -1, 60, 6);  // lower-left (-10, -1), up to (50, 5)
+    gfx::rlrec(200, 20, 10, 10); // outside
+    ASSERT_EQ(gfx::test::fills().size(), fills + 1);
+    const Fill& f = gfx::test::fills().back();
+    EXPECT_DOUBLE_EQ(*std::min_element(f.x.begin(), f.x.end()), 300);
+    EXPECT_DOUBLE_EQ(*std::max_element(f.x.begin(), f.x.end()), 1300);
+    EXPECT_DOUBLE_EQ(*std::min_element(f.y.begin(), f.y.end()), 1300);
+    EXPECT_DOUBLE_EQ(*std::max_element(f.y.begin(), f.y.end()), 1800);
+
+    gfx::rlmess("outside", 150, 5);
+    const Text* t = gfx::test::find_text("outside");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 3300);
+    EXPECT_EQ(t->y, 1300);
+}
+
+TEST_F(Gfx, EllipsesCirclesAndBandsUseTheAxisUnits) {
+    open_axes();
+    auto extent = [](const Fill& f) {
+        return std::vector<double>{
+            *std::min_element(f.x.begin(), f.x.end()), *std::max_element(f.x.begin(), f.x.end()),
+            *std::min_element(f.y.begin(), f.y.end()), *std::max_element(f.y.begin(), f.y.end())};
+    };
+    gfx::rlell(50, 5, 10, 1); // 200 page units across x, 100 along y
+    auto e = extent(gfx::test::fills().back());
+    EXPECT_NEAR(e[0], 1100, 1e-6);
+    EXPECT_NEAR(e[1], 1500, 1e-6);
+    EXPECT_NEAR(e[2], 1200, 1.0);
+    EXPECT_NEAR(e[3], 1400, 1.0);
+    gfx::shdpat(0);
+    gfx::rlcirc(50, 5, 10); // radius in x units, round on the page
+    EXPECT_EQ(gfx::test::fills().back().pattern, 0);
+    e = extent(gfx::test::fills().back());
+    EXPECT_NEAR(e[1] - e[0], 400, 1e-6);
+    EXPECT_NEAR(e[3] - e[2], 400, 1.0);
+    gfx::shdpat(16);
+    const double x[] = {10, 20, 30}, lo[] = {1, 2, 1}, hi[] = {3, 4, 3};
+    gfx::shdcrv(x, lo, 3, x, hi, 3);
+    const Fill& band = gfx::test::fills().back();
+    ASSERT_EQ(band.x.size(), 6u);
+    EXPECT_DOUBLE_EQ(band.x[3], 900); // the upper curve runs back
+    EXPECT_DOUBLE_EQ(band.y[3], 1500);
+}
+
+TEST_F(Gfx, DisplayListHoldsAButtonAndEraseClearsIt) {
+    const int x[] = {150, 400, 400, 150}, y[] = {30, 30, 75, 75};
+    gfx::setclr(7);
+    gfx::areaf(x, y, 4);
+    gfx::setclr(12);
+    gfx::shdpat(0);
+    gfx::areaf(x, y, 4);
+    gfx::shdpat(16);
+    gfx::setclr(15);
+    gfx::messag("Click Mouse", 160, 42);
+
+    const auto& f = gfx::test::fills();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].colour, 7);
+    EXPECT_EQ(f[0].pattern, 16);
+    EXPECT_EQ(f[0].x, (std::vector<double>{150, 400, 400, 150}));
+    EXPECT_EQ(f[0].y, (std::vector<double>{30, 30, 75, 75}));
+    EXPECT_EQ(f[1].colour, 12);
+    EXPECT_EQ(f[1].pattern, 0);
+    const Text* t = gfx::test::find_text("Click Mouse");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 160);
+    EXPECT_EQ(t->y, 42);
+    EXPECT_EQ(t->height, 25);
+    EXPECT_EQ(t->colour, 15);
+    EXPECT_EQ(gfx::test::texts_with("Mouse").size(), 1u);
+
+    gfx::messag("Name" + std::string(56, ' '), 10, 10); // full-length labels are found trimmed
+    EXPECT_NE(gfx::test::find_text("Name"), nullptr);
+
+    gfx::erase();
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::fills().empty());
+    gfx::line(0, 0, 10, 10);
+    ASSERT_EQ(gfx::test::lines().size(), 1u);
+    gfx::disini(); // a second disini without disfin: the page starts afresh
+    EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+TEST_F(Gfx, AxisSystemDrawsLabelsNamesTicksAndGrid) {
+    gfx::axspos(300, 1800);
+    gfx::axslen(2000, 1000);
+    gfx::name("Calendar Years", "X");
+    gfx::name("Index", "Y");
+    gfx::graf(1601, 2000, 1700, 100, 0, 10, 0, 5);
+    for (const char* s : {"1700", "1800", "1900", "2000", "0.0", "5.0", "10.0"})
+        EXPECT_NE(gfx::test::find_text(s), nullptr) << s;
+    EXPECT_EQ(gfx::test::find_text("1600"), nullptr); // labels start at the first label
+    // Right-aligned y labels of a fixed-pitch face: one character more starts one pitch further left.
+    const int pitch = gfx::test::find_text("5.0")->x - gfx::test::find_text("10.0")->x;
+    EXPECT_GT(pitch, 10);
+    EXPECT_EQ(gfx::test::find_text("0.0")->x, gfx::test::find_text("5.0")->x);
+    EXPECT_GT(gfx::test::find_text("1700")->y, 1800); // below the frame
+    const Text* xn = gfx::test::find_text("Calendar Years");
+    const Text* yn = gfx::test::find_text("Index");
+    ASSERT_TRUE(xn && yn);
+    EXPECT_EQ(xn->height, 20);
+    EXPECT_GT(xn->y, gfx::test::find_text("1700")->y);
+    EXPECT_EQ(yn->angle, 90);
+    EXPECT_LT(yn->x, gfx::test::find_text("10.0")->x);
+
+    // Ticks outward ("REVERS"): 10 per x label step from 1610 to 2000, all below the frame.
+    int below = 0;
+    for (const Line& l : gfx::test::lines())
+        if (l.y1 == 1800 && l.y2 > 1800 && l.x1 == l.x2)
+            ++below;
+    EXPECT_EQ(below, 40);
+
+    // Grid: one line per label step inside the frame, in the current colour.
+    gfx::setclr(8);
+    size_t first = gfx::test::lines().size();
+    gfx::grid(1, 1);
+    auto g = lines_after(first);
+    EXPECT_EQ(g.size(), 3u + 1u); // x 1700, 1800, 1900; y 5 (0 and 10 are frame edges)
+    for (const Line& l : g)
+        EXPECT_EQ(l.colour, 8);
+    first = gfx::test::lines().size();
+    gfx::grid(2, 0);
+    EXPECT_EQ(lines_after(first).size(), 7u); // every 50 years from 1650 to 1950
+
+    // Hidden and shown again; automatic and fixed digits; ticks off.
+    gfx::erase();
+    gfx::labels("NONE", "X");
+    gfx::labdig(-2, "Y");
+    gfx::ticks(0, "XY");
+    gfx::name("", "X");
+    first = gfx::test::lines().size();
+    gfx::graf(1601, 2000, 1700, 100, 0, 1, 0.25, 0.25);
+    EXPECT_EQ(gfx::test::find_text("1700"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Calendar Years"), nullptr);
+    EXPECT_NE(gfx::test::find_text("0.25"), nullptr);
+    EXPECT_NE(gfx::test::find_text("0.50"), nullptr);
+    EXPECT_EQ(lines_after(first).size(), 4u); // the frame only
+    gfx::labels("FLOAT", "X");
+    gfx::labdig(2, "X");
+    gfx::graf(-3, 3, -3, 1, -1, 1, -1, 1);
+    EXPECT_NE(gfx::test::find_text("-3.00"), nullptr);
+    EXPECT_NE(gfx::test::find_text("0.00"), nullptr);
+    EXPECT_NE(gfx::test::find_text("3.00"), nullptr);
+}
+
+TEST_F(Gfx, SettingsPersistAcrossOutputsUntilChanged) {
+    gfx::setclr(12);
+    gfx::height(30);
+    gfx::hname(18);
+    gfx::linwid(3);
+    gfx::lintyp(2);
+    gfx::angle(-20);
+    gfx::disfin();
+    gfx::disfin(); // twice: nothing happens
+    gfx::metafl("XWIN");
+    gfx::disini();
+    gfx::messag("Column", 100, 100);
+    gfx::line(0, 0, 100, 0);
+    const Text* t = gfx::test::find_text("Column");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->colour, 12);
+    EXPECT_EQ(t->height, 30);
+    EXPECT_EQ(t->angle, -20);
+    const Line& l = gfx::test::lines().back();
+    EXPECT_EQ(l.width, 3);
+    EXPECT_EQ(l.type, 2);
+    gfx::angle(0);
+    gfx::messag("Flat", 0, 0);
+    EXPECT_EQ(gfx::test::find_text("Flat")->angle, 0);
+}
+
+TEST_F(Gfx, ScriptedInputGivesCodesAndPositions) {
+    gfx::test::click(1200, 1020);
+    gfx::test::help(250, 500);
+    gfx::test::keys("ab\r");
+    EXPECT_EQ(gfx::test::pending(), 5);
+    struct {
+        int code, x, y;
+    } want[] = {{5, 1200, 1020}, {6, 250, 500}, {97, 250, 500}, {98, 250, 500}, {13, 250, 500}};
+    for (const auto& w : want) {
+        int x = -1, y = -1;
+        EXPECT_EQ(gfx::csrpos(x, y), w.code);
+        EXPECT_EQ(x, w.x);
+        EXPECT_EQ(y, w.y);
+    }
+    EXPECT_EQ(gfx::test::pending(), 0);
+    int x, y;
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
+    gfx::test::keys("-");
+    gfx::test::clear_script();
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
+}
+
+TEST_F(Gfx, LongPolylinesAndOddTextsAreDrawn) {
+    open_axes();
+    const int n = 10002;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = 100.0 * i / (n - 1);
+        y[i] = 5 + 4 * std::sin(i * 0.01);
+    }
+    const size_t first = gfx::test::lines().size();
+    gfx::curve(x.data(), y.data(), n);
+    EXPECT_EQ(gfx::test::lines().size() - first, size_t(n - 1));
+    gfx::rlarea(x.data(), y.data(), n);
+    EXPECT_EQ(gfx::test::fills().back().x.size(), size_t(n));
+    // Latin-1 bytes, broken UTF-8 and control characters (typed keys kept in labels).
+    gfx::messag("J\xf6rg \xff\x01\r end", 10, 10);
+    gfx::messag("\xc3\xa9t\xc3\xa9", 10, 50);
+    EXPECT_EQ(gfx::test::texts().size() >= 2, true);
+}
+
+TEST_F(Gfx, WritesEpsAndPngPages) {
+    auto draw = [] {
+        const int bx[] = {100, 600, 600, 100}, by[] = {100, 100, 180, 180};
+        gfx::setclr(14);
+        gfx::areaf(bx, by, 4);
+        gfx::setclr(12);
+        gfx::shdpat(0);
+        gfx::areaf(bx, by, 4);
+        gfx::shdpat(16);
+        gfx::setclr(15);
+        gfx::messag("J\xf6rg \xff\x01 Click Mouse", 110, 115); // odd bytes must not stop later drawing
+        gfx::messag("\xef\xbf\xbe \xc3\xa9", 110, 150);        // a noncharacter in valid UTF-8
+        gfx::axspos(300, 1800);
+        gfx::axslen(2000, 1000);
+        gfx::name("Calendar Years", "X");
+        gfx::name("Index", "Y");
+        gfx::graf(1600, 2000, 1700, 100, 0, 2, 0.5, 0.5);
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::setclr(9);
+        gfx::linwid(4);
+        gfx::lintyp(3);
+        const double x1[] = {1600, 1700, 1750}, y1[] = {1, 1.5, 0.5};
+        const double x2[] = {1800, 1900, 2000}, y2[] = {0.8, 1.9, 1.2};
+        gfx::curve(x1, y1, 3); // a curve with a gap: two calls
+        gfx::curve(x2, y2, 3);
+        gfx::linwid(1);
+        gfx::lintyp(0);
+        gfx::setclr(11);
+        const double px[] = {1650, 1700, 1680}, py[] = {0.2, 0.4, 0.8};
+        gfx::rlarea(px, py, 3);
+        gfx::angle(-27);
+        gfx::setclr(15);
+        gfx::messag("slanted", 2500, 300);
+        gfx::angle(0);
+        gfx::endgrf();
+        gfx::setclr(14); // a solid yellow block the PNG check reads back
+        const int sx[] = {2600, 2900, 2900, 2600}, sy[] = {1900, 1900, 2050, 2050};
+        gfx::areaf(sx, sy, 4);
+    };
+    gfx::disfin();
+
+    const fs::path eps = scratch("page.eps");
+    { std::ofstream(eps) << "old contents that must go"; }
+    gfx::metafl("EPS");
+    gfx::setfil(eps.string());
+    gfx::disini();
+    draw();
+    gfx::disfin();
+    const std::string e = read_file(eps);
+    ASSERT_GT(e.size(), 1000u);
+    EXPECT_EQ(e.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_NE(e.find("EPSF"), std::string::npos);
+    EXPECT_NE(e.find("%%BoundingBox: 0 0 842 595"), std::string::npos);
+    if (have("gs")) {
+        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + eps.string() +
+                                "' > '" + eps.string() + ".log' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(eps.string() + ".log");
+        EXPECT_EQ(read_file(eps.string() + ".log"), "");
+    }
+
+    const fs::path png = scratch("page.png");
+    gfx::metafl("PNG");
+    gfx::setfil(png.string());
+    gfx::window(0, 0, 594, 420); // 0.2 pixels per page unit
+    gfx::disini();
+    draw();
+    gfx::disfin();
+    gfx::window(0, 0, 0, 0);
+    const std::string p = read_file(png);
+    ASSERT_GT(p.size(), 24u);
+    EXPECT_EQ(p.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    cairo_surface_t* img = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(img), 594);
+    EXPECT_EQ(cairo_image_surface_get_height(img), 420);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* d = cairo_image_surface_get_data(img);
+        uint32_t v;
+        std::memcpy(&v, d + y * cairo_image_surface_get_stride(img) + 4 * x, 4);
+        return v & 0xffffff;
+    };
+    EXPECT_EQ(pixel(550, 395), 0xffff55u); // the yellow block at page (2750, 1975)
+    EXPECT_EQ(pixel(10, 400), 0xffffffu);  // white page
+    int ink = 0;                           // black text on the yellow box: page (110..600, 115..140)
+    for (int py = 23; py < 28; ++py)
+        for (int px = 22; px < 120; ++px)
+            ink += ((pixel(px, py) >> 16) & 0xff) < 0x80;
+    EXPECT_GT(ink, 20);
+    cairo_surface_destroy(img);
+
+    // An output that cannot be written is reported and drawing goes on harmlessly.
+    gfx::metafl("EPS");
+    gfx::setfil((scratch("no such dir") / "x.eps").string());
+    gfx::disini();
+    draw();
+    EXPECT_NO_THROW(gfx::disfin());
+    gfx::metafl("XWIN");
+}
+
+TEST_F(Gfx, WindowWithoutDisplayStopsWithAMessage) {
+    gfx::disfin();
+    gfx::test::enable(false);
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    unsetenv("DISPLAY");
+    gfx::metafl("XWIN");
+    gfx::window(0, 0, -5, 0);
+    try {
+        gfx::disini();
+        ADD_FAILURE() << "disini opened a window without a display";
+    } catch (const core::Stop& s) {
+        EXPECT_NE(std::string(s.what()).find("cannot open the display"), std::string::npos);
+    }
+    int x, y;
+    EXPECT_THROW(gfx::csrpos(x, y), core::Stop); // no window to read from: no hang
+    gfx::messag("nowhere", 0, 0);                // drawing without an output is ignored
+    gfx::disfin();
+    if (old)
+        setenv("DISPLAY", saved.c_str(), 1);
+    gfx::test::enable();
+}

@@ -1,0 +1,48 @@
+// clickprobe: opens the plotting window as the programs do, draws one button and reports the
+// next five keys or mouse buttons as "code x y" lines (cursor in page units) on stdout.
+// The real-window test of the plotting layer drives it under Xvfb.
+#include "core/stop.h"
+#include "platform/gfx.h"
+
+#include <cstdio>
+
+int main() {
+    try {
+        gfx::metafl("XWIN");
+        gfx::setpag("DA4L");
+        gfx::scrmod("REVERS");
+        gfx::disini();
+        gfx::winmod("NONE");
+        gfx::csrmod("READ", "POS");
+        gfx::setvlt("VGA");
+        gfx::simplx();
+        gfx::height(25);
+        gfx::shdpat(16);
+
+        const int x[4] = {1000, 1400, 1400, 1000}, y[4] = {1000, 1000, 1045, 1045};
+        gfx::setclr(7);
+        gfx::areaf(x, y, 4);
+        gfx::setclr(12);
+        gfx::shdpat(0);
+        gfx::areaf(x, y, 4);
+        gfx::shdpat(16);
+        gfx::setclr(15);
+        gfx::messag("Click Mouse", 1010, 1012);
+        gfx::sendbf();
+
+        for (int i = 0; i < 5; ++i) {
+            int cx = 0, cy = 0;
+            const int code = gfx::csrpos(cx, cy);
+            std::printf("%d %d %d\n", code, cx, cy);
+            std::fflush(stdout);
+        }
+        gfx::disfin();
+        return 0;
+    } catch (const gfx::WindowClosed&) {
+        gfx::disfin();
+        return 0;
+    } catch (const core::Stop&) {
+        gfx::disfin();
+        return 1;
+    }
+}
