@@ -13,6 +13,7 @@ namespace detdata {
 
 inline constexpr int kButtons = 480;
 inline constexpr int kMessages = 320;
+inline constexpr int kLabel = 60; // width of button labels and message texts
 
 struct Button {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // box: left, top, right, bottom
@@ -27,14 +28,14 @@ struct Box {
 inline core::Vec1<Button> b(kButtons);
 inline core::Vec1<std::string> mtext(kMessages); // 60 characters each, blank-padded
 inline core::Vec1<Box> madd(kMessages);
-inline int bhigh = 14;                           // highlight fill colour
-inline int bred = 0;                             // recalculation mark of "Calc CRN"
-inline int msx = 0, msy = 0;                     // cursor of the last key or click
-inline int mous = 0;                             // button chosen by the last click, 0 none
-inline int sccc = 1;                             // list index shown in the first grid cell
-inline int chs = 0;                              // number of chosen entries in chc
-inline core::Vec1<int> chc(kSeriesCap);          // chosen list indices of a name grid
-inline core::Vec1<int> gright = [] {             // gright(1): right edge of every name grid
+inline int bhigh = 14;                  // highlight fill colour
+inline int bred = 0;                    // recalculation mark of "Calc CRN"
+inline int msx = 0, msy = 0;            // cursor of the last key or click
+inline int mous = 0;                    // button chosen by the last click, 0 none
+inline int sccc = 1;                    // list index shown in the first grid cell
+inline int chs = 0;                     // number of chosen entries in chc
+inline core::Vec1<int> chc(kSeriesCap); // chosen list indices of a name grid
+inline core::Vec1<int> gright = [] {    // gright(1): right edge of every name grid
     core::Vec1<int> v(1);
     v(1) = 2400;
     return v;
@@ -59,11 +60,14 @@ void get_real(int k, double& value);
 void get_int(int k, int& value);
 // Name grid of n names in ncol columns of 30 rows; chosen entries chc(1..chs) highlighted.
 // mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
-void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc, int mode);
+void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
+             int mode);
 // Shows "label name fail err = ios" and waits for a key when detdata::ios is non-zero.
 // Returns true when it showed the error (the caller then abandons the operation).
 bool io_err(std::string_view label, std::string_view name);
 // Shows the text followed by " - hit key to continue" and waits for a key.
 void out_err(std::string_view text);
+// Makes program stops show their text in the message strip (main calls it once the window is open).
+void install_stop_display();
 
 } // namespace stand

@@ -1,0 +1,282 @@
+#include "series/screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/fields.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+
+namespace detdata {
+
+void reset_screen() {
+    for (auto& btn : b) {
+        btn = Button{};
+        btn.label = std::string(kLabel, ' ');
+    }
+    mtext.fill(std::string(kLabel, ' '));
+    madd.fill(Box{});
+    bhigh = 14;
+    bred = 0;
+    msx = msy = 0;
+    mous = 0;
+    sccc = 1;
+    chs = 0;
+    chc.fill(0);
+    gright.fill(0);
+    gright(1) = 2400;
+}
+
+} // namespace detdata
+
+namespace stand {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kMinus = 45;
+constexpr int kPoint = 46;
+constexpr int kStatus = 268; // status box: message and button 268
+
+// Message strip shared by the error and message boxes.
+constexpr int kStripX = 310, kStripY = 1560;
+
+bool digit(int key) { return key >= 48 && key <= 57; }
+
+// The box (x1, y1)-(x2, y2) as a polygon, in the current colour and pattern.
+void box(int x1, int y1, int x2, int y2) {
+    const int xs[4] = {x1, x2, x2, x1};
+    const int ys[4] = {y1, y1, y2, y2};
+    gfx::areaf(xs, ys, 4);
+}
+
+// Waits for one key or mouse button; the cursor position goes to msx, msy.
+int read_key() { return gfx::csrpos(detdata::msx, detdata::msy); }
+
+// The status box showing `text`, made visible.
+void status(std::string_view text) {
+    mwrite(kStatus);
+    but_draw(kStatus, text);
+    gfx::sendbf();
+}
+
+// Key code as the one character with that code.
+char as_char(int key) { return static_cast<char>(key); }
+
+// Echoes the first n characters of button k's label at its text position.
+void echo(int k, int n) {
+    const auto& btn = detdata::b(k);
+    gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), btn.x1 + 10, btn.y1 + 12);
+}
+
+} // namespace
+
+void but_draw(int k, std::string_view text) {
+    const auto& btn = detdata::b(k);
+    const int fill = btn.hi != 0 ? detdata::bhigh : 7;
+    if (btn.on == 0)
+        return;
+    gfx::setclr(fill);
+    box(btn.x1, btn.y1, btn.x2, btn.y2);
+    gfx::setclr(12);
+    gfx::shdpat(0);
+    box(btn.x1, btn.y1, btn.x2, btn.y2);
+    gfx::shdpat(16);
+    gfx::setclr(15);
+    if (text.find_first_not_of(' ') != std::string_view::npos)
+        gfx::messag(text, btn.x1 + 10, btn.y1 + 12);
+    else
+        gfx::messag(core::pad(btn.label, detdata::kLabel), btn.x1 + 10, btn.y1 + 12);
+}
+
+void mwrite(int k) {
+    const auto& m = detdata::madd(k);
+    gfx::setclr(15);
+    gfx::messag(core::pad(detdata::mtext(k), detdata::kLabel), m.x1, m.y1 + 15);
+}
+
+void get_str(int k) {
+    status("Input Name");
+    const std::string old = detdata::b(k).label;
+    std::string& label = detdata::b(k).label;
+    label.assign(detdata::kLabel, ' ');
+    but_draw(k, "");
+    int typed = detdata::kLabel; // keys read, Enter included
+    for (int i = 1; i <= detdata::kLabel; ++i) {
+        const int key = read_key();
+        label[static_cast<std::size_t>(i - 1)] = as_char(key);
+        echo(k, i);
+        if (key == kEnter) {
+            label[static_cast<std::size_t>(i - 1)] = ' ';
+            typed = i;
+            break;
+        }
+    }
+    // Fewer than two characters before Enter keep the old name.
+    if (typed <= 2)
+        label = core::pad(old, detdata::kLabel);
+    status("Running");
+}
+
+void get_real(int k, double& value) {
+    status("Input Real");
+    gfx::height(25);
+    value = 0.0;
+    bool whole = true; // still in the integer part
+    double scale = 0.1;
+    double sign = 1.0;
+    std::string& label = detdata::b(k).label;
+    label.assign(detdata::kLabel, ' ');
+    detdata::b(k).hi = 1;
+    but_draw(k, "");
+    int key = 0;
+    for (int i = 1; i <= 9; ++i) {
+        key = read_key();
+        label[static_cast<std::size_t>(i - 1)] = as_char(key);
+        echo(k, i);
+        if (i == 1 && key == kMinus) {
+            sign = -1.0;
+        } else if (key == kPoint && whole) {
+            whole = false;
+        } else if (!digit(key)) {
+            break;
+        } else {
+            const int d = key - 48;
+            if (whole) {
+                value = value * 10.0 + d;
+            } else {
+                value += d * scale;
+                scale *= 0.1;
+            }
+        }
+    }
+    value = key == kEnter ? value * sign + 0.0 : -999999.0; // + 0.0: a lone minus gives 0, not -0
+    gfx::height(25);
+    status("Running");
+}
+
+void get_int(int k, int& value) {
+    status("Input Integer");
+    gfx::height(30);
+    int n = 0;
+    int sign = 1;
+    int offset = 0;
+    std::string& label = detdata::b(k).label;
+    label.assign(detdata::kLabel, ' ');
+    detdata::b(k).hi = 1;
+    but_draw(k, "");
+    int key = 0;
+    for (int i = 1; i <= 6; ++i) {
+        key = read_key();
+        label[static_cast<std::size_t>(i + offset - 1)] = as_char(key);
+        echo(k, i + offset);
+        if (i == 1 && key == kMinus) {
+            // The minus does not count among the six keys.
+            sign = -1;
+            offset = 1;
+            key = read_key();
+            label[1] = as_char(key);
+            echo(k, 2);
+        }
+        if (!digit(key))
+            break;
+        n = n * 10 + (key - 48);
+    }
+    gfx::height(25);
+    if (key == kEnter)
+        value = n * sign;
+    status("Running");
+}
+
+void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
+             int mode) {
+    constexpr int kRows = 30, kRowH = 50, kX0 = 200, kY0 = 200;
+    const int w = (detdata::gright(1) - kX0) / ncol;
+    const int s = std::min(n, kRows * ncol);
+    const int sccc = detdata::sccc;
+
+    // Chosen entries inside the shown range.
+    gfx::setclr(14);
+    for (int j = 1; j <= chs; ++j) {
+        const int p = chc(j) - sccc;
+        if (p >= 0 && p < s) {
+            const int x = kX0 + (p / kRows) * w, y = kY0 + (p % kRows) * kRowH;
+            box(x, y, x + w, y + kRowH);
+        }
+    }
+
+    // Ruling: an empty list still has the top line of its first column.
+    const int cols = (s - 1) / kRows + 1;
+    gfx::setclr(2);
+    for (int c = 1; c <= cols; ++c) {
+        const int x = kX0 + (c - 1) * w;
+        const int r = std::min(kRows, s - kRows * (c - 1));
+        for (int j = 0; j <= r; ++j)
+            gfx::line(x, kY0 + kRowH * j, x + w, kY0 + kRowH * j);
+        if (r > 0) {
+            gfx::line(x, kY0, x, kY0 + kRowH * r);
+            gfx::line(x + w, kY0, x + w, kY0 + kRowH * r);
+        }
+    }
+
+    gfx::setclr(15);
+    for (int c = 1; c <= cols; ++c) {
+        const int x = kX0 + (c - 1) * w + 5;
+        const int last = std::min(n - sccc + 1, kRows * c) - 1;
+        for (int i = kRows * (c - 1); i <= last; ++i) {
+            const int y = 212 + kRowH * (i - kRows * (c - 1));
+            switch (mode) {
+            case 1:
+                gfx::messag(names(sccc + i), x, y);
+                break;
+            case 2:
+                gfx::messag(names(detdata::tre(sccc + i)), x, y);
+                break;
+            case 3: {
+                const int t = detdata::tre(sccc + i);
+                detdata::mess = core::pad(core::pad(names(t), 12) + "R" +
+                                              core::fmt_i(detdata::trr(t), 2, core::Ovf::stars) + " D" +
+                                              core::fmt_i(detdata::trm(t), 2, core::Ovf::stars),
+                                          25);
+                gfx::messag(detdata::mess, x, y);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+bool io_err(std::string_view label, std::string_view name) {
+    gfx::setclr(15);
+    if (detdata::ios == 0)
+        return false;
+    gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6),
+                kStripX, kStripY);
+    read_key();
+    gfx::setclr(0);
+    box(300, 1550, 2100, 1760);
+    gfx::setclr(15);
+    return true;
+}
+
+void out_err(std::string_view text) {
+    gfx::setclr(15);
+    gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
+    read_key();
+    gfx::setclr(0);
+    box(300, 1550, 2100, 1610);
+    gfx::setclr(15);
+}
+
+void install_stop_display() {
+    core::set_stop_display([](const std::string& text) {
+        gfx::setclr(15);
+        gfx::messag(text, kStripX, kStripY);
+        gfx::sendbf();
+    });
+}
+
+} // namespace stand

@@ -1,0 +1,444 @@
+#include "series/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/stop.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+
+namespace {
+
+using gfx::test::Fill;
+using gfx::test::Line;
+using gfx::test::Text;
+
+constexpr int kField = 5; // the button the typed-input tests type into
+
+class Screen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        detdata::reset_store();
+        detdata::reset_screen();
+        gfx::test::enable();
+        gfx::metafl("XWIN");
+        gfx::setpag("DA4L");
+        gfx::disini();
+        gfx::shdpat(16); // as start-up leaves it
+        gfx::height(25);
+        // The status box.
+        detdata::mtext(268) = core::pad("Status", 60);
+        detdata::madd(268) = {10, 30, 150, 75};
+        auto& st = detdata::b(268);
+        st.x1 = 150, st.y1 = 30, st.x2 = 400, st.y2 = 75, st.on = 1;
+        // A field to type into.
+        auto& f = detdata::b(kField);
+        f.x1 = 500, f.y1 = 500, f.x2 = 900, f.y2 = 545, f.on = 1;
+        f.label = core::pad("old name", 60);
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_stop_display(nullptr);
+    }
+    static void reset_page() {
+        gfx::erase();
+        gfx::test::clear_script();
+    }
+    static std::vector<Fill> fills_of(int colour) {
+        std::vector<Fill> r;
+        for (const auto& f : gfx::test::fills())
+            if (f.colour == colour)
+                r.push_back(f);
+        return r;
+    }
+    static std::vector<Line> lines_of(int colour) {
+        std::vector<Line> r;
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == colour)
+                r.push_back(l);
+        return r;
+    }
+    static const Text* text_at(int x, int y) {
+        for (const auto& t : gfx::test::texts())
+            if (t.x == x && t.y == y)
+                return &t;
+        return nullptr;
+    }
+    static bool is_box(const Fill& f, int x1, int y1, int x2, int y2) {
+        return f.x == std::vector<double>{double(x1), double(x2), double(x2), double(x1)} &&
+               f.y == std::vector<double>{double(y1), double(y1), double(y2), double(y2)};
+    }
+};
+
+// ---- buttons and messages
+
+TEST_F(Screen, HiddenButtonDrawsNothing) {
+    auto& btn = detdata::b(7);
+    btn = {100, 100, 300, 145, core::pad("Hidden", 60), 0, 1};
+    stand::but_draw(7, "Some text");
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::fills().empty());
+    EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+TEST_F(Screen, ShownButtonFillOutlineAndText) {
+    auto& btn = detdata::b(7);
+    btn = {100, 100, 300, 145, core::pad("Calc CRN", 60), 1, 0};
+    for (int hi : {0, 1}) {
+        SCOPED_TRACE(hi);
+        reset_page();
+        btn.hi = hi;
+        detdata::bhigh = 3;
+        stand::but_draw(7, "   "); // blank text: the label is shown
+        const auto& f = gfx::test::fills();
+        ASSERT_EQ(f.size(), 2u);
+        EXPECT_EQ(f[0].colour, hi ? 3 : 7);
+        EXPECT_EQ(f[0].pattern, 16);
+        EXPECT_TRUE(is_box(f[0], 100, 100, 300, 145));
+        EXPECT_EQ(f[1].colour, 12);
+        EXPECT_EQ(f[1].pattern, 0);
+        EXPECT_TRUE(is_box(f[1], 100, 100, 300, 145));
+        const Text* t = text_at(110, 112);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(core::rtrim(t->text), "Calc CRN");
+        EXPECT_EQ(t->colour, 15);
+    }
+    // A given text replaces the label; pattern 16 and colour 15 are left in force.
+    reset_page();
+    stand::but_draw(7, "Running");
+    ASSERT_NE(text_at(110, 112), nullptr);
+    EXPECT_EQ(text_at(110, 112)->text, "Running");
+    int xs[4] = {0, 10, 10, 0}, ys[4] = {0, 0, 10, 10};
+    gfx::areaf(xs, ys, 4);
+    EXPECT_EQ(gfx::test::fills().back().pattern, 16);
+    EXPECT_EQ(gfx::test::fills().back().colour, 15);
+}
+
+TEST_F(Screen, MessageWrittenBelowBoxTop) {
+    detdata::mtext(12) = "Chronology"; // shorter texts count as blank-padded
+    detdata::madd(12) = {40, 300, 200, 345};
+    gfx::setclr(3);
+    stand::mwrite(12);
+    const Text* t = text_at(40, 315);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, core::pad("Chronology", 60));
+    EXPECT_EQ(t->colour, 15);
+}
+
+// ---- typed input
+
+struct StrCase {
+    std::string keys;
+    std::string label; // expected label, trailing blanks dropped
+    int left;          // keys left in the script
+};
+
+TEST_F(Screen, TypedName) {
+    const std::string sixty = std::string(30, 'x') + std::string(30, 'y');
+    const std::vector<StrCase> cases = {
+        {"ab\r", "ab", 0},
+        {"a\r", "old name", 0},
+        {"\r", "old name", 0},
+        {"a b c\rzz", "a b c", 2},
+        {sixty, sixty, 0},
+        {sixty + "z\r", sixty, 2},       // the field is full after 60 keys
+        {"\x1b\x08q\r", "\x1b\x08q", 0}, // control keys are characters of the name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        detdata::b(kField).label = core::pad("old name", 60);
+        gfx::test::keys(c.keys);
+        stand::get_str(kField);
+        const std::string& label = detdata::b(kField).label;
+        EXPECT_EQ(label.size(), 60u);
+        EXPECT_EQ(core::rtrim(label), c.label);
+        EXPECT_EQ(gfx::test::pending(), c.left);
+    }
+    // "ab" then Enter: two letters and 58 blanks exactly.
+    reset_page();
+    gfx::test::keys("ab\r");
+    stand::get_str(kField);
+    EXPECT_EQ(detdata::b(kField).label, "ab" + std::string(58, ' '));
+}
+
+TEST_F(Screen, TypedNameStatusEchoAndCursor) {
+    gfx::test::click(700, 520);
+    gfx::test::keys("Na\r");
+    const int hi = detdata::b(kField).hi;
+    stand::get_str(kField);
+    EXPECT_EQ(detdata::msx, 700);
+    EXPECT_EQ(detdata::msy, 520);
+    EXPECT_EQ(detdata::b(kField).hi, hi);
+    // The click is a key like any other: code 5 becomes the first character.
+    EXPECT_EQ(core::rtrim(detdata::b(kField).label), "\x05Na");
+    EXPECT_FALSE(gfx::test::texts_with("Input Name").empty());
+    // Each key echoes the keys so far at the label position.
+    std::vector<std::string> echoes;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 510 && t.y == 512 && core::rtrim(t.text) != "")
+            echoes.push_back(t.text);
+    EXPECT_EQ(echoes, (std::vector<std::string>{"\x05", "\x05N", "\x05Na", "\x05Na\r"}));
+    // The status box reads "Running" last.
+    const Text* last = nullptr;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 160 && t.y == 42)
+            last = &t;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text, "Running");
+}
+
+struct RealCase {
+    std::string keys;
+    double value;
+    int left;
+};
+
+TEST_F(Screen, TypedReal) {
+    const std::vector<RealCase> cases = {
+        {"-1.25\r", -1.25, 0},         {".5\r", 0.5, 0},
+        {"1.2.", -999999.0, 0},        {"1.2.5\r", -999999.0, 2},
+        {"123456789", -999999.0, 0},   {"1234567890", -999999.0, 1},
+        {"12345678\r", 12345678.0, 0}, {"\r", 0.0, 0},
+        {"12a\r", -999999.0, 1},       {"1-2\r", -999999.0, 2},
+        {"--1\r", -999999.0, 2},       {"250\r", 250.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        detdata::b(kField).hi = 0;
+        double v = 77.0;
+        gfx::test::keys(c.keys);
+        stand::get_real(kField, v);
+        EXPECT_DOUBLE_EQ(v, c.value);
+        EXPECT_EQ(gfx::test::pending(), c.left);
+        EXPECT_EQ(detdata::b(kField).hi, 1);
+        // The label holds exactly the keys read, the ending key included.
+        const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+    }
+    EXPECT_FALSE(gfx::test::texts_with("Input Real").empty());
+}
+
+struct IntCase {
+    std::string keys;
+    int value;
+    int left;
+};
+
+TEST_F(Screen, TypedInteger) {
+    const std::vector<IntCase> cases = {
+        {"-42\r", -42, 0}, {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
+        {"123456", 7, 0},  {"1234567\r", 7, 2},   {"12a", 7, 0},
+        {"\r", 0, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1},
+        {"--3\r", 7, 2},   {"0042\r", 42, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        int v = 7;
+        gfx::test::keys(c.keys);
+        stand::get_int(kField, v);
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(gfx::test::pending(), c.left);
+        EXPECT_EQ(detdata::b(kField).hi, 1);
+        const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+    }
+    // Echoed digits are larger than labels; the status box is back at height 25.
+    reset_page();
+    int v = 0;
+    gfx::test::keys("-42\r");
+    stand::get_int(kField, v);
+    const auto echo = gfx::test::texts_with("-42");
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.back().height, 30);
+    const auto running = gfx::test::texts_with("Running");
+    ASSERT_FALSE(running.empty());
+    EXPECT_EQ(running.back().height, 25);
+    EXPECT_FALSE(gfx::test::texts_with("Input Integer").empty());
+}
+
+// ---- name grid
+
+class Grid : public Screen {
+  protected:
+    void SetUp() override {
+        Screen::SetUp();
+        names.resize(95);
+        for (int i = 1; i <= 95; ++i)
+            names(i) = "N" + std::to_string(i);
+    }
+    core::Vec1<std::string> names;
+    core::Vec1<int> chosen{10};
+};
+
+TEST_F(Grid, ThreeColumnsOfThirty) {
+    const std::vector<int> pick = {1, 45, 90, 91, 95};
+    for (std::size_t j = 0; j < pick.size(); ++j)
+        chosen(static_cast<int>(j) + 1) = pick[j];
+    stand::ch_disp(3, 95, names, 5, chosen, 1);
+    const int w = 733; // (2400 - 200) / 3
+    // Entries 1 to 90 in three columns; 91 on is not shown.
+    int shown = 0;
+    for (const auto& t : gfx::test::texts()) {
+        EXPECT_EQ(t.colour, 15);
+        ++shown;
+    }
+    EXPECT_EQ(shown, 90);
+    for (int e : {1, 30, 31, 60, 61, 90}) {
+        SCOPED_TRACE(e);
+        const int p = e - 1;
+        const Text* t = text_at(200 + (p / 30) * w + 5, 212 + (p % 30) * 50);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "N" + std::to_string(e));
+    }
+    EXPECT_EQ(gfx::test::find_text("N91"), nullptr);
+    // Highlights: only the chosen entries inside the shown cells.
+    const auto hl = fills_of(14);
+    ASSERT_EQ(hl.size(), 3u);
+    EXPECT_TRUE(is_box(hl[0], 200, 200, 200 + w, 250));
+    EXPECT_TRUE(is_box(hl[1], 200 + w, 900, 200 + 2 * w, 950));
+    EXPECT_TRUE(is_box(hl[2], 200 + 2 * w, 1650, 200 + 3 * w, 1700));
+    // Ruling: per column 31 horizontal lines and its two sides.
+    const auto ruled = lines_of(2);
+    EXPECT_EQ(ruled.size(), 3u * 33u);
+    EXPECT_EQ(ruled.size(), gfx::test::lines().size());
+    int vertical_to_bottom = 0;
+    for (const auto& l : ruled)
+        if (l.x1 == l.x2 && l.y1 == 200 && l.y2 == 1700)
+            ++vertical_to_bottom;
+    EXPECT_EQ(vertical_to_bottom, 6);
+}
+
+TEST_F(Grid, PagedListRulesMoreCellsThanNames) {
+    detdata::sccc = 70;
+    const std::vector<int> pick = {69, 70, 95, 160};
+    for (std::size_t j = 0; j < pick.size(); ++j)
+        chosen(static_cast<int>(j) + 1) = pick[j];
+    stand::ch_disp(3, 95, names, 4, chosen, 1);
+    // Names 70 to 95 fill the first column from its top.
+    EXPECT_EQ(gfx::test::texts().size(), 26u);
+    ASSERT_NE(text_at(205, 212), nullptr);
+    EXPECT_EQ(text_at(205, 212)->text, "N70");
+    ASSERT_NE(text_at(205, 212 + 25 * 50), nullptr);
+    EXPECT_EQ(text_at(205, 212 + 25 * 50)->text, "N95");
+    const auto hl = fills_of(14);
+    ASSERT_EQ(hl.size(), 2u);
+    EXPECT_TRUE(is_box(hl[0], 200, 200, 933, 250));
+    EXPECT_TRUE(is_box(hl[1], 200, 1450, 933, 1500));
+    EXPECT_EQ(lines_of(2).size(), 3u * 33u);
+}
+
+TEST_F(Grid, EmptyListHasOnlyTopLine) {
+    stand::ch_disp(1, 0, names, 0, chosen, 1);
+    ASSERT_EQ(gfx::test::lines().size(), 1u);
+    const auto& l = gfx::test::lines()[0];
+    EXPECT_EQ(l.colour, 2);
+    EXPECT_EQ(l.x1, 200);
+    EXPECT_EQ(l.y1, 200);
+    EXPECT_EQ(l.x2, 2400);
+    EXPECT_EQ(l.y2, 200);
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::fills().empty());
+}
+
+TEST_F(Grid, SortOrderAndGroups) {
+    detdata::tre(1) = 3, detdata::tre(2) = 1, detdata::tre(3) = 2;
+    detdata::trr(3) = 11, detdata::trm(3) = 4;
+    detdata::trr(1) = 0, detdata::trm(1) = 12;
+    stand::ch_disp(2, 3, names, 0, chosen, 2);
+    ASSERT_NE(text_at(205, 212), nullptr);
+    EXPECT_EQ(text_at(205, 212)->text, "N3");
+    EXPECT_EQ(text_at(205, 262)->text, "N1");
+    EXPECT_EQ(text_at(205, 312)->text, "N2");
+
+    reset_page();
+    stand::ch_disp(2, 3, names, 0, chosen, 3);
+    ASSERT_NE(text_at(205, 212), nullptr);
+    EXPECT_EQ(text_at(205, 212)->text, "N3          R11 D 4      ");
+    EXPECT_EQ(text_at(205, 262)->text, "N1          R 0 D12      ");
+
+    // Any other mode rules the cells without names.
+    reset_page();
+    stand::ch_disp(2, 3, names, 0, chosen, 4);
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_EQ(gfx::test::lines().size(), 6u);
+}
+
+// ---- message strip
+
+TEST_F(Screen, IoErrorWithStatusZeroShowsNothingAndDoesNotWait) {
+    detdata::ios = 0;
+    bool shown = true;
+    EXPECT_NO_THROW(shown = stand::io_err("Open", "foo.txt   "));
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::fills().empty());
+}
+
+TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
+    detdata::ios = 2;
+    // Without a key to read it is still waiting, with the message on the page.
+    EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
+    const Text* t = text_at(310, 1560);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2");
+    EXPECT_EQ(t->colour, 15);
+
+    reset_page();
+    gfx::test::keys("xy");
+    detdata::ios = -1;
+    EXPECT_TRUE(stand::io_err("Write head ", "out.crn"));
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1").empty());
+    const auto cleared = fills_of(0);
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));
+}
+
+TEST_F(Screen, MessageBoxWaitsForOneKey) {
+    EXPECT_THROW(stand::out_err("No series"), gfx::test::ScriptEnded);
+    ASSERT_NE(text_at(310, 1560), nullptr);
+    EXPECT_EQ(text_at(310, 1560)->text, "No series - hit key to continue");
+
+    reset_page();
+    gfx::test::click(1000, 1000);
+    stand::out_err("No series");
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(detdata::msx, 1000);
+    const auto cleared = fills_of(0);
+    ASSERT_EQ(cleared.size(), 1u);
+    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1610));
+}
+
+TEST_F(Screen, StopShowsItsTextInTheStrip) {
+    stand::install_stop_display();
+    EXPECT_THROW(core::stop("Bad end "), core::Stop);
+    const Text* t = text_at(310, 1560);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, "Bad end ");
+    EXPECT_EQ(t->colour, 15);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(Screen, ResetRestoresStartValues) {
+    detdata::b(3).on = 1;
+    detdata::b(3).label = "x";
+    detdata::bhigh = 3;
+    detdata::sccc = 40;
+    detdata::gright(1) = 1000;
+    detdata::reset_screen();
+    EXPECT_EQ(detdata::b(3).on, 0);
+    EXPECT_EQ(detdata::b(3).label, std::string(60, ' '));
+    EXPECT_EQ(detdata::mtext(320), std::string(60, ' '));
+    EXPECT_EQ(detdata::bhigh, 14);
+    EXPECT_EQ(detdata::sccc, 1);
+    EXPECT_EQ(detdata::gright(1), 2400);
+    EXPECT_EQ(detdata::b.size(), 480);
+    EXPECT_EQ(detdata::mtext.size(), 320);
+}
+
+} // namespace
