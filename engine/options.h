@@ -13,23 +13,23 @@
 namespace detdata {
 
 // ---- option codes (program start: idt -2, the others 0 until the options file is read)
-inline int idt = -2; // detrending method: -2 RCS, 0 none, 1..7 curves, >= 10 spline years, <= -10 spline %
-inline int itn = 0;  // transform: 1 none, 2 adaptive power, 3 basal area
-inline int rdt = 0;  // RCS curve smoothing 1..7
-inline int ind = 0;  // index: 1 ratio, 2 residual
-inline int krb = 0;  // chronology mean: 1 arithmetic, 2 biweight
-inline int isb = 0;  // variance stabilisation: 1 none, 2 RBAR, 3 high-frequency
-inline int sfo = 0;  // signal-free: 1 off, 2 on
-inline int poo = 0;  // pith offset: 1 used, 2 not used
-inline int src = 0;  // RCS curves: 1 one, 2 srcno groups, 3 chosen per tree
-inline int trc = 0;  // RCS curve kind: 1 age, 2 radius class, 3 both
-inline int gtr = 0;  // adjustment between RCS curves (Kesta 1..4, Sylvor 1..3)
-inline int tst = 0;  // series order 1..7
-inline int bfc = 0;  // final chronology from several curves (Kesta 1..5, Sylvor 1..3)
-inline int idb = 0;  // index distribution: 1 as computed, 2 normal scores
-inline int jrb = 0;  // chronology type: 1 standard, 2 residual, 3 ARS
-inline int rft = 0;  // saved raw format: 1 Tucson, 2 Heidelberg, 3 compact
-inline int cft = 0;  // saved chronology format: 1 Tucson ".crn", 2 column ".col"
+inline int idt = -2;  // detrending method: -2 RCS, 0 none, 1..7 curves, >= 10 spline years, <= -10 spline %
+inline int itn = 0;   // transform: 1 none, 2 adaptive power, 3 basal area
+inline int rdt = 0;   // RCS curve smoothing 1..7
+inline int ind = 0;   // index: 1 ratio, 2 residual
+inline int krb = 0;   // chronology mean: 1 arithmetic, 2 biweight
+inline int isb = 0;   // variance stabilisation: 1 none, 2 RBAR, 3 high-frequency
+inline int sfo = 0;   // signal-free: 1 off, 2 on
+inline int poo = 0;   // pith offset: 1 used, 2 not used
+inline int src = 0;   // RCS curves: 1 one, 2 srcno groups, 3 chosen per tree
+inline int trc = 0;   // RCS curve kind: 1 age, 2 radius class, 3 both
+inline int gtr = 0;   // adjustment between RCS curves (Kesta 1..4, Sylvor 1..3)
+inline int tst = 0;   // series order 1..7
+inline int bfc = 0;   // final chronology from several curves (Kesta 1..5, Sylvor 1..3)
+inline int idb = 0;   // index distribution: 1 as computed, 2 normal scores
+inline int jrb = 0;   // chronology type: 1 standard, 2 residual, 3 ARS
+inline int rft = 0;   // saved raw format: 1 Tucson, 2 Heidelberg, 3 compact
+inline int cft = 0;   // saved chronology format: 1 Tucson ".crn", 2 column ".col"
 inline int trrok = 0; // RCS selection: 1 builds no curve, 2 builds its detrending curve
 
 // ---- counts
@@ -53,9 +53,9 @@ inline core::Vec1<std::string> table(std::initializer_list<const char*> e) {
 } // namespace detail
 
 // ---- label tables (entry 1 first)
-inline const core::Vec1<std::string> idtlab =
-    detail::table({"RCS method", "Not used", "No Detrend", "Exp/Any Line", "Exp/Neg Line", "Sloping line",
-                   "Neg Slope Line", "Horiz Line", "Hugershoff", "General Exp", "Splin 50% Var", "Splin 50% -N"});
+inline const core::Vec1<std::string> idtlab = detail::table(
+    {"RCS method", "Not used", "No Detrend", "Exp/Any Line", "Exp/Neg Line", "Sloping line", "Neg Slope Line",
+     "Horiz Line", "Hugershoff", "General Exp", "Splin 50% Var", "Splin 50% -N"});
 inline const core::Vec1<std::string> itnlab = detail::table({"No Transform", "Adaptive Power", "Basal Area"});
 inline const core::Vec1<std::string> rdtlab = detail::table(
     {"Age Dep Smo", "No Smooth", "Neg Exp Smo", "Trend Smooth", "Huger Smo", "Splin 50% Var", "Splin 50% N"});
@@ -67,7 +67,8 @@ inline const core::Vec1<std::string> poolab = detail::table({"PO on", "PO off"})
 inline const core::Vec1<std::string> srclab = detail::table({"Single RCS", "Multi RCS", "Select RCS"});
 inline const core::Vec1<std::string> trclab = detail::table({"Age RCS", "Diam RCS", "Age+Diam RCS"});
 // gtrlab and bfclab differ between Kesta and Sylvor: filled by reset_options() for the program.
-inline core::Vec1<std::string> gtrlab = detail::table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
+inline core::Vec1<std::string> gtrlab =
+    detail::table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
 inline const core::Vec1<std::string> tstlab = detail::table(
     {"Not Sorted", "Tree Age", "Tree Size", "Growth Rate", "Tree Name", "Pith Year", "Last Year"});
 inline core::Vec1<std::string> bfclab =
@@ -78,10 +79,11 @@ inline const core::Vec1<std::string> rftlab = detail::table({"Tucson Data", "Hei
 inline const core::Vec1<std::string> cftlab = detail::table({"Tucson CRN", "Column Format"});
 inline const core::Vec1<std::string> trrlab = detail::table({"No RCS", "As DET"});
 
-// Entry of idtlab (and crtyp) for a detrending code: idt + 3 for -2..7, 11 for splines of
-// 10 years and more, 12 for percentage splines (-10 and less); 2 ("Not used") otherwise.
+// Entry of idtlab (and crtyp) for a detrending code: idt + 3 for -2..9 (8 and 9 are the two
+// spline methods), 11 for splines of 10 years and more, 12 for percentage splines (-10 and
+// less); 2 ("Not used") for the codes -9..-3 that no method has.
 inline int idt_entry(int code) {
-    if (code >= -2 && code <= 7)
+    if (code >= -2 && code <= 9)
         return code + 3;
     if (code >= 10)
         return 11;

@@ -1,0 +1,24 @@
+// Small statistics of the engine: Tukey's biweight mean, the median, an in-place ascending
+// sort and Pearson's correlation. Arrays are 1-based with a count n; presence flags are
+// non-zero for a present value. No routine touches module data.
+#pragma once
+
+#include "core/array.h"
+
+namespace stand {
+
+// Biweight location t and scale s of x(1..n), tuning constant c (7.5 from the chronology);
+// x comes back sorted ascending. Stops the program with "BIWGT - NO CONVERGENCE" when it does not settle.
+void biwgt(core::Span1<double> x, double c, int n, double& t, double& s);
+// Sorts x(1..n) ascending in place and returns its median in med.
+void mfs(core::Span1<double> x, int n, double& med);
+// Sorts x(1..n) ascending in place.
+void qcksrt(int n, core::Span1<double> x);
+// Correlation of x and y over the pairs with ok != 0 (all pairs when every ok is 1);
+// flag 0 and r = 2.0 when fewer than 5 pairs are present, else flag 1.
+void covmiss(core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok, int n,
+             double& r, int& flag);
+// Correlation of x and y over all n pairs; 0 when either has no spread.
+void cov(core::Span1<const double> x, core::Span1<const double> y, int n, double& r);
+
+} // namespace stand

@@ -1,0 +1,250 @@
+#include "engine/stats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/array.h"
+#include "core/rng.h"
+#include "core/stop.h"
+
+namespace {
+
+using core::Vec1;
+
+Vec1<double> vec(std::initializer_list<double> v) {
+    Vec1<double> r(static_cast<int>(v.size()));
+    int i = 0;
+    for (double x : v)
+        r(++i) = x;
+    return r;
+}
+
+bool ascending(const Vec1<double>& v) { return std::is_sorted(v.begin(), v.end()); }
+
+// The biweight location as published: the root T of sum psi((x - T) / (c MAD)) = 0 with
+// psi(u) = u (1 - u^2)^2, found by reweighted means (w = (1 - u^2)^2) from the median to
+// full precision; and the biweight scale about it.
+struct Biweight {
+    double t, s;
+};
+Biweight reference(std::vector<double> x, double c) {
+    std::sort(x.begin(), x.end());
+    const size_t n = x.size();
+    const double med = (x[n / 2] + x[(n - 1) / 2]) / 2;
+    std::vector<double> dev;
+    for (double v : x)
+        dev.push_back(std::abs(v - med));
+    std::sort(dev.begin(), dev.end());
+    const double mad = (dev[n / 2] + dev[(n - 1) / 2]) / 2;
+    const double d = c * mad;
+    double t = med;
+    for (int it = 0; it < 1000; ++it) {
+        double sw = 0, swx = 0;
+        for (double v : x) {
+            double u = (v - t) / d;
+            if (std::abs(u) < 1) {
+                double w = (1 - u * u) * (1 - u * u);
+                sw += w;
+                swx += w * v;
+            }
+        }
+        t = swx / sw;
+    }
+    double num = 0, den = 0;
+    for (double v : x) {
+        double u = (v - t) / d;
+        if (std::abs(u) < 1) {
+            num += (v - t) * (v - t) * std::pow(1 - u * u, 4);
+            den += (1 - u * u) * (1 - 5 * u * u);
+        }
+    }
+    return {t, std::sqrt(n * num / (den * (den - 1)))};
+}
+
+struct SmallCase {
+    std::vector<double> x;
+    double t, s;
+};
+
+TEST(Biweight, SmallAndTiedSamplesGiveMedianAndSpread) {
+    const SmallCase cases[] = {
+        {{4.2}, 4.2, 0.0},
+        {{3.0, 1.0}, 2.0, 1.5},                                        // (a + b) / 2 and 0.75 (b - a)
+        {{1.0, 10.0, 2.0}, 2.0, 1.5},                                  // MAD 1
+        {{10.0, 1.0, 3.0, 2.0}, 2.5, 1.5},                             // MAD (0.5 + 1.5) / 2
+        {{1.0, 2.0, 3.0, 4.0, 100.0}, 3.0, 1.5},                       // MAD 1
+        {{5.0, 5.0, 5.0, 5.0, 1.0, 9.0, 5.0}, 5.0, 0.0},               // more than half equal: MAD 0
+        {{2.0, 2.0000004, 2.0, 2.0000008, 2.0, 7.0}, 2.0000002, 2e-7}, // MAD at most 1e-6
+    };
+    for (const auto& c : cases) {
+        Vec1<double> x(static_cast<int>(c.x.size()));
+        for (int i = 1; i <= x.size(); ++i)
+            x(i) = c.x[i - 1];
+        double t = -1, s = -1;
+        stand::biwgt(x, 7.5, x.size(), t, s);
+        SCOPED_TRACE(testing::Message() << "n = " << x.size());
+        EXPECT_DOUBLE_EQ(t, c.t);
+        EXPECT_NEAR(s, c.s, 1e-12);
+        EXPECT_TRUE(ascending(x));
+    }
+}
+
+TEST(Biweight, MatchesThePublishedLocationAndScale) {
+    std::vector<std::vector<double>> samples = {
+        {0.91, 1.04, 0.97, 1.12, 0.88, 1.01},                  // n = 6
+        {0.91, 1.04, 0.97, 1.12, 0.88, 1.01, 6.5},             // an outlier
+        {1.2, 0.8, 1.1, 0.95, 1.05, 1.3, 0.7, 1.0, 0.9, 1.15}, // n = 10
+    };
+    core::Rng rng(5);
+    std::vector<double> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(0.5 + rng.uniform() + (i % 50 == 0 ? 4.0 : 0.0));
+    samples.push_back(many);
+    for (const auto& sample : samples) {
+        Vec1<double> x(static_cast<int>(sample.size()));
+        for (int i = 1; i <= x.size(); ++i)
+            x(i) = sample[i - 1];
+        double t = 0, s = 0;
+        stand::biwgt(x, 7.5, x.size(), t, s);
+        Biweight want = reference(sample, 7.5);
+        SCOPED_TRACE(testing::Message() << "n = " << x.size());
+        EXPECT_NEAR(t, want.t, 1e-4);
+        EXPECT_NEAR(s, want.s, 1e-3 * want.s);
+        EXPECT_TRUE(ascending(x));
+    }
+    // The outlier barely moves the location.
+    Biweight with = reference(samples[1], 7.5), without = reference(samples[0], 7.5);
+    EXPECT_LT(std::abs(with.t - without.t), 0.02);
+}
+
+TEST(Biweight, NoSettlementStopsTheProgram) {
+    // With a small tuning constant the steps swing between about 1.33 and 2.58.
+    Vec1<double> x = vec({0.9, 1.2, 3.5, 4.4, 5.5, 5.7, 7.0});
+    double t = 0, s = 0;
+    try {
+        stand::biwgt(x, 3.0, x.size(), t, s);
+        FAIL() << "no stop";
+    } catch (const core::Stop& e) {
+        EXPECT_STREQ(e.what(), "BIWGT - NO CONVERGENCE");
+    }
+}
+
+TEST(Median, OddAndEvenCounts) {
+    Vec1<double> a = vec({3, 1, 2}), b = vec({4, 1, 3, 2});
+    double m = 0;
+    stand::mfs(a, 3, m);
+    EXPECT_EQ(m, 2.0);
+    EXPECT_TRUE(ascending(a));
+    stand::mfs(b, 4, m);
+    EXPECT_EQ(m, 2.5);
+    EXPECT_TRUE(ascending(b));
+}
+
+TEST(Sort, AscendingInPlaceLikeTheStandardSort) {
+    core::Rng rng(77);
+    for (int n : {0, 1, 2, 7, 8, 9, 50, 1000, 20000}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            std::vector<double> v(n);
+            for (int i = 0; i < n; ++i) {
+                switch (kind) {
+                case 0:
+                    v[i] = rng.uniform();
+                    break; // random
+                case 1:
+                    v[i] = static_cast<double>(rng.between(1, 3));
+                    break; // many ties
+                case 2:
+                    v[i] = i;
+                    break; // already sorted
+                default:
+                    v[i] = n - i;
+                    break; // reversed
+                }
+            }
+            Vec1<double> x(n);
+            std::copy(v.begin(), v.end(), x.begin());
+            stand::qcksrt(n, x);
+            std::sort(v.begin(), v.end());
+            SCOPED_TRACE(testing::Message() << "n = " << n << " kind " << kind);
+            EXPECT_TRUE(std::equal(v.begin(), v.end(), x.begin()));
+        }
+    }
+}
+
+TEST(Sort, OnlyTheFirstNValues) {
+    Vec1<double> x = vec({3, 2, 1, 0.5});
+    stand::qcksrt(3, x);
+    EXPECT_EQ(x(1), 1.0);
+    EXPECT_EQ(x(3), 3.0);
+    EXPECT_EQ(x(4), 0.5);
+}
+
+double pearson(const std::vector<double>& x, const std::vector<double>& y) {
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        mx += x[i], my += y[i];
+    mx /= x.size(), my /= y.size();
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        sxy += (x[i] - mx) * (y[i] - my), sxx += (x[i] - mx) * (x[i] - mx), syy += (y[i] - my) * (y[i] - my);
+    return sxy / std::sqrt(sxx * syy);
+}
+
+struct PairCase {
+    std::vector<int> ok;
+    int flag;
+};
+
+TEST(Correlation, PresentPairsNeedFiveUnlessAllArePresent) {
+    const std::vector<double> xs = {1.0, 2.5, 2.0, 4.0, 3.1, 5.2, 4.4};
+    const std::vector<double> ys = {0.8, 1.9, 2.6, 3.1, 3.9, 4.2, 6.0};
+    const PairCase cases[] = {
+        {{1, 1, 1}, 1},             // 3 pairs, all present: computed
+        {{1, 1, 0, 1, 1}, 0},       // 4 left
+        {{1, 0, 1, 1, 1, 1}, 1},    // 5 left
+        {{1, 1, 0, 1, 1, 1, 0}, 1}, // 5 left
+        {{0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.ok.size());
+        Vec1<double> x(n), y(n);
+        Vec1<int> ok(n);
+        std::vector<double> px, py;
+        for (int i = 1; i <= n; ++i) {
+            x(i) = xs[i - 1], y(i) = ys[i - 1], ok(i) = c.ok[i - 1];
+            if (ok(i))
+                px.push_back(x(i)), py.push_back(y(i));
+        }
+        double r = 0;
+        int flag = -1;
+        stand::covmiss(x, y, ok, n, r, flag);
+        SCOPED_TRACE(testing::Message() << "n = " << n << " present " << px.size());
+        EXPECT_EQ(flag, c.flag);
+        if (c.flag == 1)
+            EXPECT_NEAR(r, pearson(px, py), 1e-12);
+        else
+            EXPECT_EQ(r, 2.0);
+    }
+}
+
+TEST(Correlation, SelfOneConstantZero) {
+    Vec1<double> x = vec({1, 3, 2, 5, 4}), k = vec({2, 2, 2, 2, 2});
+    Vec1<int> ok(5, 1);
+    double r = 0;
+    int flag = 0;
+    stand::cov(x, x, 5, r);
+    EXPECT_NEAR(r, 1.0, 1e-15);
+    stand::cov(x, k, 5, r);
+    EXPECT_EQ(r, 0.0);
+    stand::covmiss(k, x, ok, 5, r, flag);
+    EXPECT_EQ(r, 0.0);
+    EXPECT_EQ(flag, 1);
+    Vec1<double> y = vec({5, 1, 4, 2, 3});
+    stand::cov(x, y, 5, r);
+    EXPECT_NEAR(r, pearson({1, 3, 2, 5, 4}, {5, 1, 4, 2, 3}), 1e-15);
+}
+
+} // namespace
