@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,10 +42,43 @@ inline void check_index(long i, long n, const char* what) {
 
 template <class T> class Span1;
 
+// Storage of the arrays: zero-filled memory from calloc, elements default-initialised in it, so
+// a large array costs nothing until its pages are touched (the series store holds ~100 MB).
+template <class T> struct ZeroAlloc {
+    using value_type = T;
+    ZeroAlloc() = default;
+    template <class U> ZeroAlloc(const ZeroAlloc<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <class U> bool operator==(const ZeroAlloc<U>&) const { return true; }
+};
+template <class T> using Store = std::vector<T, ZeroAlloc<T>>;
+
+// A new store of n elements equal to init (zero-initialised memory when init is zero).
+template <class T> Store<T> make_store(std::size_t n, const T& init) {
+    if constexpr (std::is_trivially_copyable_v<T> && std::is_arithmetic_v<T>) {
+        Store<T> d(n);
+        if (init != T())
+            std::fill(d.begin(), d.end(), init);
+        return d;
+    } else {
+        return Store<T>(n, init);
+    }
+}
+
 template <class T> class Vec1 {
   public:
     Vec1() = default;
-    explicit Vec1(int n, const T& init = T()) : d_(static_cast<std::size_t>(n < 0 ? 0 : n), init) {}
+    explicit Vec1(int n, const T& init = T()) : d_(make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init)) {}
 
     T& operator()(int i) {
         check_index(i, size(), "Vec1");
@@ -55,16 +92,25 @@ template <class T> class Vec1 {
     // Pointer to element 1 (for the plotting layer and other pointer + count interfaces).
     T* data() { return d_.data(); }
     const T* data() const { return d_.data(); }
-    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
+    void fill(const T& v) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (v == T() && d_.size() > (1u << 16)) {
+                d_ = make_store<T>(d_.size(), v);
+                return;
+            }
+        }
+        std::fill(d_.begin(), d_.end(), v);
+    }
     // Changes the capacity; used only for scratch arrays sized to their data.
-    void resize(int n, const T& init = T()) { d_.assign(static_cast<std::size_t>(n < 0 ? 0 : n), init); }
+    void resize(int n, const T& init = T()) { d_ = make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init); }
     auto begin() { return d_.begin(); }
     auto end() { return d_.end(); }
     auto begin() const { return d_.begin(); }
     auto end() const { return d_.end(); }
 
   private:
-    std::vector<T> d_;
+    Store<T> d_;
 };
 
 template <class T> class Mat1 {
@@ -72,7 +118,7 @@ template <class T> class Mat1 {
     Mat1() = default;
     Mat1(int rows, int cols, const T& init = T())
         : rows_(rows < 0 ? 0 : rows), cols_(cols < 0 ? 0 : cols),
-          d_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init) {}
+          d_(make_store<T>(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init)) {}
 
     T& operator()(int r, int c) {
         check_index(r, rows_, "Mat1 row");
@@ -95,11 +141,20 @@ template <class T> class Mat1 {
         check_index(c, cols_, "Mat1 column");
         return d_.data() + at(1, c);
     }
-    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
+    void fill(const T& v) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (v == T() && d_.size() > (1u << 16)) {
+                d_ = make_store<T>(d_.size(), v);
+                return;
+            }
+        }
+        std::fill(d_.begin(), d_.end(), v);
+    }
     void resize(int rows, int cols, const T& init = T()) {
         rows_ = rows < 0 ? 0 : rows;
         cols_ = cols < 0 ? 0 : cols;
-        d_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init);
+        d_ = make_store<T>(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init);
     }
 
   private:
@@ -108,7 +163,7 @@ template <class T> class Mat1 {
                static_cast<std::size_t>(r - 1);
     }
     int rows_ = 0, cols_ = 0;
-    std::vector<T> d_;
+    Store<T> d_;
 };
 
 template <class T> class Span1 {
