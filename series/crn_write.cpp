@@ -1,0 +1,389 @@
+#include "series/crn_write.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/fit_field.h"
+#include "core/text.h"
+#include "engine/options.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace stand {
+
+namespace {
+
+// The chronology output file shared by the chronology writers, and its name.
+OutFile crnf;
+std::string crnname;
+
+// One line of the chronology output file, passed on at once so that a failure is told with
+// the label of the line that failed.
+bool crn_put(std::string_view text, std::string_view label, std::string_view errname) {
+    return crnf.put(text, label, errname, true);
+}
+
+bool file_exists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+// The 2-character group number of series codes and column headings: "1 " .. "9 ", "10" .. "12".
+std::string group_no(int g) { return core::pad(core::fmt_i(g, 1), 2); }
+
+// A number of a header piece: decimal, without blanks.
+std::string num_text(int v) { return core::fmt_i(v, 1); }
+
+// Puts a piece of a header line just after the last non-blank character of m, in a field of
+// `width` columns.
+void piece(std::string& m, std::string_view text, int width) {
+    core::put(m, static_cast<int>(core::rtrim(m).size()) + 1, core::pad(text, width));
+}
+
+// A ", " piece: the separator and a 14-character label.
+void label_piece(std::string& m, const core::Vec1<std::string>& table, int code) {
+    piece(m, ", " + detdata::label14(table, code), 16);
+}
+
+// A count in parentheses directly after the previous piece.
+void count_piece(std::string& m, int v) {
+    std::string t = "(";
+    t += num_text(v);
+    t += ')';
+    piece(m, t, 8);
+}
+
+// The groups written besides column 12 with "Save Multiple Series": 1 .. srcno, within the
+// 11 group columns.
+int group_count() { return std::clamp(detdata::srcno, 0, 11); }
+
+// First three characters of the chronology type's label ("STD", "RES", "ARS").
+std::string jrb_code() { return core::cut(detdata::label14(detdata::jrblab, detdata::jrb), 3); }
+
+// Chronology type code of a bank slot written by write_index, by jrb, else by idt.
+std::string type_code() {
+    if (detdata::jrb == 2 || detdata::jrb == 3)
+        return jrb_code();
+    const int idt = detdata::idt;
+    int e = 2; // "-  " also for the codes without a type of their own (-9 .. -3)
+    if (idt >= -2 && idt <= 9)
+        e = idt + 3;
+    else if (idt > 9)
+        e = 11;
+    else if (idt < -9)
+        e = 12;
+    return detdata::crtyp(e);
+}
+
+// The age series of column g of an RCS curve table: ages sfy(g) .. sly(g), within the table.
+struct AgeSpan {
+    int first, n;
+};
+AgeSpan age_span(int g, int rows) {
+    const int first = detdata::sfy(g);
+    const int last = std::min(detdata::sly(g), rows);
+    if (first < 1 || last < first)
+        return {first, 0};
+    return {first, last - first + 1};
+}
+
+// A value of the column tables: 3 decimals in 7 columns, fewer decimals where it needs them.
+std::string col_value(double v) { return core::fmt_fit(v, 7, 3); }
+
+} // namespace
+
+bool crn_open(std::string_view name, bool app, std::string_view label) {
+    crnname = core::rtrim(name);
+    return crnf.open(crnname, app, label);
+}
+
+void crn_close() { crnf.close("Write", crnname); }
+
+// ---- chronology save
+
+void save_crn() {
+    const int cf = detdata::cf;
+    const int ext = detdata::cft == 1 ? 1 : 2;
+    const std::string fname =
+        core::cut(core::rtrim(detdata::dirc) + "/" + core::rtrim(detdata::namc) + detdata::cftext(ext), 60);
+    // Short name: the list entry after its last "/" or "\".
+    const std::string c = core::rtrim(detdata::cnam(cf));
+    const auto slash = c.find_last_of("/\\");
+    detdata::wnam(cf) = core::rtrim(core::cut(slash == std::string::npos ? c : c.substr(slash + 1), 20));
+
+    const bool app = detdata::append == 1 && file_exists(fname);
+    if (!crn_open(fname, app, "Open"))
+        return;
+    if (detdata::cft == 1) {
+        save_tucson(fname);
+    } else {
+        crn_head();
+        save_column();
+    }
+    crn_close();
+}
+
+void save_tucson(std::string_view fname) {
+    const int cf = detdata::cf;
+    // The series code goes after a "." among the last four characters of the short name, else
+    // directly after the name; beyond 20 characters it is cut.
+    const std::string base = core::rtrim(detdata::wnam(cf));
+    const int len = static_cast<int>(base.size());
+    int at = len + 1;
+    for (int q = len; q >= std::max(1, len - 3); --q) {
+        if (base[static_cast<std::size_t>(q - 1)] == '.') {
+            at = q + 1;
+            break;
+        }
+    }
+    struct Choice {
+        int button;
+        std::string letter, code12;
+        bool age;
+        const core::Mat1<double>* m;
+    };
+    const Choice choices[] = {
+        {211, "M", "RCM", true, &detdata::mval},       {212, "S", "RCS", true, &detdata::msmo},
+        {213, "D", "RCD", true, &detdata::mssd},       {214, "E", "RCE", true, &detdata::mserr},
+        {215, "C", jrb_code(), false, &detdata::xcrn}, {216, "D", "CSD", false, &detdata::xcsd},
+        {217, "S", "CSM", false, &detdata::xcsm},
+    };
+    auto block = [&](const Choice& ch, int g, const std::string& code) {
+        std::string w = core::pad(base, 20);
+        core::put(w, at, code);
+        detdata::wnam(cf) = core::rtrim(core::cut(w, 20));
+        crn_head();
+        if (ch.age) {
+            const AgeSpan s = age_span(g, ch.m->rows());
+            core::Span1<const double> v;
+            core::Span1<const int> d;
+            if (s.n > 0) {
+                v = core::Span1<const double>(ch.m->column(g) + (s.first - 1), s.n);
+                d = core::Span1<const int>(detdata::mcnt.column(g) + (s.first - 1), s.n);
+            }
+            write_ind(s.n, s.first, v, d, code, fname);
+        } else {
+            const int n = std::clamp(detdata::xyr, 0, ch.m->rows());
+            write_ind(n, detdata::xfy, core::Span1<const double>(ch.m->column(g), n),
+                      core::Span1<const int>(detdata::xnum.column(g), n), code, fname);
+        }
+    };
+    const bool multi = detdata::b(218).hi != 0;
+    for (const Choice& ch : choices) {
+        if (detdata::b(ch.button).hi == 0)
+            continue;
+        if (multi)
+            for (int g = 1; g <= group_count(); ++g)
+                block(ch, g, ch.letter + group_no(g));
+        block(ch, 12, ch.code12);
+    }
+}
+
+// ---- header lines
+
+void crn_head() {
+    using namespace detdata;
+    crn_put(core::pad("", 20) + core::pad(wnam(cf), 20), "Write head ", "CRN file");
+
+    std::string& m = mess;
+    m.clear();
+    std::string method;
+    if (idt >= -9 && idt <= 9)
+        method = label14(idtlab, idt + 3);
+    else if (idt > 9)
+        method = num_text(idt) + "yr Spline";
+    else
+        method = num_text(idt) + "% Spline ";
+    piece(m, core::cut(method, 14), 14);
+    label_piece(m, itnlab, itn);
+    label_piece(m, indlab, ind);
+    label_piece(m, krblab, krb);
+    label_piece(m, isblab, isb);
+    label_piece(m, poolab, poo);
+    if (idt == -2) {
+        if (rdt == 6)
+            piece(m, ", " + num_text(rdtno) + "yr Smo", 16);
+        else if (rdt == 7)
+            piece(m, ", " + num_text(-rdtno) + "% Smo", 16);
+        else
+            label_piece(m, rdtlab, rdt);
+    }
+    label_piece(m, idblab, idb);
+    m = core::cut(core::rtrim(m), 160);
+    crn_put(m, "Write head2 ", "CRN file");
+
+    m.clear();
+    if (idt == -2) {
+        piece(m, label14(trclab, trc), 14);
+        label_piece(m, tstlab, tst);
+    } else {
+        piece(m, label14(tstlab, tst), 14);
+    }
+    label_piece(m, sfolab, sfo);
+    if (sfo == 2)
+        count_piece(m, sfono);
+    if (idt == -2) {
+        label_piece(m, srclab, src);
+        if (src == 2)
+            count_piece(m, srcno);
+    }
+    label_piece(m, gtrlab, gtr);
+    if (gtr == 2)
+        count_piece(m, gtrno);
+    label_piece(m, bfclab, bfc);
+    label_piece(m, jrblab, jrb);
+    m = core::cut(core::rtrim(m), 160);
+    crn_put(m, "Write head2", " CRN file");
+}
+
+// ---- decade lines
+
+void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
+               std::string_view code, std::string_view name) {
+    const double scale = detdata::idb == 2 ? 100.0 : 1000.0;
+    // Slots counted from 0 from the decade d0 of fy; slot s is entry s + 1 of the work area.
+    const int d0 = fy - ((fy % 10) + 10) % 10;
+    const int offset = fy - d0;
+    const int nlines = (n + offset) / 10 + 1;
+    core::Vec1<int> wv(nlines * 10, 9990), wd(nlines * 10, 0);
+    bool clamped = false;
+    for (int i = 1; i <= n; ++i) {
+        if (depths(i) <= 0)
+            continue;
+        long long w = core::nint(values(i) * scale);
+        if (w < -999 || w > 9999) {
+            clamped = true;
+            w = std::clamp(w, -999LL, 9999LL);
+        }
+        wv(offset + i) = static_cast<int>(w);
+        wd(offset + i) = std::min(999, depths(i));
+    }
+    const std::string site = core::rtrim(detdata::namc);
+    const std::string tail = "  " + core::pad(code, 3);
+    for (int j = 0; j < nlines; ++j) {
+        const int decade = d0 + 10 * j;
+        const int year = j == 0 ? fy : decade;
+        // Below -999 the site code gives a column to the year.
+        std::string line = decade < -999 ? core::pad(site, 5) + core::fmt_i(year, 5)
+                                         : core::pad(site, 6) + core::fmt_i(year, 4);
+        for (int s = 10 * j; s <= 10 * j + 9; ++s)
+            line += core::fmt_i(wv(s + 1), 4) + core::fmt_i(wd(s + 1), 3);
+        line += tail;
+        if (!crn_put(line, "Write data", name))
+            return;
+    }
+    if (clamped)
+        out_err(core::rtrim(name) + " " + core::rtrim(code) + " - values clamped to -999..9999");
+}
+
+// ---- bank slot as a file
+
+void write_index(std::string_view name) {
+    const std::string fname = core::rtrim(name);
+    const bool app = detdata::append == 1 && file_exists(fname);
+    if (!crn_open(fname, app, app ? "Open App" : "Open Replace"))
+        return;
+    const int cf = detdata::cf;
+    const std::string code = type_code();
+    crn_head();
+    detdata::namc = core::rtrim(detdata::wnam(cf));
+    const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
+    write_ind(n, detdata::cfy(cf), core::Span1<const double>(detdata::crn.column(cf), n),
+              core::Span1<const int>(detdata::num.column(cf), n), code, detdata::wnam(cf));
+    crn_close();
+}
+
+// ---- column file
+
+void save_column() {
+    using namespace detdata;
+    const bool multi = b(218).hi != 0;
+    const int groups = multi ? group_count() : 0;
+    auto on = [](int k) { return b(k).hi != 0; };
+    auto put = [](const std::string& line) { return crnf.put(line, "Write", crnname); };
+
+    // A block of columns: the groups' columns (with "Save Multiple Series") and column 12.
+    struct Part {
+        int button;
+        std::string head, head12;
+        const core::Mat1<double>* m;
+    };
+    auto table = [&](const std::string& first, int nrows, int row0, const core::Mat1<int>& count,
+                     const std::vector<Part>& parts) {
+        std::string line = first;
+        for (int g = 1; g <= groups; ++g)
+            line += "  N" + group_no(g);
+        line += "  num";
+        for (const Part& p : parts) {
+            if (!on(p.button))
+                continue;
+            for (int g = 1; g <= groups; ++g)
+                line += p.head + group_no(g);
+            line += p.head12;
+        }
+        if (!put(line))
+            return false;
+        for (int i = 1; i <= nrows; ++i) {
+            line = core::fmt_i(row0 + i - 1, 6);
+            for (int g = 1; g <= groups; ++g)
+                line += core::fmt_i(count(i, g), 5);
+            line += core::fmt_i(count(i, 12), 5);
+            for (const Part& p : parts) {
+                if (!on(p.button))
+                    continue;
+                for (int g = 1; g <= groups; ++g)
+                    line += col_value((*p.m)(i, g));
+                line += col_value((*p.m)(i, 12));
+            }
+            if (!put(line))
+                return false;
+        }
+        return true;
+    };
+
+    if (on(215) || on(216) || on(217)) {
+        const std::vector<Part> parts = {{215, "    C", "    " + jrb_code(), &xcrn},
+                                         {216, "    D", " CRNdev", &xcsd},
+                                         {217, "    S", " CRNsmo", &xcsm}};
+        if (!table("  Year", std::clamp(xyr, 0, xcrn.rows()), xfy, xnum, parts))
+            return;
+    }
+    if (on(211) || on(212) || on(213) || on(214)) {
+        if (!put(""))
+            return;
+        const std::vector<Part> parts = {{211, "    M", " RCmean", &mval},
+                                         {212, "    S", "    RCS", &msmo},
+                                         {213, "    D", " RCSDev", &mssd},
+                                         {214, "    E", " RCSerr", &mserr}};
+        table("   Age", std::clamp(sly(12), 0, mval.rows()), 1, mcnt, parts);
+    }
+}
+
+// ---- series save
+
+void save_data() {
+    using namespace detdata;
+    const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
+    const std::string stem = core::rtrim(dirr) + "/" + core::rtrim(namr);
+    for (int k = 219; k <= 224; ++k) {
+        if (b(k).hi == 0)
+            continue;
+        const std::string fname = core::cut(stem + datext(k - 218), 60);
+        const core::Vec1<double>& a = *arrays[k - 219];
+        if (rft == 1)
+            write_raw(fname, a);
+        else if (rft == 2)
+            write_heidel(fname, a);
+        else if (rft == 3)
+            write_compact(fname, a);
+    }
+    if (b(219).hi != 0)
+        write_pith(core::cut(stem + ".pth", 60));
+}
+
+} // namespace stand

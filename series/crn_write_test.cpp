@@ -1,0 +1,395 @@
+#include "series/crn_write.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "engine/options.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+std::string pairs(int k, const char* pair) {
+    std::string s;
+    for (int i = 0; i < k; ++i)
+        s += pair;
+    return s;
+}
+const char* const kGap = "9990  0"; // a missing pair of the decade lines
+
+// The options of a typical RCS chronology.
+void rcs_options() {
+    using namespace detdata;
+    idt = -2, itn = 1, ind = 1, krb = 1, isb = 1, poo = 2, rdt = 1, idb = 1;
+    trc = 1, tst = 4, sfo = 2, sfono = 5, src = 2, srcno = 3, gtr = 1, bfc = 2, jrb = 1;
+}
+
+class CrnWrite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string t = (fs::temp_directory_path() / "crnwriteXXXXXX").string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        dir_ = t;
+        fs::current_path(dir_);
+        detdata::reset_store();
+        detdata::reset_options();
+        detdata::reset_screen();
+        gfx::test::enable();
+        gfx::metafl("XWIN");
+        gfx::disini();
+        rcs_options();
+        detdata::cf = 1;
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
+    // The decade lines of one series written alone to a file.
+    static std::vector<std::string> ind_lines(int n, int fy, const std::vector<double>& v,
+                                              const std::vector<int>& d, const char* code = "STD") {
+        EXPECT_TRUE(stand::crn_open("ind.crn", false, "Open"));
+        stand::write_ind(n, fy, core::Span1<const double>(v.data(), n), core::Span1<const int>(d.data(), n),
+                         code, "ind.crn");
+        stand::crn_close();
+        return lines_of("ind.crn");
+    }
+
+    fs::path old_, dir_;
+};
+
+TEST_F(CrnWrite, HeaderLines) {
+    struct Case {
+        const char* what;
+        void (*set)();
+        const char* line2;
+        const char* line3;
+    } cases[] = {
+        {"typical RCS", [] {},
+         "RCS method, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Age Dep Smo, Ratios CRN",
+         "Age RCS, Growth Rate, Sig Free On(5), Multi RCS(3), No Adjust, Arith Mn CRN, STD Chron"},
+        {"curve fit",
+         [] {
+             using namespace detdata;
+             idt = 100, poo = 1, sfo = 1, gtr = 2, gtrno = 50, bfc = 1, jrb = 2, idb = 2;
+         },
+         "100yr Spline, No Transform, Ratios, Arith Mean, Var.Stab Off, PO on, Normal CRN",
+         "Growth Rate, Sig Free Off, Ring Trans(50), Mean trees, RES Chron"},
+        {"percentage spline", [] { detdata::idt = -66; },
+         "-66% Spline, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
+         "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
+        {"curve code 8", [] { detdata::idt = 8; },
+         "Splin 50% Var, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
+         "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
+        {"RCS spline years",
+         [] {
+             using namespace detdata;
+             rdt = 6, rdtno = 60, src = 1, trc = 3;
+         },
+         "RCS method, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, 60yr Smo, Ratios CRN",
+         "Age+Diam RCS, Growth Rate, Sig Free On(5), Single RCS, No Adjust, Arith Mn CRN, STD Chron"},
+        {"RCS spline percent",
+         [] {
+             using namespace detdata;
+             rdt = 7, rdtno = -10;
+         },
+         "RCS method, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, 10% Smo, Ratios CRN",
+         "Age RCS, Growth Rate, Sig Free On(5), Multi RCS(3), No Adjust, Arith Mn CRN, STD Chron"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rcs_options();
+        c.set();
+        detdata::wnam(1) = "site1.raw";
+        ASSERT_TRUE(stand::crn_open("head.crn", false, "Open"));
+        stand::crn_head();
+        stand::crn_close();
+        const auto l = lines_of("head.crn");
+        ASSERT_EQ(l.size(), 3u);
+        EXPECT_EQ(l[0], std::string(20, ' ') + "site1.raw           ");
+        EXPECT_EQ(l[1], c.line2);
+        EXPECT_EQ(l[2], c.line3);
+    }
+}
+
+TEST_F(CrnWrite, DecadeLines) {
+    detdata::namc = "site01xyz";
+    const std::vector<double> ten = {1, 1.5, 0.25, 1, 1, 1, 1, 1, 1, 2};
+    const std::vector<int> d5(10, 5);
+    // 1900..1909: a full decade, then a line of missing pairs only.
+    EXPECT_EQ(ind_lines(10, 1900, ten, d5),
+              (std::vector<std::string>{"site011900" + std::string("1000  51500  5 250  5") +
+                                            pairs(6, "1000  5") + "2000  5  STD",
+                                        "site011910" + pairs(10, kGap) + "  STD"}));
+    // From 1905: the year field carries 1905, the first five pairs are missing.
+    EXPECT_EQ(ind_lines(2, 1905, ten, d5)[0],
+              "site011905" + pairs(5, kGap) + "1000  51500  5" + pairs(3, kGap) + "  STD");
+    // From 1 BC: the decade -10, its value in the tenth slot, and a line of the decade 0.
+    const auto bc = ind_lines(1, -1, ten, d5);
+    ASSERT_EQ(bc.size(), 2u);
+    EXPECT_EQ(bc[0], "site01  -1" + pairs(9, kGap) + "1000  5  STD");
+    EXPECT_EQ(bc[1], "site01   0" + pairs(10, kGap) + "  STD");
+    // From -1003: the wide-year form (5-character site code) up to the decade -1000.
+    const std::vector<double> v20(20, 1.0);
+    const std::vector<int> d20(20, 1);
+    const auto wide = ind_lines(20, -1003, v20, d20);
+    ASSERT_EQ(wide.size(), 3u);
+    EXPECT_EQ(wide[0], "site0-1003" + pairs(7, kGap) + pairs(3, "1000  1") + "  STD");
+    EXPECT_EQ(wide[1], "site0-1000" + pairs(10, "1000  1") + "  STD");
+    EXPECT_EQ(wide[2], "site01-990" + pairs(7, "1000  1") + pairs(3, kGap) + "  STD");
+    for (const auto& l : wide)
+        EXPECT_EQ(l.size(), 85u);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
+    detdata::namc = "abc";
+    // 12.5 and -1.5 do not fit the 4 columns; a depth of 1200 is capped at 999; depth 0 is missing.
+    gfx::test::keys(" ");
+    const auto l = ind_lines(4, 1990, {12.5, -1.5, 0.5, 3.0}, {1200, 3, 0, 7}, "RCM");
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(gfx::test::texts_with("clamped").size(), 1u);
+    EXPECT_EQ(l[0],
+              "abc   1990" + std::string("9999999-999  3") + kGap + "3000  7" + pairs(6, kGap) + "  RCM");
+    // Normal scores are written in hundredths.
+    detdata::idb = 2;
+    EXPECT_EQ(ind_lines(1, 2000, {-1.234}, {4})[0], "abc   2000-123  4" + pairs(9, kGap) + "  STD");
+}
+
+// A store with an RCS result: groups 1 and 2 and the all-series curve 12, a chronology of 1990..1992.
+void rcs_result() {
+    using namespace detdata;
+    srcno = 2;
+    sfy(1) = 3, sly(1) = 5, sfy(2) = 2, sly(2) = 4, sfy(12) = 2, sly(12) = 5;
+    for (int a = 1; a <= 5; ++a)
+        for (int g : {1, 2, 12}) {
+            mval(a, g) = 0.1 * a + 0.01 * g;
+            msmo(a, g) = 0.2 * a;
+            mssd(a, g) = 0.01 * a;
+            mserr(a, g) = 0.001 * a;
+            mcnt(a, g) = 10 * a + g;
+        }
+    xfy = 1990, xyr = 3;
+    for (int i = 1; i <= 3; ++i)
+        for (int g : {1, 2, 12}) {
+            xcrn(i, g) = 1.0 + 0.1 * i;
+            xcsd(i, g) = 0.3;
+            xcsm(i, g) = 0.9;
+            xnum(i, g) = 20 + i + g;
+        }
+}
+
+TEST_F(CrnWrite, TucsonChronologySaveWritesTheChosenSeries) {
+    rcs_result();
+    detdata::cnam(1) = "data/site1.raw";
+    detdata::dirc = "work", detdata::namc = "crns";
+    detdata::cft = 1;
+    fs::create_directory("work");
+    detdata::b(211).hi = detdata::b(215).hi = detdata::b(218).hi = 1;
+    stand::save_crn();
+    const auto l = lines_of("work/crns.crn");
+    std::vector<std::string> names, codes;
+    for (const auto& s : l) {
+        if (s.rfind(std::string(20, ' '), 0) == 0)
+            names.push_back(core::rtrim(s.substr(20)));
+        else if (s.rfind("crns", 0) == 0)
+            codes.push_back(s.substr(82));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"site1.M1", "site1.M2", "site1.RCM", "site1.C1", "site1.C2",
+                                               "site1.STD"}));
+    EXPECT_EQ(l[0], std::string(20, ' ') + "site1.M1            ");
+    // Group 1's age curve from age 3: three values with their counts.
+    EXPECT_EQ(l[3], "crns     3" + pairs(3, kGap) + " 310 31 410 41 510 51" + pairs(4, kGap) + "  M1 ");
+    // The chronology from 1990 with its sample depths.
+    EXPECT_EQ(l.back(), "crns  1990" + std::string("1100 331200 341300 35") + pairs(7, kGap) + "  STD");
+    EXPECT_EQ(codes, (std::vector<std::string>{"M1 ", "M2 ", "RCM", "C1 ", "C2 ", "STD"}));
+    EXPECT_EQ(detdata::wnam(1), "site1.STD");
+
+    // Without a point among the last four characters the code is appended; append adds blocks.
+    detdata::cnam(1) = "oakridge";
+    detdata::b(215).hi = detdata::b(218).hi = 0;
+    detdata::append = 1;
+    stand::save_crn();
+    const auto l2 = lines_of("work/crns.crn");
+    EXPECT_EQ(l2.size(), l.size() + 4u);
+    EXPECT_EQ(l2[l.size()], std::string(20, ' ') + "oakridgeRCM         ");
+    // An append to a missing file creates it.
+    detdata::namc = "fresh";
+    stand::save_crn();
+    EXPECT_EQ(lines_of("work/fresh.crn").size(), 4u);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CrnWrite, ColumnFileOfSeveralChronologies) {
+    rcs_result();
+    detdata::srcno = 3;
+    for (int i = 1; i <= 3; ++i)
+        detdata::xcrn(i, 3) = 1234.5678; // too wide for 3 decimals: fewer decimals, same columns
+    detdata::cnam(1) = "site2.raw";
+    detdata::dirc = ".", detdata::namc = "cols";
+    detdata::cft = 2;
+    for (int k : {215, 216, 217, 218})
+        detdata::b(k).hi = 1;
+    stand::save_crn();
+    const auto l = lines_of("./cols.col");
+    ASSERT_EQ(l.size(), 3u + 1u + 3u);
+    EXPECT_EQ(l[0], std::string(20, ' ') + "site2.raw           ");
+    EXPECT_EQ(l[3], "  Year  N1   N2   N3   num    C1     C2     C3     STD    D1     D2     D3  CRNdev"
+                    "    S1     S2     S3  CRNsmo");
+    EXPECT_EQ(l[4], "  1990   22   23    0   33  1.100  1.1001234.57  1.100  0.300  0.300  0.000  0.300"
+                    "  0.900  0.900  0.000  0.900");
+    EXPECT_EQ(l[4].size(), l[3].size());
+}
+
+TEST_F(CrnWrite, ColumnAgeTableOfElevenGroupsFillsTheLongestLine) {
+    rcs_result();
+    detdata::srcno = 11;
+    detdata::cft = 2;
+    detdata::dirc = ".", detdata::namc = "ages";
+    detdata::cnam(1) = "x.raw";
+    for (int k : {211, 212, 213, 214, 218})
+        detdata::b(k).hi = 1;
+    stand::save_crn();
+    const auto l = lines_of("./ages.col");
+    // Header lines, an empty line, the heading and ages 1 .. sly(12) = 5.
+    ASSERT_EQ(l.size(), 3u + 1u + 1u + 5u);
+    EXPECT_EQ(l[3], "");
+    EXPECT_EQ(l[4].substr(0, 21), "   Age  N1   N2   N3 ");
+    for (std::size_t i = 4; i < l.size(); ++i)
+        EXPECT_EQ(l[i].size(), 402u) << i;
+    EXPECT_EQ(l[5].substr(0, 16), "     1   11   12");
+}
+
+TEST_F(CrnWrite, BankSlotAsTucsonChronologyFile) {
+    using namespace detdata;
+    cf = 2;
+    wnam(2) = "oak.raw";
+    cfy(2) = 1901, cyr(2) = 12;
+    for (int i = 1; i <= 12; ++i)
+        crn(i, 2) = 0.9 + 0.01 * i, num(i, 2) = i;
+    stand::write_index("oak.crn");
+    const auto l = lines_of("oak.crn");
+    ASSERT_EQ(l.size(), 3u + 2u);
+    EXPECT_EQ(l[0], std::string(20, ' ') + "oak.raw             ");
+    EXPECT_EQ(l[3], "oak.ra1901" + std::string(kGap) +
+                        " 910  1 920  2 930  3 940  4 950  5 960  6 970  7 980  8"
+                        " 990  9  RCS");
+    EXPECT_EQ(namc, "oak.raw");
+
+    // The type code by jrb, else by idt.
+    struct Case {
+        int idt, jrb;
+        const char* code;
+    } cases[] = {{-2, 1, "RCS"}, {-1, 1, "-  "},  {0, 1, "RAW"},   {7, 1, "GEX"}, {8, 1, "SPL"},
+                 {9, 1, "%SP"},  {100, 1, "SPL"}, {-66, 1, "%SP"}, {5, 2, "RES"}, {5, 3, "ARS"}};
+    for (const auto& c : cases) {
+        idt = c.idt, jrb = c.jrb;
+        stand::write_index("oak.crn");
+        EXPECT_EQ(lines_of("oak.crn")[3].substr(82), c.code) << c.idt << " " << c.jrb;
+    }
+    // Append adds a block.
+    append = 1;
+    stand::write_index("oak.crn");
+    EXPECT_EQ(lines_of("oak.crn").size(), 10u);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
+    using namespace detdata;
+    nc = 1, nam(1) = "TREE1", fy(1) = 2001, yr(1) = 2, ly(1) = 2002, ad(2) = 3, pth(1) = 1990, pthr(1) = 25.0;
+    tre(1) = 1;
+    x(1) = 1.5, x(2) = 2.5, xok(1) = xok(2) = 1;
+    dx(1) = 0.8, dx(2) = 1.2;
+    dirr = "out", namr = "rawdata";
+    fs::create_directory("out");
+    b(219).hi = b(223).hi = 1;
+    rft = 1;
+    stand::save_data();
+    EXPECT_EQ(lines_of("out/rawdata.rww"), (std::vector<std::string>{"TREE1   2001  1500  2500 -9999"}));
+    EXPECT_EQ(lines_of("out/rawdata.ind"), (std::vector<std::string>{"TREE1   2001   800  1200 -9999"}));
+    EXPECT_EQ(lines_of("out/rawdata.pth"), (std::vector<std::string>{"TREE1       1990  2.5000"}));
+    for (const char* e : {".trn", ".sfm", ".crv", ".res"})
+        EXPECT_FALSE(fs::exists(std::string("out/rawdata") + e)) << e;
+
+    b(219).hi = 0, b(220).hi = 1, b(223).hi = 0;
+    tx(1) = tx(2) = 0.5;
+    rft = 2;
+    stand::save_data();
+    EXPECT_EQ(lines_of("out/rawdata.trn")[0], "HEADER:");
+    b(220).hi = 0, b(224).hi = 1;
+    rft = 3;
+    stand::save_data();
+    EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)");
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
+    using namespace detdata;
+    rcs_result();
+    cnam(1) = "site1.raw";
+    dirc = "nodir", namc = "crns", cft = 1;
+    b(215).hi = 1;
+    gfx::test::keys(" ");
+    stand::save_crn();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Opennodir/crns.crn fail err =     2");
+
+    gfx::erase();
+    gfx::test::keys(" ");
+    stand::write_index("nodir/slot.crn");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =     2");
+    // Appending to something that exists but cannot be written.
+    fs::create_directory("adir");
+    append = 1;
+    gfx::erase();
+    gfx::test::keys(" ");
+    stand::write_index("adir");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21");
+    append = 0;
+
+    // Three series files, each failing on its own.
+    nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1;
+    dirr = "nodir", namr = "rawdata", rft = 1;
+    b(219).hi = b(220).hi = 1;
+    gfx::erase();
+    gfx::test::keys("   ");
+    stand::save_data();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_EQ(errors()[2].text, "Opennodir/rawdata.pth fail err =     2");
+    EXPECT_FALSE(fs::exists("nodir"));
+
+    if (!fs::exists("/dev/full"))
+        return;
+    // A write that fails: the first line's failure is told once and the file abandoned.
+    gfx::erase();
+    gfx::test::keys(" ");
+    stand::write_index("/dev/full");
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28");
+}
+
+} // namespace

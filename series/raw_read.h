@@ -1,0 +1,51 @@
+// Readers of raw measurement files into the series store: layout detection, the Tucson
+// decadal, compact and Heidelberg readers, the pith file beside a raw file, and the estimate
+// of missing rings. Also the common way of opening a text file for reading.
+//
+// File names are relative to the working directory. A read appends the file's series after
+// series detdata::nc (callers set nc to 0 first unless they mean to join files).
+//
+// Status numbers in detdata::ios: 0 success, -1 end of file, otherwise the errno of the failed
+// operation; a field that does not read as a number counts as EINVAL.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace stand {
+
+// Looks up whether the file exists (detdata::fileok 1 or 0) and opens it for reading on `in`.
+// A missing file shows "'name' - Does not exist" and waits for a key, except for names ending
+// in "pth" (pith files are optional). A failed open shows the error box labelled "Open".
+// Returns true when the file is open.
+bool read_open(std::ifstream& in, std::string_view name);
+
+// Reads the next line of `in` without its line end (LF or CR LF). Sets detdata::ios; returns
+// false at the end of the file (ios -1) or on a read error (ios the errno).
+bool read_line(std::ifstream& in, std::string& line);
+
+// Reads a raw data file in any of the three layouts: appends its series, reads their pith
+// file, sets detdata::cc to 1, flags the new rings measured (xok 1) or missing (xok 0), and
+// estimates the missing rings of all series. Returns false, with the store unchanged, when the
+// file does not exist, cannot be opened or is a compact file of unknown type. An unrecognised
+// layout ("File type unknown ") and a Tucson series without end marker ("Bad end ") stop the
+// program (core::Stop).
+bool read_rft(std::string_view name);
+
+// The three layout readers (called by read_rft): Tucson decadal with `skip` lines before the
+// first series, compact, Heidelberg. Each appends the series it reads and reads their pith file.
+void read_raw(std::string_view name, int skip);
+void read_compact(std::string_view name);
+void read_heidel(std::string_view name);
+
+// Pith years and offset distances (mm) of series first to last from the pith file beside the
+// raw file `name` (its stem + "pth", else + "PTH"); without one, pith = fy - 1 and 0.1 mm.
+void read_pith(std::string_view name, int first, int last);
+
+// Estimates every missing ring (xok 0) of series first to last: the mean of its calendar year
+// over the measured rings of these series, else the mean of its age, times the series' ratio
+// of its measured rings to the age means at their ages (1 for a series without measured rings).
+void mdet_miss(int first, int last);
+
+} // namespace stand

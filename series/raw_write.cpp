@@ -1,0 +1,253 @@
+#include "series/raw_write.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "core/fields.h"
+#include "core/fit_field.h"
+#include "core/text.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace stand {
+
+// ---- OutFile
+
+OutFile::~OutFile() {
+    if (f_ != nullptr)
+        std::fclose(f_);
+}
+
+void OutFile::fail(std::string_view label, std::string_view errname) {
+    detdata::ios = errno != 0 ? errno : EIO;
+    if (f_ != nullptr) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    io_err(label, errname);
+}
+
+bool OutFile::open(std::string_view name, bool app, std::string_view label) {
+    if (f_ != nullptr)
+        std::fclose(f_);
+    std::string fname = core::rtrim(name);
+    errno = 0;
+    f_ = std::fopen(fname.c_str(), app ? "a" : "w");
+    if (f_ == nullptr) {
+        fail(label, fname);
+        return false;
+    }
+    detdata::ios = 0;
+    return true;
+}
+
+bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
+    if (f_ == nullptr)
+        return false;
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f_) == text.size() && std::fputc('\n', f_) != EOF;
+    if (ok && flush)
+        ok = std::fflush(f_) == 0;
+    if (!ok || std::ferror(f_)) {
+        fail(label, errname);
+        return false;
+    }
+    return true;
+}
+
+void OutFile::close(std::string_view label, std::string_view errname) {
+    if (f_ == nullptr)
+        return;
+    errno = 0;
+    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
+    if (!ok) {
+        fail(label, errname);
+        return;
+    }
+    ok = std::fclose(f_) == 0;
+    f_ = nullptr;
+    if (!ok) {
+        detdata::ios = errno != 0 ? errno : EIO;
+        io_err(label, errname);
+        return;
+    }
+    detdata::ios = 0;
+}
+
+namespace {
+
+// A value in file units kept within what its field holds; `clamped` records that it was not.
+long long fit(long long w, long long lo, long long hi, bool& clamped) {
+    if (w < lo || w > hi) {
+        clamped = true;
+        return std::clamp(w, lo, hi);
+    }
+    return w;
+}
+
+// Reports once, after a file is written, that values were clamped to fit their fields.
+void report_clamped(bool clamped, std::string_view fname) {
+    if (clamped)
+        out_err(core::rtrim(fname) + " - values clamped to fit their fields");
+}
+
+// Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998, -9990
+// for a missing ring.
+long long tucson_value(const core::Vec1<double>& a, int p, bool& clamped) {
+    if (detdata::xok(p) != 1)
+        return -9990;
+    long long w = core::nint(a(p) * 1000.0);
+    if (w == 999)
+        w = 998;
+    return fit(w, -99999, 999999, clamped);
+}
+
+// An integer left-aligned in w columns (wider when it needs more).
+std::string left_i(long long v, int w) {
+    std::string s = core::fmt_i(v, 1);
+    return core::pad(s, std::max(w, static_cast<int>(s.size())));
+}
+
+} // namespace
+
+// ---- Tucson decadal layout
+
+void write_raw(std::string_view name, const core::Vec1<double>& a) { write_rawft(name, a, 1, detdata::nc); }
+
+void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, int last) {
+    const std::string fname = core::rtrim(name);
+    OutFile out;
+    if (!out.open(fname, false, "Open"))
+        return;
+    bool clamped = false;
+    std::string line;
+    for (int k = first; k <= last; ++k) {
+        const int s = detdata::tre(k);
+        const int fy = detdata::fy(s), n = detdata::yr(s), at = detdata::ad(s);
+        const std::string nm = core::pad(detdata::nam(s), 8);
+        // Positions 1..n are the rings, n + 1 the end marker. The first line runs to the year
+        // before the next multiple of 10, every later line holds a decade.
+        const int o = ((fy % 10) + 10) % 10;
+        int pos = 1, len = 10 - o;
+        while (pos <= n + 1) {
+            const int end = std::min(pos + len - 1, n + 1);
+            const int y = fy + pos - 1;
+            // A year of -1000 or earlier takes column 8 for its sign.
+            line = y >= -999 ? nm + core::fmt_i(y, 4) : core::cut(nm, 7) + core::fmt_i(y, 5);
+            for (int j = pos; j <= end; ++j)
+                line += core::fmt_i(j <= n ? tucson_value(a, at + j - 1, clamped) : -9999, 6);
+            if (!out.put(line, "Write", fname))
+                return;
+            pos = end + 1;
+            len = 10;
+        }
+    }
+    out.close("Write", fname);
+    report_clamped(clamped, fname);
+}
+
+// ---- compact layout
+
+void write_compact(std::string_view name, const core::Vec1<double>& a) {
+    const std::string fname = core::rtrim(name);
+    OutFile out;
+    if (!out.open(fname, false, "Open"))
+        return;
+    const int nc = detdata::nc;
+    // One unit for the whole file, from every value of the pool array.
+    const int npool = nc >= 1 ? detdata::ad(nc) + detdata::yr(nc) - 1 : 0;
+    bool big = false;
+    for (int p = 1; p <= npool && !big; ++p)
+        big = a(p) > 9.8;
+    const double factor = big ? 100.0 : 1000.0;
+    const char* exponent = big ? " -2" : " -3";
+    bool clamped = false;
+    std::string line;
+    for (int k = 1; k <= nc; ++k) {
+        const int s = detdata::tre(k);
+        const int n = detdata::yr(s), at = detdata::ad(s);
+        const std::string nm = core::pad(detdata::nam(s), 12);
+        line = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm + core::pad("", 35) +
+               exponent + "(19F4.0)";
+        if (!out.put(line, "write", core::rtrim(nm)))
+            return;
+        line.clear();
+        for (int j = 1; j <= n; ++j) {
+            const int p = at + j - 1;
+            const long long w =
+                detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
+            line += core::fmt_i(w, 4);
+            if (j % 19 == 0 || j == n) {
+                if (!out.put(line, "write", core::rtrim(nm)))
+                    return;
+                line.clear();
+            }
+        }
+    }
+    out.close("write", fname);
+    report_clamped(clamped, fname);
+}
+
+// ---- Heidelberg layout
+
+void write_heidel(std::string_view name, const core::Vec1<double>& a) {
+    const std::string fname = core::rtrim(name);
+    OutFile out;
+    if (!out.open(fname, false, "Open"))
+        return;
+    bool clamped = false;
+    std::string line;
+    for (int k = 1; k <= detdata::nc; ++k) {
+        const int s = detdata::tre(k);
+        const int n = detdata::yr(s), at = detdata::ad(s);
+        const std::string head[] = {"HEADER:",
+                                    "KeyCode=" + core::pad(detdata::nam(s), 12),
+                                    "Unit=1/1000 mm",
+                                    "DateEnd=" + left_i(detdata::ly(s), 6),
+                                    "Length=" + left_i(n, 6),
+                                    "DATA:Tree"};
+        for (const auto& h : head)
+            if (!out.put(h, "Write ", fname))
+                return;
+        // Ten values a line, the last line filled up with zeros.
+        const int nfill = (n + 9) / 10 * 10;
+        line.clear();
+        for (int j = 1; j <= nfill; ++j) {
+            const int p = at + j - 1;
+            long long w = 0;
+            if (j <= n)
+                w = detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
+            line += core::fmt_i(w, 6);
+            if (j % 10 == 0) {
+                if (!out.put(line, "Write ", fname))
+                    return;
+                line.clear();
+            }
+        }
+    }
+    out.close("Write ", fname);
+    report_clamped(clamped, fname);
+}
+
+// ---- pith file
+
+void write_pith(std::string_view name) { write_pithft(name, 1, detdata::nc); }
+
+void write_pithft(std::string_view name, int first, int last) {
+    const std::string fname = core::rtrim(name);
+    OutFile out;
+    if (!out.open(fname, false, "Open"))
+        return;
+    for (int k = first; k <= last; ++k) {
+        const int s = detdata::tre(k);
+        // The distance in cm with four decimals (0.001 mm), so that it reads back as written.
+        const std::string line = core::pad(detdata::nam(s), 10) + core::fmt_i(detdata::pth(s), 6) +
+                                 core::fmt_fit(detdata::pthr(s) / 10.0, 8, 4);
+        if (!out.put(line, "Write", fname))
+            return;
+    }
+    out.close("Write", fname);
+}
+
+} // namespace stand

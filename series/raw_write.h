@@ -1,0 +1,53 @@
+// Writers of the series store's ring-pool arrays as raw data files (Tucson decadal, compact,
+// Heidelberg) and of the pith file that goes with them, in the layouts the raw readers take.
+// Series are written in sort order: sort position k is series detdata::tre(k).
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/array.h"
+
+namespace stand {
+
+// Tucson decadal layout, 0.001 units, end marker -9999, missing rings -9990; all series.
+void write_raw(std::string_view name, const core::Vec1<double>& a);
+// The same for the series at sort positions first to last (an empty file when first > last).
+void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, int last);
+// Compact layout, "(19F4.0)", in 0.01 units when any value of the pool array exceeds 9.8,
+// else in 0.001 units; missing rings -999.
+void write_compact(std::string_view name, const core::Vec1<double>& a);
+// Heidelberg layout, "Unit=1/1000 mm", ten values a line, missing rings -9990.
+void write_heidel(std::string_view name, const core::Vec1<double>& a);
+// Pith file: name (10), pith year (6), pith offset distance in cm (8); all series.
+void write_pith(std::string_view name);
+// The same for the series at sort positions first to last.
+void write_pithft(std::string_view name, int first, int last);
+
+// An output text file of the writers. A failed open or write shows the error box once (the
+// status detdata::ios is the errno of the failed operation) and abandons the file: nothing
+// more is written to it.
+class OutFile {
+  public:
+    OutFile() = default;
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+    ~OutFile();
+
+    // Creates the file, replacing any of that name, or appends to it (creating it when
+    // missing) when app; false after the error box labelled `label` with the file name.
+    bool open(std::string_view name, bool app, std::string_view label);
+    // Writes text and a line end; false (after the error box label + errname, the first time)
+    // when the line cannot be written. flush passes the line on at once, so that a failure is
+    // told at the line that failed.
+    bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
+    bool is_open() const { return f_ != nullptr; }
+    // Closes the file; a failure of the last lines is told with label + errname.
+    void close(std::string_view label, std::string_view errname);
+
+  private:
+    void fail(std::string_view label, std::string_view errname);
+    std::FILE* f_ = nullptr;
+};
+
+} // namespace stand

@@ -1,0 +1,383 @@
+#include "series/raw_write.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "engine/options.h"
+#include "platform/gfx.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMissing = -1.0; // marks a missing ring in the fixtures (stored with xok 0)
+
+std::vector<std::string> lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+class RawWrite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = fs::current_path();
+        std::string t = (fs::temp_directory_path() / "rawwriteXXXXXX").string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        dir_ = t;
+        fs::current_path(dir_);
+        detdata::reset_store();
+        detdata::reset_options();
+        detdata::reset_screen();
+        gfx::test::enable();
+        gfx::metafl("XWIN");
+        gfx::disini();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    // Appends a series to the store (sort position = series number). A ring of kMissing is
+    // stored as missing with the estimate 0.7.
+    static int add(const std::string& name, int first, const std::vector<double>& v, int pith = 0,
+                   double dist = 0.1) {
+        using detdata::ad;
+        const int i = ++detdata::nc;
+        detdata::nam(i) = name;
+        detdata::fy(i) = first;
+        detdata::yr(i) = static_cast<int>(v.size());
+        detdata::ly(i) = first + detdata::yr(i) - 1;
+        ad(i + 1) = ad(i) + detdata::yr(i);
+        detdata::pth(i) = pith == 0 ? first - 1 : pith;
+        detdata::pthr(i) = dist;
+        for (int j = 1; j <= detdata::yr(i); ++j) {
+            const double w = v[static_cast<std::size_t>(j - 1)];
+            detdata::x(ad(i) + j - 1) = w == kMissing ? 0.7 : w;
+            detdata::xok(ad(i) + j - 1) = w == kMissing ? 0 : 1;
+        }
+        detdata::tre(i) = i;
+        return i;
+    }
+    static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
+
+    fs::path old_, dir_;
+};
+
+TEST_F(RawWrite, TucsonLinesByDecade) {
+    // 1745, 12 rings: a line of 5 values from 1745, one of 7 from 1750 and the end marker.
+    // 0.999 mm is written as 998 (999 is the 0.01-mm end marker); a missing ring as -9990.
+    add("TEST1", 1745, {1.234, 0.999, 0.5, kMissing, 2.0, 0.0005, 0.0015, 10.0, 0.001, 0.998, 3.3333, 0.12});
+    // 1740, 10 rings: the marker alone on the line of 1750.
+    add("TEST2LONGNAME", 1740, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    stand::write_raw("t.rwl", detdata::x);
+    const std::vector<std::string> want = {
+        "TEST1   1745  1234   998   500 -9990  2000",
+        "TEST1   1750     1     2 10000     1   998  3333   120 -9999",
+        "TEST2LON1740  1000  2000  3000  4000  5000  6000  7000  8000  9000 10000",
+        "TEST2LON1750 -9999",
+    };
+    EXPECT_EQ(lines_of("t.rwl"), want);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
+    // -1234 .. -985: 4 values on the first line; lines of -1000 and earlier carry 7 name
+    // characters and the year in columns 8-12; the line of -990 the full name.
+    std::vector<double> v(250, 0.25);
+    add("ABCDEFGHIJ", -1234, v);
+    stand::write_raw("bc.rwl", detdata::x);
+    const auto l = lines_of("bc.rwl");
+    ASSERT_EQ(l.size(), 26u); // -1234, the 24 decades -1230 .. -1000, -990
+    EXPECT_EQ(l[0], "ABCDEFG-1234   250   250   250   250");
+    EXPECT_EQ(l[1], "ABCDEFG-1230   250   250   250   250   250   250   250   250   250   250");
+    EXPECT_EQ(l[24], "ABCDEFG-1000   250   250   250   250   250   250   250   250   250   250");
+    EXPECT_EQ(l[25], "ABCDEFGH-990   250   250   250   250   250   250 -9999");
+}
+
+TEST_F(RawWrite, TucsonSubsetInSortOrder) {
+    add("A", 2000, {1.0});
+    add("B", 2000, {2.0});
+    add("C", 2000, {3.0});
+    detdata::tre(1) = 3, detdata::tre(2) = 1, detdata::tre(3) = 2;
+    stand::write_rawft("s.rwl", detdata::x, 2, 3);
+    EXPECT_EQ(lines_of("s.rwl"),
+              (std::vector<std::string>{"A       2000  1000 -9999", "B       2000  2000 -9999"}));
+    stand::write_rawft("e.rwl", detdata::x, 3, 2);
+    EXPECT_TRUE(fs::exists("e.rwl"));
+    EXPECT_EQ(fs::file_size("e.rwl"), 0u);
+}
+
+TEST_F(RawWrite, CompactUnitFromTheWholePoolArray) {
+    // 21 rings of 0.5 mm, one missing: 19 values on the first line, 2 on the next.
+    std::vector<double> v(21, 0.5);
+    v[3] = kMissing;
+    add("CMP1", 1900, v);
+    const std::string head3 = "      21=N    1900=I CMP1        " + std::string(35, ' ') + " -3" + "(19F4.0)";
+    std::string vals1;
+    for (int j = 1; j <= 19; ++j)
+        vals1 += j == 4 ? "-999" : " 500";
+    stand::write_compact("c3.rwm", detdata::x);
+    EXPECT_EQ(lines_of("c3.rwm"), (std::vector<std::string>{head3, vals1, " 500 500"}));
+
+    // A largest value of 9.8 keeps 0.001 units; 9.81 anywhere in the pool gives 0.01 units.
+    detdata::x(1) = 9.8;
+    stand::write_compact("c98.rwm", detdata::x);
+    EXPECT_EQ(lines_of("c98.rwm")[1].substr(0, 4), "9800");
+    detdata::x(21) = 9.81;
+    stand::write_compact("c2.rwm", detdata::x);
+    const auto l = lines_of("c2.rwm");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].substr(68), " -2(19F4.0)");
+    EXPECT_EQ(l[1].substr(0, 12), " 980  50  50");
+    EXPECT_EQ(l[2], "  50 981");
+}
+
+TEST_F(RawWrite, HeidelbergBlocks) {
+    add("HD1", 1801, {1.234, 0.999, kMissing, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09});
+    add("HD2", -5, {0.1, 0.2});
+    stand::write_heidel("h.fh", detdata::x);
+    const std::vector<std::string> want = {
+        "HEADER:",
+        "KeyCode=HD1         ",
+        "Unit=1/1000 mm",
+        "DateEnd=1812  ",
+        "Length=12    ",
+        "DATA:Tree",
+        "  1234   999 -9990    10    20    30    40    50    60    70",
+        "    80    90     0     0     0     0     0     0     0     0",
+        "HEADER:",
+        "KeyCode=HD2         ",
+        "Unit=1/1000 mm",
+        "DateEnd=-4    ",
+        "Length=2     ",
+        "DATA:Tree",
+        "   100   200     0     0     0     0     0     0     0     0",
+    };
+    EXPECT_EQ(lines_of("h.fh"), want);
+}
+
+TEST_F(RawWrite, PithLines) {
+    add("PITHSERIES12", 1700, {1.0}, 1650, 12.34);
+    add("P2", 1800, {1.0}, 0, 0.1);
+    add("P3", -20, {1.0}, -25, 1234.5);
+    stand::write_pith("p.pth");
+    // Distances in cm with four decimals: 0.1 mm is 0.0100 cm, not 0.0.
+    EXPECT_EQ(lines_of("p.pth"),
+              (std::vector<std::string>{"PITHSERIES  1650  1.2340", "P2          1799  0.0100",
+                                        "P3           -25123.4500"}));
+    stand::write_pithft("q.pth", 2, 2);
+    EXPECT_EQ(lines_of("q.pth"), (std::vector<std::string>{"P2          1799  0.0100"}));
+}
+
+TEST_F(RawWrite, EveryLayoutFollowsTheSortOrder) {
+    add("CHARLIE", 1900, {1.0});
+    add("ALPHA", 1900, {1.0});
+    add("BRAVO", 1900, {1.0});
+    detdata::tre(1) = 2, detdata::tre(2) = 3, detdata::tre(3) = 1;
+    stand::write_raw("o.rwl", detdata::x);
+    stand::write_compact("o.rwm", detdata::x);
+    stand::write_heidel("o.fh", detdata::x);
+    stand::write_pith("o.pth");
+    auto names = [](const std::string& f, int col, int step, int from) {
+        std::vector<std::string> r;
+        const auto l = lines_of(f);
+        for (std::size_t i = static_cast<std::size_t>(from); i < l.size();
+             i += static_cast<std::size_t>(step))
+            r.push_back(core::rtrim(l[i].substr(static_cast<std::size_t>(col - 1), 8)));
+        return r;
+    };
+    const std::vector<std::string> want = {"ALPHA", "BRAVO", "CHARLIE"};
+    EXPECT_EQ(names("o.rwl", 1, 1, 0), want);
+    EXPECT_EQ(names("o.rwm", 22, 2, 0), want);
+    EXPECT_EQ(names("o.fh", 9, 7, 1), want);
+    EXPECT_EQ(names("o.pth", 1, 1, 0), want);
+}
+
+TEST_F(RawWrite, ValuesBeyondTheFieldAreClampedAndReportedOnce) {
+    // 1234.5 mm does not fit 6 columns in 0.001 units, nor 4 columns in 0.01 units.
+    add("BIG", 2000, {1234.5, 2000.0, 1.0});
+    gfx::test::keys(" ");
+    stand::write_raw("big.rwl", detdata::x);
+    EXPECT_EQ(lines_of("big.rwl")[0], "BIG     2000999999999999  1000 -9999");
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(gfx::test::texts_with("clamped").size(), 1u);
+    gfx::test::keys(" ");
+    stand::write_compact("big.rwm", detdata::x);
+    EXPECT_EQ(lines_of("big.rwm")[1], "99999999 100");
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
+    std::vector<double> v(3000, 1.0);
+    add("S1", 1000, v);
+    add("S2", 1000, v);
+    struct Case {
+        const char* what;
+        void (*write)(std::string_view);
+    } cases[] = {
+        {"raw", [](std::string_view n) { stand::write_raw(n, detdata::x); }},
+        {"rawft", [](std::string_view n) { stand::write_rawft(n, detdata::x, 1, 2); }},
+        {"compact", [](std::string_view n) { stand::write_compact(n, detdata::x); }},
+        {"heidel", [](std::string_view n) { stand::write_heidel(n, detdata::x); }},
+        {"pith", [](std::string_view n) { stand::write_pith(n); }},
+        {"pithft", [](std::string_view n) { stand::write_pithft(n, 1, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        gfx::test::keys(" ");
+        c.write("nodir/out.txt");
+        EXPECT_EQ(gfx::test::pending(), 0);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0].text, "Opennodir/out.txt fail err =     2");
+        EXPECT_FALSE(fs::exists("nodir"));
+    }
+    if (!fs::exists("/dev/full"))
+        return;
+    // A device that is always full: the first failed write is told once, the rest dropped.
+    const char* labels[] = {"Write/dev/full",  "Write/dev/full", "writeS1",
+                            "Write /dev/full", "Write/dev/full", "Write/dev/full"};
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        gfx::test::keys(" ");
+        c.write("/dev/full");
+        EXPECT_EQ(gfx::test::pending(), 0);
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_EQ(errors()[0].text, std::string(labels[k++]) + " fail err =    28");
+    }
+}
+
+// ---- read, write, read
+#ifndef TR_NO_ROUNDTRIP
+
+struct Snapshot {
+    std::vector<std::string> nam;
+    std::vector<int> fy, yr, pth, xok;
+    std::vector<double> x, pthr;
+};
+
+Snapshot snapshot() {
+    using namespace detdata;
+    Snapshot s;
+    for (int i = 1; i <= nc; ++i) {
+        s.nam.push_back(nam(i));
+        s.fy.push_back(fy(i));
+        s.yr.push_back(yr(i));
+        s.pth.push_back(pth(i));
+        s.pthr.push_back(pthr(i));
+        for (int p = ad(i); p < ad(i + 1); ++p) {
+            s.x.push_back(x(p));
+            s.xok.push_back(xok(p));
+        }
+    }
+    return s;
+}
+
+void expect_same(const Snapshot& a, const Snapshot& b) {
+    EXPECT_EQ(a.nam, b.nam);
+    EXPECT_EQ(a.fy, b.fy);
+    EXPECT_EQ(a.yr, b.yr);
+    EXPECT_EQ(a.pth, b.pth);
+    EXPECT_EQ(a.xok, b.xok);
+    ASSERT_EQ(a.x.size(), b.x.size());
+    int bad = 0;
+    for (std::size_t i = 0; i < a.x.size(); ++i)
+        bad += std::fabs(a.x[i] - b.x[i]) > 5e-7;
+    EXPECT_EQ(bad, 0) << "rings differing beyond the file's resolution";
+    ASSERT_EQ(a.pthr.size(), b.pthr.size());
+    for (std::size_t i = 0; i < a.pthr.size(); ++i)
+        EXPECT_NEAR(a.pthr[i], b.pthr[i], 5e-7) << a.nam[i];
+}
+
+// Reads a file into an empty store, allowing for messages (keys queued and dropped after).
+bool load(const std::string& name) {
+    detdata::nc = 0;
+    detdata::ad(1) = 1;
+    gfx::test::keys(std::string(20, ' '));
+    bool ok = stand::read_rft(name);
+    gfx::test::clear_script();
+    return ok;
+}
+
+struct Layout {
+    const char* ext;
+    void (*write)(std::string_view, const core::Vec1<double>&);
+};
+const Layout kLayouts[] = {
+    {".rwl", stand::write_raw}, {".rwm", stand::write_compact}, {".fh", stand::write_heidel}};
+
+// Writes the store in every layout with its pith file, reads each back and compares.
+void round_trip(const Snapshot& before, bool with_pith) {
+    for (const auto& l : kLayouts) {
+        SCOPED_TRACE(l.ext);
+        for (int k = 1; k <= detdata::nc; ++k)
+            detdata::tre(k) = k;
+        const std::string stem = std::string("rt") + (l.ext + 1);
+        fs::remove(stem + ".pth");
+        l.write(stem + l.ext, detdata::x);
+        if (with_pith)
+            stand::write_pith(stem + ".pth");
+        ASSERT_TRUE(load(stem + l.ext));
+        expect_same(before, snapshot());
+        // Back to the state of the first read for the next layout.
+        for (int k = 1; k <= detdata::nc; ++k)
+            detdata::tre(k) = k;
+    }
+}
+
+TEST_F(RawWrite, SyntheticStoreReadsBackInEveryLayout) {
+    add("BCSERIES", -1234, std::vector<double>(250, 0.321), -1300, 45.6);
+    add("MODERN01", 1745, {1.234, 0.5, kMissing, 2.0, 0.001, 0.0, 9.765, 0.4, 0.3, 0.2, 0.1, 0.05}, 1700,
+        12.345);
+    add("SHORT", 1990, {0.8}, 1980, 1.0);
+    stand::write_raw("syn.rwl", detdata::x);
+    stand::write_pith("syn.pth");
+    ASSERT_TRUE(load("syn.rwl"));
+    const Snapshot first = snapshot();
+    ASSERT_EQ(first.nam, (std::vector<std::string>{"BCSERIES", "MODERN01", "SHORT"}));
+    EXPECT_EQ(first.pth, (std::vector<int>{-1300, 1700, 1980}));
+    EXPECT_NEAR(first.pthr[1], 12.345, 1e-9);
+    round_trip(first, true);
+}
+
+TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (!fs::exists(real))
+        GTEST_SKIP() << "no real data at " << real;
+    struct File {
+        const char* name;
+        bool pith; // has a pith file beside it
+        int series;
+    } files[] = {{"ca533.rwl", false, 34},
+                 {"gp.rwl", true, 58},
+                 {"twyn01_compact.rwm", false, 1},
+                 {"DOEL1.fh", false, 7}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(load((real / f.name).string()));
+        ASSERT_EQ(detdata::nc, f.series);
+        const Snapshot first = snapshot();
+        round_trip(first, f.pith);
+    }
+}
+
+#endif
+
+} // namespace
