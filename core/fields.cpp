@@ -50,7 +50,7 @@ void shortest_digits(double v, std::string& digits, int& point) {
 // leading digit (point then grows by one). keep may be 0 or negative.
 void round_digits(std::string& digits, int& point, int keep) {
     if (keep < 0) {
-        digits = "0";
+        digits.assign(1, '0');
         point = 1;
         return;
     }
@@ -225,10 +225,16 @@ std::string fmt_f(double v, int w, int d, Ovf o) {
     std::size_t nz = ip.find_first_not_of('0');
     ip = nz == std::string::npos ? "0" : ip.substr(nz);
     bool neg = v < 0 && !(ip == "0" && all_zero(fp));
-    std::string s = (neg ? "-" : "") + ip + (d > 0 ? "." + fp : ".");
+    std::string s;
+    if (neg)
+        s += '-';
+    s += ip;
+    s += '.';
+    if (d > 0)
+        s += fp;
     // Without room for it, the leading zero of a value below 1 is left out.
     if (static_cast<int>(s.size()) > w && ip == "0" && d > 0)
-        s = (neg ? "-" : "") + std::string(".") + fp;
+        s.erase(neg ? 1 : 0, 1);
     return fit(s, w, o);
 }
 
@@ -245,9 +251,15 @@ std::string fmt_e(double v, int w, int d, Ovf o) {
     int ex = zero ? 0 : point;
     std::string es = std::to_string(ex < 0 ? -ex : ex);
     if (es.size() < 2)
-        es = "0" + es;
-    std::string s = (v < 0 && !zero ? "-" : "") + std::string("0.") + digits.substr(0, static_cast<std::size_t>(d)) +
-                    "E" + (ex < 0 ? "-" : "+") + es;
+        es.insert(es.begin(), '0');
+    std::string s;
+    if (v < 0 && !zero)
+        s += '-';
+    s += "0.";
+    s.append(digits, 0, static_cast<std::size_t>(d));
+    s += 'E';
+    s += ex < 0 ? '-' : '+';
+    s += es;
     if (static_cast<int>(s.size()) > w)
         s.erase(s.find("0."), 1); // drop the optional leading zero
     return fit(s, w, o);
