@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -42,36 +43,60 @@ inline void check_index(long i, long n, const char* what) {
 
 template <class T> class Span1;
 
-// Storage of the arrays: zero-filled memory from calloc, elements default-initialised in it, so
-// a large array costs nothing until its pages are touched (the series store holds ~100 MB).
-template <class T> struct ZeroAlloc {
-    using value_type = T;
-    ZeroAlloc() = default;
-    template <class U> ZeroAlloc(const ZeroAlloc<U>&) {}
-    T* allocate(std::size_t n) {
+// Storage of numeric arrays: zero-filled memory from calloc, so a large array (the series store
+// holds about 100 MB) costs nothing until its pages are touched, and zeroing it again takes
+// fresh pages instead of writing every element.
+template <class T> class ZeroBuf {
+  public:
+    ZeroBuf() = default;
+    explicit ZeroBuf(std::size_t n) : n_(n), p_(alloc(n)) {}
+    ZeroBuf(const ZeroBuf& o) : n_(o.n_), p_(alloc(o.n_)) {
+        if (n_ > 0)
+            std::memcpy(p_, o.p_, n_ * sizeof(T));
+    }
+    ZeroBuf(ZeroBuf&& o) noexcept : n_(o.n_), p_(o.p_) {
+        o.n_ = 0;
+        o.p_ = nullptr;
+    }
+    ZeroBuf& operator=(ZeroBuf o) noexcept {
+        std::swap(n_, o.n_);
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~ZeroBuf() { std::free(p_); }
+    std::size_t size() const { return n_; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    T* begin() { return p_; }
+    T* end() { return p_ + n_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+
+  private:
+    static T* alloc(std::size_t n) {
         void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
         if (!p)
             throw std::bad_alloc();
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) { std::free(p); }
-    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... A> void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    template <class U> bool operator==(const ZeroAlloc<U>&) const { return true; }
+    std::size_t n_ = 0;
+    T* p_ = nullptr;
 };
-template <class T> using Store = std::vector<T, ZeroAlloc<T>>;
 
-// A new store of n elements equal to init (zero-initialised memory when init is zero).
+template <class T>
+using Store = std::conditional_t<std::is_arithmetic_v<T>, ZeroBuf<T>, std::vector<T>>;
+
+// A new store of n elements equal to init.
 template <class T> Store<T> make_store(std::size_t n, const T& init) {
-    if constexpr (std::is_trivially_copyable_v<T> && std::is_arithmetic_v<T>) {
-        Store<T> d(n);
+    if constexpr (std::is_arithmetic_v<T>) {
+        ZeroBuf<T> d(n);
         if (init != T())
             std::fill(d.begin(), d.end(), init);
         return d;
     } else {
-        return Store<T>(n, init);
+        return std::vector<T>(n, init);
     }
 }
 

@@ -1,0 +1,342 @@
+#include "engine/armodel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/chron_mean.h"
+#include "engine/options.h"
+#include "series/store.h"
+
+namespace {
+
+using Series = std::vector<double>;
+
+// Burg's recursion written out on forward and backward prediction errors.
+std::vector<double> burg(const Series& x, int order) {
+    const int n = static_cast<int>(x.size());
+    double mean = 0;
+    for (double v : x)
+        mean += v;
+    mean /= n;
+    Series f(x), b(x);
+    for (int t = 0; t < n; ++t)
+        f[t] = b[t] = x[t] - mean;
+    std::vector<double> a(static_cast<std::size_t>(order) + 1, 0.0);
+    for (int k = 1; k <= order; ++k) {
+        double num = 0, den = 0;
+        for (int t = k; t < n; ++t) {
+            num += f[t] * b[t - 1];
+            den += f[t] * f[t] + b[t - 1] * b[t - 1];
+        }
+        const double kappa = 2 * num / den;
+        std::vector<double> next(a);
+        next[k] = kappa;
+        for (int i = 1; i < k; ++i)
+            next[i] = a[i] - kappa * a[k - i];
+        a = next;
+        for (int t = n - 1; t >= k; --t) {
+            const double ft = f[t];
+            f[t] = ft - kappa * b[t - 1];
+            b[t] = b[t - 1] - kappa * ft;
+        }
+    }
+    return a;
+}
+
+// Appends a series of indices dx.
+void add_series(int first, const Series& v) {
+    using namespace detdata;
+    const int i = ++nc;
+    fy(i) = first;
+    yr(i) = static_cast<int>(v.size());
+    ly(i) = first + yr(i) - 1;
+    pth(i) = first - 1;
+    trm(i) = 1;
+    ad(i + 1) = ad(i) + yr(i);
+    for (int k = 1; k <= yr(i); ++k) {
+        dx(ad(i) + k - 1) = v[static_cast<std::size_t>(k - 1)];
+        xok(ad(i) + k - 1) = 1;
+    }
+}
+
+// Chronology span and depths of column 12.
+void set_span() {
+    using namespace detdata;
+    xfy = fy(1), xly = ly(1);
+    for (int i = 2; i <= nc; ++i) {
+        xfy = std::min(xfy, fy(i));
+        xly = std::max(xly, ly(i));
+    }
+    xyr = xly - xfy + 1;
+    xnum.fill(0);
+    cok.fill(0);
+    for (int i = 1; i <= nc; ++i)
+        for (int k = 1; k <= yr(i); ++k)
+            if (xok(ad(i) + k - 1) == 1)
+                ++xnum(fy(i) - xfy + k, 12);
+    for (int p = 1; p <= xyr; ++p)
+        cok(p, 12) = xnum(p, 12) > 0 ? 1 : 0;
+}
+
+// nser series of len years of 1 + 0.1 (common + own), both AR processes with coefficients phi.
+void ar_set(const std::vector<double>& phi, int nser, int len) {
+    const int burn = 100;
+    const int total = (nser + 1) * (len + burn);
+    core::Vec1<double> e(total + 5);
+    stand::randnorm(total, e);
+    auto process = [&](int which) {
+        Series s(static_cast<std::size_t>(len + burn), 0.0);
+        for (int t = 0; t < len + burn; ++t) {
+            double v = e(which * (len + burn) + t + 1);
+            for (std::size_t i = 1; i <= phi.size(); ++i)
+                if (t >= static_cast<int>(i))
+                    v += phi[i - 1] * s[static_cast<std::size_t>(t) - i];
+            s[static_cast<std::size_t>(t)] = v;
+        }
+        return Series(s.begin() + burn, s.end());
+    };
+    const Series common = process(0);
+    for (int i = 1; i <= nser; ++i) {
+        const Series own = process(i);
+        Series v(static_cast<std::size_t>(len));
+        for (int t = 0; t < len; ++t)
+            v[t] = 1.0 + 0.1 * (common[t] + own[t]);
+        add_series(1701, v);
+    }
+    set_span();
+}
+
+double lag1(int from, int to) {
+    double m = 0;
+    for (int p = from; p <= to; ++p)
+        m += detdata::xcrn(p, 12);
+    m /= to - from + 1;
+    double num = 0, den = 0;
+    for (int p = from; p <= to; ++p) {
+        const double d = detdata::xcrn(p, 12) - m;
+        den += d * d;
+        if (p > from)
+            num += d * (detdata::xcrn(p - 1, 12) - m);
+    }
+    return num / den;
+}
+
+class ArModel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        detdata::reset_store();
+        detdata::reset_options();
+        detdata::krb = 1;
+    }
+};
+
+TEST_F(ArModel, BurgMatchesTheRecursionOnCompleteData) {
+    const int n = 60;
+    core::Vec1<double> x(n);
+    core::Vec1<int> ok(n, 1);
+    Series xs;
+    for (int k = 1; k <= n; ++k) {
+        x(k) = 1.0 + 0.4 * std::sin(0.7 * k) + 0.2 * std::cos(2.1 * k) + 0.01 * ((k * 37) % 11);
+        xs.push_back(x(k));
+    }
+    const core::Vec1<double> copy = x;
+    for (int order = 0; order <= 6; ++order) {
+        SCOPED_TRACE(order);
+        core::Vec1<double> d(12);
+        stand::memcof(x, ok, n, order + 1, d, 1);
+        const std::vector<double> a = burg(xs, order);
+        EXPECT_EQ(d(12), order);
+        for (int i = 1; i <= order; ++i)
+            EXPECT_NEAR(d(i), a[static_cast<std::size_t>(i)], 1e-12);
+    }
+    for (int k = 1; k <= n; ++k)
+        EXPECT_EQ(x(k), copy(k)); // returned unchanged
+}
+
+TEST_F(ArModel, BurgOnConstantOrTinySeriesGivesZeroCoefficients) {
+    core::Vec1<double> x(4, 2.0);
+    core::Vec1<int> ok(4, 1);
+    core::Vec1<double> d(12);
+    stand::memcof(x, ok, 4, 3, d, 1);
+    EXPECT_EQ(d(1), 0.0);
+    EXPECT_EQ(d(2), 0.0);
+    EXPECT_EQ(d(12), 2.0);
+    stand::memcof(x, ok, 1, 2, d, 1); // one value, order 1
+    EXPECT_EQ(d(1), 0.0);
+}
+
+TEST_F(ArModel, PrewhiteningAndReddeningFollowTheFilterEquations) {
+    core::Vec1<double> d(12);
+    d(1) = 0.5;
+    d(12) = 1;
+    struct Case {
+        std::vector<double> x;
+        std::vector<int> ok;
+        std::vector<double> white, red;
+    };
+    const std::vector<Case> cases = {
+        // mean 2.5, back-cast start -0.75
+        {{1, 2, 3, 4}, {1, 1, 1, 1}, {1.375, 2.75, 3.25, 3.75}, {0.625, 1.0625, 2.28125, 3.890625}},
+        // mean 8/3 over the present values; the missing one reads 1.0 and counts as 0 after it
+        {{1, 9, 3, 4}, {1, 0, 1, 1}, {1 + 5.0 / 12, 1.0, 3.0, 23.0 / 6}, {7.0 / 12, 1.0, 3.0, 1.5 + 8.0 / 3}},
+    };
+    for (const Case& c : cases) {
+        core::Vec1<double> w(4), r(4);
+        core::Vec1<int> ok(4);
+        for (int k = 1; k <= 4; ++k) {
+            w(k) = r(k) = c.x[k - 1];
+            ok(k) = c.ok[k - 1];
+        }
+        stand::albino(w, ok, 4, d);
+        stand::commie(r, ok, 4, d);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(w(k), c.white[k - 1], 1e-12) << k;
+            EXPECT_NEAR(r(k), c.red[k - 1], 1e-12) << k;
+        }
+    }
+}
+
+TEST_F(ArModel, FiltersOfOrderAboveTheSeriesLength) {
+    core::Vec1<double> d(12);
+    d(1) = 0.3, d(2) = 0.2, d(3) = 0.1;
+    d(12) = 3;
+    core::Vec1<double> x(2);
+    core::Vec1<int> ok(2, 1);
+    x(1) = 1.0, x(2) = 3.0;
+    stand::albino(x, ok, 2, d);
+    // Back-cast from zeros past the end: w = -0.159, -0.13, -0.1 before the centred -1, 1.
+    EXPECT_NEAR(x(1), 1.0719, 1e-12);
+    EXPECT_NEAR(x(2), 3.333, 1e-12);
+}
+
+TEST_F(ArModel, PooledOrderByAicOnAr1AndAr2Sets) {
+    struct Case {
+        std::vector<double> phi;
+    };
+    for (const Case& c : {Case{{0.6}}, Case{{0.5, 0.3}}, Case{{0.7, -0.4}}}) {
+        SCOPED_TRACE(c.phi.size() * 10 + static_cast<std::size_t>(c.phi[0] * 10));
+        detdata::nc = 0;
+        ar_set(c.phi, 10, 300);
+        core::Vec1<double> d(12);
+        int p = -1;
+        stand::pool(d, p);
+        ASSERT_EQ(p, static_cast<int>(c.phi.size()));
+        EXPECT_EQ(d(12), p);
+        for (int i = 1; i <= p; ++i)
+            EXPECT_NEAR(d(i), c.phi[static_cast<std::size_t>(i - 1)], 0.1);
+        // ax holds the indices minus each series' mean.
+        double mu = 0;
+        for (int k = 1; k <= detdata::yr(1); ++k)
+            mu += detdata::dx(k);
+        mu /= detdata::yr(1);
+        EXPECT_NEAR(detdata::ax(5), detdata::dx(5) - mu, 1e-12);
+    }
+}
+
+TEST_F(ArModel, ConstantSetHasOrderZero) {
+    add_series(1900, Series(50, 1.0));
+    add_series(1910, Series(50, 1.0));
+    set_span();
+    core::Vec1<double> d(12);
+    int p = -1;
+    stand::pool(d, p);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(d(12), 0.0);
+}
+
+TEST_F(ArModel, StandardChronologyKeepsIndices) {
+    ar_set({0.6}, 3, 50);
+    detdata::jrb = 1;
+    detdata::xcrn(10, 12) = 4.5;
+    stand::ar_model();
+    for (int k = 1; k <= 150; ++k)
+        EXPECT_EQ(detdata::ax(k), detdata::dx(k));
+    EXPECT_EQ(detdata::xcrn(10, 12), 4.5);
+}
+
+TEST_F(ArModel, ResidualAndArsChronologies) {
+    using namespace detdata;
+    ar_set({0.6}, 10, 300);
+    // One year without any ring.
+    for (int i = 1; i <= nc; ++i)
+        xok(ad(i) + 199) = 0;
+    set_span();
+    stand::arith_mean(dx);
+    const double std_lag = lag1(1, 199);
+    EXPECT_GT(std_lag, 0.45);
+
+    jrb = 2;
+    stand::ar_model();
+    EXPECT_LT(std::fabs(lag1(1, 199)), 0.15); // persistence removed
+    EXPECT_EQ(xcrn(200, 12), 1.0);
+    const int rings = ad(nc + 1) - 1;
+    for (int k = 1; k <= rings; ++k)
+        ASSERT_GE(ax(k), 0.0);
+    std::vector<double> res(xcrn.column(12), xcrn.column(12) + xyr);
+
+    jrb = 3;
+    stand::ar_model();
+    EXPECT_GT(lag1(1, 199), 0.45); // the pooled persistence put back
+    EXPECT_EQ(xcrn(200, 12), 1.0);
+    // ARS is the residual chronology reddened by the pooled model.
+    core::Vec1<double> d(12);
+    int p = 0;
+    stand::pool(d, p);
+    core::Vec1<double> red(xyr);
+    for (int r = 1; r <= xyr; ++r)
+        red(r) = res[static_cast<std::size_t>(r - 1)];
+    stand::commie(red, core::Span1<const int>::column(cok, 12, xyr), xyr, d);
+    for (int r = 1; r <= xyr; ++r)
+        ASSERT_NEAR(xcrn(r, 12), red(r), 1e-12) << r;
+}
+
+TEST_F(ArModel, OrderZeroGivesTheMeanOfRecentredSeries) {
+    using namespace detdata;
+    // Independent white noise around different levels: the pooled order is 0.
+    const int nser = 6, len = 80;
+    core::Vec1<double> e(nser * len + 5);
+    stand::randnorm(nser * len, e);
+    for (int i = 0; i < nser; ++i) {
+        Series v(len);
+        for (int t = 0; t < len; ++t)
+            v[t] = 0.8 + 0.1 * i + 0.2 * e(i * len + t + 1);
+        add_series(1801 + 5 * i, v);
+    }
+    xok(ad(2) + 3) = 0; // a missing ring
+    set_span();
+    core::Vec1<double> d(12);
+    int p = -1;
+    stand::pool(d, p);
+    ASSERT_EQ(p, 0);
+    // Expected: each series' present values minus their mean (missing rings 1.0), centred on 1.
+    std::vector<double> sum(static_cast<std::size_t>(xyr), 0.0);
+    for (int i = 1; i <= nc; ++i) {
+        double mu = 0;
+        for (int k = 0; k < yr(i); ++k)
+            mu += dx(ad(i) + k);
+        mu /= yr(i);
+        Series w(static_cast<std::size_t>(yr(i)));
+        double m = 0;
+        for (int k = 0; k < yr(i); ++k) {
+            // Order-0 prewhitening gives back the centred values; missing rings read 1.0.
+            w[k] = xok(ad(i) + k) == 1 ? dx(ad(i) + k) - mu : 1.0;
+            m += w[k];
+        }
+        m /= yr(i);
+        for (int k = 0; k < yr(i); ++k)
+            if (xok(ad(i) + k) == 1)
+                sum[static_cast<std::size_t>(fy(i) - xfy + k)] += 1.0 + (w[k] - m);
+    }
+    for (int kind : {2, 3}) {
+        jrb = kind;
+        stand::ar_model();
+        for (int r = 1; r <= xyr; ++r)
+            ASSERT_NEAR(xcrn(r, 12), sum[static_cast<std::size_t>(r - 1)] / xnum(r, 12), 1e-12)
+                << kind << " " << r;
+    }
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Adjustments at the two ends of the standardisation: the adaptive power transform of the
+// measurements (detdata::itn = 2) and the variance stabilisation of the final chronology
+// (detdata::isb = 2 by RBAR, 3 on its high-frequency part), with the mean inter-series
+// correlation RBAR, Pearson's correlation with the regression line, and the level and change
+// pairs of the spread-versus-level analysis.
+#pragma once
+
+#include "core/array.h"
+
+namespace stand {
+
+// tx of every series: its measurements x raised to the power 1 - b (a logarithm when that is
+// below 0.05), b the slope of log change on log level, then rescaled to the range of x.
+void trnfrm();
+// Removes from xcrn(.,12) the part of its variance that depends on the sample depth, with RBAR
+// of the indices dx; the mean and standard deviation of the chronology are kept.
+void stabvar();
+// The same on the departures of xcrn(.,12) from its s-year spline, with RBAR of the indices'
+// departures from their own s-year splines.
+void stabvar2(int s);
+// Mean r and standard deviation sd of the correlations of v between all pairs of series that
+// share at least 21 years (every ring of the common span included); not numbers when no pair
+// qualifies.
+void rbar(const core::Vec1<double>& v, double& r, double& sd);
+// Correlation r of x(1..n) and y(1..n) and the regression line y = a + b x.
+void pearsn(core::Span1<const double> x, core::Span1<const double> y, int n, double& r, double& a, double& b);
+// m pairs A = ln level, B = ln |change| from consecutive present values of v(1..n); the level is
+// the mean of the two values (mode 1) or the later value (mode 2). Levels and changes of 1e-6
+// or less are left out. A and B need room for n - 1 values.
+void mndf(core::Span1<const double> v, core::Span1<const int> ok, int n, int& m, core::Span1<double> a,
+          core::Span1<double> b, int mode);
+
+} // namespace stand

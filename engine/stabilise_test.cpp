@@ -1,0 +1,400 @@
+#include "engine/stabilise.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/chron_mean.h"
+#include "engine/curvefit.h"
+#include "engine/options.h"
+#include "series/store.h"
+
+namespace {
+
+using Series = std::vector<double>;
+
+// Appends a series: measurements x and indices dx both set to v; -9 marks a missing ring.
+int add_series(int first, const Series& v) {
+    using namespace detdata;
+    const int i = ++nc;
+    fy(i) = first;
+    yr(i) = static_cast<int>(v.size());
+    ly(i) = first + yr(i) - 1;
+    pth(i) = first - 1;
+    ad(i + 1) = ad(i) + yr(i);
+    for (int k = 1; k <= yr(i); ++k) {
+        const int pos = ad(i) + k - 1;
+        const double val = v[static_cast<std::size_t>(k - 1)];
+        x(pos) = dx(pos) = val;
+        xok(pos) = val == -9 ? 0 : 1;
+    }
+    return i;
+}
+
+void set_span() {
+    using namespace detdata;
+    xfy = fy(1), xly = ly(1);
+    for (int i = 2; i <= nc; ++i) {
+        xfy = std::min(xfy, fy(i));
+        xly = std::max(xly, ly(i));
+    }
+    xyr = xly - xfy + 1;
+    xnum.fill(0);
+    cok.fill(0);
+    for (int i = 1; i <= nc; ++i)
+        for (int k = 1; k <= yr(i); ++k)
+            if (xok(ad(i) + k - 1) == 1)
+                ++xnum(fy(i) - xfy + k, 12);
+    for (int p = 1; p <= xyr; ++p)
+        cok(p, 12) = xnum(p, 12) > 0 ? 1 : 0;
+}
+
+// RBAR pair by pair with pearsn over each common span.
+void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
+    using namespace detdata;
+    double s = 0, s2 = 0;
+    int c = 0;
+    for (int i = 1; i <= nc; ++i)
+        for (int j = i + 1; j <= nc; ++j) {
+            const int first = std::max(fy(i), fy(j)), last = std::min(ly(i), ly(j));
+            const int n = last - first + 1;
+            if (n < 21)
+                continue;
+            double rr, a, b;
+            stand::pearsn(core::Span1<const double>(v, ad(i) + first - fy(i), n),
+                          core::Span1<const double>(v, ad(j) + first - fy(j), n), n, rr, a, b);
+            s += rr;
+            s2 += rr * rr;
+            ++c;
+        }
+    r = s / c;
+    sd = std::sqrt((s2 - r * s) / (c - 1));
+}
+
+// Common signal plus own noise around 1, spans staggered from `first` by `step` years.
+void signal_set(int nser, int len, int step, double own) {
+    const int span = len + step * nser;
+    core::Vec1<double> e(span + nser * len + 5);
+    stand::randnorm(span + nser * len, e);
+    for (int i = 0; i < nser; ++i) {
+        Series v(static_cast<std::size_t>(len));
+        for (int t = 0; t < len; ++t)
+            v[t] = 1.0 + 0.2 * e(i * step + t + 1) + own * e(span + i * len + t + 1);
+        add_series(1500 + i * step, v);
+    }
+    set_span();
+}
+
+std::vector<double> column12() {
+    return std::vector<double>(detdata::xcrn.column(12), detdata::xcrn.column(12) + detdata::xyr);
+}
+
+void moments(const std::vector<double>& c, double& mean, double& sd) {
+    double s = 0;
+    int n = 0;
+    for (int p = 1; p <= detdata::xyr; ++p)
+        if (detdata::cok(p, 12) == 1) {
+            s += c[static_cast<std::size_t>(p - 1)];
+            ++n;
+        }
+    mean = s / n;
+    double q = 0;
+    for (int p = 1; p <= detdata::xyr; ++p)
+        if (detdata::cok(p, 12) == 1)
+            q += (c[static_cast<std::size_t>(p - 1)] - mean) * (c[static_cast<std::size_t>(p - 1)] - mean);
+    sd = std::sqrt(q / (n - 1));
+}
+
+class Stabilise : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        detdata::reset_store();
+        detdata::reset_options();
+    }
+};
+
+TEST_F(Stabilise, LevelAndChangePairs) {
+    core::Vec1<double> v(6);
+    core::Vec1<int> ok(6, 1);
+    const double in[] = {1, 3, 3, 0.5, 2, 4};
+    for (int k = 1; k <= 6; ++k)
+        v(k) = in[k - 1];
+    ok(5) = 0; // pairs (0.5, 2) and (2, 4) are dropped; (3, 3) has no change
+    core::Vec1<double> a(5), b(5);
+    int m = 0;
+    stand::mndf(v, ok, 6, m, a, b, 1);
+    ASSERT_EQ(m, 2);
+    EXPECT_NEAR(a(1), std::log(2.0), 1e-15);
+    EXPECT_NEAR(b(1), std::log(2.0), 1e-15);
+    EXPECT_NEAR(a(2), std::log(1.75), 1e-15);
+    EXPECT_NEAR(b(2), std::log(2.5), 1e-15);
+    stand::mndf(v, ok, 6, m, a, b, 2);
+    ASSERT_EQ(m, 2);
+    EXPECT_NEAR(a(1), std::log(3.0), 1e-15);
+    EXPECT_NEAR(a(2), std::log(0.5), 1e-15);
+    stand::mndf(v, ok, 1, m, a, b, 1);
+    EXPECT_EQ(m, 0);
+}
+
+TEST_F(Stabilise, PearsonWithRegressionLine) {
+    const double x[] = {1, 2, 3}, y[] = {1, 3, 2}, line[] = {3, 5, 7};
+    double r, a, b;
+    stand::pearsn(core::Span1<const double>(x, 3), core::Span1<const double>(y, 3), 3, r, a, b);
+    EXPECT_NEAR(r, 0.5, 1e-15);
+    EXPECT_NEAR(b, 0.5, 1e-15);
+    EXPECT_NEAR(a, 1.0, 1e-15);
+    stand::pearsn(core::Span1<const double>(x, 3), core::Span1<const double>(line, 3), 3, r, a, b);
+    EXPECT_NEAR(r, 1.0, 1e-15);
+    EXPECT_NEAR(b, 2.0, 1e-15);
+    EXPECT_NEAR(a, 1.0, 1e-14);
+}
+
+// A series whose absolute changes are c * level^beta (level = the later value), moving up and
+// down in a fixed pattern so that the levels vary.
+Series spread_series(double beta, double c) {
+    const int moves[] = {1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, 1, -1, -1, 1, -1, -1, -1, 1, 1};
+    Series v = {2.0};
+    for (int dir : moves) {
+        const double prev = v.back();
+        // Solve L - dir * c * L^beta = prev for L by bisection.
+        double lo = dir > 0 ? prev : prev * 0.1, hi = dir > 0 ? prev * 10 : prev;
+        for (int it = 0; it < 200; ++it) {
+            const double mid = (lo + hi) / 2;
+            if (mid - dir * c * std::pow(mid, beta) - prev > 0)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        v.push_back((lo + hi) / 2);
+    }
+    return v;
+}
+
+TEST_F(Stabilise, PowerTransformExponentFromSpreadVersusLevel) {
+    struct Case {
+        double beta;
+        double p; // 0 is a logarithm
+    };
+    const std::vector<Case> cases = {{1.0, 0.0}, {0.5, 0.5}, {0.96, 0.0}, {0.9, 0.1}, {-0.5, 1.0}};
+    for (const Case& c : cases)
+        add_series(1800, spread_series(c.beta, 0.3));
+    stand::trnfrm();
+    for (int i = 1; i <= static_cast<int>(cases.size()); ++i) {
+        const Case& c = cases[static_cast<std::size_t>(i - 1)];
+        SCOPED_TRACE(c.beta);
+        const Series v = spread_series(c.beta, 0.3);
+        const double lo = *std::min_element(v.begin(), v.end()), hi = *std::max_element(v.begin(), v.end());
+        auto f = [&](double x) { return c.p > 0 ? std::pow(x, c.p) : std::log(x); };
+        const double tlo = f(lo), thi = f(hi);
+        for (int k = 1; k <= static_cast<int>(v.size()); ++k)
+            ASSERT_NEAR(detdata::tx(detdata::ad(i) + k - 1),
+                        (f(v[k - 1]) - tlo) * (hi - lo) / (thi - tlo) + lo, 1e-9)
+                << k;
+    }
+}
+
+TEST_F(Stabilise, PowerTransformLeavesLevelFreeSeriesAndRepeats) {
+    using namespace detdata;
+    // Changes of 0.5 whatever the level: no slope, exponent 1, values kept.
+    const Series flat = {2.0, 2.5, 3.0, 2.5, 3.0, 3.5, 3.0, 2.5};
+    add_series(1800, flat);
+    // A measurement of 0 counts as 0.01: exponent 1 then maps 0.01..1.5 back onto 0..1.5.
+    add_series(1800, {0, 0.5, 1.0, 1.5});
+    // A constant series keeps its values.
+    add_series(1800, {1.5, 1.5, 1.5});
+    stand::trnfrm();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_NEAR(tx(k), flat[k - 1], 1e-12);
+    EXPECT_NEAR(tx(ad(2)), 0.0, 1e-12);
+    EXPECT_NEAR(tx(ad(2) + 1), (0.5 - 0.01) * 1.5 / 1.49, 1e-12);
+    EXPECT_NEAR(tx(ad(3)), 1.5, 0);
+    const std::vector<double> once(tx.begin(), tx.begin() + ad(4) - 1);
+    stand::trnfrm();
+    EXPECT_EQ(std::vector<double>(tx.begin(), tx.begin() + ad(4) - 1), once);
+}
+
+TEST_F(Stabilise, RbarTakesPairsOfAtLeast21Years) {
+    using namespace detdata;
+    core::Vec1<double> e(200);
+    stand::randnorm(190, e);
+    auto series = [&](int from, int n) {
+        Series v(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k)
+            v[k] = 1.0 + 0.3 * e(from + k) + 0.01 * k;
+        return v;
+    };
+    add_series(1900, series(1, 61));   // A 1900-1960
+    add_series(1941, series(70, 60));  // B 1941-2000: 20 years with A
+    add_series(1940, series(130, 60)); // C 1940-1999: 21 years with A
+    double r = 0, sd = 0;
+    stand::rbar(dx, r, sd);
+    double rac, rbc, a, b;
+    stand::pearsn(core::Span1<const double>(dx, ad(1) + 40, 21), core::Span1<const double>(dx, ad(3), 21), 21,
+                  rac, a, b);
+    stand::pearsn(core::Span1<const double>(dx, ad(2), 59), core::Span1<const double>(dx, ad(3) + 1, 59), 59,
+                  rbc, a, b);
+    EXPECT_NEAR(r, (rac + rbc) / 2, 1e-12);
+    EXPECT_NEAR(sd, std::sqrt((rac * rac + rbc * rbc - r * (rac + rbc)) / 1.0), 1e-12);
+
+    // Only the 20-year pair: no pair qualifies, R-bar 0 (never a non-number).
+    nc = 0;
+    add_series(1900, series(1, 61));
+    add_series(1941, series(70, 60));
+    stand::rbar(dx, r, sd);
+    EXPECT_EQ(r, 0.0);
+    EXPECT_EQ(sd, 0.0);
+
+    // A series constant over its span has no correlation with the others and is left out.
+    nc = 0;
+    add_series(1900, series(1, 61));
+    add_series(1900, std::vector<double>(61, 1.0));
+    add_series(1940, series(130, 60));
+    stand::rbar(dx, r, sd);
+    stand::pearsn(core::Span1<const double>(dx, ad(1) + 40, 21), core::Span1<const double>(dx, ad(3), 21), 21,
+                  rac, a, b);
+    EXPECT_NEAR(r, rac, 1e-12);
+    EXPECT_EQ(sd, 0.0);
+}
+
+TEST_F(Stabilise, RbarAgreesWithPairByPairOnLargerSets) {
+    // Several blocks of series, the larger set shared among threads.
+    for (int nser : {300, 530}) {
+        SCOPED_TRACE(nser);
+        detdata::nc = 0;
+        signal_set(nser, 40, 1, 0.3);
+        double r = 0, sd = 0, rn = 0, sdn = 0;
+        stand::rbar(detdata::dx, r, sd);
+        naive_rbar(detdata::dx, rn, sdn);
+        EXPECT_NEAR(r, rn, 1e-10);
+        EXPECT_NEAR(sd, sdn, 1e-10);
+        EXPECT_GT(r, 0.1);
+    }
+}
+
+TEST_F(Stabilise, StabilisationAppliesTheDepthFactorAndKeepsMeanAndSpread) {
+    using namespace detdata;
+    signal_set(12, 60, 7, 0.3); // depths from 1 to 9
+    xok(ad(1) + 3) = 0;         // year 1503 has no ring
+    set_span();
+    ASSERT_EQ(cok(4, 12), 0);
+    stand::arith_mean(dx);
+    const std::vector<double> before = column12();
+    double rb, sd;
+    stand::rbar(dx, rb, sd);
+    ASSERT_GT(rb, 0.1);
+    double mu1, sd1;
+    moments(before, mu1, sd1);
+    // Expected from the depth factor, then the mean and spread restored.
+    std::vector<double> v(before.size());
+    for (int p = 1; p <= xyr; ++p) {
+        const double n = xnum(p, 12);
+        v[p - 1] = cok(p, 12) == 1 ? mu1 + (before[p - 1] - mu1) * std::sqrt(n / ((n - 1) * rb + 1)) : 1.0;
+    }
+    double mu2, sd2;
+    moments(v, mu2, sd2);
+    stand::stabvar();
+    const std::vector<double> after = column12();
+    for (int p = 1; p <= xyr; ++p)
+        ASSERT_NEAR(after[p - 1], (v[p - 1] - mu2) / sd2 * sd1 + mu1, 1e-12) << p;
+    double mu3, sd3;
+    moments(after, mu3, sd3);
+    EXPECT_NEAR(mu3, mu1, 1e-12);
+    EXPECT_NEAR(sd3, sd1, 1e-12);
+}
+
+TEST_F(Stabilise, StabilisationLeavesTheChronologyWhenNothingToDo) {
+    using namespace detdata;
+    struct Case {
+        const char* what;
+        void (*fill)();
+    };
+    const Case cases[] = {
+        {"perfectly correlated series: factor 1",
+         [] {
+             core::Vec1<double> e(100);
+             stand::randnorm(90, e);
+             for (int i = 0; i < 4; ++i) {
+                 Series v(40);
+                 for (int t = 0; t < 40; ++t)
+                     v[t] = 1.0 + 0.3 * e(i * 10 + t + 1);
+                 add_series(1700 + i * 10, v);
+             }
+         }},
+        {"negative RBAR",
+         [] {
+             Series a(30), b(30);
+             for (int t = 0; t < 30; ++t) {
+                 a[t] = 1.0 + 0.2 * std::sin(t);
+                 b[t] = 1.0 - 0.2 * std::sin(t);
+             }
+             add_series(1700, a);
+             add_series(1700, b);
+             add_series(1720, Series(5, 1.1));
+         }},
+        {"pairs overlapping 20 years only",
+         [] {
+             Series a(40);
+             for (int t = 0; t < 40; ++t)
+                 a[t] = 1.0 + 0.2 * std::sin(t);
+             add_series(1700, a);
+             add_series(1720, a);
+         }},
+        {"constant chronology with a positive RBAR",
+         [] {
+             // Ten series of one shape and one of ten times the opposite shape: RBAR 35/55,
+             // the mean exactly 1 every year.
+             Series a(30), b(30);
+             for (int t = 0; t < 30; ++t) {
+                 const double s = t % 3 - 1;
+                 a[t] = 1.0 + 0.125 * s;
+                 b[t] = 1.0 - 1.25 * s;
+             }
+             for (int i = 0; i < 10; ++i)
+                 add_series(1700, a);
+             add_series(1700, b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nc = 0;
+        c.fill();
+        set_span();
+        stand::arith_mean(dx);
+        const std::vector<double> before = column12();
+        stand::stabvar();
+        const std::vector<double> after = column12();
+        for (int p = 1; p <= xyr; ++p) {
+            ASSERT_TRUE(std::isfinite(after[p - 1])) << p;
+            ASSERT_NEAR(after[p - 1], before[p - 1], 1e-12) << p;
+        }
+    }
+}
+
+TEST_F(Stabilise, HighFrequencyStabilisationKeepsTheLowFrequencies) {
+    using namespace detdata;
+    signal_set(12, 80, 9, 0.4);
+    stand::arith_mean(dx);
+    const std::vector<double> before = column12();
+    core::Vec1<double> lf(xyr);
+    stand::spline_miss(xyr, core::Span1<const double>(before.data(), xyr), 30, lf,
+                       core::Span1<const int>::column(cok, 12, xyr));
+    stand::stabvar2(30);
+    const std::vector<double> after = column12();
+    std::vector<double> hf0(before.size()), hf1(before.size());
+    double change = 0;
+    for (int p = 1; p <= xyr; ++p) {
+        hf0[p - 1] = before[p - 1] - lf(p);
+        hf1[p - 1] = after[p - 1] - lf(p);
+        change = std::max(change, std::fabs(after[p - 1] - before[p - 1]));
+    }
+    double m0, s0, m1, s1;
+    moments(hf0, m0, s0);
+    moments(hf1, m1, s1);
+    EXPECT_NEAR(m1, m0, 1e-12);
+    EXPECT_NEAR(s1, s0, 1e-12);
+    EXPECT_GT(change, 1e-3); // the high frequencies did change
+}
+
+} // namespace
