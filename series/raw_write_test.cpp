@@ -346,7 +346,7 @@ TEST_F(RawWrite, SyntheticStoreReadsBackInEveryLayout) {
     add("BCSERIES", -1234, std::vector<double>(250, 0.321), -1300, 45.6);
     add("MODERN01", 1745, {1.234, 0.5, kMissing, 2.0, 0.001, 0.0, 9.765, 0.4, 0.3, 0.2, 0.1, 0.05}, 1700,
         12.345);
-    add("SHORT", 1990, {0.8}, 1980, 1.0);
+    add("SHORT", 1990, {0.8}, 1980, 0.1); // the default distance, 0.1 mm, reads back as written
     stand::write_raw("syn.rwl", detdata::x);
     stand::write_pith("syn.pth");
     ASSERT_TRUE(load("syn.rwl"));
@@ -354,6 +354,7 @@ TEST_F(RawWrite, SyntheticStoreReadsBackInEveryLayout) {
     ASSERT_EQ(first.nam, (std::vector<std::string>{"BCSERIES", "MODERN01", "SHORT"}));
     EXPECT_EQ(first.pth, (std::vector<int>{-1300, 1700, 1980}));
     EXPECT_NEAR(first.pthr[1], 12.345, 1e-9);
+    EXPECT_NEAR(first.pthr[2], 0.1, 1e-12);
     round_trip(first, true);
 }
 
@@ -363,18 +364,14 @@ TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
         GTEST_SKIP() << "no real data at " << real;
     struct File {
         const char* name;
-        bool pith; // has a pith file beside it
         int series;
-    } files[] = {{"ca533.rwl", false, 34},
-                 {"gp.rwl", true, 58},
-                 {"twyn01_compact.rwm", false, 1},
-                 {"DOEL1.fh", false, 7}};
+    } files[] = {{"ca533.rwl", 34}, {"gp.rwl", 58}, {"twyn01_compact.rwm", 1}, {"DOEL1.fh", 7}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(load((real / f.name).string()));
         ASSERT_EQ(detdata::nc, f.series);
         const Snapshot first = snapshot();
-        round_trip(first, f.pith);
+        round_trip(first, true); // with a pith file, also where the original had none
     }
 }
 
