@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <type_traits>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -85,8 +85,7 @@ template <class T> class ZeroBuf {
     T* p_ = nullptr;
 };
 
-template <class T>
-using Store = std::conditional_t<std::is_arithmetic_v<T>, ZeroBuf<T>, std::vector<T>>;
+template <class T> using Store = std::conditional_t<std::is_arithmetic_v<T>, ZeroBuf<T>, std::vector<T>>;
 
 // A new store of n elements equal to init.
 template <class T> Store<T> make_store(std::size_t n, const T& init) {
@@ -100,10 +99,22 @@ template <class T> Store<T> make_store(std::size_t n, const T& init) {
     }
 }
 
+// Sets every element of d to v; a large numeric store is zeroed by taking fresh zero pages.
+template <class T> void fill_store(Store<T>& d, const T& v) {
+    if constexpr (std::is_arithmetic_v<T>) {
+        if (v == T() && d.size() > (1u << 16)) {
+            d = make_store<T>(d.size(), v);
+            return;
+        }
+    }
+    std::fill(d.begin(), d.end(), v);
+}
+
 template <class T> class Vec1 {
   public:
     Vec1() = default;
-    explicit Vec1(int n, const T& init = T()) : d_(make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init)) {}
+    explicit Vec1(int n, const T& init = T())
+        : d_(make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init)) {}
 
     T& operator()(int i) {
         check_index(i, size(), "Vec1");
@@ -118,17 +129,11 @@ template <class T> class Vec1 {
     T* data() { return d_.data(); }
     const T* data() const { return d_.data(); }
     // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
-    void fill(const T& v) {
-        if constexpr (std::is_arithmetic_v<T>) {
-            if (v == T() && d_.size() > (1u << 16)) {
-                d_ = make_store<T>(d_.size(), v);
-                return;
-            }
-        }
-        std::fill(d_.begin(), d_.end(), v);
-    }
+    void fill(const T& v) { fill_store(d_, v); }
     // Changes the capacity; used only for scratch arrays sized to their data.
-    void resize(int n, const T& init = T()) { d_ = make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init); }
+    void resize(int n, const T& init = T()) {
+        d_ = make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init);
+    }
     auto begin() { return d_.begin(); }
     auto end() { return d_.end(); }
     auto begin() const { return d_.begin(); }
@@ -167,15 +172,7 @@ template <class T> class Mat1 {
         return d_.data() + at(1, c);
     }
     // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
-    void fill(const T& v) {
-        if constexpr (std::is_arithmetic_v<T>) {
-            if (v == T() && d_.size() > (1u << 16)) {
-                d_ = make_store<T>(d_.size(), v);
-                return;
-            }
-        }
-        std::fill(d_.begin(), d_.end(), v);
-    }
+    void fill(const T& v) { fill_store(d_, v); }
     void resize(int rows, int cols, const T& init = T()) {
         rows_ = rows < 0 ? 0 : rows;
         cols_ = cols < 0 ? 0 : cols;

@@ -8,6 +8,7 @@
 
 #include "engine/chron_mean.h"
 #include "engine/options.h"
+#include "engine/test_support.h"
 #include "series/store.h"
 
 namespace {
@@ -46,40 +47,8 @@ std::vector<double> burg(const Series& x, int order) {
     return a;
 }
 
-// Appends a series of indices dx.
-void add_series(int first, const Series& v) {
-    using namespace detdata;
-    const int i = ++nc;
-    fy(i) = first;
-    yr(i) = static_cast<int>(v.size());
-    ly(i) = first + yr(i) - 1;
-    pth(i) = first - 1;
-    trm(i) = 1;
-    ad(i + 1) = ad(i) + yr(i);
-    for (int k = 1; k <= yr(i); ++k) {
-        dx(ad(i) + k - 1) = v[static_cast<std::size_t>(k - 1)];
-        xok(ad(i) + k - 1) = 1;
-    }
-}
-
-// Chronology span and depths of column 12.
-void set_span() {
-    using namespace detdata;
-    xfy = fy(1), xly = ly(1);
-    for (int i = 2; i <= nc; ++i) {
-        xfy = std::min(xfy, fy(i));
-        xly = std::max(xly, ly(i));
-    }
-    xyr = xly - xfy + 1;
-    xnum.fill(0);
-    cok.fill(0);
-    for (int i = 1; i <= nc; ++i)
-        for (int k = 1; k <= yr(i); ++k)
-            if (xok(ad(i) + k - 1) == 1)
-                ++xnum(fy(i) - xfy + k, 12);
-    for (int p = 1; p <= xyr; ++p)
-        cok(p, 12) = xnum(p, 12) > 0 ? 1 : 0;
-}
+using testsupport::add_series;
+using testsupport::set_span;
 
 // nser series of len years of 1 + 0.1 (common + own), both AR processes with coefficients phi.
 void ar_set(const std::vector<double>& phi, int nser, int len) {
@@ -127,8 +96,7 @@ double lag1(int from, int to) {
 class ArModel : public ::testing::Test {
   protected:
     void SetUp() override {
-        detdata::reset_store();
-        detdata::reset_options();
+        testsupport::reset_data();
         detdata::krb = 1;
     }
 };

@@ -40,6 +40,18 @@ void finish_column(int c) {
     }
 }
 
+// Calls f(p, pos) for every measured ring of series i whose year lies in the chronology
+// rows: p the row of its year, pos its pool position.
+template <class F> void each_row(int i, F f) {
+    for (int k = 1; k <= yr(i); ++k) {
+        const int pos = ad(i) + k - 1;
+        if (xok(pos) != 1)
+            continue;
+        if (const int p = core::row(fy(i) + k - 1, xfy, kYearCap))
+            f(p, pos);
+    }
+}
+
 // Biweight location and scale of vals(1..m): 1.0 and 0 without values, the value and 0 for one.
 void robust_year(int m, double& loc, double& scale) {
     if (m == 0) {
@@ -76,25 +88,30 @@ int radius_class(double radius, int cap) {
 
 // Sums of squares in sq(., g) become the standard deviation (into mssd) and the standard
 // error (into mserr) of the values of the curve with means val, counts cnt, flags ok, over
-// classes first(g)..last(g).
-void finish_curve(const core::Mat1<double>& sq, const core::Mat1<double>& val, const core::Mat1<int>& cnt,
-                  const core::Mat1<int>& ok, const core::Vec1<int>& first, const core::Vec1<int>& last,
-                  int g) {
+// classes first(g)..last(g), for the groups in use and column 12. sq may be a copy of mssd or
+// mserr: the results are written in place.
+void finish_curves(const core::Mat1<double>& sq, const core::Mat1<double>& val, const core::Mat1<int>& cnt,
+                   const core::Mat1<int>& ok, const core::Vec1<int>& first, const core::Vec1<int>& last) {
     const int cap = max_classes();
-    for (int a = std::max(first(g), 1); a <= std::min(last(g), cap); ++a) {
-        if (ok(a, g) == 1) {
-            const int n = cnt(a, g);
-            double q = sq(a, g) - n * val(a, g) * val(a, g);
-            if (!(q >= 0.001))
-                q = 0.001;
-            const double sd = std::sqrt(q / std::max(n - 1, 1));
-            mssd(a, g) = sd;
-            mserr(a, g) = sd / std::sqrt(static_cast<double>(n));
-        } else {
-            mssd(a, g) = 0.0;
-            mserr(a, g) = 0.0;
+    auto finish = [&](int g) {
+        for (int a = std::max(first(g), 1); a <= std::min(last(g), cap); ++a) {
+            if (ok(a, g) == 1) {
+                const int n = cnt(a, g);
+                double q = sq(a, g) - n * val(a, g) * val(a, g);
+                if (!(q >= 0.001))
+                    q = 0.001;
+                const double sd = std::sqrt(q / std::max(n - 1, 1));
+                mssd(a, g) = sd;
+                mserr(a, g) = sd / std::sqrt(static_cast<double>(n));
+            } else {
+                mssd(a, g) = 0.0;
+                mserr(a, g) = 0.0;
+            }
         }
-    }
+    };
+    for (int g = 1; g <= std::min(cur, kCols - 1); ++g)
+        finish(g);
+    finish(12);
 }
 
 } // namespace
@@ -105,16 +122,10 @@ void arith_mean(const core::Vec1<double>& v) {
         xcsd(p, 12) = 0.0;
     }
     for (int i = 1; i <= nc; ++i) {
-        for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ad(i) + k - 1;
-            if (xok(pos) != 1)
-                continue;
-            const int p = core::row(fy(i) + k - 1, xfy, kYearCap);
-            if (p == 0)
-                continue;
+        each_row(i, [&](int p, int pos) {
             xcrn(p, 12) += v(pos);
             xcsd(p, 12) += v(pos) * v(pos);
-        }
+        });
     }
     finish_column(12);
 }
@@ -133,16 +144,10 @@ void arith_means() {
         const int g = trm(i);
         if (g < 1 || g > kCols - 1)
             continue;
-        for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ad(i) + k - 1;
-            if (xok(pos) != 1)
-                continue;
-            const int p = core::row(fy(i) + k - 1, xfy, kYearCap);
-            if (p == 0)
-                continue;
+        each_row(i, [&](int p, int pos) {
             xcrn(p, g) += dx(pos);
             xcsd(p, g) += dx(pos) * dx(pos);
-        }
+        });
     }
     for (int g = 1; g <= std::min(cur, kCols - 1); ++g)
         finish_column(g);
@@ -162,16 +167,10 @@ void crn_sdev() {
         return;
     core::Vec1<double> s(kYearCap, 0.0), ss(kYearCap, 0.0);
     for (int i = 1; i <= nc; ++i) {
-        for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ad(i) + k - 1;
-            if (xok(pos) != 1)
-                continue;
-            const int p = core::row(fy(i) + k - 1, xfy, kYearCap);
-            if (p == 0)
-                continue;
+        each_row(i, [&](int p, int pos) {
             s(p) += dx(pos);
             ss(p) += dx(pos) * dx(pos);
-        }
+        });
     }
     for (int p = 1; p <= std::min(xyr, kYearCap); ++p) {
         const int n = xnum(p, 12);
@@ -204,10 +203,7 @@ void rcs_sdev() {
         }
     }
     // The sums are read from a copy: mssd receives the results in place.
-    const core::Mat1<double> sq = mssd;
-    for (int g = 1; g <= std::min(cur, kCols - 1); ++g)
-        finish_curve(sq, mval, mcnt, mok, sfy, sly, g);
-    finish_curve(sq, mval, mcnt, mok, sfy, sly, 12);
+    finish_curves(core::Mat1<double>(mssd), mval, mcnt, mok, sfy, sly);
 }
 
 void rcs_dsdev() {
@@ -229,10 +225,7 @@ void rcs_dsdev() {
             radius += x(pos);
         }
     }
-    const core::Mat1<double> sq = mserr;
-    for (int g = 1; g <= std::min(cur, kCols - 1); ++g)
-        finish_curve(sq, dval, dcnt, dok, dfy, dly, g);
-    finish_curve(sq, dval, dcnt, dok, dfy, dly, 12);
+    finish_curves(core::Mat1<double>(mserr), dval, dcnt, dok, dfy, dly);
 }
 
 void norm_distrib() {

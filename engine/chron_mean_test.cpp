@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/options.h"
+#include "engine/test_support.h"
 #include "series/store.h"
 
 namespace {
@@ -14,64 +15,12 @@ namespace {
 using detdata::xcrn;
 using detdata::xcsd;
 
-// Appends a series whose values go to dx (and fx); a value of -9 marks a missing ring.
-int add_series(int first, const std::vector<double>& v, int group = 1) {
-    using namespace detdata;
-    const int i = ++nc;
-    fy(i) = first;
-    yr(i) = static_cast<int>(v.size());
-    ly(i) = first + yr(i) - 1;
-    pth(i) = first - 1;
-    pthr(i) = 0.1;
-    trm(i) = trr(i) = group;
-    ad(i + 1) = ad(i) + yr(i);
-    for (int k = 1; k <= yr(i); ++k) {
-        const int pos = ad(i) + k - 1;
-        const double val = v[static_cast<std::size_t>(k - 1)];
-        dx(pos) = fx(pos) = x(pos) = val;
-        xok(pos) = val == -9 ? 0 : 1;
-    }
-    return i;
-}
-
-// The chronology span and the depths of column 12 and of each group column, as the detrending
-// driver and the RCS set-up leave them.
-void set_span(int groups = 1) {
-    using namespace detdata;
-    xfy = fy(1), xly = ly(1);
-    for (int i = 2; i <= nc; ++i) {
-        xfy = std::min(xfy, fy(i));
-        xly = std::max(xly, ly(i));
-    }
-    xyr = xly - xfy + 1;
-    cur = groups;
-    xnum.fill(0);
-    cok.fill(0);
-    for (int g = 1; g <= groups; ++g) {
-        xfa(g) = kYearCap;
-        xla(g) = 0;
-    }
-    for (int i = 1; i <= nc; ++i)
-        for (int k = 1; k <= yr(i); ++k) {
-            const int p = fy(i) - xfy + k;
-            if (xok(ad(i) + k - 1) == 1) {
-                ++xnum(p, 12);
-                ++xnum(p, trm(i));
-            }
-            xfa(trm(i)) = std::min(xfa(trm(i)), fy(i) - xfy + 1);
-            xla(trm(i)) = std::max(xla(trm(i)), ly(i) - xfy + 1);
-        }
-    for (int p = 1; p <= xyr; ++p)
-        for (int c = 1; c <= 12; ++c)
-            cok(p, c) = xnum(p, c) > 0 ? 1 : 0;
-}
+using testsupport::add_series;
+using testsupport::set_span;
 
 class ChronMean : public ::testing::Test {
   protected:
-    void SetUp() override {
-        detdata::reset_store();
-        detdata::reset_options();
-    }
+    void SetUp() override { testsupport::reset_data(); }
     // Years 2000..2004 with 0, 1, 3, 4 and 4 present rings: 2003 holds 1, 2, 3, 6 and 2004
     // four rings of 1.5.
     static void depth_set() {
@@ -79,7 +28,7 @@ class ChronMean : public ::testing::Test {
         add_series(2002, {2, 2, 1.5});
         add_series(2002, {3, 3, 1.5});
         add_series(2003, {6, 1.5});
-        set_span();
+        set_span(1);
     }
 };
 
@@ -161,7 +110,7 @@ TEST_F(ChronMean, CombinedChronologySpreadOnlyForSeveralCurves) {
     detdata::nc = 0;
     for (int i = 0; i < 5; ++i)
         add_series(2000, {0.11});
-    set_span();
+    set_span(1);
     detdata::src = detdata::bfc = 2;
     xcsd(1, 12) = -1;
     stand::crn_sdev();
@@ -249,7 +198,7 @@ TEST_F(ChronMean, NormalScoresKeepRanksAndRepeat) {
     using namespace detdata;
     add_series(1990, {0.5, 1.5, 0.9, 1.1, 0.7, 1.3, 1.0});
     add_series(1992, {1.2, 0.8, -9, 0.95, 1.05});
-    set_span();
+    set_span(1);
     krb = 1;
     const int n = ad(nc + 1) - 1;
     std::vector<double> before(dx.begin(), dx.begin() + n);

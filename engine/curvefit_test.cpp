@@ -11,6 +11,7 @@
 #include "core/array.h"
 #include "core/rng.h"
 #include "platform/gfx.h"
+#include "series/test_support.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using core::Span1;
 using core::Vec1;
 
 constexpr double kPi = 3.141592653589793;
-constexpr std::string_view kPrompt = " - hit key to continue";
 
 Vec1<double> series(int n, auto f) {
     Vec1<double> v(n);
@@ -38,13 +38,7 @@ Vec1<double> noise(int n, unsigned seed, double lo, double hi) {
 Vec1<int> flags(int n, int value = 1) { return Vec1<int>(n, value); }
 
 // The messages shown on the error line since the page was set up, without their prompt.
-std::vector<std::string> shown() {
-    std::vector<std::string> r;
-    for (const auto& t : gfx::test::texts())
-        if (t.text.size() >= kPrompt.size() && t.text.ends_with(kPrompt))
-            r.push_back(t.text.substr(0, t.text.size() - kPrompt.size()));
-    return r;
-}
+std::vector<std::string> shown() { return testsupport::messages(); }
 
 // The spline computed directly from its definition: g = y - Q gamma with
 // (Q'Q + E T) gamma = Q'y, E the row weights, solved densely.
@@ -95,12 +89,7 @@ Eigen::Vector2d ls_line(const Vec1<double>& y, const Vec1<int>& ok) {
 
 class CurveFit : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::setpag("DA4L");
-        gfx::disini();
-    }
+    void SetUp() override { testsupport::open_test_page(); }
     void TearDown() override { gfx::test::clear_script(); }
 };
 

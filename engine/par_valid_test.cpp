@@ -10,10 +10,9 @@
 #include "core/text.h"
 #include "engine/options.h"
 #include "platform/gfx.h"
+#include "series/test_support.h"
 
 namespace {
-
-constexpr std::string_view kPrompt = " - hit key to continue";
 
 using Codes = std::vector<std::pair<int*, int>>;
 
@@ -143,12 +142,7 @@ const Case kCases[] = {
 
 class ParValid : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::setpag("DA4L");
-        gfx::disini();
-    }
+    void SetUp() override { testsupport::open_test_page(); }
     void TearDown() override {
         gfx::test::clear_script();
         core::set_program(core::Program::kesta);
@@ -160,11 +154,7 @@ class ParValid : public ::testing::Test {
         gfx::test::keys(std::string(keys, ' '));
         stand::par_valid(prefix);
         EXPECT_EQ(gfx::test::pending(), 0) << "a message did not wait for its key";
-        std::vector<std::string> r;
-        for (const auto& t : gfx::test::texts())
-            if (t.text.ends_with(kPrompt))
-                r.push_back(t.text.substr(0, t.text.size() - kPrompt.size()));
-        return r;
+        return testsupport::messages();
     }
 };
 

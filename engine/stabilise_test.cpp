@@ -9,47 +9,17 @@
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
 #include "engine/options.h"
+#include "engine/test_support.h"
 #include "series/store.h"
 
 namespace {
 
 using Series = std::vector<double>;
 
-// Appends a series: measurements x and indices dx both set to v; -9 marks a missing ring.
-int add_series(int first, const Series& v) {
-    using namespace detdata;
-    const int i = ++nc;
-    fy(i) = first;
-    yr(i) = static_cast<int>(v.size());
-    ly(i) = first + yr(i) - 1;
-    pth(i) = first - 1;
-    ad(i + 1) = ad(i) + yr(i);
-    for (int k = 1; k <= yr(i); ++k) {
-        const int pos = ad(i) + k - 1;
-        const double val = v[static_cast<std::size_t>(k - 1)];
-        x(pos) = dx(pos) = val;
-        xok(pos) = val == -9 ? 0 : 1;
-    }
-    return i;
-}
-
-void set_span() {
-    using namespace detdata;
-    xfy = fy(1), xly = ly(1);
-    for (int i = 2; i <= nc; ++i) {
-        xfy = std::min(xfy, fy(i));
-        xly = std::max(xly, ly(i));
-    }
-    xyr = xly - xfy + 1;
-    xnum.fill(0);
-    cok.fill(0);
-    for (int i = 1; i <= nc; ++i)
-        for (int k = 1; k <= yr(i); ++k)
-            if (xok(ad(i) + k - 1) == 1)
-                ++xnum(fy(i) - xfy + k, 12);
-    for (int p = 1; p <= xyr; ++p)
-        cok(p, 12) = xnum(p, 12) > 0 ? 1 : 0;
-}
+// Series are appended with measurements x and indices dx both set to their values; -9 marks a
+// missing ring.
+using testsupport::add_series;
+using testsupport::set_span;
 
 // RBAR pair by pair with pearsn over each common span.
 void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
@@ -109,10 +79,7 @@ void moments(const std::vector<double>& c, double& mean, double& sd) {
 
 class Stabilise : public ::testing::Test {
   protected:
-    void SetUp() override {
-        detdata::reset_store();
-        detdata::reset_options();
-    }
+    void SetUp() override { testsupport::reset_data(); }
 };
 
 TEST_F(Stabilise, LevelAndChangePairs) {

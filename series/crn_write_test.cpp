@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,18 +12,13 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> r;
-    for (std::string l; std::getline(in, l);)
-        r.push_back(l);
-    return r;
-}
+using testsupport::lines_of;
 
 std::string pairs(int k, const char* pair) {
     std::string s;
@@ -44,24 +38,15 @@ void rcs_options() {
 class CrnWrite : public ::testing::Test {
   protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string t = (fs::temp_directory_path() / "crnwriteXXXXXX").string();
-        ASSERT_NE(mkdtemp(t.data()), nullptr);
-        dir_ = t;
-        fs::current_path(dir_);
-        detdata::reset_store();
-        detdata::reset_options();
-        detdata::reset_screen();
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::disini();
+        work_.enter("crnwrite");
+        testsupport::reset_data();
+        testsupport::open_test_page();
         rcs_options();
         detdata::cf = 1;
     }
     void TearDown() override {
         gfx::test::clear_script();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        work_.leave();
     }
     static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
     // The decade lines of one series written alone to a file.
@@ -74,7 +59,7 @@ class CrnWrite : public ::testing::Test {
         return lines_of("ind.crn");
     }
 
-    fs::path old_, dir_;
+    testsupport::WorkDir work_;
 };
 
 TEST_F(CrnWrite, HeaderLines) {

@@ -42,6 +42,57 @@ bool file_exists(const std::string& path) {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
+// ---- steps shared by the three layout readers
+
+// Readers append to the series in store, the pool starting at position 1; false (shown) when
+// the store holds no more series.
+bool store_has_room() {
+    detdata::ad(1) = 1;
+    if (detdata::nc >= detdata::max_series()) {
+        too_many_trees(detdata::nc);
+        return false;
+    }
+    return true;
+}
+
+// Whether series i is the last the store holds (shown).
+bool store_full(int i) {
+    if (i != detdata::max_series())
+        return false;
+    too_many_trees(i);
+    return true;
+}
+
+// Of `count` rings of series i, those the pool takes from ad(i): all that fit, else (shown,
+// `cut` set) those up to 10 short of the pool's end; -1 when not one fits.
+long rings_that_fit(const std::string& file, int i, long count, bool& cut) {
+    const int a = detdata::ad(i);
+    if (a + count <= detdata::max_rings() - 15L)
+        return count;
+    cut = true;
+    out_err("Too many rings " + file + core::rtrim(detdata::nam(i)) + ring_cap());
+    const long room = detdata::max_rings() - 10L - a;
+    return room < 1 ? -1 : std::min(count, room);
+}
+
+// Series i: n rings from year `first` on, at its pool position; the next series starts after them.
+void set_rings(int i, int first, long n) {
+    using namespace detdata;
+    fy(i) = first;
+    yr(i) = static_cast<int>(n);
+    ly(i) = first + yr(i) - 1;
+    ad(i + 1) = ad(i) + yr(i);
+}
+
+// Closes the file; the series first..last that were kept join the store with their pith offsets.
+void finish_read(std::ifstream& in, const std::string& file, int first, int last) {
+    in.close();
+    if (last >= first) {
+        detdata::nc = last;
+        read_pith(file, first, last);
+    }
+}
+
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
 struct TucsonLine {
@@ -287,11 +338,8 @@ void read_raw(std::string_view name, int skip) {
             return;
         }
     }
-    ad(1) = 1;
-    if (nc >= max_series()) {
-        too_many_trees(nc);
+    if (!store_has_room())
         return;
-    }
     const int first = nc + 1;
     TucsonLine t;
     if (!read_line(in, line)) {
@@ -403,18 +451,11 @@ void read_raw(std::string_view name, int skip) {
         if (cur[7] == '-')
             cur[7] = ' ';
         nam(i) = core::rtrim(cur);
-        fy(i) = fyi;
-        yr(i) = static_cast<int>(n);
-        ly(i) = fyi + yr(i) - 1;
-        ad(i + 1) = a + yr(i);
+        set_rings(i, fyi, n);
         for (int j = 1; j <= yr(i); ++j)
             x(a + j - 1) = buf[static_cast<std::size_t>(j - 1)] / unit;
         last = i;
-        if (i == max_series()) {
-            too_many_trees(i);
-            finished = true;
-        }
-        if (finished)
+        if (store_full(i) || finished)
             break;
         // The line that ended series i is the first line of series i + 1.
         ++i;
@@ -422,11 +463,7 @@ void read_raw(std::string_view name, int skip) {
         fyi = cur[7] == '-' ? -l.year : l.year;
         keep(1, l.v);
     }
-    in.close();
-    if (last >= first) {
-        nc = last;
-        read_pith(file, first, last);
-    }
+    finish_read(in, file, first, last);
 }
 
 void read_compact(std::string_view name) {
@@ -435,11 +472,8 @@ void read_compact(std::string_view name) {
     std::ifstream in;
     if (!read_open(in, file))
         return;
-    ad(1) = 1;
-    if (nc >= max_series()) {
-        too_many_trees(nc);
+    if (!store_has_room())
         return;
-    }
     const int first = nc + 1;
     int last = nc;
     std::string line;
@@ -468,42 +502,24 @@ void read_compact(std::string_view name) {
             break;
         }
         nam(n) = core::rtrim(core::sub(line, 22, 12));
-        const int a = ad(n);
-        long cnt = count;
+        // Ring capacity: a series cut to fit ends the reading.
         bool cut = false;
-        if (a + cnt > max_rings() - 15L) {
-            // Ring capacity: the series is cut and reading ends.
-            cut = true;
-            out_err("Too many rings " + file + core::rtrim(nam(n)) + ring_cap());
-            const long room = max_rings() - 10L - a;
-            if (room < 1)
-                break;
-            cnt = std::min(cnt, room);
-        }
+        const long cnt = rings_that_fit(file, n, count, cut);
+        if (cnt < 0)
+            break;
         // Each series in the unit of its own header line.
         const Scale s = compact_scale(e, w - '0');
-        if (!compact_values(in, a, static_cast<int>(cnt), per, w - '0', d == ' ' ? 0 : d - '0', s)) {
+        if (!compact_values(in, ad(n), static_cast<int>(cnt), per, w - '0', d == ' ' ? 0 : d - '0', s)) {
             io_err(cut ? "Readc2" : "Readc3", file);
             break;
         }
-        fy(n) = year;
-        yr(n) = static_cast<int>(cnt);
-        ly(n) = year + yr(n) - 1;
-        ad(n + 1) = a + yr(n);
+        set_rings(n, year, cnt);
         last = n;
-        if (cut)
+        if (cut || store_full(n))
             break;
-        if (n == max_series()) {
-            too_many_trees(n);
-            break;
-        }
         ++n;
     }
-    in.close();
-    if (last >= first) {
-        nc = last;
-        read_pith(file, first, last);
-    }
+    finish_read(in, file, first, last);
 }
 
 void read_heidel(std::string_view name) {
@@ -517,11 +533,8 @@ void read_heidel(std::string_view name) {
         io_err("Readh1 ", file);
         return;
     }
-    ad(1) = 1;
-    if (nc >= max_series()) {
-        too_many_trees(nc);
+    if (!store_has_room())
         return;
-    }
     const int first = nc + 1;
     int last = nc;
     int i = first;
@@ -603,16 +616,11 @@ void read_heidel(std::string_view name) {
 
         nam(i) = key;
         const int a = ad(i);
-        long cnt = count;
-        bool cut = false;
-        if (a + cnt > max_rings() - 15L) {
-            cut = finished = true;
-            out_err("Too many rings " + file + key + ring_cap());
-            const long room = max_rings() - 10L - a;
-            if (room < 1)
-                break;
-            cnt = std::min(cnt, room);
-        }
+        bool cut = false; // a series cut to fit is the last one read
+        const long cnt = rings_that_fit(file, i, count, cut);
+        if (cnt < 0)
+            break;
+        finished = cut;
         bool ok = true;
         for (long j = 0; j < cnt; ++j) {
             const int k = static_cast<int>(j % 10);
@@ -636,16 +644,9 @@ void read_heidel(std::string_view name) {
                 break;
             continue;
         }
-        fy(i) = fyr;
-        yr(i) = static_cast<int>(cnt);
-        ly(i) = fyr + yr(i) - 1;
-        ad(i + 1) = a + yr(i);
+        set_rings(i, fyr, cnt);
         last = i;
-        if (i == max_series()) {
-            too_many_trees(i);
-            finished = true;
-        }
-        if (finished)
+        if (store_full(i) || finished)
             break;
         ++i;
         if (!read_line(in, line)) {
@@ -654,11 +655,7 @@ void read_heidel(std::string_view name) {
             break;
         }
     }
-    in.close();
-    if (last >= first) {
-        nc = last;
-        read_pith(file, first, last);
-    }
+    finish_read(in, file, first, last);
 }
 
 void read_pith(std::string_view name, int first, int last) {

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,12 +19,11 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kSuffix = " - hit key to continue";
 
 // ---- fixture writers (the layouts as documented, independent of the code under test)
 
@@ -102,24 +98,14 @@ class Raw : public ::testing::Test {
   protected:
     void SetUp() override {
         core::set_program(core::Program::kesta);
-        detdata::reset_store();
-        detdata::reset_screen();
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::setpag("DA4L");
-        gfx::disini();
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/rawread_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        work_.enter("rawread_");
     }
     void TearDown() override {
         gfx::test::clear_script();
         core::set_program(core::Program::kesta);
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        work_.leave();
     }
 
     // read_rft with keys queued for the messages it may show.
@@ -128,15 +114,7 @@ class Raw : public ::testing::Test {
         return stand::read_rft(name);
     }
     // Texts of the message boxes shown (without the " - hit key to continue").
-    static std::vector<std::string> messages() {
-        std::vector<std::string> r;
-        for (const auto& t : gfx::test::texts()) {
-            const std::string& s = t.text;
-            if (s.size() >= std::strlen(kSuffix) && s.ends_with(kSuffix))
-                r.push_back(s.substr(0, s.size() - std::strlen(kSuffix)));
-        }
-        return r;
-    }
+    static std::vector<std::string> messages() { return testsupport::messages(); }
     static std::vector<std::string> errors() {
         std::vector<std::string> r;
         for (const auto& t : gfx::test::texts())
@@ -162,7 +140,7 @@ class Raw : public ::testing::Test {
         EXPECT_EQ(detdata::ad(i + 1), s.ad + s.yr);
     }
 
-    fs::path old_, dir_;
+    testsupport::WorkDir work_;
 };
 
 // ---- Tucson decadal layout

@@ -109,6 +109,23 @@ std::string left_i(long long v, int w) {
     return core::pad(s, std::max(w, static_cast<int>(s.size())));
 }
 
+// Writes value(1) .. value(count) in lines of `per` fields of `width` columns, the last line
+// holding what is left; false after a failed write (shown).
+template <class F>
+bool put_values(OutFile& out, int count, int per, int width, F value, std::string_view label,
+                std::string_view errname) {
+    std::string line;
+    for (int j = 1; j <= count; ++j) {
+        line += core::fmt_i(value(j), width);
+        if (j % per == 0 || j == count) {
+            if (!out.put(line, label, errname))
+                return false;
+            line.clear();
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Tucson decadal layout
@@ -163,27 +180,20 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
     const double factor = big ? 100.0 : 1000.0;
     const char* exponent = big ? " -2" : " -3";
     bool clamped = false;
-    std::string line;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int n = detdata::yr(s), at = detdata::ad(s);
         const std::string nm = core::pad(detdata::nam(s), 12);
-        line = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm + core::pad("", 35) +
-               exponent + "(19F4.0)";
-        if (!out.put(line, "write", core::rtrim(nm)))
+        const std::string head = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm +
+                                 core::pad("", 35) + exponent + "(19F4.0)";
+        if (!out.put(head, "write", core::rtrim(nm)))
             return;
-        line.clear();
-        for (int j = 1; j <= n; ++j) {
+        auto value = [&](int j) -> long long {
             const int p = at + j - 1;
-            const long long w =
-                detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
-            line += core::fmt_i(w, 4);
-            if (j % 19 == 0 || j == n) {
-                if (!out.put(line, "write", core::rtrim(nm)))
-                    return;
-                line.clear();
-            }
-        }
+            return detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
+        };
+        if (!put_values(out, n, 19, 4, value, "write", core::rtrim(nm)))
+            return;
     }
     out.close("write", fname);
     report_clamped(clamped, fname);
@@ -197,7 +207,6 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
     if (!out.open(fname, false, "Open"))
         return;
     bool clamped = false;
-    std::string line;
     for (int k = 1; k <= detdata::nc; ++k) {
         const int s = detdata::tre(k);
         const int n = detdata::yr(s), at = detdata::ad(s);
@@ -211,20 +220,14 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
             if (!out.put(h, "Write ", fname))
                 return;
         // Ten values a line, the last line filled up with zeros.
-        const int nfill = (n + 9) / 10 * 10;
-        line.clear();
-        for (int j = 1; j <= nfill; ++j) {
+        auto value = [&](int j) -> long long {
+            if (j > n)
+                return 0;
             const int p = at + j - 1;
-            long long w = 0;
-            if (j <= n)
-                w = detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
-            line += core::fmt_i(w, 6);
-            if (j % 10 == 0) {
-                if (!out.put(line, "Write ", fname))
-                    return;
-                line.clear();
-            }
-        }
+            return detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
+        };
+        if (!put_values(out, (n + 9) / 10 * 10, 10, 6, value, "Write ", fname))
+            return;
     }
     out.close("Write ", fname);
     report_clamped(clamped, fname);

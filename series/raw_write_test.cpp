@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -16,6 +15,7 @@
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/test_support.h"
 
 namespace {
 
@@ -23,59 +23,36 @@ namespace fs = std::filesystem;
 
 constexpr double kMissing = -1.0; // marks a missing ring in the fixtures (stored with xok 0)
 
-std::vector<std::string> lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> r;
-    for (std::string l; std::getline(in, l);)
-        r.push_back(l);
-    return r;
-}
+using testsupport::lines_of;
 
 class RawWrite : public ::testing::Test {
   protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        std::string t = (fs::temp_directory_path() / "rawwriteXXXXXX").string();
-        ASSERT_NE(mkdtemp(t.data()), nullptr);
-        dir_ = t;
-        fs::current_path(dir_);
-        detdata::reset_store();
-        detdata::reset_options();
-        detdata::reset_screen();
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::disini();
+        work_.enter("rawwrite");
+        testsupport::reset_data();
+        testsupport::open_test_page();
     }
     void TearDown() override {
         gfx::test::clear_script();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        work_.leave();
     }
 
     // Appends a series to the store (sort position = series number). A ring of kMissing is
     // stored as missing with the estimate 0.7.
     static int add(const std::string& name, int first, const std::vector<double>& v, int pith = 0,
                    double dist = 0.1) {
-        using detdata::ad;
-        const int i = ++detdata::nc;
-        detdata::nam(i) = name;
-        detdata::fy(i) = first;
-        detdata::yr(i) = static_cast<int>(v.size());
-        detdata::ly(i) = first + detdata::yr(i) - 1;
-        ad(i + 1) = ad(i) + detdata::yr(i);
-        detdata::pth(i) = pith == 0 ? first - 1 : pith;
-        detdata::pthr(i) = dist;
+        const int i = testsupport::append_series(name, first, static_cast<int>(v.size()), pith, dist);
         for (int j = 1; j <= detdata::yr(i); ++j) {
             const double w = v[static_cast<std::size_t>(j - 1)];
-            detdata::x(ad(i) + j - 1) = w == kMissing ? 0.7 : w;
-            detdata::xok(ad(i) + j - 1) = w == kMissing ? 0 : 1;
+            detdata::x(testsupport::ring_pos(i, j)) = w == kMissing ? 0.7 : w;
+            detdata::xok(testsupport::ring_pos(i, j)) = w == kMissing ? 0 : 1;
         }
         detdata::tre(i) = i;
         return i;
     }
     static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
 
-    fs::path old_, dir_;
+    testsupport::WorkDir work_;
 };
 
 TEST_F(RawWrite, TucsonLinesByDecade) {

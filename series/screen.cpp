@@ -70,6 +70,21 @@ void echo(int k, int n) {
     gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), btn.x1 + 10, btn.y1 + 12);
 }
 
+// Reads a key into position i of button k's label and echoes the label up to it.
+int key_into(int k, int i) {
+    const int key = read_key();
+    detdata::b(k).label[static_cast<std::size_t>(i - 1)] = as_char(key);
+    echo(k, i);
+    return key;
+}
+
+// Button k emptied and highlighted for a typed number.
+void open_number(int k) {
+    detdata::b(k).label.assign(detdata::kLabel, ' ');
+    detdata::b(k).hi = 1;
+    but_draw(k, "");
+}
+
 } // namespace
 
 void but_draw(int k, std::string_view text) {
@@ -104,9 +119,7 @@ void get_str(int k) {
     but_draw(k, "");
     int typed = detdata::kLabel; // keys read, Enter included
     for (int i = 1; i <= detdata::kLabel; ++i) {
-        const int key = read_key();
-        label[static_cast<std::size_t>(i - 1)] = as_char(key);
-        echo(k, i);
+        const int key = key_into(k, i);
         if (key == kEnter) {
             label[static_cast<std::size_t>(i - 1)] = ' ';
             typed = i;
@@ -126,15 +139,10 @@ void get_real(int k, double& value) {
     bool whole = true; // still in the integer part
     double scale = 0.1;
     double sign = 1.0;
-    std::string& label = detdata::b(k).label;
-    label.assign(detdata::kLabel, ' ');
-    detdata::b(k).hi = 1;
-    but_draw(k, "");
+    open_number(k);
     int key = 0;
     for (int i = 1; i <= 9; ++i) {
-        key = read_key();
-        label[static_cast<std::size_t>(i - 1)] = as_char(key);
-        echo(k, i);
+        key = key_into(k, i);
         if (i == 1 && key == kMinus) {
             sign = -1.0;
         } else if (key == kPoint && whole) {
@@ -162,22 +170,15 @@ void get_int(int k, int& value) {
     int n = 0;
     int sign = 1;
     int offset = 0;
-    std::string& label = detdata::b(k).label;
-    label.assign(detdata::kLabel, ' ');
-    detdata::b(k).hi = 1;
-    but_draw(k, "");
+    open_number(k);
     int key = 0;
     for (int i = 1; i <= 6; ++i) {
-        key = read_key();
-        label[static_cast<std::size_t>(i + offset - 1)] = as_char(key);
-        echo(k, i + offset);
+        key = key_into(k, i + offset);
         if (i == 1 && key == kMinus) {
             // The minus does not count among the six keys.
             sign = -1;
             offset = 1;
-            key = read_key();
-            label[1] = as_char(key);
-            echo(k, 2);
+            key = key_into(k, 2);
         }
         if (!digit(key))
             break;

@@ -8,6 +8,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/test_support.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ constexpr int kField = 5; // the button the typed-input tests type into
 class Screen : public ::testing::Test {
   protected:
     void SetUp() override {
-        detdata::reset_store();
-        detdata::reset_screen();
-        gfx::test::enable();
-        gfx::metafl("XWIN");
-        gfx::setpag("DA4L");
-        gfx::disini();
+        testsupport::reset_data();
+        testsupport::open_test_page();
         gfx::shdpat(16); // as start-up leaves it
         gfx::height(25);
         // The status box.

@@ -7,25 +7,18 @@
 
 #include "engine/options.h"
 #include "series/store.h"
+#include "series/test_support.h"
 
 namespace {
 
 // Appends a series to the store; a negative width is a missing ring holding |width| as estimate.
 void add_series(const std::string& name, int first, const std::vector<double>& widths, int pith,
                 double pithr) {
-    using namespace detdata;
-    const int i = ++nc;
-    nam(i) = name;
-    fy(i) = first;
-    yr(i) = static_cast<int>(widths.size());
-    ly(i) = first + yr(i) - 1;
-    pth(i) = pith;
-    pthr(i) = pithr;
-    ad(i + 1) = ad(i) + yr(i);
-    for (int k = 1; k <= yr(i); ++k) {
+    const int i = testsupport::append_series(name, first, static_cast<int>(widths.size()), pith, pithr);
+    for (int k = 1; k <= detdata::yr(i); ++k) {
         const double w = widths[static_cast<std::size_t>(k - 1)];
-        x(ad(i) + k - 1) = w < 0 ? -w : w;
-        xok(ad(i) + k - 1) = w < 0 ? 0 : 1;
+        detdata::x(testsupport::ring_pos(i, k)) = w < 0 ? -w : w;
+        detdata::xok(testsupport::ring_pos(i, k)) = w < 0 ? 0 : 1;
     }
 }
 
@@ -38,10 +31,7 @@ std::vector<int> order() {
 
 class Sort : public ::testing::Test {
   protected:
-    void SetUp() override {
-        detdata::reset_store();
-        detdata::reset_options();
-    }
+    void SetUp() override { testsupport::reset_data(); }
     // Three trees: 1 a short core near the pith, 2 a short fast core far from the pith,
     // 3 a long slow core near the pith.
     static void three_trees() {

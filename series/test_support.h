@@ -1,0 +1,100 @@
+// Support for the tests of the series and engine libraries: a temporary working directory, the
+// gfx test page, module data back to start values, synthetic series in the store and the
+// messages shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/options.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace testsupport {
+
+// A fresh directory under the temporary directory, made the working directory for one test.
+class WorkDir {
+  public:
+    // Makes <temp>/<stem>XXXXXX and works in it.
+    void enter(const std::string& stem) {
+        old_ = std::filesystem::current_path();
+        std::string t = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        dir_ = t;
+        std::filesystem::current_path(dir_);
+    }
+    // Back to the previous working directory; the temporary one is removed with its files.
+    void leave() {
+        if (dir_.empty())
+            return;
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+
+  private:
+    std::filesystem::path old_, dir_;
+};
+
+// The series store, the option codes and the screen tables as at program start.
+inline void reset_data() {
+    detdata::reset_store();
+    detdata::reset_options();
+    detdata::reset_screen();
+}
+
+// The off-screen test page, opened as the programs open their window; script and display list empty.
+inline void open_test_page() {
+    gfx::test::enable();
+    gfx::metafl("XWIN");
+    gfx::setpag("DA4L");
+    gfx::disini();
+}
+
+// Appends a series of n rings from year `first` to the store, with its pith in `pith` (0: the
+// year before the first ring) at `dist` mm, and returns its number; the rings are the caller's.
+inline int append_series(const std::string& name, int first, int n, int pith = 0, double dist = 0.1) {
+    using namespace detdata;
+    const int i = ++nc;
+    nam(i) = name;
+    fy(i) = first;
+    yr(i) = n;
+    ly(i) = first + n - 1;
+    pth(i) = pith == 0 ? first - 1 : pith;
+    pthr(i) = dist;
+    ad(i + 1) = ad(i) + n;
+    return i;
+}
+
+// The lines of a text file (none when it cannot be read).
+inline std::vector<std::string> lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+// Pool position of ring k of series i.
+inline int ring_pos(int i, int k) { return detdata::ad(i) + k - 1; }
+
+// The texts of the message boxes shown on the page, without their " - hit key to continue".
+inline std::vector<std::string> messages() {
+    constexpr std::string_view kPrompt = " - hit key to continue";
+    std::vector<std::string> r;
+    for (const auto& t : gfx::test::texts())
+        if (t.text.ends_with(kPrompt))
+            r.push_back(t.text.substr(0, t.text.size() - kPrompt.size()));
+    return r;
+}
+
+} // namespace testsupport
