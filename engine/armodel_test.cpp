@@ -204,6 +204,36 @@ TEST_F(ArModel, PooledOrderByAicOnAr1AndAr2Sets) {
     }
 }
 
+TEST_F(ArModel, PooledLagSumsMatchThePairByPairDefinition) {
+    using namespace detdata;
+    // Staggered spans, one series shorter than the longest lag and one missing ring.
+    const int firsts[] = {1900, 1903, 1910, 1925, 1930};
+    const int lengths[] = {40, 5, 30, 12, 8};
+    for (int i = 0; i < 5; ++i) {
+        Series v(static_cast<std::size_t>(lengths[i]));
+        for (int t = 0; t < lengths[i]; ++t)
+            v[t] = 1.0 + 0.3 * std::sin(0.9 * t + i) + 0.05 * ((t * 7 + i) % 5);
+        add_series(firsts[i], v);
+    }
+    xok(ad(3) + 4) = 0;
+    set_span();
+    core::Vec1<double> d(12);
+    int p = 0;
+    stand::pool(d, p); // centres ax
+    core::Vec1<double> c(12);
+    stand::detail::pool_lagcov(c);
+    for (int h = 0; h <= 11; ++h) {
+        double want = 0;
+        for (int i = 1; i <= nc; ++i)
+            for (int j = 1; j <= nc; ++j) {
+                const int first = std::max(fy(i), fy(j)), last = std::min(ly(i), ly(j));
+                for (int t = first; t <= last - h; ++t)
+                    want += ax(ad(i) + t - fy(i)) * ax(ad(j) + t + h - fy(j));
+            }
+        EXPECT_NEAR(c(h + 1), want, 1e-12) << h;
+    }
+}
+
 TEST_F(ArModel, ConstantSetHasOrderZero) {
     add_series(1900, Series(50, 1.0));
     add_series(1910, Series(50, 1.0));

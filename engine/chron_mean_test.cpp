@@ -291,4 +291,27 @@ TEST_F(ChronMean, QuicksortOrdersWithoutTouchingValues) {
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
+TEST_F(ChronMean, QuicksortGivesEqualValuesTheOrderOfItsPartitioning) {
+    // Values 3 2 1 0 repeating: 14 values take the insertion pass of a right-hand part, 30 also
+    // a deferred range; ties come out neither stable nor reversed.
+    struct Case {
+        int n;
+        std::vector<int> idx;
+    };
+    const std::vector<Case> cases = {
+        {14, {4, 8, 12, 3, 11, 7, 10, 6, 14, 2, 9, 5, 13, 1}},
+        {30, {24, 8,  28, 12, 16, 20, 4,  3,  19, 11, 23, 27, 15, 7, 22,
+              18, 26, 14, 30, 6,  2,  10, 25, 29, 21, 17, 1,  9,  5, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        core::Vec1<double> a(c.n);
+        core::Vec1<int> idx(c.n);
+        for (int k = 1; k <= c.n; ++k)
+            a(k) = (k * 7) % 4;
+        stand::quicksort(c.n, a, idx);
+        EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), c.idx);
+    }
+}
+
 } // namespace
