@@ -210,15 +210,11 @@ template <class T> class Span1 {
             p_ = v.data() + (from - 1);
         }
     }
-    // Column c of a matrix, rows 1 .. n (all rows when n < 0).
-    template <class U> static Span1 column(Mat1<U>& m, int c, int n = -1) {
-        int rows = n < 0 ? m.rows() : n;
-        check_index(rows == 0 ? 1 : rows, m.rows() == 0 ? 1 : m.rows(), "Span1 column rows");
-        return Span1(m.column(c), rows);
-    }
-    template <class U> static Span1 column(const Mat1<U>& m, int c, int n = -1) {
-        int rows = n < 0 ? m.rows() : n;
-        check_index(rows == 0 ? 1 : rows, m.rows() == 0 ? 1 : m.rows(), "Span1 column rows");
+    // Column c of a matrix (Mat1 or const Mat1), rows 1 .. n (all rows when n < 0).
+    template <class M> static Span1 column(M& m, int c, int n = -1) {
+        const int rows = n < 0 ? m.rows() : n;
+        if (kChecked && rows > m.rows())
+            index_fail(rows, m.rows(), "Span1 column rows");
         return Span1(m.column(c), rows);
     }
     // A Span1<T> converts to Span1<const T>.

@@ -45,6 +45,18 @@ TEST(Arrays, SpanViewsPartOfAnArray) {
     }
 }
 
+TEST(Arrays, SpanOfAMatrixColumn) {
+    core::Mat1<double> m(4, 2);
+    m(3, 2) = 7.0;
+    auto col = core::Span1<double>::column(m, 2);
+    EXPECT_EQ(col.size(), 4);
+    EXPECT_EQ(col(3), 7.0);
+    const core::Mat1<double>& cm = m;
+    EXPECT_EQ(core::Span1<const double>::column(cm, 2, 3)(3), 7.0);
+    if (core::kChecked)
+        EXPECT_THROW(core::Span1<double>::column(m, 2, 5), core::IndexError);
+}
+
 TEST(Rows, YearsToRowsAndClamping) {
     EXPECT_EQ(core::row(1900, 1900, 100), 1);
     EXPECT_EQ(core::row(1999, 1900, 100), 100);
