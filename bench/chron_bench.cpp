@@ -12,8 +12,8 @@
 #include "core/array.h"
 #include "engine/armodel.h"
 #include "engine/chron_mean.h"
-#include "engine/options.h"
 #include "engine/stabilise.h"
+#include "series/options.h"
 #include "series/sort.h"
 #include "series/store.h"
 

@@ -99,15 +99,17 @@ template <class T> Store<T> make_store(std::size_t n, const T& init) {
     }
 }
 
-// Sets every element of d to v; a large numeric store is zeroed by taking fresh zero pages.
-template <class T> void fill_store(Store<T>& d, const T& v) {
+// Sets every element of d to its zero value; a large numeric store takes fresh zero pages
+// instead, so the memory is not touched until used again (the store's reset between tests and
+// studies). Views into the store become invalid.
+template <class T> void fresh_store(Store<T>& d) {
     if constexpr (std::is_arithmetic_v<T>) {
-        if (v == T() && d.size() > (1u << 16)) {
-            d = make_store<T>(d.size(), v);
+        if (d.size() > (1u << 16)) {
+            d = make_store<T>(d.size(), T());
             return;
         }
     }
-    std::fill(d.begin(), d.end(), v);
+    std::fill(d.begin(), d.end(), T());
 }
 
 template <class T> class Vec1 {
@@ -128,8 +130,10 @@ template <class T> class Vec1 {
     // Pointer to element 1 (for the plotting layer and other pointer + count interfaces).
     T* data() { return d_.data(); }
     const T* data() const { return d_.data(); }
-    // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
-    void fill(const T& v) { fill_store(d_, v); }
+    // Sets every element to v in place (views stay valid).
+    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    // Zero (or empty) in every element from fresh memory; only for the store's reset.
+    void fresh_zero() { fresh_store<T>(d_); }
     // Changes the capacity; used only for scratch arrays sized to their data.
     void resize(int n, const T& init = T()) {
         d_ = make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init);
@@ -171,8 +175,10 @@ template <class T> class Mat1 {
         check_index(c, cols_, "Mat1 column");
         return d_.data() + at(1, c);
     }
-    // Large arrays are zeroed by taking fresh zero pages (views into them become invalid).
-    void fill(const T& v) { fill_store(d_, v); }
+    // Sets every element to v in place (views stay valid).
+    void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
+    // Zero (or empty) in every element from fresh memory; only for the store's reset.
+    void fresh_zero() { fresh_store<T>(d_); }
     void resize(int rows, int cols, const T& init = T()) {
         rows_ = rows < 0 ? 0 : rows;
         cols_ = cols < 0 ? 0 : cols;

@@ -53,8 +53,9 @@ TEST(Arrays, SpanOfAMatrixColumn) {
     EXPECT_EQ(col(3), 7.0);
     const core::Mat1<double>& cm = m;
     EXPECT_EQ(core::Span1<const double>::column(cm, 2, 3)(3), 7.0);
-    if (core::kChecked)
+    if (core::kChecked) {
         EXPECT_THROW(core::Span1<double>::column(m, 2, 5), core::IndexError);
+    }
 }
 
 TEST(Rows, YearsToRowsAndClamping) {

@@ -26,7 +26,7 @@ TEST(Fields, ReadReals) {
         int decimals;
         double want;
     } cases[] = {
-        {"  1.25", 0, 1.25}, {"  1234", 3, 1.234}, {" -1234", 2, -12.34}, {"1.5E-3", 0, 0.0015},
+        {"  1.25", 0, 1.25},  {"  1234", 3, 1.234},  {" -1234", 2, -12.34}, {"1.5E-3", 0, 0.0015},
         {"1.5D+2", 0, 150.0}, {" 1.5-3", 0, 0.0015}, {"      ", 2, 0.0},    {"  .5", 0, 0.5},
     };
     for (const auto& c : cases) {
@@ -47,7 +47,7 @@ TEST(Fields, WriteEdits) {
         {core::fmt_i(-1234, 5), "-1234"},
         {core::fmt_i(123456, 4, core::Ovf::stars), "****"},
         {core::fmt_i(123456, 4), "123456"},
-        {core::fmt_f(0.125, 6, 2), "  0.13"},   // half away from zero
+        {core::fmt_f(0.125, 6, 2), "  0.13"}, // half away from zero
         {core::fmt_f(-0.125, 6, 2), " -0.13"},
         {core::fmt_f(2.5, 3, 0), " 3."},
         {core::fmt_f(2.675, 5, 2), " 2.68"},    // as written, not as stored in binary

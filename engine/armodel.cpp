@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/chron_mean.h"
-#include "engine/options.h"
+#include "series/options.h"
 #include "series/store.h"
 
 namespace stand {

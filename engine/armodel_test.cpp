@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/chron_mean.h"
-#include "engine/options.h"
-#include "engine/test_support.h"
+#include "series/options.h"
 #include "series/store.h"
+#include "testing/index_setup.h"
 
 namespace {
 

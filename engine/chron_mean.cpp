@@ -4,8 +4,8 @@
 
 #include "core/rng.h"
 #include "core/row.h"
-#include "engine/options.h"
 #include "engine/stats.h"
+#include "series/options.h"
 #include "series/store.h"
 
 namespace stand {

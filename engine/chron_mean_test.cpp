@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/options.h"
-#include "engine/test_support.h"
+#include "series/options.h"
 #include "series/store.h"
+#include "testing/index_setup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/fields.h"
-#include "series/screen.h"
+#include "core/message.h"
 
 namespace stand {
 
@@ -225,7 +225,7 @@ void curvet(int n, Span1<const double> y, Span1<double> g, Span1<double> par) {
     for (int t = 1; t <= n; ++t)
         g(t) = 0.0;
     if (n <= 19) {
-        out_err("CURVE: Only " + core::fmt_i(n, 3) + " values, no exp fitted");
+        core::message("CURVE: Only " + core::fmt_i(n, 3) + " values, no exp fitted");
         fail();
         return;
     }
@@ -312,7 +312,7 @@ void curvet(int n, Span1<const double> y, Span1<double> g, Span1<double> par) {
         }
     }
     if (stopped == 0) {
-        out_err("CURVE: Over 34 iterations, ");
+        core::message("CURVE: Over 34 iterations, ");
         fail();
         return;
     }

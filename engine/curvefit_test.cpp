@@ -11,7 +11,7 @@
 #include "core/array.h"
 #include "core/rng.h"
 #include "platform/gfx.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace {
 

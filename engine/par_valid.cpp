@@ -3,16 +3,16 @@
 
 #include <string>
 
+#include "core/message.h"
 #include "core/text.h"
-#include "engine/options.h"
-#include "series/screen.h"
+#include "series/options.h"
 
 namespace stand {
 
 void par_valid(std::string_view prefix) {
     using namespace detdata;
     const std::string who = core::rtrim(prefix);
-    auto report = [&](const char* text) { out_err(who + text); };
+    auto report = [&](const char* text) { core::message(who + text); };
     auto out = [](int v, int lo, int hi) { return v < lo || v > hi; };
     const int level = gtr_count(); // last gtr code: the level against the single all-series curve
 

@@ -8,9 +8,9 @@
 
 #include "core/program.h"
 #include "core/text.h"
-#include "engine/options.h"
 #include "platform/gfx.h"
-#include "series/test_support.h"
+#include "series/options.h"
+#include "testing/store_setup.h"
 
 namespace {
 

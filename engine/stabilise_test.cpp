@@ -8,9 +8,9 @@
 
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
-#include "engine/options.h"
-#include "engine/test_support.h"
+#include "series/options.h"
 #include "series/store.h"
+#include "testing/index_setup.h"
 
 namespace {
 

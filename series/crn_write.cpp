@@ -9,7 +9,7 @@
 #include "core/fields.h"
 #include "core/fit_field.h"
 #include "core/text.h"
-#include "engine/options.h"
+#include "series/options.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"

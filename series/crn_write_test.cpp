@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/text.h"
-#include "engine/options.h"
 #include "platform/gfx.h"
+#include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace {
 

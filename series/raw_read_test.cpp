@@ -19,7 +19,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -617,8 +617,7 @@ class RawReal : public Raw {
     void SetUp() override {
         Raw::SetUp();
         real_ = fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real";
-        if (!fs::exists(real_))
-            GTEST_SKIP() << "no real data at " << real_;
+        ASSERT_TRUE(fs::exists(real_)) << "no real data at " << real_;
     }
     std::string path(const char* f) const { return (real_ / f).string(); }
 

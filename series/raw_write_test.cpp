@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/text.h"
-#include "engine/options.h"
 #include "platform/gfx.h"
+#include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace {
 
@@ -242,7 +242,6 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
 }
 
 // ---- read, write, read
-#ifndef TR_NO_ROUNDTRIP
 
 struct Snapshot {
     std::vector<std::string> nam;
@@ -337,8 +336,7 @@ TEST_F(RawWrite, SyntheticStoreReadsBackInEveryLayout) {
 
 TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
-    if (!fs::exists(real))
-        GTEST_SKIP() << "no real data at " << real;
+    ASSERT_TRUE(fs::exists(real)) << "no real data at " << real;
     struct File {
         const char* name;
         int series;
@@ -351,7 +349,5 @@ TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
         round_trip(first, true); // with a pith file, also where the original had none
     }
 }
-
-#endif
 
 } // namespace

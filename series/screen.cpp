@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -272,12 +273,27 @@ void out_err(std::string_view text) {
     gfx::setclr(15);
 }
 
-void install_stop_display() {
+void install_displays() {
     core::set_stop_display([](const std::string& text) {
         gfx::setclr(15);
         gfx::messag(text, kStripX, kStripY);
         gfx::sendbf();
     });
+    core::set_message_display([](const std::string& text) { out_err(text); });
+}
+
+void graph_start(const std::string& device) {
+    gfx::metafl(device);
+    gfx::setpag("DA4L");
+    gfx::scrmod("REVERS");
+    gfx::disini();
+    gfx::winmod("NONE");
+    gfx::csrmod("READ", "POS");
+    gfx::setvlt("VGA");
+    gfx::simplx();
+    gfx::height(25);
+    gfx::shdpat(16);
+    install_displays();
 }
 
 } // namespace stand

@@ -67,7 +67,11 @@ void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, con
 bool io_err(std::string_view label, std::string_view name);
 // Shows the text followed by " - hit key to continue" and waits for a key.
 void out_err(std::string_view text);
-// Makes program stops show their text in the message strip (main calls it once the window is open).
-void install_stop_display();
+// Makes program stops and the engine's messages show in the message strip.
+void install_displays();
+// Opens the graphics as every program, tool and test does: the A4 landscape page on `device`
+// ("XWIN" the window, "PNG" an image), reverse mode, the VGA palette, the fixed-pitch font at
+// height 25 and solid shading; then install_displays().
+void graph_start(const std::string& device);
 
 } // namespace stand

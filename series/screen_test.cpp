@@ -8,7 +8,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ class Grid : public Screen {
         Screen::SetUp();
         names.resize(95);
         for (int i = 1; i <= 95; ++i)
-            names(i) = "N" + std::to_string(i);
+            names(i) = std::to_string(i).insert(0, "N");
     }
     core::Vec1<std::string> names;
     core::Vec1<int> chosen{10};
@@ -412,7 +412,6 @@ TEST_F(Screen, MessageBoxWaitsForOneKey) {
 }
 
 TEST_F(Screen, StopShowsItsTextInTheStrip) {
-    stand::install_stop_display();
     EXPECT_THROW(core::stop("Bad end "), core::Stop);
     const Text* t = text_at(310, 1560);
     ASSERT_NE(t, nullptr);

@@ -6,7 +6,7 @@
 
 #include "core/row.h"
 #include "core/text.h"
-#include "engine/options.h"
+#include "series/options.h"
 #include "series/store.h"
 
 namespace stand {

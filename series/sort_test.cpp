@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/options.h"
+#include "series/options.h"
 #include "series/store.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace {
 

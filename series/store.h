@@ -18,16 +18,16 @@
 namespace detdata {
 
 // ---- capacities (the larger program's; see the max_ functions for the running program's)
-inline constexpr int kSeriesCap = 7000;     // Kesta 5000
-inline constexpr int kRingCap = 1750000;    // Kesta 1,250,000
-inline constexpr int kClassCap = 4700;      // Kesta 4500: ages and radius classes of the RCS curves
-inline constexpr int kYearCap = 10000;      // years of the current chronology and of a slot
-inline constexpr int kCols = 12;            // columns of the current chronology and RCS curves
-inline constexpr int kSlots = 120;          // chronology slots
-inline constexpr int kListCap = 120;        // entries of the list file
-inline constexpr int kMetSeries = 360;      // climate series
-inline constexpr int kMetYears = 360;       // years per climate series
-inline constexpr int kMetFiles = 30;        // climate file names
+inline constexpr int kSeriesCap = 7000;  // Kesta 5000
+inline constexpr int kRingCap = 1750000; // Kesta 1,250,000
+inline constexpr int kClassCap = 4700;   // Kesta 4500: ages and radius classes of the RCS curves
+inline constexpr int kYearCap = 10000;   // years of the current chronology and of a slot
+inline constexpr int kCols = 12;         // columns of the current chronology and RCS curves
+inline constexpr int kSlots = 120;       // chronology slots
+inline constexpr int kListCap = 120;     // entries of the list file
+inline constexpr int kMetSeries = 360;   // climate series
+inline constexpr int kMetYears = 360;    // years per climate series
+inline constexpr int kMetFiles = 30;     // climate file names
 
 inline int max_series() { return core::sylvor() ? 7000 : 5000; }
 inline int max_rings() { return core::sylvor() ? 1750000 : 1250000; }
@@ -45,12 +45,12 @@ inline core::Vec1<int> ad = [] {
     v(1) = 1;
     return v;
 }();
-inline core::Vec1<int> pth(kSeriesCap);         // pith year, before fy (default fy - 1)
-inline core::Vec1<double> pthr(kSeriesCap);     // pith offset distance, mm
-inline core::Vec1<int> jdt(kSeriesCap);         // detrending method used after fallbacks
-inline core::Vec1<int> trm(kSeriesCap);         // RCS group whose curve detrends the series
-inline core::Vec1<int> trr(kSeriesCap);         // RCS group the series helps build, 0 none
-inline core::Vec1<double> bfdx(kSeriesCap);     // level against the all-series RCS curve
+inline core::Vec1<int> pth(kSeriesCap);     // pith year, before fy (default fy - 1)
+inline core::Vec1<double> pthr(kSeriesCap); // pith offset distance, mm
+inline core::Vec1<int> jdt(kSeriesCap);     // detrending method used after fallbacks
+inline core::Vec1<int> trm(kSeriesCap);     // RCS group whose curve detrends the series
+inline core::Vec1<int> trr(kSeriesCap);     // RCS group the series helps build, 0 none
+inline core::Vec1<double> bfdx(kSeriesCap); // level against the all-series RCS curve
 
 // ---- sort order
 inline core::Vec1<int> tre(kSeriesCap);    // series number at each sort position
@@ -142,6 +142,19 @@ inline core::Vec1<std::string> metn(kMetFiles);  // (60)
 inline int mfil = 0;
 inline int fm = 0, lm = 0;
 inline const std::string mth = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+// ---- positions in the ring pool
+// Pool position of ring k of series i.
+inline int ring_pos(int i, int k) { return ad(i) + k - 1; }
+// Rings held in the pool by series 1..nc.
+inline int pool_used() { return ad(nc + 1) - 1; }
+// The rings of series i in a pool array (x, tx, fx, cx, dx, ax or xok), seen as 1 .. yr(i).
+template <class T> core::Span1<T> rings(core::Vec1<T>& pool, int i) {
+    return core::Span1<T>(pool, ad(i), yr(i));
+}
+template <class T> core::Span1<const T> rings(const core::Vec1<T>& pool, int i) {
+    return core::Span1<const T>(pool, ad(i), yr(i));
+}
 
 // Restores the program-start values of everything declared here (tests call it in SetUp).
 void reset_store();

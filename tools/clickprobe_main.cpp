@@ -3,21 +3,13 @@
 // The real-window test of the plotting layer drives it under Xvfb.
 #include "core/stop.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 
 #include <cstdio>
 
 int main() {
     try {
-        gfx::metafl("XWIN");
-        gfx::setpag("DA4L");
-        gfx::scrmod("REVERS");
-        gfx::disini();
-        gfx::winmod("NONE");
-        gfx::csrmod("READ", "POS");
-        gfx::setvlt("VGA");
-        gfx::simplx();
-        gfx::height(25);
-        gfx::shdpat(16);
+        stand::graph_start("XWIN");
 
         const int x[4] = {1000, 1400, 1400, 1000}, y[4] = {1000, 1000, 1045, 1045};
         gfx::setclr(7);

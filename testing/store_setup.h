@@ -1,6 +1,5 @@
-// Support for the tests of the series and engine libraries: a temporary working directory, the
-// gfx test page, module data back to start values, synthetic series in the store and the
-// messages shown.
+// Test support shared by every directory's tests: a temporary working directory, the gfx test
+// page, module data back to start values, synthetic series in the store and the messages shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/options.h"
 #include "platform/gfx.h"
+#include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 
@@ -53,11 +52,10 @@ inline void reset_data() {
 }
 
 // The off-screen test page, opened as the programs open their window; script and display list empty.
+// Program stops and engine messages show in the message strip, as in the programs.
 inline void open_test_page() {
     gfx::test::enable();
-    gfx::metafl("XWIN");
-    gfx::setpag("DA4L");
-    gfx::disini();
+    stand::graph_start("XWIN");
 }
 
 // Appends a series of n rings from year `first` to the store, with its pith in `pith` (0: the
@@ -84,8 +82,7 @@ inline std::vector<std::string> lines_of(const std::string& name) {
     return r;
 }
 
-// Pool position of ring k of series i.
-inline int ring_pos(int i, int k) { return detdata::ad(i) + k - 1; }
+using detdata::ring_pos;
 
 // The texts of the message boxes shown on the page, without their " - hit key to continue".
 inline std::vector<std::string> messages() {

@@ -1,4 +1,4 @@
-// Support for the engine tests: series of indices in the store and the chronology span that the
+// Test support for the engine: series of indices in the store and the chronology span that the
 // detrending driver leaves.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "series/store.h"
-#include "series/test_support.h"
+#include "testing/store_setup.h"
 
 namespace testsupport {
 
