@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,16 +19,26 @@ constexpr int default_width = 1188; // the page (2970 x 2100) at 2.5 page units 
 constexpr int default_height = 840;
 
 // X protocol errors are reported and survived: a drawing request that fails must not end
-// the program (the default handler exits). Errors from freeing what belonged to a window that
-// another client destroyed are expected and passed over.
+// the program (the default handler exits). Another client may destroy the window at any moment
+// (a close from outside): requests sent before its DestroyNotify is read then fail on the
+// vanished window. Errors of that kind (bad drawable, window or picture) are held and written
+// when the window closes only if nobody else destroyed it; other errors are written at once.
 bool quiet_errors = false;
+int render_bad_picture = -1; // error code of RENDER's BadPicture on this display
+std::string held_errors;
 
 int report_x_error(Display* dpy, XErrorEvent* e) {
     if (quiet_errors)
         return 0;
     char text[256];
     XGetErrorText(dpy, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "X error: %s (request %d)\n", text, static_cast<int>(e->request_code));
+    const std::string line =
+        std::string("X error: ") + text + " (request " + std::to_string(int(e->request_code)) + ")\n";
+    const int code = e->error_code;
+    if (code == BadDrawable || code == BadWindow || code == BadPixmap || code == render_bad_picture)
+        held_errors += line;
+    else
+        std::fputs(line.c_str(), stderr);
     return 0;
 }
 
@@ -59,6 +70,10 @@ std::unique_ptr<Window> Window::open(int x, int y, int width, int height, const 
         return nullptr;
     }
     XSetErrorHandler(report_x_error);
+    held_errors.clear();
+    int render_op = 0, render_event = 0, render_error = 0;
+    render_bad_picture =
+        XQueryExtension(dpy, "RENDER", &render_op, &render_event, &render_error) ? render_error + 1 : -1;
     const int scr = DefaultScreen(dpy);
     const int sw = DisplayWidth(dpy, scr), sh = DisplayHeight(dpy, scr);
     if (width <= 0 || height <= 0) {
@@ -112,6 +127,9 @@ Window::~Window() {
         XDestroyWindow(impl_->dpy, impl_->win);
     XSync(impl_->dpy, False);
     quiet_errors = false;
+    if (!impl_->destroyed)
+        std::fputs(held_errors.c_str(), stderr);
+    held_errors.clear();
     XCloseDisplay(impl_->dpy);
 }
 
