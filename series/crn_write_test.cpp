@@ -323,7 +323,7 @@ TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
     b(220).hi = 0, b(224).hi = 1;
     rft = 3;
     stand::save_data();
-    EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)");
+    EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)~");
     EXPECT_TRUE(errors().empty());
 }
 
