@@ -293,9 +293,9 @@ TEST_F(CrnWrite, BankSlotAsTucsonChronologyFile) {
     struct Case {
         int idt, jrb;
         const char* code;
-    } cases[] = {{-2, 1, "RCS"}, {-1, 1, "-  "},  {-3, 1, "-  "},   {-9, 1, "-  "},  {-10, 1, "%SP"},
-                 {0, 1, "RAW"},  {7, 1, "GEX"},   {8, 1, "SPL"},    {9, 1, "%SP"},   {10, 1, "SPL"},
-                 {100, 1, "SPL"}, {-66, 1, "%SP"}, {5, 2, "RES"},   {5, 3, "ARS"}};
+    } cases[] = {{-2, 1, "RCS"},  {-1, 1, "-  "},  {-3, 1, "-  "}, {-9, 1, "-  "}, {-10, 1, "%SP"},
+                 {0, 1, "RAW"},   {7, 1, "GEX"},   {8, 1, "SPL"},  {9, 1, "%SP"},  {10, 1, "SPL"},
+                 {100, 1, "SPL"}, {-66, 1, "%SP"}, {5, 2, "RES"},  {5, 3, "ARS"}};
     for (const auto& c : cases) {
         idt = c.idt, jrb = c.jrb;
         stand::write_index("oak.crn");
@@ -341,7 +341,8 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
     using namespace detdata;
     rcs_result();
     cnam(1) = "site1.raw";
-    nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1, x(1) = 0.5;
+    nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1,
+    x(1) = 0.5;
     pth(1) = 1999, pthr(1) = 0.1;
     b(215).hi = b(219).hi = 1;
     rft = 1;

@@ -147,7 +147,8 @@ TEST_F(RawWrite, CompactUnitFromTheWholePoolArray) {
     std::vector<double> v(21, 0.5);
     v[3] = kMissing;
     add("CMP1", 1900, v);
-    const std::string head3 = "      21=N    1900=I CMP1        " + std::string(35, ' ') + " -3" + "(19F4.0)~";
+    const std::string head3 =
+        "      21=N    1900=I CMP1        " + std::string(35, ' ') + " -3" + "(19F4.0)~";
     std::string vals1;
     for (int j = 1; j <= 19; ++j)
         vals1 += j == 4 ? "-999" : " 500";
