@@ -69,15 +69,14 @@ std::string jrb_code() { return core::cut(detdata::label14(detdata::jrblab, detd
 std::string type_code() {
     if (detdata::jrb == 2 || detdata::jrb == 3)
         return jrb_code();
-    const int idt = detdata::idt;
-    int e = 2; // "-  " also for the codes without a type of their own (-9 .. -3)
-    if (idt >= -2 && idt <= 9)
-        e = idt + 3;
-    else if (idt > 9)
-        e = 11;
-    else if (idt < -9)
-        e = 12;
-    return detdata::crtyp(e);
+    // The codes -9 .. -3, which no method has, share the entry of "Not used" ("-  ").
+    return detdata::crtyp(detdata::idt_entry(detdata::idt));
+}
+
+// A file in a save directory: dir/name, or name alone (the working directory) when dir is blank.
+std::string in_dir(std::string_view dir, std::string_view name) {
+    const std::string d = core::rtrim(dir);
+    return d.empty() ? std::string(name) : d + "/" + std::string(name);
 }
 
 // The age series of column g of an RCS curve table: ages sfy(g) .. sly(g), within the table.
@@ -110,7 +109,7 @@ void save_crn() {
     const int cf = detdata::cf;
     const int ext = detdata::cft == 1 ? 1 : 2;
     const std::string fname =
-        core::cut(core::rtrim(detdata::dirc) + "/" + core::rtrim(detdata::namc) + detdata::cftext(ext), 60);
+        core::cut(in_dir(detdata::dirc, core::rtrim(detdata::namc) + detdata::cftext(ext)), 60);
     // Short name: the list entry after its last "/" or "\".
     const std::string c = core::rtrim(detdata::cnam(cf));
     const auto slash = c.find_last_of("/\\");
@@ -194,7 +193,7 @@ void crn_head() {
     m.clear();
     std::string method;
     if (idt >= -9 && idt <= 9)
-        method = label14(idtlab, idt + 3);
+        method = label14(idtlab, idt_entry(idt)); // -9 .. -3: "Not used"
     else if (idt > 9)
         method = num_text(idt) + "yr Spline";
     else
@@ -369,7 +368,7 @@ void save_column() {
 void save_data() {
     using namespace detdata;
     const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
-    const std::string stem = core::rtrim(dirr) + "/" + core::rtrim(namr);
+    const std::string stem = in_dir(dirr, core::rtrim(namr));
     for (int k = 219; k <= 224; ++k) {
         if (b(k).hi == 0)
             continue;

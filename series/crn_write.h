@@ -16,10 +16,11 @@
 namespace stand {
 
 // Writes the chronology file of the save menu's choices: dirc/namc with the extension of
-// cft, new or (append = 1) appended.
+// cft, new or (append = 1) appended. A blank directory is the working directory.
 void save_crn();
 // Writes the chosen series arrays under dirr/namr with the extensions of datext in the raw
-// layout of rft, and with button 219 the pith file dirr/namr.pth.
+// layout of rft, and with button 219 the pith file dirr/namr.pth. A blank directory is the
+// working directory.
 void save_data();
 // Writes the chosen age curves and chronologies as Tucson chronology blocks to the open
 // chronology output file; fname is the name shown when a write fails.

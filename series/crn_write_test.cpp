@@ -82,6 +82,15 @@ TEST_F(CrnWrite, HeaderLines) {
         {"percentage spline", [] { detdata::idt = -66; },
          "-66% Spline, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
          "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
+        {"code -9 of no method", [] { detdata::idt = -9; },
+         "Not used, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
+         "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
+        {"code -3 of no method", [] { detdata::idt = -3; },
+         "Not used, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
+         "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
+        {"percentage spline -10", [] { detdata::idt = -10; },
+         "-10% Spline, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
+         "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
         {"curve code 8", [] { detdata::idt = 8; },
          "Splin 50% Var, No Transform, Ratios, Arith Mean, Var.Stab Off, PO off, Ratios CRN",
          "Growth Rate, Sig Free On(5), No Adjust, Arith Mn CRN, STD Chron"},
@@ -284,8 +293,9 @@ TEST_F(CrnWrite, BankSlotAsTucsonChronologyFile) {
     struct Case {
         int idt, jrb;
         const char* code;
-    } cases[] = {{-2, 1, "RCS"}, {-1, 1, "-  "},  {0, 1, "RAW"},   {7, 1, "GEX"}, {8, 1, "SPL"},
-                 {9, 1, "%SP"},  {100, 1, "SPL"}, {-66, 1, "%SP"}, {5, 2, "RES"}, {5, 3, "ARS"}};
+    } cases[] = {{-2, 1, "RCS"},  {-1, 1, "-  "},  {-3, 1, "-  "}, {-9, 1, "-  "}, {-10, 1, "%SP"},
+                 {0, 1, "RAW"},   {7, 1, "GEX"},   {8, 1, "SPL"},  {9, 1, "%SP"},  {10, 1, "SPL"},
+                 {100, 1, "SPL"}, {-66, 1, "%SP"}, {5, 2, "RES"},  {5, 3, "ARS"}};
     for (const auto& c : cases) {
         idt = c.idt, jrb = c.jrb;
         stand::write_index("oak.crn");
@@ -323,8 +333,35 @@ TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
     b(220).hi = 0, b(224).hi = 1;
     rft = 3;
     stand::save_data();
-    EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)");
+    EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)~");
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
+    using namespace detdata;
+    rcs_result();
+    cnam(1) = "site1.raw";
+    nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1,
+    x(1) = 0.5;
+    pth(1) = 1999, pthr(1) = 0.1;
+    b(215).hi = b(219).hi = 1;
+    rft = 1;
+    for (const char* dir : {"", "   "}) {
+        SCOPED_TRACE(std::string("directory \"") + dir + "\"");
+        dirc = dir, namc = "crns", cft = 1;
+        dirr = dir, namr = "rawdata";
+        for (const char* f : {"crns.crn", "rawdata.rww", "rawdata.pth"})
+            fs::remove(f);
+        gfx::erase();
+        stand::save_crn();
+        stand::save_data();
+        EXPECT_TRUE(errors().empty());
+        const auto crn = lines_of("crns.crn");
+        ASSERT_EQ(crn.size(), 4u);
+        EXPECT_EQ(crn[3].substr(0, 10), "crns  1990");
+        EXPECT_EQ(lines_of("rawdata.rww"), (std::vector<std::string>{"T       2000   500 -9999"}));
+        EXPECT_EQ(lines_of("rawdata.pth"), (std::vector<std::string>{"T           1999  0.0100"}));
+    }
 }
 
 TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {

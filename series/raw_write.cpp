@@ -103,6 +103,16 @@ long long tucson_value(const core::Vec1<double>& a, int p, bool& clamped) {
     return fit(w, -99999, 999999, clamped);
 }
 
+// The first `width` characters of a series name, blank-padded, with an 8th character "-" as
+// "_": in a Tucson line column 8 carries the sign of a year, so a "-" there would read back as
+// a year before 0, and the pith file takes the same name so that the two still match.
+std::string name_field(const std::string& name, int width) {
+    std::string nm = core::pad(name, width);
+    if (width >= 8 && nm[7] == '-')
+        nm[7] = '_';
+    return nm;
+}
+
 // An integer left-aligned in w columns (wider when it needs more).
 std::string left_i(long long v, int w) {
     std::string s = core::fmt_i(v, 1);
@@ -142,7 +152,7 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         const int fy = detdata::fy(s), n = detdata::yr(s), at = detdata::ad(s);
-        const std::string nm = core::pad(detdata::nam(s), 8);
+        const std::string nm = name_field(detdata::nam(s), 8);
         // Positions 1..n are the rings, n + 1 the end marker. The first line runs to the year
         // before the next multiple of 10, every later line holds a decade.
         const int o = ((fy % 10) + 10) % 10;
@@ -185,7 +195,7 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
         const int n = detdata::yr(s), at = detdata::ad(s);
         const std::string nm = core::pad(detdata::nam(s), 12);
         const std::string head = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm +
-                                 core::pad("", 35) + exponent + "(19F4.0)";
+                                 core::pad("", 35) + exponent + "(19F4.0)~";
         if (!out.put(head, "write", core::rtrim(nm)))
             return;
         auto value = [&](int j) -> long long {
@@ -211,7 +221,7 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
         const int s = detdata::tre(k);
         const int n = detdata::yr(s), at = detdata::ad(s);
         const std::string head[] = {"HEADER:",
-                                    "KeyCode=" + core::pad(detdata::nam(s), 12),
+                                    "KeyCode=" + core::rtrim(core::cut(detdata::nam(s), 12)),
                                     "Unit=1/1000 mm",
                                     "DateEnd=" + left_i(detdata::ly(s), 6),
                                     "Length=" + left_i(n, 6),
@@ -245,7 +255,7 @@ void write_pithft(std::string_view name, int first, int last) {
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         // The distance in cm with four decimals (0.001 mm), so that it reads back as written.
-        const std::string line = core::pad(detdata::nam(s), 10) + core::fmt_i(detdata::pth(s), 6) +
+        const std::string line = name_field(detdata::nam(s), 10) + core::fmt_i(detdata::pth(s), 6) +
                                  core::fmt_fit(detdata::pthr(s) / 10.0, 8, 4);
         if (!out.put(line, "Write", fname))
             return;

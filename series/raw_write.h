@@ -10,16 +10,19 @@
 
 namespace stand {
 
-// Tucson decadal layout, 0.001 units, end marker -9999, missing rings -9990; all series.
+// Tucson decadal layout, 0.001 units, end marker -9999, missing rings -9990; all series. A
+// name's 8th character "-" is written as "_" (column 8 is where a year's sign goes).
 void write_raw(std::string_view name, const core::Vec1<double>& a);
 // The same for the series at sort positions first to last (an empty file when first > last).
 void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, int last);
-// Compact layout, "(19F4.0)", in 0.01 units when any value of the pool array exceeds 9.8,
+// Compact layout, header ending "(19F4.0)~", in 0.01 units when any value of the pool array exceeds 9.8,
 // else in 0.001 units; missing rings -999.
 void write_compact(std::string_view name, const core::Vec1<double>& a);
-// Heidelberg layout, "Unit=1/1000 mm", ten values a line, missing rings -9990.
+// Heidelberg layout, "Unit=1/1000 mm", ten values a line, missing rings -9990; the name
+// follows "KeyCode=" without trailing blanks.
 void write_heidel(std::string_view name, const core::Vec1<double>& a);
-// Pith file: name (10), pith year (6), pith offset distance in cm (8); all series.
+// Pith file: name (10, its 8th character "-" as "_" as in Tucson files), pith year (6), pith
+// offset distance in cm (8); all series.
 void write_pith(std::string_view name);
 // The same for the series at sort positions first to last.
 void write_pithft(std::string_view name, int first, int last);

@@ -86,6 +86,49 @@ TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
     EXPECT_EQ(l[25], "ABCDEFGH-990   250   250   250   250   250   250 -9999");
 }
 
+TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
+    // Column 8 carries the sign of a year: a name's 8th character "-" is written as "_". The
+    // 7-character form of years before -999 keeps its sign; a "-" elsewhere in a name stays.
+    add("ABCDEFG-", 1995, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+    add("ABCDEFG-XYZ", -5, {0.5});
+    add("AB-CD-E-", -1001, std::vector<double>(12, 0.25));
+    add("ABC-EFGH", 2000, {0.1});
+    add("ABCDEF-", 2000, {0.1});
+    stand::write_raw("minus.rwl", detdata::x);
+    const std::vector<std::string> want = {
+        "ABCDEFG_1995  1000  2000  3000  4000  5000",
+        "ABCDEFG_2000  6000 -9999",
+        "ABCDEFG_  -5   500 -9999",
+        "AB-CD-E-1001   250",
+        "AB-CD-E-1000   250   250   250   250   250   250   250   250   250   250",
+        "AB-CD-E_-990   250 -9999",
+        "ABC-EFGH2000   100 -9999",
+        "ABCDEF- 2000   100 -9999",
+    };
+    EXPECT_EQ(lines_of("minus.rwl"), want);
+    // The pith file takes the same name, so that it matches the Tucson series read back.
+    stand::write_pith("minus.pth");
+    EXPECT_EQ(lines_of("minus.pth")[1], "ABCDEFG_XY    -6  0.0100");
+
+    // Read back: the same years, the names with "_", each pith line matched to its series.
+    detdata::pth(1) = 1980;
+    detdata::pthr(1) = 12.5;
+    stand::write_pith("minus.pth");
+    gfx::erase();
+    ASSERT_TRUE(stand::read_rft("minus.rwl"));
+    EXPECT_TRUE(gfx::test::texts_with("Pith").empty());
+    ASSERT_EQ(detdata::nc, 10);
+    const int fy[] = {1995, -5, -1001, 2000, 2000};
+    const char* nm[] = {"ABCDEFG_", "ABCDEFG_", "AB-CD-E_", "ABC-EFGH", "ABCDEF-"};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(detdata::nam(6 + k), nm[k]);
+        EXPECT_EQ(detdata::fy(6 + k), fy[k]);
+        EXPECT_EQ(detdata::yr(6 + k), detdata::yr(1 + k));
+    }
+    EXPECT_EQ(detdata::pth(6), 1980);
+    EXPECT_NEAR(detdata::pthr(6), 12.5, 1e-9);
+}
+
 TEST_F(RawWrite, TucsonSubsetInSortOrder) {
     add("A", 2000, {1.0});
     add("B", 2000, {2.0});
@@ -104,7 +147,8 @@ TEST_F(RawWrite, CompactUnitFromTheWholePoolArray) {
     std::vector<double> v(21, 0.5);
     v[3] = kMissing;
     add("CMP1", 1900, v);
-    const std::string head3 = "      21=N    1900=I CMP1        " + std::string(35, ' ') + " -3" + "(19F4.0)";
+    const std::string head3 =
+        "      21=N    1900=I CMP1        " + std::string(35, ' ') + " -3" + "(19F4.0)~";
     std::string vals1;
     for (int j = 1; j <= 19; ++j)
         vals1 += j == 4 ? "-999" : " 500";
@@ -119,18 +163,20 @@ TEST_F(RawWrite, CompactUnitFromTheWholePoolArray) {
     stand::write_compact("c2.rwm", detdata::x);
     const auto l = lines_of("c2.rwm");
     ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0].substr(68), " -2(19F4.0)");
+    EXPECT_EQ(l[0].substr(68), " -2(19F4.0)~");
     EXPECT_EQ(l[1].substr(0, 12), " 980  50  50");
     EXPECT_EQ(l[2], "  50 981");
 }
 
 TEST_F(RawWrite, HeidelbergBlocks) {
     add("HD1", 1801, {1.234, 0.999, kMissing, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09});
-    add("HD2", -5, {0.1, 0.2});
+    add("HD2 B", -5, {0.1, 0.2});
+    add("HEIDELBERG12", 2000, {0.5});
     stand::write_heidel("h.fh", detdata::x);
+    // KeyCode= values without trailing blanks (a blank inside the name stays).
     const std::vector<std::string> want = {
         "HEADER:",
-        "KeyCode=HD1         ",
+        "KeyCode=HD1",
         "Unit=1/1000 mm",
         "DateEnd=1812  ",
         "Length=12    ",
@@ -138,12 +184,19 @@ TEST_F(RawWrite, HeidelbergBlocks) {
         "  1234   999 -9990    10    20    30    40    50    60    70",
         "    80    90     0     0     0     0     0     0     0     0",
         "HEADER:",
-        "KeyCode=HD2         ",
+        "KeyCode=HD2 B",
         "Unit=1/1000 mm",
         "DateEnd=-4    ",
         "Length=2     ",
         "DATA:Tree",
         "   100   200     0     0     0     0     0     0     0     0",
+        "HEADER:",
+        "KeyCode=HEIDELBERG12",
+        "Unit=1/1000 mm",
+        "DateEnd=2000  ",
+        "Length=1     ",
+        "DATA:Tree",
+        "   500     0     0     0     0     0     0     0     0     0",
     };
     EXPECT_EQ(lines_of("h.fh"), want);
 }
@@ -331,6 +384,25 @@ TEST_F(RawWrite, SyntheticStoreReadsBackInEveryLayout) {
     EXPECT_EQ(first.pth, (std::vector<int>{-1300, 1700, 1980}));
     EXPECT_NEAR(first.pthr[1], 12.345, 1e-9);
     EXPECT_NEAR(first.pthr[2], 0.1, 1e-12);
+    round_trip(first, true);
+}
+
+TEST_F(RawWrite, TenThousandRingSeriesReadsBackInEveryLayout) {
+    // A series of 10000 rings between two short ones: the ring count takes 5 digits in the
+    // compact header and after "Length=", and the series after it must start where it ends.
+    add("SHORT-1", 1990, {0.5, 0.6});
+    std::vector<double> v(10000);
+    for (std::size_t j = 0; j < v.size(); ++j)
+        v[j] = static_cast<double>((j * 37) % 9800 + 1) / 1000.0;
+    v[4999] = kMissing;
+    add("LONG-SERIES", -2000, v, -2010, 3.5);
+    add("SHORT-2", 1800, {1.5}, 1790, 0.1);
+    stand::write_raw("long.rwl", detdata::x);
+    stand::write_pith("long.pth");
+    ASSERT_TRUE(load("long.rwl"));
+    const Snapshot first = snapshot();
+    ASSERT_EQ(first.yr, (std::vector<int>{2, 10000, 1}));
+    ASSERT_EQ(first.fy, (std::vector<int>{1990, -2000, 1800}));
     round_trip(first, true);
 }
 
