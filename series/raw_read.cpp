@@ -24,7 +24,7 @@ constexpr int kUnset = -999999;           // a Heidelberg date or count not yet 
 constexpr int kMaxBoxes = 5;              // message boxes per file before the rest are counted
 constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused (year sums stay in range)
 
-bool blank(std::string_view s) { return core::rtrim(s).empty(); }
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 // ---- the problems of one file: the first five are shown, the rest counted and named once
 
@@ -125,16 +125,40 @@ std::string squeeze(std::string_view s) {
     return r;
 }
 
+// An integer: an optional sign, then digits.
 Field int_text(std::string_view text, int& out) {
-    const std::string t = squeeze(text);
     out = 0;
-    if (t.empty())
-        return kBlank;
-    return core::parse_int(t, out) ? kOk : kBad;
+    long long v = 0;
+    bool sign = false, neg = false, digits = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if ((c == '-' || c == '+') && !sign && !digits) {
+            sign = true;
+            neg = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            v = 10 * v + (c - '0');
+            if (v > INT_MAX)
+                return kBad;
+        } else {
+            return kBad;
+        }
+    }
+    if (!digits)
+        return sign ? kBad : kBlank;
+    out = static_cast<int>(neg ? -v : v);
+    return kOk;
+}
+
+// The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
+std::string_view columns(std::string_view line, int col, int width) {
+    const std::size_t b = static_cast<std::size_t>(col - 1);
+    return b >= line.size() ? std::string_view() : line.substr(b, static_cast<std::size_t>(width));
 }
 
 Field int_at(std::string_view line, int col, int width, int& out) {
-    return int_text(core::sub(line, col, width), out);
+    return int_text(columns(line, col, width), out);
 }
 
 Field real_text(std::string_view text, int decimals, double& out) {
@@ -314,21 +338,22 @@ bool single_values(const std::string& data_line, bool chrono) {
     return kind.empty() || kind == "TREE" || kind == "SINGLE";
 }
 
-// Whether a 6-column field holds one number right-aligned (blanks, then no blank to its end).
-bool right_aligned(std::string_view f) {
+// Whether a 6-column field is blank or holds one number right-aligned (blanks, then no blank to
+// its end).
+bool blank_or_right_aligned(std::string_view f) {
     const std::size_t b = f.find_first_not_of(' ');
-    return b != std::string_view::npos && f.find(' ', b) == std::string_view::npos;
+    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
 }
 
-// The values of a Heidelberg data line: 6-column fields when every field holds one right-aligned
-// number (so values that fill their field and touch read apart), else the blank-separated
-// numbers, whatever their count per line.
+// The values of a Heidelberg data line: 6-column fields when every field is blank or holds one
+// right-aligned number (so values that fill their field and touch read apart, and a blank field
+// is a blank value), else the blank-separated numbers, whatever their count per line.
 void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     out.clear();
     const std::string line = core::rtrim(raw);
     bool fixed = !line.empty() && line.size() % 6 == 0;
     for (std::size_t c = 0; fixed && c < line.size(); c += 6)
-        fixed = right_aligned(std::string_view(line).substr(c, 6));
+        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
             out.push_back(core::trim(line.substr(c, 6)));
@@ -878,7 +903,7 @@ void heidel_read(const std::string& file) {
             break;
         finished = cut;
         // Values, value by value, until the count is reached; the rest of the last line is ignored.
-        long j = 0;
+        long j = 0, blank_at = 0;
         bool ok = true, next_header = false;
         while (j < cnt) {
             if (!read_line(in, line)) {
@@ -896,7 +921,10 @@ void heidel_read(const std::string& file) {
                 if (j == cnt)
                     break;
                 double v = 0.0;
-                if (real_text(t, 0, v) != kOk || !std::isfinite(v / unit)) {
+                const Field f = real_text(t, 0, v);
+                if (f == kBlank && blank_at == 0)
+                    blank_at = j + 1;
+                if (f == kBad || !std::isfinite(v / unit)) {
                     if (ok)
                         fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
                     ok = false;
@@ -911,6 +939,9 @@ void heidel_read(const std::string& file) {
             ok = false;
         } else if (ok && j < cnt) {
             refuse(file, name, std::to_string(j) + " of " + std::to_string(count) + " values");
+            ok = false;
+        } else if (ok && blank_at > 0) {
+            refuse(file, name, "blank value in " + std::to_string(fyr + blank_at - 1));
             ok = false;
         }
         if (ok) {

@@ -526,6 +526,9 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
         {"Heidelberg block short of its length", "h.fh",
          "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200   300   400   500\n",
          "h.fh - B not read: 5 of 12 values"},
+        {"Heidelberg blank 6-column field", "h.fh",
+         "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
+         "h.fh - B not read: blank value in 1991"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1059,13 +1062,29 @@ TEST_F(Raw, CorruptedFilesNeverBreakTheStore) {
         "   100   200   300   400   500   600   700   800   900  1000\n  1100  -999     0\n"
         "HEADER:\nKeyCode=Q1\nDateBegin=1900\nLength=1\nDATA:Quadro\n   108     1     0     0\n"
         "HEADER:\nLength=2\nKeyCode=H2\nDateEnd=1800\nDATA:Tree\n   500   600\n",
+        compact_header_left(27, 1277, "L1", -2, "(26F3.0)") + compact_values(texts(ramp(27, 100)), 26, 3) +
+            compact_header_left(2, 1300, "L2", -3, "(19F4.0)", "") + "   1   2\n",
+        "header:\nkeycode=S1\ndatebegin=1800\nlength=4\ndata:single\n12\n34\n\n56\n78\n" +
+            heidel("S2", 1700, {123456, 234567, 5}, "1/1000 mm") +
+            "HEADER:\nDateEnd=1750\nLength=2\nDATA:Tree\n1 2\n",
+        "A       1995     1     2     3     4     5\n\nA       2000     6   999\n" +
+            tucson("B", 1990, ramp(25, 3), -9999) + "\n" + tucson("C", 2001, {7, 8}, 999),
     };
     const std::string pith =
-        pith_line("BC1", -1300, 0.5) + pith_line("S2", 1700, 1.0) + pith_line("S3", 1980, 0.2);
+        pith_line("BC1", -1300, 0.5) + pith_line("S2", 1700, 1.0) + pith_line("S3", 1980, -0.2);
+    // Unspoiled, each base reads whole.
+    const std::vector<int> whole = {3, 2, 2, 2, 3, 3};
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+        SCOPED_TRACE(bases[b]);
+        detdata::nc = 0;
+        write_file("f.rwl", bases[b]);
+        ASSERT_TRUE(read("f.rwl"));
+        ASSERT_EQ(detdata::nc, whole[b]);
+    }
     const std::string noise = " -0123456789.\n\r\tHEADER:DATA(F)=xE+";
     std::mt19937 rng(20240611);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    for (int k = 0; k < 360; ++k) {
+    for (int k = 0; k < 480; ++k) {
         std::string text = bases[static_cast<std::size_t>(k) % bases.size()];
         std::string pth = pith;
         std::string& target = (k % 7 == 6) ? pth : text;
