@@ -224,6 +224,41 @@ void finish_read(std::ifstream& in, const std::string& file, int first, int last
     }
 }
 
+// Name of the k-th series (or block) of a file that gives it none: the file's own name without
+// extension, cut to leave room for "_" and k within 8 characters.
+std::string unnamed_name(const std::string& file, int k) {
+    const std::size_t slash = file.find_last_of("/\\");
+    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        stem.erase(dot);
+    stem = squeeze(stem);
+    const std::string num = std::to_string(k);
+    const int room = std::max(0, 7 - static_cast<int>(num.size()));
+    return core::cut(stem, room) + "_" + num;
+}
+
+// The series of a file kept without a name of their own: named by unnamed_name, with one
+// message for the file. No series enters the store with a blank name.
+struct Unnamed {
+    int n = 0;
+    std::string first; // the name given to the first of them
+    std::string name(const std::string& file, int k) {
+        std::string r = unnamed_name(file, k);
+        if (n++ == 0)
+            first = r;
+        return r;
+    }
+    // `what` is what k counts ("block number", "series number").
+    void report(const std::string& file, const std::string& what) const {
+        if (n == 1)
+            say(file + " - a series without a name is named " + first);
+        else if (n > 1)
+            say(file + " - " + std::to_string(n) + " series without a name are named " +
+                first.substr(0, first.rfind('_') + 1) + "<" + what + ">");
+    }
+};
+
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
 struct TucsonLine {
@@ -372,20 +407,6 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     }
 }
 
-// Name of a block without a KeyCode: the raw file's own name without extension, cut to leave
-// room for "_" and the block number within 8 characters.
-std::string block_name(const std::string& file, int block) {
-    const std::size_t slash = file.find_last_of("/\\");
-    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::size_t dot = stem.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        stem.erase(dot);
-    stem = squeeze(stem);
-    const std::string num = std::to_string(block);
-    const int room = std::max(0, 7 - static_cast<int>(num.size()));
-    return core::cut(stem, room) + "_" + num;
-}
-
 // ---- compact layout: a header line "<count>=N <first year>=I <name> <exponent>(nnFw.d)[~]"
 // followed by the value lines. Read by its markers, so fixed-column and left-aligned headers
 // read alike.
@@ -530,6 +551,8 @@ void tucson_read(const std::string& file, int skip) {
     int i = first;        // number the next kept series takes
     int last = first - 1; // last series kept
     TucsonSeries s;
+    Unnamed unnamed;
+    int ord = 1; // number of the series in the file
     s.cur = t.name;
     s.fy = s.year_of(t);
     s.spoiled = false;
@@ -638,7 +661,10 @@ void tucson_read(const std::string& file, int skip) {
                     std::string nm = s.cur;
                     if (nm[7] == '-')
                         nm[7] = ' ';
-                    set_rings(i, core::rtrim(nm), s.fy, n);
+                    nm = core::rtrim(nm);
+                    if (nm.empty())
+                        nm = unnamed.name(file, ord);
+                    set_rings(i, nm, s.fy, n);
                     const core::Span1<double> r = rings(x, i);
                     for (int j = 1; j <= yr(i); ++j)
                         r(j) = buf.v(j) / unit;
@@ -656,6 +682,7 @@ void tucson_read(const std::string& file, int skip) {
         while (l.year_f == kBad) {
             const std::string bad = l.name;
             bad_line(l);
+            ++ord;
             do {
                 if (!next_line(in, line)) {
                     if (ios != -1)
@@ -678,6 +705,7 @@ void tucson_read(const std::string& file, int skip) {
         s.cur = l.name;
         s.fy = s.year_of(l);
         s.spoiled = false;
+        ++ord;
         lastyear = s.fy;
         if (!l.values_ok()) {
             bad_line(l);
@@ -685,6 +713,7 @@ void tucson_read(const std::string& file, int skip) {
         }
         s.keep(buf, 1, l);
     }
+    unnamed.report(file, "series number");
     finish_read(in, file, first, last);
 }
 
@@ -802,8 +831,7 @@ void heidel_read(const std::string& file) {
     int last = nc;
     int i = first;
     int block = 0;
-    int unnamed = 0;           // kept series without a KeyCode
-    std::string unnamed_first; // the name given to the first of them
+    Unnamed unnamed;
     std::vector<std::string> vals;
     bool finished = false;
     while (!finished) {
@@ -895,7 +923,7 @@ void heidel_read(const std::string& file) {
         }
         const bool named = !name.empty();
         if (!named)
-            name = block_name(file, block);
+            name = unnamed_name(file, block);
         const int a = ad(i);
         bool cut = false; // a series cut to fit is the last one read
         const long cnt = rings_that_fit(file, name, i, static_cast<long>(count), cut);
@@ -947,8 +975,8 @@ void heidel_read(const std::string& file) {
         if (ok) {
             set_rings(i, name, static_cast<int>(fyr), cnt);
             last = i;
-            if (!named && unnamed++ == 0)
-                unnamed_first = name;
+            if (!named)
+                unnamed.name(file, block);
             if (store_full(i))
                 break;
             ++i;
@@ -964,11 +992,7 @@ void heidel_read(const std::string& file) {
             break;
         }
     }
-    if (unnamed == 1)
-        say(file + " - a series without a name is named " + unnamed_first);
-    else if (unnamed > 1)
-        say(file + " - " + std::to_string(unnamed) + " series without a name are named " +
-            unnamed_first.substr(0, unnamed_first.rfind('_') + 1) + "<block number>");
+    unnamed.report(file, "block number");
     finish_read(in, file, first, last);
 }
 

@@ -583,6 +583,16 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
               (std::vector<std::string>{"Read2t.rwl BA fail err =    22", "Read2t.rwl DC fail err =    22"}));
 }
 
+// A name field of nothing but a year's minus sign leaves no name: the series is named from the
+// file and its number in it.
+TEST_F(Raw, TucsonSeriesWithoutNameIsNamedFromTheFile) {
+    write_file("bc.rwl", tucson("A", 1990, {1}, 999) + tucson("", -1234, {1, 2}, 999));
+    ASSERT_TRUE(read("bc.rwl"));
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(2, {"bc_2", -1234, -1233, 2, 2});
+    EXPECT_EQ(messages(), std::vector<std::string>{"bc.rwl - a series without a name is named bc_2"});
+}
+
 // ---- compact headers read by their markers
 
 TEST_F(Raw, CompactHeadersByTheirMarkers) {
