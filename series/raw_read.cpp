@@ -1,7 +1,6 @@
 #include "series/raw_read.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -10,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/row.h"
-#include "core/stop.h"
 #include "core/text.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -21,19 +20,83 @@ namespace stand {
 
 namespace {
 
-constexpr int kUnset = -999999; // a Heidelberg date or count not yet read
+constexpr int kUnset = -999999;           // a Heidelberg date or count not yet read
+constexpr int kMaxBoxes = 5;              // message boxes per file before the rest are counted
+constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused (year sums stay in range)
 
-bool blank(std::string_view s) { return core::rtrim(s).empty(); }
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
-// The error box for a failed operation with the given status; the caller abandons it.
+// ---- the problems of one file: the first five are shown, the rest counted and named once
+
+struct Problems {
+    std::string file;
+    int shown = 0, more = 0, depth = 0;
+    bool explained = false; // a message has said why the file gave nothing more
+};
+Problems problems;
+
+// Opens the count for a file; a reader called inside read_rft shares the count of its file.
+class FileScope {
+  public:
+    explicit FileScope(const std::string& file) : outer_(problems.depth == 0) {
+        if (outer_)
+            problems = Problems{file, 0, 0, 0, false};
+        ++problems.depth;
+    }
+    ~FileScope() { --problems.depth; }
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+    // At the end of the file: one box for the problems that were not shown.
+    void close() {
+        if (!outer_ || problems.more == 0)
+            return;
+        const int n = problems.more;
+        problems.more = 0;
+        out_err(std::to_string(n) + " more problems in " + problems.file);
+    }
+
+  private:
+    bool outer_;
+};
+
+// A message box about the file being read (counted).
+void say(std::string_view text) {
+    if (problems.shown < kMaxBoxes) {
+        ++problems.shown;
+        out_err(text);
+    } else {
+        ++problems.more;
+    }
+}
+
+// The error box for the status in detdata::ios, when it is not 0 (counted).
+void box(std::string_view label, std::string_view name) {
+    if (detdata::ios == 0)
+        return;
+    if (problems.shown < kMaxBoxes) {
+        ++problems.shown;
+        io_err(label, name);
+    } else {
+        ++problems.more;
+    }
+}
+
 void fail(int status, std::string_view label, std::string_view name) {
     detdata::ios = status;
-    io_err(label, name);
+    box(label, name);
+}
+
+// "<file> - <name> not read: <why>": a series refused, the rest of the file read.
+void refuse(const std::string& file, std::string_view name, const std::string& why) {
+    say(file + " - " + core::rtrim(name) + " not read: " + why);
 }
 
 std::string name12(int i) { return core::pad(detdata::nam(i), 12); }
 
-void too_many_trees(int i) { out_err("Too many trees - Last tree read " + name12(i)); }
+void too_many_trees(int i) {
+    say("Too many trees - Last tree read " + name12(i));
+    problems.explained = true;
+}
 
 std::string ring_cap() { return core::fmt_i(detdata::max_rings(), 7); }
 
@@ -41,6 +104,72 @@ bool file_exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(path, ec);
 }
+
+// Reads the next line that is not blank; false at the end of the file or on a read error.
+bool next_line(std::ifstream& in, std::string& line) {
+    while (read_line(in, line))
+        if (!blank(line))
+            return true;
+    return false;
+}
+
+// ---- numeric fields: blanks anywhere in a field are ignored ("  1 23" is 123)
+
+enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };
+
+std::string squeeze(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\t')
+            r += c;
+    return r;
+}
+
+// An integer: an optional sign, then digits.
+Field int_text(std::string_view text, int& out) {
+    out = 0;
+    long long v = 0;
+    bool sign = false, neg = false, digits = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if ((c == '-' || c == '+') && !sign && !digits) {
+            sign = true;
+            neg = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            v = 10 * v + (c - '0');
+            if (v > INT_MAX)
+                return kBad;
+        } else {
+            return kBad;
+        }
+    }
+    if (!digits)
+        return sign ? kBad : kBlank;
+    out = static_cast<int>(neg ? -v : v);
+    return kOk;
+}
+
+// The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
+std::string_view columns(std::string_view line, int col, int width) {
+    const std::size_t b = static_cast<std::size_t>(col - 1);
+    return b >= line.size() ? std::string_view() : line.substr(b, static_cast<std::size_t>(width));
+}
+
+Field int_at(std::string_view line, int col, int width, int& out) {
+    return int_text(columns(line, col, width), out);
+}
+
+Field real_text(std::string_view text, int decimals, double& out) {
+    const std::string t = squeeze(text);
+    out = 0.0;
+    if (t.empty())
+        return kBlank;
+    return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
+}
+
+bool year_ok(long long y) { return y >= -kYearLimit && y <= kYearLimit; }
 
 // ---- steps shared by the three layout readers
 
@@ -65,19 +194,21 @@ bool store_full(int i) {
 
 // Of `count` rings of series i, those the pool takes from ad(i): all that fit, else (shown,
 // `cut` set) those up to 10 short of the pool's end; -1 when not one fits.
-long rings_that_fit(const std::string& file, int i, long count, bool& cut) {
+long rings_that_fit(const std::string& file, const std::string& name, int i, long count, bool& cut) {
     const int a = detdata::ad(i);
     if (a + count <= detdata::max_rings() - 15L)
         return count;
     cut = true;
-    out_err("Too many rings " + file + core::rtrim(detdata::nam(i)) + ring_cap());
+    problems.explained = true;
+    say("Too many rings " + file + core::rtrim(name) + ring_cap());
     const long room = detdata::max_rings() - 10L - a;
     return room < 1 ? -1 : std::min(count, room);
 }
 
 // Series i: n rings from year `first` on, at its pool position; the next series starts after them.
-void set_rings(int i, int first, long n) {
+void set_rings(int i, const std::string& name, int first, long n) {
     using namespace detdata;
+    nam(i) = name;
     fy(i) = first;
     yr(i) = static_cast<int>(n);
     ly(i) = first + yr(i) - 1;
@@ -93,22 +224,62 @@ void finish_read(std::ifstream& in, const std::string& file, int first, int last
     }
 }
 
+// Name of the k-th series (or block) of a file that gives it none: the file's own name without
+// extension, cut to leave room for "_" and k within 8 characters.
+std::string unnamed_name(const std::string& file, int k) {
+    const std::size_t slash = file.find_last_of("/\\");
+    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        stem.erase(dot);
+    stem = squeeze(stem);
+    const std::string num = std::to_string(k);
+    const int room = std::max(0, 7 - static_cast<int>(num.size()));
+    return core::cut(stem, room) + "_" + num;
+}
+
+// The series of a file kept without a name of their own: named by unnamed_name, with one
+// message for the file. No series enters the store with a blank name.
+struct Unnamed {
+    int n = 0;
+    std::string first; // the name given to the first of them
+    std::string name(const std::string& file, int k) {
+        std::string r = unnamed_name(file, k);
+        if (n++ == 0)
+            first = r;
+        return r;
+    }
+    // `what` is what k counts ("block number", "series number").
+    void report(const std::string& file, const std::string& what) const {
+        if (n == 1)
+            say(file + " - a series without a name is named " + first);
+        else if (n > 1)
+            say(file + " - " + std::to_string(n) + " series without a name are named " +
+                first.substr(0, first.rfind('_') + 1) + "<" + what + ">");
+    }
+};
+
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
 struct TucsonLine {
-    std::string name; // columns 1-8
-    int year = 0;     // columns 9-12 as written (the sign of years <= -1000 is in column 8)
-    std::array<int, 10> v{};
+    std::string name;       // columns 1-8
+    Field year_f = kOk;     // the year field read (blank reads 0), or not
+    int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
+    core::Vec1<int> v{10};  // the ten values
+    core::Vec1<char> f{10}; // Field of each value
+    bool values_ok() const {
+        for (char c : f)
+            if (c == kBad)
+                return false;
+        return true;
+    }
 };
 
-bool parse_tucson(std::string_view line, TucsonLine& t) {
+void parse_tucson(std::string_view line, TucsonLine& t) {
     t.name = core::sub(line, 1, 8);
-    if (!core::try_int_field(line, 9, 4, t.year))
-        return false;
-    for (int k = 0; k < 10; ++k)
-        if (!core::try_int_field(line, 13 + 6 * k, 6, t.v[static_cast<std::size_t>(k)]))
-            return false;
-    return true;
+    t.year_f = int_at(line, 9, 4, t.year);
+    for (int k = 1; k <= 10; ++k)
+        t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
 }
 
 bool is_marker(int v) { return v == 999 || v == -9999; }
@@ -129,7 +300,8 @@ bool tucson_first(std::string_view raw) {
     else if (c12 != ' ')
         return false;
     TucsonLine t;
-    if (!parse_tucson(line, t))
+    parse_tucson(line, t);
+    if (t.year_f == kBad || !t.values_ok())
         return false;
     const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
     if (len == 72 - 6 * d)
@@ -140,35 +312,183 @@ bool tucson_first(std::string_view raw) {
         return false;
     const int m = (len - 12) / 6;                    // values on the line
     const int room = bc ? (d > 0 ? d : 10) : 10 - d; // values the first line of the series can hold
-    return m >= 1 && m <= room && is_marker(t.v[static_cast<std::size_t>(m - 1)]);
+    return m >= 1 && m <= room && is_marker(t.v(m));
 }
+
+// Values of the Tucson series being read, by buffer position (position j = year fy + j - 1),
+// with the Field of each. Positions beyond the pool's capacity are not kept (the series is cut).
+struct TucsonBuffer {
+    core::Vec1<int> v{detdata::kRingCap + 20};
+    core::Vec1<char> f{detdata::kRingCap + 20};
+};
+TucsonBuffer& tucson_buffer() {
+    static TucsonBuffer b; // zero pages until used; one reader runs at a time
+    return b;
+}
+
+// The series being read from a Tucson file.
+struct TucsonSeries {
+    std::string cur; // name field (column 8 may carry a year's minus sign)
+    int fy = 0;
+    bool spoiled = false; // a line of it did not read (shown)
+    core::Vec1<int> lastv{10};
+    long lastp = 1; // buffer position of the first value of the series' last line
+
+    int year_of(const TucsonLine& l) const { return cur[7] == '-' ? -l.year : l.year; }
+    void keep(TucsonBuffer& b, long p, const TucsonLine& l) {
+        lastp = p;
+        for (int k = 1; k <= 10; ++k)
+            lastv(k) = l.v(k);
+        if (p + 9 > b.v.size())
+            return;
+        for (int k = 1; k <= 10; ++k) {
+            b.v(static_cast<int>(p) + k - 1) = l.v(k);
+            b.f(static_cast<int>(p) + k - 1) = l.f(k);
+        }
+    }
+};
 
 // ---- Heidelberg layout
 
-// Moves on to the next line that begins "HEAD", starting with the current one; false at the
-// end of the file or on a read error (shown).
-bool next_header(std::ifstream& in, std::string& line, const std::string& file) {
-    while (core::sub(line, 1, 4) != "HEAD") {
-        if (!read_line(in, line)) {
-            if (detdata::ios != -1)
-                io_err("Readh8", file);
-            return false;
-        }
-    }
+// The key of a "key=value" header line in upper case and its value; false for other lines.
+bool heidel_key(const std::string& line, std::string& key, std::string& value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = core::upper(core::trim(line.substr(0, eq)));
+    value = core::rtrim(line.substr(eq + 1));
     return true;
+}
+
+bool starts_upper(std::string_view line, std::string_view what) {
+    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
 }
 
 // Whether the DATA line and the DataFormat of a block say one value per ring.
 bool single_values(const std::string& data_line, bool chrono) {
     if (chrono)
         return false;
-    const std::string kind = core::upper(core::trim(core::sub(data_line, 6, 27)));
+    const std::string kind =
+        core::upper(core::trim(data_line.substr(std::min<std::size_t>(5, data_line.size()))));
     return kind.empty() || kind == "TREE" || kind == "SINGLE";
 }
 
-// Divisor that turns compact-layout numbers into millimetres, from the header's exponent e and
-// field width w: units of 10^e mm, or of 0.001 mm (0.01 mm for width 3) when e is 0.
-// Returns the factor to multiply by and whether to divide instead (exact for powers of ten).
+// Whether a 6-column field is blank or holds one number right-aligned (blanks, then no blank to
+// its end).
+bool blank_or_right_aligned(std::string_view f) {
+    const std::size_t b = f.find_first_not_of(' ');
+    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
+}
+
+// The values of a Heidelberg data line: 6-column fields when every field is blank or holds one
+// right-aligned number (so values that fill their field and touch read apart, and a blank field
+// is a blank value), else the blank-separated numbers, whatever their count per line.
+void heidel_values(const std::string& raw, std::vector<std::string>& out) {
+    out.clear();
+    const std::string line = core::rtrim(raw);
+    bool fixed = !line.empty() && line.size() % 6 == 0;
+    for (std::size_t c = 0; fixed && c < line.size(); c += 6)
+        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
+    if (fixed) {
+        for (std::size_t c = 0; c < line.size(); c += 6)
+            out.push_back(core::trim(line.substr(c, 6)));
+        return;
+    }
+    std::size_t c = 0;
+    while (true) {
+        const std::size_t b = line.find_first_not_of(" \t", c);
+        if (b == std::string::npos)
+            break;
+        const std::size_t e = line.find_first_of(" \t", b);
+        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        c = e;
+        if (e == std::string::npos)
+            break;
+    }
+}
+
+// ---- compact layout: a header line "<count>=N <first year>=I <name> <exponent>(nnFw.d)[~]"
+// followed by the value lines. Read by its markers, so fixed-column and left-aligned headers
+// read alike.
+
+struct CompactHead {
+    int count = 0, year = 0, e = 0;
+    int per = 0, w = 0, d = 0; // values per line, field width, implied decimals
+    std::string name;
+};
+
+enum class Head { ok, blank_name, bad, none };
+
+// The format "(nnFw.d)": values per line, field width and decimals.
+bool compact_format(std::string_view f, CompactHead& h) {
+    std::size_t c = 1;
+    auto digits = [&](int& out) {
+        const std::size_t b = c;
+        while (c < f.size() && std::isdigit(static_cast<unsigned char>(f[c])))
+            ++c;
+        return c > b && c - b <= 4 && core::parse_int(f.substr(b, c - b), out);
+    };
+    if (!digits(h.per) || c >= f.size() || (f[c] != 'F' && f[c] != 'f'))
+        return false;
+    ++c;
+    if (!digits(h.w))
+        return false;
+    h.d = 0;
+    if (c < f.size() && f[c] == '.') {
+        ++c;
+        if (c < f.size() && f[c] != ')' && !digits(h.d))
+            return false;
+    }
+    return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
+}
+
+bool is_integer(std::string_view s) {
+    int v = 0;
+    return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
+}
+
+Head compact_head(std::string_view raw, CompactHead& h) {
+    std::string s = core::rtrim(raw);
+    if (!s.empty() && s.back() == '~')
+        s = core::rtrim(s.substr(0, s.size() - 1));
+    const std::size_t n_at = s.find("=N");
+    const std::size_t i_at = n_at == std::string::npos ? n_at : s.find("=I", n_at + 2);
+    if (i_at == std::string::npos)
+        return Head::none;
+    const std::size_t open = s.rfind('(');
+    if (open == std::string::npos || open < i_at + 2 || !compact_format(std::string_view(s).substr(open), h))
+        return blank(s.substr(i_at + 2)) ? Head::blank_name : Head::bad;
+    // Between "=I" and the format: the name, then the exponent (an integer touching the format,
+    // or a signed one after the name).
+    const std::string mid = s.substr(i_at + 2, open - i_at - 2);
+    const std::string mid_r = core::rtrim(mid);
+    const std::size_t sp = mid_r.find_last_of(" \t");
+    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
+    const std::string last = mid_r.substr(tok);
+    const bool touching = mid_r.size() == mid.size();
+    const bool signed_after_name =
+        tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
+    std::string name_part = mid_r;
+    h.e = 0;
+    if (is_integer(last) && (touching || signed_after_name)) {
+        core::parse_int(last, h.e);
+        name_part = mid_r.substr(0, tok);
+    }
+    h.name = core::rtrim(core::cut(core::ltrim(name_part), 12));
+    if (int_text(s.substr(0, n_at), h.count) == kBad ||
+        int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
+        return Head::bad;
+    if (h.name.empty())
+        return Head::blank_name;
+    if (h.count < 0 || !year_ok(h.year) || !year_ok(static_cast<long long>(h.year) + h.count) || h.e < -300 ||
+        h.e > 300)
+        return Head::bad;
+    return Head::ok;
+}
+
+// Factor that turns compact-layout numbers into millimetres, from the header's exponent e and
+// field width w: units of 10^e mm, or of 0.001 mm (0.01 mm for width 3) when e is 0. Dividing
+// by a power of ten keeps decimal values exact.
 struct Scale {
     double f = 1.0;
     bool divide = true;
@@ -183,29 +503,6 @@ Scale compact_scale(int e, int w) {
     return {w == 3 ? 100.0 : 1000.0, true};
 }
 
-// Reads n values of a compact series into the pool from position a: `per` fields of w columns
-// per line, d implied decimals. False (ios set) when a line is missing or a field unreadable.
-bool compact_values(std::ifstream& in, int a, int n, int per, int w, int d, const Scale& s) {
-    std::string line;
-    for (int j = 0; j < n; ++j) {
-        const int k = j % per;
-        if (k == 0 && !read_line(in, line))
-            return false;
-        double v = 0.0;
-        if (!core::try_real_field(line, 1 + k * w, w, v, d)) {
-            detdata::ios = EINVAL;
-            return false;
-        }
-        v = s.apply(v);
-        if (!std::isfinite(v)) {
-            detdata::ios = ERANGE;
-            return false;
-        }
-        detdata::x(a + j) = v;
-    }
-    return true;
-}
-
 // Name of the pith file beside a raw file, without its last three letters: the raw file's name
 // up to and including its last "." (at the third character or later, in the file's own name,
 // not a directory's), else the whole name followed by ".".
@@ -216,6 +513,487 @@ std::string pith_stem(const std::string& file) {
     if (dot != std::string::npos && dot >= 2 && dot >= from)
         return file.substr(0, dot + 1);
     return file + ".";
+}
+
+// ---- the three layout readers, inside the problem count of their file
+
+void tucson_read(const std::string& file, int skip);
+void compact_read(const std::string& file);
+void heidel_read(const std::string& file);
+
+void tucson_read(const std::string& file, int skip) {
+    using namespace detdata;
+    std::ifstream in;
+    if (!read_open(in, file))
+        return;
+    std::string line;
+    for (int s = 0; s < skip; ++s) {
+        if (!read_line(in, line)) {
+            box("Read Headers ", file);
+            return;
+        }
+    }
+    if (!store_has_room())
+        return;
+    const int first = nc + 1;
+    TucsonLine t, l;
+    if (!next_line(in, line)) {
+        box("Read First ", file);
+        return;
+    }
+    parse_tucson(line, t);
+    if (t.year_f == kBad) {
+        fail(EINVAL, "Read First ", file);
+        return;
+    }
+    TucsonBuffer& buf = tucson_buffer();
+
+    int i = first;        // number the next kept series takes
+    int last = first - 1; // last series kept
+    TucsonSeries s;
+    Unnamed unnamed;
+    int ord = 1; // number of the series in the file
+    s.cur = t.name;
+    s.fy = s.year_of(t);
+    s.spoiled = false;
+    std::string lastname = t.name; // name field and year of the line read last
+    int lastyear = s.fy;
+    auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.cur, 12); };
+    auto bad_line = [&](const TucsonLine& x) {
+        fail(EINVAL, "Read2", file + " " + core::rtrim(x.name) + prev_name());
+    };
+    if (!t.values_ok()) {
+        bad_line(t);
+        s.spoiled = true;
+    }
+    s.keep(buf, 1, t);
+
+    bool finished = false;
+    while (true) {
+        // Position of the year that begins the next line (a multiple of 10).
+        long p = s.fy >= 0 ? (s.fy / 10 + 1) * 10L + 1 - s.fy : ((s.fy + 1) / 10) * 10L + 1 - s.fy;
+        bool read_failed = false;
+        while (true) {
+            if (!next_line(in, line)) {
+                finished = true;
+                read_failed = ios != -1;
+                break;
+            }
+            const std::string field = core::sub(line, 1, 8);
+            if (blank(field)) {
+                say("Null name" + file + core::pad(s.cur, 12) + core::fmt_i(s.fy + p - 1, 5));
+                finished = true;
+                break;
+            }
+            parse_tucson(line, l);
+            lastname = l.name;
+            lastyear = l.name[7] == '-' ? -l.year : l.year;
+            if (l.name != s.cur) {
+                // A year of -1000 or earlier has given way to a shorter one: same series.
+                if (s.cur[7] == '-' && l.name.compare(0, 7, s.cur, 0, 7) == 0)
+                    s.cur[7] = l.name[7];
+                else
+                    break; // the first line of the next series
+            }
+            if (l.year_f == kBad) {
+                // A line of this series whose year does not read: the series is refused.
+                bad_line(l);
+                s.spoiled = true;
+                p += 10;
+                continue;
+            }
+            const int y = s.year_of(l);
+            if (y != s.fy + p - 1)
+                break; // the first line of the next series
+            if (!l.values_ok() && !s.spoiled) {
+                bad_line(l);
+                s.spoiled = true;
+            }
+            s.keep(buf, p, l);
+            p += 10;
+        }
+
+        // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
+        long k = 0;
+        double unit = 1000.0;
+        for (int j = 10; j >= 1; --j) {
+            if (is_marker(s.lastv(j))) {
+                k = s.lastp + j - 1;
+                unit = s.lastv(j) == 999 ? 100.0 : 1000.0;
+                break;
+            }
+        }
+        if (read_failed)
+            box("Read2", file + " " + prev_name());
+        if (s.spoiled) {
+            // Shown when its line was read.
+        } else if (k == 0) {
+            if (!read_failed) {
+                // The file is refused from here on; the series before are kept.
+                say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) + core::fmt_i(s.fy - 1, 5) +
+                    prev_name());
+                problems.explained = true;
+            }
+            break;
+        } else if (k == 1) {
+            refuse(file, s.cur, "no rings");
+        } else {
+            long n = k - 1;
+            long blank_at = 0;
+            for (long j = 1; j <= n && blank_at == 0 && j <= buf.f.size(); ++j)
+                if (buf.f(static_cast<int>(j)) != kOk)
+                    blank_at = j;
+            if (blank_at > 0) {
+                refuse(file, s.cur, "blank value in " + std::to_string(s.fy + blank_at - 1));
+            } else {
+                const int a = ad(i);
+                bool keep = true;
+                if (k + a > max_rings() - 10) {
+                    // Ring capacity: the series is cut at the end of the pool and reading ends.
+                    const long room = static_cast<long>(max_rings()) - a + 1;
+                    say("Too many rings " + file + lastname + ring_cap());
+                    problems.explained = true;
+                    finished = true;
+                    keep = room >= 1;
+                    n = std::min(n, room);
+                }
+                if (keep) {
+                    std::string nm = s.cur;
+                    if (nm[7] == '-')
+                        nm[7] = ' ';
+                    nm = core::rtrim(nm);
+                    if (nm.empty())
+                        nm = unnamed.name(file, ord);
+                    set_rings(i, nm, s.fy, n);
+                    const core::Span1<double> r = rings(x, i);
+                    for (int j = 1; j <= yr(i); ++j)
+                        r(j) = buf.v(j) / unit;
+                    last = i;
+                    if (store_full(i))
+                        break;
+                    ++i;
+                }
+            }
+        }
+        if (finished)
+            break;
+        // The line that ended series i is the first line of the next series; a first line whose
+        // year does not read refuses that series: its lines are passed over.
+        while (l.year_f == kBad) {
+            const std::string bad = l.name;
+            bad_line(l);
+            ++ord;
+            do {
+                if (!next_line(in, line)) {
+                    if (ios != -1)
+                        box("Read2", file);
+                    finished = true;
+                    break;
+                }
+                if (blank(core::sub(line, 1, 8))) {
+                    say("Null name" + file + core::pad(bad, 12) + core::fmt_i(0, 5));
+                    finished = true;
+                    break;
+                }
+                parse_tucson(line, l);
+            } while (l.name == bad);
+            if (finished)
+                break;
+        }
+        if (finished)
+            break;
+        s.cur = l.name;
+        s.fy = s.year_of(l);
+        s.spoiled = false;
+        ++ord;
+        lastyear = s.fy;
+        if (!l.values_ok()) {
+            bad_line(l);
+            s.spoiled = true;
+        }
+        s.keep(buf, 1, l);
+    }
+    unnamed.report(file, "series number");
+    finish_read(in, file, first, last);
+}
+
+void compact_read(const std::string& file) {
+    using namespace detdata;
+    std::ifstream in;
+    if (!read_open(in, file))
+        return;
+    if (!store_has_room())
+        return;
+    const int first = nc + 1;
+    int last = nc;
+    std::string line;
+    bool have = false; // `line` holds a header not yet read
+    int n = first;
+    CompactHead h, next;
+    while (true) {
+        if (!have && !read_line(in, line)) {
+            if (ios != -1)
+                box("Readc1", file);
+            break;
+        }
+        have = false;
+        if (blank(line))
+            continue;
+        const Head st = compact_head(line, h);
+        if (st == Head::blank_name)
+            break;
+        if (st != Head::ok) {
+            // Not a header that reads: shown once, then on to the next header line.
+            fail(EINVAL, "Readc1", file);
+            while ((have = read_line(in, line)) && compact_head(line, next) == Head::none) {
+            }
+            if (!have)
+                break;
+            continue;
+        }
+        if (h.count == 0) {
+            refuse(file, h.name, "no rings");
+            continue;
+        }
+        // Ring capacity: a series cut to fit ends the reading.
+        bool cut = false;
+        const long cnt = rings_that_fit(file, h.name, n, h.count, cut);
+        if (cnt < 0)
+            break;
+        // Each series in the unit of its own header line.
+        const Scale sc = compact_scale(h.e, h.w);
+        const int a = ad(n);
+        long blank_at = 0;
+        bool bad = false, ended = false;
+        long j = 0;
+        for (; j < cnt; ++j) {
+            const int k = static_cast<int>(j % h.per);
+            if (k == 0) {
+                if (!read_line(in, line)) {
+                    ended = true;
+                    if (ios != -1) {
+                        box(cut ? "Readc2" : "Readc3", file);
+                        bad = true;
+                    }
+                    break;
+                }
+                if (compact_head(line, next) != Head::none) {
+                    have = true; // the next header came early
+                    break;
+                }
+            }
+            double v = 0.0;
+            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+            if (f == kBlank && blank_at == 0)
+                blank_at = j + 1;
+            v = sc.apply(v);
+            if (f == kBad || !std::isfinite(v)) {
+                if (!bad)
+                    fail(f == kBad ? EINVAL : ERANGE, cut ? "Readc2" : "Readc3", file + " " + h.name);
+                bad = true;
+                v = 0.0;
+            }
+            x(a + static_cast<int>(j)) = v;
+        }
+        if (bad) {
+            // Shown.
+        } else if (j < cnt) {
+            refuse(file, h.name, std::to_string(j) + " of " + std::to_string(h.count) + " values");
+        } else if (blank_at > 0) {
+            refuse(file, h.name, "blank value in " + std::to_string(h.year + blank_at - 1));
+        } else {
+            set_rings(n, h.name, h.year, cnt);
+            last = n;
+            if (cut || store_full(n))
+                break;
+            ++n;
+            continue;
+        }
+        if (cut || (ended && !have))
+            break;
+    }
+    finish_read(in, file, first, last);
+}
+
+void heidel_read(const std::string& file) {
+    using namespace detdata;
+    std::ifstream in;
+    if (!read_open(in, file))
+        return;
+    std::string line;
+    if (!read_line(in, line)) {
+        box("Readh1 ", file);
+        return;
+    }
+    if (!store_has_room())
+        return;
+    const int first = nc + 1;
+    int last = nc;
+    int i = first;
+    int block = 0;
+    Unnamed unnamed;
+    std::vector<std::string> vals;
+    bool finished = false;
+    while (!finished) {
+        // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
+        ++block;
+        double unit = 100.0; // without a Unit line: 1/100 mm
+        long long count = kUnset, fyr = kUnset, lyr = kUnset;
+        std::string name, key, value;
+        bool chrono = false, data = false, keys = false, bad = false, eof = false;
+        for (int hl = 1; hl <= 200; ++hl) {
+            if (starts_upper(line, "HEADER:") && keys)
+                break; // the next block begins: this one has no data
+            if (starts_upper(line, "DATA:")) {
+                data = true;
+                break;
+            }
+            if (heidel_key(line, key, value)) {
+                keys = true;
+                const std::string where =
+                    core::pad(core::cut(line, 32), 32) + core::pad(name, 12) + core::fmt_i(ad(i), 8);
+                int v = 0;
+                if (key == "KEYCODE") {
+                    name = core::rtrim(core::cut(value, 12));
+                } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
+                    const bool begin = key == "DATEBEGIN", end = key == "DATEEND";
+                    if (int_text(value, v) != kOk || !year_ok(v) || (!begin && !end && v < 0)) {
+                        fail(EINVAL,
+                             begin ? "Readh2 "
+                             : end ? "Readh3 "
+                                   : "Readh4 ",
+                             begin ? where : core::cut(line, 32));
+                        bad = true;
+                        break;
+                    }
+                    // A date after the count gives the other date; the count fills in a date not given.
+                    if (begin) {
+                        fyr = v;
+                        if (count != kUnset)
+                            lyr = fyr + count - 1;
+                    } else if (end) {
+                        lyr = v;
+                        if (count != kUnset)
+                            fyr = lyr - count + 1;
+                    } else {
+                        count = v;
+                        if (fyr == kUnset && lyr != kUnset)
+                            fyr = lyr - count + 1;
+                        else if (lyr == kUnset && fyr != kUnset)
+                            lyr = fyr + count - 1;
+                    }
+                } else if (key == "UNIT") {
+                    const std::string u = squeeze(value);
+                    unit = u.starts_with("1/100") &&
+                                   (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
+                               ? 100.0
+                               : 1000.0;
+                } else if (key == "DATAFORMAT") {
+                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
+                }
+            }
+            if (!read_line(in, line)) {
+                // Blank lines (or lines without keys) after the last block end the file quietly.
+                if (keys || ios != -1)
+                    box("Readh7 ", file);
+                eof = true;
+                break;
+            }
+        }
+        if (eof)
+            break;
+        if (!bad && (!data || !single_values(line, chrono) || count == kUnset || fyr == kUnset ||
+                     !year_ok(fyr) || !year_ok(lyr))) {
+            // Not a block of one value per ring (a mean curve, several values per ring) or not
+            // placeable in years: passed over with a message.
+            say("Heidelberg block not read " + core::pad(name, 12));
+            bad = true;
+        }
+        if (bad) {
+            // On to the next block.
+            while (!starts_upper(line, "HEADER:")) {
+                if (!read_line(in, line)) {
+                    if (ios != -1)
+                        box("Readh8", file);
+                    finished = true;
+                    break;
+                }
+            }
+            continue;
+        }
+        const bool named = !name.empty();
+        if (!named)
+            name = unnamed_name(file, block);
+        const int a = ad(i);
+        bool cut = false; // a series cut to fit is the last one read
+        const long cnt = rings_that_fit(file, name, i, static_cast<long>(count), cut);
+        if (cnt < 0)
+            break;
+        finished = cut;
+        // Values, value by value, until the count is reached; the rest of the last line is ignored.
+        long j = 0, blank_at = 0;
+        bool ok = true, next_header = false;
+        while (j < cnt) {
+            if (!read_line(in, line)) {
+                if (ios != -1)
+                    box(cut ? "Readh5 " : "Readh6 ", file);
+                finished = true;
+                break;
+            }
+            if (starts_upper(line, "HEADER:")) {
+                next_header = true;
+                break;
+            }
+            heidel_values(line, vals);
+            for (const std::string& t : vals) {
+                if (j == cnt)
+                    break;
+                double v = 0.0;
+                const Field f = real_text(t, 0, v);
+                if (f == kBlank && blank_at == 0)
+                    blank_at = j + 1;
+                if (f == kBad || !std::isfinite(v / unit)) {
+                    if (ok)
+                        fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
+                    ok = false;
+                    v = 0.0;
+                }
+                x(a + static_cast<int>(j)) = v / unit;
+                ++j;
+            }
+        }
+        if (count == 0) {
+            refuse(file, name, "no rings");
+            ok = false;
+        } else if (ok && j < cnt) {
+            refuse(file, name, std::to_string(j) + " of " + std::to_string(count) + " values");
+            ok = false;
+        } else if (ok && blank_at > 0) {
+            refuse(file, name, "blank value in " + std::to_string(fyr + blank_at - 1));
+            ok = false;
+        }
+        if (ok) {
+            set_rings(i, name, static_cast<int>(fyr), cnt);
+            last = i;
+            if (!named)
+                unnamed.name(file, block);
+            if (store_full(i))
+                break;
+            ++i;
+        }
+        if (finished)
+            break;
+        if (next_header)
+            continue;
+        // The line after the values begins the next block; blank lines are passed over.
+        if (!next_line(in, line)) {
+            if (ios != -1)
+                box("Readh8", file);
+            break;
+        }
+    }
+    unnamed.report(file, "block number");
+    finish_read(in, file, first, last);
 }
 
 } // namespace
@@ -233,13 +1011,15 @@ bool read_open(std::ifstream& in, std::string_view name) {
     in.clear();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        fail(EISDIR, "Open", path);
+        detdata::ios = EISDIR;
+        io_err("Open", path);
         return false;
     }
     errno = 0;
     in.open(path);
     if (!in.is_open()) {
-        fail(errno != 0 ? errno : EACCES, "Open", path);
+        detdata::ios = errno != 0 ? errno : EACCES;
+        io_err("Open", path);
         return false;
     }
     detdata::ios = 0;
@@ -268,6 +1048,7 @@ bool read_rft(std::string_view name) {
     std::ifstream in;
     if (!read_open(in, file))
         return false;
+    FileScope scope(file);
 
     // Blank lines before the first line of data are passed over; `lineno` counts every line.
     std::string line;
@@ -280,382 +1061,80 @@ bool read_rft(std::string_view name) {
         }
         return false;
     };
+    auto unknown = [&] {
+        if (ios != -1 && ios != 0)
+            box("Read", file);
+        in.close();
+        say("File type unknown " + file);
+        scope.close();
+        return false;
+    };
 
     const int nc0 = nc;
-    if (!next_nonblank()) {
-        io_err("Read", file);
+    if (!next_nonblank())
+        return unknown();
+    CompactHead h;
+    if (starts_upper(line, "HEADER:")) {
         in.close();
-        core::stop("File type unknown " + file);
-    }
-    const std::string l1 = core::cut(line, 85);
-    if (core::sub(l1, 1, 7) == "HEADER:") {
+        heidel_read(file);
+    } else if (compact_head(line, h) != Head::none) {
         in.close();
-        read_heidel(file);
-    } else if (core::sub(l1, 72, 1) == "(" && core::sub(l1, 79, 1) == ")") {
-        in.close();
-        const char w = l1[75];
-        if (w != '5' && w != '4' && w != '3') {
-            out_err("Compact file unknown type " + file);
+        if (h.w != 5 && h.w != 4 && h.w != 3) {
+            say("Compact file unknown type " + file);
+            scope.close();
             return false;
         }
-        read_compact(file);
+        compact_read(file);
     } else {
         for (int tested = 1;; ++tested) {
             if (tucson_first(line)) {
                 in.close();
-                read_raw(file, lineno - 1);
+                tucson_read(file, lineno - 1);
                 break;
             }
-            if (tested == 4 || !next_nonblank()) {
-                in.close();
-                core::stop("File type unknown " + file);
-            }
+            if (tested == 4 || !next_nonblank())
+                return unknown();
         }
     }
 
     cc = 1;
-    // Flags of the rings just read: measured when the value rounds to 0.000 mm or more.
+    // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided
+    // in floating point, so no value is too large for it).
+    for (int p = ad(nc0 + 1); p <= pool_used(); ++p)
+        xok(p) = std::round(1000.0 * x(p)) >= 0.0 ? 1 : 0;
     bool missing = false;
-    for (int p = ad(nc0 + 1); p < ad(nc + 1); ++p)
-        xok(p) = core::nint(1000.0 * x(p)) >= 0 ? 1 : 0;
-    for (int p = 1; p < ad(nc + 1) && !missing; ++p)
+    for (int p = 1; p <= pool_used() && !missing; ++p)
         missing = xok(p) == 0;
     if (missing)
         mdet_miss(1, nc);
+    scope.close();
+    if (nc == nc0) {
+        if (!problems.explained)
+            out_err(file + " - no series read");
+        return false;
+    }
     return true;
 }
 
 void read_raw(std::string_view name, int skip) {
-    using namespace detdata;
     const std::string file = core::rtrim(name);
-    std::ifstream in;
-    if (!read_open(in, file))
-        return;
-    std::string line;
-    for (int s = 0; s < skip; ++s) {
-        if (!read_line(in, line)) {
-            io_err("Read Headers ", file);
-            return;
-        }
-    }
-    if (!store_has_room())
-        return;
-    const int first = nc + 1;
-    TucsonLine t;
-    if (!read_line(in, line)) {
-        io_err("Read First ", file);
-        return;
-    }
-    if (!parse_tucson(line, t)) {
-        fail(EINVAL, "Read First ", file);
-        return;
-    }
-
-    // Values of the current series by buffer position (position j = year fy + j - 1). The
-    // buffer grows with the series up to the ring capacity; further values are not kept, but the
-    // values of the last line are, for the end marker.
-    std::vector<int> buf;
-    const std::size_t bufmax = static_cast<std::size_t>(max_rings()) + 20;
-    std::array<int, 10> lastv{}; // values of the series' last line, at positions lastp ..
-    long lastp = 1;
-    auto keep = [&](long p, const std::array<int, 10>& v) {
-        lastp = p;
-        lastv = v;
-        const std::size_t end = static_cast<std::size_t>(p) + 9;
-        if (end > bufmax)
-            return;
-        if (buf.size() < end)
-            buf.resize(std::min(bufmax, std::max(end, 2 * buf.size())));
-        std::copy(v.begin(), v.end(), buf.begin() + (p - 1));
-    };
-
-    int i = first;
-    int last = first - 1;     // last series kept
-    std::string cur = t.name; // name field of series i (column 8 may carry a minus sign)
-    int fyi = cur[7] == '-' ? -t.year : t.year;
-    keep(1, t.v);
-    std::string lastname = t.name; // name field and year of the line read last
-    int lastyear = fyi;
-
-    bool finished = false;
-    while (true) {
-        const std::string prev = i > 1 ? name12(i - 1) : core::pad(cur, 12);
-        // Position of the year that begins the next line (a multiple of 10).
-        long p = fyi >= 0 ? (fyi / 10 + 1) * 10L + 1 - fyi : ((fyi + 1) / 10) * 10L + 1 - fyi;
-        bool dropped = false;
-        TucsonLine l;
-        while (true) {
-            if (!read_line(in, line)) {
-                finished = true;
-                if (ios != -1) {
-                    io_err("Read2", file + " " + prev);
-                    dropped = true;
-                }
-                break;
-            }
-            const std::string field = core::sub(line, 1, 8);
-            if (blank(field)) {
-                out_err("Null name" + file + core::pad(cur, 12) + core::fmt_i(fyi + p - 1, 5));
-                finished = true;
-                break;
-            }
-            if (!parse_tucson(line, l)) {
-                fail(EINVAL, "Read2", file + " " + core::rtrim(field) + prev);
-                finished = dropped = true;
-                break;
-            }
-            lastname = l.name;
-            lastyear = l.name[7] == '-' ? -l.year : l.year;
-            if (l.name != cur) {
-                // A year of -1000 or earlier has given way to a shorter one: same series.
-                if (cur[7] == '-' && l.name.compare(0, 7, cur, 0, 7) == 0)
-                    cur[7] = l.name[7];
-                else
-                    break;
-            }
-            const int y = cur[7] == '-' ? -l.year : l.year;
-            if (y != fyi + p - 1)
-                break;
-            keep(p, l.v);
-            p += 10;
-        }
-        if (dropped)
-            break;
-
-        // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
-        long k = 0;
-        double unit = 1000.0;
-        for (int j = 9; j >= 0; --j) {
-            if (is_marker(lastv[static_cast<std::size_t>(j)])) {
-                k = lastp + j;
-                unit = lastv[static_cast<std::size_t>(j)] == 999 ? 100.0 : 1000.0;
-                break;
-            }
-        }
-        if (k == 0) {
-            in.close();
-            core::stop("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
-                       core::fmt_i(fyi - 1, 5) + prev);
-        }
-        long n = k - 1;
-        const int a = ad(i);
-        if (k + a > max_rings() - 10) {
-            // Ring capacity: the series is cut at the end of the pool and reading ends.
-            const long room = static_cast<long>(max_rings()) - a + 1;
-            out_err("Too many rings " + file + lastname + ring_cap());
-            finished = true;
-            if (room < 1)
-                break;
-            n = std::min(n, room);
-        }
-        if (cur[7] == '-')
-            cur[7] = ' ';
-        nam(i) = core::rtrim(cur);
-        set_rings(i, fyi, n);
-        for (int j = 1; j <= yr(i); ++j)
-            x(a + j - 1) = buf[static_cast<std::size_t>(j - 1)] / unit;
-        last = i;
-        if (store_full(i) || finished)
-            break;
-        // The line that ended series i is the first line of series i + 1.
-        ++i;
-        cur = l.name;
-        fyi = cur[7] == '-' ? -l.year : l.year;
-        keep(1, l.v);
-    }
-    finish_read(in, file, first, last);
+    FileScope scope(file);
+    tucson_read(file, skip);
+    scope.close();
 }
 
 void read_compact(std::string_view name) {
-    using namespace detdata;
     const std::string file = core::rtrim(name);
-    std::ifstream in;
-    if (!read_open(in, file))
-        return;
-    if (!store_has_room())
-        return;
-    const int first = nc + 1;
-    int last = nc;
-    std::string line;
-    bool started = false; // blank lines before the first header line are passed over
-    int n = first;
-    while (true) {
-        if (!read_line(in, line)) {
-            if (ios != -1)
-                io_err("Readc1", file);
-            break;
-        }
-        if (!started && blank(line))
-            continue;
-        started = true;
-        if (core::blank_field(line, 22, 8))
-            break;
-        int count = 0, year = 0, e = 0, per = 0;
-        const std::string fmt = core::sub(line, 72, 8); // "(nnFw.d)"
-        const char w = fmt[4], d = fmt[6];
-        const bool ok = core::try_int_field(line, 2, 7, count) && core::try_int_field(line, 11, 8, year) &&
-                        core::try_int_field(line, 69, 3, e) && core::try_int_field(fmt, 2, 2, per) &&
-                        count >= 0 && per >= 1 && w >= '1' && w <= '9' &&
-                        (d == ' ' || std::isdigit(static_cast<unsigned char>(d)));
-        if (!ok) {
-            fail(EINVAL, "Readc1", file);
-            break;
-        }
-        nam(n) = core::rtrim(core::sub(line, 22, 12));
-        // Ring capacity: a series cut to fit ends the reading.
-        bool cut = false;
-        const long cnt = rings_that_fit(file, n, count, cut);
-        if (cnt < 0)
-            break;
-        // Each series in the unit of its own header line.
-        const Scale s = compact_scale(e, w - '0');
-        if (!compact_values(in, ad(n), static_cast<int>(cnt), per, w - '0', d == ' ' ? 0 : d - '0', s)) {
-            io_err(cut ? "Readc2" : "Readc3", file);
-            break;
-        }
-        set_rings(n, year, cnt);
-        last = n;
-        if (cut || store_full(n))
-            break;
-        ++n;
-    }
-    finish_read(in, file, first, last);
+    FileScope scope(file);
+    compact_read(file);
+    scope.close();
 }
 
 void read_heidel(std::string_view name) {
-    using namespace detdata;
     const std::string file = core::rtrim(name);
-    std::ifstream in;
-    if (!read_open(in, file))
-        return;
-    std::string line;
-    if (!read_line(in, line)) {
-        io_err("Readh1 ", file);
-        return;
-    }
-    if (!store_has_room())
-        return;
-    const int first = nc + 1;
-    int last = nc;
-    int i = first;
-    bool finished = false;
-    while (!finished) {
-        // Header block: "key=value" lines up to the "DATA" line.
-        double unit = 1000.0;
-        int count = kUnset, fyr = kUnset, lyr = kUnset;
-        std::string key;
-        bool chrono = false, data = false, any = false, bad = false;
-        for (int hl = 1; hl <= 200; ++hl) {
-            const std::string h = core::cut(line, 32);
-            const std::string h4 = core::sub(h, 1, 4);
-            any = any || !blank(h);
-            const std::string where = core::pad(h, 32) + core::pad(key, 12) + core::fmt_i(ad(i), 8);
-            if (h4 == "KeyC") {
-                key = core::rtrim(core::sub(h, 9, 12));
-            } else if (h.starts_with("DateBegin=")) {
-                int v = 0;
-                if (!core::try_int_field(h, 11, 6, v)) {
-                    fail(EINVAL, "Readh2 ", where);
-                    bad = true;
-                    break;
-                }
-                fyr = v;
-                if (count != kUnset)
-                    lyr = fyr + count - 1;
-            } else if (h.starts_with("DateEnd=")) {
-                int v = 0;
-                if (!core::try_int_field(h, 9, 6, v)) {
-                    fail(EINVAL, "Readh3 ", h);
-                    bad = true;
-                    break;
-                }
-                lyr = v;
-                if (count != kUnset)
-                    fyr = lyr - count + 1;
-            } else if (h4 == "Leng") {
-                int v = 0;
-                if (!core::try_int_field(h, 8, 4, v) || v < 0) {
-                    fail(EINVAL, "Readh4 ", h);
-                    bad = true;
-                    break;
-                }
-                count = v;
-                if (fyr == kUnset && lyr != kUnset)
-                    fyr = lyr - count + 1;
-                else if (lyr == kUnset && fyr != kUnset)
-                    lyr = fyr + count - 1;
-            } else if (h4 == "Unit") {
-                unit = core::sub(h, 8, 4) == "100 " ? 100.0 : 1000.0;
-            } else if (h.starts_with("DataFormat=")) {
-                chrono = core::upper(h).find("CHRONO") != std::string::npos;
-            } else if (h4 == "DATA") {
-                data = true;
-                break;
-            }
-            if (!read_line(in, line)) {
-                // Blank lines after the last block end the file quietly.
-                if (any || ios != -1)
-                    io_err("Readh7 ", file);
-                finished = true;
-                break;
-            }
-        }
-        if (finished)
-            break;
-        if (!bad && (!data || !single_values(line, chrono) || count == kUnset || fyr == kUnset)) {
-            // Not a block of one value per ring (a mean curve, several values per ring) or not
-            // placeable in years: passed over with a message.
-            out_err("Heidelberg block not read " + core::pad(key, 12));
-            bad = true;
-        }
-        if (bad) {
-            if (!next_header(in, line, file))
-                break;
-            continue;
-        }
-
-        nam(i) = key;
-        const int a = ad(i);
-        bool cut = false; // a series cut to fit is the last one read
-        const long cnt = rings_that_fit(file, i, count, cut);
-        if (cnt < 0)
-            break;
-        finished = cut;
-        bool ok = true;
-        for (long j = 0; j < cnt; ++j) {
-            const int k = static_cast<int>(j % 10);
-            if (k == 0 && !read_line(in, line)) {
-                io_err(cut ? "Readh5 " : "Readh6 ", file);
-                finished = true;
-                ok = false;
-                break;
-            }
-            double v = 0.0;
-            if (!core::try_real_field(line, 1 + 6 * k, 6, v)) {
-                fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file);
-                ok = false;
-                break;
-            }
-            x(a + static_cast<int>(j)) = v / unit;
-        }
-        if (!ok) {
-            // The series is dropped; reading goes on with the next block.
-            if (finished || !next_header(in, line, file))
-                break;
-            continue;
-        }
-        set_rings(i, fyr, cnt);
-        last = i;
-        if (store_full(i) || finished)
-            break;
-        ++i;
-        if (!read_line(in, line)) {
-            if (ios != -1)
-                io_err("Readh8", file);
-            break;
-        }
-    }
-    finish_read(in, file, first, last);
+    FileScope scope(file);
+    heidel_read(file);
+    scope.close();
 }
 
 void read_pith(std::string_view name, int first, int last) {
@@ -676,6 +1155,7 @@ void read_pith(std::string_view name, int first, int last) {
             defaults(i);
         return;
     }
+    FileScope scope(core::rtrim(name));
     const std::string pname = core::pad(pfile, 60);
     std::string line;
     bool ended = false; // after a failed read the remaining series take the defaults
@@ -684,13 +1164,13 @@ void read_pith(std::string_view name, int first, int last) {
         if (ended)
             continue;
         if (!read_line(in, line)) {
-            io_err("Read1", name12(i) + pfile);
+            box("Read1", name12(i) + pfile);
             ended = true;
             continue;
         }
         int year = 0;
         double dist = 0.0;
-        if (!core::try_int_field(line, 11, 6, year) || !core::try_real_field(line, 17, 8, dist) ||
+        if (int_at(line, 11, 6, year) == kBad || real_text(core::sub(line, 17, 8), 0, dist) == kBad ||
             !std::isfinite(10.0 * dist)) {
             fail(EINVAL, "Read1", name12(i) + pfile);
             continue;
@@ -698,18 +1178,19 @@ void read_pith(std::string_view name, int first, int last) {
         const std::string l8 = core::sub(line, 1, 8);
         const std::string n8 = core::pad(nam(i), 8);
         if (l8 != n8 && !(n8[7] == '-' && l8.compare(0, 7, n8, 0, 7) == 0)) {
-            out_err("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
+            say("7Pith " + core::pad(core::sub(line, 1, 10), 12) + " tree " + name12(i) + pname);
         } else if (year >= fy(i)) {
-            out_err("8Pith after first ring " + name12(i) + pname);
+            say("8Pith after first ring " + name12(i) + pname);
         } else {
             pth(i) = year;
-            // Below 0.01 cm the distance is the default 0.1 mm, so written distances read back.
-            pthr(i) = std::max(dist, 0.01);
+            // An unknown distance (0 or less) is 0.1 cm; every positive distance is kept as written.
+            pthr(i) = dist > 0.0 ? dist : 0.1;
         }
     }
     in.close();
     for (int i = first; i <= last; ++i)
         pthr(i) *= 10.0; // cm to mm
+    scope.close();
 }
 
 void mdet_miss(int first, int last) {
@@ -726,42 +1207,44 @@ void mdet_miss(int first, int last) {
     if (y0 == INT_MAX)
         return;
     auto age_row = [](int i, int year) {
-        const long age = static_cast<long>(year) - pth(i) + 1;
+        const long long age = static_cast<long long>(year) - pth(i) + 1;
         return (age < 1 || age > kAxis) ? 0 : static_cast<int>(age);
     };
 
     // Means of the measured rings by calendar year and by age.
-    std::vector<double> ysum(kAxis + 1, 0.0), asum(kAxis + 1, 0.0);
-    std::vector<int> ycnt(kAxis + 1, 0), acnt(kAxis + 1, 0);
+    core::Vec1<double> ysum(kAxis), asum(kAxis);
+    core::Vec1<int> ycnt(kAxis), acnt(kAxis);
     for (int i = first; i <= last; ++i) {
+        const auto xi = rings(x, i);
+        const auto oki = rings(xok, i);
         for (int j = 1; j <= yr(i); ++j) {
-            const int p = ad(i) + j - 1;
-            if (xok(p) != 1)
+            if (oki(j) != 1)
                 continue;
             const int year = fy(i) + j - 1;
             if (const int r = core::row(year, y0, kAxis)) {
-                ysum[r] += x(p);
-                ++ycnt[r];
+                ysum(r) += xi(j);
+                ++ycnt(r);
             }
             if (const int r = age_row(i, year)) {
-                asum[r] += x(p);
-                ++acnt[r];
+                asum(r) += xi(j);
+                ++acnt(r);
             }
         }
     }
 
     for (int i = first; i <= last; ++i) {
+        const auto xi = rings(x, i);
+        const auto oki = rings(xok, i);
         bool any = false;
         double num = 0.0, den = 0.0;
         for (int j = 1; j <= yr(i); ++j) {
-            const int p = ad(i) + j - 1;
-            if (xok(p) != 1) {
+            if (oki(j) != 1) {
                 any = true;
                 continue;
             }
             if (const int r = age_row(i, fy(i) + j - 1)) {
-                num += x(p);
-                den += asum[r] / acnt[r];
+                num += xi(j);
+                den += asum(r) / acnt(r);
             }
         }
         if (!any)
@@ -771,18 +1254,17 @@ void mdet_miss(int first, int last) {
         if (!std::isfinite(ratio))
             ratio = 1.0;
         for (int j = 1; j <= yr(i); ++j) {
-            const int p = ad(i) + j - 1;
-            if (xok(p) == 1)
+            if (oki(j) == 1)
                 continue;
             const int year = fy(i) + j - 1;
             double est = 0.0;
             const int r = core::row(year, y0, kAxis);
             const int ra = age_row(i, year);
-            if (r != 0 && ycnt[r] > 0)
-                est = ratio * (ysum[r] / ycnt[r]);
-            else if (ra != 0 && acnt[ra] > 0)
-                est = ratio * (asum[ra] / acnt[ra]);
-            x(p) = std::isfinite(est) ? est : 0.0;
+            if (r != 0 && ycnt(r) > 0)
+                est = ratio * (ysum(r) / ycnt(r));
+            else if (ra != 0 && acnt(ra) > 0)
+                est = ratio * (asum(ra) / acnt(ra));
+            xi(j) = std::isfinite(est) ? est : 0.0;
         }
     }
 }

@@ -26,11 +26,17 @@ bool read_open(std::ifstream& in, std::string_view name);
 bool read_line(std::ifstream& in, std::string& line);
 
 // Reads a raw data file in any of the three layouts: appends its series, reads their pith
-// file, sets detdata::cc to 1, flags the new rings measured (xok 1) or missing (xok 0), and
-// estimates the missing rings of all series. Returns false, with the store unchanged, when the
-// file does not exist, cannot be opened or is a compact file of unknown type. An unrecognised
-// layout ("File type unknown ") and a Tucson series without end marker ("Bad end ") stop the
-// program (core::Stop).
+// file, sets detdata::cc to 1, flags the new rings measured (xok 1) or missing (xok 0, a value
+// of -0.0005 mm or less), and estimates the missing rings of all series. Returns true when it added
+// at least one series. Returns false, with the store unchanged, when the file does not exist,
+// cannot be opened, is of no known layout ("File type unknown ") or a compact file of unknown
+// type; and false, saying "<file> - no series read", when the file gave no series.
+//
+// Problems in a file never end the program: a series that does not read (a blank or unreadable
+// value, no rings) is refused with a message and the rest of the file is read; a Tucson series
+// without end marker ("Bad end ") ends the reading, keeping the series before it. The first five
+// problems of a file are shown in message boxes, the rest counted in one "n more problems in
+// <file>".
 bool read_rft(std::string_view name);
 
 // The three layout readers (called by read_rft): Tucson decadal with `skip` lines before the
@@ -41,6 +47,7 @@ void read_heidel(std::string_view name);
 
 // Pith years and offset distances (mm) of series first to last from the pith file beside the
 // raw file `name` (its stem + "pth", else + "PTH"); without one, pith = fy - 1 and 0.1 mm.
+// A distance of 0 or less in the file (unknown) reads as 0.1 cm; positive ones as written.
 void read_pith(std::string_view name, int first, int last);
 
 // Estimates every missing ring (xok 0) of series first to last: the mean of its calendar year

@@ -17,80 +17,17 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "platform/gfx.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// ---- fixture writers (the layouts as documented, independent of the code under test)
-
-std::string fmt(const char* f, auto... a) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, f, a...);
-    return buf;
-}
-
-// One series in the Tucson decadal layout: values in file units followed by the marker; a new
-// line at every year that is a multiple of 10; years of -1000 or earlier with the name in 7
-// columns and the year in columns 8-12.
-std::string tucson(const std::string& name, int fy, std::vector<int> v, int marker) {
-    v.push_back(marker);
-    std::string out, line;
-    for (std::size_t j = 0; j < v.size(); ++j) {
-        const int year = fy + static_cast<int>(j);
-        if (j == 0 || year % 10 == 0) {
-            if (!line.empty())
-                out += line + "\n";
-            line =
-                year <= -1000 ? fmt("%-7.7s%5d", name.c_str(), year) : fmt("%-8.8s%4d", name.c_str(), year);
-        }
-        line += fmt("%6d", v[j]);
-    }
-    return out + line + "\n";
-}
-
-std::vector<int> ramp(int n, int from) {
-    std::vector<int> v(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j)
-        v[static_cast<std::size_t>(j)] = from + j;
-    return v;
-}
-
-// A compact header: count, first year, name, exponent text (3 columns), format (8 columns).
-std::string compact_header(int n, int fy, const std::string& name, const std::string& e,
-                           const std::string& f) {
-    return fmt("%8d=N%8d=I %-12s%35s%3s%s\n", n, fy, name.c_str(), "", e.c_str(), f.c_str());
-}
-
-// Value lines of `per` fields of width w.
-std::string compact_values(const std::vector<std::string>& v, int per, int w) {
-    std::string out;
-    for (std::size_t j = 0; j < v.size(); ++j) {
-        out += fmt("%*s", w, v[j].c_str());
-        if ((j + 1) % static_cast<std::size_t>(per) == 0 || j + 1 == v.size())
-            out += "\n";
-    }
-    return out;
-}
-
-std::string pith_line(const std::string& name, int year, double cm) {
-    return fmt("%-10s%6d%8.1f\n", name.c_str(), year, cm);
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using namespace fixtures;
 
 // ---- the test environment: gfx test page, store and screen reset, a temporary working directory
 
@@ -145,16 +82,17 @@ class Raw : public ::testing::Test {
 
 // ---- Tucson decadal layout
 
-TEST_F(Raw, TucsonBcYearsMixedUnitsHeadersAndTrailingBlankLine) {
+TEST_F(Raw, TucsonBcYearsMixedUnitsHeadersAndBlankLines) {
     // The −1234 line: 7 name columns and the year's sign in column 8.
     const std::string bc = tucson("BC1", -1234, ramp(250, 100), -9999);
     ASSERT_EQ(bc.substr(0, 36), "BC1    -1234   100   101   102   103");
     ASSERT_NE(bc.find("\nBC1    -1000   334"), std::string::npos);
     ASSERT_NE(bc.find("\nBC1     -990   344"), std::string::npos);
     std::vector<int> s2 = ramp(12, 50);
-    write_file("site.rwl", "Site: Somewhere, a header\nSpecies and years\n" + bc +
-                               tucson("S2", 1745, s2, 999) + tucson("LONGNAME", 1740, ramp(10, 7), -9999) +
-                               "\n");
+    // Blank lines anywhere are passed over: between series and after the last one.
+    write_file("site.rwl", "Site: Somewhere, a header\nSpecies and years\n" + bc + "\n   \n" +
+                               tucson("S2", 1745, s2, 999) + "\n" +
+                               tucson("LONGNAME", 1740, ramp(10, 7), -9999) + "\n\n");
     ASSERT_TRUE(read("site.rwl"));
 
     ASSERT_EQ(detdata::nc, 3);
@@ -174,18 +112,14 @@ TEST_F(Raw, TucsonBcYearsMixedUnitsHeadersAndTrailingBlankLine) {
         EXPECT_EQ(detdata::pth(i), detdata::fy(i) - 1);
         EXPECT_DOUBLE_EQ(detdata::pthr(i), 0.1);
     }
-    // The trailing blank line ends reading with "Null name" and the year it would begin.
-    EXPECT_EQ(messages(), std::vector<std::string>{"Null namesite.rwlLONGNAME     1760"});
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(Raw, TucsonCrLfLinesReadAsLfLines) {
     const std::string text =
         "A title line\n" + tucson("T1", 1901, ramp(25, 300), -9999) + tucson("T2", -5, ramp(8, 10), 999);
-    std::string crlf;
-    for (char c : text)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     write_file("lf.rwl", text);
-    write_file("crlf.rwl", crlf);
+    write_file("crlf.rwl", crlf(text));
     ASSERT_TRUE(read("lf.rwl"));
     ASSERT_EQ(detdata::nc, 2);
     expect_series(2, {"T2", -5, 2, 8, 26});
@@ -231,31 +165,44 @@ TEST_F(Raw, TucsonDetectionFindsHeaderCount) {
     }
 }
 
-TEST_F(Raw, UnrecognisedLayoutsStopTheProgram) {
+// A file of no known layout, or a Tucson series without end marker, is refused with its message:
+// the program goes on, the series completed before are kept.
+TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
     struct Case {
-        std::string what, text, stop;
+        std::string what, text;
+        std::vector<std::string> msgs;
+        int nc;
     };
+    const std::string no_marker =
+        "T1      1990" + std::string(60, ' ').replace(55, 5, "  100") + "\nT1      2000   100   200\n";
     const std::vector<Case> cases = {
-        {"four header lines", "H1\nH2\nH3\nH4\n" + tucson("T1", 1950, ramp(30, 1), -9999),
-         "File type unknown t.rwl"},
-        {"free text", "just some words\n", "File type unknown t.rwl"},
-        {"empty file", "", "File type unknown t.rwl"},
-        {"no end marker",
-         "T1      1990" + std::string(60, ' ').replace(55, 5, "  100") + "\nT1      2000   100   200\n",
-         "Bad end t.rwl T1       2000 1989T1          "},
+        {"four header lines",
+         "H1\nH2\nH3\nH4\n" + tucson("T1", 1950, ramp(30, 1), -9999),
+         {"File type unknown t.rwl"},
+         0},
+        {"free text", "just some words\n", {"File type unknown t.rwl"}, 0},
+        {"empty file", "", {"File type unknown t.rwl"}, 0},
+        {"blank lines only", "\n  \n\n", {"File type unknown t.rwl"}, 0},
+        {"no end marker", no_marker, {"Bad end t.rwl T1       2000 1989T1          "}, 0},
+        {"no end marker after two series",
+         tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
+             tucson("A3", 1950, ramp(3, 1), 999),
+         {"Bad end t.rwl A3       1950 1989A2          "},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
+        gfx::erase();
         write_file("t.rwl", c.text);
-        try {
-            read("t.rwl");
-            ADD_FAILURE() << "no stop";
-        } catch (const core::Stop& s) {
-            EXPECT_EQ(std::string(s.what()), c.stop);
-        }
-        EXPECT_EQ(detdata::nc, 0);
+        bool ok = false;
+        EXPECT_NO_THROW(ok = read("t.rwl"));
+        EXPECT_EQ(ok, c.nc > 0);
+        EXPECT_EQ(detdata::nc, c.nc);
+        EXPECT_EQ(messages(), c.msgs);
     }
+    EXPECT_EQ(detdata::nam(2), "A2");
+    EXPECT_DOUBLE_EQ(ring(2, 3), 0.03);
 }
 
 TEST_F(Raw, MissingFileFailsWithStoreUnchanged) {
@@ -373,6 +320,7 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
                        "KeyCode=H2\n"
                        "DateEnd=1950\n"
                        "Length=3\n"
+                       "Unit=1/1000 mm\n"
                        "DataType=Ringwidth\n"
                        "DATA:Single\n"
                        "  1000  2000  3000     0     0     0     0     0     0     0\n"
@@ -413,8 +361,9 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
     EXPECT_EQ(flag(1, 12), 0);
     EXPECT_EQ(flag(1, 11), 1);
     EXPECT_DOUBLE_EQ(ring(2, 3), 3.0);
-    EXPECT_DOUBLE_EQ(ring(3, 2), 0.6);
-    EXPECT_DOUBLE_EQ(ring(4, 1), 0.25);
+    // Without a Unit line: 1/100 mm.
+    EXPECT_DOUBLE_EQ(ring(3, 2), 6.0);
+    EXPECT_DOUBLE_EQ(ring(4, 1), 2.5);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read Q1          ",
                                                     "Heidelberg block not read D1          "}));
 }
@@ -430,27 +379,355 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     EXPECT_TRUE(errors()[0].ends_with(" fail err =    22")) << errors()[0];
 }
 
+// ---- lengths, keys and value lines of Heidelberg files
+
+// A 10000-ring series: Length= is the whole number after "=", and the program's own files of
+// every layout read back with all rings.
+TEST_F(Raw, TenThousandRingsReadBackInEveryLayout) {
+    std::vector<int> v;
+    for (int j = 0; j < 10000; ++j)
+        v.push_back(50 + (j * 37) % 900);
+    write_file("long.fh", heidel("LONG1", -4000, v, "1/1000 mm"));
+    ASSERT_TRUE(read("long.fh"));
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"LONG1", -4000, 5999, 10000, 1});
+    for (int j = 1; j <= 10000; ++j)
+        ASSERT_DOUBLE_EQ(ring(1, j), v[static_cast<std::size_t>(j - 1)] / 1000.0) << j;
+    const struct {
+        const char* file;
+        void (*write)(std::string_view, const core::Vec1<double>&);
+    } layouts[] = {
+        {"long.rwl", stand::write_raw}, {"long.rwm", stand::write_compact}, {"back.fh", stand::write_heidel}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.file);
+        detdata::tre(1) = 1;
+        l.write(l.file, detdata::x);
+        detdata::nc = 0;
+        ASSERT_TRUE(read(l.file));
+        ASSERT_EQ(detdata::nc, 1);
+        expect_series(1, {"LONG1", -4000, 5999, 10000, 1});
+        for (int j = 1; j <= 10000; ++j)
+            ASSERT_NEAR(ring(1, j), v[static_cast<std::size_t>(j - 1)] / 1000.0, 1e-12) << j;
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+// Keys in any case; "DataType=" is a key, not the DATA line; a block without a name is named from
+// the file and its block number, with one message for the file, and writes and reads back.
+TEST_F(Raw, HeidelbergKeysInAnyCaseAndBlocksWithoutName) {
+    write_file(
+        "site.fh",
+        "header:\nKEYCODE=UP1\nDATEBEGIN=1900\nLENGTH=3\nUNIT=1/1000 mm\ndata:tree\n   100   200   300\n"
+        "Header:\nKeycode=low2\ndatebegin=1901\nlength=2\nunit=1/100 mm\nData:Single\n   100   200\n"
+        "HEADER:\nDateBegin=1950\nLength=1\nDATA:Tree\n   100\n"
+        "HEADER:\nKeyCode=\nDateBegin=1960\nLength=1\nDATA:Tree\n   300\n"
+        "HEADER:\nKeyCode=   \nKeyNo=X\nDateBegin=1970\nDataType=Ringwidth\nLength=1\nDATA:Tree\n"
+        "   400\n");
+    ASSERT_TRUE(read("site.fh"));
+    ASSERT_EQ(detdata::nc, 5);
+    expect_series(1, {"UP1", 1900, 1902, 3, 1});
+    expect_series(2, {"low2", 1901, 1902, 2, 4});
+    expect_series(3, {"site_3", 1950, 1950, 1, 6});
+    expect_series(4, {"site_4", 1960, 1960, 1, 7});
+    expect_series(5, {"site_5", 1970, 1970, 1, 8});
+    EXPECT_DOUBLE_EQ(ring(1, 3), 0.3);
+    EXPECT_DOUBLE_EQ(ring(2, 2), 2.0);
+    EXPECT_DOUBLE_EQ(ring(5, 1), 4.0);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"site.fh - 3 series without a name are named site_<block number>"});
+    // The names make a Tucson file that reads back.
+    for (int k = 1; k <= 5; ++k)
+        detdata::tre(k) = k;
+    stand::write_raw("back.rwl", detdata::x);
+    detdata::nc = 0;
+    ASSERT_TRUE(read("back.rwl"));
+    ASSERT_EQ(detdata::nc, 5);
+    EXPECT_EQ(detdata::nam(4), "site_4");
+
+    gfx::erase();
+    detdata::nc = 0;
+    write_file("d.x.long_name.fh", "HEADER:\nDateBegin=1950\nLength=1\nDATA:Tree\n   100\n");
+    ASSERT_TRUE(read("d.x.long_name.fh"));
+    EXPECT_EQ(detdata::nam(1), "d.x.lo_1");
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"d.x.long_name.fh - a series without a name is named d.x.lo_1"});
+}
+
+// Values are read one by one whatever their count per line; the rest of the last line is
+// ignored; without a Unit line they are in 1/100 mm.
+TEST_F(Raw, HeidelbergValueLinesAndUnits) {
+    const std::vector<int> v = {250, 273, 227, 144, 147, 229, 283, 269, 141, 136, 222, 105};
+    struct Case {
+        std::string what;
+        std::vector<int> v;
+        std::string unit;
+        int per, width;
+        double div; // file units per mm
+    };
+    const std::vector<Case> cases = {
+        {"ten a line, no Unit", v, "", 10, 6, 100.0},
+        {"one a line", v, "", 1, 6, 100.0},
+        {"one a line, unpadded", v, "", 1, 0, 100.0},
+        {"four a line, blank-separated", v, "", 4, 0, 100.0},
+        {"twelve in 5 columns (60 characters)", v, "", 12, 5, 100.0},
+        {"thirteen a line", v, "", 13, 7, 100.0},
+        {"Unit 1/100 mm", v, "1/100 mm", 10, 6, 100.0},
+        {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
+        {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
+        {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        // The last value line padded with zeros, as other programs write it; a second block after it.
+        std::string text = heidel("V1", 1800, c.v, c.unit, c.per, c.width);
+        text.insert(text.size() - 1, "     0     0");
+        write_file("v.fh", text + heidel("V2", 1900, {5}));
+        ASSERT_TRUE(read("v.fh"));
+        ASSERT_EQ(detdata::nc, 2);
+        const int n = static_cast<int>(c.v.size());
+        expect_series(1, {"V1", 1800, 1800 + n - 1, n, 1});
+        for (int j = 1; j <= n; ++j)
+            if (c.v[static_cast<std::size_t>(j - 1)] >= 0) {
+                EXPECT_DOUBLE_EQ(ring(1, j), c.v[static_cast<std::size_t>(j - 1)] / c.div) << j;
+            } else {
+                EXPECT_EQ(flag(1, j), 0) << j;
+            }
+        EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+// ---- fields: a blank field inside a series refuses that series, blanks inside digits are ignored
+
+TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
+    struct Case {
+        std::string what, file, bad;
+        std::string msg;
+    };
+    const std::string full = "B       1990   100   200   300   400   500   600   700   800   900  1000\n";
+    const std::string c3 = "(19F4.0)";
+    const std::vector<Case> cases = {
+        {"Tucson short middle line", "t.rwl",
+         full + "B       2000   100   200   300\nB       2010   100   999\n",
+         "t.rwl - B not read: blank value in 2003"},
+        {"Tucson blank field on the last line", "t.rwl", "B       1990   100         300   999\n",
+         "t.rwl - B not read: blank value in 1991"},
+        {"compact line shorter than the count", "c.rwm",
+         compact_header(40, 1990, "B", " -2", c3) + compact_values(std::vector<std::string>(19, "1"), 19, 4) +
+             compact_values(std::vector<std::string>(15, "1"), 19, 4) + "   1   1\n",
+         "c.rwm - B not read: blank value in 2024"},
+        {"compact blank value line", "c.rwm",
+         compact_header(21, 1990, "B", " -2", c3) + "\n" + compact_values({"1", "2"}, 19, 4),
+         "c.rwm - B not read: blank value in 1990"},
+        {"compact lines missing before the next header", "c.rwm",
+         compact_header(40, 1990, "B", " -2", c3) + compact_values(std::vector<std::string>(19, "1"), 19, 4),
+         "c.rwm - B not read: 19 of 40 values"},
+        {"Heidelberg block short of its length", "h.fh",
+         "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200   300   400   500\n",
+         "h.fh - B not read: 5 of 12 values"},
+        {"Heidelberg blank 6-column field", "h.fh",
+         "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
+         "h.fh - B not read: blank value in 1991"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        gfx::erase();
+        std::string text;
+        if (c.file.ends_with(".rwl"))
+            text = tucson("A", 1995, {1, 2}, 999) + c.bad + tucson("C", 1995, {3, 4}, 999);
+        else if (c.file.ends_with(".rwm"))
+            text = compact_header(2, 1995, "A", " -2", c3) + "   1   2\n" + c.bad +
+                   compact_header(2, 1995, "C", " -2", c3) + "   3   4\n";
+        else
+            text = heidel("A", 1995, {1, 2}) + c.bad + heidel("C", 1995, {3, 4});
+        write_file(c.file, text);
+        ASSERT_TRUE(read(c.file));
+        ASSERT_EQ(detdata::nc, 2);
+        expect_series(1, {"A", 1995, 1996, 2, 1});
+        expect_series(2, {"C", 1995, 1996, 2, 3});
+        EXPECT_DOUBLE_EQ(ring(2, 2), 0.04);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.msg});
+    }
+}
+
+TEST_F(Raw, BlanksInsideDigitsAreIgnored) {
+    write_file("t.rwl", "A       1990  1 23 2   0   999\n");
+    ASSERT_TRUE(read("t.rwl"));
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1.23);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.2);
+    detdata::nc = 0;
+    write_file("c.rwm", compact_header(3, 1990, "A", " -2", "(19F4.0)") + " 1 2 3 41000\n");
+    ASSERT_TRUE(read("c.rwm"));
+    EXPECT_DOUBLE_EQ(ring(1, 1), 0.12);
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.34);
+    EXPECT_DOUBLE_EQ(ring(1, 3), 10.0);
+    EXPECT_TRUE(messages().empty());
+}
+
+// ---- Tucson: blank lines, series kept before a failing line, no empty series
+
+TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
+    const std::string a = "A       1995     1     2     3     4     5\n\n   \nA       2000     6   999\n";
+    write_file("t.rwl", a + "E       1990   999\n" + "B       19x0     1     2   999\n" +
+                            "B       2000     3   999\n" + tucson("C", 2001, {7}, -9999) +
+                            "D       2001     1  x  2   999\n");
+    ASSERT_TRUE(read("t.rwl"));
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(1, {"A", 1995, 2000, 6, 1});
+    expect_series(2, {"C", 2001, 2001, 1, 7});
+    EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
+    EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"Read2t.rwl BA fail err =    22", "Read2t.rwl DC fail err =    22"}));
+}
+
+// A name field of nothing but a year's minus sign leaves no name: the series is named from the
+// file and its number in it.
+TEST_F(Raw, TucsonSeriesWithoutNameIsNamedFromTheFile) {
+    write_file("bc.rwl", tucson("A", 1990, {1}, 999) + tucson("", -1234, {1, 2}, 999));
+    ASSERT_TRUE(read("bc.rwl"));
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(2, {"bc_2", -1234, -1233, 2, 2});
+    EXPECT_EQ(messages(), std::vector<std::string>{"bc.rwl - a series without a name is named bc_2"});
+}
+
+// ---- compact headers read by their markers
+
+TEST_F(Raw, CompactHeadersByTheirMarkers) {
+    struct Case {
+        std::string what, head;
+        double unit; // mm per file unit
+    };
+    const std::vector<Case> cases = {
+        {"fixed columns", compact_header(3, 1277, "TWYN01", " -2", "(26F3.0)"), 0.01},
+        {"fixed columns with ~", compact_header(3, 1277, "TWYN01", " -2", "(26F3.0)", "~"), 0.01},
+        {"fixed columns, blank exponent, width 3", compact_header(3, 1277, "TWYN01", "   ", "(26F3.0)"),
+         0.01},
+        {"fixed columns, exponent 0, width 4", compact_header(3, 1277, "TWYN01", "  0", "(26F4.0)"), 0.001},
+        {"left-aligned with ~", compact_header_left(3, 1277, "TWYN01", -2, "(26F3.0)"), 0.01},
+        {"left-aligned without ~", compact_header_left(3, 1277, "TWYN01", -3, "(26F3.0)", ""), 0.001},
+        {"left-aligned, ~ after blanks", compact_header_left(3, 1277, "TWYN01", -2, "(26F3.0)", "  ~  "),
+         0.01},
+        {"exponent apart from the format", "3=N 1277=I TWYN01 -2 (26F3.0)~\n", 0.01},
+        {"numeric name, blank exponent",
+         "       3=N    1277=I 1234                                        (26F3.0)\n", 0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        const int w = c.head.find("F4.") != std::string::npos ? 4 : 3;
+        write_file("c.rwm", "\n" + c.head + compact_values({"142", "338", "334"}, 26, w) +
+                                compact_header_left(1, 2000, "NEXT", -2, "(26F3.0)") + "  5\n");
+        ASSERT_TRUE(read("c.rwm"));
+        ASSERT_EQ(detdata::nc, 2);
+        const std::string name = c.what.starts_with("numeric") ? "1234" : "TWYN01";
+        expect_series(1, {name, 1277, 1279, 3, 1});
+        EXPECT_DOUBLE_EQ(ring(1, 1), 142 * c.unit);
+        EXPECT_DOUBLE_EQ(ring(1, 3), 334 * c.unit);
+        expect_series(2, {"NEXT", 2000, 2000, 1, 4});
+        EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+// ---- outcome of a read and the count of problems
+
+TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
+    struct Case {
+        std::string what, file, text;
+        std::vector<std::string> msgs;
+    };
+    const std::vector<Case> cases = {
+        {"Heidelberg mean curve only",
+         "h.fh",
+         "HEADER:\nKeyCode=Q1\nDateBegin=1900\nLength=1\nDATA:Quadro\n   108     1     0     0\n",
+         {"Heidelberg block not read Q1          ", "h.fh - no series read"}},
+        {"compact blank name first",
+         "c.rwm",
+         compact_header(2, 1900, "", " -2", "(19F4.0)") + "   1   2\n",
+         {"c.rwm - no series read"}},
+        {"Tucson empty series only",
+         "t.rwl",
+         "E       1990   999\nF       1990   999\n",
+         {"t.rwl - E not read: no rings", "t.rwl - F not read: no rings", "t.rwl - no series read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        write_file(c.file, c.text);
+        EXPECT_FALSE(read(c.file));
+        EXPECT_EQ(detdata::nc, 0);
+        EXPECT_EQ(messages(), c.msgs);
+    }
+}
+
+TEST_F(Raw, AtMostFiveBoxesPerFileThenACount) {
+    std::string text = tucson("A", 1990, {1}, 999);
+    for (int k = 1; k <= 12; ++k)
+        text += "E" + std::to_string(k) + std::string(k < 10 ? 6 : 5, ' ') + "1990   999\n";
+    write_file("t.rwl", text + tucson("Z", 1990, {2}, 999));
+    // Exactly one key for each box shown.
+    gfx::test::keys("      ");
+    EXPECT_NO_THROW(EXPECT_TRUE(stand::read_rft("t.rwl")));
+    EXPECT_EQ(detdata::nc, 2);
+    std::vector<std::string> want;
+    for (int k = 1; k <= 5; ++k)
+        want.push_back("t.rwl - E" + std::to_string(k) + " not read: no rings");
+    want.push_back("7 more problems in t.rwl");
+    EXPECT_EQ(messages(), want);
+    // The next file counts afresh.
+    gfx::erase();
+    write_file("u.rwl", "E1      1990   999\n" + tucson("Z", 1990, {2}, 999));
+    ASSERT_TRUE(read("u.rwl"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"u.rwl - E1 not read: no rings"});
+}
+
+// A ring is missing by the sign of its value alone, however large the value.
+TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
+    write_file("c.rwm", compact_header(3, 1990, "BIG", " 15", "(19F4.0)") + "9999-999   1\n");
+    ASSERT_TRUE(read("c.rwm"));
+    EXPECT_EQ(flag(1, 1), 1);
+    EXPECT_DOUBLE_EQ(ring(1, 1), 9999e15);
+    EXPECT_EQ(flag(1, 2), 0);
+    EXPECT_EQ(flag(1, 3), 1);
+    detdata::nc = 0;
+    write_file("h.fh", "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nDATA:Tree\n1e25 -1e25 100\n");
+    ASSERT_TRUE(read("h.fh"));
+    EXPECT_EQ(flag(1, 1), 1);
+    EXPECT_DOUBLE_EQ(ring(1, 1), 1e23);
+    EXPECT_EQ(flag(1, 2), 0);
+    EXPECT_EQ(flag(1, 3), 1);
+    EXPECT_TRUE(messages().empty());
+}
+
 // ---- pith files
 
 TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
-    write_file("site.rwl", tucson("P1", 1900, ramp(5, 1), -9999) + tucson("P2", 1900, ramp(5, 1), -9999) +
-                               tucson("P3", 1900, ramp(5, 1), -9999) + tucson("P4", 1900, ramp(5, 1), -9999) +
-                               tucson("P5", 1900, ramp(5, 1), -9999));
+    std::string raw;
+    for (int i = 1; i <= 8; ++i)
+        raw += tucson("P" + std::to_string(i), 1900, ramp(5, 1), -9999);
+    write_file("site.rwl", raw);
+    // Distances in cm: 0 or less is unknown and reads as 0.1 cm; every positive one as written
+    // (0.0100 cm is the 0.1 mm the program writes for no known distance).
     write_file("site.pth", pith_line("P1", 1890, 0.5) + pith_line("P2", 1900, 2.0) +
-                               pith_line("XX", 1850, 2.0) + pith_line("P4", 1899, 0.0));
+                               pith_line("XX", 1850, 2.0) + pith_line("P4", 1899, 0.0) +
+                               pith_line("P5", 1880, -0.3) + pith_line("P6", 1870, 0.01, 4) +
+                               pith_line("P7", 1860, 0.05, 2));
     ASSERT_TRUE(read("site.rwl"));
-    ASSERT_EQ(detdata::nc, 5);
-    const std::vector<int> pth = {1890, 1899, 1899, 1899, 1899};
-    const std::vector<double> mm = {5.0, 1.0, 1.0, 0.1, 1.0};
-    for (int i = 1; i <= 5; ++i) {
+    ASSERT_EQ(detdata::nc, 8);
+    const std::vector<int> pth = {1890, 1899, 1899, 1899, 1880, 1870, 1860, 1899};
+    const std::vector<double> mm = {5.0, 1.0, 1.0, 1.0, 1.0, 0.1, 0.5, 1.0};
+    for (int i = 1; i <= 8; ++i) {
         EXPECT_EQ(detdata::pth(i), pth[static_cast<std::size_t>(i - 1)]) << i;
         EXPECT_DOUBLE_EQ(detdata::pthr(i), mm[static_cast<std::size_t>(i - 1)]) << i;
     }
     const std::string p60 = "site.pth" + std::string(52, ' ');
     EXPECT_EQ(messages(), (std::vector<std::string>{"8Pith after first ring P2          " + p60,
                                                     "7Pith XX           tree P3          " + p60}));
-    // The pith file ends before series 5: one error box, then the defaults.
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P5          site.pth fail err =    -1"});
+    // The pith file ends before series 8: one error box, then the defaults.
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P8          site.pth fail err =    -1"});
 }
 
 TEST_F(Raw, PithFileNames) {
@@ -551,9 +828,9 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
             EXPECT_EQ(detdata::nc, max);
             EXPECT_EQ(detdata::nam(max), "T1");
             EXPECT_EQ(messages(), std::vector<std::string>{"Too many trees - Last tree read T1          "});
-            // A full store takes nothing and names its last series.
+            // A full store takes nothing and names its last series; the read reports failure.
             gfx::erase();
-            ASSERT_TRUE(read("f.raw"));
+            EXPECT_FALSE(read("f.raw"));
             EXPECT_EQ(detdata::nc, max);
             EXPECT_EQ(messages(), std::vector<std::string>{"Too many trees - Last tree read T1          "});
         }
@@ -567,9 +844,7 @@ TEST_F(Raw, RingCapacityCutsTheSeriesInEveryLayout) {
         int yr;     // rings of the new series kept
     };
     std::vector<std::string> v(30, "1");
-    const std::string hei = "HEADER:\nKeyCode=R1\nDateBegin=1900\nLength=30\nDATA:Tree\n" +
-                            std::string(10 * 6, ' ').replace(0, 6, "     1") + "\n" + std::string(60, ' ') +
-                            "\n" + std::string(60, ' ') + "\n";
+    const std::string hei = heidel("R1", 1900, std::vector<int>(30, 1));
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
         const int max = detdata::max_rings();
@@ -592,7 +867,7 @@ TEST_F(Raw, RingCapacityCutsTheSeriesInEveryLayout) {
             detdata::ly(1) = 1000 + c.before - 1;
             detdata::ad(2) = c.before + 1;
             write_file("f.raw", c.text);
-            ASSERT_TRUE(read("f.raw"));
+            EXPECT_EQ(read("f.raw"), c.yr > 0);
             EXPECT_EQ(detdata::nc, c.yr > 0 ? 2 : 1);
             EXPECT_EQ(detdata::ad(detdata::nc + 1) - 1, c.before + c.yr);
             EXPECT_LE(detdata::ad(detdata::nc + 1) - 1, max);
@@ -700,7 +975,8 @@ TEST_F(RawReal, GpWithItsPithFile) {
     }
     EXPECT_EQ(lo, 1570);
     EXPECT_EQ(hi, 1990);
-    // Pith years: the first year minus the pith offset of gp.po.txt; distance 0.0 cm -> the default 0.1 mm.
+    // Pith years: the first year minus the pith offset of gp.po.txt; the unknown distance 0.0 cm
+    // reads as 0.1 cm.
     std::map<std::string, int> offset;
     std::istringstream po(slurp(real_ / "gp.po.txt"));
     std::string id, header;
@@ -711,7 +987,7 @@ TEST_F(RawReal, GpWithItsPithFile) {
     for (int i = 1; i <= 58; ++i) {
         SCOPED_TRACE(detdata::nam(i));
         EXPECT_EQ(detdata::pth(i), detdata::fy(i) - offset.at(detdata::nam(i)));
-        EXPECT_DOUBLE_EQ(detdata::pthr(i), 0.1);
+        EXPECT_DOUBLE_EQ(detdata::pthr(i), 1.0);
     }
     EXPECT_TRUE(messages().empty());
 }
@@ -737,7 +1013,7 @@ TEST_F(RawReal, TwynCompactAfterBlankLines) {
 }
 
 TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
-    // Expected series from the key=value blocks: the DATA:Single blocks, values in 0.001 mm
+    // Expected series from the key=value blocks: the DATA:Single blocks, values in 0.01 mm
     // (the blocks have no Unit line).
     std::vector<Expected> exp;
     std::istringstream in(slurp(real_ / "DOEL1.fh"));
@@ -767,18 +1043,23 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
     int lo = 99999, hi = -99999;
     for (int i = 1; i <= 7; ++i) {
         EXPECT_EQ(detdata::nam(i), names[static_cast<std::size_t>(i - 1)]);
-        expect_values(i, exp[static_cast<std::size_t>(i - 1)], 1000.0);
+        expect_values(i, exp[static_cast<std::size_t>(i - 1)], 100.0);
         lo = std::min(lo, detdata::fy(i));
         hi = std::max(hi, detdata::ly(i));
     }
     EXPECT_EQ(lo, 1158);
     EXPECT_EQ(hi, 1324);
+    // Oak rings of about 1.5 mm.
+    double sum = 0.0;
+    for (int p = 1; p <= detdata::pool_used(); ++p)
+        sum += detdata::x(p);
+    EXPECT_NEAR(sum / detdata::pool_used(), 1.5, 0.3);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read GR1mBB      ",
                                                     "Heidelberg block not read GQ1mBB      ",
                                                     "Heidelberg block not read S13mSB      "}));
 }
 
-// ---- corrupted inputs: every case ends in the store, a message or a stop; the store stays sound
+// ---- corrupted inputs: every case ends in the store or a message, never a stop; the store stays sound
 
 TEST_F(Raw, CorruptedFilesNeverBreakTheStore) {
     const std::vector<std::string> bases = {
@@ -791,14 +1072,29 @@ TEST_F(Raw, CorruptedFilesNeverBreakTheStore) {
         "   100   200   300   400   500   600   700   800   900  1000\n  1100  -999     0\n"
         "HEADER:\nKeyCode=Q1\nDateBegin=1900\nLength=1\nDATA:Quadro\n   108     1     0     0\n"
         "HEADER:\nLength=2\nKeyCode=H2\nDateEnd=1800\nDATA:Tree\n   500   600\n",
+        compact_header_left(27, 1277, "L1", -2, "(26F3.0)") + compact_values(texts(ramp(27, 100)), 26, 3) +
+            compact_header_left(2, 1300, "L2", -3, "(19F4.0)", "") + "   1   2\n",
+        "header:\nkeycode=S1\ndatebegin=1800\nlength=4\ndata:single\n12\n34\n\n56\n78\n" +
+            heidel("S2", 1700, {123456, 234567, 5}, "1/1000 mm") +
+            "HEADER:\nDateEnd=1750\nLength=2\nDATA:Tree\n1 2\n",
+        "A       1995     1     2     3     4     5\n\nA       2000     6   999\n" +
+            tucson("B", 1990, ramp(25, 3), -9999) + "\n" + tucson("C", 2001, {7, 8}, 999),
     };
     const std::string pith =
-        pith_line("BC1", -1300, 0.5) + pith_line("S2", 1700, 1.0) + pith_line("S3", 1980, 0.2);
+        pith_line("BC1", -1300, 0.5) + pith_line("S2", 1700, 1.0) + pith_line("S3", 1980, -0.2);
+    // Unspoiled, each base reads whole.
+    const std::vector<int> whole = {3, 2, 2, 2, 3, 3};
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+        SCOPED_TRACE(bases[b]);
+        detdata::nc = 0;
+        write_file("f.rwl", bases[b]);
+        ASSERT_TRUE(read("f.rwl"));
+        ASSERT_EQ(detdata::nc, whole[b]);
+    }
     const std::string noise = " -0123456789.\n\r\tHEADER:DATA(F)=xE+";
     std::mt19937 rng(20240611);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    int stops = 0;
-    for (int k = 0; k < 360; ++k) {
+    for (int k = 0; k < 480; ++k) {
         std::string text = bases[static_cast<std::size_t>(k) % bases.size()];
         std::string pth = pith;
         std::string& target = (k % 7 == 6) ? pth : text;
@@ -831,11 +1127,8 @@ TEST_F(Raw, CorruptedFilesNeverBreakTheStore) {
         detdata::nc = 0;
         gfx::erase();
         gfx::test::clear_script();
-        try {
-            read("f.rwl", 200);
-        } catch (const core::Stop&) {
-            ++stops;
-        }
+        // Never a program stop: at most five boxes, a count, and the outcome.
+        EXPECT_NO_THROW(read("f.rwl", 8));
         // The store's invariants hold for whatever was read.
         const int nc = detdata::nc;
         ASSERT_GE(nc, 0);
@@ -853,7 +1146,6 @@ TEST_F(Raw, CorruptedFilesNeverBreakTheStore) {
             ASSERT_TRUE(detdata::xok(p) == 0 || detdata::xok(p) == 1);
         }
     }
-    EXPECT_GT(stops, 0);
 }
 
 } // namespace
