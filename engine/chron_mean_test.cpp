@@ -622,11 +622,17 @@ TEST_F(ChronMean, QuicksortTieOrderAroundTheInsertionThreshold) {
             EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), index_sort_steps(a));
         }
     }
-    // Larger arrays with many ties: deferred ranges at every depth.
+    // Larger arrays with many ties (deferred ranges at every depth), and one whose left-edge
+    // ranges move r six times, the most any input does, so its bound decides the last move.
+    std::vector<std::vector<double>> more = {
+        {2, 6, 1, 6, 4, 4, 0, 1, 0, 3, 5, 2, 5, 4, 4, 2, 1, 5, 3, 4, 5, 2, 0, 5}};
     for (int n : {100, 257, 1000}) {
-        std::vector<double> a(static_cast<std::size_t>(n));
-        for (double& e : a)
+        more.emplace_back(static_cast<std::size_t>(n));
+        for (double& e : more.back())
             e = rng.between(1, 6);
+    }
+    for (const std::vector<double>& a : more) {
+        const int n = static_cast<int>(a.size());
         core::Vec1<double> v(n);
         core::Vec1<int> idx(n);
         std::copy(a.begin(), a.end(), v.begin());

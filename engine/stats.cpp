@@ -17,29 +17,51 @@ namespace {
 bool biwgt_warned = false; // "BIWGT - NO CONVERGENCE" already shown in this run
 
 // The values of ranks r1 and r2 (from 0; r2 is r1 or r1 + 1) of v[0..n), found by selection
-// instead of a sort. Each round takes a band about the ranks from the quantiles of a fixed sample
-// and keeps only the values in it (a pass without branches); a band that misses the ranks, or
-// does not shrink, ends the rounds. v and the scratch buf (room for n) are overwritten.
+// instead of a sort. Each round spreads the values over equal buckets between their least and
+// greatest (bucket numbers rise with the values, so counts give ranks) and keeps only the
+// buckets that hold the two ranks; a round that keeps everything ends the rounds. v and the
+// scratch buf (room for n) are overwritten.
 void two_ranks(double* v, int n, int r1, int r2, double* buf, double& a, double& b) {
-    constexpr int kSmall = 128, kSample = 64, kGap = 10;
+    constexpr int kSmall = 96, kBuckets = 256;
+    bool odd = false; // an infinity or not-a-number
+    for (int i = 0; i < n; ++i)
+        odd |= !(v[i] - v[i] == 0.0);
+    if (odd) {
+        // Ordered with every not-a-number after all numbers, an order that holds for every value.
+        auto before = [](double p, double q) { return p < q || (q != q && p == p); };
+        std::nth_element(v, v + r2, v + n, before);
+        b = v[r2];
+        a = r1 == r2 ? b : *std::max_element(v, v + r2, before);
+        return;
+    }
     while (n > kSmall) {
-        std::array<double, kSample> sample;
-        for (int j = 0; j < kSample; ++j)
-            sample[static_cast<std::size_t>(j)] = v[static_cast<long>(j) * n / kSample];
-        const int q1 = std::max(static_cast<int>(static_cast<long>(r1) * kSample / n) - kGap, 0);
-        const int q2 = std::min(static_cast<int>(static_cast<long>(r2) * kSample / n) + kGap, kSample - 1);
-        std::nth_element(sample.begin(), sample.begin() + q1, sample.end());
-        const double lo = sample[static_cast<std::size_t>(q1)];
-        std::nth_element(sample.begin() + q1, sample.begin() + q2, sample.end());
-        const double hi = sample[static_cast<std::size_t>(q2)];
-        int below = 0, m = 0;
+        double lo = v[0], hi = v[0];
+        for (int i = 0; i < n; ++i) {
+            lo = std::min(lo, v[i]);
+            hi = std::max(hi, v[i]);
+        }
+        // All equal, or too close for buckets: select among them directly.
+        const double scale = kBuckets / (hi - lo);
+        if (!(hi > lo) || !(scale > 0.0 && std::isfinite(scale)))
+            break;
+        auto bucket = [&](double d) { return std::min(static_cast<int>((d - lo) * scale), kBuckets - 1); };
+        std::array<int, kBuckets> count{};
+        for (int i = 0; i < n; ++i)
+            ++count[static_cast<std::size_t>(bucket(v[i]))];
+        int below = 0, k1 = 0; // values in buckets before k1
+        while (below + count[static_cast<std::size_t>(k1)] <= r1)
+            below += count[static_cast<std::size_t>(k1++)];
+        int k2 = k1, upto = below + count[static_cast<std::size_t>(k1)];
+        while (upto <= r2)
+            upto += count[static_cast<std::size_t>(++k2)];
+        int m = 0;
         for (int i = 0; i < n; ++i) {
             const double d = v[i];
+            const int k = bucket(d);
             buf[m] = d;
-            m += static_cast<int>(d >= lo) & static_cast<int>(d <= hi);
-            below += static_cast<int>(d < lo);
+            m += static_cast<int>(k >= k1) & static_cast<int>(k <= k2);
         }
-        if (below > r1 || r2 >= below + m || m == n)
+        if (m == n)
             break;
         std::swap(v, buf);
         n = m;

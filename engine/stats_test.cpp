@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -258,8 +259,17 @@ std::vector<double> pattern(int n, int kind, core::Rng& rng) {
         case 3:
             e = -i; // reversed
             break;
-        default:
+        case 4:
             e = i % std::max(n / 64, 1); // the same value at every 64th of the array
+            break;
+        case 5:
+            e = i == n / 3 ? 1e300 : -2.0 + 1e-3 * rng.uniform(); // one value far off
+            break;
+        case 6:
+            e = 1.0 + rng.between(0, 40) * std::numeric_limits<double>::epsilon(); // a few ulps apart
+            break;
+        default:
+            e = rng.between(0, 3) * std::numeric_limits<double>::denorm_min(); // too close for buckets
             break;
         }
     }
@@ -269,7 +279,7 @@ std::vector<double> pattern(int n, int kind, core::Rng& rng) {
 TEST(Biweight, MedianDeviationAndStepsAsDefinedForAnyOrder) {
     core::Rng rng(11);
     for (int n : {6, 7, 100, 127, 128, 129, 130, 257, 1024, 1500, 1501, 4096}) {
-        for (int kind = 0; kind < 5; ++kind) {
+        for (int kind = 0; kind < 8; ++kind) {
             SCOPED_TRACE(testing::Message() << "n = " << n << " kind " << kind);
             const std::vector<double> v = pattern(n, kind, rng);
             Vec1<double> x(n);
@@ -293,6 +303,30 @@ TEST(Biweight, MedianDeviationAndStepsAsDefinedForAnyOrder) {
             ASSERT_EQ(exact.updates, 0);
             EXPECT_EQ(t, exact.t);
             EXPECT_EQ(s, exact.s);
+        }
+    }
+}
+
+TEST(Biweight, InfiniteOrUndefinedValuesTakeTheLastPlace) {
+    // An infinite value is the largest: it moves the median and the deviation by one rank and
+    // gets no weight. A value that is not a number, whatever its sign bit, is taken in the same way.
+    for (int n : {8, 200, 1001}) {
+        for (double odd :
+             {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+            SCOPED_TRACE(testing::Message() << n << " " << odd);
+            std::vector<double> v;
+            for (int i = 1; i < n; ++i)
+                v.push_back(1.0 + 0.01 * ((i * 37) % 101));
+            std::vector<double> as_infinity = v;
+            as_infinity.insert(as_infinity.begin() + n / 2, std::numeric_limits<double>::infinity());
+            v.insert(v.begin() + n / 2, odd);
+            Vec1<double> x(n);
+            std::copy(v.begin(), v.end(), x.begin());
+            double t = 0, s = 0;
+            stand::biwgt(x, 7.5, n, t, s);
+            const Steps want = biweight_steps(as_infinity, 7.5);
+            EXPECT_NEAR(t, want.t, 1e-12);
+            EXPECT_NEAR(s, want.s, 1e-12);
         }
     }
 }
