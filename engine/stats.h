@@ -1,6 +1,7 @@
 // Small statistics of the engine: Tukey's biweight mean, the median, an in-place ascending
 // sort and Pearson's correlation. Arrays are 1-based with a count n; presence flags are
-// non-zero for a present value. No routine touches module data.
+// non-zero for a present value. No routine touches module data; the biweight keeps only
+// whether it has told of a mean that did not settle.
 #pragma once
 
 #include "core/array.h"
