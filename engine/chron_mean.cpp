@@ -1,5 +1,6 @@
 #include "engine/chron_mean.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/rng.h"
@@ -14,9 +15,10 @@ namespace {
 
 using namespace detdata;
 
-// Work space held between calls: one year's values for the biweight, the index arrays and
-// the deviates of the normal scores (grown to the pool in use, never shrunk).
-core::Vec1<double> year_vals;
+// Work space held between calls: the values of each chronology row for the biweight, the index
+// arrays and the deviates of the normal scores (grown to the pool in use, never shrunk).
+core::Vec1<double> block_vals;
+core::Vec1<int> members;
 core::Vec1<int> rank_idx1, rank_idx2;
 core::Vec1<double> deviates;
 
@@ -40,44 +42,70 @@ void finish_column(int c) {
     }
 }
 
-// Calls f(p, pos) for every measured ring of series i whose year lies in the chronology
-// rows: p the row of its year, pos its pool position.
-template <class F> void each_row(int i, F f) {
-    for (int k = 1; k <= yr(i); ++k) {
+// Calls f(p, pos) for every measured ring of series i whose year lies in chronology rows
+// from..to (within the year capacity): p the row of its year, pos its pool position.
+template <class F> void each_row(int i, F f, int from = 1, int to = kYearCap) {
+    // Ring k lies in row p0 + k; the rings outside the rows are left out before the loop.
+    const long p0 = static_cast<long>(fy(i)) - xfy;
+    const int k1 = static_cast<int>(std::max<long>(1, std::max(from, 1) - p0));
+    const int k2 = static_cast<int>(std::min<long>(yr(i), std::min(to, kYearCap) - p0));
+    for (int k = k1; k <= k2; ++k) {
         const int pos = ad(i) + k - 1;
-        if (xok(pos) != 1)
-            continue;
-        if (const int p = core::row(fy(i) + k - 1, xfy, kYearCap))
-            f(p, pos);
+        if (xok(pos) == 1)
+            f(static_cast<int>(p0 + k), pos);
     }
 }
 
 // Biweight location and scale of vals(1..m): 1.0 and 0 without values, the value and 0 for one.
-void robust_year(int m, double& loc, double& scale) {
+void robust_year(core::Span1<const double> vals, int m, double& loc, double& scale) {
     if (m == 0) {
         loc = 1.0;
         scale = 0.0;
     } else if (m == 1) {
-        loc = year_vals(1);
+        loc = vals(1);
         scale = 0.0;
     } else {
-        biwgt(core::Span1<double>(year_vals.data(), m), 7.5, m, loc, scale);
+        biwgt(vals, 7.5, m, loc, scale);
     }
 }
 
-// Present values of v in `year` of the series in group g (every series when g is 0).
-int collect_year(const core::Vec1<double>& v, int year, int g) {
-    if (year_vals.size() < kSeriesCap)
-        year_vals.resize(kSeriesCap);
-    int m = 0;
-    for (int i = 1; i <= nc; ++i) {
-        if (year < fy(i) || year > ly(i) || (g != 0 && trm(i) != g))
-            continue;
-        const int pos = ad(i) + year - fy(i);
-        if (xok(pos) == 1)
-            year_vals(++m) = v(pos);
+// Biweight chronology of v in column c, rows first..last, over the present rings of the series
+// in group g (every series when g is 0). A block of rows is taken at a time: the values of each
+// row of the block are gathered in series order, each row in its own stretch of block_vals,
+// small enough to stay in the cache, so the pool is read once and no series is searched for
+// every year.
+void robust_rows(const core::Vec1<double>& v, int g, int first, int last, int c) {
+    first = std::max(first, 1);
+    last = std::min(last, kYearCap);
+    if (first > last)
+        return;
+    if (members.size() < std::max(nc, 1))
+        members.resize(std::max(nc, 1));
+    int count = 0;
+    for (int i = 1; i <= nc; ++i)
+        if (g == 0 || trm(i) == g)
+            members(++count) = i;
+    constexpr int kBlock = 16;
+    const int stretch = std::max(count, 1);
+    if (block_vals.size() < kBlock * stretch)
+        block_vals.resize(kBlock * stretch);
+    for (int b1 = first; b1 <= last; b1 += kBlock) {
+        const int b2 = std::min(b1 + kBlock - 1, last);
+        std::array<int, kBlock> m{}; // values gathered for rows b1, b1 + 1, ...
+        for (int j = 1; j <= count; ++j)
+            each_row(
+                members(j),
+                [&](int p, int pos) {
+                    int& n = m[static_cast<std::size_t>(p - b1)];
+                    block_vals((p - b1) * stretch + ++n) = v(pos);
+                },
+                b1, b2);
+        for (int p = b1; p <= b2; ++p) {
+            const int n = m[static_cast<std::size_t>(p - b1)];
+            robust_year(core::Span1<const double>(block_vals, (p - b1) * stretch + 1, n), n, xcrn(p, c),
+                        xcsd(p, c));
+        }
     }
-    return m;
 }
 
 // Cambial age or radius class forced into the curve tables.
@@ -130,12 +158,7 @@ void arith_mean(const core::Vec1<double>& v) {
     finish_column(12);
 }
 
-void robust_mean(const core::Vec1<double>& v) {
-    for (int p = 1; p <= std::min(xyr, kYearCap); ++p) {
-        const int m = collect_year(v, xfy + p - 1, 0);
-        robust_year(m, xcrn(p, 12), xcsd(p, 12));
-    }
-}
+void robust_mean(const core::Vec1<double>& v) { robust_rows(v, 0, 1, xyr, 12); }
 
 void arith_means() {
     xcrn.fill(0.0);
@@ -154,12 +177,8 @@ void arith_means() {
 }
 
 void robust_means() {
-    for (int g = 1; g <= std::min(cur, kCols - 1); ++g) {
-        for (int p = std::max(xfa(g), 1); p <= std::min(xla(g), kYearCap); ++p) {
-            const int m = collect_year(dx, xfy + p - 1, g);
-            robust_year(m, xcrn(p, g), xcsd(p, g));
-        }
-    }
+    for (int g = 1; g <= std::min(cur, kCols - 1); ++g)
+        robust_rows(dx, g, xfa(g), xla(g), g);
 }
 
 void crn_sdev() {

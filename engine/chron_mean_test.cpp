@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "core/rng.h"
+#include "engine/stats.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/index_setup.h"
@@ -57,6 +60,63 @@ TEST_F(ChronMean, BiweightMeanWithFewRings) {
         EXPECT_NEAR(xcrn(p, 12), loc[p - 1], 1e-12);
         EXPECT_NEAR(xcsd(p, 12), scale[p - 1], 1e-12);
     }
+}
+
+// The biweight of one year as the means define it: the present values v of the series in group g
+// (every series for 0), in series order, handed to biwgt.
+void year_biweight(const core::Vec1<double>& v, int year, int g, double& loc, double& scale) {
+    using namespace detdata;
+    std::vector<double> vals;
+    for (int i = 1; i <= nc; ++i)
+        if (fy(i) <= year && year <= ly(i) && (g == 0 || trm(i) == g) &&
+            xok(ring_pos(i, year - fy(i) + 1)) == 1)
+            vals.push_back(v(ring_pos(i, year - fy(i) + 1)));
+    loc = vals.empty() ? 1.0 : vals[0];
+    scale = 0.0;
+    if (vals.size() > 1)
+        stand::biwgt(core::Span1<const double>(vals.data(), static_cast<int>(vals.size())), 7.5,
+                     static_cast<int>(vals.size()), loc, scale);
+}
+
+TEST_F(ChronMean, BiweightMeansTakeEachYearsValuesOfTheRightSeries) {
+    using namespace detdata;
+    // 90 series in 3 groups, staggered over about 260 years (many blocks of rows), with missing
+    // rings and outliers; ax holds other values than dx.
+    core::Rng rng(4);
+    for (int i = 1; i <= 90; ++i) {
+        const int first = 1700 + (i * 37) % 120 + (i % 3 == 2 ? 60 : 0);
+        std::vector<double> v(static_cast<std::size_t>(10 + (i * 13) % 70));
+        for (double& e : v)
+            e = rng.uniform() < 0.05 ? -9 : 0.4 + rng.uniform() + (rng.uniform() < 0.05 ? 3.0 : 0.0);
+        const int s = add_series(first, v, 1 + i % 3);
+        for (int k = 1; k <= yr(s); ++k)
+            ax(ring_pos(s, k)) = 2.0 * rng.uniform();
+    }
+    set_span(3);
+    xcrn.fill(-5);
+    xcsd.fill(-5);
+    stand::robust_mean(ax);
+    stand::robust_means();
+    int years_with_many = 0;
+    for (int p = 1; p <= xyr; ++p) {
+        SCOPED_TRACE(p);
+        double loc = 0, scale = 0;
+        year_biweight(ax, xfy + p - 1, 0, loc, scale);
+        EXPECT_EQ(xcrn(p, 12), loc);
+        EXPECT_EQ(xcsd(p, 12), scale);
+        for (int g = 1; g <= 3; ++g) {
+            if (p < xfa(g) || p > xla(g)) {
+                EXPECT_EQ(xcrn(p, g), -5); // outside the group's own rows
+                continue;
+            }
+            year_biweight(dx, xfy + p - 1, g, loc, scale);
+            EXPECT_EQ(xcrn(p, g), loc);
+            EXPECT_EQ(xcsd(p, g), scale);
+            years_with_many += xnum(p, g) >= 6;
+        }
+    }
+    EXPECT_GT(years_with_many, 100); // the iteration is exercised
+    EXPECT_EQ(xcrn(xyr + 1, 12), -5);
 }
 
 TEST_F(ChronMean, GroupMeansFillTheirColumns) {
@@ -161,37 +221,85 @@ TEST_F(ChronMean, AgeCurveSpreadWithFloorAndClamping) {
     EXPECT_NEAR(mssd(cap, 1), std::sqrt(2.0), 1e-12);
 }
 
-TEST_F(ChronMean, RadiusClassSpreadRoundsHalvesUpAndClampsClassZero) {
+// Curve tables for the spread tests: over classes 1..8 of groups 1, 2 and 12 a count of 2 and
+// a mean of 0.5, so each cell's spread is sqrt(max(S - 0.5, 0.001)) with S the sum of the
+// squared values that land in it, and its standard error that over sqrt(2).
+void flat_curves(core::Mat1<double>& val, core::Mat1<int>& cnt, core::Mat1<int>& ok, core::Vec1<int>& first,
+                 core::Vec1<int>& last) {
+    for (int g : {1, 2, 12}) {
+        for (int a = 1; a <= 8; ++a) {
+            val(a, g) = 0.5;
+            cnt(a, g) = 2;
+            ok(a, g) = 1;
+        }
+        first(g) = 1;
+        last(g) = 8;
+    }
+    detdata::cur = 2;
+}
+
+// Checks the spread of classes 1..8 of group g against the sums of squares s(1..8).
+void expect_spreads(int g, const std::vector<double>& s) {
+    for (int a = 1; a <= 8; ++a) {
+        SCOPED_TRACE(testing::Message() << "group " << g << " class " << a);
+        const double sd = std::sqrt(std::max(s[static_cast<std::size_t>(a - 1)] - 0.5, 0.001));
+        EXPECT_NEAR(detdata::mssd(a, g), sd, 1e-12);
+        EXPECT_NEAR(detdata::mserr(a, g), sd / std::sqrt(2.0), 1e-12);
+    }
+}
+
+TEST_F(ChronMean, AgeCurveSpreadCountsAgesFromThePith) {
     using namespace detdata;
-    // Radius from 0.2 mm: classes 0 (clamped to 1), 1, 2 for fx 1, 3, 5.
-    const int a = add_series(2000, {1, 3, 5}, 1);
-    x(ad(a)) = x(ad(a) + 1) = x(ad(a) + 2) = 1.0;
-    pthr(a) = 0.2;
-    // Radius from 0.5 mm: classes 1, 2, 3 (halves away from zero) for fx 2, 2, 2.
-    const int b = add_series(2000, {2, 2, 2}, 2);
-    x(ad(b)) = x(ad(b) + 1) = x(ad(b) + 2) = 1.0;
-    pthr(b) = 0.5;
+    // A: pith 1997, first ring 2000: ages 4, 5 (fx 1, 2). B: pith 1999, first ring 2001, a
+    // missing ring that still takes its age: ages 3, 4, (5), 6 (fx 3, 4, -, 5); group 2: C.
+    const int a = add_series(2000, {1, 2}, 1);
+    const int b = add_series(2001, {3, 4, -9, 5}, 1);
+    const int c = add_series(2003, {6}, 2);
+    pth(a) = 1997;
+    pth(b) = 1999;
+    pth(c) = 2002;
+    flat_curves(mval, mcnt, mok, sfy, sly);
     poo = 1;
-    cur = 2;
-    auto curve = [](int d, int g, int n, double mean) {
-        dcnt(d, g) = n;
-        dval(d, g) = mean;
-        dok(d, g) = 1;
-    };
-    curve(1, 1, 2, 2.0);
-    curve(2, 1, 1, 5.0);
-    curve(1, 2, 1, 2.0);
-    curve(2, 2, 1, 2.0);
-    curve(3, 2, 1, 2.0);
-    dfy(1) = dfy(2) = dfy(12) = 1;
-    dly(1) = 2;
-    dly(2) = dly(12) = 3;
+    stand::rcs_sdev();
+    expect_spreads(1, {0, 0, 9, 1 + 16, 4, 25, 0, 0});
+    expect_spreads(2, {0, 36, 0, 0, 0, 0, 0, 0});
+    expect_spreads(12, {0, 36, 9, 17, 4, 25, 0, 0});
+    // Without the pith offset every series starts at age 1.
+    poo = 2;
+    stand::rcs_sdev();
+    expect_spreads(1, {1 + 9, 4 + 16, 0, 25, 0, 0, 0, 0});
+    expect_spreads(12, {1 + 9 + 36, 20, 0, 25, 0, 0, 0, 0});
+}
+
+TEST_F(ChronMean, RadiusClassSpreadRoundsTheRadiusBeforeEachRing) {
+    using namespace detdata;
+    // A from 1.5 mm with widths 1.0, 0.99, 0.51, 1.2 (missing), 0.3: radii 1.5, 2.5, 3.49, 4.0,
+    // 5.2 before the rings give classes 2, 3 (halves away from zero), 3, (4), 5 for fx 1, 2, 4,
+    // -, 3. The missing ring's width still counts.
+    const int a = add_series(2000, {1, 2, 4, -9, 3}, 1);
+    const double wa[] = {1.0, 0.99, 0.51, 1.2, 0.3};
+    for (int k = 1; k <= 5; ++k)
+        x(ring_pos(a, k)) = wa[k - 1];
+    pthr(a) = 1.5;
+    // B from 0.2 mm (class 0, counted in class 1) with widths 1.0, 1.35: radii 0.2, 1.2, 2.55
+    // give classes 1, 1, 3 for fx 5, 6, 7.
+    const int b = add_series(2000, {5, 6, 7}, 2);
+    x(ring_pos(b, 1)) = 1.0;
+    x(ring_pos(b, 2)) = 1.35;
+    x(ring_pos(b, 3)) = 9.0;
+    pthr(b) = 0.2;
+    flat_curves(dval, dcnt, dok, dfy, dly);
+    poo = 1;
     stand::rcs_dsdev();
-    EXPECT_NEAR(mssd(1, 1), std::sqrt(2.0), 1e-12); // fx 1 and 3 in class 1
-    EXPECT_NEAR(mserr(1, 1), 1.0, 1e-12);
-    EXPECT_NEAR(mssd(2, 1), std::sqrt(0.001), 1e-12);
-    EXPECT_NEAR(mserr(3, 2), std::sqrt(0.001), 1e-12);
-    EXPECT_EQ(mserr(3, 12), 0.0); // no curve value at class 3 of curve 12 (dok 0)
+    expect_spreads(1, {0, 1, 4 + 16, 0, 9, 0, 0, 0});
+    expect_spreads(2, {25 + 36, 0, 49, 0, 0, 0, 0, 0});
+    expect_spreads(12, {61, 1, 20 + 49, 0, 9, 0, 0, 0});
+    // Without the pith offset the radius starts at 1.0 mm: A 1.0, 2.0, 2.99, 3.5, 4.7 give
+    // classes 1, 2, 3, (4), 5; B 1.0, 2.0, 3.35 give 1, 2, 3.
+    poo = 2;
+    stand::rcs_dsdev();
+    expect_spreads(1, {1, 4, 16, 0, 9, 0, 0, 0});
+    expect_spreads(2, {25, 36, 49, 0, 0, 0, 0, 0});
 }
 
 TEST_F(ChronMean, NormalScoresKeepRanksAndRepeat) {
@@ -222,6 +330,92 @@ TEST_F(ChronMean, NormalScoresKeepRanksAndRepeat) {
     std::copy(before.begin(), before.end(), dx.begin());
     stand::norm_distrib();
     EXPECT_EQ(std::vector<double>(dx.begin(), dx.begin() + n), first);
+}
+
+TEST_F(ChronMean, NormalScoresRebuildTheGroupChronologies) {
+    using namespace detdata;
+    add_series(1990, {0.5, 1.5, 0.9, 1.1, 0.7, 1.3, 1.0}, 1);
+    add_series(1991, {1.2, 0.8, -9, 0.95, 1.05}, 2);
+    add_series(1990, {0.6, 1.4, 1.25, 0.85}, 1);
+    add_series(1992, {1.15, 0.75, 1.0, 0.9, 1.2}, 2);
+    set_span(2);
+    const int n = ad(nc + 1) - 1;
+    const std::vector<double> before(dx.begin(), dx.begin() + n);
+    // Present values of the new scores in row p, of group g (every series for 0).
+    auto values = [&](int p, int g) {
+        std::vector<double> v;
+        for (int i = 1; i <= nc; ++i) {
+            const int k = xfy + p - fy(i);
+            if (k >= 1 && k <= yr(i) && (g == 0 || trm(i) == g) && xok(ring_pos(i, k)) == 1)
+                v.push_back(dx(ring_pos(i, k)));
+        }
+        return v;
+    };
+    for (int method : {1, 2}) {
+        SCOPED_TRACE(method);
+        std::copy(before.begin(), before.end(), dx.begin());
+        krb = method;
+        xcrn.fill(-5);
+        stand::norm_distrib();
+        for (int p = 1; p <= xyr; ++p) {
+            for (int g : {1, 2, 12}) {
+                std::vector<double> v = values(p, g == 12 ? 0 : g);
+                if (v.empty())
+                    continue;
+                SCOPED_TRACE(testing::Message() << "row " << p << " column " << g);
+                double want = 0;
+                if (method == 1) {
+                    for (double e : v)
+                        want += e / static_cast<double>(v.size());
+                } else {
+                    // At most 4 values a year: the median.
+                    std::sort(v.begin(), v.end());
+                    want = (v[v.size() / 2] + v[(v.size() - 1) / 2]) / 2;
+                }
+                EXPECT_NEAR(xcrn(p, g), want, 1e-12);
+            }
+        }
+    }
+}
+
+// Normal deviates by the polar method as defined: the output array holds the uniforms drawn
+// (refilled from the next output place on when fewer than two remain unread) and receives the
+// deviates in pairs.
+std::vector<double> polar_deviates(int n) {
+    core::Rng rng(12848);
+    std::vector<double> store(static_cast<std::size_t>(n + 5) + 1); // store[1..n+5]
+    int next_out = 1, next_uniform = n + 6;
+    while (next_out <= n) {
+        double u1 = 0, u2 = 0, w = 1;
+        for (int attempt = 1; attempt <= 1000; ++attempt) {
+            if (n + 5 - next_uniform + 1 < 2) { // fewer than two unread
+                for (int k = next_out; k <= n + 5; ++k)
+                    store[static_cast<std::size_t>(k)] = rng.uniform();
+                next_uniform = next_out;
+            }
+            u1 = 2 * store[static_cast<std::size_t>(next_uniform)] - 1;
+            u2 = 2 * store[static_cast<std::size_t>(next_uniform + 1)] - 1;
+            next_uniform += 2;
+            w = u1 * u1 + u2 * u2;
+            if (w < 1)
+                break;
+        }
+        store[static_cast<std::size_t>(next_out)] = u1 * std::sqrt(-2 * std::log(w) / w);
+        store[static_cast<std::size_t>(next_out + 1)] = u2 * std::sqrt(-2 * std::log(w) / w);
+        next_out += 2;
+    }
+    return store;
+}
+
+TEST_F(ChronMean, RandnormRefillsTheUniformsAsDefined) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 31, 100, 1001}) {
+        SCOPED_TRACE(n);
+        core::Vec1<double> out(n + 5);
+        stand::randnorm(n, out);
+        const std::vector<double> want = polar_deviates(n);
+        for (int k = 1; k <= n + 5; ++k)
+            ASSERT_EQ(out(k), want[static_cast<std::size_t>(k)]) << k;
+    }
 }
 
 TEST_F(ChronMean, RandnormUsesRoomForFiveMore) {
@@ -311,6 +505,139 @@ TEST_F(ChronMean, QuicksortGivesEqualValuesTheOrderOfItsPartitioning) {
             a(k) = (k * 7) % 4;
         stand::quicksort(c.n, a, idx);
         EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), c.idx);
+    }
+}
+
+// The index sort step by step as it is defined (numbered steps as labels), for the order it
+// gives equal values.
+std::vector<int> index_sort_steps(const std::vector<double>& a_in) {
+    const int n = static_cast<int>(a_in.size());
+    core::Vec1<double> a(std::max(n, 1));
+    core::Vec1<int> idx(std::max(n, 1));
+    for (int k = 1; k <= n; ++k) {
+        a(k) = a_in[static_cast<std::size_t>(k - 1)];
+        idx(k) = k;
+    }
+    std::vector<std::pair<int, int>> deferred;
+    int l = 1, u = n, k = 0, m = 0, q = 0;
+    double r = 0.375, t = 0;
+    auto key = [&](int pos) { return a(idx(pos)); };
+    if (n < 1)
+        return {};
+step2:
+    if (l >= u)
+        goto step6;
+    if (r <= 0.5898437)
+        r += 0.0390625;
+    else
+        r -= 0.21875;
+step3:
+    q = l + static_cast<int>(std::floor(r * (u - l)));
+    t = key(q);
+    if (key(l) > t) {
+        std::swap(idx(q), idx(l));
+        t = key(q);
+    }
+    if (key(u) < t) {
+        std::swap(idx(q), idx(u));
+        t = key(q);
+        if (key(l) > t) {
+            std::swap(idx(q), idx(l));
+            t = key(q);
+        }
+    }
+    k = l;
+    m = u;
+    for (;;) {
+        m = m - 1;
+        while (key(m) > t)
+            m = m - 1;
+        k = k + 1;
+        while (key(k) < t)
+            k = k + 1;
+        if (k > m)
+            break;
+        std::swap(idx(k), idx(m));
+    }
+    if (m - l > u - k) {
+        deferred.push_back({l, m});
+        l = k;
+    } else {
+        deferred.push_back({k, u});
+        u = m;
+    }
+step5:
+    if (u - l >= 11)
+        goto step3;
+    if (l == 1)
+        goto step2;
+    for (int p = l + 1; p <= u; ++p) {
+        const int v = idx(p);
+        int s = p - 1;
+        while (a(idx(s)) > a(v)) { // the element before l stops the walk
+            idx(s + 1) = idx(s);
+            s = s - 1;
+        }
+        idx(s + 1) = v;
+    }
+step6:
+    if (deferred.empty())
+        return std::vector<int>(idx.begin(), idx.begin() + n);
+    l = deferred.back().first;
+    u = deferred.back().second;
+    deferred.pop_back();
+    goto step5;
+}
+
+TEST_F(ChronMean, QuicksortTieOrderAroundTheInsertionThreshold) {
+    core::Rng rng(9);
+    for (int n = 1; n <= 40; ++n) {
+        for (int kind = 0; kind < 5; ++kind) {
+            std::vector<double> a(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k) {
+                double& e = a[static_cast<std::size_t>(k)];
+                switch (kind) {
+                case 0:
+                    e = (k * 7) % 4; // 3 2 1 0 repeating
+                    break;
+                case 1:
+                    e = k % 2;
+                    break;
+                case 2:
+                    e = 1.0; // all equal
+                    break;
+                case 3:
+                    e = rng.between(1, 3);
+                    break;
+                default:
+                    e = n - k + (k % 3 == 0 ? 0.5 : 0.0); // descending with ties
+                    break;
+                }
+            }
+            SCOPED_TRACE(testing::Message() << "n = " << n << " kind " << kind);
+            core::Vec1<double> v(n);
+            core::Vec1<int> idx(n);
+            std::copy(a.begin(), a.end(), v.begin());
+            stand::quicksort(n, v, idx);
+            EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), index_sort_steps(a));
+        }
+    }
+    // Larger arrays with many ties (deferred ranges at every depth), and one whose left-edge
+    // ranges move r six times, the most any input does, so its bound decides the last move.
+    std::vector<std::vector<double>> more = {
+        {2, 6, 1, 6, 4, 4, 0, 1, 0, 3, 5, 2, 5, 4, 4, 2, 1, 5, 3, 4, 5, 2, 0, 5}};
+    for (int n : {100, 257, 1000}) {
+        more.emplace_back(static_cast<std::size_t>(n));
+        for (double& e : more.back())
+            e = rng.between(1, 6);
+    }
+    for (const std::vector<double>& a : more) {
+        const int n = static_cast<int>(a.size());
+        core::Vec1<double> v(n);
+        core::Vec1<int> idx(n);
+        std::copy(a.begin(), a.end(), v.begin());
+        stand::quicksort(n, v, idx);
+        EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), index_sort_steps(a)) << n;
     }
 }
 

@@ -1,17 +1,91 @@
 // Biweight mean, median, sort and correlation (see stats.h).
 #include "engine/stats.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
-#include "core/stop.h"
+#include "core/message.h"
 
 namespace stand {
 
 using core::Span1;
-using core::Vec1;
 
-void biwgt(Span1<double> x, double c, int n, double& t, double& s) {
+namespace {
+
+bool biwgt_warned = false; // "BIWGT - NO CONVERGENCE" already shown in this run
+
+// The values of ranks r1 and r2 (from 0; r2 is r1 or r1 + 1) of v[0..n), found by selection
+// instead of a sort. Each round spreads the values over equal buckets between their least and
+// greatest (bucket numbers rise with the values, so counts give ranks) and keeps only the
+// buckets that hold the two ranks; a round that keeps everything ends the rounds. v and the
+// scratch buf (room for n) are overwritten.
+void two_ranks(double* v, int n, int r1, int r2, double* buf, double& a, double& b) {
+    constexpr int kSmall = 96, kBuckets = 256;
+    bool odd = false; // an infinity or not-a-number
+    for (int i = 0; i < n; ++i)
+        odd |= !(v[i] - v[i] == 0.0);
+    if (odd) {
+        // Ordered with every not-a-number after all numbers, an order that holds for every value.
+        auto before = [](double p, double q) { return p < q || (q != q && p == p); };
+        std::nth_element(v, v + r2, v + n, before);
+        b = v[r2];
+        a = r1 == r2 ? b : *std::max_element(v, v + r2, before);
+        return;
+    }
+    while (n > kSmall) {
+        double lo = v[0], hi = v[0];
+        for (int i = 0; i < n; ++i) {
+            lo = std::min(lo, v[i]);
+            hi = std::max(hi, v[i]);
+        }
+        // All equal, or too close for buckets: select among them directly.
+        const double scale = kBuckets / (hi - lo);
+        if (!(hi > lo) || !(scale > 0.0 && std::isfinite(scale)))
+            break;
+        auto bucket = [&](double d) { return std::min(static_cast<int>((d - lo) * scale), kBuckets - 1); };
+        std::array<int, kBuckets> count{};
+        for (int i = 0; i < n; ++i)
+            ++count[static_cast<std::size_t>(bucket(v[i]))];
+        int below = 0, k1 = 0; // values in buckets before k1
+        while (below + count[static_cast<std::size_t>(k1)] <= r1)
+            below += count[static_cast<std::size_t>(k1++)];
+        int k2 = k1, upto = below + count[static_cast<std::size_t>(k1)];
+        while (upto <= r2)
+            upto += count[static_cast<std::size_t>(++k2)];
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const double d = v[i];
+            const int k = bucket(d);
+            buf[m] = d;
+            m += static_cast<int>(k >= k1) & static_cast<int>(k <= k2);
+        }
+        if (m == n)
+            break;
+        std::swap(v, buf);
+        n = m;
+        r1 -= below;
+        r2 -= below;
+    }
+    std::nth_element(v, v + r2, v + n);
+    b = v[r2];
+    a = r1 == r2 ? b : *std::max_element(v, v + r2);
+}
+
+// Middle value of v[0..n) (the mean of the two middle values for even n), as
+// (x(n/2 + 1) + x(n - n/2)) / 2 of the sorted values; v and buf are overwritten.
+double middle(double* v, int n, double* buf) {
+    double lower = 0.0, upper = 0.0;
+    two_ranks(v, n, (n - 1) / 2, n / 2, buf, lower, upper);
+    return (upper + lower) / 2.0;
+}
+
+} // namespace
+
+void biwgt_rearm() { biwgt_warned = false; }
+
+void biwgt(Span1<const double> x, double c, int n, double& t, double& s) {
     if (n <= 0)
         return;
     if (n == 1) {
@@ -19,14 +93,19 @@ void biwgt(Span1<double> x, double c, int n, double& t, double& s) {
         s = 0.0;
         return;
     }
-    double med = 0.0;
-    mfs(x, n, med);
-    Vec1<double> w(n);
+    // Median and median absolute deviation by selection: the same values a full sort gives.
+    thread_local std::vector<double> work, scratch;
+    if (static_cast<int>(work.size()) < n) {
+        work.resize(static_cast<std::size_t>(n));
+        scratch.resize(static_cast<std::size_t>(n));
+    }
+    Span1<double> w(work.data(), n);
+    for (int i = 1; i <= n; ++i)
+        w(i) = x(i);
+    const double med = middle(work.data(), n, scratch.data());
     for (int i = 1; i <= n; ++i)
         w(i) = std::abs(x(i) - med);
-    qcksrt(n, w);
-    const int h = (n + 1) / 2;
-    const double mad = (w(h) + w(n - h + 1)) / 2.0;
+    const double mad = middle(work.data(), n, scratch.data());
     t = med;
     if (n < 6) {
         s = 1.5 * mad;
@@ -54,8 +133,14 @@ void biwgt(Span1<double> x, double c, int n, double& t, double& s) {
         t = tn;
         settled = !(change > 0.001);
     }
-    if (!settled)
-        core::stop("BIWGT - NO CONVERGENCE");
+    // Not settled: the last estimate stands; the user hears of it once per run.
+    if (!settled && !biwgt_warned) {
+        biwgt_warned = true;
+        core::message("BIWGT - NO CONVERGENCE");
+    }
+    // Steps that ran off (a zero denominator) leave the median.
+    if (!std::isfinite(t))
+        t = med;
     // Biweight scale about the location.
     double num = 0.0, den = 0.0;
     for (int i = 1; i <= n; ++i) {
@@ -67,6 +152,9 @@ void biwgt(Span1<double> x, double c, int n, double& t, double& s) {
         }
     }
     s = std::sqrt(n * num / (den * (den - 1.0)));
+    // About an estimate that has not settled, den may lie below 1: the scale of small samples.
+    if (!std::isfinite(s))
+        s = 1.5 * mad;
 }
 
 void mfs(Span1<double> x, int n, double& med) {

@@ -1,15 +1,22 @@
 // Small statistics of the engine: Tukey's biweight mean, the median, an in-place ascending
 // sort and Pearson's correlation. Arrays are 1-based with a count n; presence flags are
-// non-zero for a present value. No routine touches module data.
+// non-zero for a present value. No routine touches module data; the biweight keeps only
+// whether it has told of a mean that did not settle.
 #pragma once
 
 #include "core/array.h"
 
 namespace stand {
 
-// Biweight location t and scale s of x(1..n), tuning constant c (7.5 from the chronology);
-// x comes back sorted ascending. Stops the program with "BIWGT - NO CONVERGENCE" when it does not settle.
-void biwgt(core::Span1<double> x, double c, int n, double& t, double& s);
+// Biweight location t and scale s of x(1..n), tuning constant c (7.5 from the chronology).
+// x is not changed: the median and the median absolute deviation are found by selection. When the
+// location has not settled after 10 updates, the last estimate is kept and
+// "BIWGT - NO CONVERGENCE" is shown, once until biwgt_rearm is called. A location or scale that
+// would not be a number is the median or 1.5 times the median absolute deviation.
+void biwgt(core::Span1<const double> x, double c, int n, double& t, double& s);
+// Lets the next unsettled biweight show its message again: called at the start of each
+// detrending run.
+void biwgt_rearm();
 // Sorts x(1..n) ascending in place and returns its median in med.
 void mfs(core::Span1<double> x, int n, double& med);
 // Sorts x(1..n) ascending in place.
