@@ -317,6 +317,15 @@ TEST_F(VimoRead, TucsonRawLineBufferLimit) {
     EXPECT_EQ(vimodata::yr(1), 9999); // store unchanged
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Series too long in long.rwl, max=  10000");
+    // From a year ending in 1 the lines hold buffer positions 2-11, 12-21, ...: the line of
+    // positions 9992-10001 does not fit, so 9990 rings are read and 9991 refused.
+    write_file("fit1.rwl", tucson("ODD", -4001, std::vector<int>(9990, 150), 999));
+    ASSERT_TRUE(load("fit1.rwl"));
+    EXPECT_EQ(vimodata::yr(1), 9990);
+    write_file("long1.rwl", tucson("ODD", -4001, std::vector<int>(9991, 150), 999));
+    vimotest::answer(1);
+    EXPECT_FALSE(load("long1.rwl"));
+    EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10000");
 }
 
 TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {

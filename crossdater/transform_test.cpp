@@ -210,11 +210,14 @@ TEST(VimoBurg, MatchesTheTextbookForm) {
         std::vector<double> phi;
         int n;
     };
+    // Long series, and short ones where the criterion's correction and the cap at n - 3 decide.
     const std::vector<Case> cases = {{{}, 80},           {{0.6}, 200},           {{0.5, 0.3}, 300},
-                                     {{0.7, -0.4}, 150}, {{0.3, 0.2, 0.3}, 400}, {{0.9}, 12}};
+                                     {{0.7, -0.4}, 150}, {{0.3, 0.2, 0.3}, 400}, {{0.9}, 12},
+                                     {{0.5, 0.3}, 15},   {{0.8, -0.5}, 20},      {{0.6}, 25},
+                                     {{0.9, -0.6}, 7},   {{1.2, -0.5}, 8},       {{0.2}, 30}};
     int orders_seen[12] = {};
     for (const auto& c : cases) {
-        for (unsigned seed = 1; seed <= 6; ++seed) {
+        for (unsigned seed = 1; seed <= 25; ++seed) {
             for (int m : {1, 2, 3, 5, 11}) {
                 SCOPED_TRACE(testing::Message() << "n " << c.n << " seed " << seed << " m " << m);
                 const std::vector<double> y = ar_series(c.n, c.phi, seed, 1.0);
