@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,11 +59,10 @@ std::string corr_cell(double r) {
         return " 1.00";
     if (v <= -1.0)
         return "-1.00";
-    const long hundredths = std::lround(std::abs(v) * 100.0);
-    std::string digits = std::to_string(hundredths);
-    if (hundredths < 10)
-        digits.insert(0, "0");
-    return std::string(" ") + (v < 0.0 && hundredths != 0 ? "-" : " ") + "." + digits;
+    const int hundredths = static_cast<int>(std::lround(std::abs(v) * 100.0)); // 0 to 99
+    char cell[32];
+    std::snprintf(cell, sizeof cell, " %c.%02d", v < 0.0 && hundredths != 0 ? '-' : ' ', hundredths);
+    return cell;
 }
 
 void cor_report() {
@@ -96,11 +96,12 @@ void cor_report() {
     const int bb = olap * (floor_div(y2 - 1, olap) + 1) - 1;
     const int nseg = bb - a + 1 >= seg ? (bb - a + 1 - seg) / olap + 1 : 0;
 
-    const int own = nc + c; // the current file's own chronology is not compared with itself
-    std::vector<double> ssum(static_cast<std::size_t>(std::max(nd, 0)) + 1, 0.0);
+    const int own = nc + c;            // the current file's own chronology is not compared with itself
+    const int last = std::max(nd, nc); // the cores, then the chronologies of the list
+    std::vector<double> ssum(static_cast<std::size_t>(last) + 1, 0.0);
     std::vector<int> scnt(ssum.size(), 0);
-    core::Mat1<double> corr(std::max(nd, 1), kTableSegs);
-    core::Mat1<int> valid(std::max(nd, 1), kTableSegs);
+    core::Mat1<double> corr(std::max(last, 1), kTableSegs);
+    core::Mat1<int> valid(std::max(last, 1), kTableSegs);
     std::vector<double> ref;
 
     for (int t = 0; nseg > 0 && t <= (nseg - 1) / kTableSegs; ++t) {
@@ -111,7 +112,7 @@ void cor_report() {
         std::vector<double> segsum(kTableSegs + 1, 0.0);
         std::vector<int> segcnt(kTableSegs + 1, 0);
 
-        for (int k = 1; k <= nd; ++k) {
+        for (int k = 1; k <= last; ++k) {
             if (k == own)
                 continue;
             if (std::min({t2, ly(k), y2}) - std::max({t1, fy(k), y1}) <= olap)
@@ -187,7 +188,7 @@ void cor_report() {
             nall += segcnt[jj];
         }
         out << ' ' << f52(nall > 0 ? all / nall : 0.0) << '\n' << '\n';
-        for (int k = nc + 1; k <= nd; ++k)
+        for (int k = nc + 1; k <= last; ++k)
             if (k != own)
                 series_line(k);
     }

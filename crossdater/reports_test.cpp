@@ -282,6 +282,9 @@ TEST_F(VimoReports, SevenSegmentsFrom1812To1987) {
             EXPECT_EQ(l[i].size(), 15u + 5 * 7) << l[i];
         }
     }
+    // Before the chronologies are appended (nd not yet counting the cores) the cores are reported alike.
+    vimodata::nd = 0;
+    EXPECT_EQ(corr(), l);
 }
 
 TEST_F(VimoReports, ThirtySegmentsInTwoTablesWithRunningMeans) {
