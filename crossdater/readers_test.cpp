@@ -453,7 +453,7 @@ TEST_F(VimoRead, IndexFirstYearsAndUnits) {
         std::vector<int> v = ramp(25, 980), d = ramp(25, 3);
         v[7] = 9990; // a year without data inside the chronology
         d[7] = 0;
-        const std::string name = "i" + std::to_string(first + 2000) + ".crn";
+        const std::string name = vimotest::numbered("i", first + 2000) + ".crn";
         write_file(name, "Header line of a chronology file\n" + index_file("SITE", first, v, d) +
                              "\n"); // a trailing blank line ends the data
         vimotest::list_one(name);

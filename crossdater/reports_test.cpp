@@ -104,7 +104,7 @@ class VimoReports : public vimotest::VimoTest {
         ASSERT_TRUE(vimoutil::data_man2());
         for (int i = 1; i <= nfil; ++i) {
             const int d = nc + i;
-            nam(d) = core::pad("CRN" + std::to_string(i), kId);
+            nam(d) = core::pad(vimotest::numbered("CRN", i), kId);
             fy(d) = cfy(i);
             ly(d) = cly(i);
             yr(d) = cyr(i);
@@ -162,7 +162,7 @@ TEST_F(VimoReports, RbarAgreesWithPairByPair) {
     std::uniform_int_distribution<int> start(1000, 1600), len(20, 300);
     for (int k = 1; k <= 300; ++k) {
         const int a = start(g), n = len(g);
-        add("K" + std::to_string(k), a, a + n - 1, static_cast<unsigned>(k));
+        add(vimotest::numbered("K", k), a, a + n - 1, static_cast<unsigned>(k));
     }
     for (int j = 1; j <= yr(7); ++j)
         ax(ring_pos(7, j)) = 1.25;
@@ -452,7 +452,7 @@ TEST_F(VimoReports, ReportThatCannotBeOpened) {
 TEST_F(VimoReports, StatsPagesAndTotals) {
     using namespace vimodata;
     for (int k = 1; k <= 119; ++k)
-        add("T" + std::to_string(k), 1700 + k % 7, 1799, static_cast<unsigned>(k));
+        add(vimotest::numbered("T", k), 1700 + k % 7, 1799, static_cast<unsigned>(k));
     add("LONE", 1900, 1959, 500); // no 40-year overlap with any other core
     build();
     core::Vec1<double> rr(1), rc(1);

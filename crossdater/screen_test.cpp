@@ -216,7 +216,7 @@ TEST_F(VimoScreen, ClickFindsLowestShownButtonEdgesIncluded) {
 TEST_F(VimoScreen, GridOf31NamesInThreeColumns) {
     core::Vec1<std::string> names(40);
     for (int i = 1; i <= 40; ++i)
-        names(i) = core::pad("N" + std::to_string(i), 8);
+        names(i) = core::pad(vimotest::numbered("N", i), 8);
     vimodata::chs = 2;
     vimodata::chc(1) = 2;
     vimodata::chc(2) = 31;
@@ -270,7 +270,7 @@ TEST_F(VimoScreen, GridOf31NamesInThreeColumns) {
 TEST_F(VimoScreen, GridScrolledTo180) {
     core::Vec1<std::string> names(300);
     for (int i = 1; i <= 300; ++i)
-        names(i) = core::pad("C" + std::to_string(i), 8);
+        names(i) = core::pad(vimotest::numbered("C", i), 8);
     vimodata::sccc = 180;
     vimodata::chs = 2;
     vimodata::chc(1) = 5; // scrolled off: not drawn

@@ -69,6 +69,13 @@ class VimoTest : public ::testing::Test {
     WorkDir dir;
 };
 
+// The text p followed by the number i ("K" and 12 give "K12").
+inline std::string numbered(const char* p, int i) {
+    std::string s(p);
+    s += std::to_string(i);
+    return s;
+}
+
 inline void write_file(const std::string& name, const std::string& text) {
     std::ofstream f(name, std::ios::binary);
     f << text;

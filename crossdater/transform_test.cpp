@@ -424,7 +424,7 @@ TEST_F(VimoChain, WholeChainGivesNumbers) {
         std::vector<double> w = ar_series(80 + 10 * k, {0.5}, static_cast<unsigned>(k), 0.0);
         for (std::size_t i = 0; i < w.size(); ++i)
             w[i] = std::exp(0.3 * w[i]) * (2.0 - static_cast<double>(i) / 150.0);
-        vimotest::add_core("C" + std::to_string(k), 1800 + 5 * k, w);
+        vimotest::add_core(vimotest::numbered("C", k), 1800 + 5 * k, w);
     }
     ASSERT_TRUE(vimoutil::data_man2());
     for (int p = 1; p < ad(nc + 1); ++p) {
