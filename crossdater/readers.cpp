@@ -510,7 +510,11 @@ bool read_compact() {
     st.file = entry_name();
     const std::string& file = st.file;
     std::ifstream in;
-    if (!read_open(in, file))
+    if (!exists(file)) {
+        read_open(in, file); // the missing file is reported
+        return false;
+    }
+    if (!open_in(in, file, "open"))
         return false;
     std::string line;
     int lines = 0;
