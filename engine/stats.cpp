@@ -249,7 +249,8 @@ template <class Use> double pearson(Span1<const double> x, Span1<const double> y
 
 } // namespace
 
-void covmiss(Span1<const double> x, Span1<const double> y, Span1<const int> ok, int n, double& r, int& flag) {
+void covmiss(Span1<const double> x, Span1<const double> y, Span1<const int> ok, int n, double& r, int& flag,
+             int min_pairs) {
     flag = 1;
     bool all = true;
     int m = 0;
@@ -263,7 +264,7 @@ void covmiss(Span1<const double> x, Span1<const double> y, Span1<const int> ok, 
         r = pearson(x, y, n, [](int) { return true; });
         return;
     }
-    if (m < 5) {
+    if (m < min_pairs) {
         r = 2.0;
         flag = 0;
         return;

@@ -22,9 +22,9 @@ void mfs(core::Span1<double> x, int n, double& med);
 // Sorts x(1..n) ascending in place.
 void qcksrt(int n, core::Span1<double> x);
 // Correlation of x and y over the pairs with ok != 0 (all pairs when every ok is 1);
-// flag 0 and r = 2.0 when fewer than 5 pairs are present, else flag 1.
+// flag 0 and r = 2.0 when fewer than min_pairs pairs are present, else flag 1.
 void covmiss(core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok, int n,
-             double& r, int& flag);
+             double& r, int& flag, int min_pairs = 5);
 // Correlation of x and y over all n pairs; 0 when either has no spread.
 void cov(core::Span1<const double> x, core::Span1<const double> y, int n, double& r);
 

@@ -1,0 +1,70 @@
+#include "crossdater/files.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/text.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+
+namespace vimoutil {
+
+bool exists(std::string_view name) {
+    const std::string path = core::rtrim(name);
+    std::error_code ec;
+    const bool found = !path.empty() && std::filesystem::exists(path, ec);
+    vimodata::fileok = found ? 1 : 0;
+    return found;
+}
+
+bool read_open(std::ifstream& in, std::string_view name) {
+    const std::string path = core::rtrim(name);
+    in.close();
+    in.clear();
+    if (!exists(path)) {
+        out_err("'" + path + "' - Does not exist");
+        return false;
+    }
+    return open_in(in, path, "Open");
+}
+
+bool open_in(std::ifstream& in, std::string_view name, std::string_view label) {
+    const std::string path = core::rtrim(name);
+    in.close();
+    in.clear();
+    std::error_code ec;
+    if (!exists(path))
+        vimodata::ios = ENOENT;
+    else if (std::filesystem::is_directory(path, ec))
+        vimodata::ios = EISDIR;
+    else {
+        errno = 0;
+        in.open(path);
+        vimodata::ios = in.is_open() ? 0 : (errno != 0 ? errno : EACCES);
+    }
+    if (vimodata::ios == 0)
+        return true;
+    io_err(label, path);
+    return false;
+}
+
+bool read_line(std::ifstream& in, std::string& line) {
+    errno = 0;
+    if (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        vimodata::ios = 0;
+        return true;
+    }
+    line.clear();
+    if (in.bad() || (!in.eof() && errno != 0))
+        vimodata::ios = errno != 0 ? errno : EIO;
+    else
+        vimodata::ios = -1;
+    return false;
+}
+
+bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+} // namespace vimoutil

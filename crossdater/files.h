@@ -1,0 +1,30 @@
+// Opening and reading Vimo's text files. File names are relative to the working directory.
+// Status numbers go to vimodata::ios: 0 success, -1 end of file, otherwise the errno of the
+// failed operation (EINVAL for a field that does not read as a number).
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace vimoutil {
+
+// Whether the named file (trailing blanks dropped) exists; also sets vimodata::fileok.
+bool exists(std::string_view name);
+
+// Opens an existing file for reading on `in`. A missing file shows "'name' - Does not exist"
+// and a failed open the error box labelled "Open"; both leave the file unopened and return false.
+bool read_open(std::ifstream& in, std::string_view name);
+
+// Opens an existing file for reading on `in`; a missing file (ENOENT) or a failed open shows
+// the error box with `label` and returns false.
+bool open_in(std::ifstream& in, std::string_view name, std::string_view label);
+
+// Reads the next line without its line end (LF or CR LF); sets vimodata::ios. False at the end
+// of the file (ios -1) or on a read error (ios the errno).
+bool read_line(std::ifstream& in, std::string& line);
+
+// Whether a line holds nothing but blanks.
+bool blank(std::string_view line);
+
+} // namespace vimoutil

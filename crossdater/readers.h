@@ -1,0 +1,32 @@
+// Vimo's readers: the layout of a listed file, the three raw layouts (Tucson decadal,
+// Heidelberg, compact) into the series store, a Tucson index file into the chronology bank, and
+// the estimate of missing rings. All work on list entry vimodata::cf.
+//
+// A raw reader replaces the cores (slots 1 .. nc, pool from position 1) with the file's series:
+// ids, years, widths in mm, flags (xok 1 for a width of 0 or more, else 0, the missing rings
+// then estimated). It leaves tx, ax and the chronology to the transforms. A file that cannot be
+// read, or does not fit the store (slots up to nd + 2, the pool, 10000 values of one Tucson
+// series, 5000 Heidelberg series, 12000 chronology years), is reported and refused: the store
+// is left as it was and the reader returns false. Blank lines before the first data line are
+// passed over; CR LF line ends read as LF.
+#pragma once
+
+namespace vimoutil {
+
+// Kind of list entry cf into rftype(cf) (1 Heidelberg, 2 compact, 3 Tucson raw, 4 Tucson index,
+// 5 not recognised) and the number of lines before its first data line into rfhead(cf).
+void find_rftyp();
+
+bool read_raw();     // Tucson decadal layout
+bool read_heidel();  // Heidelberg layout: blocks of one value per ring
+bool read_compact(); // compact layout
+// Tucson index file into column cf of the chronology bank (values in index units, 1.0 =
+// 1000 in the file); years marked 9990 are absent (depth 0, value 1.0).
+bool read_ind();
+
+// Gives each missing ring of slots first .. last the mean width of the measured rings of
+// those slots in its year times the series' level f: its measured total over the total of the
+// ring-number means at its measured rings (1 for a series without a measured ring).
+void mdet_miss(int first, int last);
+
+} // namespace vimoutil

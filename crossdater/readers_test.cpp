@@ -1,0 +1,651 @@
+// Vimo's readers: layout detection, the Tucson raw, Heidelberg, compact and index readers, the
+// missing-ring estimate, capacities, the real files of ../shared/data/real and broken files.
+#include "crossdater/readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "crossdater/store.h"
+#include "crossdater/testkit.h"
+#include "platform/gfx.h"
+
+namespace {
+
+using vimotest::messages;
+using vimotest::write_file;
+
+std::string fmt(const char* f, auto... a) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, f, a...);
+    return buf;
+}
+
+// ---- fixture writers (the layouts as documented)
+
+// A Tucson raw series: values in file units, then the marker; a new line at each year divisible
+// by 10; years of -1000 and below with "-" in column 8.
+std::string tucson(const std::string& id, int first, std::vector<int> v, int marker) {
+    v.push_back(marker);
+    std::string out, line;
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        const int year = first + static_cast<int>(j);
+        if (j == 0 || year % 10 == 0) {
+            if (!line.empty())
+                out += line + "\n";
+            line = year <= -1000 ? fmt("%-7.7s-%4d", id.c_str(), -year) : fmt("%-8.8s%4d", id.c_str(), year);
+        }
+        line += fmt("%6d", v[j]);
+    }
+    return out + line + "\n";
+}
+
+std::vector<int> ramp(int n, int from) {
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        v[static_cast<std::size_t>(j)] = from + j;
+    return v;
+}
+
+// A compact header: count, first year, id, exponent (3 columns), layout text (8 columns).
+std::string compact_header(int n, int first, const std::string& id, const std::string& e,
+                           const std::string& f) {
+    return fmt("%8d=N%8d=I %-8s%39s%3s%s~\n", n, first, id.c_str(), "", e.c_str(), f.c_str());
+}
+
+std::string compact_values(const std::vector<int>& v, int per, int w) {
+    std::string out;
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        out += fmt("%*d", w, v[j]);
+        if ((j + 1) % static_cast<std::size_t>(per) == 0 || j + 1 == v.size())
+            out += "\n";
+    }
+    return out;
+}
+
+// A Heidelberg block from its key lines and values (10 per line, 6 columns).
+std::string heidel(const std::vector<std::string>& keys, const std::vector<double>& v,
+                   const std::string& data = "DATA:Tree") {
+    std::string out = "HEADER:\n";
+    for (const auto& k : keys)
+        out += k + "\n";
+    out += data + "\n";
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        out += fmt("%6g", v[j]);
+        if ((j + 1) % 10 == 0 || j + 1 == v.size())
+            out += "\n";
+    }
+    return out;
+}
+
+// A Tucson index file: id (6), first year, then (value, depth) per year from `first`; the first
+// line's pairs before the first year and the last line's after the last year are 9990 / 0.
+std::string index_file(const std::string& id, int first, const std::vector<int>& v,
+                       const std::vector<int>& d) {
+    std::string out;
+    const int dec = first >= 0 ? first / 10 * 10 : -((-first + 9) / 10) * 10;
+    const int last = first + static_cast<int>(v.size()) - 1;
+    for (int y0 = dec; y0 <= last; y0 += 10) {
+        const int shown = y0 == dec ? first : y0;
+        std::string line =
+            shown <= -1000 ? fmt("%-5.5s-%4d", id.c_str(), -shown) : fmt("%-6.6s%4d", id.c_str(), shown);
+        for (int y = y0; y < y0 + 10; ++y) {
+            if (y < first || y > last)
+                line += fmt("%4d%3d", 9990, 0);
+            else
+                line += fmt("%4d%3d", v[static_cast<std::size_t>(y - first)],
+                            d[static_cast<std::size_t>(y - first)]);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+class VimoRead : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimoread");
+    }
+    // Lists `name` as entry 1, detects its layout and reads it with the right reader.
+    static bool load(const std::string& name) {
+        vimotest::list_one(name);
+        vimoutil::find_rftyp();
+        switch (vimodata::rftype(1)) {
+        case 1:
+            return vimoutil::read_heidel();
+        case 2:
+            return vimoutil::read_compact();
+        case 3:
+            return vimoutil::read_raw();
+        case 4:
+            return vimoutil::read_ind();
+        default:
+            return false;
+        }
+    }
+    static void expect_chain() {
+        using namespace vimodata;
+        EXPECT_EQ(ad(1), 1);
+        for (int k = 1; k <= nc; ++k) {
+            EXPECT_EQ(ad(k + 1) - ad(k), yr(k));
+            EXPECT_EQ(ly(k), fy(k) + yr(k) - 1);
+        }
+    }
+    static double width(int k, int j) { return vimodata::x(vimodata::ring_pos(k, j)); }
+    static int flag(int k, int j) { return vimodata::xok(vimodata::ring_pos(k, j)); }
+};
+
+// ---- detection
+
+TEST_F(VimoRead, DetectionTable) {
+    struct Case {
+        std::string name, text;
+        int kind, head;
+    };
+    const std::string t1953 = tucson("AB01", 1953, ramp(20, 100), 999);
+    const std::vector<Case> cases = {
+        {"t1953.rwl", t1953, 3, 0},
+        {"t1950.rwl", tucson("AB01", 1950, ramp(20, 100), -9999), 3, 0},
+        {"tneg5.rwl", tucson("AB01", -5, ramp(20, 100), 999), 3, 0},
+        {"tneg1234.rwl", tucson("AB01", -1234, ramp(20, 100), 999), 3, 0},
+        {"thead.rwl", "Site header one\nSecond header line here\n" + t1953, 3, 2},
+        {"tblank.rwl", "\r\n   \r\n" + t1953, 3, 2},
+        {"i1953.crn", index_file("SITE", 1953, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"i1950.crn", index_file("SITE", 1950, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"ineg5.crn", index_file("SITE", -5, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"i0.crn", index_file("SITE", 0, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"ineg10.crn", index_file("SITE", -10, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"ihead.crn",
+         "A chronology\nof a site\nthree header lines\n" +
+             index_file("SITE", 1953, ramp(30, 900), ramp(30, 5)),
+         4, 3},
+        {"c2.rwm", compact_header(5, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(5, 100), 10, 6),
+         2, 0},
+        {"c0.rwm", compact_header(5, 1800, "CP01", "   ", "(19F4.0)") + compact_values(ramp(5, 100), 19, 4),
+         2, 0},
+        {"cblank.rwm",
+         "\n\n" + compact_header(5, 1800, "CP01", " -3", "(19F4.0)") + compact_values(ramp(5, 100), 19, 4), 2,
+         0},
+        {"h.fh", heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300}), 1, 0},
+        {"text.txt", "series pith.offset\n01A 79\n01B 92\n03A 148\n03B 48\n", 5, 0},
+        // A first line one value short of its decade is not the first line of a series.
+        {"short.rwl", "AB01    1953   100   101   102   103   104   105\nAB01    1960   1\n", 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, c.text);
+        vimotest::list_one(c.name);
+        vimodata::rftype(1) = 0;
+        vimodata::rfhead(1) = 99;
+        vimoutil::find_rftyp();
+        EXPECT_EQ(vimodata::rftype(1), c.kind);
+        EXPECT_EQ(vimodata::rfhead(1), c.head);
+        EXPECT_TRUE(messages().empty());
+    }
+    // The first line of the 1953 series is 54 long: 72 - 6 x 3.
+    EXPECT_EQ(core::rtrim(vimotest::lines_of("t1953.rwl")[0]).size(), 54u);
+    // -5 takes 5 values (42 columns), -1234 four (36 columns).
+    EXPECT_EQ(core::rtrim(vimotest::lines_of("tneg5.rwl")[0]).size(), 42u);
+    EXPECT_EQ(core::rtrim(vimotest::lines_of("tneg1234.rwl")[0]).size(), 36u);
+}
+
+TEST_F(VimoRead, EmptyFileIsUnknownWithReadError) {
+    for (const std::string text : {"", "\n  \n\r\n"}) {
+        gfx::erase();
+        write_file("empty.rwl", text);
+        vimotest::list_one("empty.rwl");
+        vimotest::answer(1);
+        vimoutil::find_rftyp();
+        EXPECT_EQ(vimodata::rftype(1), 5);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "Readempty.rwl fail err =    -1");
+    }
+    // A missing file: the open error.
+    vimotest::list_one("nothere.rwl");
+    vimotest::answer(1);
+    vimoutil::find_rftyp();
+    EXPECT_EQ(vimodata::rftype(1), 5);
+    EXPECT_EQ(messages().back(), "Opennothere.rwl fail err =     2");
+}
+
+// ---- Tucson raw
+
+TEST_F(VimoRead, TucsonRawSeries) {
+    using namespace vimodata;
+    // 1953-1972 in 0.01 mm, marker alone on the next decade's line after 1959-1969's; 1950-1959
+    // in 0.001 mm ending on a year ending in 9 (marker alone on the 1960 line); -5 to 3; -1234
+    // to -985 (the id's column 8 comes from the first line without the sign).
+    std::string text = tucson("AB01", 1953, ramp(20, 100), 999) +
+                       tucson("AB02", 1950, ramp(10, 1000), -9999) + tucson("NEG5", -5, ramp(9, 50), 999) +
+                       tucson("OLD1234X", -1234, ramp(250, 10), 999);
+    // Column 8 of the lines at -1230 .. -1000 holds the sign; from -990 on it holds 'X'.
+    write_file("t.rwl", text);
+    ASSERT_TRUE(load("t.rwl"));
+    ASSERT_EQ(nc, 4);
+    expect_chain();
+    EXPECT_EQ(nam(1), "AB01    ");
+    EXPECT_EQ(fy(1), 1953);
+    EXPECT_EQ(yr(1), 20);
+    EXPECT_DOUBLE_EQ(width(1, 1), 1.00);
+    EXPECT_DOUBLE_EQ(width(1, 20), 1.19);
+    EXPECT_EQ(nam(2), "AB02    ");
+    EXPECT_EQ(fy(2), 1950);
+    EXPECT_EQ(yr(2), 10);
+    EXPECT_EQ(ly(2), 1959);
+    EXPECT_EQ(ad(2), 21);
+    EXPECT_DOUBLE_EQ(width(2, 10), 1.009);
+    EXPECT_EQ(fy(3), -5);
+    EXPECT_EQ(ly(3), 3);
+    EXPECT_DOUBLE_EQ(width(3, 6), 0.55);
+    EXPECT_EQ(nam(4), "OLD1234X");
+    EXPECT_EQ(fy(4), -1234);
+    EXPECT_EQ(yr(4), 250);
+    EXPECT_EQ(ly(4), -985);
+    EXPECT_DOUBLE_EQ(width(4, 250), 2.59);
+    for (int p = 1; p < ad(5); ++p)
+        EXPECT_EQ(xok(p), 1);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(VimoRead, TucsonRawSignStaysOutOfTheId) {
+    // A series wholly before -999: every line carries the sign in column 8.
+    write_file("old.rwl", tucson("OLD", -1234, ramp(30, 10), 999));
+    ASSERT_TRUE(load("old.rwl"));
+    ASSERT_EQ(vimodata::nc, 1);
+    EXPECT_EQ(vimodata::nam(1), "OLD     ");
+    EXPECT_EQ(vimodata::fy(1), -1234);
+    EXPECT_EQ(vimodata::ly(1), -1205);
+}
+
+TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
+    using namespace vimodata;
+    // A missing ring (-9990 in 0.001 mm) and a series whose years jump: a new series.
+    std::vector<int> v = ramp(12, 1000);
+    v[4] = -9990;
+    std::string text = tucson("M1", 1900, v, -9999) + tucson("M2", 1900, ramp(12, 3000), -9999);
+    text += "M2      1950  2000  2000 -9999\n"; // same id, years not following: a series of its own
+    write_file("m.rwl", text);
+    ASSERT_TRUE(load("m.rwl"));
+    ASSERT_EQ(nc, 3);
+    EXPECT_EQ(fy(3), 1950);
+    EXPECT_EQ(yr(3), 2);
+    EXPECT_EQ(flag(1, 5), 0);
+    // Year 1904: only M2 measured it (3.004); M1's level f = own total over the ring-number means.
+    double own = 0.0, curve = 0.0;
+    for (int j = 1; j <= 12; ++j) {
+        if (j == 5)
+            continue;
+        own += (1000 + j - 1) / 1000.0;
+        const double m2 = (3000 + j - 1) / 1000.0;
+        const double m3 = j <= 2 ? 2.0 : -1.0;
+        curve += m3 > 0 ? ((1000 + j - 1) / 1000.0 + m2 + m3) / 3.0 : ((1000 + j - 1) / 1000.0 + m2) / 2.0;
+    }
+    EXPECT_NEAR(width(1, 5), 3.004 * own / curve, 1e-12);
+}
+
+TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
+    // The second series has no marker: it ends at its last value, with a message.
+    write_file("nm.rwl", tucson("A1", 1901, ramp(12, 100), 999) +
+                             "B1      1901   200   201   202   203   204   205   206   207   208\n"
+                             "B1      1910   209   210   211\n");
+    vimotest::answer(1);
+    ASSERT_TRUE(load("nm.rwl"));
+    ASSERT_EQ(vimodata::nc, 2);
+    EXPECT_EQ(vimodata::yr(2), 12);
+    EXPECT_EQ(vimodata::ly(2), 1912);
+    EXPECT_DOUBLE_EQ(width(2, 12), 2.11);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("No end marker"), std::string::npos);
+    EXPECT_NE(messages()[0].find("B1"), std::string::npos);
+}
+
+TEST_F(VimoRead, TucsonRawLineBufferLimit) {
+    // 9999 rings and the marker fill the 10000-value buffer; one ring more is refused.
+    write_file("fit.rwl", tucson("LONG", -4000, std::vector<int>(9999, 150), 999));
+    ASSERT_TRUE(load("fit.rwl"));
+    EXPECT_EQ(vimodata::yr(1), 9999);
+    EXPECT_EQ(vimodata::nam(1), "LONG    ");
+    write_file("long.rwl", tucson("LONG", -4000, std::vector<int>(10000, 150), 999));
+    vimotest::answer(1);
+    EXPECT_FALSE(load("long.rwl"));
+    EXPECT_EQ(vimodata::yr(1), 9999); // store unchanged
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Series too long in long.rwl, max=  10000");
+    // From a year ending in 1 the lines hold buffer positions 2-11, 12-21, ...: the line of
+    // positions 9992-10001 does not fit, so 9990 rings are read and 9991 refused.
+    write_file("fit1.rwl", tucson("ODD", -4001, std::vector<int>(9990, 150), 999));
+    ASSERT_TRUE(load("fit1.rwl"));
+    EXPECT_EQ(vimodata::yr(1), 9990);
+    write_file("long1.rwl", tucson("ODD", -4001, std::vector<int>(9991, 150), 999));
+    vimotest::answer(1);
+    EXPECT_FALSE(load("long1.rwl"));
+    EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10000");
+}
+
+TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
+    // 10000 slots less 2 working copies less one chronology per list entry (here 3).
+    vimodata::nfil = 3;
+    std::string text;
+    for (int i = 1; i <= 9995; ++i)
+        text += fmt("S%-7d1950   100   999\n", i);
+    // Series of one ring: their first lines are short of a decade, so the reader is called
+    // without the detection.
+    write_file("many.rwl", text);
+    vimotest::list_one("many.rwl");
+    ASSERT_TRUE(vimoutil::read_raw());
+    EXPECT_EQ(vimodata::nc, 9995);
+    EXPECT_EQ(vimodata::ad(9996), 9996);
+    text += fmt("S%-7d1950   100   999\n", 9996);
+    write_file("toomany.rwl", text);
+    vimotest::answer(1);
+    vimotest::list_one("toomany.rwl");
+    EXPECT_FALSE(vimoutil::read_raw());
+    EXPECT_EQ(vimodata::nc, 9995);
+    EXPECT_EQ(messages().back(), "Too many series in toomany.rwl, max=   9995");
+}
+
+// ---- Heidelberg
+
+TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
+    using namespace vimodata;
+    const std::string text =
+        heidel({"KeyCode=H1", "DateEnd=1910", "Length=5"}, {400, 500, 450, 420, 480}) + // mean 450: /1000
+        heidel({"KeyCode=H2", "DateBegin=1900", "Length=4", "DateEnd=1903"}, {150, 140, 160, 150}) + // /100
+        heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"}, {100, 5, 100, 5},
+               "DATA:Quadro") +
+        heidel({"KeyCode=H3", "Unit=1/100 mm", "DateBegin=-20", "Length=3"}, {900, 800, 700}) +
+        heidel({"KeyCode=H4", "Length=2", "DateBegin=1800", "Unit=1/1000 mm"}, {20.5, 30}) +
+        heidel({"KeyCode=H5", "DateBegin=1700", "Length=3"}, {100, -999, 100});
+    write_file("h.fh", text);
+    vimotest::answer(1);
+    ASSERT_TRUE(load("h.fh"));
+    ASSERT_EQ(nc, 5);
+    expect_chain();
+    EXPECT_EQ(nam(1), "H1      ");
+    EXPECT_EQ(fy(1), 1906);
+    EXPECT_EQ(ly(1), 1910);
+    EXPECT_DOUBLE_EQ(width(1, 1), 0.4);
+    EXPECT_EQ(fy(2), 1900);
+    EXPECT_EQ(ly(2), 1903);
+    EXPECT_DOUBLE_EQ(width(2, 2), 1.4);
+    EXPECT_EQ(nam(3), "H3      ");
+    EXPECT_EQ(fy(3), -20);
+    EXPECT_DOUBLE_EQ(width(3, 1), 9.0); // a unit line wins over the mean
+    EXPECT_EQ(fy(4), 1800);
+    EXPECT_DOUBLE_EQ(width(4, 1), 0.0205);
+    EXPECT_EQ(flag(5, 2), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
+}
+
+TEST_F(VimoRead, HeidelbergSeriesLimit) {
+    std::string text;
+    for (int i = 1; i <= 5001; ++i)
+        text += heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1"}, {100});
+    write_file("big.fh", text);
+    vimotest::answer(1);
+    EXPECT_FALSE(load("big.fh"));
+    EXPECT_EQ(vimodata::nc, 0);
+    EXPECT_EQ(messages().back(), "Too many Heidelberg series in big.fh, max=   5000");
+    // 5000 are read.
+    text.resize(text.rfind("HEADER:"));
+    write_file("big.fh", text);
+    ASSERT_TRUE(load("big.fh"));
+    EXPECT_EQ(vimodata::nc, 5000);
+}
+
+// ---- compact
+
+TEST_F(VimoRead, CompactScalesAndSeries) {
+    using namespace vimodata;
+    const std::string text =
+        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6) +
+        compact_header(3, -10, "CP02", "   ", "(19F4.0)") + compact_values({1500, -999, 1200}, 19, 4) +
+        compact_header(2, 1700, "CP03", "   ", "(10F6.0)") + compact_values({150, 250}, 10, 6) +
+        compact_header(2, 1700, "CP04", " -3", "(10F6.0)") + compact_values({150, 250}, 10, 6);
+    write_file("c.rwm", text);
+    ASSERT_TRUE(load("c.rwm"));
+    ASSERT_EQ(nc, 4);
+    expect_chain();
+    EXPECT_EQ(nam(1), "CP01    ");
+    EXPECT_EQ(yr(1), 12);
+    EXPECT_EQ(ly(1), 1811);
+    EXPECT_DOUBLE_EQ(width(1, 12), 1.11);
+    EXPECT_EQ(fy(2), -10);
+    EXPECT_DOUBLE_EQ(width(2, 1), 1.5);
+    EXPECT_EQ(flag(2, 2), 0);
+    EXPECT_DOUBLE_EQ(width(3, 2), 2.5);
+    EXPECT_DOUBLE_EQ(width(4, 2), 0.25);
+}
+
+TEST_F(VimoRead, PoolLimit) {
+    // Widths in one column each, 80 per line: 1,199,999 + 1 rings fill the pool; one more is refused.
+    std::string ones(80, '1');
+    auto series = [&](int n, const std::string& id) {
+        std::string out = compact_header(n, 1, id, " -2", "(80F1.0)");
+        for (int left = n; left > 0; left -= 80)
+            out += ones.substr(0, static_cast<std::size_t>(std::min(left, 80))) + "\n";
+        return out;
+    };
+    const std::string big = series(1199999, "BIG");
+    write_file("fit.rwm", big + series(1, "ONE"));
+    ASSERT_TRUE(load("fit.rwm"));
+    EXPECT_EQ(vimodata::ad(3), 1200001);
+    write_file("over.rwm", big + series(2, "TWO"));
+    vimotest::answer(1);
+    EXPECT_FALSE(load("over.rwm"));
+    EXPECT_EQ(vimodata::nam(2), "ONE     ");
+    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000");
+}
+
+// ---- index files
+
+TEST_F(VimoRead, IndexFirstYearsAndUnits) {
+    using namespace vimodata;
+    for (int first : {1953, 1950, -5, 0, -10, -1234}) {
+        SCOPED_TRACE(first);
+        std::vector<int> v = ramp(25, 980), d = ramp(25, 3);
+        v[7] = 9990; // a year without data inside the chronology
+        d[7] = 0;
+        const std::string name = vimotest::numbered("i", first + 2000) + ".crn";
+        write_file(name, "Header line of a chronology file\n" + index_file("SITE", first, v, d) +
+                             "\n"); // a trailing blank line ends the data
+        vimotest::list_one(name);
+        vimoutil::find_rftyp();
+        ASSERT_EQ(rftype(1), 4);
+        EXPECT_EQ(rfhead(1), 1);
+        crn(30, 1) = 5.0; // stale rows are cleared
+        ASSERT_TRUE(vimoutil::read_ind());
+        EXPECT_EQ(cfy(1), first);
+        EXPECT_EQ(cyr(1), 25);
+        EXPECT_EQ(cly(1), first + 24);
+        EXPECT_DOUBLE_EQ(crn(1, 1), 0.98);
+        EXPECT_EQ(num(1, 1), 3);
+        EXPECT_DOUBLE_EQ(crn(25, 1), 1.004);
+        EXPECT_EQ(num(25, 1), 27);
+        EXPECT_DOUBLE_EQ(crn(8, 1), 1.0);
+        EXPECT_EQ(num(8, 1), 0);
+        EXPECT_EQ(crn(30, 1), 0.0);
+        EXPECT_EQ(nc, 0); // the cores are not touched
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(VimoRead, IndexLongerThanTheBankIsRefused) {
+    write_file("long.crn",
+               index_file("LONG", -5000, std::vector<int>(12001, 1000), std::vector<int>(12001, 5)));
+    vimotest::answer(1);
+    EXPECT_FALSE(load("long.crn"));
+    EXPECT_EQ(vimodata::cyr(1), 0);
+    EXPECT_EQ(messages().back(), "Chronology too long in long.crn, max=  12000");
+    write_file("fits.crn",
+               index_file("LONG", -5000, std::vector<int>(12000, 1000), std::vector<int>(12000, 5)));
+    ASSERT_TRUE(load("fits.crn"));
+    EXPECT_EQ(vimodata::cyr(1), 12000);
+    EXPECT_EQ(vimodata::cfy(1), -5000);
+    EXPECT_EQ(vimodata::cly(1), 6999);
+}
+
+// ---- missing-ring estimate
+
+TEST(VimoMissing, HandWorkedEstimate) {
+    using namespace vimodata;
+    reset();
+    // A: 1900-1903 = 1, 2, missing, 4.  B: 1901-1904 = 2, 4, 6, 8.  C: 1902-1903 both missing.
+    vimotest::add_core("A", 1900, {1, 2, -1, 4});
+    vimotest::add_core("B", 1901, {2, 4, 6, 8});
+    vimotest::add_core("C", 1902, {-1, -1});
+    xok(3) = 0;
+    xok(9) = xok(10) = 0;
+    vimoutil::mdet_miss(1, 3);
+    // Year means C: 1900 1, 1901 (2+2)/2 = 2, 1902 4, 1903 (4+6)/2 = 5.
+    // Ring-number means R: 1 (1+2)/2 = 1.5, 2 (2+4)/2 = 3, 3 6, 4 (4+8)/2 = 6.
+    // A: f = (1 + 2 + 4) / (1.5 + 3 + 6) = 2 / 3; its ring of 1902 = 4 x 2/3.
+    EXPECT_NEAR(x(3), 8.0 / 3.0, 1e-15);
+    EXPECT_EQ(xok(3), 0);
+    // C has no measured ring: f = 1; 1902 -> 4, 1903 -> 5.
+    EXPECT_DOUBLE_EQ(x(9), 4.0);
+    EXPECT_DOUBLE_EQ(x(10), 5.0);
+    // Measured rings are untouched.
+    EXPECT_DOUBLE_EQ(x(8), 8.0);
+}
+
+TEST(VimoMissing, YearWithoutMeasuredRingGetsZero) {
+    using namespace vimodata;
+    reset();
+    vimotest::add_core("A", 1900, {1, -1, 3});
+    xok(2) = 0;
+    vimoutil::mdet_miss(1, 1);
+    EXPECT_EQ(x(2), 0.0);
+}
+
+// ---- the real files
+
+TEST_F(VimoRead, RealFiles) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (!fs::exists(real))
+        GTEST_SKIP() << "no real data at " << real;
+    struct Case {
+        std::string file;
+        int kind, series, first, last, notes;
+    };
+    for (const Case& c :
+         {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
+          Case{"DOEL1.fh", 1, 7, 1158, 1324, 3}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
+        SCOPED_TRACE(c.file);
+        gfx::erase();
+        fs::copy_file(real / c.file, c.file, fs::copy_options::overwrite_existing);
+        vimotest::answer(c.notes);
+        ASSERT_TRUE(load(c.file));
+        EXPECT_EQ(vimodata::rftype(1), c.kind);
+        ASSERT_EQ(vimodata::nc, c.series);
+        expect_chain();
+        int lo = vimodata::fy(1), hi = vimodata::ly(1);
+        for (int k = 1; k <= vimodata::nc; ++k) {
+            lo = std::min(lo, vimodata::fy(k));
+            hi = std::max(hi, vimodata::ly(k));
+        }
+        EXPECT_EQ(lo, c.first);
+        EXPECT_EQ(hi, c.last);
+        EXPECT_EQ(static_cast<int>(messages().size()), c.notes);
+    }
+    // DOEL1: the single trees in file order, in 0.01 mm.
+    const char* doel[7] = {"K1_091", "S38-BB", "GD3-1BB", "K1_095", "GG1-1BB", "S13A-BB", "S6-SB"};
+    vimotest::answer(3);
+    load("DOEL1.fh");
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(core::rtrim(vimodata::nam(k)), doel[k - 1]);
+    EXPECT_EQ(vimodata::fy(1), 1158);
+    EXPECT_EQ(vimodata::yr(1), 135);
+    EXPECT_DOUBLE_EQ(width(1, 1), 2.50);
+    EXPECT_EQ(vimodata::fy(5), 1240);
+    EXPECT_EQ(vimodata::ly(5), 1322);
+    // twyn01: 1.42, 3.38, 3.34 mm.
+    load("twyn01_compact.rwm");
+    EXPECT_EQ(vimodata::nam(1), "TWYN01  ");
+    EXPECT_DOUBLE_EQ(width(1, 1), 1.42);
+    EXPECT_DOUBLE_EQ(width(1, 2), 3.38);
+    EXPECT_DOUBLE_EQ(width(1, 3), 3.34);
+    // ca533: CAM011 from 1530, 1.04 mm.
+    load("ca533.rwl");
+    EXPECT_EQ(vimodata::nam(1), "CAM011  ");
+    EXPECT_EQ(vimodata::fy(1), 1530);
+    EXPECT_DOUBLE_EQ(width(1, 1), 1.04);
+    // gp.po.txt is no layout Vimo reads.
+    fs::copy_file(real / "gp.po.txt", "gp.po.txt", fs::copy_options::overwrite_existing);
+    vimotest::list_one("gp.po.txt");
+    vimoutil::find_rftyp();
+    EXPECT_EQ(vimodata::rftype(1), 5);
+}
+
+// ---- broken files
+
+TEST_F(VimoRead, BrokenFilesEndInAMessageWithTheStoreUnchanged) {
+    struct Case {
+        std::string name, text;
+        int kind; // the reader to run
+    };
+    const std::vector<Case> cases = {
+        {"letters.rwl", "AB01    1953   100   101   102   103   104   105   106\nAB01    1960   1x4\n", 3},
+        {"badyear.rwl", "AB01    19x3   100   101   102   103   104   105   106\n", 3},
+        {"cut.rwm",
+         compact_header(30, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6), 2},
+        {"badfmt.rwm", compact_header(3, 1800, "CP01", " -2", "(10X6.0)") + "   100   101   102\n", 2},
+        {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n", 2},
+        {"huge.rwm", compact_header(1, 1800, "CP01", "999", "(10F6.0)") + "   100\n", 2},
+        {"cut.fh", "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n", 1},
+        {"badlen.fh", "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200\n", 1},
+        {"nodata.fh", "", 1}, // 210 key lines without DATA, made below
+        {"badind.crn", "SITE  1950 980  3 9x0  3\n", 4},
+        {"empty.crn", "", 4},
+        {"empty.rwl", "\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A store holding one core beforehand.
+        vimodata::reset();
+        vimotest::add_core("KEEP", 1900, {1, 2, 3});
+        vimodata::cyr(1) = 7;
+        gfx::erase();
+        std::string text = c.text;
+        if (c.name == "nodata.fh") {
+            text = "HEADER:\n";
+            for (int i = 0; i < 210; ++i)
+                text += "Comment=" + std::to_string(i) + "\n";
+        }
+        write_file(c.name, text);
+        vimotest::list_one(c.name);
+        vimodata::rfhead(1) = 0;
+        vimotest::answer(3);
+        bool ok = true;
+        switch (c.kind) {
+        case 1:
+            ok = vimoutil::read_heidel();
+            break;
+        case 2:
+            ok = vimoutil::read_compact();
+            break;
+        case 3:
+            ok = vimoutil::read_raw();
+            break;
+        default:
+            ok = vimoutil::read_ind();
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(messages().empty());
+        EXPECT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::nam(1), "KEEP    ");
+        EXPECT_DOUBLE_EQ(vimodata::x(3), 3.0);
+        EXPECT_EQ(vimodata::cyr(1), 7);
+        gfx::test::clear_script();
+    }
+}
+
+} // namespace

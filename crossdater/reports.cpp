@@ -1,0 +1,242 @@
+#include "crossdater/reports.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/correl.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+
+namespace vimoutil {
+
+namespace {
+
+constexpr int kTableSegs = 24; // segments per table of "Corr.prn"
+constexpr int kPage = 50;      // cores per page of "Stats.prn"
+
+// floor(a / b) for b > 0.
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Opens a report for writing, replacing an old one; the error box labelled `label` on failure.
+bool open_out(std::ofstream& out, const std::string& name, std::string_view label) {
+    errno = 0;
+    out.open(name, std::ios::out | std::ios::trunc);
+    if (out.is_open()) {
+        vimodata::ios = 0;
+        return true;
+    }
+    vimodata::ios = errno != 0 ? errno : EACCES;
+    io_err(label, name);
+    return false;
+}
+
+// Closes a report; a failed write shows the error box labelled "WRITE".
+void close_out(std::ofstream& out, const std::string& name) {
+    out.flush();
+    const bool ok = static_cast<bool>(out);
+    out.close();
+    if (!ok || out.fail()) {
+        vimodata::ios = errno != 0 ? errno : EIO;
+        io_err("WRITE", name);
+    }
+}
+
+std::string f52(double v) { return core::fmt_f(v, 5, 2); }
+
+} // namespace
+
+std::string corr_cell(double r) {
+    const double v = core::round_dec(r, 2);
+    if (v >= 1.0)
+        return " 1.00";
+    if (v <= -1.0)
+        return "-1.00";
+    const int hundredths = static_cast<int>(std::lround(std::abs(v) * 100.0)); // 0 to 99
+    char cell[32];
+    std::snprintf(cell, sizeof cell, " %c.%02d", v < 0.0 && hundredths != 0 ? '-' : ' ', hundredths);
+    return cell;
+}
+
+void cor_report() {
+    using namespace vimodata;
+    const std::string file = "Corr.prn";
+    std::ofstream out;
+    if (!open_out(out, file, "Open "))
+        return;
+    const int c = cf;
+    out << " Correlation tables from" << core::fmt_i(cfy(c), 5) << " to" << core::fmt_i(cly(c), 5) << " for "
+        << core::pad(cnam(c), kLabel) << '\n';
+
+    // Replicated years Y1 .. Y2: the first and last of depth above 1.
+    int y1 = 0, y2 = -1;
+    for (int j = 1; j <= cyr(c); ++j) {
+        if (num(j, c) > 1) {
+            if (y2 < y1)
+                y1 = cfy(c) + j - 1;
+            y2 = cfy(c) + j - 1;
+        }
+    }
+    if (y2 < y1) {
+        close_out(out, file);
+        return;
+    }
+    // Per year of the chronology: S = n x value and D = n - 1, the depth n taken as at least 2.
+    auto row = [&](int year) { return year - cfy(c) + 1; };
+    auto depth = [&](int year) { return std::max(num(row(year), c), 2); };
+
+    const int a = olap * floor_div(y1, olap);
+    const int bb = olap * (floor_div(y2 - 1, olap) + 1) - 1;
+    const int nseg = bb - a + 1 >= seg ? (bb - a + 1 - seg) / olap + 1 : 0;
+
+    const int own = nc + c;            // the current file's own chronology is not compared with itself
+    const int last = std::max(nd, nc); // the cores, then the chronologies of the list
+    std::vector<double> ssum(static_cast<std::size_t>(last) + 1, 0.0);
+    std::vector<int> scnt(ssum.size(), 0);
+    core::Mat1<double> corr(std::max(last, 1), kTableSegs);
+    core::Mat1<int> valid(std::max(last, 1), kTableSegs);
+    std::vector<double> ref;
+
+    for (int t = 0; nseg > 0 && t <= (nseg - 1) / kTableSegs; ++t) {
+        const int t1 = a + kTableSegs * olap * t;
+        const int t2 = std::min(bb, t1 + seg + (kTableSegs - 1) * olap - 1);
+        const int nt = (t2 - t1 + 1 - seg) / olap + 1;
+        valid.fill(0);
+        std::vector<double> segsum(kTableSegs + 1, 0.0);
+        std::vector<int> segcnt(kTableSegs + 1, 0);
+
+        for (int k = 1; k <= last; ++k) {
+            if (k == own)
+                continue;
+            if (std::min({t2, ly(k), y2}) - std::max({t1, fy(k), y1}) <= olap)
+                continue;
+            for (int j = 1; j <= nt; ++j) {
+                const int s = t1 + (j - 1) * olap, e = s + seg - 1;
+                int w1 = std::max({s, fy(k), y1}), w2 = std::min({e, ly(k), y2});
+                if (w2 - w1 <= olap)
+                    continue;
+                // A series starting or ending inside the segment gets seg years inside it where it can.
+                if (s < w1)
+                    w2 = std::min({w1 + seg - 1, ly(k), y2});
+                else if (w2 < e)
+                    w1 = std::max({w2 - seg + 1, fy(k), y1});
+                const int m = w2 - w1 + 1;
+                const int p = ring_pos(k, w1 - fy(k) + 1);
+                ref.resize(static_cast<std::size_t>(m));
+                for (int yv = w1; yv <= w2; ++yv) {
+                    const int r = row(yv);
+                    const auto i = static_cast<std::size_t>(yv - w1);
+                    if (k <= nc) // leave-one-out chronology
+                        ref[i] = (depth(yv) * crn(r, c) - ax(p + yv - w1)) / std::max(depth(yv) - 1, 1);
+                    else
+                        ref[i] = crn(r, c);
+                }
+                double rv = 0.0;
+                int ok = 0;
+                covmiss(core::Span1<const double>(ax, p, m), core::Span1<const double>(ref.data(), m),
+                        core::Span1<const int>(xok, p, m), m, rv, ok);
+                if (ok == 0)
+                    continue;
+                corr(k, j) = rv;
+                valid(k, j) = 1;
+                ssum[static_cast<std::size_t>(k)] += rv;
+                ++scnt[static_cast<std::size_t>(k)];
+                if (k <= nc) {
+                    segsum[static_cast<std::size_t>(j)] += rv;
+                    ++segcnt[static_cast<std::size_t>(j)];
+                }
+            }
+        }
+
+        out << '\n' << "Year     ";
+        for (int j = 1; j <= nt; ++j)
+            out << core::fmt_i(t1 + (j - 1) * olap, 5);
+        out << "  Mean\n"
+            << "To       ";
+        for (int j = 1; j <= nt; ++j)
+            out << core::fmt_i(t1 + (j - 1) * olap + seg - 1, 5);
+        out << "  Core\n";
+        auto series_line = [&](int k) {
+            bool any = false;
+            for (int j = 1; j <= nt; ++j)
+                any = any || valid(k, j) != 0;
+            if (!any)
+                return;
+            out << core::pad(nam(k), kId) << ' ';
+            for (int j = 1; j <= nt; ++j)
+                out << (valid(k, j) != 0 ? corr_cell(corr(k, j)) : std::string(5, ' '));
+            const auto kk = static_cast<std::size_t>(k);
+            out << ' ' << corr_cell(ssum[kk] / scnt[kk]) << '\n';
+        };
+        for (int k = 1; k <= nc; ++k)
+            if (k != own)
+                series_line(k);
+        out << '\n' << "Means    ";
+        double all = 0.0;
+        int nall = 0;
+        for (int j = 1; j <= nt; ++j) {
+            const auto jj = static_cast<std::size_t>(j);
+            out << f52(segcnt[jj] > 0 ? segsum[jj] / segcnt[jj] : 0.0);
+            all += segsum[jj];
+            nall += segcnt[jj];
+        }
+        out << ' ' << f52(nall > 0 ? all / nall : 0.0) << '\n' << '\n';
+        for (int k = nc + 1; k <= last; ++k)
+            if (k != own)
+                series_line(k);
+    }
+    close_out(out, file);
+}
+
+void stats_rep() {
+    using namespace vimodata;
+    const std::string file = "Stats.prn";
+    std::ofstream out;
+    if (!open_out(out, file, "Open"))
+        return;
+    out << " Stats report for " << core::pad(cnam(cf), kLabel) << '\n';
+    core::Vec1<double> rc(std::max(nc, 1)), rr(std::max(nc, 1));
+    double cmean = 0.0, rmean = 0.0;
+    cbar(rc, cmean);
+    rbar(rr, rmean);
+
+    double rings_total = 0.0, width_total = 0.0;
+    for (int k = 1; k <= nc; ++k) {
+        if ((k - 1) % kPage == 0)
+            out << "Name      First   Last    Age   Mean  S.Dev Correl.   RBAR\n"
+                << std::string(11, ' ') << "year   year        Ring (mm)    with CRN   Tree\n\n";
+        const int n = yr(k);
+        const auto w = rings(x, k);
+        double sum = 0.0;
+        for (const double v : w)
+            sum += v;
+        const double mean = n > 0 ? sum / n : 0.0;
+        double ss2 = 0.0;
+        for (const double v : w)
+            ss2 += (v - mean) * (v - mean);
+        const double sd = n > 1 ? std::sqrt(ss2 / (n - 1)) : 0.0;
+        out << core::pad(nam(k), kId) << core::fmt_i(fy(k), 7) << core::fmt_i(ly(k), 7) << core::fmt_i(n, 7)
+            << core::fmt_f(mean, 7, 2) << core::fmt_f(sd, 7, 2) << core::fmt_f(rc(k), 7, 2)
+            << core::fmt_f(rr(k), 7, 2) << '\n';
+        if (k % kPage == 0 || k == nc)
+            out << '\n';
+        rings_total += n;
+        width_total += sum;
+    }
+    out << '\n'
+        << " Number of trees " << core::fmt_i(nc, 7) << '\n'
+        << " Mean tree age   " << core::fmt_f(nc > 0 ? rings_total / nc : 0.0, 7, 2) << '\n'
+        << " Mean ring width " << core::fmt_f(rings_total > 0 ? width_total / rings_total : 0.0, 7, 2) << '\n'
+        << " Mean correlation" << core::fmt_f(cmean, 7, 2) << '\n'
+        << " Mean RBAR       " << core::fmt_f(rmean, 7, 2) << '\n';
+    close_out(out, file);
+}
+
+} // namespace vimoutil

@@ -1,0 +1,43 @@
+// Vimo's screen kit: buttons, messages, the crossdating title, the name grid, typed text and
+// integers, the message and I/O-error strip, the click wait and the help box. Everything works
+// on Vimo's own records (vimodata::b, mtext, madd) and pointer fields (msx, msy, mous).
+// Page units: 2970 x 2100, y down; colours are numbers of the VGA table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+
+namespace vimoutil {
+
+// Draws button k when it is shown: filled in `colour`, or when that is 0 in 14 (highlighted)
+// or 7, bordered in 12, its label at (x1 + 5, y1 + 12).
+void but_draw(int k, int colour = 0);
+// Writes message k at (x1, y1 + 15) of its box.
+void mwrite(int k);
+// The crossdating title beside button 34 and the ids of the top (tr1) and bottom (tr2) series.
+void graph_mes(std::string_view text);
+// Name grid of entries sccc + 1 .. sccc + m of `names` (m at most 30 per column) in ncols
+// columns from (200, 240), rows 46 high; the chosen entries chc(1 .. chs) are filled.
+void ch_disp(int ncols, int n, const core::Vec1<std::string>& names);
+// Typed text of up to 12 keys into button k's label; fewer than two characters before Enter
+// keep the old label.
+void get_str(int k);
+// Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
+// changes only when Enter ends the input.
+void get_int(int k, int& value);
+// Shows the text with " - hit key to continue" on the message strip, waits for one key or
+// click, and clears the strip.
+void out_err(std::string_view text);
+// When vimodata::ios is not 0: shows "label name fail err = ios" on the strip, waits for one
+// key or click, clears the strip and returns true (the caller abandons the operation).
+bool io_err(std::string_view label, std::string_view name);
+// Waits for a click (key code 5; code 6 shows the help box and the wait goes on) and sets
+// vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0.
+void mouse_click(int first, int last);
+// Help box for the start menu's button (94 to 115) or message (20 to 37) under the pointer,
+// from "Help.prn".
+void vimo_help();
+
+} // namespace vimoutil

@@ -1,0 +1,161 @@
+// Vimo's store: the series of the current data file with one chronology pseudo-series per
+// listed file and the two working copies of the crossdating screen, the ring pool, the list of
+// data files, the chronology bank (one column per listed file), the options, the state of the
+// choose list, the crossdating screen, the edit table and the lag table, work arrays, and the
+// button and message records.
+//
+// Arrays are 1-based and sized once. Texts are std::string kept at their field width,
+// blank-padded: series ids 8 characters, file names, labels and messages 60. Ring widths are
+// millimetres; chronology values are indices (1.0 = the mean).
+//
+// Slots: 1 .. nc the cores of the current file (file order); nc + k the chronology of list
+// entry k (k = 1 .. nfil), nd = nc + nfil; nd + 1 and nd + 2 the top and bottom working copies.
+// ad(1) = 1, ad(i + 1) = ad(i) + yr(i), ly = fy + yr - 1.
+//
+// One thread drives the menus; every Vimo routine reads and writes these data directly.
+#pragma once
+
+#include <string>
+
+#include "core/array.h"
+
+namespace vimodata {
+
+// ---- capacities
+inline constexpr int kSlots = 10000;   // series slots (cores, chronologies, two working copies)
+inline constexpr int kPool = 1200000;  // ring pool positions
+inline constexpr int kList = 100;      // entries of the list file
+inline constexpr int kYears = 12000;   // rows of a chronology column
+inline constexpr int kButtons = 140;   // button records
+inline constexpr int kMessages = 140;  // message records
+inline constexpr int kLabel = 60;      // button labels, message texts and file names
+inline constexpr int kId = 8;          // series ids
+inline constexpr int kNameKeys = 12;   // keys of a typed name
+inline constexpr int kLineBuf = 10000; // values of one Tucson raw series as gathered line by line
+inline constexpr int kHeidel = 5000;   // series of one Heidelberg file
+inline constexpr int kLags = 21;       // lag table rows: lags -10 .. +10
+inline constexpr int kLagSegs = 34;    // lag table segments
+
+// ---- series table
+inline core::Vec1<std::string> nam(kSlots, std::string(kId, ' ')); // id, 8 characters
+inline core::Vec1<int> fy(kSlots);                                 // first calendar year (negative = BC)
+inline core::Vec1<int> ly(kSlots);                                 // last calendar year
+inline core::Vec1<int> yr(kSlots);                                 // number of rings
+inline core::Vec1<int> ad = [] {                                   // pool position of the first ring
+    core::Vec1<int> v(kSlots + 1);
+    v(1) = 1;
+    return v;
+}();
+inline int nc = 0; // cores of the current file
+inline int nd = 0; // nc + one chronology pseudo-series per usable list entry
+
+// ---- ring pool
+inline core::Vec1<double> x(kPool);  // width, mm (a missing ring holds its estimate)
+inline core::Vec1<double> tx(kPool); // width over its spline (the width when the spline is off)
+inline core::Vec1<double> ax(kPool); // index used for correlations and plots; a chronology's value
+inline core::Vec1<int> xok(kPool);   // 1 measured, 0 missing
+
+// ---- list table (types: 1 Heidelberg, 2 compact, 3 Tucson raw, 4 Tucson index, 5 unknown)
+inline core::Vec1<std::string> cnam(kList, std::string(kLabel, ' ')); // file name as listed
+inline core::Vec1<int> rawok(kList);                                  // the file exists
+inline core::Vec1<int> rftype(kList);
+inline core::Vec1<int> rfhead(kList); // lines before the first data line
+inline int nfil = 0;                  // usable entries
+inline int nraw = 0;                  // usable entries of types 1 to 3
+inline int cf = 0;                    // current entry
+
+// ---- chronology bank: row j of column k is year cfy(k) + j - 1
+inline core::Mat1<double> crn(kYears, kList); // index; 1.0 with depth 0 where no core has a ring
+inline core::Mat1<int> num(kYears, kList);    // sample depth
+inline core::Vec1<int> cfy(kList), cly(kList), cyr(kList);
+
+// ---- options
+inline int splineon = 1;          // detrend each core by its spline
+inline int aron = 1;              // replace each core by its autoregressive residuals
+inline int logon = 1;             // take logarithms
+inline int ss = 32;               // period (years) at which the spline keeps half the variance
+inline int jpr = 11;              // highest autoregressive order tried
+inline int seg = 50;              // correlation segment length, years
+inline int olap = 25;             // correlation segment overlap, years
+inline int sl = 100;              // width of the crossdating display, years
+inline double scx = 2500.0 / 100; // page units per year on the crossdating screen
+inline double scy = -1400.0 / 30; // vertical step between edit-table rows
+inline int indon = 1;             // plot indices (1) or widths (0)
+inline int lineon = 1;            // line or skeleton display
+
+// ---- choose list
+inline core::Vec1<int> chc(kSlots); // chosen slots in order of choice
+inline int chs = 0;                 // entries of chc in use
+inline int sccc = 0;                // the list shows entries sccc + 1 onward
+inline int chok = 1;                // 1 every chosen entry in one colour; 0 the last in its own
+
+// ---- crossdating screen and editing
+inline int tr1 = 0, tr2 = 0;         // slots shown on top and bottom
+inline int tr1ok = 0, tr2ok = 0;     // the working copy was changed and can be saved back
+inline int fs = 0, ls = 0;           // first and last year of the display window
+inline int ins = 0;                  // 1 insert mode, 0 delete mode
+inline int insdel = 0;               // year chosen for an insert or delete
+inline int ul = 0;                   // the insert or delete acts on the top (1) or bottom (0) series
+inline double rgx = 0.0, rgax = 0.0; // width and index of the ring last deleted
+inline int rgxok = 0;                // its flag
+inline int edtree = 0, edcol = 0, edcols = 0, edfs = 0;
+inline core::Vec1<int> vv = [] { // step table
+    core::Vec1<int> v(6);
+    const int steps[6] = {50, -50, -10, -1, 1, 10};
+    for (int i = 1; i <= 6; ++i)
+        v(i) = steps[i - 1];
+    return v;
+}();
+
+// ---- lag table: row l is lag l - 11 (-10 .. +10); cyrs(1, j), cyrs(2, j) first and last year
+inline core::Mat1<double> ctab(kLags, kLagSegs);
+inline core::Mat1<int> cyrs(2, kLagSegs);
+
+// ---- work arrays (values only within one operation)
+inline core::Vec1<double> wk1(kYears), wk2(kYears), wk3(kYears);
+inline core::Vec1<int> iwk1(kYears), iwk2(kYears);
+inline std::string mess(140, ' ');
+
+// Output-type names (11 characters): three raw layouts, two chronology files.
+inline core::Vec1<std::string> mlab = [] {
+    core::Vec1<std::string> v(5);
+    const char* names[5] = {"Tucson.prn ", "Heidel.prn ", "Compact.prn", "Index.prn  ", "Column.prn "};
+    for (int i = 1; i <= 5; ++i)
+        v(i) = names[i - 1];
+    return v;
+}();
+
+// ---- screen records
+struct Button {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // box: left, top, right, bottom (page units)
+    std::string label;                  // 60 characters, blank-padded
+    int on = 0;                         // shown: drawn and clickable
+    int hi = 0;                         // highlighted: drawn in colour 14, else 7
+};
+struct Box {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+inline core::Vec1<Button> b(kButtons, Button{0, 0, 0, 0, std::string(kLabel, ' '), 0, 0});
+inline core::Vec1<std::string> mtext(kMessages, std::string(kLabel, ' '));
+inline core::Vec1<Box> madd(kMessages);
+
+// ---- screen and input state
+inline int mous = 0;         // button chosen by the last click (0 none)
+inline int msx = 0, msy = 0; // pointer position of the last cursor read, page units
+inline int ios = 0;          // status of the last file operation: 0 success, -1 end of file, else errno
+inline int fileok = 0;       // result of the last existence inquiry
+
+// Pool position of ring k of slot i.
+inline int ring_pos(int i, int k) { return ad(i) + k - 1; }
+// The rings of slot i in a pool array, seen as 1 .. yr(i).
+template <class T> core::Span1<T> rings(core::Vec1<T>& pool, int i) {
+    return core::Span1<T>(pool, ad(i), yr(i));
+}
+template <class T> core::Span1<const T> rings(const core::Vec1<T>& pool, int i) {
+    return core::Span1<const T>(pool, ad(i), yr(i));
+}
+
+// Restores the program-start values of everything declared here (tests call it in SetUp).
+void reset();
+
+} // namespace vimodata

@@ -1,0 +1,135 @@
+// Test support for Vimo's tests: a temporary working directory, the gfx test page opened as
+// Vimo opens its window, the store at its start values, cores put straight into the store and
+// the texts shown on the message strip.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/text.h"
+#include "crossdater/store.h"
+#include "platform/gfx.h"
+
+namespace vimotest {
+
+// A fresh directory under the temporary directory, made the working directory for one test.
+class WorkDir {
+  public:
+    void enter(const std::string& stem) {
+        old_ = std::filesystem::current_path();
+        std::string t = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        dir_ = t;
+        std::filesystem::current_path(dir_);
+    }
+    void leave() {
+        if (dir_.empty())
+            return;
+        std::filesystem::current_path(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+
+  private:
+    std::filesystem::path old_, dir_;
+};
+
+// The off-screen test page with Vimo's settings; script and display list empty.
+inline void open_page() {
+    gfx::test::enable();
+    gfx::metafl("XWIN");
+    gfx::setpag("DA4L");
+    gfx::scrmod("REVERS");
+    gfx::disini();
+    gfx::csrmod("READ", "POS");
+    gfx::setvlt("VGA");
+    gfx::height(25);
+    gfx::shdpat(16);
+}
+
+// Store at its start values and a fresh page: what every Vimo test starts from.
+class VimoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vimodata::reset();
+        open_page();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        dir.leave();
+    }
+    WorkDir dir;
+};
+
+// The text p followed by the number i ("K" and 12 give "K12").
+inline std::string numbered(const char* p, int i) {
+    std::string s(p);
+    s += std::to_string(i);
+    return s;
+}
+
+inline void write_file(const std::string& name, const std::string& text) {
+    std::ofstream f(name, std::ios::binary);
+    f << text;
+}
+
+inline std::vector<std::string> lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+// The texts shown on the message strip, without " - hit key to continue".
+inline std::vector<std::string> messages() {
+    constexpr std::string_view kPrompt = " - hit key to continue";
+    std::vector<std::string> r;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 310 && t.y == 1560)
+            r.push_back(t.text.ends_with(kPrompt) ? t.text.substr(0, t.text.size() - kPrompt.size())
+                                                  : t.text);
+    return r;
+}
+
+// Keys enough for n message boxes.
+inline void answer(int n) {
+    for (int i = 0; i < n; ++i)
+        gfx::test::keys(" ");
+}
+
+// Appends a core of the given widths (all measured) after the cores in store; returns its slot.
+inline int add_core(const std::string& id, int first, const std::vector<double>& w) {
+    using namespace vimodata;
+    const int k = ++nc;
+    nd = nc;
+    nam(k) = core::pad(id, kId);
+    fy(k) = first;
+    yr(k) = static_cast<int>(w.size());
+    ly(k) = first + yr(k) - 1;
+    ad(k + 1) = ad(k) + yr(k);
+    for (int j = 1; j <= yr(k); ++j) {
+        x(ring_pos(k, j)) = w[static_cast<std::size_t>(j - 1)];
+        ax(ring_pos(k, j)) = w[static_cast<std::size_t>(j - 1)];
+        xok(ring_pos(k, j)) = 1;
+    }
+    return k;
+}
+
+// Makes list entry 1 the current file, named `name`.
+inline void list_one(const std::string& name, int type = 0) {
+    vimodata::cnam(1) = core::pad(name, vimodata::kLabel);
+    vimodata::rftype(1) = type;
+    vimodata::rawok(1) = 1;
+    vimodata::cf = 1;
+}
+
+} // namespace vimotest
