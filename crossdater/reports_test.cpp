@@ -15,7 +15,7 @@
 #include "core/text.h"
 #include "crossdater/correl.h"
 #include "crossdater/store.h"
-#include "crossdater/testkit.h"
+#include "testing/vimo_setup.h"
 #include "crossdater/transform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/text.h"
 #include "crossdater/store.h"
-#include "crossdater/testkit.h"
+#include "testing/vimo_setup.h"
 #include "platform/gfx.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/array.h"
 #include "crossdater/store.h"
-#include "crossdater/testkit.h"
+#include "testing/vimo_setup.h"
 
 namespace {
 

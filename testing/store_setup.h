@@ -16,33 +16,9 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/workdir.h"
 
 namespace testsupport {
-
-// A fresh directory under the temporary directory, made the working directory for one test.
-class WorkDir {
-  public:
-    // Makes <temp>/<stem>XXXXXX and works in it.
-    void enter(const std::string& stem) {
-        old_ = std::filesystem::current_path();
-        std::string t = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
-        ASSERT_NE(mkdtemp(t.data()), nullptr);
-        dir_ = t;
-        std::filesystem::current_path(dir_);
-    }
-    // Back to the previous working directory; the temporary one is removed with its files.
-    void leave() {
-        if (dir_.empty())
-            return;
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        dir_.clear();
-    }
-
-  private:
-    std::filesystem::path old_, dir_;
-};
 
 // The series store, the option codes and the screen tables as at program start.
 inline void reset_data() {

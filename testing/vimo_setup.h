@@ -16,31 +16,11 @@
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "testing/workdir.h"
 
 namespace vimotest {
 
-// A fresh directory under the temporary directory, made the working directory for one test.
-class WorkDir {
-  public:
-    void enter(const std::string& stem) {
-        old_ = std::filesystem::current_path();
-        std::string t = (std::filesystem::temp_directory_path() / (stem + "XXXXXX")).string();
-        ASSERT_NE(mkdtemp(t.data()), nullptr);
-        dir_ = t;
-        std::filesystem::current_path(dir_);
-    }
-    void leave() {
-        if (dir_.empty())
-            return;
-        std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        dir_.clear();
-    }
-
-  private:
-    std::filesystem::path old_, dir_;
-};
+using testsupport::WorkDir;
 
 // The off-screen test page with Vimo's settings; script and display list empty.
 inline void open_page() {
