@@ -12,8 +12,8 @@
 
 #include "core/text.h"
 #include "crossdater/store.h"
-#include "testing/vimo_setup.h"
 #include "platform/gfx.h"
+#include "testing/vimo_setup.h"
 
 namespace {
 

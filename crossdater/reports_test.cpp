@@ -15,8 +15,8 @@
 #include "core/text.h"
 #include "crossdater/correl.h"
 #include "crossdater/store.h"
-#include "testing/vimo_setup.h"
 #include "crossdater/transform.h"
+#include "testing/vimo_setup.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/text.h"
 #include "crossdater/store.h"
-#include "testing/vimo_setup.h"
 #include "platform/gfx.h"
+#include "testing/vimo_setup.h"
 
 namespace {
 
