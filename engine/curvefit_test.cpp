@@ -40,23 +40,38 @@ Vec1<int> flags(int n, int value = 1) { return Vec1<int>(n, value); }
 // The messages shown on the error line since the page was set up, without their prompt.
 std::vector<std::string> shown() { return testsupport::messages(); }
 
-// The spline computed directly from its definition: g = y - Q gamma with
-// (Q'Q + E T) gamma = Q'y, E the row weights, solved densely.
-Eigen::VectorXd dense_spline(const Vec1<double>& y, const Vec1<int>& p) {
-    const int n = y.size(), m = n - 2;
-    Eigen::MatrixXd mat = Eigen::MatrixXd::Zero(m, m);
-    Eigen::VectorXd r(m);
+// The system matrix of the spline: Q'Q + S, Q the second differences, S the roughness weights
+// e(i) of the rows' periods, 4 e(i) on the diagonal and e(i) coupling row i to row i-1; with
+// `capped`, that coupling is at most 2 sqrt(e(i) e(i-1)).
+Eigen::MatrixXd spline_matrix(const Vec1<int>& p, bool capped) {
+    const int m = p.size();
+    Eigen::VectorXd e(m);
     for (int i = 0; i < m; ++i) {
         double c = std::cos(2 * kPi / p(i + 1));
-        double e = 2 * (c - 1) * (c - 1) / (2 + c);
-        mat(i, i) = 6 + 4 * e;
-        if (i >= 1)
-            mat(i, i - 1) = mat(i - 1, i) = e - 4;
+        e(i) = 2 * (c - 1) * (c - 1) / (2 + c);
+    }
+    Eigen::MatrixXd mat = Eigen::MatrixXd::Zero(m, m);
+    for (int i = 0; i < m; ++i) {
+        mat(i, i) = 6 + 4 * e(i);
+        if (i >= 1) {
+            double cpl = capped ? std::min(e(i), 2 * std::sqrt(e(i) * e(i - 1))) : e(i);
+            mat(i, i - 1) = mat(i - 1, i) = cpl - 4;
+        }
         if (i >= 2)
             mat(i, i - 2) = mat(i - 2, i) = 1;
-        r(i) = y(i + 1) - 2 * y(i + 2) + y(i + 3);
     }
-    Eigen::VectorXd gam = mat.ldlt().solve(r);
+    return mat;
+}
+
+// The spline computed directly from its definition: g = y - Q gamma with
+// (Q'Q + S) gamma = Q'y, solved densely.
+Eigen::VectorXd dense_spline(const Vec1<double>& y, const Vec1<int>& p, bool capped = true) {
+    const int n = y.size(), m = n - 2;
+    Eigen::MatrixXd mat = spline_matrix(p, capped);
+    Eigen::VectorXd r(m);
+    for (int i = 0; i < m; ++i)
+        r(i) = y(i + 1) - 2 * y(i + 2) + y(i + 3);
+    Eigen::VectorXd gam = mat.partialPivLu().solve(r);
     Eigen::VectorXd g(n);
     for (int k = 0; k < n; ++k) {
         double q = 0;
@@ -173,6 +188,71 @@ TEST_F(CurveFit, BandSolutionMatchesDenseSolutionWithPeriodPerRow) {
     Eigen::VectorXd want = dense_spline(y, p);
     for (int k = 1; k <= n; ++k)
         EXPECT_NEAR(g(k), want(k - 1), 1e-10) << k;
+}
+
+// Gain of g at wavelength lambda over positions lo..hi, from its projection on the wave.
+double gain_at(const Vec1<double>& g, double lambda, int lo, int hi) {
+    const double w = 2 * kPi / lambda;
+    double gs = 0, ss = 0;
+    for (int k = lo; k <= hi; ++k) {
+        gs += g(k) * std::sin(w * k);
+        ss += std::sin(w * k) * std::sin(w * k);
+    }
+    return gs / ss;
+}
+
+TEST_F(CurveFit, SplineWithASharpFallOfThePeriodStaysFiniteAndNeverAmplifies) {
+    // One row of period 3 among rows of 300: with the rows' weights coupled as they stand, the
+    // system is indefinite (its Cholesky factor takes the root of a negative number).
+    const int n = 302;
+    Vec1<int> p(n - 2, 300);
+    p(150) = 3;
+    ASSERT_EQ(spline_matrix(p, false).llt().info(), Eigen::NumericalIssue);
+    // A period of 4 among 114 keeps that system definite but nearly singular: solved exactly it
+    // returns values over 50 times those of the series.
+    const int n2 = 117;
+    Vec1<int> p2(n2 - 2, 114);
+    p2(58) = 4;
+    struct Case {
+        Vec1<int> periods;
+        Vec1<double> y;
+    };
+    const Case cases[] = {{p, noise(n, 13, 0.5, 1.5)}, {p2, noise(n2, 7, 0.5, 1.5)}};
+    ASSERT_GT(dense_spline(cases[1].y, p2, false).cwiseAbs().maxCoeff(), 50 * 1.5);
+    for (const auto& c : cases) {
+        const int len = c.y.size();
+        Vec1<double> g(len);
+        stand::splinec(len, c.y, c.periods, g);
+        Eigen::VectorXd want = dense_spline(c.y, c.periods);
+        double gg = 0, yy = 0;
+        for (int k = 1; k <= len; ++k) {
+            ASSERT_TRUE(std::isfinite(g(k))) << k;
+            EXPECT_NEAR(g(k), want(k - 1), 1e-10) << k;
+            gg += g(k) * g(k);
+            yy += c.y(k) * c.y(k);
+        }
+        EXPECT_LE(gg, yy); // gains between 0 and 1: no wave comes out larger
+    }
+}
+
+TEST_F(CurveFit, SplineMeetsEachStretchsPeriodAcrossASharpFall) {
+    // Rows of period 60, then of 20 (a fall that eases the coupling at the border), and the
+    // reverse: away from the border each stretch passes half of a wave of its own period.
+    const int n = 2402, half = 1200;
+    for (bool fall : {true, false}) {
+        SCOPED_TRACE(fall ? "60 then 20" : "20 then 60");
+        const int first = fall ? 60 : 20, second = fall ? 20 : 60;
+        Vec1<int> p(n - 2);
+        for (int i = 1; i <= n - 2; ++i)
+            p(i) = i <= half ? first : second;
+        for (int lambda : {first, second}) {
+            Vec1<double> y = series(n, [&](int k) { return std::sin(2 * kPi * k / lambda); });
+            Vec1<double> g(n);
+            stand::splinec(n, y, p, g);
+            int lo = lambda == first ? 300 : half + 300, hi = lo + 600 - 1;
+            EXPECT_NEAR(gain_at(g, lambda, lo, hi), 0.5, 3e-3) << lambda;
+        }
+    }
 }
 
 TEST_F(CurveFit, ShortAndEmptySeries) {
