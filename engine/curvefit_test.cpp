@@ -514,6 +514,9 @@ struct ExpCase {
     int cycle; // the cycle the search stops in, worked out once by the search above
 };
 
+// A search that doubles its step R times stops in cycle 2R + 10. From 20 values on, a 13th
+// doubling tries a rate beyond 112.8 / n or one whose sums pass 1e15, so 34 cycles is the
+// longest search that can end: the cycle limit is pinned by a search that needs all 34.
 TEST_F(CurveFit, NegativeExponentialSearchFollowsTheMethodStepByStep) {
     // A release at the end: the last ten back at the level of the first ten, their means giving
     // a start rate of 5e-9, below the floor of 1e-8.
