@@ -39,6 +39,22 @@ void BM_splinet(benchmark::State& st) {
 }
 BENCHMARK(BM_splinet)->RangeMultiplier(10)->Range(100, 1000000)->Complexity(benchmark::oN);
 
+// Periods per row that rise and fall sharply, as the mean lengths of the series covering
+// each year of a chronology do.
+void BM_splinec(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    Vec1<double> y = rings(n), g(n);
+    Vec1<int> p(n - 2);
+    for (int i = 1; i <= n - 2; ++i)
+        p(i) = (i / 50) % 3 == 0 ? 300 : 20 + i % 7;
+    for (auto _ : st) {
+        stand::splinec(n, y, p, g);
+        benchmark::DoNotOptimize(g.data());
+    }
+    st.SetComplexityN(n);
+}
+BENCHMARK(BM_splinec)->RangeMultiplier(10)->Range(100, 1000000)->Complexity(benchmark::oN);
+
 void BM_spline3(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
     Vec1<double> y = rings(n), g(n);

@@ -1,6 +1,7 @@
 // Curve fits of the detrending (see curvefit.h).
 #include "engine/curvefit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/fields.h"
@@ -24,14 +25,21 @@ double roughness(int p) {
 }
 
 // Natural cubic smoothing spline at unit spacing: v(1..n), n >= 3, row weights e(1..n-2),
-// result into g(1..n). Solves (Q'Q + diag-weighted (1,4,1)) gamma = Q'v, a five-band system,
-// by a banded Cholesky factorisation, then g = v - Q gamma.
+// result into g(1..n). Solves (Q'Q + S) gamma = Q'v, a five-band system, by a banded Cholesky
+// factorisation, then g = v - Q gamma. S holds the roughness weights: 4 e(i) on the diagonal and
+// e(i) coupling row i to row i-1, so with one weight for all rows S = e (1,4,1).
+// Where the weight rises more than 4 times from row i-1 to row i (the period falls below about
+// 0.7 of the row before), that coupling is held at 2 sqrt(e(i) e(i-1)). Then S = D K D with
+// D = diag(sqrt e) and K of diagonal 4 and off-diagonals at most 2: S is positive semi-definite,
+// the system positive definite, and the smoother never amplifies a wave.
+// Uncapped, a long wave crossing zero at such a jump gets a negative penalty: the spline
+// amplifies it many times, and where Q'Q + S turns indefinite the factorisation fails.
 void smooth(int n, const Vec1<double>& v, const Vec1<double>& e, Span1<double> g) {
     const int m = n - 2;
     Vec1<double> d(m), l1(m), l2(m), z(m), gam(m); // L(i,i), L(i,i-1), L(i,i-2), forward, solution
     for (int i = 1; i <= m; ++i) {
         double mii = 6.0 + 4.0 * e(i);
-        double mi1 = e(i) - 4.0;
+        double mi1 = (i >= 2 ? std::min(e(i), 2.0 * std::sqrt(e(i) * e(i - 1))) : e(i)) - 4.0;
         double a2 = i >= 3 ? 1.0 / d(i - 2) : 0.0;
         double a1 = i >= 2 ? (mi1 - (i >= 3 ? a2 * l1(i - 1) : 0.0)) / d(i - 1) : 0.0;
         l2(i) = a2;

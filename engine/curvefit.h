@@ -11,7 +11,8 @@
 namespace stand {
 
 // Natural cubic smoothing spline of y(1..n) into g, period p(i) years for interior row i (1..n-2);
-// n <= 2, or a period of 0 years, gives g = y.
+// n <= 2, or a period of 0 years, gives g = y. Where the period falls sharply from one row to
+// the next, the rows' coupling is eased so that the spline never amplifies (see curvefit.cpp).
 void splinec(int n, core::Span1<const double> y, core::Span1<const int> p, core::Span1<double> g);
 // Smoothing spline of y(1..n) into g with one stiffness s (years) for all rows.
 void splinet(int n, core::Span1<const double> y, int s, core::Span1<double> g);

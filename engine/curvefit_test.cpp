@@ -40,23 +40,38 @@ Vec1<int> flags(int n, int value = 1) { return Vec1<int>(n, value); }
 // The messages shown on the error line since the page was set up, without their prompt.
 std::vector<std::string> shown() { return testsupport::messages(); }
 
-// The spline computed directly from its definition: g = y - Q gamma with
-// (Q'Q + E T) gamma = Q'y, E the row weights, solved densely.
-Eigen::VectorXd dense_spline(const Vec1<double>& y, const Vec1<int>& p) {
-    const int n = y.size(), m = n - 2;
-    Eigen::MatrixXd mat = Eigen::MatrixXd::Zero(m, m);
-    Eigen::VectorXd r(m);
+// The system matrix of the spline: Q'Q + S, Q the second differences, S the roughness weights
+// e(i) of the rows' periods, 4 e(i) on the diagonal and e(i) coupling row i to row i-1; with
+// `capped`, that coupling is at most 2 sqrt(e(i) e(i-1)).
+Eigen::MatrixXd spline_matrix(const Vec1<int>& p, bool capped) {
+    const int m = p.size();
+    Eigen::VectorXd e(m);
     for (int i = 0; i < m; ++i) {
         double c = std::cos(2 * kPi / p(i + 1));
-        double e = 2 * (c - 1) * (c - 1) / (2 + c);
-        mat(i, i) = 6 + 4 * e;
-        if (i >= 1)
-            mat(i, i - 1) = mat(i - 1, i) = e - 4;
+        e(i) = 2 * (c - 1) * (c - 1) / (2 + c);
+    }
+    Eigen::MatrixXd mat = Eigen::MatrixXd::Zero(m, m);
+    for (int i = 0; i < m; ++i) {
+        mat(i, i) = 6 + 4 * e(i);
+        if (i >= 1) {
+            double cpl = capped ? std::min(e(i), 2 * std::sqrt(e(i) * e(i - 1))) : e(i);
+            mat(i, i - 1) = mat(i - 1, i) = cpl - 4;
+        }
         if (i >= 2)
             mat(i, i - 2) = mat(i - 2, i) = 1;
-        r(i) = y(i + 1) - 2 * y(i + 2) + y(i + 3);
     }
-    Eigen::VectorXd gam = mat.ldlt().solve(r);
+    return mat;
+}
+
+// The spline computed directly from its definition: g = y - Q gamma with
+// (Q'Q + S) gamma = Q'y, solved densely.
+Eigen::VectorXd dense_spline(const Vec1<double>& y, const Vec1<int>& p, bool capped = true) {
+    const int n = y.size(), m = n - 2;
+    Eigen::MatrixXd mat = spline_matrix(p, capped);
+    Eigen::VectorXd r(m);
+    for (int i = 0; i < m; ++i)
+        r(i) = y(i + 1) - 2 * y(i + 2) + y(i + 3);
+    Eigen::VectorXd gam = mat.partialPivLu().solve(r);
     Eigen::VectorXd g(n);
     for (int k = 0; k < n; ++k) {
         double q = 0;
@@ -175,6 +190,71 @@ TEST_F(CurveFit, BandSolutionMatchesDenseSolutionWithPeriodPerRow) {
         EXPECT_NEAR(g(k), want(k - 1), 1e-10) << k;
 }
 
+// Gain of g at wavelength lambda over positions lo..hi, from its projection on the wave.
+double gain_at(const Vec1<double>& g, double lambda, int lo, int hi) {
+    const double w = 2 * kPi / lambda;
+    double gs = 0, ss = 0;
+    for (int k = lo; k <= hi; ++k) {
+        gs += g(k) * std::sin(w * k);
+        ss += std::sin(w * k) * std::sin(w * k);
+    }
+    return gs / ss;
+}
+
+TEST_F(CurveFit, SplineWithASharpFallOfThePeriodStaysFiniteAndNeverAmplifies) {
+    // One row of period 3 among rows of 300: with the rows' weights coupled as they stand, the
+    // system is indefinite (its Cholesky factor takes the root of a negative number).
+    const int n = 302;
+    Vec1<int> p(n - 2, 300);
+    p(150) = 3;
+    ASSERT_EQ(spline_matrix(p, false).llt().info(), Eigen::NumericalIssue);
+    // A period of 4 among 114 keeps that system definite but nearly singular: solved exactly it
+    // returns values over 50 times those of the series.
+    const int n2 = 117;
+    Vec1<int> p2(n2 - 2, 114);
+    p2(58) = 4;
+    struct Case {
+        Vec1<int> periods;
+        Vec1<double> y;
+    };
+    const Case cases[] = {{p, noise(n, 13, 0.5, 1.5)}, {p2, noise(n2, 7, 0.5, 1.5)}};
+    ASSERT_GT(dense_spline(cases[1].y, p2, false).cwiseAbs().maxCoeff(), 50 * 1.5);
+    for (const auto& c : cases) {
+        const int len = c.y.size();
+        Vec1<double> g(len);
+        stand::splinec(len, c.y, c.periods, g);
+        Eigen::VectorXd want = dense_spline(c.y, c.periods);
+        double gg = 0, yy = 0;
+        for (int k = 1; k <= len; ++k) {
+            ASSERT_TRUE(std::isfinite(g(k))) << k;
+            EXPECT_NEAR(g(k), want(k - 1), 1e-10) << k;
+            gg += g(k) * g(k);
+            yy += c.y(k) * c.y(k);
+        }
+        EXPECT_LE(gg, yy); // gains between 0 and 1: no wave comes out larger
+    }
+}
+
+TEST_F(CurveFit, SplineMeetsEachStretchsPeriodAcrossASharpFall) {
+    // Rows of period 60, then of 20 (a fall that eases the coupling at the border), and the
+    // reverse: away from the border each stretch passes half of a wave of its own period.
+    const int n = 2402, half = 1200;
+    for (bool fall : {true, false}) {
+        SCOPED_TRACE(fall ? "60 then 20" : "20 then 60");
+        const int first = fall ? 60 : 20, second = fall ? 20 : 60;
+        Vec1<int> p(n - 2);
+        for (int i = 1; i <= n - 2; ++i)
+            p(i) = i <= half ? first : second;
+        for (int lambda : {first, second}) {
+            Vec1<double> y = series(n, [&](int k) { return std::sin(2 * kPi * k / lambda); });
+            Vec1<double> g(n);
+            stand::splinec(n, y, p, g);
+            int lo = lambda == first ? 300 : half + 300, hi = lo + 600 - 1;
+            EXPECT_NEAR(gain_at(g, lambda, lo, hi), 0.5, 3e-3) << lambda;
+        }
+    }
+}
+
 TEST_F(CurveFit, ShortAndEmptySeries) {
     for (int n : {1, 2}) {
         Vec1<double> y = series(n, [](int k) { return 1.0 + k; });
@@ -234,7 +314,7 @@ TEST_F(CurveFit, Spline3SmoothsWhereCountsSupportIt) {
     Vec1<double> y = noise(n, 9, 0.5, 1.5);
     Vec1<int> cnt(n);
     for (int k = 1; k <= n; ++k)
-        cnt(k) = k == 3 ? 1 : (k <= m ? 8 : 3);
+        cnt(k) = k == 3 ? 1 : (k < m ? 8 : (k == m ? 4 : 3)); // more than 3 rings up to m
     Vec1<double> g(n);
     stand::spline3(n, y, cnt, 10, g, 1);
     Vec1<double> head(m);
@@ -270,6 +350,17 @@ TEST_F(CurveFit, Spline3WithoutHoldStaysFlatFromTheMinimumOfTheLastThird) {
         EXPECT_EQ(g(k), held(k));
     for (int k = q + 1; k <= n; ++k)
         EXPECT_EQ(g(k), held(q));
+
+    // Smoothed, lowest at 65, just before the last third (66..100) begins: flat from 66 on.
+    y = series(n, [](int k) { return 1.0 + std::pow((k - 68.0) / 15.0, 2); });
+    stand::spline3(n, y, cnt, 10, g, 0);
+    stand::spline3(n, y, cnt, 10, held, 1);
+    ASSERT_LT(held(65), held(64));
+    ASSERT_LT(held(65), held(66));
+    for (int k = 1; k <= 66; ++k)
+        EXPECT_EQ(g(k), held(k));
+    for (int k = 67; k <= n; ++k)
+        EXPECT_EQ(g(k), held(66));
 }
 
 TEST_F(CurveFit, Spline3WithOneSupportedPositionReturnsTheInput) {
@@ -325,6 +416,160 @@ TEST_F(CurveFit, SplineMissWithTwoPresentValuesKeepsThem) {
 }
 
 // ---- negative exponential
+
+// The negative exponential search written out step by step as the method states it: start rate
+// from the means of the first and last ten values, candidates b - h, b, b + h, the step doubling
+// until the middle candidate is first kept and halving from then on, converged at a step of
+// 5e-7 or less, at most 34 cycles; the amplitude and level are then solved for the chosen rate.
+struct ExpFit {
+    bool fitted = false;
+    bool over = false; // no convergence within the cycle limit
+    double a = 0, b = 0, k = 0;
+    int cycle = 0;
+    double widest = 0; // the largest |rate| * n tried
+};
+
+ExpFit expected_exp_fit(const Vec1<double>& y) {
+    const int n = y.size();
+    ExpFit out;
+    double sum = 0;
+    for (int t = 1; t <= n; ++t)
+        sum += y(t);
+    double first = 0, last = 0;
+    for (int t = 1; t <= 10; ++t)
+        first += y(t) / 10;
+    for (int t = n - 9; t <= n; ++t)
+        last += y(t) / 10;
+    double rate = (std::log(first) - std::log(last)) / (n - 10);
+    if (std::isnan(rate) || rate < 1e-8)
+        rate = 1e-8;
+    struct Trial {
+        bool ok;
+        double err, a, k;
+    };
+    auto trial = [&](double beta) {
+        out.widest = std::max(out.widest, std::abs(beta) * n);
+        if (std::abs(beta) * n > 112.8)
+            return Trial{false, 0, 0, 0};
+        double se = 0, see = 0, sey = 0;
+        for (int t = 1; t <= n; ++t) {
+            const double e = std::exp(-t * beta);
+            se += e, see += e * e, sey += e * y(t);
+        }
+        if (se > 1e15 || see > 1e15 || se < 1e-15 || see < 1e-15)
+            return Trial{false, 0, 0, 0};
+        const double k = (sum * see - se * sey) / (n * see - se * se);
+        const double a = (sum - n * k) / se;
+        double err = 0;
+        for (int t = 1; t <= n; ++t)
+            err += std::pow(y(t) - k - a * std::exp(-t * beta), 2);
+        return Trial{true, err, a, k};
+    };
+    double step = 0.0005;
+    bool narrowing = false;
+    Trial mid{};
+    for (int cycle = 1; cycle <= 34; ++cycle) {
+        const Trial lo = trial(rate - step);
+        if (!lo.ok)
+            return out;
+        if (cycle == 1 && !(mid = trial(rate)).ok)
+            return out;
+        const Trial hi = trial(rate + step);
+        if (!hi.ok)
+            return out;
+        double next = rate, err = mid.err;
+        if (mid.err > lo.err)
+            next = rate - step, err = lo.err;
+        if (err > hi.err)
+            next = rate + step, err = hi.err;
+        narrowing = narrowing || next == rate;
+        rate = next;
+        mid.err = err;
+        step = narrowing ? step / 2 : step * 2;
+        if (narrowing && step <= 5e-7) {
+            const Trial chosen = trial(rate);
+            out.fitted = true;
+            out.a = chosen.a;
+            out.k = chosen.k;
+            out.b = (chosen.k > 9999 || chosen.a <= 1e-15 || rate < 1e-15) ? 0.0 : rate;
+            out.cycle = cycle;
+            return out;
+        }
+    }
+    out.over = true;
+    return out;
+}
+
+// A * exp(-b t) + K with a small deterministic ripple, t = 1..n.
+Vec1<double> decay(int n, double a, double b, double k, double ripple) {
+    return series(n, [=](int t) { return a * std::exp(-b * t) + k + ripple * std::sin(0.7 * t * t); });
+}
+
+enum class Outcome { declines, flat, fails };
+
+struct ExpCase {
+    const char* what;
+    Vec1<double> y;
+    Outcome outcome;
+    int cycle; // the cycle the search stops in, worked out once by the search above
+};
+
+// A search that doubles its step R times stops in cycle 2R + 10. From 20 values on, a 13th
+// doubling tries a rate beyond 112.8 / n or one whose sums pass 1e15, so 34 cycles is the
+// longest search that can end: the cycle limit is pinned by a search that needs all 34.
+TEST_F(CurveFit, NegativeExponentialSearchFollowsTheMethodStepByStep) {
+    // A release at the end: the last ten back at the level of the first ten, their means giving
+    // a start rate of 5e-9, below the floor of 1e-8.
+    Vec1<double> release = decay(200, 2.0, 0.05, 0.5, 0.01);
+    double first = 0;
+    for (int t = 1; t <= 10; ++t)
+        first += release(t) / 10;
+    for (int t = 191; t <= 200; ++t)
+        release(t) = first * std::exp(-5e-9 * 190);
+    // First ten with a negative mean: the start rate is not a number and takes the floor.
+    Vec1<double> negative = decay(200, 2.0, 0.05, 0.5, 0.01);
+    for (int t = 1; t <= 10; ++t)
+        negative(t) = t % 2 ? 3.0 : -3.1;
+    const ExpCase cases[] = {
+        {"ring widths", decay(200, 1.5, 0.01, 0.4, 0.1), Outcome::declines, 16},
+        {"steep and short: the longest search", decay(20, 2.0, 1.5002, 0.5, 0.005), Outcome::declines, 34},
+        {"widest rate tried just inside 112.8 / n", decay(55, 2.0, 1.25, 0.5, 0.005), Outcome::declines, 32},
+        {"a rate just beyond 112.8 / n", decay(55, 2.0, 1.21, 0.5, 0.005), Outcome::fails, 0},
+        {"release at the end", release, Outcome::declines, 24},
+        {"negative start", negative, Outcome::declines, 18},
+        {"level just above 9999", decay(150, 3.0, 0.03, 9999.01, 0.0), Outcome::flat, 22},
+        {"level just below 9999", decay(150, 3.0, 0.03, 9998.99, 0.0), Outcome::declines, 22},
+        {"rising to a level: amplitude below 0", decay(100, -1.5, 0.05, 2.0, 0.01), Outcome::flat, 24},
+        // Every candidate fits exactly: only a strictly smaller error moves the rate, so the
+        // middle one is kept from the first cycle.
+        {"all zero", Vec1<double>(30, 0.0), Outcome::flat, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.y.size();
+        const ExpFit want = expected_exp_fit(c.y);
+        Vec1<double> g(n), par(7);
+        stand::curvet(n, c.y, g, par);
+        ASSERT_FALSE(want.over);
+        EXPECT_TRUE(shown().empty());
+        ASSERT_EQ(want.fitted, c.outcome != Outcome::fails);
+        if (c.outcome == Outcome::fails) {
+            EXPECT_GT(want.widest, 112.8);
+            EXPECT_EQ(par(2), -999.0);
+            EXPECT_EQ(g(1), -999.0);
+            continue;
+        }
+        EXPECT_EQ(want.b > 0, c.outcome == Outcome::declines);
+        EXPECT_NEAR(par(2), want.b, 1e-14);
+        EXPECT_NEAR(par(1), want.a, 1e-9 * std::abs(want.a));
+        EXPECT_NEAR(par(5), want.k, 1e-12 * std::max(1.0, std::abs(want.k)));
+        EXPECT_EQ(par(6), want.cycle);
+        EXPECT_EQ(par(6), c.cycle);
+        for (int t = 1; t <= n; ++t)
+            EXPECT_NEAR(g(t), want.a * std::exp(-t * want.b) + want.k,
+                        1e-9 * std::max(1.0, std::abs(want.k)));
+    }
+}
 
 TEST_F(CurveFit, NegativeExponentialRecoversItsParameters) {
     const int n = 200;
@@ -409,8 +654,9 @@ TEST_F(CurveFit, NegativeExponentialTooSteepFailsSilently) {
 
 // ---- Hugershoff, general exponential, lines
 
-TEST_F(CurveFit, HugershoffAgreesWithLeastSquares) {
-    const int n = 90, a1 = 5;
+// Hugershoff fit against least squares on the log scale, ages from a1.
+void hugershoff_case(int a1) {
+    const int n = 90;
     Vec1<double> e = noise(n, 31, -0.15, 0.15);
     Vec1<double> y = series(n, [&](int k) {
         double t = a1 + k - 1;
@@ -420,9 +666,11 @@ TEST_F(CurveFit, HugershoffAgreesWithLeastSquares) {
     ok(7) = ok(30) = 0;
     y(7) = 50.0;  // not present: ignored
     y(12) = -1.0; // present but not positive: out of the fit, in the scaling
+    if (a1 == 0)
+        y(1) = 0.3; // at age 0: out of the fit, in the scaling
     std::vector<int> use;
     for (int k = 1; k <= n; ++k)
-        if (ok(k) && y(k) > 1e-15)
+        if (ok(k) && y(k) > 1e-15 && a1 + k - 1 > 0)
             use.push_back(k);
     Eigen::MatrixXd a(use.size(), 3);
     Eigen::VectorXd b(use.size());
@@ -448,6 +696,13 @@ TEST_F(CurveFit, HugershoffAgreesWithLeastSquares) {
     EXPECT_NEAR(par(3), abc(2), 1e-9);
     for (int k = 1; k <= n; ++k)
         EXPECT_NEAR(g(k), want(k) * f, 1e-8);
+}
+
+TEST_F(CurveFit, HugershoffAgreesWithLeastSquares) {
+    for (int a1 : {5, 0}) { // from age 0 the first value has no logarithm of its age
+        SCOPED_TRACE(a1);
+        hugershoff_case(a1);
+    }
 }
 
 TEST_F(CurveFit, HugershoffUnscaledWhenThePresentValuesSumToZero) {
@@ -496,6 +751,7 @@ TEST_F(CurveFit, GeneralExponentialAgreesWithLeastSquares) {
     Vec1<int> ok = flags(n);
     ok(3) = ok(50) = 0;
     y(20) = 1e-6; // below the floor of the fit
+    y(21) = 2e-5; // above it
     std::vector<int> use;
     for (int k = 1; k <= n; ++k)
         if (ok(k) && y(k) > 1e-5)
