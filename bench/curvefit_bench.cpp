@@ -140,20 +140,18 @@ void BM_trend(benchmark::State& st) {
 }
 BENCHMARK(BM_trend)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oN);
 
-// The biweight sorts its input: every pass starts from the same unsorted copy.
+// The biweight of n ring widths (median and spread by selection, then the weighted updates).
 void BM_biwgt(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const Vec1<double> y = rings(n);
-    Vec1<double> x(n);
+    const Vec1<double> x = rings(n);
     double t = 0, s = 0;
     for (auto _ : st) {
-        x = y;
         stand::biwgt(x, 7.5, n, t, s);
         benchmark::DoNotOptimize(t);
     }
     st.SetComplexityN(n);
 }
-BENCHMARK(BM_biwgt)->RangeMultiplier(10)->Range(10, 100000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_biwgt)->RangeMultiplier(10)->Range(10, 100000)->Complexity(benchmark::oN);
 
 void BM_qcksrt(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
