@@ -43,6 +43,7 @@ Vec1<double> change(kYearCap), change_smooth(kYearCap);
 Vec1<long long> cover(kYearCap + 1);
 Vec1<int> hist_prev(kSeriesCap), hist_cur(kSeriesCap);
 Vec1<int> too_short(kSeriesCap);
+Vec1<double> pass_change(kMaxPasses + 1);
 int passes_run = 0;
 
 // ---- curves of one series (rings 1..n of fx into cx; jdt records fallbacks)
@@ -282,6 +283,7 @@ void empty_chronology() {
 
 namespace detail {
 int sf_passes() { return passes_run; }
+double sf_change(int q) { return q >= 0 && q < passes_run ? pass_change(q + 1) : -1.0; }
 } // namespace detail
 
 void basal() {
@@ -400,6 +402,7 @@ void cur_detrend() {
     too_short.fill(0);
 
     passes_run = 0;
+    pass_change.fill(-1.0);
     for (int q = 0; q <= last; ++q) {
         if (q > 0)
             signal_free();
@@ -425,7 +428,8 @@ void cur_detrend() {
         // Without a valid row there is no change to measure: pass 0 is all there is.
         if (nvalid == 0)
             break;
-        if (change_measure(years, nvalid) < kSettled)
+        pass_change(q + 1) = change_measure(years, nvalid);
+        if (pass_change(q + 1) < kSettled)
             break;
         for (int p = 1; p <= years; ++p)
             prev(p) = xcrn(p, 12);

@@ -36,6 +36,9 @@ void basal();
 namespace detail {
 // Passes run by the last cur_detrend, pass 0 included.
 int sf_passes();
+// The change measure of pass q (0 .. sf_passes() - 1) of the last cur_detrend; -1 when the run
+// had no valid row to measure it on.
+double sf_change(int q);
 } // namespace detail
 
 } // namespace stand

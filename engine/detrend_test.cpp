@@ -13,7 +13,10 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "core/rng.h"
+#include "engine/armodel.h"
+#include "engine/chron_mean.h"
 #include "engine/curvefit.h"
+#include "engine/stabilise.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
@@ -89,6 +92,8 @@ TEST_F(Detrend, MethodsAndTheirFallbacks) {
     auto boom = shape(30, [](int t) { return 0.1 * std::exp(0.1 * t); });
     auto short_fall = shape(15, [](int t) { return 1.5 - 0.05 * t; });
     auto short_rise = shape(15, [](int t) { return 0.5 + 0.05 * t; });
+    auto below_zero = shape(30, [](int t) { return 2.0 * std::exp(-0.05 * t) - 0.2; }); // level < 0
+    auto flat = shape(15, [](int) { return 0.8; });
     auto short_hyper = shape(15, [](int t) { return 0.3 + 2.0 / t; });
     auto to_zero = shape(20, [](int t) { return std::max(0.0, 1.5 - 0.1 * t); }); // line ends below 0
     auto wobble = noisy(40, 5, 0.5, 1.5);
@@ -102,7 +107,7 @@ TEST_F(Detrend, MethodsAndTheirFallbacks) {
         {3, &to_zero, 5},    {4, &short_fall, 4}, {4, &rise, 5},        {4, &to_zero, 5},     {5, &decay, 5},
         {6, &hump, 6},       {6, &decay, 2},      {6, &short_hyper, 4}, {7, &gex, 7},         {7, &boom, 5},
         {32, &wobble, 32},   {-50, &wobble, -50}, {8, &decay, 2},       {-1, &short_fall, 4}, {-7, &rise, 5},
-        {9, &wobble, 9},
+        {9, &wobble, 9},     {1, &below_zero, 3}, {2, &flat, 4},        {4, &flat, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("idt " + std::to_string(c.code) + ", " + std::to_string(c.v->size()) + " rings");
@@ -141,6 +146,24 @@ TEST_F(Detrend, CurvesFollowTheirMethod) {
     stand::detrend();
     for (int k = 1; k <= 30; ++k)
         EXPECT_NEAR(cx(ring_pos(1, k)), 0.81, 1e-12);
+
+    // Hugershoff: the first ring at age fy - pth, or 1 without the pith offset.
+    for (int po = 1; po <= 2; ++po) {
+        SCOPED_TRACE(po);
+        detdata::nc = 0;
+        const int a1 = po == 1 ? 6 : 1;
+        add_series(1900, shape(40, [&](int t) {
+                       const double a = a1 + t - 1;
+                       return 0.3 * std::pow(a, 1.2) * std::exp(-0.1 * a);
+                   }));
+        pth(1) = 1894;
+        codes(6, 1);
+        poo = po;
+        stand::detrend();
+        ASSERT_EQ(jdt(1), 6);
+        for (int k = 1; k <= 40; ++k)
+            EXPECT_NEAR(cx(ring_pos(1, k)), tx(ring_pos(1, k)), 1e-9);
+    }
 }
 
 TEST_F(Detrend, FloorsKeepEveryRatioAtMostFour) {
@@ -155,12 +178,14 @@ TEST_F(Detrend, FloorsKeepEveryRatioAtMostFour) {
     }
     // A mean below 0.02 is raised to 0.02; a value above four times the mean raises its curve.
     detdata::nc = 0; // a new store (the arrays are rewritten)
-    add_series(1900, {0.01, 0.01, 0.01, 0.05});
+    add_series(1900, {0.01, 0.01, 0.02, 0.02});
     add_series(1900, {1, 1, 1, 1, 20});
+    add_series(1900, {0.0205, 0.0205});
     codes(5, 1);
     stand::detrend();
     EXPECT_DOUBLE_EQ(cx(ring_pos(1, 1)), 0.02);
-    EXPECT_DOUBLE_EQ(dx(ring_pos(1, 4)), 2.5);
+    EXPECT_DOUBLE_EQ(dx(ring_pos(1, 3)), 1.0);
+    EXPECT_DOUBLE_EQ(cx(ring_pos(3, 1)), 0.0205);
     EXPECT_DOUBLE_EQ(cx(ring_pos(2, 1)), 4.8);
     EXPECT_DOUBLE_EQ(cx(ring_pos(2, 5)), 5.0);
     EXPECT_DOUBLE_EQ(dx(ring_pos(2, 5)), 4.0);
@@ -333,35 +358,44 @@ TEST_F(Detrend, RefusedRunsChangeNothing) {
 // ---- signal-free iteration
 
 TEST_F(Detrend, SignalFreeValuesDivideByThePreviousChronology) {
-    add_series(1900, {1.0, 1.2, 0.8, 1.1, 0.9, 1.3});
-    add_series(1902, {2.0, 1.5, 2.5, 1.8, 2.2, 2.4});
-    add_series(1903, {0.7, 0.9, 0.6, 0.8});
+    add_series(1900, {1.0, 1.2, 0.8, 1.1, 0.005, 1.3}); // 1904 is near 0 in all three: its
+    add_series(1902, {2.0, 1.5, 0.005, 1.8, 2.2, 2.4}); // chronology is below 0.01 and
+    add_series(1903, {0.7, 0.005, 0.6, 0.8});           // divides nothing
+    add_series(1906, {1.1, 0.9, 1.2});                  // two valid rows, one alone
+    add_series(1899, {0.8, 1.0});                       // one valid row: not rescaled
     codes(3, 1);
     stand::detrend();
     Vec1<double> p0(xyr); // column 12 after pass 0
     for (int p = 1; p <= xyr; ++p)
         p0(p) = xcrn(p, 12);
+    ASSERT_LT(p0(1904 - xfy + 1), 0.01);
+    ASSERT_GT(p0(1904 - xfy + 1), 0.001);
     codes(3, 2);
     sfono = 1;
     stand::detrend();
     ASSERT_EQ(stand::detail::sf_passes(), 2);
     for (int i = 1; i <= nc; ++i) {
         SCOPED_TRACE(i);
+        auto row = [&](int k) { return fy(i) - xfy + k; };
+        auto divided = [&](int k) {
+            return p0(row(k)) >= 0.01 ? tx(ring_pos(i, k)) / p0(row(k)) : tx(ring_pos(i, k));
+        };
         double st = 0, sf = 0;
-        for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ring_pos(i, k), row = fy(i) - xfy + k;
-            if (xnum(row, 12) >= 2) {
-                st += tx(pos);
-                sf += tx(pos) / p0(row);
+        int nv = 0;
+        for (int k = 1; k <= yr(i); ++k)
+            if (xnum(row(k), 12) >= 2) {
+                st += tx(ring_pos(i, k));
+                sf += divided(k);
+                ++nv;
             }
-        }
-        const double scale = st / sf;
+        const double scale = nv > 1 ? st / sf : 1.0;
         for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ring_pos(i, k), row = fy(i) - xfy + k;
-            const double want = xnum(row, 12) >= 2 ? tx(pos) / p0(row) * scale : tx(pos);
+            const int pos = ring_pos(i, k);
+            const double want = xnum(row(k), 12) >= 2 ? divided(k) * scale : tx(pos);
             EXPECT_NEAR(fx(pos), want, 1e-12) << "ring " << k;
         }
     }
+    EXPECT_NE(fx(ring_pos(5, 2)), tx(ring_pos(5, 2)));
 }
 
 // Spline period of each row as the iteration takes it, computed here from its definition.
@@ -392,32 +426,36 @@ TEST_F(Detrend, PassesEndWhenTheChangeSettles) {
     sfono = 40;
     stand::detrend();
     const int passes = stand::detail::sf_passes();
-    ASSERT_GT(passes, 2);
+    ASSERT_GT(passes, 3);
     ASSERT_LT(passes, 41);
+    std::vector<double> measured;
+    for (int q = 0; q < passes; ++q)
+        measured.push_back(stand::detail::sf_change(q));
     const Vec1<int> s = periods();
     Vec1<double> before(xyr, 1.0);
-    int expect = 0;
-    for (int q = 0; q <= 40 && expect == 0; ++q) {
+    for (int q = 0; q < passes; ++q) {
+        SCOPED_TRACE(q);
         codes(1, q == 0 ? 1 : 2);
         sfono = q; // passes 0 .. q
         stand::detrend();
+        ASSERT_EQ(stand::detail::sf_passes(), q + 1);
         Vec1<double> d(xyr), sm(xyr);
-        int valid = 0;
         for (int p = 1; p <= xyr; ++p)
             d(p) = xcrn(p, 12) - before(p);
         stand::splinec(xyr, d, s, sm);
         double change = 0;
+        int valid = 0;
         for (int p = 1; p <= xyr; ++p)
             if (xnum(p, 12) >= 2) {
                 change += std::abs(d(p) - sm(p));
                 ++valid;
             }
-        if (change / valid < 0.0001)
-            expect = q + 1;
+        change /= valid;
+        EXPECT_NEAR(measured[static_cast<std::size_t>(q)], change, 1e-12 * std::max(change, 1.0));
+        EXPECT_EQ(change < 0.0001, q == passes - 1);
         for (int p = 1; p <= xyr; ++p)
             before(p) = xcrn(p, 12);
     }
-    EXPECT_EQ(passes, expect);
 }
 
 TEST_F(Detrend, NumberOfPasses) {
@@ -517,6 +555,51 @@ TEST_F(Detrend, SavedAndSmoothedChronologyFollowTheLastStep) {
             EXPECT_DOUBLE_EQ(crn(p, 1), xcrn(p, 12));
             EXPECT_NEAR(xcsm(p, 12), smooth(p), 1e-12);
         }
+    }
+}
+
+TEST_F(Detrend, ChronologyStepsFollowTheirCodes) {
+    // Each code's step applied by hand to the plain run's results gives the run with that code.
+    for (int i = 1; i <= 8; ++i) {
+        auto v = noisy(60, static_cast<unsigned>(20 + i), 0.6, 1.4);
+        for (int t = 1; t <= 60; ++t)
+            v[static_cast<std::size_t>(t - 1)] *= 1.0 + 0.3 * std::sin(0.5 * (4 * i + t));
+        add_series(1900 + 4 * i, v);
+    }
+    struct Case {
+        const char* name;
+        int* code;
+        int value;
+        std::function<void()> step;
+    } cases[] = {
+        {"krb 2", &krb, 2, [] { stand::robust_mean(dx); }}, {"idb 2", &idb, 2, [] { stand::norm_distrib(); }},
+        {"jrb 2", &jrb, 2, [] { stand::ar_model(); }},      {"jrb 3", &jrb, 3, [] { stand::ar_model(); }},
+        {"isb 2", &isb, 2, [] { stand::stabvar(); }},       {"isb 3", &isb, 3, [] { stand::stabvar2(30); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        codes(32, 1);
+        stand::detrend();
+        Vec1<double> plain(xyr), want(xyr);
+        for (int p = 1; p <= xyr; ++p)
+            plain(p) = xcrn(p, 12);
+        *c.code = c.value;
+        c.step();
+        double change = 0;
+        for (int p = 1; p <= xyr; ++p) {
+            want(p) = xcrn(p, 12);
+            change = std::max(change, std::abs(want(p) - plain(p)));
+        }
+        EXPECT_GT(change, 1e-4); // the step does something here
+        codes(32, 1);
+        *c.code = c.value;
+        stand::detrend();
+        double moved = 0;
+        for (int p = 1; p <= xyr; ++p) {
+            EXPECT_NEAR(xcrn(p, 12), want(p), 1e-12) << p;
+            moved = std::max(moved, std::abs(crn(p, 1) - xcrn(p, 12)));
+        }
+        EXPECT_EQ(moved, 0.0);
     }
 }
 
