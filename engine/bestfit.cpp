@@ -48,21 +48,21 @@ class Links {
 };
 
 // Solves the best-fit system of members 1..K into x. n(k) is the usable count of member k
-// (0: not in the system), a(k) its own coefficient, links the members that share data, and
-// row(k, term) calls term(l, b) for the coefficients b_kl of equation k (several calls for one
-// l add up; calls for l = k or for a member outside k's system are ignored).
-template <class Row>
-void solve_system(int K, const Vec1<double>& n, const Vec1<double>& a, Links& links, Row row,
-                  Span1<double> x) {
+// (0: not in any system) and links joins the members that share data. Each system of m + 1
+// members is built by build(loc, m, t): loc(k) is the place 0..m-1 of an unknown member k, m for
+// the member fixed at 1 (the last) and -1 outside the system; column loc(k) of t, (m + 1) x m
+// and zero on entry, receives equation k: a_kk in row loc(k), -b_kl in row loc(l).
+// Row m thus holds minus the right-hand sides.
+template <class Build>
+void solve_system(int K, const Vec1<double>& n, Links& links, Build build, Span1<double> x) {
     for (int k = 1; k <= K; ++k)
         x(k) = 1.0;
     // Members of each system in ascending order, through a list per root.
-    Vec1<int> first(K), next(K), last(K), size(K), loc(K), sys(K);
+    Vec1<int> first(K), next(K), last(K), size(K), loc(K, -1);
     for (int k = K; k >= 1; --k) {
         if (!(n(k) > 0.0))
             continue;
         const int r = links.root(k);
-        sys(k) = r;
         next(k) = first(r);
         first(r) = k;
         if (size(r)++ == 0)
@@ -72,43 +72,33 @@ void solve_system(int K, const Vec1<double>& n, const Vec1<double>& a, Links& li
         const int m = size(r) - 1; // unknowns: every member but the last, which is fixed at 1
         if (m < 1)
             continue;
-        const int fixed = last(r);
         int c = 0;
         for (int k = first(r); k != 0; k = next(k))
-            loc(k) = k == fixed ? 0 : ++c;
-        // Column j of t holds equation j (t is the transpose of the system, filled a column at
-        // a time).
-        Eigen::MatrixXd t = Eigen::MatrixXd::Zero(m, m);
-        Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m);
-        for (int k = first(r); k != 0; k = next(k)) {
-            if (k == fixed)
-                continue;
-            const int j = loc(k) - 1;
-            double* col = t.data() + static_cast<std::ptrdiff_t>(j) * m;
-            col[j] += a(k);
-            row(k, [&](int l, double b) {
-                if (l == k || sys(l) != r)
-                    return;
-                if (l == fixed)
-                    rhs(j) += b;
-                else
-                    col[loc(l) - 1] -= b;
-            });
-        }
-        Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(t);
+            loc(k) = k == last(r) ? m : c++;
+        Eigen::MatrixXd t = Eigen::MatrixXd::Zero(m + 1, m);
+        build(loc, m, t);
+        const Eigen::VectorXd rhs = -t.row(m).transpose();
+        // t holds the system transposed, one equation per column: solve with its transpose.
+        Eigen::Ref<Eigen::MatrixXd> top(t.topRows(m)); // factorised in place
+        Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(top);
         const Eigen::VectorXd y = lu.transpose().solve(rhs);
+        auto factor = [&](int k) { return loc(k) == m ? 1.0 : y(loc(k)); };
         double sn = 0.0, snx = 0.0;
         for (int k = first(r); k != 0; k = next(k)) {
-            const double v = k == fixed ? 1.0 : y(loc(k) - 1);
             sn += n(k);
-            snx += n(k) * v;
+            snx += n(k) * factor(k);
         }
         // A singular system (a zero pivot) has no finite solution, and factors that do not
         // weigh up to a positive level cannot be normalised: the members keep 1.
-        if (!(snx > 0.0) || !std::isfinite(snx))
+        if (!(snx > 0.0) || !std::isfinite(snx)) {
+            for (int k = first(r); k != 0; k = next(k))
+                loc(k) = -1;
             continue;
+        }
         for (int k = first(r); k != 0; k = next(k))
-            x(k) = (k == fixed ? 1.0 : y(loc(k) - 1)) * (sn / snx);
+            x(k) = factor(k) * (sn / snx);
+        for (int k = first(r); k != 0; k = next(k))
+            loc(k) = -1;
     }
 }
 
@@ -149,21 +139,24 @@ namespace detail {
 
 void bestfit_solve(const core::Mat1<double>& coef, Span1<const double> n, Span1<double> x) {
     const int K = coef.rows();
-    Vec1<double> cnt(K), a(K);
+    Vec1<double> cnt(K);
     Links links(K);
     for (int k = 1; k <= K; ++k) {
         cnt(k) = n(k);
-        a(k) = coef(k, k);
         for (int l = k + 1; l <= K; ++l)
             if (coef(k, l) != 0.0 || coef(l, k) != 0.0)
                 links.join(k, l);
     }
     solve_system(
-        K, cnt, a, links,
-        [&](int k, auto term) {
-            for (int l = 1; l <= K; ++l)
-                if (coef(k, l) != 0.0)
-                    term(l, coef(k, l));
+        K, cnt, links,
+        [&](const Vec1<int>& loc, int m, Eigen::MatrixXd& t) {
+            for (int k = 1; k <= K; ++k) {
+                if (loc(k) < 0 || loc(k) == m)
+                    continue;
+                for (int l = 1; l <= K; ++l)
+                    if (loc(l) >= 0)
+                        t(loc(l), loc(k)) += l == k ? coef(k, k) : -coef(k, l);
+            }
         },
         x);
 }
@@ -266,7 +259,7 @@ void bestfit_tree() {
     auto row_of = [&](int i, int k) { return core::row(fy(i) + k - 1, xfy, kYearCap); };
 
     // Usable count and mean index of every tree; a tree without them leaves the system.
-    Vec1<double> n(std::max(N, 1)), m(std::max(N, 1)), a(std::max(N, 1));
+    Vec1<double> n(std::max(N, 1)), m(std::max(N, 1));
     for (int i = 1; i <= N; ++i) {
         const auto d = rings(dx, i);
         const auto ok = rings(xok, i);
@@ -279,7 +272,6 @@ void bestfit_tree() {
         m(i) = n(i) > 0.0 ? s / n(i) : 0.0;
         if (m(i) == 0.0 || !std::isfinite(m(i)))
             n(i) = 0.0;
-        a(i) = n(i);
     }
 
     // The mean-scaled indices of each usable year, tree by tree: entries start(p) ..
@@ -323,17 +315,36 @@ void bestfit_tree() {
         for (int e = start(p) + 1; e < start(p + 1); ++e)
             links.join(who(start(p)), who(e));
 
+    // Equation i: n_i in its own row, minus the scaled indices of every tree present in each
+    // of its usable years in theirs (its own one added back). Each year's trees belong to one
+    // system, so their places are looked up once per year.
+    Vec1<int> place(std::max(total, 1));
     Vec1<double> x(std::max(N, 1));
     solve_system(
-        N, n, a, links,
-        [&](int i, auto term) {
-            const auto ok = rings(xok, i);
-            for (int k = 1; k <= ok.size(); ++k) {
-                const int p = row_of(i, k);
-                if (ok(k) != 1 || !usable(p))
+        N, n, links,
+        [&](const Vec1<int>& loc, int msys, Eigen::MatrixXd& t) {
+            for (int i = 1; i <= N; ++i) {
+                if (loc(i) < 0 || loc(i) == msys)
                     continue;
-                for (int e = start(p); e < start(p + 1); ++e)
-                    term(who(e), val(e));
+                double* col = t.data() + static_cast<std::ptrdiff_t>(loc(i)) * (msys + 1);
+                double own = n(i);
+                const auto d = rings(dx, i);
+                const auto ok = rings(xok, i);
+                for (int k = 1; k <= d.size(); ++k) {
+                    const int p = row_of(i, k);
+                    if (ok(k) != 1 || !usable(p))
+                        continue;
+                    const int e0 = start(p), e1 = start(p + 1);
+                    if (place(e0) == 0)
+                        for (int e = e0; e < e1; ++e)
+                            place(e) = loc(who(e)) + 1;
+                    const int* pl = &place(e0);
+                    const double* v = &val(e0);
+                    for (int e = 0; e < e1 - e0; ++e)
+                        col[pl[e] - 1] -= v[e];
+                    own += d(k) / (w(p) * m(i));
+                }
+                col[loc(i)] += own;
             }
         },
         Span1<double>(x, 1, N));

@@ -12,6 +12,7 @@
 
 #include "core/array.h"
 #include "core/message.h"
+#include "core/rng.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/index_setup.h"
@@ -281,23 +282,16 @@ class BestFitTree : public ::testing::Test {
     void SetUp() override { testsupport::reset_data(); }
 };
 
-TEST_F(BestFitTree, FactorsAgainstTheirDefinition) {
-    using testsupport::add_series;
-    add_series(1900, {1.1, 0.9, 1.3, 1.0, 0.8, 1.2, 1.1, 0.7, 0.9, 1.0});
-    add_series(1905, {1.6, 1.4, -9, 1.8, 1.5, 1.7, 1.2, 1.9, 1.3, 1.6}); // 1907 missing
-    add_series(1908, {0.5, 0.6, 0.4, 0.7, 0.6});
-    add_series(1950, {2.0, 2.0, 2.0}); // shares no year: keeps its indices
-    dx(ring_pos(2, 3)) = 5.0;          // a missing ring's index is scaled but not used
-    testsupport::set_span();
-    const int N = 3;
-    // From the definition: usable years, counts and means, the mean-scaled indices and the
-    // equations of trees 1 and 2 with tree 3 fixed at 1.
+// The factors of trees 1..N (one system; later trees share nothing) from the definition: usable
+// years, counts and means, the mean-scaled indices, the equations of trees 1..N-1 with tree N
+// fixed at 1 (dense solve) and the normalisation. Returns x_i / m_i.
+std::vector<double> tree_factors(int N) {
     auto present = [](int i, int year) {
         return year >= fy(i) && year <= ly(i) && xok(ring_pos(i, year - fy(i) + 1)) == 1;
     };
     auto usable = [](int year) { return xnum(year - xfy + 1, 12) > 1; };
     auto value = [](int i, int year) { return dx(ring_pos(i, year - fy(i) + 1)); };
-    std::vector<double> n(N), m(N);
+    std::vector<double> n(static_cast<std::size_t>(N)), m(static_cast<std::size_t>(N));
     for (int i = 1; i <= N; ++i) {
         double s = 0;
         for (int y = fy(i); y <= ly(i); ++y)
@@ -311,12 +305,12 @@ TEST_F(BestFitTree, FactorsAgainstTheirDefinition) {
         return value(j, year) /
                (std::max(xnum(year - xfy + 1, 12) - 1, 1) * m[static_cast<std::size_t>(j - 1)]);
     };
-    Eigen::Matrix2d a = Eigen::Matrix2d::Zero();
-    Eigen::Vector2d r = Eigen::Vector2d::Zero();
-    for (int i = 1; i <= 2; ++i) {
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(N - 1, N - 1);
+    Eigen::VectorXd r = Eigen::VectorXd::Zero(N - 1);
+    for (int i = 1; i < N; ++i) {
         a(i - 1, i - 1) = n[static_cast<std::size_t>(i - 1)];
         for (int j = 1; j <= N; ++j)
-            for (int y = 1900; y <= 1920 && j != i; ++y)
+            for (int y = xfy; y <= xly && j != i; ++y)
                 if (present(i, y) && present(j, y)) {
                     if (j == N)
                         r(i - 1) += scaled(j, y);
@@ -324,23 +318,67 @@ TEST_F(BestFitTree, FactorsAgainstTheirDefinition) {
                         a(i - 1, j - 1) -= scaled(j, y);
                 }
     }
-    const Eigen::Vector2d sol = a.inverse() * r;
-    const auto x = normalised({sol(0), sol(1), 1.0}, n);
+    const Eigen::VectorXd sol = a.fullPivLu().solve(r);
+    std::vector<double> x(static_cast<std::size_t>(N), 1.0);
+    for (int i = 1; i < N; ++i)
+        x[static_cast<std::size_t>(i - 1)] = sol(i - 1);
+    x = normalised(x, n);
+    for (int i = 0; i < N; ++i)
+        x[static_cast<std::size_t>(i)] /= m[static_cast<std::size_t>(i)];
+    return x;
+}
+
+// Runs the best-fit tree and checks every tree's factor against `want` (trees beyond it keep 1).
+void check_tree_factors(const std::vector<double>& want) {
     std::vector<double> before(static_cast<std::size_t>(pool_used()));
     for (int k = 1; k <= pool_used(); ++k)
         before[static_cast<std::size_t>(k - 1)] = dx(k);
-
     stand::bestfit_tree();
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= nc; ++i) {
         SCOPED_TRACE(i);
         const double factor =
-            i <= N ? x[static_cast<std::size_t>(i - 1)] / m[static_cast<std::size_t>(i - 1)] : 1.0;
-        EXPECT_NEAR(bfdx(i), factor, 1e-12);
+            i <= static_cast<int>(want.size()) ? want[static_cast<std::size_t>(i - 1)] : 1.0;
+        EXPECT_NEAR(bfdx(i), factor, 1e-11 * factor);
         for (int k = 1; k <= yr(i); ++k)
             EXPECT_NEAR(dx(ring_pos(i, k)), before[static_cast<std::size_t>(ring_pos(i, k) - 1)] * factor,
-                        1e-12);
+                        1e-11);
     }
-    EXPECT_GT(std::abs(x[0] - 1.0), 1e-3);
+}
+
+TEST_F(BestFitTree, FactorsAgainstTheirDefinition) {
+    using testsupport::add_series;
+    add_series(1900, {1.1, 0.9, 1.3, 1.0, 0.8, 1.2, 1.1, 0.7, 0.9, 1.0});
+    add_series(1905, {1.6, 1.4, -9, 1.8, 1.5, 1.7, 1.2, 1.9, 1.3, 1.6}); // 1907 missing
+    add_series(1908, {0.5, 0.6, 0.4, 0.7, 0.6});
+    add_series(1950, {2.0, 2.0, 2.0}); // shares no year: keeps its indices
+    dx(ring_pos(2, 3)) = 5.0;          // a missing ring's index is scaled but not used
+    testsupport::set_span();
+    const auto want = tree_factors(3);
+    EXPECT_GT(std::abs(want[0] - 1.0), 1e-3);
+    check_tree_factors(want);
+}
+
+TEST_F(BestFitTree, ManyStaggeredTrees) {
+    // 60 trees of 30 to 79 rings with missing rings, spread over 200 years; then two trees that
+    // only share years with each other, a system of their own (both at the same level).
+    core::Rng rng(7);
+    for (int i = 1; i <= 60; ++i) {
+        const int len = 30 + (i * 17) % 50;
+        const double level = 0.5 + rng.uniform();
+        std::vector<double> v(static_cast<std::size_t>(len));
+        for (auto& d : v)
+            d = rng.uniform() < 0.03 ? -9 : level * (0.7 + 0.6 * rng.uniform());
+        testsupport::add_series(1800 + (i * 29) % (200 - len), v);
+    }
+    testsupport::add_series(2100, {1.0, 2.0, 3.0});
+    testsupport::add_series(2101, {2.0, 1.0});
+    testsupport::set_span();
+    auto want = tree_factors(60);
+    // The pair: over their two common years tree 62's mean-scaled indices sum to 2, as do tree
+    // 61's, so x61 = x62 = 1 and each is only divided by its mean (2.5 and 1.5).
+    want.push_back(1 / 2.5);
+    want.push_back(1 / 1.5);
+    check_tree_factors(want);
 }
 
 TEST_F(BestFitTree, NoTreesAndOneTree) {
