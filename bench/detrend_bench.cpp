@@ -1,7 +1,8 @@
 // Cost of the whole standardisation (stand::detrend) on 5000 synthetic series of 300 years under
-// Sylvor's capacities: a 32-year spline and the negative exponential, each with the biweight
-// chronology, signal-free iteration off and on; and of the best-fit tree on the same set. The
-// counters give the passes run and the time per pass.
+// Sylvor's capacities: a 32-year spline and the negative exponential, with the biweight
+// chronology (krb 2) and signal-free iteration off and on, and with the arithmetic mean (krb 1)
+// for comparison; and of the best-fit tree on the same set. The counters give the passes run,
+// the time per pass and how many series fell back or switched to the 66 percent spline.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,6 +72,7 @@ void run_detrend(benchmark::State& state, int method) {
     make_population(5000, 300, 700);
     detdata::idt = method;
     detdata::sfo = static_cast<int>(state.range(0));
+    detdata::krb = static_cast<int>(state.range(1));
     double total = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -93,10 +95,22 @@ void run_detrend(benchmark::State& state, int method) {
 }
 
 void BM_detrend_spline32(benchmark::State& state) { run_detrend(state, 32); }
-BENCHMARK(BM_detrend_spline32)->ArgName("sfo")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_detrend_spline32)
+    ->ArgNames({"sfo", "krb"})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_detrend_negexp(benchmark::State& state) { run_detrend(state, 1); }
-BENCHMARK(BM_detrend_negexp)->ArgName("sfo")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_detrend_negexp)
+    ->ArgNames({"sfo", "krb"})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The best-fit tree on the indices of a 32-year spline detrending (Kesta, which has it).
 void BM_bestfit_tree(benchmark::State& state) {

@@ -27,7 +27,7 @@ using core::Span1;
 using core::Vec1;
 
 constexpr int kMaxPasses = 40;             // signal-free passes after pass 0
-constexpr double kPi = 3.1415926535897936; // as the basal areas have always been computed
+constexpr double kPi = 3.1415926535897936; // pi as the basal area increments take it
 constexpr double kTiny = 1e-9;             // smallest accepted rate, level, end value or slope
 constexpr int kShortExp = 19;              // the negative exponential needs 20 values
 constexpr double kSettled = 0.0001;        // change measure that ends the signal-free passes
