@@ -355,6 +355,26 @@ TEST_F(Detrend, RefusedRunsChangeNothing) {
     EXPECT_EQ(xnum(10000, 12), 1);
 }
 
+TEST_F(Detrend, FullSpanOfLongSeries) {
+    // A series of 10000 rings and one of 6000 fill every row of the chronology, through all
+    // passes, the chronology steps and the smoothing.
+    add_series(-4999, noisy(10000, 3, 0.5, 1.5));
+    add_series(-999, noisy(6000, 4, 0.5, 1.5));
+    for (int code : {1, -66}) {
+        SCOPED_TRACE(code);
+        codes(code, 2);
+        sfono = 3;
+        jrb = 3;
+        isb = 3;
+        stand::detrend();
+        EXPECT_EQ(xyr, 10000);
+        EXPECT_EQ(xnum(10000, 12), 2);
+        for (int p = 1; p <= 10000; ++p)
+            ASSERT_TRUE(std::isfinite(xcrn(p, 12)) && std::isfinite(xcsm(p, 12))) << p;
+        EXPECT_GT(stand::detail::sf_passes(), 1);
+    }
+}
+
 // ---- signal-free iteration
 
 TEST_F(Detrend, SignalFreeValuesDivideByThePreviousChronology) {
