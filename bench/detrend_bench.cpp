@@ -1,0 +1,139 @@
+// Cost of the whole standardisation (stand::detrend) on 5000 synthetic series of 300 years under
+// Sylvor's capacities: a 32-year spline and the negative exponential, with the biweight
+// chronology (krb 2) and signal-free iteration off and on, and with the arithmetic mean (krb 1)
+// for comparison; and of the best-fit tree on the same set. The counters give the passes run,
+// the time per pass and how many series fell back or switched to the 66 percent spline.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/array.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/rng.h"
+#include "engine/bestfit.h"
+#include "engine/detrend.h"
+#include "series/options.h"
+#include "series/store.h"
+
+namespace {
+
+// nser series of len rings with first years spread over `spread` years: a negative exponential
+// age trend times a common AR(1) signal times each tree's own noise.
+void make_population(int nser, int len, int spread) {
+    using namespace detdata;
+    reset_store();
+    reset_options();
+    core::Rng rng(12848);
+    auto normal = [&] {
+        double u1 = 0.0;
+        while (u1 <= 0.0)
+            u1 = rng.uniform();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * rng.uniform());
+    };
+    const int span = len + spread;
+    core::Vec1<double> common(span);
+    double c = 0.0;
+    for (int t = 1; t <= span; ++t) {
+        c = 0.5 * c + 0.15 * normal();
+        common(t) = 1.0 + c;
+    }
+    for (int i = 1; i <= nser; ++i) {
+        const int start = (i * 7919) % (spread + 1);
+        fy(i) = 1001 + start;
+        yr(i) = len;
+        ly(i) = fy(i) + len - 1;
+        pth(i) = fy(i) - 1 - i % 30;
+        pthr(i) = 0.1 * (i % 20);
+        nam(i) = std::to_string(100000 + i);
+        ad(i + 1) = ad(i) + len;
+        const double a = 1.0 + 0.5 * rng.uniform(), b = 0.01 + 0.02 * rng.uniform(),
+                     k = 0.3 + 0.3 * rng.uniform();
+        for (int t = 1; t <= len; ++t) {
+            const int pos = ad(i) + t - 1;
+            const double age = pth(i) >= fy(i) ? t : fy(i) - pth(i) + t - 1;
+            x(pos) =
+                std::max(0.01, (a * std::exp(-b * age) + k) * common(start + t) * (1.0 + 0.15 * normal()));
+            xok(pos) = 1;
+        }
+    }
+    nc = nser;
+    cf = 1;
+    itn = 1, ind = 1, krb = 2, isb = 1, idb = 1, jrb = 1, poo = 1, tst = 4, src = 1, bfc = 1;
+    sfono = 10;
+    cdsp = 40;
+}
+
+void run_detrend(benchmark::State& state, int method) {
+    core::set_program(core::Program::sylvor);
+    core::set_message_display([](const std::string&) {});
+    make_population(5000, 300, 700);
+    detdata::idt = method;
+    detdata::sfo = static_cast<int>(state.range(0));
+    detdata::krb = static_cast<int>(state.range(1));
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        stand::detrend();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(detdata::xcrn.column(12));
+    }
+    const int passes = stand::detail::sf_passes();
+    state.counters["passes"] = passes;
+    int switched = 0, fallback = 0;
+    for (int i = 1; i <= detdata::nc; ++i) {
+        switched += detdata::jdt(i) == -66;
+        fallback += detdata::jdt(i) != method && detdata::jdt(i) != -66;
+    }
+    state.counters["jdt_66"] = switched;
+    state.counters["fallbacks"] = fallback;
+    state.counters["ms_per_pass"] = 1000.0 * total / static_cast<double>(state.iterations()) / passes;
+    core::set_message_display({});
+    core::set_program(core::Program::kesta);
+}
+
+void BM_detrend_spline32(benchmark::State& state) { run_detrend(state, 32); }
+BENCHMARK(BM_detrend_spline32)
+    ->ArgNames({"sfo", "krb"})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_detrend_negexp(benchmark::State& state) { run_detrend(state, 1); }
+BENCHMARK(BM_detrend_negexp)
+    ->ArgNames({"sfo", "krb"})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The best-fit tree on the indices of a 32-year spline detrending (Kesta, which has it).
+void BM_bestfit_tree(benchmark::State& state) {
+    core::set_program(core::Program::kesta);
+    make_population(static_cast<int>(state.range(0)), 300, 700);
+    detdata::idt = 32;
+    detdata::sfo = 1;
+    stand::detrend();
+    const core::Vec1<double> indices = detdata::dx;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 1; k <= detdata::pool_used(); ++k)
+            detdata::dx(k) = indices(k);
+        state.ResumeTiming();
+        stand::bestfit_tree();
+        benchmark::DoNotOptimize(detdata::bfdx.data());
+    }
+}
+BENCHMARK(BM_bestfit_tree)
+    ->ArgName("series")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
