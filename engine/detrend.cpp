@@ -446,7 +446,7 @@ void cur_detrend() {
 }
 
 void detrend() {
-    // stand::biwgt_rearm(); // re-arms the once-per-run biweight message (enabled at merge)
+    biwgt_rearm(); // the biweight says once per run that it did not settle
     if (nc < 1) {
         empty_chronology();
         return;
