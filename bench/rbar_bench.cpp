@@ -13,7 +13,8 @@
 
 namespace {
 
-// nser series of len years around 1 in dx: a common AR(1) signal plus each tree's own noise.
+// nser series of len years around 1 in dx: a common AR(1) signal plus each tree's own AR(1)
+// noise.
 // Their first years are spread over `spread` years (all alike with 0).
 void make_set(int nser, int len, int spread) {
     using namespace detdata;
@@ -32,8 +33,11 @@ void make_set(int nser, int len, int spread) {
         ly(i) = fy(i) + len - 1;
         ad(i + 1) = ad(i) + len;
         const auto v = rings(dx, i);
-        for (int k = 1; k <= len; ++k)
-            v(k) = std::max(0.05, 1.0 + 0.15 * common(start + k) + 0.2 * e(span + (i - 1) * len + k));
+        double own = 0;
+        for (int k = 1; k <= len; ++k) {
+            own = 0.3 * own + e(span + (i - 1) * len + k);
+            v(k) = std::max(0.05, 1.0 + 0.15 * common(start + k) + 0.2 * own);
+        }
     }
     nc = nser;
 }

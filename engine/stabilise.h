@@ -21,8 +21,10 @@ void stabvar();
 // departures from their own s-year splines.
 void stabvar2(int s);
 // Mean r and standard deviation sd of the correlations of v between all pairs of series that
-// share at least 21 years (every ring of the common span included). A pair with a series
-// constant over the span is left out; with no qualifying pair both are 0.
+// share at least 21 years (every ring of the common span included). A pair with a series that
+// holds one value over the span is left out; with no qualifying pair both are 0. Large sets are
+// shared among threads (detail::rbar_threading): the result is the same for any number of them,
+// and an exception in one reaches the caller.
 void rbar(const core::Vec1<double>& v, double& r, double& sd);
 // Correlation r of x(1..n) and y(1..n) and the regression line y = a + b x.
 void pearsn(core::Span1<const double> x, core::Span1<const double> y, int n, double& r, double& a, double& b);
