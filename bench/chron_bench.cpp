@@ -1,7 +1,7 @@
 // Cost of the chronology steps against the number of series: means, normal scores, the pooled
-// AR order, prewhitening, RBAR, the power transform and the tree sort. The pooled AR order and
-// RBAR are also taken pair by pair, as their definitions read, on a small set: those runs
-// check that both forms agree to 1e-9 and fail otherwise.
+// AR order, prewhitening, the power transform and the tree sort (RBAR: rbar_bench.cpp). The
+// pooled AR order is also taken pair by pair, as its definition reads, on a small set: that run
+// checks that both forms agree to 1e-9 and fails otherwise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,29 +79,7 @@ void naive_lagcov(core::Vec1<double>& c) {
         }
 }
 
-// RBAR pair by pair with pearsn over each common span of 21 years or more.
-void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
-    using namespace detdata;
-    double s = 0, s2 = 0;
-    long n = 0;
-    for (int i = 1; i <= nc; ++i)
-        for (int j = i + 1; j <= nc; ++j) {
-            const int first = std::max(fy(i), fy(j)), last = std::min(ly(i), ly(j));
-            const int len = last - first + 1;
-            if (len < 21)
-                continue;
-            double rr, a, b;
-            stand::pearsn(core::Span1<const double>(v, ad(i) + first - fy(i), len),
-                          core::Span1<const double>(v, ad(j) + first - fy(j), len), len, rr, a, b);
-            s += rr;
-            s2 += rr * rr;
-            ++n;
-        }
-    r = s / n;
-    sd = std::sqrt((s2 - r * s) / (n - 1.0));
-}
-
-// ---- the pooled AR order and RBAR, fast, on 5000 series of 300 years
+// ---- the pooled AR order, fast, on 5000 series of 300 years
 
 void BM_pool(benchmark::State& state) {
     make_set(static_cast<int>(state.range(0)), 300, static_cast<int>(state.range(1)));
@@ -114,21 +92,6 @@ void BM_pool(benchmark::State& state) {
     state.counters["order"] = p;
 }
 BENCHMARK(BM_pool)
-    ->ArgNames({"series", "spread"})
-    ->Args({5000, 0})
-    ->Args({5000, 700})
-    ->Unit(benchmark::kMillisecond);
-
-void BM_rbar(benchmark::State& state) {
-    make_set(static_cast<int>(state.range(0)), 300, static_cast<int>(state.range(1)));
-    double r = 0, sd = 0;
-    for (auto _ : state) {
-        stand::rbar(detdata::dx, r, sd);
-        benchmark::DoNotOptimize(r);
-    }
-    state.counters["rbar"] = r;
-}
-BENCHMARK(BM_rbar)
     ->ArgNames({"series", "spread"})
     ->Args({5000, 0})
     ->Args({5000, 700})
@@ -167,31 +130,6 @@ BENCHMARK(BM_pool_naive_vs_fast)
     ->ArgNames({"series", "naive"})
     ->Args({200, 1})
     ->Args({200, 0})
-    ->Unit(benchmark::kMillisecond);
-
-void BM_rbar_naive_vs_fast(benchmark::State& state) {
-    make_set(static_cast<int>(state.range(0)), 300, 400);
-    double r = 0, sd = 0, rn = 0, sdn = 0;
-    const bool naive = state.range(1) == 1;
-    for (auto _ : state) {
-        if (naive)
-            naive_rbar(detdata::dx, rn, sdn);
-        else
-            stand::rbar(detdata::dx, r, sd);
-        benchmark::DoNotOptimize(r + rn);
-    }
-    stand::rbar(detdata::dx, r, sd);
-    naive_rbar(detdata::dx, rn, sdn);
-    const double diff = std::max(std::fabs(r - rn), std::fabs(sd - sdn));
-    state.counters["max_diff"] = diff;
-    state.counters["rbar"] = r;
-    if (!(diff <= 1e-9))
-        state.SkipWithError("RBAR: naive and fast forms disagree");
-}
-BENCHMARK(BM_rbar_naive_vs_fast)
-    ->ArgNames({"series", "naive"})
-    ->Args({600, 1})
-    ->Args({600, 0})
     ->Unit(benchmark::kMillisecond);
 
 // ---- the other steps that grow with the data

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <utility>
 
 #include "engine/chron_mean.h"
 #include "series/options.h"
@@ -30,16 +30,16 @@ int model_order(core::Span1<const double> d) { return std::max(0, static_cast<in
 // Centred present values in w(p+1..p+n) (0 at missing positions) and back-cast start values
 // in w(1..p); w has room for n + 2p values so that a series shorter than its order back-casts
 // from zeros.
-std::vector<double> start_values(core::Span1<const double> x, core::Span1<const int> ok, int n, int p,
-                                 core::Span1<const double> d, double mu) {
-    std::vector<double> w(static_cast<std::size_t>(n + 2 * p) + 1, 0.0); // w[1 ..]
+core::Vec1<double> start_values(core::Span1<const double> x, core::Span1<const int> ok, int n, int p,
+                                core::Span1<const double> d, double mu) {
+    core::Vec1<double> w(n + 2 * p);
     for (int k = 1; k <= n; ++k)
-        w[static_cast<std::size_t>(p + k)] = ok(k) != 0 ? x(k) - mu : 0.0;
+        w(p + k) = ok(k) != 0 ? x(k) - mu : 0.0;
     for (int j = p; j >= 1; --j) {
         double s = 0.0;
         for (int i = 1; i <= p; ++i)
-            s += d(i) * w[static_cast<std::size_t>(j + i)];
-        w[static_cast<std::size_t>(j)] = s;
+            s += d(i) * w(j + i);
+        w(j) = s;
     }
     return w;
 }
@@ -61,26 +61,24 @@ void pool_lagcov(core::Span1<double> c) {
     }
     // For year t and lag h, over the series covering both t and t + h: a = sum of ax(t),
     // b = sum of ax(t + h). Every ordered pair (i, j) of such series adds ax_i(t) ax_j(t + h),
-    // so the pairs' sum at t is a * b.
-    const std::size_t years = static_cast<std::size_t>(hi - lo + 1);
-    std::vector<double> a(years * 12, 0.0), b(years * 12, 0.0);
+    // so the pairs' sum at t is a * b. Rows are lags 0..11 (1..12), columns years lo..hi.
+    const int years = hi - lo + 1;
+    core::Mat1<double> a(12, years), b(12, years);
     for (int i = 1; i <= nc; ++i) {
         const int n = yr(i);
-        if (n < 1)
-            continue;
-        const double* v = &ax(ad(i));
-        for (int k = 0; k < n; ++k) {
-            const std::size_t row = static_cast<std::size_t>(fy(i) + k - lo) * 12;
-            const int lags = std::min(11, n - 1 - k);
+        const auto v = rings(ax, i);
+        for (int k = 1; k <= n; ++k) {
+            const int t = fy(i) + k - lo; // column of ring k's year
+            const int lags = std::min(11, n - k);
             for (int h = 0; h <= lags; ++h) {
-                a[row + static_cast<std::size_t>(h)] += v[k];
-                b[row + static_cast<std::size_t>(h)] += v[k + h];
+                a(h + 1, t) += v(k);
+                b(h + 1, t) += v(k + h);
             }
         }
     }
-    for (std::size_t t = 0; t < years; ++t)
-        for (int h = 0; h < 12; ++h)
-            c(h + 1) += a[t * 12 + static_cast<std::size_t>(h)] * b[t * 12 + static_cast<std::size_t>(h)];
+    for (int t = 1; t <= years; ++t)
+        for (int h = 1; h <= 12; ++h)
+            c(h) += a(h, t) * b(h, t);
 }
 
 int pool_order(core::Span1<const double> c, int years, core::Span1<double> d) {
@@ -94,12 +92,12 @@ int pool_order(core::Span1<const double> c, int years, core::Span1<double> d) {
         return 0;
     double best = n * std::log(v0) + 2.0;
     int p = 0;
-    double phi[12] = {}, next[12] = {}; // phi[1..q]
-    phi[1] = cov(1) / v0;
+    core::Vec1<double> phi(11), next(11); // coefficients of orders q and q + 1
+    phi(1) = cov(1) / v0;
     for (int q = 1; q <= 10; ++q) {
         double v = v0;
         for (int j = 1; j <= q; ++j)
-            v -= phi[j] * cov(j);
+            v -= phi(j) * cov(j);
         if (!(v > 0.0) || !std::isfinite(v)) {
             for (int k = 1; k <= 12; ++k)
                 d(k) = 0.0;
@@ -111,19 +109,19 @@ int pool_order(core::Span1<const double> c, int years, core::Span1<double> d) {
         if (score <= best) {
             p = q;
             for (int j = 1; j <= q; ++j)
-                d(j) = phi[j];
+                d(j) = phi(j);
             best = score;
         }
         // Durbin-Levinson step to order q + 1.
         double k = cov(q + 1);
         for (int j = 1; j <= q; ++j)
-            k -= phi[j] * cov(q + 1 - j);
+            k -= phi(j) * cov(q + 1 - j);
         k /= v;
-        next[q + 1] = k;
+        next(q + 1) = k;
         for (int j = 1; j <= q; ++j)
-            next[j] = phi[j] - k * phi[q + 1 - j];
+            next(j) = phi(j) - k * phi(q + 1 - j);
         for (int j = 1; j <= q + 1; ++j)
-            phi[j] = next[j];
+            phi(j) = next(j);
     }
     d(12) = p;
     return p;
@@ -137,12 +135,14 @@ void pool(core::Span1<double> d, int& p) {
         const int n = yr(i);
         if (n < 1)
             continue;
+        const auto in = rings(dx, i);
+        const auto out = rings(ax, i);
         double s = 0.0;
-        for (int k = 0; k < n; ++k)
-            s += dx(ad(i) + k);
+        for (int k = 1; k <= n; ++k)
+            s += in(k);
         const double mu = s / n;
-        for (int k = 0; k < n; ++k)
-            ax(ad(i) + k) = dx(ad(i) + k) - mu;
+        for (int k = 1; k <= n; ++k)
+            out(k) = in(k)-mu;
     }
     core::Vec1<double> c(12);
     detail::pool_lagcov(c);
@@ -156,8 +156,8 @@ void armod(int p) {
         const int n = yr(i);
         if (n < 1)
             continue;
-        core::Span1<double> s(ax, ad(i), n);
-        core::Span1<const int> ok(xok, ad(i), n);
+        const auto s = rings(ax, i);
+        const auto ok = rings(std::as_const(xok), i);
         memcof(s, ok, n, p + 1, d, 1);
         albino(s, ok, n, d);
         double m = 0.0;
@@ -176,50 +176,48 @@ void memcof(core::Span1<const double> x, core::Span1<const int> ok, int n, int m
     (void)mode;               // fixed order
     m = std::clamp(m, 1, 11); // orders 0..10
     const double mu = present_mean(x, ok, n);
-    // Forward and backward prediction errors, present values centred (x itself is left alone).
-    const std::size_t len = static_cast<std::size_t>(std::max(n, 1));
-    std::vector<double> wk1(len, 0.0), wk2(len, 0.0); // [j] for j = 1..n-1
+    // Forward and backward prediction errors wk1(j), wk2(j) for j = 1..n-1, present values
+    // centred (x itself is left alone).
+    core::Vec1<double> wk1(std::max(n - 1, 1)), wk2(std::max(n - 1, 1));
     auto centred = [&](int k) { return ok(k) != 0 ? x(k) - mu : x(k); };
     for (int j = 1; j <= n - 1; ++j) {
-        wk1[static_cast<std::size_t>(j)] = centred(j);
-        wk2[static_cast<std::size_t>(j)] = centred(j + 1);
+        wk1(j) = centred(j);
+        wk2(j) = centred(j + 1);
     }
-    double w[12] = {};
+    core::Vec1<double> w(11); // coefficients of the previous order
     for (int k = 1; k <= m; ++k) {
         double num = 0.0, den = 0.0;
         for (int j = 1; j <= n - k; ++j) {
-            const double a = wk1[static_cast<std::size_t>(j)], b = wk2[static_cast<std::size_t>(j)];
-            num += a * b;
-            den += a * a + b * b;
+            num += wk1(j) * wk2(j);
+            den += wk1(j) * wk1(j) + wk2(j) * wk2(j);
         }
         d(k) = den != 0.0 ? 2.0 * num / den : 0.0;
         for (int i = 1; i <= k - 1; ++i)
-            d(i) = w[i] - d(k) * w[k - i];
+            d(i) = w(i) - d(k) * w(k - i);
         if (k == m)
             break;
         for (int i = 1; i <= k; ++i)
-            w[i] = d(i);
+            w(i) = d(i);
         for (int j = 1; j <= n - k - 1; ++j) {
             if (ok(j) == 0 || ok(j + 1) == 0)
                 continue;
-            const std::size_t u = static_cast<std::size_t>(j);
-            wk1[u] -= w[k] * wk2[u];
-            wk2[u] = wk2[u + 1] - w[k] * wk1[u + 1];
+            wk1(j) -= w(k) * wk2(j);
+            wk2(j) = wk2(j + 1) - w(k) * wk1(j + 1);
         }
     }
     for (int i = 1; i <= m - 1; ++i)
-        d(i) = w[i];
+        d(i) = w(i);
     d(12) = m - 1;
 }
 
 void albino(core::Span1<double> x, core::Span1<const int> ok, int n, core::Span1<const double> d) {
     const int p = model_order(d);
     const double mu = present_mean(x, ok, n);
-    const std::vector<double> w = start_values(x, ok, n, p, d, mu);
+    const core::Vec1<double> w = start_values(x, ok, n, p, d, mu);
     for (int k = 1; k <= n; ++k) {
-        double e = w[static_cast<std::size_t>(p + k)];
+        double e = w(p + k);
         for (int i = 1; i <= p; ++i)
-            e -= d(i) * w[static_cast<std::size_t>(p + k - i)];
+            e -= d(i) * w(p + k - i);
         x(k) = e + mu;
     }
     for (int k = 1; k <= n; ++k)
@@ -230,13 +228,13 @@ void albino(core::Span1<double> x, core::Span1<const int> ok, int n, core::Span1
 void commie(core::Span1<double> x, core::Span1<const int> ok, int n, core::Span1<const double> d) {
     const int p = model_order(d);
     const double mu = present_mean(x, ok, n);
-    std::vector<double> w = start_values(x, ok, n, p, d, mu);
+    core::Vec1<double> w = start_values(x, ok, n, p, d, mu);
     for (int k = 1; k <= n; ++k) {
         if (ok(k) != 0) {
-            const std::size_t t = static_cast<std::size_t>(p + k);
+            const int t = p + k;
             for (int i = 1; i <= p; ++i)
-                w[t] += d(i) * w[t - static_cast<std::size_t>(i)];
-            x(k) = w[t] + mu;
+                w(t) += d(i) * w(t - i);
+            x(k) = w(t) + mu;
         } else {
             x(k) = 1.0;
         }
@@ -246,8 +244,7 @@ void commie(core::Span1<double> x, core::Span1<const int> ok, int n, core::Span1
 void ar_model() {
     using namespace detdata;
     if (jrb == 1) {
-        const int n = nc >= 1 ? ad(nc) + yr(nc) - 1 : 0;
-        for (int k = 1; k <= n; ++k)
+        for (int k = 1; k <= pool_used(); ++k)
             ax(k) = dx(k);
         return;
     }

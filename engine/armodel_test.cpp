@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/chron_mean.h"
@@ -136,6 +139,135 @@ TEST_F(ArModel, BurgOnConstantOrTinySeriesGivesZeroCoefficients) {
     EXPECT_EQ(d(1), 0.0);
 }
 
+TEST_F(ArModel, BurgWithMissingValuesAndGaps) {
+    // A single missing value and a gap of two. Missing values stay as they are (not centred) in
+    // the sums and are passed over when the prediction errors are updated. Expected coefficients
+    // computed once in exact rational arithmetic from the steps of the method.
+    const double in[] = {1.2, 0.9, 1.4, 7.0, 1.1, 0.8, 1.3, 9.0, -3.0, 1.0, 1.5, 0.7, 1.2, 0.95};
+    const int flags[] = {1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1};
+    const std::vector<std::vector<double>> want = {
+        {},
+        {-0.16549631216799948},
+        {-0.18649300069124478, -0.12687103566350783},
+        {-0.19070737536122798, -0.13306591989482183, -0.03321778409030033},
+        {-0.19073792442326723, -0.13318829527757242, -0.033393170004827784, -0.00091965984113225648},
+    };
+    const int n = 14;
+    core::Vec1<double> x(n);
+    core::Vec1<int> ok(n);
+    for (int k = 1; k <= n; ++k) {
+        x(k) = in[k - 1];
+        ok(k) = flags[k - 1];
+    }
+    for (int order = 0; order <= 4; ++order) {
+        SCOPED_TRACE(order);
+        core::Vec1<double> d(12);
+        stand::memcof(x, ok, n, order + 1, d, 1);
+        EXPECT_EQ(d(12), order);
+        for (int i = 1; i <= order; ++i)
+            EXPECT_NEAR(d(i), want[static_cast<std::size_t>(order)][static_cast<std::size_t>(i - 1)], 1e-14)
+                << i;
+    }
+    for (int k = 1; k <= n; ++k)
+        EXPECT_EQ(x(k), in[k - 1]); // returned unchanged
+}
+
+// Lagged covariances C(0..11) in c(1..12), C(0) = 1, of the process whose partial
+// autocorrelations are kappa(1..) (0 beyond): built order by order, each C(q) from the order-q
+// Yule-Walker equation at lag q.
+core::Vec1<double> autocov(const std::vector<double>& kappa) {
+    core::Vec1<double> c(12);
+    c(1) = 1.0;
+    std::vector<double> phi(12, 0.0), prev(12, 0.0); // phi[1..q]
+    for (int q = 1; q <= 11; ++q) {
+        const double k = q <= static_cast<int>(kappa.size()) ? kappa[static_cast<std::size_t>(q - 1)] : 0.0;
+        prev = phi;
+        phi[static_cast<std::size_t>(q)] = k;
+        for (int j = 1; j < q; ++j)
+            phi[static_cast<std::size_t>(j)] =
+                prev[static_cast<std::size_t>(j)] - k * prev[static_cast<std::size_t>(q - j)];
+        double cq = 0.0;
+        for (int j = 1; j <= q; ++j)
+            cq += phi[static_cast<std::size_t>(j)] * c(q - j + 1);
+        c(q + 1) = cq;
+    }
+    return c;
+}
+
+// Coefficients of order p from C(0..p) by solving the Yule-Walker equations directly.
+Eigen::VectorXd yule_walker(const core::Vec1<double>& c, int p) {
+    Eigen::MatrixXd r(p, p);
+    Eigen::VectorXd rhs(p);
+    for (int i = 0; i < p; ++i) {
+        rhs(i) = c(i + 2);
+        for (int j = 0; j < p; ++j)
+            r(i, j) = c(std::abs(i - j) + 1);
+    }
+    return r.ldlt().solve(rhs);
+}
+
+TEST_F(ArModel, PooledOrderIsTheFirstBeforeTheScoreRises) {
+    // Each order multiplies the prediction variance by 1 - kappa^2, so the score
+    // N ln v + 2 (order + 1) falls at an order exactly when N ln(1 - kappa^2) < -2.
+    struct Case {
+        const char* what;
+        std::vector<double> kappa;
+        int years, p;
+    };
+    const Case cases[] = {
+        {"the first rise ends the search, though a later order scores lower", {0.6, 0.05, 0.7}, 100, 1},
+        {"a rise while the order is 0 does not end it", {0.05, 0.5, 0.0, 0.8}, 100, 2},
+        {"never below order 0", {0.05, 0.1, 0.05}, 100, 0},
+        // 100 ln(1 - 0.141^2) = -2.008, 99 ln(1 - 0.141^2) = -1.988
+        {"a fall by 0.008 over 100 years", {0.141}, 100, 1},
+        {"a rise by 0.012 over 99 years", {0.141}, 99, 0},
+        {"at most order 10", std::vector<double>(11, 0.5), 100, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::Vec1<double> cov = autocov(c.kappa);
+        core::Vec1<double> d(12);
+        const int p = stand::detail::pool_order(cov, c.years, d);
+        ASSERT_EQ(p, c.p);
+        EXPECT_EQ(d(12), p);
+        if (p > 0) {
+            const Eigen::VectorXd phi = yule_walker(cov, p);
+            for (int i = 1; i <= p; ++i)
+                EXPECT_NEAR(d(i), phi(i - 1), 1e-12) << i;
+        }
+        for (int i = p + 1; i <= 11; ++i)
+            EXPECT_EQ(d(i), 0.0) << i;
+    }
+}
+
+TEST_F(ArModel, PooledOrderTieKeepsTheHigherOrder) {
+    // Order 1 scores exactly as order 0 when N ln(1 - c1^2) + 4 = 2 in the arithmetic used;
+    // look for such a c1 near sqrt(1 - exp(-2 / N)). Beyond lag 1 the process is AR(1).
+    double c1 = 0.0;
+    int years = 0;
+    for (int n = 1; n <= 400 && years == 0; ++n) {
+        double c = std::sqrt(1.0 - std::exp(-2.0 / n));
+        for (int step = 0; step < 64; ++step)
+            c = std::nextafter(c, 0.0);
+        for (int step = 0; step < 128; ++step, c = std::nextafter(c, 1.0)) {
+            const double nn = n;
+            if (nn * std::log(1.0 - c * c) + 2.0 * 2 == nn * std::log(1.0) + 2.0) {
+                c1 = c;
+                years = n;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(years, 0) << "no exact tie found";
+    core::Vec1<double> cov(12);
+    cov(1) = 1.0;
+    for (int h = 1; h <= 11; ++h)
+        cov(h + 1) = cov(h) * c1;
+    core::Vec1<double> d(12);
+    EXPECT_EQ(stand::detail::pool_order(cov, years, d), 1) << years << " " << c1;
+    EXPECT_EQ(d(1), c1);
+}
+
 TEST_F(ArModel, PrewhiteningAndReddeningFollowTheFilterEquations) {
     core::Vec1<double> d(12);
     d(1) = 0.5;
@@ -261,18 +393,40 @@ TEST_F(ArModel, ResidualAndArsChronologies) {
     // One year without any ring.
     for (int i = 1; i <= nc; ++i)
         xok(ad(i) + 199) = 0;
+    // A ring of 0 after one of 3 leaves series 1 a prewhitened value far below 0 before the floor.
+    dx(ad(1) + 49) = 3.0;
+    dx(ad(1) + 50) = 0.0;
     set_span();
     stand::arith_mean(dx);
     const double std_lag = lag1(1, 199);
     EXPECT_GT(std_lag, 0.45);
 
+    // Expected residual chronology: the prewhitened series averaged, the year without data set
+    // to 1.0 before the chronology's own model of the pooled order is fitted, then prewhitened.
+    core::Vec1<double> dpool(12), dcrn(12);
+    int p = 0;
+    stand::pool(dpool, p);
+    ASSERT_EQ(p, 1);
+    stand::armod(p);
+    stand::arith_mean(ax);
+    ASSERT_NE(xcrn(200, 12), 1.0);
+    xcrn(200, 12) = 1.0;
+    auto crn = core::Span1<double>::column(xcrn, 12, xyr);
+    auto ok = core::Span1<const int>::column(cok, 12, xyr);
+    stand::memcof(crn, ok, xyr, p + 1, dcrn, 1);
+    stand::albino(crn, ok, xyr, dcrn);
+    const std::vector<double> want(xcrn.column(12), xcrn.column(12) + xyr);
+
     jrb = 2;
     stand::ar_model();
+    for (int r = 1; r <= xyr; ++r)
+        ASSERT_NEAR(xcrn(r, 12), want[static_cast<std::size_t>(r - 1)], 1e-12) << r;
     EXPECT_LT(std::fabs(lag1(1, 199)), 0.15); // persistence removed
     EXPECT_EQ(xcrn(200, 12), 1.0);
-    const int rings = ad(nc + 1) - 1;
-    for (int k = 1; k <= rings; ++k)
-        ASSERT_GE(ax(k), 0.0);
+    // No prewhitened ring below 0: the one that would be is 0.
+    EXPECT_EQ(ax(ad(1) + 50), 0.0);
+    for (int k = 1; k <= pool_used(); ++k)
+        ASSERT_GE(ax(k), 0.0) << k;
     std::vector<double> res(xcrn.column(12), xcrn.column(12) + xyr);
 
     jrb = 3;
@@ -280,15 +434,33 @@ TEST_F(ArModel, ResidualAndArsChronologies) {
     EXPECT_GT(lag1(1, 199), 0.45); // the pooled persistence put back
     EXPECT_EQ(xcrn(200, 12), 1.0);
     // ARS is the residual chronology reddened by the pooled model.
-    core::Vec1<double> d(12);
-    int p = 0;
-    stand::pool(d, p);
     core::Vec1<double> red(xyr);
     for (int r = 1; r <= xyr; ++r)
         red(r) = res[static_cast<std::size_t>(r - 1)];
-    stand::commie(red, core::Span1<const int>::column(cok, 12, xyr), xyr, d);
+    stand::commie(red, core::Span1<const int>::column(cok, 12, xyr), xyr, dpool);
     for (int r = 1; r <= xyr; ++r)
         ASSERT_NEAR(xcrn(r, 12), red(r), 1e-12) << r;
+}
+
+TEST_F(ArModel, PrewhitenedSeriesAreCentredOnOneAndFloored) {
+    using namespace detdata;
+    // Order 0 keeps the values; a missing ring reads 1.0 and counts in the mean, which is
+    // 0.025 here: 1 + (value - 0.025), and 0 where that is below 0.
+    add_series(1900, {1, -9, 1, 1});
+    add_series(1900, {1, 1, 1});
+    const double in[] = {0.2, 5.0, -1.6, 0.5};
+    for (int k = 1; k <= 4; ++k)
+        ax(ring_pos(1, k)) = in[k - 1];
+    // A value that is not a number spreads to the whole series: every ring becomes 0.
+    ax(ring_pos(2, 1)) = 0.1;
+    ax(ring_pos(2, 2)) = std::numeric_limits<double>::quiet_NaN();
+    ax(ring_pos(2, 3)) = -0.1;
+    stand::armod(0);
+    const double want[] = {1.175, 1.975, 0.0, 1.475};
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_NEAR(ax(ring_pos(1, k)), want[k - 1], 1e-15) << k;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(ax(ring_pos(2, k)), 0.0) << k;
 }
 
 TEST_F(ArModel, OrderZeroGivesTheMeanOfRecentredSeries) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/curvefit.h"
@@ -18,9 +21,17 @@ namespace {
 using namespace detdata;
 
 // Work space held between calls: the level and change pairs of one series, the high-pass
-// indices of all series.
+// indices of all series, and RBAR's centred series, running sums and runs of equal values.
 core::Vec1<double> levels, changes;
 core::Vec1<double> highpass;
+core::Vec1<double> rb_cen, rb_run1, rb_run2;
+core::Vec1<int> rb_flat;
+
+// Grows a work array to at least n elements.
+template <class T> void room(core::Vec1<T>& a, int n) {
+    if (a.size() < n)
+        a.resize(n);
+}
 
 // Step 2 of the stabilisation: scales each year's departure from the mean by
 // sqrt(n / ((n - 1) rb + 1)) and restores the mean and standard deviation over the years with
@@ -68,6 +79,11 @@ void stabilise_column(double rb) {
     for (int p = 1; p <= years; ++p)
         xcrn(p, 12) = (xcrn(p, 12) - mu2) / sd2 * sd1 + mu1;
 }
+
+// RBAR: series per block of the matrix products, and the share of a span's spread in the
+// series' running sum of squares below which the span is summed from its values.
+constexpr int kBlock = 128;
+constexpr double kDigits = 1e-6;
 
 // Sums over the pairs of series for RBAR.
 struct PairSums {
@@ -118,9 +134,9 @@ void trnfrm() {
         const int n = yr(i);
         if (n < 1)
             continue;
-        core::Span1<const double> xs(x, ad(i), n);
-        core::Span1<const int> ok(xok, ad(i), n);
-        core::Span1<double> t(tx, ad(i), n);
+        const auto xs = rings(std::as_const(x), i);
+        const auto ok = rings(std::as_const(xok), i);
+        const auto t = rings(tx, i);
         double lo = xs(1), hi = xs(1);
         for (int k = 2; k <= n; ++k) {
             lo = std::min(lo, xs(k));
@@ -128,10 +144,8 @@ void trnfrm() {
         }
         const double span = hi - lo;
         // Slope of log change on log level (level = the later value of each pair).
-        if (levels.size() < n) {
-            levels.resize(n);
-            changes.resize(n);
-        }
+        room(levels, n);
+        room(changes, n);
         int m = 0;
         mndf(xs, ok, n, m, levels, changes, 2);
         double r = 0.0, a = 0.0, b = 0.0;
@@ -164,67 +178,111 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     // inner product over any range that holds it: blocks of series ordered by first year are
     // multiplied as dense matrices over the years the two blocks share.
     const int n = nc;
-    std::vector<long> base(static_cast<std::size_t>(n) + 2, 0); // running sums of series i start at base[i]
-    for (int i = 1; i <= n; ++i)
-        base[static_cast<std::size_t>(i) + 1] = base[static_cast<std::size_t>(i)] + yr(i) + 1;
-    std::vector<double> cen(static_cast<std::size_t>(base[static_cast<std::size_t>(n) + 1]));
-    std::vector<double> run1(cen.size()), run2(cen.size());
+    if (n < 2) {
+        r = sd = 0.0;
+        return;
+    }
+    // Series i's values centred on its mean, cen(ring_pos(i, k)); its running sums of them and
+    // of their squares up to ring k = 0..yr(i) at run1(r0(i) + k), run2(r0(i) + k); and the ring
+    // where the run of values equal to ring k's begins, flat(ring_pos(i, k)).
+    auto r0 = [](int i) { return ad(i) + i - 1; };
+    const int used = pool_used();
+    room(rb_cen, used);
+    room(rb_run1, used + n);
+    room(rb_run2, used + n);
+    room(rb_flat, used);
+    auto& cen = rb_cen;
+    auto& run1 = rb_run1;
+    auto& run2 = rb_run2;
+    auto& flat = rb_flat;
     for (int i = 1; i <= n; ++i) {
-        const std::size_t b0 = static_cast<std::size_t>(base[static_cast<std::size_t>(i)]);
+        const auto s = detdata::rings(v, i);
         double mean = 0.0;
-        for (int k = 0; k < yr(i); ++k)
-            mean += v(ad(i) + k);
+        for (int k = 1; k <= yr(i); ++k)
+            mean += s(k);
         mean = yr(i) > 0 ? mean / yr(i) : 0.0;
         // Correlations do not change when a series is shifted; centring keeps the sums small.
-        run1[b0] = run2[b0] = 0.0;
+        run1(r0(i)) = run2(r0(i)) = 0.0;
         for (int k = 1; k <= yr(i); ++k) {
-            const double c = v(ad(i) + k - 1) - mean;
-            cen[b0 + static_cast<std::size_t>(k)] = c;
-            run1[b0 + static_cast<std::size_t>(k)] = run1[b0 + static_cast<std::size_t>(k) - 1] + c;
-            run2[b0 + static_cast<std::size_t>(k)] = run2[b0 + static_cast<std::size_t>(k) - 1] + c * c;
+            const double c = s(k) - mean;
+            cen(ring_pos(i, k)) = c;
+            run1(r0(i) + k) = run1(r0(i) + k - 1) + c;
+            run2(r0(i) + k) = run2(r0(i) + k - 1) + c * c;
+            flat(ring_pos(i, k)) = k > 1 && s(k) == s(k - 1) ? flat(ring_pos(i, k - 1)) : k;
         }
     }
-    std::vector<int> order(static_cast<std::size_t>(n));
+    core::Vec1<int> order(n);
     for (int i = 1; i <= n; ++i)
-        order[static_cast<std::size_t>(i) - 1] = i;
+        order(i) = i;
     std::stable_sort(order.begin(), order.end(), [](int a, int b) { return fy(a) < fy(b); });
 
-    constexpr int kBlock = 128;
+    // Blocks of kBlock series in first-year order: their first place in `order`, their size and
+    // the years they cover.
     const int nblocks = (n + kBlock - 1) / kBlock;
     struct Block {
-        int first = 0, size = 0, lo = 0, hi = 0; // positions in order, year range covered
+        int first = 0, size = 0, lo = 0, hi = 0;
     };
-    std::vector<Block> blocks(static_cast<std::size_t>(nblocks));
-    for (int bi = 0; bi < nblocks; ++bi) {
-        Block& bk = blocks[static_cast<std::size_t>(bi)];
-        bk.first = bi * kBlock;
-        bk.size = std::min(kBlock, n - bk.first);
-        bk.lo = fy(order[static_cast<std::size_t>(bk.first)]);
-        bk.hi = ly(order[static_cast<std::size_t>(bk.first)]);
-        for (int s = 1; s < bk.size; ++s) {
-            const int i = order[static_cast<std::size_t>(bk.first + s)];
+    core::Vec1<Block> blocks(nblocks);
+    for (int bi = 1; bi <= nblocks; ++bi) {
+        Block& bk = blocks(bi);
+        bk.first = (bi - 1) * kBlock + 1;
+        bk.size = std::min(kBlock, n - bk.first + 1);
+        bk.lo = fy(order(bk.first));
+        bk.hi = ly(order(bk.first));
+        for (int s = 2; s <= bk.size; ++s) {
+            const int i = order(bk.first + s - 1);
             bk.lo = std::min(bk.lo, fy(i));
             bk.hi = std::max(bk.hi, ly(i));
         }
     }
-    // Dense years lo..hi by the series of block bk, 0 outside each series' span.
-    auto dense = [&](const Block& bk, int lo, int hi, Eigen::MatrixXd& m) {
-        m.setZero(hi - lo + 1, bk.size);
-        for (int s = 0; s < bk.size; ++s) {
-            const int i = order[static_cast<std::size_t>(bk.first + s)];
-            const std::size_t b0 = static_cast<std::size_t>(base[static_cast<std::size_t>(i)]);
+    auto member = [&](const Block& bk, int s) { return order(bk.first + s - 1); };
+    // Years lo..hi (rows 1..hi-lo+1) by the series of block bk (columns) into m, 0 outside each
+    // series' span.
+    auto dense = [&](const Block& bk, int lo, int hi, core::Mat1<double>& m) {
+        for (int s = 1; s <= bk.size; ++s) {
+            const int i = member(bk, s);
+            std::fill_n(&m(1, s), hi - lo + 1, 0.0);
             for (int y = std::max(lo, fy(i)); y <= std::min(hi, ly(i)); ++y)
-                m(y - lo, s) = cen[b0 + static_cast<std::size_t>(y - fy(i) + 1)];
+                m(y - lo + 1, s) = cen(ring_pos(i, y - fy(i) + 1));
         }
     };
-    std::vector<PairSums> sums(static_cast<std::size_t>(nblocks));
+    // Correlation rr of series i and j over their common rings ai..ei and aj..aj+ei-ai from their
+    // values, two passes: for spans whose running sums have lost too many digits. False when
+    // either series is constant over the span (decided on its values): the pair has none.
+    auto direct = [&](int i, int ai, int ei, int j, int aj, double& rr) {
+        const int len = ei - ai + 1, ej = aj + len - 1;
+        if (flat(ring_pos(i, ei)) <= ai || flat(ring_pos(j, ej)) <= aj)
+            return false;
+        const auto si = detdata::rings(v, i), sj = detdata::rings(v, j);
+        double mi = 0.0, mj = 0.0;
+        for (int k = 0; k < len; ++k) {
+            mi += si(ai + k);
+            mj += sj(aj + k);
+        }
+        mi /= len;
+        mj /= len;
+        double sxx = 0.0, syy = 0.0, sxy = 0.0;
+        for (int k = 0; k < len; ++k) {
+            const double a = si(ai + k) - mi, b = sj(aj + k) - mj;
+            sxx += a * a;
+            syy += b * b;
+            sxy += a * b;
+        }
+        rr = sxy / std::sqrt(sxx * syy);
+        return true;
+    };
+    core::Vec1<PairSums> sums(nblocks);
     auto work = [&](int bi) {
-        const Block& bi_k = blocks[static_cast<std::size_t>(bi)];
-        Eigen::MatrixXd di, dj, g;
+        if (detail::rbar_threading.on_block)
+            detail::rbar_threading.on_block(bi);
+        const Block& bi_k = blocks(bi);
+        // Block bi over its years, block bj over the years both share, and their products.
+        core::Mat1<double> di(bi_k.hi - bi_k.lo + 1, kBlock), dj(di.rows(), kBlock), g(kBlock, kBlock);
         dense(bi_k, bi_k.lo, bi_k.hi, di);
+        using Stride = Eigen::OuterStride<>;
         PairSums acc;
-        for (int bj = bi; bj < nblocks; ++bj) {
-            const Block& bj_k = blocks[static_cast<std::size_t>(bj)];
+        for (int bj = bi; bj <= nblocks; ++bj) {
+            const Block& bj_k = blocks(bj);
             // Blocks later in first-year order start no earlier: none of them reaches 21 years.
             if (bj_k.lo > bi_k.hi - 20)
                 break;
@@ -232,55 +290,84 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
             if (hi - lo + 1 < 21)
                 continue;
             dense(bj_k, lo, hi, dj);
-            g.noalias() = di.middleRows(lo - bi_k.lo, hi - lo + 1).transpose() * dj;
-            for (int sa = 0; sa < bi_k.size; ++sa) {
-                const int i = order[static_cast<std::size_t>(bi_k.first + sa)];
-                const std::size_t bi0 = static_cast<std::size_t>(base[static_cast<std::size_t>(i)]);
-                for (int sb = bj == bi ? sa + 1 : 0; sb < bj_k.size; ++sb) {
-                    const int j = order[static_cast<std::size_t>(bj_k.first + sb)];
+            // g(sa, sb): cross-product of series sa of block bi and sb of block bj over lo..hi.
+            const Eigen::Map<const Eigen::MatrixXd, 0, Stride> a(&di(lo - bi_k.lo + 1, 1), hi - lo + 1,
+                                                                 bi_k.size, Stride(di.rows()));
+            const Eigen::Map<const Eigen::MatrixXd, 0, Stride> b(&dj(1, 1), hi - lo + 1, bj_k.size,
+                                                                 Stride(dj.rows()));
+            Eigen::Map<Eigen::MatrixXd, 0, Stride>(&g(1, 1), bi_k.size, bj_k.size, Stride(g.rows()))
+                .noalias() = a.transpose() * b;
+            for (int sa = 1; sa <= bi_k.size; ++sa) {
+                const int i = member(bi_k, sa);
+                for (int sb = bj == bi ? sa + 1 : 1; sb <= bj_k.size; ++sb) {
+                    const int j = member(bj_k, sb);
                     const int first = std::max(fy(i), fy(j)), last = std::min(ly(i), ly(j));
                     const int len = last - first + 1;
                     if (len < 21)
                         continue;
-                    const std::size_t bj0 = static_cast<std::size_t>(base[static_cast<std::size_t>(j)]);
-                    const std::size_t ia = bi0 + static_cast<std::size_t>(first - fy(i));
-                    const std::size_t ie = bi0 + static_cast<std::size_t>(last - fy(i) + 1);
-                    const std::size_t ja = bj0 + static_cast<std::size_t>(first - fy(j));
-                    const std::size_t je = bj0 + static_cast<std::size_t>(last - fy(j) + 1);
-                    const double si = run1[ie] - run1[ia], sj = run1[je] - run1[ja];
-                    const double sxx = run2[ie] - run2[ia] - si * si / len;
-                    const double syy = run2[je] - run2[ja] - sj * sj / len;
-                    const double sxy = g(sa, sb) - si * sj / len;
-                    // A series constant over the span has no correlation: the pair is left out.
-                    if (!(sxx > 0.0 && syy > 0.0))
+                    // Rings of the common span: ai..ei of series i, aj..ej of series j.
+                    const int ai = first - fy(i) + 1, ei = last - fy(i) + 1;
+                    const int aj = first - fy(j) + 1, ej = last - fy(j) + 1;
+                    const double si = run1(r0(i) + ei) - run1(r0(i) + ai - 1);
+                    const double sj = run1(r0(j) + ej) - run1(r0(j) + aj - 1);
+                    const double sxx = run2(r0(i) + ei) - run2(r0(i) + ai - 1) - si * si / len;
+                    const double syy = run2(r0(j) + ej) - run2(r0(j) + aj - 1) - sj * sj / len;
+                    double rr = 0.0;
+                    // The running sums serve while the span's spread is not tiny beside the
+                    // series' sum of squares (rounding leaves residues of about 1e-12 of it).
+                    // Otherwise, as for a series constant over the span, the pair is taken from
+                    // its values, and left out when a series is constant there.
+                    if (sxx > kDigits * run2(r0(i) + ei) && syy > kDigits * run2(r0(j) + ej))
+                        rr = (g(sa, sb) - si * sj / len) / std::sqrt(sxx * syy);
+                    else if (!direct(i, ai, ei, j, aj, rr))
                         continue;
-                    const double rr = sxy / std::sqrt(sxx * syy);
                     acc.r += rr;
                     acc.r2 += rr * rr;
                     ++acc.count;
                 }
             }
         }
-        sums[static_cast<std::size_t>(bi)] = acc;
+        sums(bi) = acc;
     };
-    // Large sets share the blocks among threads; each block's sums are its own and are added
-    // in block order, so the result does not depend on the threads.
+    // Large sets share the blocks among threads; each block's sums are its own and are added in
+    // block order, so the result does not depend on the threads. The calling thread works too:
+    // a thread that cannot be started leaves its share to the others, and an exception in any
+    // block is passed on to the caller once every thread has ended.
     const unsigned hw = std::thread::hardware_concurrency();
-    const int nthreads = n >= 4 * kBlock ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
-    if (nthreads <= 1) {
-        for (int bi = 0; bi < nblocks; ++bi)
-            work(bi);
-    } else {
-        std::atomic<int> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < nthreads; ++t)
-            workers.emplace_back([&] {
-                for (int bi = next++; bi < nblocks; bi = next++)
-                    work(bi);
-            });
-        for (auto& th : workers)
-            th.join();
+    int nthreads = n >= 4 * kBlock ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    if (detail::rbar_threading.threads > 0)
+        nthreads = detail::rbar_threading.threads;
+    nthreads = std::min(nthreads, nblocks);
+    std::atomic<int> next{1};
+    std::atomic<bool> failed{false};
+    core::Vec1<std::exception_ptr> errors(nblocks);
+    auto share = [&] {
+        for (int bi = next++; bi <= nblocks && !failed; bi = next++) {
+            try {
+                work(bi);
+            } catch (...) {
+                errors(bi) = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(static_cast<std::size_t>(nthreads - 1));
+        for (int t = 1; t < nthreads; ++t) {
+            if (detail::rbar_threading.fail_start && detail::rbar_threading.fail_start(t))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            workers.emplace_back(share);
+        }
+    } catch (...) {
+        // No more threads: the ones started and this one do the work.
     }
+    share();
+    for (auto& th : workers)
+        th.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
     PairSums all;
     for (const PairSums& s : sums) {
         all.r += s.r;
@@ -300,15 +387,13 @@ void stabvar() {
 }
 
 void stabvar2(int s) {
-    const int nr = nc >= 1 ? ad(nc) + yr(nc) - 1 : 0;
-    if (highpass.size() < nr)
-        highpass.resize(nr);
+    room(highpass, pool_used());
     for (int i = 1; i <= nc; ++i) {
         const int n = yr(i);
         if (n < 1)
             continue;
-        core::Span1<const double> d(dx, ad(i), n);
-        core::Span1<double> h(highpass, ad(i), n);
+        const auto d = rings(std::as_const(dx), i);
+        const auto h = rings(highpass, i);
         splinet(n, d, s, h);
         for (int k = 1; k <= n; ++k)
             h(k) = d(k) - h(k);

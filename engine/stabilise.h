@@ -5,6 +5,8 @@
 // pairs of the spread-versus-level analysis.
 #pragma once
 
+#include <functional>
+
 #include "core/array.h"
 
 namespace stand {
@@ -19,8 +21,10 @@ void stabvar();
 // departures from their own s-year splines.
 void stabvar2(int s);
 // Mean r and standard deviation sd of the correlations of v between all pairs of series that
-// share at least 21 years (every ring of the common span included). A pair with a series
-// constant over the span is left out; with no qualifying pair both are 0.
+// share at least 21 years (every ring of the common span included). A pair with a series that
+// holds one value over the span is left out; with no qualifying pair both are 0. Large sets are
+// shared among threads (detail::rbar_threading): the result is the same for any number of them,
+// and an exception in one reaches the caller.
 void rbar(const core::Vec1<double>& v, double& r, double& sd);
 // Correlation r of x(1..n) and y(1..n) and the regression line y = a + b x.
 void pearsn(core::Span1<const double> x, core::Span1<const double> y, int n, double& r, double& a, double& b);
@@ -29,5 +33,18 @@ void pearsn(core::Span1<const double> x, core::Span1<const double> y, int n, dou
 // or less are left out. A and B need room for n - 1 values.
 void mndf(core::Span1<const double> v, core::Span1<const int> ok, int n, int& m, core::Span1<double> a,
           core::Span1<double> b, int mode);
+
+namespace detail {
+// How rbar shares its work among threads (tests set these). threads 0 takes up to 8 threads
+// (as the machine has cores) from 512 series up and one below; another value forces that many.
+// fail_start(t), when set and true, makes the start of extra thread t fail as the system may
+// refuse one; on_block(b) runs before block b of pairs is summed.
+struct RbarThreading {
+    int threads = 0;
+    std::function<bool(int)> fail_start;
+    std::function<void(int)> on_block;
+};
+inline RbarThreading rbar_threading;
+} // namespace detail
 
 } // namespace stand

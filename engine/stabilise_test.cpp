@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/chron_mean.h"
@@ -21,7 +25,33 @@ using Series = std::vector<double>;
 using testsupport::add_series;
 using testsupport::set_span;
 
-// RBAR pair by pair with pearsn over each common span.
+// Correlation of a(1..n) and b(1..n), two passes.
+double correlation(core::Span1<const double> a, core::Span1<const double> b, int n) {
+    double ma = 0, mb = 0;
+    for (int k = 1; k <= n; ++k) {
+        ma += a(k);
+        mb += b(k);
+    }
+    ma /= n;
+    mb /= n;
+    double saa = 0, sbb = 0, sab = 0;
+    for (int k = 1; k <= n; ++k) {
+        saa += (a(k) - ma) * (a(k) - ma);
+        sbb += (b(k) - mb) * (b(k) - mb);
+        sab += (a(k) - ma) * (b(k) - mb);
+    }
+    return sab / std::sqrt(saa * sbb);
+}
+
+bool constant(core::Span1<const double> a, int n) {
+    for (int k = 2; k <= n; ++k)
+        if (a(k) != a(1))
+            return false;
+    return true;
+}
+
+// RBAR pair by pair over each common span of 21 years or more, leaving out the pairs with a
+// series that holds one value over the span; 0 and 0 without pairs.
 void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
     using namespace detdata;
     double s = 0, s2 = 0;
@@ -32,15 +62,16 @@ void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
             const int n = last - first + 1;
             if (n < 21)
                 continue;
-            double rr, a, b;
-            stand::pearsn(core::Span1<const double>(v, ad(i) + first - fy(i), n),
-                          core::Span1<const double>(v, ad(j) + first - fy(j), n), n, rr, a, b);
+            const core::Span1<const double> a(v, ad(i) + first - fy(i), n), b(v, ad(j) + first - fy(j), n);
+            if (constant(a, n) || constant(b, n))
+                continue;
+            const double rr = correlation(a, b, n);
             s += rr;
             s2 += rr * rr;
             ++c;
         }
-    r = s / c;
-    sd = std::sqrt((s2 - r * s) / (c - 1));
+    r = c > 0 ? s / c : 0.0;
+    sd = c > 1 ? std::sqrt((s2 - r * s) / (c - 1)) : 0.0;
 }
 
 // Common signal plus own noise around 1, spans staggered from `first` by `step` years.
@@ -77,9 +108,43 @@ void moments(const std::vector<double>& c, double& mean, double& sd) {
     sd = std::sqrt(q / (n - 1));
 }
 
+// Step 2 of the stabilisation on chronology c (years 1..xyr of column 12) with R-bar rb: each
+// year's departure from the mean scaled by sqrt(n / ((n - 1) rb + 1)), years without data 1.0,
+// then the mean and standard deviation over the years with data restored.
+std::vector<double> stabilised(const std::vector<double>& c, double rb) {
+    using namespace detdata;
+    double mu1, sd1;
+    moments(c, mu1, sd1);
+    std::vector<double> v(c.size());
+    for (int p = 1; p <= xyr; ++p) {
+        const double n = xnum(p, 12);
+        v[p - 1] = cok(p, 12) == 1 ? mu1 + (c[p - 1] - mu1) * std::sqrt(n / ((n - 1) * rb + 1)) : 1.0;
+    }
+    double mu2, sd2;
+    moments(v, mu2, sd2);
+    for (double& x : v)
+        x = (x - mu2) / sd2 * sd1 + mu1;
+    return v;
+}
+
+// The indices' departures from their own s-year splines.
+core::Vec1<double> high_pass(int s) {
+    using namespace detdata;
+    core::Vec1<double> h(pool_used());
+    for (int i = 1; i <= nc; ++i) {
+        const auto d = rings(std::as_const(dx), i);
+        const auto o = rings(h, i);
+        stand::splinet(yr(i), d, s, o);
+        for (int k = 1; k <= yr(i); ++k)
+            o(k) = d(k) - o(k);
+    }
+    return h;
+}
+
 class Stabilise : public ::testing::Test {
   protected:
     void SetUp() override { testsupport::reset_data(); }
+    void TearDown() override { stand::detail::rbar_threading = {}; }
 };
 
 TEST_F(Stabilise, LevelAndChangePairs) {
@@ -240,6 +305,97 @@ TEST_F(Stabilise, RbarAgreesWithPairByPairOnLargerSets) {
     }
 }
 
+TEST_F(Stabilise, RbarLeavesOutPairsConstantOverTheirSpanByTheirValues) {
+    using namespace detdata;
+    // C varies around 1e6 for 30 years, then holds 5.0 over the 31 years it shares with A and B
+    // (sums over C's whole span leave a residue there that is no spread); A and B correlate.
+    // Then C varies by 1e-3 over that stretch: a true spread, far below the residue.
+    for (const double wobble : {0.0, 1e-3}) {
+        SCOPED_TRACE(wobble);
+        nc = 0;
+        Series c(61), a(61), b(61);
+        for (int k = 0; k < 61; ++k) {
+            c[k] = k < 30 ? 1e6 + 1e5 * std::sin(1.3 * k) : 5.0 + wobble * std::sin(2.1 * k);
+            a[k] = 1 + 0.3 * std::sin(0.7 * k) + 0.002 * k * k;
+            b[k] = a[k] + 0.05 * std::cos(2.9 * k);
+        }
+        add_series(1900, c);
+        add_series(1930, a);
+        add_series(1930, b);
+        double r = 0, sd = 0, rn = 0, sdn = 0;
+        stand::rbar(dx, r, sd);
+        naive_rbar(dx, rn, sdn);
+        EXPECT_NEAR(r, rn, 1e-9);
+        EXPECT_NEAR(sd, sdn, 1e-9);
+        if (wobble == 0.0) {
+            // Only A with B.
+            EXPECT_NEAR(r, correlation(rings(std::as_const(dx), 2), rings(std::as_const(dx), 3), 61), 1e-12);
+            EXPECT_GT(r, 0.999);
+            EXPECT_EQ(sd, 0.0);
+        }
+    }
+}
+
+TEST_F(Stabilise, RbarIsTheSameWhateverItsThreads) {
+    signal_set(300, 40, 1, 0.3); // three blocks of pairs
+    auto& threading = stand::detail::rbar_threading;
+    threading.threads = 1;
+    double r1 = 0, sd1 = 0;
+    stand::rbar(detdata::dx, r1, sd1);
+    for (int t : {2, 3, 8}) {
+        threading.threads = t;
+        double r = 0, sd = 0;
+        stand::rbar(detdata::dx, r, sd);
+        EXPECT_EQ(r, r1) << t;
+        EXPECT_EQ(sd, sd1) << t;
+    }
+    // A thread that cannot be started leaves its share to the others, down to the caller alone.
+    std::mutex mu;
+    std::set<std::thread::id> ran;
+    threading.on_block = [&](int) {
+        const std::lock_guard<std::mutex> lock(mu);
+        ran.insert(std::this_thread::get_id());
+    };
+    threading.threads = 3;
+    for (int fails : {0, 2}) {
+        SCOPED_TRACE(fails);
+        threading.fail_start = [fails](int t) { return fails == 0 || t == fails; };
+        ran.clear();
+        double r = 0, sd = 0;
+        stand::rbar(detdata::dx, r, sd);
+        EXPECT_EQ(r, r1);
+        EXPECT_EQ(sd, sd1);
+        if (fails == 0) {
+            EXPECT_EQ(ran, std::set<std::thread::id>{std::this_thread::get_id()});
+        }
+        EXPECT_LE(ran.size(), 2u);
+    }
+}
+
+TEST_F(Stabilise, RbarPassesAnExceptionInItsWorkOnToTheCaller) {
+    signal_set(300, 40, 1, 0.3);
+    auto& threading = stand::detail::rbar_threading;
+    threading.on_block = [](int b) {
+        if (b == 2)
+            throw std::runtime_error("block 2");
+    };
+    for (int t : {1, 3}) {
+        threading.threads = t;
+        double r = 0, sd = 0;
+        try {
+            stand::rbar(detdata::dx, r, sd);
+            ADD_FAILURE() << t << " threads: no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "block 2");
+        }
+    }
+    threading.on_block = nullptr;
+    double r = 0, sd = 0, rn = 0, sdn = 0;
+    stand::rbar(detdata::dx, r, sd);
+    naive_rbar(detdata::dx, rn, sdn);
+    EXPECT_NEAR(r, rn, 1e-10);
+}
+
 TEST_F(Stabilise, StabilisationAppliesTheDepthFactorAndKeepsMeanAndSpread) {
     using namespace detdata;
     signal_set(12, 60, 7, 0.3); // depths from 1 to 9
@@ -341,27 +497,127 @@ TEST_F(Stabilise, StabilisationLeavesTheChronologyWhenNothingToDo) {
 
 TEST_F(Stabilise, HighFrequencyStabilisationKeepsTheLowFrequencies) {
     using namespace detdata;
-    signal_set(12, 80, 9, 0.4);
-    stand::arith_mean(dx);
-    const std::vector<double> before = column12();
-    core::Vec1<double> lf(xyr);
-    stand::spline_miss(xyr, core::Span1<const double>(before.data(), xyr), 30, lf,
-                       core::Span1<const int>::column(cok, 12, xyr));
-    stand::stabvar2(30);
-    const std::vector<double> after = column12();
-    std::vector<double> hf0(before.size()), hf1(before.size());
-    double change = 0;
-    for (int p = 1; p <= xyr; ++p) {
-        hf0[p - 1] = before[p - 1] - lf(p);
-        hf1[p - 1] = after[p - 1] - lf(p);
-        change = std::max(change, std::fabs(after[p - 1] - before[p - 1]));
+    // Each series wanders on its own over about 80 years, so R-bar of the indices is well below
+    // R-bar of their departures from s-year splines: the latter must be the one used, with the
+    // series smoothed at stiffness s as the chronology is.
+    for (int s : {20, 30}) {
+        SCOPED_TRACE(s);
+        testsupport::reset_data();
+        const int nser = 12, len = 80, step = 9, span = len + step * nser;
+        core::Vec1<double> e(span + nser * len + nser + 5);
+        stand::randnorm(span + nser * len + nser, e);
+        for (int i = 0; i < nser; ++i) {
+            const double phase = 3.0 * e(span + nser * len + i + 1);
+            Series v(static_cast<std::size_t>(len));
+            for (int t = 0; t < len; ++t)
+                v[t] = 1.0 + 0.2 * e(i * step + t + 1) + 0.2 * e(span + i * len + t + 1) +
+                       0.4 * std::sin(2 * M_PI * t / 80 + phase);
+            add_series(1500 + i * step, v);
+        }
+        set_span();
+        stand::arith_mean(dx);
+        const std::vector<double> before = column12();
+        double rb_high, rb_index, sd;
+        naive_rbar(high_pass(s), rb_high, sd);
+        naive_rbar(dx, rb_index, sd);
+        ASSERT_GT(rb_high - rb_index, 0.1);
+        core::Vec1<double> lf(xyr);
+        stand::spline_miss(xyr, core::Span1<const double>(before.data(), xyr), s, lf,
+                           core::Span1<const int>::column(cok, 12, xyr));
+        std::vector<double> hf0(before.size());
+        for (int p = 1; p <= xyr; ++p)
+            hf0[p - 1] = before[p - 1] - lf(p);
+        const std::vector<double> want = stabilised(hf0, rb_high);
+
+        stand::stabvar2(s);
+        const std::vector<double> after = column12();
+        std::vector<double> hf1(before.size());
+        double change = 0;
+        for (int p = 1; p <= xyr; ++p) {
+            ASSERT_NEAR(after[p - 1], want[p - 1] + lf(p), 1e-12) << p;
+            hf1[p - 1] = after[p - 1] - lf(p);
+            change = std::max(change, std::fabs(after[p - 1] - before[p - 1]));
+        }
+        double m0, s0, m1, s1;
+        moments(hf0, m0, s0);
+        moments(hf1, m1, s1);
+        EXPECT_NEAR(m1, m0, 1e-12);
+        EXPECT_NEAR(s1, s0, 1e-12);
+        EXPECT_GT(change, 1e-2); // the high frequencies did change
     }
-    double m0, s0, m1, s1;
-    moments(hf0, m0, s0);
-    moments(hf1, m1, s1);
-    EXPECT_NEAR(m1, m0, 1e-12);
-    EXPECT_NEAR(s1, s0, 1e-12);
-    EXPECT_GT(change, 1e-3); // the high frequencies did change
+}
+
+TEST_F(Stabilise, HighFrequencyStabilisationNeedsRbarOf1e9) {
+    using namespace detdata;
+    // A and B over 40 years, built so that their departures from 30-year splines correlate by
+    // exactly `target`; C shares only 11 years with them, so it adds depth but no pair.
+    const int len = 40;
+    auto smooth_out = [&](const Series& v) {
+        Series g(v.size());
+        stand::splinet(len, core::Span1<const double>(v.data(), len), 30, core::Span1<double>(g.data(), len));
+        Series h(v.size());
+        double m = 0;
+        for (int k = 0; k < len; ++k)
+            m += (h[k] = v[k] - g[k]) / len;
+        for (double& x : h)
+            x -= m;
+        return h;
+    };
+    auto dot = [&](const Series& a, const Series& b) {
+        double q = 0;
+        for (int k = 0; k < len; ++k)
+            q += a[k] * b[k];
+        return q;
+    };
+    Series a(len), b0(len), c(16);
+    for (int t = 0; t < len; ++t) {
+        a[t] = 1 + 0.3 * std::sin(1.1 * t) + 0.2 * std::cos(2.3 * t);
+        b0[t] = 1 + 0.25 * std::sin(0.5 * t + 1) + 0.15 * std::cos(2.9 * t);
+    }
+    for (int t = 0; t < 16; ++t)
+        c[t] = 1 + 0.2 * std::sin(1.7 * t);
+    const Series ha = smooth_out(a), hb0 = smooth_out(b0);
+    const double beta = dot(hb0, ha) / dot(ha, ha);
+    Series hperp(len);
+    for (int k = 0; k < len; ++k)
+        hperp[k] = hb0[k] - beta * ha[k];
+    for (const double target : {5e-10, 1.5e-9}) {
+        SCOPED_TRACE(target);
+        testsupport::reset_data();
+        const double gamma = target * std::sqrt(dot(hperp, hperp) / dot(ha, ha));
+        Series b(len);
+        for (int k = 0; k < len; ++k)
+            b[k] = b0[k] + (gamma - beta) * a[k];
+        add_series(1700, a);
+        add_series(1700, b);
+        add_series(1729, c);
+        set_span();
+        double rb, sd;
+        naive_rbar(high_pass(30), rb, sd);
+        ASSERT_NEAR(rb, target, 1e-12);
+        stand::arith_mean(dx);
+        const std::vector<double> before = column12();
+        stand::stabvar2(30);
+        const std::vector<double> after = column12();
+        if (target < 1e-9) {
+            for (int p = 1; p <= xyr; ++p)
+                ASSERT_NEAR(after[p - 1], before[p - 1], 1e-13) << p;
+        } else {
+            core::Vec1<double> lf(xyr);
+            stand::spline_miss(xyr, core::Span1<const double>(before.data(), xyr), 30, lf,
+                               core::Span1<const int>::column(cok, 12, xyr));
+            std::vector<double> hf(before.size());
+            for (int p = 1; p <= xyr; ++p)
+                hf[p - 1] = before[p - 1] - lf(p);
+            const std::vector<double> want = stabilised(hf, target);
+            double change = 0;
+            for (int p = 1; p <= xyr; ++p) {
+                ASSERT_NEAR(after[p - 1], want[p - 1] + lf(p), 1e-12) << p;
+                change = std::max(change, std::fabs(after[p - 1] - before[p - 1]));
+            }
+            EXPECT_GT(change, 1e-2);
+        }
+    }
 }
 
 } // namespace
