@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "core/message.h"
 
@@ -94,10 +93,10 @@ void biwgt(Span1<const double> x, double c, int n, double& t, double& s) {
         return;
     }
     // Median and median absolute deviation by selection: the same values a full sort gives.
-    thread_local std::vector<double> work, scratch;
-    if (static_cast<int>(work.size()) < n) {
-        work.resize(static_cast<std::size_t>(n));
-        scratch.resize(static_cast<std::size_t>(n));
+    thread_local core::Vec1<double> work, scratch;
+    if (work.size() < n) {
+        work.resize(n);
+        scratch.resize(n);
     }
     Span1<double> w(work.data(), n);
     for (int i = 1; i <= n; ++i)

@@ -58,4 +58,28 @@ TEST(Layers, EveryIncludeGoesDownwards) {
     EXPECT_GT(files, 0) << "no sources found under " << root;
 }
 
+// Numeric arrays of the libraries are the 1-based, checked core arrays: no hand-indexed
+// std::vector of numbers outside the tests.
+TEST(Layers, NumericArraysAreOneBased) {
+    const fs::path root = TR_SOURCE_DIR;
+    const std::regex numeric_vector(R"re(std::vector<\s*(double|float|int|long|unsigned|std::size_t)\s*>)re");
+    for (const char* dir :
+         {"series", "engine", "utils", "standardiser", "reports", "compare", "workbench", "figures"}) {
+        if (!fs::exists(root / dir))
+            continue;
+        for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
+            const auto name = e.path().filename().string();
+            if ((!name.ends_with(".h") && !name.ends_with(".cpp")) || name.ends_with("_test.cpp"))
+                continue;
+            std::ifstream in(e.path());
+            int n = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++n;
+                EXPECT_FALSE(std::regex_search(line, numeric_vector))
+                    << e.path() << ":" << n << " holds numbers in a std::vector: use core::Vec1";
+            }
+        }
+    }
+}
+
 } // namespace
