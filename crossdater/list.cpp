@@ -1,0 +1,249 @@
+#include "crossdater/list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "crossdater/correl.h"
+#include "crossdater/files.h"
+#include "crossdater/readers.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+#include "crossdater/transform.h"
+#include "platform/gfx.h"
+
+namespace vimoutil {
+
+namespace {
+
+const char* const kListFile = "Vimo.fil";
+
+// Layout names as shown while the list is read (index 1 to 5).
+const char* const kTypeNames[6] = {"",           "Heidelberg",     "Compact",
+                                   "Tuscon Raw", "Tuscon Indices", "Format not recognised"};
+
+// The cores of the store (slots 1 .. nc with their rings), kept while a raw file is loaded so
+// that a file whose chronology is refused leaves the store as it was.
+class Snapshot {
+  public:
+    void take() {
+        using namespace vimodata;
+        nc_ = nc;
+        nd_ = nd;
+        const auto n = static_cast<std::size_t>(nc);
+        nam_.assign(n, std::string());
+        fy_.assign(n, 0);
+        yr_.assign(n, 0);
+        for (int i = 1; i <= nc; ++i) {
+            nam_[static_cast<std::size_t>(i - 1)] = nam(i);
+            fy_[static_cast<std::size_t>(i - 1)] = fy(i);
+            yr_[static_cast<std::size_t>(i - 1)] = yr(i);
+        }
+        const int rings = ad(nc + 1) - 1;
+        x_.assign(x.begin(), x.begin() + rings);
+        tx_.assign(tx.begin(), tx.begin() + rings);
+        ax_.assign(ax.begin(), ax.begin() + rings);
+        xok_.assign(xok.begin(), xok.begin() + rings);
+    }
+    void restore() const {
+        using namespace vimodata;
+        nc = nc_;
+        nd = nd_;
+        ad(1) = 1;
+        for (int i = 1; i <= nc; ++i) {
+            const auto j = static_cast<std::size_t>(i - 1);
+            nam(i) = nam_[j];
+            fy(i) = fy_[j];
+            yr(i) = yr_[j];
+            ly(i) = fy(i) + yr(i) - 1;
+            ad(i + 1) = ad(i) + yr(i);
+        }
+        std::copy(x_.begin(), x_.end(), x.begin());
+        std::copy(tx_.begin(), tx_.end(), tx.begin());
+        std::copy(ax_.begin(), ax_.end(), ax.begin());
+        std::copy(xok_.begin(), xok_.end(), xok.begin());
+    }
+
+  private:
+    int nc_ = 0, nd_ = 0;
+    std::vector<std::string> nam_;
+    std::vector<int> fy_, yr_, xok_;
+    std::vector<double> x_, tx_, ax_;
+};
+
+// Moves list entry `from` (its name, flags and bank column) to position `to` < from.
+void move_entry(int from, int to) {
+    using namespace vimodata;
+    cnam(to) = cnam(from);
+    rawok(to) = rawok(from);
+    rftype(to) = rftype(from);
+    rfhead(to) = rfhead(from);
+    const int rows = std::max(cyr(from), cyr(to));
+    for (int j = 1; j <= std::min(rows, kYears); ++j) {
+        crn(j, to) = crn(j, from);
+        num(j, to) = num(j, from);
+    }
+    cfy(to) = cfy(from);
+    cly(to) = cly(from);
+    cyr(to) = cyr(from);
+}
+
+} // namespace
+
+void read_list() {
+    using namespace vimodata;
+    if (!exists(kListFile)) {
+        out_err("Vimo.fil does not exist");
+        core::stop("Vimo.fil does not exist");
+    }
+    std::ifstream in;
+    if (!open_in(in, kListFile, "Open"))
+        core::stop("Vimo.fil cannot be opened");
+    gfx::setclr(15);
+    int n = 0;
+    std::string line;
+    for (int i = 1; i <= kList; ++i) {
+        if (!read_line(in, line)) {
+            if (ios == -1)
+                break;
+            io_err("Read", kListFile); // the entry is taken as read
+        }
+        n = i;
+        cnam(i) = core::pad(core::cut(line, kLabel), kLabel);
+        rawok(i) = exists(cnam(i)) ? 1 : 0;
+        rftype(i) = 0;
+        rfhead(i) = 0;
+        cf = i;
+        if (rawok(i) != 0)
+            find_rftyp();
+        const int y = 260 + 39 * (i - 1);
+        gfx::setclr(15);
+        gfx::messag(cnam(i), 200, y);
+        const int t = rftype(i) >= 1 && rftype(i) <= 5 ? rftype(i) : 5;
+        gfx::messag(rawok(i) != 0 ? kTypeNames[t] : "File does not exist", 920, y);
+        gfx::sendbf();
+    }
+    nfil = n;
+}
+
+void check_files() {
+    using namespace vimodata;
+    nraw = 0;
+    int k = 0;
+    for (int i = 1; i <= nfil; ++i) {
+        if (rawok(i) == 0 || rftype(i) < 1 || rftype(i) > 4)
+            continue;
+        ++k;
+        cnam(k) = cnam(i);
+        rawok(k) = 1;
+        rftype(k) = rftype(i);
+        rfhead(k) = rfhead(i);
+    }
+    // Last to first: the store ends with the cores of the first raw file that loads.
+    std::vector<bool> loaded(static_cast<std::size_t>(k) + 1, false);
+    for (cf = k; cf >= 1; --cf)
+        loaded[static_cast<std::size_t>(cf)] = init_raw(rftype(cf));
+    // Refused files leave the list; the others keep their order and their bank columns.
+    int kept = 0;
+    for (int i = 1; i <= k; ++i) {
+        if (!loaded[static_cast<std::size_t>(i)])
+            continue;
+        ++kept;
+        if (kept != i)
+            move_entry(i, kept);
+        if (rftype(kept) <= 3)
+            ++nraw;
+    }
+    nfil = kept;
+    cf = 1;
+}
+
+bool init_raw(int type) {
+    bool (*reader)() = nullptr;
+    switch (type) {
+    case 1:
+        reader = read_heidel;
+        break;
+    case 2:
+        reader = read_compact;
+        break;
+    case 3:
+        reader = read_raw;
+        break;
+    case 4:
+        return read_ind();
+    default:
+        return false;
+    }
+    Snapshot before;
+    before.take();
+    if (!reader())
+        return false; // the reader left the store as it was
+    if (data_man2())
+        return true;
+    before.restore();
+    return false;
+}
+
+std::string crn_id(std::string_view listed) {
+    std::string s = core::rtrim(listed);
+    s = s.size() > 4 ? s.substr(0, s.size() - 4) : std::string();
+    const auto slash = s.find_last_of("/\\");
+    if (slash != std::string::npos)
+        s = s.substr(slash + 1);
+    return core::pad(core::cut(s, vimodata::kId), vimodata::kId);
+}
+
+void show_crns() {
+    using namespace vimodata;
+    bool full = false; // the ring pool has no room left for a chronology
+    for (int i = 1; i <= nfil; ++i) {
+        const int d = nc + i;
+        nd = d;
+        nam(d) = crn_id(cnam(i));
+        fy(d) = cfy(i);
+        int n = std::clamp(cyr(i), 0, kYears);
+        if (ad(d) - 1 + n > kPool) {
+            if (!full)
+                out_err("No room in the ring pool for the chronology of " + core::rtrim(cnam(i)) +
+                        ", max=" + core::fmt_i(kPool, 8));
+            full = true;
+            n = 0;
+        }
+        yr(d) = n;
+        ly(d) = fy(d) + n - 1;
+        ad(d + 1) = ad(d) + n;
+        for (int j = 1; j <= n; ++j) {
+            const int p = ring_pos(d, j);
+            ax(p) = crn(j, i);
+            xok(p) = num(j, i) > 0 ? 1 : 0;
+        }
+    }
+    if (nfil < 1)
+        nd = nc;
+
+    const bool any = nfil >= 1 && cf >= 1 && cf <= nfil;
+    b(101).label = any ? core::pad(cnam(cf), kLabel) : std::string(kLabel, ' ');
+    chc(1) = cf;
+    chs = any ? 1 : 0;
+
+    double c = 0.0, r = 0.0;
+    if (any) {
+        core::Vec1<double> each(std::max(nc, 1));
+        cbar(each, c);
+        rbar(each, r);
+    }
+    mtext(1) = any ? core::pad("Years " + core::fmt_i(cfy(cf), 5) + " to " + core::fmt_i(cly(cf), 5), kLabel)
+                   : std::string(kLabel, ' ');
+    mtext(3) = core::pad("Number of cores  " + core::fmt_i(nc, 5), kLabel);
+    mtext(4) = core::pad("Mean tree to CRN" + core::fmt_f(c, 6, 2), kLabel);
+    mtext(5) = core::pad("RBar tree to tree " + core::fmt_f(r, 6, 2), kLabel);
+
+    b(67).on = nraw > 1 ? 1 : 0;
+}
+
+} // namespace vimoutil

@@ -1,0 +1,306 @@
+#include "crossdater/start.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/fields.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "crossdater/list.h"
+#include "crossdater/reports.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "crossdater/transform.h"
+#include "crossdater/writers.h"
+#include "platform/gfx.h"
+
+namespace vimoutil {
+
+std::string number_label(int v) { return core::pad(core::fmt_i(v, 5), vimodata::kLabel); }
+
+void init_start() {
+    using namespace vimodata;
+    sl = 100;
+    scx = 2500.0 / sl;
+    scy = -1400.0 / 30;
+    ins = 0;
+    seg = 50;
+    olap = 25;
+    sccc = 0;
+    jpr = 11;
+    ss = 32;
+    chok = 1;
+    logon = aron = splineon = 1;
+    lineon = indon = 1;
+    b(97).label = number_label(ss);
+    b(98).label = number_label(jpr);
+    b(31).label = number_label(sl);
+    b(99).label = number_label(seg);
+    b(100).label = number_label(olap);
+    read_list();
+    check_files();
+    show_crns();
+}
+
+} // namespace vimoutil
+
+namespace vimoprocs {
+
+namespace {
+
+constexpr int kFirst = 94, kLast = 115;
+constexpr int kPasses = 10000;
+// The chronology list: rows 46 units from y 240, three columns of 2500 / 3 units from x 200.
+constexpr int kListX = 200, kListY = 240, kRowH = 46, kRows = 30, kCols = 3, kColW = 2500 / kCols;
+
+// Highlight and shown flags of buttons 94 to 115 while the chronology list is open.
+struct Saved {
+    int hi[kLast - kFirst + 1] = {};
+    int on[kLast - kFirst + 1] = {};
+};
+
+void draw_menu() {
+    using namespace vimodata;
+    using vimoutil::but_draw;
+    using vimoutil::mwrite;
+    for (int k = kFirst; k <= kLast; ++k) {
+        if (b(k).on == 0)
+            continue;
+        if (k >= 94 && k <= 100) {
+            but_draw(k);
+            const int label_of[7] = {22, 23, 24, 25, 26, 27, 28};
+            mwrite(label_of[k - 94]);
+            mwrite(11);
+            mwrite(6);
+        } else if (k == 101) {
+            but_draw(k);
+            for (int m = 1; m <= 5; ++m)
+                mwrite(m);
+        } else if (k == 102) {
+            but_draw(k);
+            mwrite(30);
+        } else if (k == 104) {
+            mwrite(29);
+            vimoutil::ch_disp(kCols, nfil, cnam);
+        } else if (k >= 105 && k <= 110) {
+            but_draw(k);
+            mwrite(k - 72);
+        } else if (k == 111) {
+            but_draw(k);
+            for (int m : {20, 21, 31, 32})
+                mwrite(m);
+        } else {
+            but_draw(k);
+        }
+    }
+}
+
+// " Yes" or " No" after switching an option.
+void toggle(int k, int& option) {
+    option = option != 0 ? 0 : 1;
+    vimodata::b(k).label = core::pad(option != 0 ? " Yes" : " No", vimodata::kLabel);
+}
+
+// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi.
+void typed(int k, int& option, int lo, int hi) {
+    int v = option;
+    vimoutil::get_int(k, v);
+    if (v >= lo && v <= hi)
+        option = v;
+    vimodata::b(k).label = vimoutil::number_label(option);
+}
+
+// One chosen button of a group: its highlight on, the others' off, and its output name shown.
+void choose(int k, int from, int to, int message) {
+    using namespace vimodata;
+    for (int j = from; j <= to; ++j)
+        b(j).hi = 0;
+    b(k).hi = 1;
+    mtext(message) = core::pad(mlab(k - 110), kLabel);
+}
+
+bool have_file() {
+    if (vimodata::nfil >= 1)
+        return true;
+    vimoutil::out_err("No usable file in Vimo.fil");
+    return false;
+}
+
+// Cores belong to a raw file: the current file must not be an index file.
+bool have_cores() {
+    if (!have_file())
+        return false;
+    if (vimodata::rftype(vimodata::cf) != 4)
+        return true;
+    vimoutil::out_err(core::rtrim(vimodata::cnam(vimodata::cf)) +
+                      " is an index file: its cores are not loaded");
+    return false;
+}
+
+// Entry of the chronology list under the pointer (0 when the pointer is outside the cells).
+int list_entry() {
+    const int col = (vimodata::msx - kListX) / kColW, row = (vimodata::msy - kListY) / kRowH;
+    if (vimodata::msx < kListX || vimodata::msy < kListY || col >= kCols || row >= kRows)
+        return 0;
+    return kRows * col + row + 1;
+}
+
+void open_list(Saved& saved) {
+    using namespace vimodata;
+    for (int k = kFirst; k <= kLast; ++k) {
+        saved.hi[k - kFirst] = b(k).hi;
+        saved.on[k - kFirst] = b(k).on;
+        b(k).hi = b(k).on = 0;
+    }
+    for (int k : {102, 104})
+        b(k).hi = b(k).on = 1;
+}
+
+void pick(const Saved& saved) {
+    using namespace vimodata;
+    const int e = list_entry();
+    if (e < 1 || e > nfil || rawok(e) == 0)
+        return;
+    const int before = cf;
+    cf = e;
+    if (!vimoutil::init_raw(rftype(cf)))
+        cf = before; // refused: the store is as it was and the previous file stays current
+    vimoutil::show_crns();
+    for (int k = kFirst; k <= kLast; ++k) {
+        b(k).hi = saved.hi[k - kFirst];
+        b(k).on = saved.on[k - kFirst];
+    }
+}
+
+} // namespace
+
+void start_menu() {
+    using namespace vimodata;
+    vimoutil::init_start();
+    Saved saved;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        gfx::erase();
+        draw_menu();
+        gfx::sendbf();
+        vimoutil::mouse_click(kFirst, kLast);
+        switch (mous) {
+        case 94:
+            toggle(94, splineon);
+            break;
+        case 95:
+            toggle(95, aron);
+            break;
+        case 96:
+            toggle(96, logon);
+            break;
+        case 97:
+            typed(97, ss, 3, 999);
+            break;
+        case 98:
+            typed(98, jpr, 1, 11);
+            break;
+        case 99:
+            typed(99, seg, std::max(4, olap + 1), 12000);
+            break;
+        case 100:
+            typed(100, olap, 1, seg - 1);
+            break;
+        case 101:
+            if (have_file())
+                open_list(saved);
+            break;
+        case 102:
+            return;
+        case 104:
+            pick(saved);
+            break;
+        case 105:
+            if (!have_file())
+                break;
+            if (nd < 2) {
+                vimoutil::out_err("Crossdating needs two series");
+                break;
+            }
+            if (cross_screen)
+                cross_screen();
+            sccc = 0;
+            chc(1) = cf;
+            chs = 1;
+            break;
+        case 106:
+            if (have_cores())
+                vimoutil::write_raw();
+            break;
+        case 107:
+            if (!have_file())
+                break;
+            if (rftype(cf) != 4) // an index file's chronology is written as read
+                vimoutil::data_man2();
+            vimoutil::write_ind();
+            break;
+        case 108:
+            if (have_cores()) {
+                vimoutil::data_man2();
+                vimoutil::stats_rep();
+            }
+            break;
+        case 109:
+            if (have_cores()) {
+                vimoutil::data_man2();
+                vimoutil::cor_report();
+            }
+            break;
+        case 110:
+            if (trw_import)
+                trw_import();
+            break;
+        case 111:
+        case 112:
+        case 113:
+            choose(mous, 111, 113, 21);
+            break;
+        case 114:
+        case 115:
+            choose(mous, 114, 115, 32);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int vimo() {
+    core::set_program(core::Program::vimo);
+    core::set_message_display([](const std::string& text) { vimoutil::out_err(text); });
+    try {
+        gfx::metafl("XWIN");
+        gfx::setpag("DA4L");
+        gfx::scrmod("REVERS");
+        gfx::disini();
+        gfx::winmod("NONE"); // Quit closes the window at once
+        gfx::csrmod("READ", "POS");
+        gfx::setvlt("VGA");
+        gfx::pagera();
+        gfx::winfnt("Arial");
+        gfx::simplx();
+        gfx::height(25);
+        gfx::shdpat(16);
+        gfx::ticpos("REVERS", "XY");
+        gfx::hname(20);
+        set_up_graph();
+        start_menu();
+        gfx::disfin();
+        return 0;
+    } catch (const gfx::WindowClosed&) {
+        gfx::disfin();
+        return 0;
+    } catch (const core::Stop&) {
+        gfx::disfin();
+        return 1;
+    }
+}
+
+} // namespace vimoprocs

@@ -1,0 +1,328 @@
+// The start menu run end to end on the test page: labels and flags at start, the option
+// toggles and typed values, the chronology list and its picks, the output types, the actions
+// and their refusals, and the help key.
+#include "crossdater/start.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "testing/fixtures.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::fmt;
+using vimotest::messages;
+using vimotest::write_file;
+
+// A Tucson raw file of `cores` series of n rings from `first` (0.001 mm).
+std::string site(const std::string& prefix, int cores, int first, int n) {
+    std::string out;
+    for (int c = 1; c <= cores; ++c) {
+        std::vector<int> v;
+        for (int j = 0; j < n; ++j) {
+            const int year = first + j;
+            v.push_back(1000 + static_cast<int>(400 * std::sin(0.9 * year) + 150 * std::cos(2.3 * year * c)));
+        }
+        out += fixtures::tucson(prefix + std::to_string(c), first, v, -9999);
+    }
+    return out;
+}
+
+// A Tucson index file of three years from 1900, depth 5.
+const std::string kIndex = "ICRN  1900 900  5 950  51000  5" + [] {
+    std::string rest;
+    for (int i = 0; i < 7; ++i)
+        rest += "9990  0";
+    return rest;
+}() + "  IND\n";
+
+// The centre of button k's box.
+void click(int k) {
+    const auto& b = vimodata::b(k);
+    gfx::test::click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+}
+
+class VimoStart : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimostart");
+        write_file("a.rwl", site("A", 3, 1901, 80));
+        write_file("b.rwl", site("B", 2, 1890, 70));
+        write_file("i.crn", kIndex);
+        write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+        fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "Help.prn", "Help.prn");
+        vimoprocs::cross_screen = nullptr;
+    }
+    void TearDown() override {
+        vimoprocs::cross_screen = nullptr;
+        VimoTest::TearDown();
+    }
+    // Runs the start menu from a fresh store: the script, then Quit.
+    void run(const std::function<void()>& script) {
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        script();
+        gfx::test::click(2320, 50); // Quit
+        vimoprocs::start_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    // The message box that a click on button k shows (the script ends in its key wait).
+    std::vector<std::string> box_of(int k) {
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        click(k);
+        EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+        return messages();
+    }
+    static bool shown(const std::string& text) { return gfx::test::find_text(text) != nullptr; }
+};
+
+TEST_F(VimoStart, LabelsAndFlagsAtStart) {
+    using namespace vimodata;
+    run([] {});
+    for (int k : {94, 95, 96})
+        EXPECT_EQ(b(k).label, core::pad(" Yes", 60));
+    EXPECT_EQ(b(97).label, core::pad("   32", 60));
+    EXPECT_EQ(b(98).label, core::pad("   11", 60));
+    EXPECT_EQ(b(99).label, core::pad("   50", 60));
+    EXPECT_EQ(b(100).label, core::pad("   25", 60));
+    EXPECT_EQ(b(31).label, core::pad("  100", 60));
+    EXPECT_EQ(b(101).label, core::pad("a.rwl", 60));
+    EXPECT_EQ(b(111).hi, 1);
+    EXPECT_EQ(b(112).hi, 0);
+    EXPECT_EQ(b(113).hi, 0);
+    EXPECT_EQ(b(114).hi, 1);
+    EXPECT_EQ(b(115).hi, 0);
+    EXPECT_DOUBLE_EQ(scx, 25.0);
+    // The page of the last pass: options, summary and actions, not the list.
+    for (const char* t :
+         {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)", "Current Chronology",
+          "Years  1901 to  1980", "Crossdate the Data", "Tucson.prn", "Index.prn", "Crossdate"})
+        EXPECT_TRUE(shown(t)) << t;
+    EXPECT_FALSE(shown("Choose a Chronology"));
+    // Messages 6 and 11 once for each of buttons 94 to 100.
+    EXPECT_EQ(gfx::test::texts_with("PARAMETER OPTIONS").size(), 7u);
+}
+
+TEST_F(VimoStart, TogglesAndOutputTypes) {
+    using namespace vimodata;
+    run([] {
+        click(94);
+        click(95);
+        click(95);
+        click(96);
+        click(112);
+        click(115);
+    });
+    EXPECT_EQ(splineon, 0);
+    EXPECT_EQ(b(94).label, core::pad(" No", 60));
+    EXPECT_EQ(aron, 1);
+    EXPECT_EQ(b(95).label, core::pad(" Yes", 60));
+    EXPECT_EQ(logon, 0);
+    EXPECT_EQ(b(111).hi + b(112).hi * 2 + b(113).hi * 4, 2);
+    EXPECT_EQ(mtext(21), core::pad("Heidel.prn", 60));
+    EXPECT_EQ(b(114).hi, 0);
+    EXPECT_EQ(b(115).hi, 1);
+    EXPECT_EQ(mtext(32), core::pad("Column.prn", 60));
+}
+
+TEST_F(VimoStart, TypedRanges) {
+    struct Case {
+        int button;
+        std::vector<std::string> keys; // one typing each, in order
+        int* option;
+        int want;
+    };
+    const std::vector<Case> cases = {
+        {97, {"2\r"}, &vimodata::ss, 32},      {97, {"1000\r"}, &vimodata::ss, 32},
+        {97, {"3\r"}, &vimodata::ss, 3},       {97, {"999\r"}, &vimodata::ss, 999},
+        {97, {"45x"}, &vimodata::ss, 32},      {98, {"0\r"}, &vimodata::jpr, 11},
+        {98, {"12\r"}, &vimodata::jpr, 11},    {98, {"1\r"}, &vimodata::jpr, 1},
+        {98, {"7\r"}, &vimodata::jpr, 7},      {99, {"3\r"}, &vimodata::seg, 50},
+        {99, {"25\r"}, &vimodata::seg, 50},    {99, {"26\r"}, &vimodata::seg, 26},
+        {99, {"12001\r"}, &vimodata::seg, 50}, {99, {"12000\r"}, &vimodata::seg, 12000},
+        {100, {"50\r"}, &vimodata::olap, 25},  {100, {"49\r"}, &vimodata::olap, 49},
+        {100, {"0\r"}, &vimodata::olap, 25},   {100, {"1\r"}, &vimodata::olap, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " " + c.keys[0]);
+        run([&] {
+            for (const auto& k : c.keys) {
+                click(c.button);
+                gfx::test::keys(k);
+            }
+        });
+        EXPECT_EQ(*c.option, c.want);
+        EXPECT_EQ(vimodata::b(c.button).label, core::pad(core::fmt_i(c.want, 5), 60));
+    }
+    // A segment length of 4 needs an overlap below it; 100 is compared with the segment in force.
+    run([] {
+        click(100);
+        gfx::test::keys("3\r");
+        click(99);
+        gfx::test::keys("4\r");
+        click(100);
+        gfx::test::keys("4\r");
+    });
+    EXPECT_EQ(vimodata::olap, 3);
+    EXPECT_EQ(vimodata::seg, 4);
+}
+
+TEST_F(VimoStart, ChronologyListOpensAndPicks) {
+    using namespace vimodata;
+    write_file("Vimo.fil", "a.rwl\ni.crn\nb.rwl\n");
+    run([] {
+        click(101);
+        gfx::test::click(1500, 1000); // no entry there
+        gfx::test::click(300, 300);   // entry 2: the index file
+    });
+    // The index file is current; the cores stay those of a.rwl.
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(b(101).label, core::pad("i.crn", 60));
+    EXPECT_EQ(mtext(1), core::pad("Years  1900 to  1902", 60));
+    EXPECT_EQ(nc, 3);
+    EXPECT_EQ(core::rtrim(nam(1)), "A1");
+    EXPECT_EQ(b(94).on, 1);
+    EXPECT_EQ(b(104).on, 0);
+
+    // While the list is open only Quit and the list are drawn, and other buttons are not clicked.
+    run([] {
+        click(101);
+        gfx::test::click(920, 560); // where 94 was: the list box, entry 7 beyond nfil
+    });
+    EXPECT_EQ(splineon, 1);
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(b(104).on, 1);
+    EXPECT_TRUE(shown("Choose a Chronology"));
+    EXPECT_TRUE(shown("Leave the Program"));
+    EXPECT_FALSE(shown("Crossdate"));
+    EXPECT_FALSE(shown("PARAMETER OPTIONS"));
+    EXPECT_EQ(gfx::test::find_text("a.rwl")->x, 205);
+    EXPECT_TRUE(shown("b.rwl"));
+
+    // Picking the raw file b.rwl loads its cores.
+    run([] {
+        click(101);
+        gfx::test::click(300, 240 + 2 * 46 + 10);
+    });
+    EXPECT_EQ(cf, 3);
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(core::rtrim(nam(1)), "B1");
+    EXPECT_EQ(nd, 5);
+}
+
+TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
+    using namespace vimodata;
+    std::string list;
+    for (int i = 1; i <= 31; ++i) {
+        const std::string name = vimotest::numbered("s", i) + ".rwl";
+        write_file(name, site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+        list += name + "\n";
+    }
+    write_file("Vimo.fil", list);
+    struct Case {
+        int x, y, entry;
+    };
+    for (const Case c : {Case{1043, 245, 31}, Case{300, 701, 11}, Case{300, 699, 10}, Case{1032, 300, 2},
+                         Case{1034, 300, 0}, Case{300, 1625, 0}}) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        run([&] {
+            click(101);
+            gfx::test::click(c.x, c.y);
+            if (c.entry == 0)
+                gfx::test::click(300, 250); // back to entry 1
+        });
+        EXPECT_EQ(cf, c.entry == 0 ? 1 : c.entry);
+        EXPECT_EQ(b(94).on, 1);
+    }
+}
+
+TEST_F(VimoStart, ActionsWriteTheirFiles) {
+    run([] {
+        click(106); // Save Raw, Tucson
+        click(107); // Save Crn, Index.prn
+        click(115);
+        click(107); // Column.prn
+        click(108);
+        click(109);
+    });
+    EXPECT_TRUE(messages().empty());
+    for (const char* f : {"a.RWW", "Index.prn", "Column.prn", "Stats.prn", "Corr.prn"})
+        EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_EQ(vimodata::mtext(21), core::pad("a.RWW", 60));
+    EXPECT_EQ(vimotest::lines_of("Column.prn").size(), 81u);
+}
+
+TEST_F(VimoStart, CrossdateRunsTheAttachedScreen) {
+    int runs = 0;
+    vimoprocs::cross_screen = [&] {
+        ++runs;
+        vimodata::chs = 0;
+        vimodata::sccc = 30;
+    };
+    run([] { click(105); });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(vimodata::chs, 1);
+    EXPECT_EQ(vimodata::chc(1), vimodata::cf);
+    EXPECT_EQ(vimodata::sccc, 0);
+    // Fewer than two series: a message instead.
+    write_file("tiny.crn", kIndex);
+    write_file("Vimo.fil", "tiny.crn\n");
+    EXPECT_EQ(box_of(105), std::vector<std::string>{"Crossdating needs two series"});
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {
+    write_file("Vimo.fil", "i.crn\na.rwl\n");
+    for (int k : {106, 108, 109})
+        EXPECT_EQ(box_of(k), std::vector<std::string>{"i.crn is an index file: its cores are not loaded"})
+            << k;
+    run([] { click(107); });
+    EXPECT_FALSE(fs::exists("i.RWW"));
+    EXPECT_FALSE(fs::exists("Stats.prn"));
+    // The chronology as read: 900, 950, 1000 with depth 5.
+    const auto lines = vimotest::lines_of("Index.prn");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 31), "i.crn 1900 900  5 950  51000  5");
+}
+
+TEST_F(VimoStart, NoUsableFile) {
+    write_file("Vimo.fil", "gone.rwl\n");
+    for (int k : {101, 105, 106, 107, 108, 109})
+        EXPECT_EQ(box_of(k), std::vector<std::string>{"No usable file in Vimo.fil"}) << k;
+    run([] {
+        click(101);
+        gfx::test::keys(" ");
+    });
+    EXPECT_EQ(vimodata::b(104).on, 0);
+    EXPECT_EQ(core::rtrim(vimodata::b(101).label), "");
+}
+
+TEST_F(VimoStart, HelpKeyShowsTheButtonsRecord) {
+    run([] { gfx::test::help(2370, 170); });
+    bool title = false;
+    for (const auto& t : gfx::test::texts())
+        title = title || (t.x == 88 && t.y == 1422 && core::rtrim(t.text) == "Crossdate");
+    EXPECT_TRUE(title);
+}
+
+TEST_F(VimoStart, ProgramEntryQuitsWithStatus0) {
+    gfx::test::click(2320, 50);
+    EXPECT_EQ(vimoprocs::vimo(), 0);
+}
+
+} // namespace

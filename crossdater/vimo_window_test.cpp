@@ -1,0 +1,170 @@
+// Vimo in a real window under Xvfb: started in a copy of the demo directory, driven with
+// xdotool through the start menu (options, the list, output types, the four savers, Quit); the
+// files it wrote read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "testing/vimo_setup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs inside xvfb-run: starts vimo in the work directory, waits for its window, then clicks at
+// page positions (scaled to pixels) and types, as a user would.
+const char* const script = R"SH(#!/bin/sh
+vimo=$1
+work=$2
+out=$3
+cd "$work" || exit 4
+"$vimo" > "$out/stdout" 2> "$out/stderr" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^vimo$' | head -n 1)
+if [ -z "$wid" ]; then
+    kill $pid 2>/dev/null
+    exit 3
+fi
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 2970; if (h / 2100 < s) s = h / 2100; printf "%.6f", s }')
+echo "$scale" > "$out/scale"
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+at() { xdotool mousemove --window "$wid" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
+xdotool windowfocus "$wid"
+at 920 560    # spline off
+at 920 860    # segment length
+xdotool type 60
+xdotool key Return
+sleep 0.2
+at 880 110    # the chronology list
+at 400 306    # its second entry
+at 2140 1470  # Heidel
+at 2165 1570  # Column
+at 2370 290   # Save Raw
+at 2370 350   # Save Crn
+at 2370 440   # Stats Rep
+at 2370 500   # Corr Rep
+at 2320 50    # Quit
+timeout 30 tail --pid=$pid -f /dev/null
+wait $pid
+echo $? > "$out/status"
+)SH";
+
+class VimoWindow : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        if (!have("xvfb-run") || !have("xdotool") || !have("timeout"))
+            GTEST_SKIP() << "xvfb-run or xdotool missing";
+        if (!fs::exists(vimo_))
+            GTEST_SKIP() << "vimo not built";
+        fs::create_directories(out_);
+        std::ofstream(out_ / "drive.sh") << script;
+    }
+    void TearDown() override {
+        VimoTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+
+    ::testing::AssertionResult run() {
+        // xvfb-run -a can lose a race for a display number to a parallel test: try again then.
+        for (int attempt = 0; attempt < 3 && !fs::exists(out_ / "scale"); ++attempt) {
+            std::error_code ec;
+            fs::remove_all(work_, ec);
+            fs::create_directories(work_);
+            for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
+                fs::copy(e.path(), work_ / e.path().filename());
+            const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
+                                    (out_ / "drive.sh").string() + "' '" + vimo_.string() + "' '" +
+                                    work_.string() + "' '" + out_.string() + "' > '" +
+                                    (out_ / "xvfb.log").string() + "' 2>&1";
+            std::system(cmd.c_str());
+        }
+        if (fs::exists(out_ / "scale"))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window did not appear\n" << read_file(out_ / "xvfb.log");
+    }
+
+    // Reads a file of the work directory with Vimo's readers into the store as list entry 1.
+    static int load(const fs::path& p) {
+        vimodata::reset();
+        vimotest::list_one(p.string());
+        vimoutil::find_rftyp();
+        const int t = vimodata::rftype(1);
+        const bool ok = t == 1   ? vimoutil::read_heidel()
+                        : t == 2 ? vimoutil::read_compact()
+                                 : vimoutil::read_raw();
+        return ok ? t : 0;
+    }
+
+    fs::path vimo_ = fs::path(TR_BINARY_DIR) / "vimo";
+    fs::path out_ = fs::temp_directory_path() / ("vimo_window_" + std::to_string(getpid()));
+    fs::path work_ = out_ / "work";
+};
+
+TEST_F(VimoWindow, StartMenuRoadWritesItsFilesAndQuits) {
+    ASSERT_TRUE(run());
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    for (const char* f : {"site2.RWW", "Column.prn", "Stats.prn", "Corr.prn"})
+        EXPECT_TRUE(fs::exists(work_ / f)) << f;
+
+    // The saved series are the second raw file's, in the Heidelberg layout.
+    ASSERT_EQ(load(work_ / "site2.fh"), 1);
+    const int n = vimodata::nc;
+    std::vector<std::string> ids;
+    std::vector<int> first;
+    std::vector<double> w(vimodata::x.begin(), vimodata::x.begin() + vimodata::ad(n + 1) - 1);
+    for (int i = 1; i <= n; ++i) {
+        ids.push_back(vimodata::nam(i));
+        first.push_back(vimodata::fy(i));
+    }
+    ASSERT_EQ(load(work_ / "site2.RWW"), 1);
+    ASSERT_EQ(vimodata::nc, n);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(vimodata::nam(i), ids[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(vimodata::fy(i), first[static_cast<std::size_t>(i - 1)]);
+    }
+    ASSERT_EQ(static_cast<std::size_t>(vimodata::ad(n + 1) - 1), w.size());
+    for (std::size_t p = 0; p < w.size(); ++p)
+        ASSERT_NEAR(vimodata::x(static_cast<int>(p) + 1), w[p], 1e-9) << p;
+
+    // The chronology of site2.fh as a column table, and the reports of that file.
+    const auto col = vimotest::lines_of((work_ / "Column.prn").string());
+    ASSERT_GT(col.size(), 100u);
+    EXPECT_EQ(core::rtrim(col[0]), "   Year  Value  Count  site2.fh");
+    EXPECT_NE(read_file(work_ / "Stats.prn").find("site2.fh"), std::string::npos);
+    EXPECT_NE(read_file(work_ / "Corr.prn").find("site2.fh"), std::string::npos);
+    // Segments of the typed length, 60 years.
+    const auto corr = vimotest::lines_of((work_ / "Corr.prn").string());
+    bool segments = false;
+    for (std::size_t i = 0; i + 1 < corr.size() && !segments; ++i) {
+        if (corr[i].rfind("Year     ", 0) == 0 && corr[i + 1].rfind("To       ", 0) == 0) {
+            EXPECT_EQ(std::stoi(corr[i + 1].substr(9, 5)) - std::stoi(corr[i].substr(9, 5)), 59);
+            segments = true;
+        }
+    }
+    EXPECT_TRUE(segments);
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+} // namespace

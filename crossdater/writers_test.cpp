@@ -1,0 +1,311 @@
+// Vimo's writers: the three raw records line by line, "Index.prn" and "Column.prn", clamped
+// values, the saved-series name, and raw files read back by both programs' readers.
+#include "crossdater/writers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::add_core;
+using vimotest::lines_of;
+using vimotest::messages;
+
+// n widths w0, w0 + step, ...
+std::vector<double> widths(int n, double w0, double step = 0.001) {
+    std::vector<double> v;
+    for (int j = 0; j < n; ++j)
+        v.push_back(w0 + step * j);
+    return v;
+}
+
+// The 6-column fields of the values.
+std::string six(std::initializer_list<int> v) {
+    std::string s;
+    for (int x : v)
+        s += core::fmt_i(x, 6);
+    return s;
+}
+
+class VimoWrite : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimowrite");
+    }
+    // The records of the given slots, written by `record` into "out.txt".
+    static std::vector<std::string> records(void (*record)(int, vimoutil::OutFile&), std::vector<int> slots) {
+        vimoutil::OutFile out;
+        EXPECT_TRUE(out.open("out.txt", false, "Open"));
+        for (int k : slots)
+            record(k, out);
+        out.close();
+        return lines_of("out.txt");
+    }
+};
+
+TEST_F(VimoWrite, TucsonRecords) {
+    const int a = add_core("A1", 1953, widths(9, 1.001));    // 1953-1961
+    const int b = add_core("B", 1950, widths(10, 0.5, 0.0)); // ends in a year ending in 9
+    const int c = add_core("C", -5, widths(7, 2.0));         // -5 .. 1
+    const int d = add_core("LONGNAME", -1003, widths(19, 0.1));
+    const int e = add_core("ABCDEFG-", 2000, {0.0004, 0.0005});
+    vimodata::xok(vimodata::ring_pos(c, 2)) = 0;
+    const std::vector<std::string> want = {
+        "A1      1953" + six({1001, 1002, 1003, 1004, 1005, 1006, 1007}),
+        "A1      1960" + six({1008, 1009, -9999}),
+        "B       1950" + six({500, 500, 500, 500, 500, 500, 500, 500, 500, 500}),
+        "B       1960" + six({-9999}),
+        "C         -5" + six({2000, -9990, 2002, 2003, 2004}),
+        "C          0" + six({2005, 2006, -9999}),
+        "LONGNAM-1003" + six({100, 101, 102}),
+        "LONGNAM-1000" + six({103, 104, 105, 106, 107, 108, 109, 110, 111, 112}),
+        "LONGNAME-990" + six({113, 114, 115, 116, 117, 118, -9999}),
+        "ABCDEFG_2000" + six({0, 1, -9999}),
+    };
+    EXPECT_EQ(records(vimoutil::write_rrec, {a, b, c, d, e}), want);
+}
+
+TEST_F(VimoWrite, HeidelbergRecord) {
+    const int k = add_core("H1", 1971, widths(23, 1.5)); // 1971-1993
+    const auto lines = records(vimoutil::write_hrec, {k});
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "HEADER:");
+    EXPECT_EQ(lines[1], "KeyCode=H1      ");
+    EXPECT_EQ(lines[2], "Unit=1/1000 mm");
+    EXPECT_EQ(lines[3], "DateEnd=1993  ");
+    EXPECT_EQ(lines[4], "Length=23    ");
+    EXPECT_EQ(lines[5], "DATA:Tree");
+    EXPECT_EQ(lines[6], six({1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 1509}));
+    EXPECT_EQ(lines[8], six({1520, 1521, 1522, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(VimoWrite, CompactRecords) {
+    const int a = add_core("C1", 1953, widths(20, 0.25));
+    std::vector<double> wide = widths(3, 1.0);
+    wide[1] = 12.0;
+    const int b = add_core("WIDE", -12, wide);
+    vimodata::xok(vimodata::ring_pos(a, 20)) = 0;
+    const auto lines = records(vimoutil::write_crec, {a, b});
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "      20=N    1953=I C1      " + std::string(42, ' ') + "(19F4.0)");
+    std::string v;
+    for (int j = 0; j < 19; ++j)
+        v += core::fmt_i(250 + j, 4);
+    EXPECT_EQ(lines[1], v);
+    EXPECT_EQ(lines[2], "-999");
+    // A ring of 12 mm: hundredths, exponent -2 in columns 69-71.
+    EXPECT_EQ(lines[3], "       3=N     -12=I WIDE    " + std::string(39, ' ') + " -2(19F4.0)");
+    EXPECT_EQ(lines[4], " 1001200 100");
+}
+
+TEST_F(VimoWrite, IndexFile1953To1999) {
+    using namespace vimodata;
+    vimotest::list_one("data/site12.rwl");
+    cfy(1) = 1953;
+    cyr(1) = 47;
+    cly(1) = 1999;
+    for (int j = 1; j <= 47; ++j) {
+        crn(j, 1) = (1000.0 + j) / 1000.0;
+        num(j, 1) = j % 7 + 1;
+    }
+    num(10, 1) = 0; // 1962 without data
+    vimoutil::write_indcrn();
+    const auto lines = lines_of("Index.prn");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], core::pad("data/site12.rwl", 60));
+    auto pair = [](int v, int d) { return core::fmt_i(v, 4) + core::fmt_i(d, 3); };
+    const std::string filler = pair(9990, 0);
+    std::string l1 = "data/s1953" + filler + filler + filler;
+    for (int j = 1; j <= 7; ++j)
+        l1 += pair(1000 + j, j % 7 + 1);
+    EXPECT_EQ(lines[1], l1 + "  IND");
+    EXPECT_EQ(lines[2].substr(0, 10), "data/s1960");
+    EXPECT_EQ(lines[2].substr(10 + 14, 7), pair(9990, 0)); // 1962
+    std::string l1990 = "data/s1990";
+    for (int j = 38; j <= 47; ++j)
+        l1990 += pair(1000 + j, j % 7 + 1);
+    EXPECT_EQ(lines[5], l1990 + "  IND");
+    std::string l2000 = "data/s2000";
+    for (int s = 0; s < 10; ++s)
+        l2000 += filler;
+    EXPECT_EQ(lines[6], l2000 + "  IND");
+    for (const auto& l : lines)
+        if (&l != &lines[0]) {
+            EXPECT_EQ(l.size(), 85u);
+        }
+}
+
+TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
+    using namespace vimodata;
+    vimotest::list_one("neg.crn");
+    cfy(1) = -5;
+    cyr(1) = 8;
+    cly(1) = 2;
+    for (int j = 1; j <= 8; ++j) {
+        crn(j, 1) = 0.5;
+        num(j, 1) = 3;
+    }
+    crn(2, 1) = 12.5; // above 9.989
+    crn(3, 1) = -2.0; // below -0.999
+    num(4, 1) = 1500; // above 999
+    vimotest::answer(1);
+    vimoutil::write_indcrn();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Values clamped to fit their fields in Index.prn");
+    auto lines = lines_of("Index.prn");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 10), "neg.cr  -5");
+    EXPECT_EQ(lines[1].substr(10 + 5 * 7, 28), " 500  39989  3-999  3 500999");
+    EXPECT_EQ(lines[2].substr(0, 10), "neg.cr   0");
+
+    // Years below -999: the sign in column 6; both index readers take the line back.
+    cfy(1) = -1003;
+    cly(1) = -996;
+    crn(2, 1) = crn(3, 1) = 0.5;
+    num(4, 1) = 3;
+    vimoutil::write_indcrn();
+    lines = lines_of("Index.prn");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 10), "neg.c-1003");
+    EXPECT_EQ(lines[2].substr(0, 10), "neg.c-1000");
+    cnam(2) = core::pad("Index.prn", 60);
+    rawok(2) = 1;
+    cf = 2;
+    vimoutil::find_rftyp();
+    EXPECT_EQ(rftype(2), 4);
+    ASSERT_TRUE(vimoutil::read_ind());
+    EXPECT_EQ(cfy(2), -1003);
+    EXPECT_EQ(cyr(2), 8);
+    EXPECT_DOUBLE_EQ(crn(8, 2), 0.5);
+    EXPECT_EQ(num(8, 2), 3);
+}
+
+TEST_F(VimoWrite, ColumnFile) {
+    using namespace vimodata;
+    vimotest::list_one("a.rwl");
+    cfy(1) = 1998;
+    cyr(1) = 3;
+    cly(1) = 2000;
+    crn(1, 1) = 0.9875;
+    crn(2, 1) = 1.0;
+    crn(3, 1) = 1.1;
+    num(1, 1) = 4;
+    num(3, 1) = 12;
+    b(115).hi = 1;
+    vimoutil::write_ind();
+    const auto lines = lines_of("Column.prn");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "   1998    988      4");
+    EXPECT_EQ(lines[2], "   1999   9990      0");
+    EXPECT_EQ(lines[3], "   2000   1100     12");
+}
+
+TEST_F(VimoWrite, SavedSeriesName) {
+    struct Case {
+        const char *listed, *saved;
+    };
+    for (const Case c : {Case{"site.rwl", "site.RWW"}, Case{"x.ab", "x.RWW"}, Case{"a.b", "a.RWW"},
+                         Case{"site.abcd", "site.RWW"}, Case{"plain", "plain.RWW"},
+                         Case{"dir.d/plain", "dir.d/plain.RWW"}, Case{"data/site12.rwl", "data/site12.RWW"}})
+        EXPECT_EQ(vimoutil::rww_name(c.listed), c.saved) << c.listed;
+}
+
+// ---- read-back
+
+// Cores as written: ids, first years, widths to 0.001 mm (0.01 mm in a series written in
+// hundredths) and one missing ring.
+struct Core {
+    std::string id;
+    int first;
+    std::vector<double> w;
+};
+
+std::vector<Core> sample() {
+    std::vector<Core> cores = {{"R1", 1953, {}}, {"NEG", -1005, {}}, {"WIDE", 1900, {}}, {"LAST", 2001, {}}};
+    for (int j = 0; j < 30; ++j) {
+        cores[0].w.push_back(0.001 * (137 * j % 2900 + 1));
+        cores[1].w.push_back(0.001 * (71 * j % 900 + 50));
+        cores[2].w.push_back(0.01 * (53 * j % 700 + 10));
+    }
+    cores[2].w[7] = 12.0;
+    cores[3].w = {0.0, 3.21, 9.999};
+    return cores;
+}
+
+class VimoReadBack : public VimoWrite, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VimoReadBack, BothProgramsReadTheSavedFile) {
+    using namespace vimodata;
+    const auto cores = sample();
+    for (const auto& c : cores)
+        add_core(c.id, c.first, c.w);
+    xok(ring_pos(1, 5)) = 0;
+    vimotest::list_one("back.rwl", 3);
+    b(111).hi = 0;
+    b(111 + GetParam()).hi = 1; // 0 Tucson, 1 Heidelberg, 2 compact
+    vimoutil::write_raw();
+    EXPECT_EQ(mtext(21), core::pad("back.RWW", 60));
+    EXPECT_TRUE(messages().empty());
+
+    // Vimo's readers.
+    nc = nd = 0;
+    cnam(1) = core::pad("back.RWW", 60);
+    vimoutil::find_rftyp();
+    const int types[3] = {3, 1, 2};
+    EXPECT_EQ(rftype(1), types[GetParam()]);
+    const bool read = rftype(1) == 1 ? vimoutil::read_heidel()
+                                     : (rftype(1) == 2 ? vimoutil::read_compact() : vimoutil::read_raw());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(nc, static_cast<int>(cores.size()));
+    for (int i = 1; i <= nc; ++i) {
+        const auto& c = cores[static_cast<std::size_t>(i - 1)];
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(nam(i), core::pad(c.id, 8));
+        EXPECT_EQ(fy(i), c.first);
+        ASSERT_EQ(yr(i), static_cast<int>(c.w.size()));
+        for (int j = 1; j <= yr(i); ++j) {
+            const bool missing = i == 1 && j == 5;
+            EXPECT_EQ(xok(ring_pos(i, j)), missing ? 0 : 1) << j;
+            if (!missing) {
+                EXPECT_NEAR(x(ring_pos(i, j)), c.w[static_cast<std::size_t>(j - 1)], 1e-9) << j;
+            }
+        }
+    }
+
+    // Kesta's reader.
+    detdata::reset_store();
+    ASSERT_TRUE(stand::read_rft("back.RWW"));
+    ASSERT_EQ(detdata::nc, static_cast<int>(cores.size()));
+    for (int i = 1; i <= detdata::nc; ++i) {
+        const auto& c = cores[static_cast<std::size_t>(i - 1)];
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(core::rtrim(detdata::nam(i)), c.id);
+        EXPECT_EQ(detdata::fy(i), c.first);
+        ASSERT_EQ(detdata::yr(i), static_cast<int>(c.w.size()));
+        for (int j = 1; j <= detdata::yr(i); ++j) {
+            const int p = detdata::ad(i) + j - 1;
+            const bool missing = i == 1 && j == 5;
+            EXPECT_EQ(detdata::xok(p), missing ? 0 : 1) << j;
+            if (!missing) {
+                EXPECT_NEAR(detdata::x(p), c.w[static_cast<std::size_t>(j - 1)], 1e-9) << j;
+            }
+        }
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, VimoReadBack, ::testing::Values(0, 1, 2));
+
+} // namespace
