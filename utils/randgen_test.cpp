@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rng.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -44,13 +45,11 @@ TEST_F(Randgen, FirstDataSet) {
         ASSERT_EQ(pthr(i), 0.1);
     }
     EXPECT_EQ(pool_used(), 101 * 301);
-    // One straight line for all series: s falling by (s - e) / 301 a ring, times 1.2 from 1950.
-    const double s = x(1), step = x(1) - x(2);
-    EXPECT_GT(s, 1.0);
-    EXPECT_LT(s, 1.4);
-    const double e = s - 301 * step;
-    EXPECT_GT(e, 0.3);
-    EXPECT_LT(e, 0.7);
+    // One straight line for all series from the first two uniforms of seed 11: from s falling
+    // by (s - e) / 301 a ring, times 1.2 from 1950.
+    core::Rng g(11);
+    const double u1 = g.uniform(), u2 = g.uniform();
+    const double s = (u1 - 0.5) / 2.5 + 1.2, e = (u2 - 0.5) / 2.5 + 0.5, step = (s - e) / 301;
     for (int i = 1; i <= nc; ++i)
         for (int j = 1; j <= 301; ++j) {
             const double signal = 1700 + j - 1 >= 1950 ? 1.2 : 1.0;
