@@ -1,0 +1,110 @@
+// Cost of the utilities that grow with the data: bootstrap limits against the number of trees a
+// year, Tucson chronology files and index save files against their years and chronologies.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/rng.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/bootstrap.h"
+#include "utils/index_file.h"
+#include "utils/slopes.h"
+
+namespace {
+
+// Trees of 500 indices each over 1500-1999, and slot 1 spanning them.
+void fill_trees(int trees) {
+    using namespace detdata;
+    reset_store();
+    core::Rng rng(7);
+    for (int i = 1; i <= trees; ++i) {
+        fy(i) = 1500, yr(i) = 500, ly(i) = 1999;
+        ad(i + 1) = ad(i) + 500;
+        for (int k = 0; k < 500; ++k) {
+            dx(ad(i) + k) = 0.5 + rng.uniform();
+            x(ad(i) + k) = 0.2 + rng.uniform();
+            xok(ad(i) + k) = 1;
+        }
+    }
+    nc = trees;
+    cf = 1, cfy(1) = 1500, cly(1) = 1999, cyr(1) = 500;
+}
+
+void BM_boots(benchmark::State& state) {
+    fill_trees(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        crcsutil::boots();
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_boots)->Name("boots_500_years")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_split(benchmark::State& state) {
+    fill_trees(static_cast<int>(state.range(0)));
+    detdata::poo = 2;
+    core::Mat1<int> flags(detdata::kSeriesCap, crcsutil::kSplitCols);
+    for (auto _ : state)
+        crcsutil::ea_bfmsort(flags);
+}
+BENCHMARK(BM_split)->Name("ea_bfmsort")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Slots 1 .. n of `years` years each, written as one Tucson file (read_index) or one index
+// save file (read_indsav).
+void fill_slots(int n, int years) {
+    using namespace detdata;
+    reset_store();
+    core::Rng rng(3);
+    for (int s = 1; s <= n; ++s) {
+        cfy(s) = 1, cyr(s) = years, cly(s) = years;
+        wnam(s) = "chron";
+        wnam(s) += std::to_string(s);
+        for (int r = 1; r <= years; ++r) {
+            crn(r, s) = 0.5 + rng.uniform();
+            num(r, s) = 10;
+        }
+        chc(s) = s;
+    }
+    chs = n;
+}
+
+void BM_read_index(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), years = static_cast<int>(state.range(1));
+    fill_slots(n, years);
+    const std::string name = (std::filesystem::temp_directory_path() / "utils_bench.crn").string();
+    crcsutil::write_crnsav(name);
+    for (auto _ : state) {
+        detdata::icf = 0;
+        crcsutil::read_index(name);
+    }
+    std::remove(name.c_str());
+    state.SetItemsProcessed(state.iterations() * n * years);
+}
+BENCHMARK(BM_read_index)
+    ->Name("read_index")
+    ->Args({1, 10000})
+    ->Args({120, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_indsav(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), years = static_cast<int>(state.range(1));
+    const std::string name = (std::filesystem::temp_directory_path() / "utils_bench.ind").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill_slots(n, years);
+        state.ResumeTiming();
+        crcsutil::write_indsav(name);
+        crcsutil::read_indsav(name);
+    }
+    std::remove(name.c_str());
+    state.SetItemsProcessed(state.iterations() * n * years);
+}
+BENCHMARK(BM_indsav)
+    ->Name("write_read_indsav")
+    ->Args({10, 1000})
+    ->Args({120, 1000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,345 @@
+#include "utils/index_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/text.h"
+#include "series/crn_write.h"
+#include "series/raw_read.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/save_table.h"
+
+namespace crcsutil {
+
+namespace {
+
+constexpr double kNoIndex = -9.999; // the index save file's value outside a chronology's years
+constexpr int kGap = 9990;          // a decade-line value without data
+
+std::string limit_text() { return "Max CRN limit reached " + core::fmt_i(detdata::kSlots, 5); }
+
+void choose_first() {
+    detdata::chs = 1;
+    detdata::chc(1) = 1;
+}
+
+// The valid slot numbers among the chosen entries chc(1 .. chs).
+std::vector<int> chosen_slots() {
+    std::vector<int> ks;
+    for (int j = 1; j <= std::min(detdata::chs, detdata::chc.size()); ++j)
+        if (detdata::chc(j) >= 1 && detdata::chc(j) <= detdata::kSlots)
+            ks.push_back(detdata::chc(j));
+    return ks;
+}
+
+// ---- Tucson chronology files
+
+struct Decade {
+    int year = 0;
+    std::array<int, 10> v{}, d{};
+};
+
+// The year of a decade line: columns 7-10, right-aligned, negated when column 6 holds "-".
+bool line_year(const std::string& s, int& year) {
+    if (core::sub(s, 10, 1) == " ")
+        return false;
+    int y = 0;
+    if (!core::try_int_field(s, 7, 4, y))
+        return false;
+    year = core::sub(s, 6, 1) == "-" ? -y : y;
+    return true;
+}
+
+// A line read as a decade line: the year and ten pairs of value (I4) and depth (I3).
+bool read_decade(const std::string& s, Decade& out) {
+    if (!line_year(s, out.year))
+        return false;
+    for (int p = 0; p < 10; ++p)
+        if (!core::try_int_field(s, 11 + 7 * p, 4, out.v[static_cast<std::size_t>(p)]) ||
+            !core::try_int_field(s, 15 + 7 * p, 3, out.d[static_cast<std::size_t>(p)]))
+            return false;
+    return true;
+}
+
+// The file that read_index is reading, for read_ind.
+struct Source {
+    std::ifstream in;
+    std::string file;
+    bool active = false;
+    bool eof = false;    // the last read reached the end of the file
+    bool failed = false; // a read failed (and was reported)
+};
+Source src;
+
+// Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
+// error box `label` `name` of a failed read (src.failed).
+bool next_line(std::string_view label, std::string_view name) {
+    std::string line;
+    if (stand::read_line(src.in, line)) {
+        detdata::mess = core::cut(line, 160);
+        return true;
+    }
+    detdata::mess.clear();
+    if (detdata::ios == -1) {
+        src.eof = true;
+    } else {
+        src.failed = true;
+        stand::io_err(label, name);
+    }
+    return false;
+}
+
+// One chronology as read: values in file units (thousandths) and depths, from its first year.
+struct Chron {
+    std::string name;
+    int first = 0;
+    std::vector<int> v, d;
+};
+
+// Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
+bool stage(Chron& c, const std::string& name) {
+    using namespace detdata;
+    Decade d;
+    if (!read_decade(mess, d)) {
+        ios = EINVAL;
+        stand::io_err("Read1", "MESS");
+        return false;
+    }
+    std::vector<Decade> lines{d};
+    int j = 0; // leading pairs without data on the first line
+    while (j < 10 && d.v[static_cast<std::size_t>(j)] == kGap)
+        ++j;
+    c.first = d.year % 10 == 0 ? d.year + j : d.year;
+
+    // The second line follows the first within ten years (a first line of a year that is not a
+    // multiple of ten is followed by the next decade); every later line is ten years on.
+    if (next_line("Read2", name)) {
+        Decade e;
+        int y = 0;
+        if (line_year(mess, y) && y > d.year && y <= d.year + 10) {
+            if (!read_decade(mess, e)) {
+                ios = EINVAL;
+                stand::io_err("Read2", name);
+                src.failed = true;
+                return false;
+            }
+            lines.push_back(e);
+            while (next_line("Read4", name)) {
+                int y = 0;
+                if (!line_year(mess, y) || y != lines.back().year + 10)
+                    break;
+                if (!read_decade(mess, e)) {
+                    ios = EINVAL;
+                    stand::io_err("Read3", name);
+                    src.failed = true;
+                    return false;
+                }
+                lines.push_back(e);
+            }
+        }
+    }
+    if (src.failed)
+        return false;
+
+    bool cut = false;
+    const std::size_t last = lines.size() - 1;
+    for (std::size_t li = 0; li <= last; ++li) {
+        const Decade& l = lines[li];
+        const int lo = li == 0 ? j : 0;
+        int hi = 9;
+        if (li == last) // the block's last line ends at its last value with data
+            while (hi >= 0 && l.v[static_cast<std::size_t>(hi)] == kGap)
+                --hi;
+        for (int p = lo; p <= hi; ++p) {
+            if (static_cast<int>(c.v.size()) >= kYearCap) {
+                cut = true;
+                break;
+            }
+            c.v.push_back(l.v[static_cast<std::size_t>(p)]);
+            c.d.push_back(l.d[static_cast<std::size_t>(p)]);
+        }
+    }
+    if (cut)
+        stand::out_err(core::rtrim(name) + " - more than 10000 years, the rest not read");
+    return true;
+}
+
+// Puts a chronology as read into slot s.
+void commit(int s, const Chron& c) {
+    using namespace detdata;
+    const int n = static_cast<int>(c.v.size());
+    wnam(s) = c.name;
+    cfy(s) = c.first;
+    cyr(s) = n;
+    cly(s) = c.first + n - 1;
+    for (int r = 1; r <= kYearCap; ++r) {
+        const bool in = r <= n;
+        crn(r, s) = in ? c.v[static_cast<std::size_t>(r - 1)] / 1000.0 : 0.0;
+        num(r, s) = in ? c.d[static_cast<std::size_t>(r - 1)] : 0;
+        okc(r, s) = in && num(r, s) > 0 ? 1 : 0;
+    }
+}
+
+// Whether anything but blank lines is left, from the line in mess on.
+bool more_to_read() {
+    if (!src.eof && !core::trim(detdata::mess).empty())
+        return true;
+    while (!src.eof && next_line("Read3", src.file))
+        if (!core::trim(detdata::mess).empty())
+            return true;
+    return false;
+}
+
+// Ends the reading of a file whatever way read_index leaves.
+struct Session {
+    ~Session() {
+        src.in.close();
+        src.active = false;
+    }
+};
+
+} // namespace
+
+void write_crnsav(std::string_view name) {
+    using namespace detdata;
+    const std::string file = core::rtrim(name);
+    stand::OutFile out;
+    if (!out.open(file, false, "Open"))
+        return;
+    out.close("Open", file);
+    if (ios != 0)
+        return;
+    for (int k : chosen_slots()) {
+        if (!out.open(file, true, "Open") ||
+            !out.put(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
+            return;
+        out.close("Write", file);
+        if (ios != 0 || !stand::crn_open(file, true, "Open"))
+            return;
+        const int n = std::clamp(cyr(k), 0, kYearCap);
+        stand::write_ind(n, cfy(k), core::Span1<const double>(crn.column(k), n),
+                         core::Span1<const int>(num.column(k), n), "CRN", wnam(k));
+        stand::crn_close();
+        if (ios != 0)
+            return;
+    }
+}
+
+void write_indsav(std::string_view name) {
+    using namespace detdata;
+    const std::vector<int> ks = chosen_slots();
+    std::vector<savetab::Head> heads;
+    for (int k : ks)
+        heads.push_back({cfy(k), cly(k), wnam(k)});
+    const int rows = savetab::write(name, heads, 3, [&](int j, int y) {
+        const int k = ks[static_cast<std::size_t>(j - 1)];
+        const long row = static_cast<long>(y) - cfy(k) + 1;
+        if (y < cfy(k) || y > cly(k) || row < 1 || row > kYearCap)
+            return kNoIndex;
+        const double x = crn(static_cast<int>(row), k);
+        return std::isfinite(x) ? x : kNoIndex;
+    });
+    if (rows > 0)
+        namc = core::rtrim(wnam(ks.back()));
+}
+
+void read_indsav(std::string_view name) {
+    using namespace detdata;
+    savetab::Table t;
+    if (!savetab::read(name, kSlots, kYearCap, 3, t))
+        return;
+    if (static_cast<int>(t.heads.size()) > t.kept)
+        stand::out_err(limit_text());
+    if (t.capped > 0)
+        stand::out_err(core::rtrim(name) + " - chronologies of more than 10000 years cut to 10000");
+    for (int j = 1; j <= t.kept; ++j) {
+        const savetab::Head& h = t.heads[static_cast<std::size_t>(j - 1)];
+        cfy(j) = h.first;
+        cly(j) = h.last;
+        cyr(j) = h.last - h.first + 1;
+        wnam(j) = h.name;
+        for (int r = 1; r <= kYearCap; ++r) {
+            const bool in = r <= cyr(j);
+            crn(r, j) = in ? t.values(r, j) : 0.0;
+            okc(r, j) = in && crn(r, j) != kNoIndex ? 1 : 0;
+        }
+    }
+    icf = t.kept;
+    choose_first();
+}
+
+void read_index(std::string_view name) {
+    using namespace detdata;
+    const std::string file = core::rtrim(name);
+    Session session;
+    src.eof = src.failed = false;
+    if (!stand::read_open(src.in, file))
+        return;
+    src.file = file;
+    src.active = true;
+    if (!next_line("Read3", file) && src.failed)
+        return;
+
+    const int base = std::clamp(icf, 0, kSlots);
+    std::vector<Chron> got;
+    bool refused = false;
+    while (!src.eof) {
+        if (base + static_cast<int>(got.size()) >= kSlots) {
+            refused = more_to_read();
+            if (src.failed)
+                return;
+            break;
+        }
+        Chron c;
+        c.name = core::rtrim(core::sub(mess, 21, 20));
+        // Up to two more header lines before the first decade line.
+        bool found = false;
+        for (int t = 0; t < 3 && !found; ++t) {
+            if (!next_line("Read3", file))
+                break;
+            Decade d;
+            found = read_decade(mess, d);
+        }
+        if (src.failed)
+            return;
+        if (src.eof) // a name line without decade lines ends the file
+            break;
+        if (!found) {
+            ios = EINVAL;
+            stand::io_err("Read1", "MESS");
+            return;
+        }
+        if (!stage(c, c.name))
+            return;
+        got.push_back(std::move(c));
+    }
+    if (refused)
+        stand::out_err(limit_text());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        commit(base + 1 + static_cast<int>(i), got[i]);
+    icf = base + static_cast<int>(got.size());
+    choose_first();
+}
+
+bool read_ind() {
+    using namespace detdata;
+    if (!src.active || icf < 1 || icf > kSlots)
+        return false;
+    Chron c;
+    c.name = wnam(icf);
+    if (!stage(c, c.name))
+        return false;
+    commit(icf, c);
+    return true;
+}
+
+} // namespace crcsutil

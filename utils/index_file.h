@@ -1,0 +1,50 @@
+// Chronologies (index series) in and out of the chronology bank (detdata::crn, num, okc, cfy,
+// cly, cyr, wnam, icf): the chronology save file, the index save file and Tucson chronology
+// files read back.
+//
+// Tucson chronology file as read here: one or more blocks. A block's first line holds the
+// chronology's name in columns 21-40; at most two more lines that are not decade lines may
+// follow; then the decade lines:
+//   columns 1-6 site code (column 6 "-" is the sign of a year below -999), 7-10 year,
+//   11-80 ten pairs of value (4 columns, thousandths; 9990 no data) and sample depth (3).
+// A block ends at the first line whose year is not the previous line's year plus 10 (that line
+// is the next block's name line) or at the end of the file.
+//
+// Index save file: the column table of the climate save file (see climate.h) with three
+// decimals and -9.999 for a year outside a chronology.
+//
+// A file that cannot be opened or read is reported and abandoned: the bank keeps what it held.
+// Capacities are checked as data enter (120 slots, 10000 years a slot); what does not fit is
+// refused with a message.
+#pragma once
+
+#include <string_view>
+
+namespace crcsutil {
+
+// Writes the chosen chronologies (slots detdata::chc(1 .. chs)) as a chronology save file:
+// per chronology a title line of 20 blanks and its short name, then its decade lines as
+// stand::write_ind writes them (site code namc, code "CRN"). Replaces an existing file.
+void write_crnsav(std::string_view name);
+
+// Writes the chosen chronologies as an index save file. namc ends holding the short name of the
+// last chosen chronology when a row was written.
+void write_indsav(std::string_view name);
+
+// Replaces the bank's first slots with the chronologies of an index save file: icf becomes
+// their number; okc marks the values within each chronology's years other than -9.999; num is
+// not touched; the choice list becomes slot 1 alone.
+void read_indsav(std::string_view name);
+
+// Appends the chronologies of a Tucson chronology file to the bank after slot icf and raises
+// icf by their number; the choice list becomes slot 1 alone. Values are stored divided by
+// 1000 whatever scale they were written at; okc marks the years with a depth above 0. A
+// chronology that finds no free slot is refused with "Max CRN limit reached ".
+void read_index(std::string_view name);
+
+// Reads one chronology into slot icf from the decade line that read_index has left in
+// detdata::mess, leaving there the line that follows the chronology. Only meaningful while
+// read_index reads a file; false (slot unchanged) otherwise or when the chronology failed.
+bool read_ind();
+
+} // namespace crcsutil

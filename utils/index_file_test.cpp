@@ -1,0 +1,366 @@
+#include "utils/index_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/crn_write.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+using fixtures::fmt;
+using testsupport::lines_of;
+using testsupport::messages;
+
+// A decade line written from the layout: site, year in columns 7-10 (5-10 below -999), ten
+// pairs; pairs not given are 9990 with depth 0.
+std::string decade(const std::string& site, int year, std::vector<std::pair<int, int>> p) {
+    std::string s = year < -999 ? fmt("%-5.5s%5d", site.c_str(), year) : fmt("%-6.6s%4d", site.c_str(), year);
+    p.resize(10, {9990, 0});
+    for (const auto& [v, d] : p)
+        s += fmt("%4d%3d", v, d);
+    return s + "  CRN";
+}
+
+std::string name_line(const std::string& name) { return fmt("%20s%-20s", "", name.c_str()); }
+
+// Fills slot s with n values from `first`: value 0.5 + 0.001 * (7 r mod 1000), depth r mod 30 + 1.
+void fill_slot(int s, int first, int n, const std::string& name) {
+    using namespace detdata;
+    cfy(s) = first, cyr(s) = n, cly(s) = first + n - 1, wnam(s) = name;
+    for (int r = 1; r <= n; ++r) {
+        crn(r, s) = 0.5 + 0.001 * ((7 * r) % 1000);
+        num(r, s) = r % 30 + 1;
+        okc(r, s) = 1;
+    }
+}
+
+class IndexFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("indexfile");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        using namespace detdata;
+        idt = -2, itn = 1, ind = 1, krb = 1, isb = 1, poo = 2, rdt = 1, idb = 1;
+        trc = 1, tst = 4, sfo = 1, src = 1, gtr = 1, bfc = 1, jrb = 1;
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    static void keys(int n) { gfx::test::keys(std::string(static_cast<std::size_t>(n), ' ')); }
+    static std::vector<std::string> errors() {
+        std::vector<std::string> r;
+        for (const auto& t : gfx::test::texts_with("fail err ="))
+            r.push_back(t.text);
+        return r;
+    }
+    static void write(const std::string& name, const std::vector<std::string>& lines) {
+        std::ofstream f(name);
+        for (const auto& l : lines)
+            f << l << "\n";
+    }
+    // Slot b holds what slot a held (years, values to three decimals, depths, flags).
+    static void same_slot(int a, int b) {
+        using namespace detdata;
+        EXPECT_EQ(cfy(b), cfy(a));
+        EXPECT_EQ(cly(b), cly(a));
+        ASSERT_EQ(cyr(b), cyr(a));
+        for (int r = 1; r <= cyr(a); ++r) {
+            SCOPED_TRACE(r);
+            ASSERT_NEAR(crn(r, b), crn(r, a), 5e-10);
+            ASSERT_EQ(num(r, b), num(r, a));
+            ASSERT_EQ(okc(r, b), 1);
+        }
+        EXPECT_EQ(okc(cyr(a) + 1, b), 0);
+    }
+
+    testsupport::WorkDir work_;
+};
+
+TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
+    using namespace detdata;
+    struct Case {
+        int first, n;
+    } cases[] = {
+        {1900, 10},  // a second decade line of missing pairs
+        {1905, 27},  // starts inside a decade
+        {1901, 5},   // a single decade line
+        {1881, 29},  // ends on a tenth pair
+        {-1205, 23}, // BC years, with the sign in column 6
+        {-1015, 31}, // across -1000: both year layouts
+        {1, 9999},   // a long one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        reset_store();
+        fill_slot(1, c.first, c.n, "Torn MXD");
+        cf = 1;
+        stand::write_index("t.crn");
+        icf = 1;
+        crcsutil::read_index("t.crn");
+        ASSERT_EQ(icf, 2);
+        EXPECT_EQ(wnam(2), "Torn MXD");
+        same_slot(1, 2);
+        EXPECT_EQ(chs, 1);
+        EXPECT_EQ(chc(1), 1);
+    }
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(IndexFile, BlocksFollowOneAnother) {
+    using namespace detdata;
+    // Hand-written: a block with two header lines, a block with none whose last value is the
+    // tenth pair of its last line, a one-line block, a block whose first line starts with
+    // missing pairs in a decade year, and one with missing pairs inside.
+    write("multi.crn",
+          {name_line("first"), "header two", "header three",
+           decade("AB", 1905,
+                  {{9990, 0},
+                   {9990, 0},
+                   {9990, 0},
+                   {9990, 0},
+                   {9990, 0},
+                   {1000, 3},
+                   {1100, 4},
+                   {1200, 5},
+                   {1300, 6},
+                   {1400, 7}}),
+           decade("AB", 1910, {{1500, 8}, {1600, 9}}), name_line("second"),
+           decade("CD", 1990,
+                  {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}}),
+           decade("CD", 2000,
+                  {{11, 2}, {12, 2}, {13, 2}, {14, 2}, {15, 2}, {16, 2}, {17, 2}, {18, 2}, {19, 2}, {20, 2}}),
+           name_line("third"), decade("EF", 1703, {{2000, 12}, {2500, 11}}), name_line("fourth"),
+           decade("GH", 1720, {{9990, 0}, {9990, 0}, {800, 1}, {9990, 0}, {900, 2}})});
+    icf = 0;
+    crcsutil::read_index("multi.crn");
+    ASSERT_EQ(icf, 4);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(wnam(1), "first");
+    EXPECT_EQ(cfy(1), 1905);
+    EXPECT_EQ(cly(1), 1911);
+    EXPECT_DOUBLE_EQ(crn(7, 1), 1.6);
+    EXPECT_EQ(num(7, 1), 9);
+    EXPECT_EQ(wnam(2), "second");
+    EXPECT_EQ(cfy(2), 1990);
+    EXPECT_EQ(cly(2), 2009); // the tenth pair of the last line is kept
+    EXPECT_DOUBLE_EQ(crn(20, 2), 0.02);
+    EXPECT_EQ(wnam(3), "third");
+    EXPECT_EQ(cfy(3), 1703);
+    EXPECT_EQ(cyr(3), 2);
+    EXPECT_DOUBLE_EQ(crn(2, 3), 2.5);
+    EXPECT_EQ(cfy(4), 1722);
+    EXPECT_EQ(cyr(4), 3);
+    EXPECT_DOUBLE_EQ(crn(2, 4), 9.99);
+    EXPECT_EQ(okc(2, 4), 0);
+    EXPECT_EQ(okc(3, 4), 1);
+}
+
+TEST_F(IndexFile, ChronologySaveFileReadsBack) {
+    using namespace detdata;
+    fill_slot(3, 1850, 48, "Yamal RCS");
+    fill_slot(5, -20, 35, "Polar Urals");
+    namc = "SITE01";
+    chs = 2;
+    chc(1) = 5;
+    chc(2) = 3;
+    crcsutil::write_crnsav("saved.crn");
+    const auto l = lines_of("saved.crn");
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0], core::pad("", 20) + core::pad("Polar Urals", 20));
+    EXPECT_EQ(l[1].substr(0, 10), "SITE01 -20");
+    EXPECT_EQ(l[1].substr(l[1].size() - 5), "  CRN");
+    icf = 5;
+    crcsutil::read_index("saved.crn");
+    ASSERT_EQ(icf, 7);
+    EXPECT_EQ(wnam(6), "Polar Urals");
+    EXPECT_EQ(wnam(7), "Yamal RCS");
+    same_slot(5, 6);
+    same_slot(3, 7);
+}
+
+TEST_F(IndexFile, BankCapacity) {
+    using namespace detdata;
+    fill_slot(1, 1900, 15, "c");
+    cf = 1;
+    stand::write_index("one.crn");
+    const auto one = lines_of("one.crn");
+    std::vector<std::string> three;
+    for (int k = 0; k < 3; ++k)
+        three.insert(three.end(), one.begin(), one.end());
+    write("three.crn", three);
+    write("two.crn", std::vector<std::string>(three.begin(),
+                                              three.begin() + 2 * static_cast<std::ptrdiff_t>(one.size())));
+
+    icf = 118; // two fill the bank exactly: nothing refused
+    crcsutil::read_index("two.crn");
+    EXPECT_EQ(icf, 120);
+    EXPECT_TRUE(messages().empty());
+
+    icf = 119; // the third chronology is the 121st
+    keys(1);
+    crcsutil::read_index("three.crn");
+    EXPECT_EQ(icf, 120);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Max CRN limit reached   120"});
+    EXPECT_EQ(cyr(120), 15);
+
+    // A chronology of more than 10000 years keeps its first 10000.
+    std::vector<std::string> big{name_line("big")};
+    for (int y = -1000; y <= 9010; y += 10)
+        big.push_back(decade("BIG", y, std::vector<std::pair<int, int>>(10, {(y + 2000) / 10, 1})));
+    write("big.crn", big);
+    icf = 0;
+    keys(1);
+    crcsutil::read_index("big.crn");
+    EXPECT_EQ(messages().back(), "big - more than 10000 years, the rest not read");
+    EXPECT_EQ(icf, 1);
+    EXPECT_EQ(cfy(1), -1000);
+    EXPECT_EQ(cyr(1), 10000);
+    EXPECT_EQ(cly(1), 8999);
+    EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
+
+    icf = 120;
+    cyr(120) = 7; // a full bank loads nothing
+    keys(1);
+    crcsutil::read_index("one.crn");
+    EXPECT_EQ(icf, 120);
+    EXPECT_EQ(messages().size(), 3u);
+    EXPECT_EQ(cyr(120), 7);
+}
+
+TEST_F(IndexFile, FailedReadsLeaveTheBank) {
+    using namespace detdata;
+    fill_slot(1, 1900, 15, "kept");
+    fill_slot(2, 1950, 12, "kept2");
+    icf = 1;
+    const std::vector<std::string> good = {name_line("a"), decade("AB", 1900, {{1000, 1}}),
+                                           decade("AB", 1910, {{1000, 1}, {1000, 1}})};
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* error;
+    } cases[] = {
+        {"a value that is not a number on a third line",
+         {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
+          decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
+         "Read3x fail err =    22"},
+        {"a value that is not a number on a second line",
+         {name_line("y"), decade("AB", 1900, {{1000, 1}}),
+          decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
+         "Read2y fail err =    22"},
+        {"three header lines",
+         {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
+         "Read1MESS fail err =    22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = good;
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        write("bad.crn", lines);
+        keys(1);
+        crcsutil::read_index("bad.crn");
+        ASSERT_FALSE(errors().empty());
+        EXPECT_EQ(errors().back(), c.error);
+        EXPECT_EQ(icf, 1);
+        EXPECT_EQ(wnam(2), "kept2");
+        EXPECT_EQ(cfy(2), 1950);
+        EXPECT_DOUBLE_EQ(crn(1, 2), crn(1, 1));
+    }
+    keys(1);
+    crcsutil::read_index("none.crn");
+    EXPECT_EQ(messages().back(), "'none.crn' - Does not exist");
+    EXPECT_EQ(icf, 1);
+    // A trailing name line without decade lines ends the file quietly.
+    std::vector<std::string> lines = good;
+    lines.push_back(name_line("empty"));
+    write("tail.crn", lines);
+    crcsutil::read_index("tail.crn");
+    EXPECT_EQ(icf, 2);
+    EXPECT_EQ(cyr(2), 12);
+    EXPECT_FALSE(crcsutil::read_ind()); // only while a file is read
+}
+
+TEST_F(IndexFile, IndexSaveFileRoundTrip) {
+    using namespace detdata;
+    fill_slot(4, 1801, 6, "Tornetrask");
+    fill_slot(9, 1799, 4, "Avam");
+    crn(2, 4) = -9.999; // reads back as missing
+    crn(3, 4) = 9.99;   // a value like any other
+    okc(5, 4) = 0;      // written with its value, reads back present
+    num(1, 4) = 77;
+    chs = 2;
+    chc(1) = 9;
+    chc(2) = 4;
+    crcsutil::write_indsav("save.ind");
+    EXPECT_EQ(namc, "Tornetrask");
+    const auto l = lines_of("save.ind");
+    ASSERT_EQ(l.size(), 11u);
+    EXPECT_EQ(l[0], "   1  1799  1802  Avam                ");
+    EXPECT_EQ(l[2], "   2  1799  1806" + std::string(22, ' '));
+    EXPECT_EQ(l[3], "  1799  0.507 -9.999");
+    EXPECT_EQ(l[5], "  1801  0.521  0.507");
+
+    num(1, 1) = 5;
+    icf = 30;
+    crcsutil::read_indsav("save.ind");
+    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(icf, 2);
+    EXPECT_EQ(wnam(1), "Avam");
+    EXPECT_EQ(wnam(2), "Tornetrask");
+    EXPECT_EQ(cfy(2), 1801);
+    EXPECT_EQ(cly(2), 1806);
+    EXPECT_EQ(cyr(1), 4);
+    EXPECT_DOUBLE_EQ(crn(1, 2), 0.507);
+    EXPECT_EQ(okc(2, 2), 0);
+    EXPECT_EQ(okc(3, 2), 1);
+    EXPECT_EQ(okc(5, 2), 1);
+    EXPECT_EQ(okc(7, 2), 0);
+    EXPECT_EQ(num(1, 1), 5); // depths are not touched
+    EXPECT_EQ(chs, 1);
+    EXPECT_EQ(chc(1), 1);
+
+    keys(1);
+    crcsutil::read_indsav("none.ind");
+    EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2"});
+    EXPECT_EQ(icf, 2);
+}
+
+TEST_F(IndexFile, IndexSaveFileBeyondTheBank) {
+    using namespace detdata;
+    std::ofstream f("121.ind");
+    for (int j = 1; j <= 121; ++j)
+        f << fmt("%4d%6d%6d  %-20s\n", j, 1990 + j % 3, 1992, ("c" + std::to_string(j)).c_str());
+    f << fmt("%4d%6d%6d%22s\n", 121, 1990, 1992, "");
+    for (int y = 1990; y <= 1992; ++y) {
+        f << fmt("%6d", y);
+        for (int j = 1; j <= 121; ++j)
+            f << fmt("%7.3f", y >= 1990 + j % 3 ? j / 1000.0 : -9.999);
+        f << "\n";
+    }
+    f.close();
+    keys(1);
+    crcsutil::read_indsav("121.ind");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Max CRN limit reached   120"});
+    ASSERT_EQ(icf, 120);
+    EXPECT_EQ(wnam(120), "c120");
+    EXPECT_EQ(cfy(120), 1990);
+    EXPECT_DOUBLE_EQ(crn(3, 120), 0.12);
+    EXPECT_EQ(cfy(119), 1992);
+    EXPECT_DOUBLE_EQ(crn(1, 119), 0.119);
+}
+
+} // namespace
