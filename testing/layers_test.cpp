@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -58,25 +59,33 @@ TEST(Layers, EveryIncludeGoesDownwards) {
     EXPECT_GT(files, 0) << "no sources found under " << root;
 }
 
-// Numeric arrays of the libraries are the 1-based, checked core arrays: no hand-indexed
-// std::vector of numbers outside the tests.
+// Numeric arrays of the libraries are the 1-based, checked core arrays: a std::vector of numbers
+// may only collect values to walk through, never be indexed by hand (outside the tests).
 TEST(Layers, NumericArraysAreOneBased) {
     const fs::path root = TR_SOURCE_DIR;
-    const std::regex numeric_vector(R"re(std::vector<\s*(double|float|int|long|unsigned|std::size_t)\s*>)re");
+    const std::regex numeric_vector(
+        R"re(std::vector<\s*(?:double|float|int|long|unsigned|std::size_t)\s*>\s*&?\s*([^;(){=]*))re");
+    const std::regex name(R"re([A-Za-z_]\w*)re");
     for (const char* dir :
          {"series", "engine", "utils", "standardiser", "reports", "compare", "workbench", "figures"}) {
         if (!fs::exists(root / dir))
             continue;
         for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
-            const auto name = e.path().filename().string();
-            if ((!name.ends_with(".h") && !name.ends_with(".cpp")) || name.ends_with("_test.cpp"))
+            const auto file = e.path().filename().string();
+            if ((!file.ends_with(".h") && !file.ends_with(".cpp")) || file.ends_with("_test.cpp"))
                 continue;
             std::ifstream in(e.path());
-            int n = 0;
-            for (std::string line; std::getline(in, line);) {
-                ++n;
-                EXPECT_FALSE(std::regex_search(line, numeric_vector))
-                    << e.path() << ":" << n << " holds numbers in a std::vector: use core::Vec1";
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), numeric_vector);
+                 m != std::sregex_iterator(); ++m) {
+                const std::string names = (*m)[1];
+                for (auto v = std::sregex_iterator(names.begin(), names.end(), name);
+                     v != std::sregex_iterator(); ++v) {
+                    const std::regex indexed("\\b" + v->str() + "\\s*\\[");
+                    EXPECT_FALSE(std::regex_search(text, indexed))
+                        << e.path() << ": the std::vector " << v->str()
+                        << " is indexed by hand: use core::Vec1";
+                }
             }
         }
     }

@@ -6,42 +6,13 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "engine/detrend.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/bootstrap.h"
 
 namespace crcsutil {
-
-namespace {
-
-// The chronology span of the series and the sample depth of every year (column 12 of the
-// current chronology), copied to the span and depths of bank slot cf.
-void chron_span() {
-    using namespace detdata;
-    xfy = fy(1);
-    xly = ly(1);
-    for (int i = 2; i <= nc; ++i) {
-        xfy = std::min(xfy, fy(i));
-        xly = std::max(xly, ly(i));
-    }
-    xyr = xly - xfy + 1;
-    for (int r = 1; r <= kYearCap; ++r)
-        xnum(r, 12) = 0;
-    for (int i = 1; i <= nc; ++i)
-        for (int k = 1; k <= yr(i); ++k)
-            if (xok(ring_pos(i, k)) == 1)
-                ++xnum(fy(i) - xfy + k, 12);
-    cyr(cf) = xyr;
-    cfy(cf) = xfy;
-    cly(cf) = xly;
-    for (int r = 1; r <= xyr; ++r)
-        num(r, cf) = xnum(r, 12);
-    for (int r = 1; r <= kYearCap; ++r)
-        cok(r, 12) = xnum(r, 12) > 0 ? 1 : 0;
-}
-
-} // namespace
 
 void randgen(int k) {
     using namespace detdata;
@@ -172,7 +143,7 @@ void randgen(int k) {
 
     for (int p = 1; p <= max_rings(); ++p)
         xok(p) = 1;
-    chron_span();
+    stand::det_crnfy();
     wnam(1) = code + ".raw";
     stand::write_raw("Rand" + core::fmt_i(k, 3) + ".raw", x);
 }
