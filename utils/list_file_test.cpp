@@ -210,6 +210,30 @@ TEST_F(ListFile, IgnoredRingsAreDroppedUpToTheirPositionFromThePith) {
     }
 }
 
+TEST_F(ListFile, AFullStoreIsTrimmedAndPacked) {
+    // Kesta's capacity: 5000 series of 250 rings; every series loses 3 rings (pith the year before).
+    const int n = max_series(), rings = max_rings() / n;
+    for (int i = 1; i <= n; ++i)
+        testsupport::append_series("S", 1001 + i % 50, rings);
+    ASSERT_EQ(pool_used(), max_rings());
+    for (int p = 1; p <= pool_used(); ++p) {
+        x(p) = p;
+        xok(p) = p % 3 == 0 ? 0 : 1;
+    }
+    ignor = 5;
+    crcsutil::ignore_rings();
+    EXPECT_EQ(pool_used(), max_rings() - 3 * n);
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(yr(i), rings - 3);
+        ASSERT_EQ(ad(i), 1 + (i - 1) * (rings - 3));
+        // The first ring kept is the old ring 4 of the series.
+        ASSERT_DOUBLE_EQ(x(ad(i)), (i - 1) * rings + 4.0);
+    }
+    const int last = ring_pos(n, yr(n));
+    EXPECT_DOUBLE_EQ(x(last), n * rings);
+    EXPECT_EQ(xok(last), (n * rings) % 3 == 0 ? 0 : 1);
+}
+
 // ---- the rebuild
 
 TEST_F(ListFile, ARebuildSetsTheCurveCountFromTheSeries) {

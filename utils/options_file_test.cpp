@@ -307,18 +307,31 @@ TEST_F(OptionsFile, ValuesThatDoNotFitTheirColumnsFailToReadAndKeepTheirValue) {
     rdtno = -100; // written "***"
     cdsp = 1000;
     crcsutil::write_default();
-    const auto l = lines_of(crcsutil::kDefaultFile);
+    auto l = lines_of(crcsutil::kDefaultFile);
     EXPECT_EQ(l[18].substr(0, 3), "***");
     EXPECT_EQ(l[23].substr(0, 3), "***");
+    // A line style whose switch is neither T nor F, and one with a thickness that is no number.
+    l[28] = "Y  1  0 15  record 4"; // line 25 + r holds record r
+    l[29] = "T 1x  0 15  record 5";
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
     rdtno = 60, cdsp = 40;
-    gfx::test::keys("  ");
+    lins(4) = lins(5) = {true, 7, 6, 5, "kept"};
+    gfx::test::keys("    ");
     crcsutil::read_default();
     EXPECT_EQ(rdtno, 60);
     EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(lins(4).label, "kept");
+    EXPECT_EQ(lins(5).thickness, 7);
+    EXPECT_EQ(lins(6).label, "line 6");
     const auto e = errors();
-    ASSERT_EQ(e.size(), 2u);
+    ASSERT_EQ(e.size(), 4u);
     EXPECT_EQ(e[0].text.substr(0, 24), "Read rdtslRCSdefault.fil");
     EXPECT_EQ(e[1].text.substr(0, 23), "Read CDspRCSdefault.fil");
+    EXPECT_EQ(e[2].text.substr(0, 23), "Read LineRCSdefault.fil");
+    EXPECT_EQ(e[3].text.substr(0, 23), "Read LineRCSdefault.fil");
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
