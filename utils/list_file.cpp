@@ -1,0 +1,179 @@
+#include "utils/list_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "core/fields.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "series/options.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/options_file.h"
+#include "utils/settings.h"
+
+namespace crcsutil {
+
+namespace {
+
+using core::Ovf;
+
+constexpr int kNameWidth = 60;  // list names
+constexpr int kShortWidth = 20; // short names
+
+// Whether a file of that name is there to be read (a directory is not).
+bool file_there(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+// Button k labelled with v right-aligned in `width` columns (asterisks when it does not fit).
+void number_of(int k, int v, int width) {
+    detdata::b(k).label = core::pad(core::fmt_i(v, width, Ovf::stars), detdata::kLabel);
+}
+
+// The current list entry's name; empty when no entry is current (no list read yet).
+std::string current_name() {
+    using namespace detdata;
+    if (cf < 1 || cf > kListCap)
+        return {};
+    return core::rtrim(cnam(cf));
+}
+
+} // namespace
+
+void read_list() {
+    using namespace detdata;
+    const std::string list = core::rtrim(lnam);
+    std::ifstream in;
+    if (!stand::read_open(in, list))
+        return;
+    int n = 0;
+    std::string line;
+    for (int i = 1; i <= kListCap; ++i) {
+        if (!stand::read_line(in, line)) {
+            if (ios == -1)
+                break; // the end of the file
+            stand::io_err("Read", list);
+        }
+        const std::string name = core::rtrim(core::cut(line, kNameWidth));
+        const int len = static_cast<int>(name.size());
+        if (len < 3)
+            core::stop("No" + core::fmt_i(i, 4, Ovf::stars) + " filename too short " +
+                       core::pad(lnam, kNameWidth));
+        cnam(i) = name;
+        const auto sep = name.find_last_of("/\\");
+        const std::size_t from = sep == std::string::npos ? 0 : sep + 1;
+        wnam(i) = name.substr(from, kShortWidth);
+        n = i;
+    }
+    in.close();
+    if (n == 0) {
+        stand::out_err("No data files in " + core::pad(lnam, kNameWidth));
+        return;
+    }
+    nfil = n;
+    if (cf < 1 || cf > nfil)
+        cf = 1;
+    b(24).label = core::pad(cnam(cf), kLabel);
+}
+
+void start_init() {
+    if (!file_there(kDefaultFile))
+        write_first_default();
+    read_default();
+    if (!file_there(core::rtrim(detdata::lnam)))
+        core::stop("Does not exist " + core::pad(detdata::lnam, kNameWidth));
+    read_list();
+    new_chron(1);
+}
+
+bool new_chron(int flag) {
+    using namespace detdata;
+    // The file is read for a new file, and for every trim, so that a trim starts from all rings.
+    const bool read = flag != 0 || ignok != 0 || (!core::sylvor() && ignor > 0);
+    if (read) {
+        const std::string name = current_name();
+        if (!file_there(name)) {
+            stand::out_err(name + " Raw data file does not exist");
+            return false;
+        }
+        const int tree = cc;
+        nc = 0;
+        stand::read_rft(name);
+        if (ignor > 0)
+            ignore_rings();
+        ignok = 0;
+        // The same file read again for a trim keeps the tree being looked at.
+        if (flag == 0 && tree >= 1 && tree <= nc)
+            cc = tree;
+    }
+    if (flag != 0) {
+        srcno = std::clamp(nc / 40, 1, 11);
+        number_of(16, srcno, 4);
+        if (!core::sylvor()) {
+            tst = 4;
+            b(19).label = b(55).label = core::pad(label14(tstlab, 4), kLabel);
+        }
+    }
+
+    stand::detrend();
+
+    if (trc == 2) {
+        rdfy = dfy(12);
+        rdly = dly(12);
+    } else {
+        rdfy = sfy(12);
+        rdly = sly(12);
+    }
+    number_of(81, rdfy, 4);
+    number_of(82, rdly, 4);
+    cdfy = xfy;
+    number_of(83, cdfy, 5);
+    cdly = xly;
+    number_of(84, cdly, 4);
+    cdsp = 40;
+    number_of(85, cdsp, 4);
+    const bool has_tree = nc >= 1 && cc >= 1 && cc <= nc && tre(cc) >= 1 && tre(cc) <= nc;
+    tdfy = has_tree ? fy(tre(cc)) : 0;
+    tdly = has_tree ? ly(tre(cc)) : 0;
+    number_of(86, tdfy, 5);
+    number_of(87, tdly, 5);
+    bred = 0;
+    return true;
+}
+
+void ignore_rings() {
+    using namespace detdata;
+    if (ignor < 1)
+        return;
+    for (int i = 1; i <= nc; ++i) {
+        const int a1 = fy(i) - pth(i) + 1;               // position of the first ring, the pith year being 1
+        const int amax = ly(i) - pth(i) + 1 - yr(i) / 2; // furthest position a trim may reach
+        const int k = a1 <= ignor ? std::max(0, std::min(ignor, amax) - a1) : 0;
+        const int d = i == 1 ? 1 : ad(i - 1) + yr(i - 1);
+        const int from = ad(i) + k;
+        if (k > 0) {
+            for (int p = ad(i); p < from; ++p)
+                pthr(i) += x(p);
+            fy(i) += k;
+            yr(i) -= k;
+        }
+        // Moved down (or kept in place): the destination never lies above the source.
+        for (int j = 0; j < yr(i); ++j) {
+            x(d + j) = x(from + j);
+            xok(d + j) = xok(from + j);
+        }
+        ad(i) = d;
+    }
+    if (nc >= 1)
+        ad(nc + 1) = ad(nc) + yr(nc);
+}
+
+} // namespace crcsutil

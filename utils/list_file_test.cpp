@@ -1,0 +1,404 @@
+#include "utils/list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+#include "utils/options_file.h"
+#include "utils/settings.h"
+
+namespace {
+
+using namespace detdata;
+
+// A Tucson raw file of n series T0001.. with `rings` rings from 1901, values 1.00 mm upward.
+void raw_file(const std::string& name, int n, int rings) {
+    std::string s;
+    for (int i = 1; i <= n; ++i)
+        s += fixtures::tucson(fixtures::fmt("T%04d", i), 1901, fixtures::ramp(rings, 100 + i), 999);
+    fixtures::write_file(name, s);
+}
+
+// A text file of the given lines.
+void text_file(const std::string& name, const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines)
+        s += l + "\n";
+    fixtures::write_file(name, s);
+}
+
+class ListFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("listfile");
+        testsupport::reset_data();
+        reset_settings();
+        testsupport::open_test_page();
+        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        lnam = "ars.fil";
+        // Quick curve-fit options: horizontal lines, no signal-free passes.
+        crcsutil::det_default();
+        idt = 5;
+        sfo = 1;
+        cdsp = 30;
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        reset_options();
+        work_.leave();
+    }
+    static std::vector<std::string> strip_texts(std::string_view part) {
+        std::vector<std::string> r;
+        for (const auto& t : gfx::test::texts_with(part))
+            r.push_back(core::rtrim(t.text));
+        return r;
+    }
+    std::vector<std::string> shown;
+    testsupport::WorkDir work_;
+};
+
+// ---- the list file
+
+TEST_F(ListFile, ReadsAtMost120NamesWithTheirShortNames) {
+    std::vector<std::string> l;
+    for (int i = 1; i <= 121; ++i)
+        l.push_back(fixtures::fmt("site%03d.raw", i));
+    l[0] = "dir/sub\\site.raw";
+    l[1] = "c:\\data/x/averyveryverylongname_of_a_site.rwl";
+    l[2] = "averyveryverylongname_of_a_site.rwl";
+    l[3] = std::string(58, 'a') + "bcdef"; // 63 characters: the name is the first 60
+    text_file("ars.fil", l);
+    crcsutil::read_list();
+    EXPECT_EQ(nfil, 120);
+    EXPECT_EQ(cnam(120), "site120.raw");
+    EXPECT_EQ(wnam(1), "site.raw");
+    EXPECT_EQ(cnam(1), "dir/sub\\site.raw");
+    EXPECT_EQ(wnam(2), "averyveryverylongnam");
+    EXPECT_EQ(wnam(3), "averyveryverylongnam");
+    EXPECT_EQ(cnam(4), std::string(58, 'a') + "bc");
+    EXPECT_EQ(wnam(120), "site120.raw");
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(b(24).label, core::pad("dir/sub\\site.raw", 60));
+    EXPECT_TRUE(strip_texts("hit key").empty());
+}
+
+TEST_F(ListFile, TheCurrentEntryStaysWhenTheNewListHoldsIt) {
+    struct Case {
+        int cf_before, names, cf_after;
+    };
+    const Case cases[] = {{0, 3, 1}, {2, 3, 2}, {3, 3, 3}, {5, 3, 1}, {-1, 3, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::string> l;
+        for (int i = 1; i <= c.names; ++i)
+            l.push_back("file" + std::to_string(i) + ".raw");
+        text_file("ars.fil", l);
+        cf = c.cf_before;
+        crcsutil::read_list();
+        EXPECT_EQ(cf, c.cf_after) << c.cf_before;
+        EXPECT_EQ(b(24).label, core::pad("file" + std::to_string(c.cf_after) + ".raw", 60));
+    }
+}
+
+TEST_F(ListFile, ANameOfFewerThanThreeCharactersStopsTheProgram) {
+    struct Case {
+        std::vector<std::string> lines;
+        int entry;
+    };
+    const Case cases[] = {
+        {{"one.raw", "two.raw", "", "four.raw"}, 3}, // a blank line inside
+        {{"one.raw", "two.raw", ""}, 3},             // a blank line at the end
+        {{"one.raw", "ab  "}, 2},                    // trailing blanks do not count
+    };
+    for (const auto& c : cases) {
+        text_file("ars.fil", c.lines);
+        gfx::test::enable();
+        EXPECT_THROW(crcsutil::read_list(), core::Stop);
+        const std::string want = "No" + fixtures::fmt("%4d", c.entry) + " filename too short ars.fil";
+        EXPECT_EQ(strip_texts("filename too short"), std::vector<std::string>{want});
+    }
+    text_file("ars.fil", {"abc"});
+    crcsutil::read_list();
+    EXPECT_EQ(cnam(1), "abc");
+}
+
+TEST_F(ListFile, AListWithoutNamesChangesNothing) {
+    text_file("ars.fil", {"one.raw", "two.raw"});
+    cf = 2;
+    crcsutil::read_list();
+    fixtures::write_file("ars.fil", "");
+    gfx::test::keys(" ");
+    crcsutil::read_list();
+    EXPECT_EQ(strip_texts("No data files"),
+              std::vector<std::string>{"No data files in ars.fil" + std::string(53, ' ') +
+                                       " - hit key to continue"});
+    EXPECT_EQ(nfil, 2);
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(b(24).label, core::pad("two.raw", 60));
+}
+
+// ---- trimming the first rings
+
+TEST_F(ListFile, IgnoredRingsAreDroppedUpToTheirPositionFromThePith) {
+    // (ignor, a1 = position of the first ring from the pith year, rings) -> rings dropped
+    struct Case {
+        int ignor, a1, n, dropped;
+    };
+    const Case cases[] = {
+        {5, 2, 100, 3},   // the first ring afterwards sits at position 5
+        {5, 6, 100, 0},   // already beyond: only moved in the pool
+        {5, 5, 100, 0},   // at it
+        {50, 2, 20, 9},   // capped: 21 - 20 / 2 = 11 is the furthest position, 11 rings remain
+        {50, 2, 100, 48}, // the cap 51 lies beyond 50
+        {50, 2, 21, 10},  // 22 - 21 / 2 = 12 the furthest: 11 rings remain (half of 21, plus one)
+        {5, -3, 10, 4},   // pith year after the first ring: the cap 1 - (-3)
+        {0, 2, 100, 0},   // nothing to ignore
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ignor " + std::to_string(c.ignor) + " a1 " + std::to_string(c.a1) + " n " +
+                     std::to_string(c.n));
+        testsupport::reset_data();
+        // Series of 7 rings far from their pith before and after the one under test: they lose
+        // nothing, and the packing shows.
+        const int first = testsupport::append_series("A", 1950, 7, 1850, 0.5);
+        const int s = testsupport::append_series("S", 1901, c.n, 1901 - c.a1 + 1, 0.1);
+        const int last = testsupport::append_series("Z", 1901, 7, 1800, 0.1);
+        for (int p = 1; p <= pool_used(); ++p) {
+            x(p) = 0.01 * p;
+            xok(p) = p % 5 == 0 ? 0 : 1;
+        }
+        const int old_ad = ad(s);
+        ignor = c.ignor;
+        crcsutil::ignore_rings();
+        EXPECT_EQ(yr(first), 7);
+        EXPECT_EQ(fy(s), 1901 + c.dropped);
+        EXPECT_EQ(yr(s), c.n - c.dropped);
+        EXPECT_EQ(ly(s), 1901 + c.n - 1);
+        double sum = 0.0;
+        for (int j = 0; j < c.dropped; ++j)
+            sum += 0.01 * (old_ad + j);
+        EXPECT_NEAR(pthr(s), 0.1 + sum, 1e-12);
+        EXPECT_EQ(ad(s), 8);
+        EXPECT_EQ(ad(last), 8 + c.n - c.dropped);
+        EXPECT_EQ(ad(4), ad(last) + 7);
+        // Values and flags moved with their rings.
+        for (int k = 1; k <= yr(s); ++k) {
+            const int was = old_ad + c.dropped + k - 1;
+            EXPECT_DOUBLE_EQ(x(ring_pos(s, k)), 0.01 * was);
+            EXPECT_EQ(xok(ring_pos(s, k)), was % 5 == 0 ? 0 : 1);
+        }
+        for (int k = 1; k <= 7; ++k) {
+            const int was = old_ad + c.n + k - 1;
+            EXPECT_DOUBLE_EQ(x(ring_pos(last, k)), 0.01 * was);
+            EXPECT_EQ(xok(ring_pos(last, k)), was % 5 == 0 ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(ListFile, AFullStoreIsTrimmedAndPacked) {
+    // Kesta's capacity: 5000 series of 250 rings; every series loses 3 rings (pith the year before).
+    const int n = max_series(), rings = max_rings() / n;
+    for (int i = 1; i <= n; ++i)
+        testsupport::append_series("S", 1001 + i % 50, rings);
+    ASSERT_EQ(pool_used(), max_rings());
+    for (int p = 1; p <= pool_used(); ++p) {
+        x(p) = p;
+        xok(p) = p % 3 == 0 ? 0 : 1;
+    }
+    ignor = 5;
+    crcsutil::ignore_rings();
+    EXPECT_EQ(pool_used(), max_rings() - 3 * n);
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(yr(i), rings - 3);
+        ASSERT_EQ(ad(i), 1 + (i - 1) * (rings - 3));
+        // The first ring kept is the old ring 4 of the series.
+        ASSERT_DOUBLE_EQ(x(ad(i)), (i - 1) * rings + 4.0);
+    }
+    const int last = ring_pos(n, yr(n));
+    EXPECT_DOUBLE_EQ(x(last), n * rings);
+    EXPECT_EQ(xok(last), (n * rings) % 3 == 0 ? 0 : 1);
+}
+
+// ---- the rebuild
+
+TEST_F(ListFile, ARebuildSetsTheCurveCountFromTheSeries) {
+    // series -> RCS curves, one per 40 series, 1 to 11
+    const int cases[][2] = {{1, 1}, {79, 1}, {80, 2}, {119, 2}, {120, 3}, {440, 11}, {480, 11}};
+    for (const auto& c : cases) {
+        raw_file("site.raw", c[0], 10);
+        text_file("ars.fil", {"site.raw"});
+        crcsutil::read_list();
+        srcno = 0;
+        ASSERT_TRUE(crcsutil::new_chron(1));
+        EXPECT_EQ(nc, c[0]);
+        EXPECT_EQ(srcno, c[1]) << c[0];
+        EXPECT_EQ(b(16).label, core::pad(fixtures::fmt("%4d", c[1]), 60));
+    }
+}
+
+TEST_F(ListFile, ARebuildRefreshesTheDisplayFields) {
+    for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
+        core::set_program(prog);
+        raw_file("site.raw", 3, 60);
+        text_file("ars.fil", {"site.raw"});
+        crcsutil::read_list();
+        tst = 2;
+        bred = 1;
+        b(19).label = b(55).label = core::pad("Tree Age", 60);
+        ASSERT_TRUE(crcsutil::new_chron(1));
+        const bool kesta = prog == core::Program::kesta;
+        EXPECT_EQ(tst, kesta ? 4 : 2);
+        EXPECT_EQ(b(19).label, core::pad(kesta ? "Growth Rate" : "Tree Age", 60));
+        EXPECT_EQ(b(55).label, b(19).label);
+        EXPECT_EQ(bred, 0);
+        EXPECT_EQ(xfy, 1901);
+        EXPECT_EQ(cdfy, 1901);
+        EXPECT_EQ(cdly, 1960);
+        EXPECT_EQ(cdsp, 40);
+        EXPECT_EQ(tdfy, fy(tre(cc)));
+        EXPECT_EQ(tdly, 1960);
+        EXPECT_EQ(rdfy, trc == 2 ? dfy(12) : sfy(12));
+        const std::pair<int, std::string> fields[] = {{83, " 1901"},
+                                                      {84, "1960"},
+                                                      {85, "  40"},
+                                                      {86, " 1901"},
+                                                      {87, " 1960"},
+                                                      {81, fixtures::fmt("%4d", rdfy)},
+                                                      {82, fixtures::fmt("%4d", rdly)}};
+        for (const auto& [k, text] : fields)
+            EXPECT_EQ(b(k).label, core::pad(text, 60)) << k;
+    }
+}
+
+TEST_F(ListFile, TrimsStartFromTheFilesRingsEveryTime) {
+    raw_file("site.raw", 3, 20); // pith the year before: the first ring at position 2
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    ignor = 50;
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    EXPECT_EQ(yr(1), 11);
+    EXPECT_EQ(fy(1), 1910);
+    // "Calc CRN" again and again: the same rings, the tree being looked at kept.
+    cc = 3;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(crcsutil::new_chron(0));
+        EXPECT_EQ(yr(1), 11);
+        EXPECT_EQ(pool_used(), 33);
+        EXPECT_EQ(cc, 3);
+    }
+    // The start step reads the file without trimming; the next rebuild trims it.
+    nc = 0;
+    ASSERT_TRUE(stand::read_rft("site.raw"));
+    EXPECT_EQ(yr(1), 20);
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    EXPECT_EQ(yr(1), 11);
+    // A new count of 0 typed: all rings back.
+    ignor = 0;
+    ignok = 1;
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    EXPECT_EQ(yr(1), 20);
+    EXPECT_EQ(ignok, 0);
+    EXPECT_DOUBLE_EQ(x(1), 1.01);
+    // Without a trim, the store is worked on as it stands.
+    x(1) = 5.0;
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    EXPECT_DOUBLE_EQ(x(1), 5.0);
+}
+
+TEST_F(ListFile, InSylvorOnlyANewCountTrimsAgain) {
+    core::set_program(core::Program::sylvor);
+    raw_file("site.raw", 2, 20);
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    EXPECT_EQ(yr(1), 20);
+    ignor = 5;
+    x(1) = 5.0;
+    ASSERT_TRUE(crcsutil::new_chron(0)); // no new count typed: the store as it stands
+    EXPECT_EQ(yr(1), 20);
+    EXPECT_DOUBLE_EQ(x(1), 5.0);
+    ignok = 1;
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    EXPECT_EQ(yr(1), 17);
+    EXPECT_DOUBLE_EQ(x(1), 1.04);
+}
+
+TEST_F(ListFile, AMissingCurrentFileKeepsTheStoreAndTheProgramGoesOn) {
+    raw_file("site.raw", 2, 30);
+    text_file("ars.fil", {"site.raw", "gone.raw"});
+    crcsutil::read_list();
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    const int span = xyr;
+    const double v = x(5);
+    bred = 1;
+    for (int entry : {2, 0}) {
+        cf = entry;
+        gfx::test::enable();
+        gfx::test::keys(" ");
+        EXPECT_FALSE(crcsutil::new_chron(1));
+        const std::string name = entry == 2 ? "gone.raw" : "";
+        EXPECT_EQ(strip_texts("Raw data file"),
+                  std::vector<std::string>{name + " Raw data file does not exist - hit key to continue"});
+        EXPECT_EQ(cf, entry);
+        EXPECT_EQ(nc, 2);
+        EXPECT_EQ(xyr, span);
+        EXPECT_DOUBLE_EQ(x(5), v);
+        EXPECT_EQ(bred, 1);
+    }
+    // A trim needs the file too.
+    cf = 2;
+    ignor = 5;
+    gfx::test::keys(" ");
+    EXPECT_FALSE(crcsutil::new_chron(0));
+    EXPECT_EQ(yr(1), 30);
+}
+
+// ---- the RCS menu's start
+
+TEST_F(ListFile, TheRcsMenusStartWritesTheOptionsFileWhenMissingAndReadsEverything) {
+    raw_file("site.raw", 4, 40);
+    text_file("ars.fil", {"other.raw", "site.raw"});
+    cf = 2;
+    reset_options(); // as at program start
+    crcsutil::start_init();
+    EXPECT_TRUE(std::filesystem::exists("RCSdefault.fil"));
+    EXPECT_EQ(testsupport::lines_of("RCSdefault.fil").size(), 127u);
+    EXPECT_EQ(idt, -2);
+    EXPECT_EQ(sfono, 10);
+    EXPECT_EQ(b(1).label, core::pad("No Transform", 60));
+    EXPECT_EQ(nfil, 2);
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(nc, 4);
+    EXPECT_EQ(srcno, 1);
+
+    // A saved file is read, not replaced.
+    idt = 5, sfo = 1, ignor = 3;
+    crcsutil::write_default();
+    idt = 1;
+    crcsutil::start_init();
+    EXPECT_EQ(idt, 5);
+    EXPECT_EQ(yr(1), 39);
+}
+
+TEST_F(ListFile, TheRcsMenusStartStopsWithoutTheListFile) {
+    crcsutil::write_default();
+    EXPECT_THROW(crcsutil::start_init(), core::Stop);
+    EXPECT_EQ(strip_texts("Does not exist"), std::vector<std::string>{"Does not exist ars.fil"});
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "utils/options_file.h"
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "series/options.h"
+#include "series/raw_read.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/settings.h"
+
+namespace crcsutil {
+
+namespace {
+
+using core::Ovf;
+
+// A value line of the file: a code with its label table, or a count with its description.
+struct ValueLine {
+    const char* name;                      // name in the file, in capitals ("IDT")
+    int* value;                            // the module variable
+    const core::Vec1<std::string>* labels; // label table of a code; nullptr for a count
+    const char* text;                      // description written after a count
+    const char* read_label;                // label of the error box when the line fails to read
+    int standard;                          // standard value of a code (replaces an unknown code)
+};
+
+// Lines 2 to 24 (Kesta numbering), in file order.
+const ValueLine kValueLines[] = {
+    {"IDT", &detdata::idt, &detdata::idtlab, nullptr, "Read idt", -2},
+    {"ITN", &detdata::itn, &detdata::itnlab, nullptr, "Read itn", 1},
+    {"RDT", &detdata::rdt, &detdata::rdtlab, nullptr, "Read rdt", 1},
+    {"IND", &detdata::ind, &detdata::indlab, nullptr, "Read ind", 1},
+    {"KRB", &detdata::krb, &detdata::krblab, nullptr, "Read krb", 1},
+    {"ISB", &detdata::isb, &detdata::isblab, nullptr, "Read isb", 1},
+    {"SFO", &detdata::sfo, &detdata::sfolab, nullptr, "Read sfo", 2},
+    {"POO", &detdata::poo, &detdata::poolab, nullptr, "Read poo", 1},
+    {"SRC", &detdata::src, &detdata::srclab, nullptr, "Read src", 1},
+    {"TRC", &detdata::trc, &detdata::trclab, nullptr, "Read trc", 1},
+    {"GTR", &detdata::gtr, &detdata::gtrlab, nullptr, "Read gtr", 1},
+    {"TST", &detdata::tst, &detdata::tstlab, nullptr, "Read tst", 4},
+    {"BFC", &detdata::bfc, &detdata::bfclab, nullptr, "Read bfc", 1},
+    {"IDB", &detdata::idb, &detdata::idblab, nullptr, "Read idb", 1},
+    {"JRB", &detdata::jrb, &detdata::jrblab, nullptr, "Read jrb", 1},
+    {"SRCNO", &detdata::srcno, nullptr, "  Number of RCS curves (SRCNO)", "Read srcno", 0},
+    {"SFONO", &detdata::sfono, nullptr, "  Max SF iterations    (SFONO)", "Read sfono", 0},
+    {"RDTNO", &detdata::rdtno, nullptr, "  Spline Stiffness     (RDTNO)", "Read rdtsl", 0},
+    {"GTRNO", &detdata::gtrno, nullptr, "  Transform Ring Age   (GTRNO)", "Read gtrno", 0},
+    {"IGNOR", &detdata::ignor, nullptr, "  Ignore 1st n rings   (IGNOR)", "Read ignor", 0},
+    {"RFT", &detdata::rft, &detdata::rftlab, nullptr, "Read rft", 1},
+    {"CFT", &detdata::cft, &detdata::cftlab, nullptr, "Read cft", 1},
+    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", 0},
+};
+
+bool is_idt(const ValueLine& v) { return v.value == &detdata::idt; }
+
+// The 14-character label of a code line's current value.
+std::string code_label(const ValueLine& v) {
+    if (is_idt(v))
+        return detdata::label14(detdata::idtlab, detdata::idt_entry(detdata::idt));
+    return detdata::label14(*v.labels, *v.value);
+}
+
+// Number of codes of a code line in the running program.
+int code_count(const ValueLine& v) {
+    if (v.value == &detdata::gtr)
+        return detdata::gtr_count();
+    if (v.value == &detdata::bfc)
+        return detdata::bfc_count();
+    return v.labels->size();
+}
+
+std::string value_text(const ValueLine& v) {
+    const std::string n = core::fmt_i(*v.value, 3, Ovf::stars);
+    if (v.labels == nullptr)
+        return n + v.text;
+    return n + "  " + code_label(v) + " (" + v.name + ")";
+}
+
+std::string line_style_text(const detdata::LineStyle& s) {
+    return std::string(s.on ? "T" : "F") + core::fmt_i(s.thickness, 3, Ovf::stars) +
+           core::fmt_i(s.style, 3, Ovf::stars) + core::fmt_i(s.colour, 3, Ovf::stars) + "  " +
+           core::pad(s.label, 30);
+}
+
+// An integer from columns col .. col + width - 1, blanks anywhere in the field ignored, a blank
+// field 0. False when the field holds anything else.
+bool int_in(std::string_view line, int col, int width, int& out) {
+    std::string digits;
+    for (char c : core::str_field(line, col, width))
+        if (c != ' ' && c != '\t')
+            digits += c;
+    if (digits.empty()) {
+        out = 0;
+        return true;
+    }
+    return core::parse_int(digits, out);
+}
+
+// A line style from its line; false when a field does not read.
+bool line_style_in(std::string_view line, detdata::LineStyle& s) {
+    const char on = core::str_field(line, 1, 1)[0];
+    if (on == 'T' || on == 't')
+        s.on = true;
+    else if (on == 'F' || on == 'f' || on == ' ')
+        s.on = false;
+    else
+        return false;
+    s.label = core::rtrim(core::str_field(line, 13, 30));
+    return int_in(line, 2, 3, s.thickness) && int_in(line, 5, 3, s.style) && int_in(line, 8, 3, s.colour);
+}
+
+// Reads the next line of the options file; on failure shows the error box with `label`.
+bool next_line(std::ifstream& in, std::string& line, std::string_view label) {
+    if (stand::read_line(in, line))
+        return true;
+    stand::io_err(label, kDefaultFile);
+    return false;
+}
+
+// Reads one value line into v; a line that fails to read leaves v as it was.
+void read_value(std::ifstream& in, int& v, std::string_view label) {
+    std::string line;
+    if (!next_line(in, line, label))
+        return;
+    int got = 0;
+    if (int_in(line, 1, 4, got)) {
+        v = got;
+    } else {
+        detdata::ios = EINVAL;
+        stand::io_err(label, kDefaultFile);
+    }
+}
+
+void label_of(int k, const std::string& text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
+void number_of(int k, int v, int width) { label_of(k, core::fmt_i(v, width, Ovf::stars)); }
+std::string on_off(bool on) { return on ? "On" : "Off"; }
+
+// The line styles of a first start: (on, thickness, type, colour, label) of records 1 to 14.
+struct StyleRow {
+    bool on;
+    int thickness, style, colour;
+    const char* label;
+};
+const StyleRow kScreenStyles[] = {
+    {false, 1, 0, 15, "Journal"},         {true, 2, 0, 1, "Mean RCS curve"},
+    {true, 3, 0, 4, "Smooth RCS curve"},  {true, 1, 2, 2, "RCS Stand. Dev."},
+    {false, 1, 1, 5, "RCS Stan. Error"},  {true, 1, 0, 8, "RCS ring count"},
+    {true, 2, 0, 1, "Chronology"},        {false, 1, 2, 2, "CRN Stand. Dev."},
+    {true, 1, 0, 8, "CRN ring count"},    {true, 3, 0, 4, "Smooth CRN"},
+    {true, 2, 0, 1, "Tree Measurements"}, {true, 3, 0, 4, "Detrending Curve"},
+    {true, 2, 0, 1, "Tree Indices"},      {true, 2, 0, 4, "Tree Chronology"},
+};
+// One colour per RCS group 1..11, so the groups' curves and chronologies tell apart.
+const int kGroupColour[11] = {1, 4, 2, 5, 6, 3, 9, 12, 10, 13, 11};
+
+} // namespace
+
+void write_default() {
+    stand::OutFile f;
+    if (!f.open(kDefaultFile, false, "Open"))
+        return;
+    auto put = [&](const std::string& text) { return f.put(text, "Write ", kDefaultFile); };
+    bool ok = put("DEFAULT PARAMETER VALUES FOR RCS PROGRAM");
+    if (core::sylvor()) {
+        ok = ok && put(core::fmt_i(detdata::screenw, 4, Ovf::stars) + " = Screen width");
+        ok = ok && put(core::fmt_i(detdata::screenh, 4, Ovf::stars) + " = Screen height");
+    }
+    for (const auto& v : kValueLines)
+        ok = ok && put(value_text(v));
+    ok = ok && put("PLOTTING OPTIONS");
+    for (int r = 1; r <= detdata::kLineStyles && ok; ++r)
+        ok = put(line_style_text(detdata::lins(r)));
+    f.close("Write ", kDefaultFile);
+}
+
+void read_default() {
+    using namespace detdata;
+    sccc = 1;
+    std::ifstream in;
+    if (!stand::read_open(in, kDefaultFile)) {
+        if (fileok == 0)
+            core::stop("'" + kDefaultFile + "' - Does not exist");
+        return; // could not be opened: the error box was shown, nothing is read
+    }
+    std::string line;
+    next_line(in, line, "Read Head");
+    if (core::sylvor()) {
+        read_value(in, screenw, "Read screen width");
+        read_value(in, screenh, "Read screen height");
+    }
+    for (const auto& v : kValueLines)
+        read_value(in, *v.value, v.read_label);
+    next_line(in, line, "Read Head");
+    for (int r = 1; r <= kLineStyles; ++r) {
+        if (!next_line(in, line, "Read Line"))
+            continue;
+        LineStyle s;
+        if (line_style_in(line, s)) {
+            lins(r) = s;
+        } else {
+            ios = EINVAL;
+            stand::io_err("Read Line", kDefaultFile);
+        }
+    }
+    journal = lins(1).on ? 1 : 0;
+    in.close();
+
+    // A code that names no entry of its label table takes its standard value, so that every
+    // label shown or written is one of the table's.
+    for (const auto& v : kValueLines)
+        if (v.labels != nullptr && !is_idt(v) && (*v.value < 1 || *v.value > code_count(v)))
+            *v.value = v.standard;
+
+    auto code = [](int k, const core::Vec1<std::string>& table, int c) { label_of(k, label14(table, c)); };
+    code(1, itnlab, itn);
+    code(2, poolab, poo);
+    code(3, indlab, ind);
+    code(4, krblab, krb);
+    code(5, isblab, isb);
+    code(8, sfolab, sfo);
+    code(9, rdtlab, rdt);
+    code(10, srclab, src);
+    code(11, trclab, trc);
+    code(12, gtrlab, gtr);
+    b(12).on = src != 1 ? 1 : 0;
+    code(19, tstlab, tst);
+    code(209, tstlab, tst);
+    code(18, bfclab, bfc);
+    code(7, idblab, idb);
+    code(6, jrblab, jrb);
+    number_of(16, srcno, 4);
+    b(16).on = src > 1 ? 1 : 0;
+    number_of(20, sfono, 4);
+    b(20).on = sfo == 2 ? 1 : 0;
+    number_of(21, ignor, 4);
+    number_of(13, rdtno, 4);
+    b(13).on = rdt == 6 || rdt == 7 ? 1 : 0;
+    number_of(17, gtrno, 4);
+    b(17).on = src != 1 && gtr > 1 ? 1 : 0;
+    b(35).on = src != 1 ? 1 : 0;
+    code(205, rftlab, rft);
+    code(200, cftlab, cft);
+    idtsl = 100;
+    number_of(51, idtsl, 4);
+    idtsn = -66;
+    number_of(52, idtsn, 4);
+
+    mtext(12) = core::pad(cftext(cft), kLabel);
+    for (int k : {1, 2, 3, 8, 9, 11})
+        b(k).on = 1;
+    dirc = "work";
+    namc = "crns";
+    dirr = "work";
+    namr = "rawdata";
+    disp_init();
+}
+
+void disp_init() {
+    using namespace detdata;
+    for (int r = 2; r <= kLineStyles; ++r)
+        label_of(r + 86, on_off(lins(r).on));
+    for (int r = 2; r <= 14; ++r)
+        label_of(r + 66, on_off(lins(r).on));
+    number_of(81, rdfy, 4);
+    number_of(82, rdly, 4);
+    number_of(83, cdfy, 5);
+    number_of(84, cdly, 4);
+    number_of(85, cdsp, 4);
+    number_of(86, tdfy, 5);
+    number_of(87, tdly, 5);
+    label_of(190, "Turn Buttons on/off");
+    oocol = 1;
+    label_of(202, dirc);
+    label_of(203, namc);
+    label_of(207, dirr);
+    label_of(208, namr);
+    append = 1;
+    label_of(201, "Append");
+    if (core::sylvor()) {
+        label_of(451, journal == 1 ? "Journal On" : "Journal Off");
+        label_of(347, journal == 1 ? " On" : "Off");
+    }
+}
+
+void det_default() {
+    using namespace detdata;
+    if (idt == -1 || idt == 8 || idt == 9 || (idt >= -9 && idt <= -4))
+        idt = -2;
+    itn = rdt = ind = krb = isb = 1;
+    sfo = 2;
+    poo = src = trc = gtr = 1;
+    tst = 4;
+    bfc = idb = jrb = 1;
+    srcno = 1;
+    sfono = 10;
+    rdtno = 60;
+    gtrno = 50;
+    ignor = 0;
+    cft = rft = 1;
+}
+
+void default_line_styles() {
+    using detdata::lins;
+    int r = 0;
+    for (const auto& s : kScreenStyles)
+        lins(++r) = {s.on, s.thickness, s.style, s.colour, s.label};
+    // RCS group j: records 4j + 11 .. 4j + 14 its curve (smoothed, mean, +-s.d., +-s.e.) and
+    // 4j + 55 .. 4j + 58 its chronology (smoothed, values, +-s.d., spare).
+    const char* curve[4] = {"Smooth", "Mean", "S.Dev", "S.Err"};
+    const char* chron[4] = {"Smooth", "Values", "S.Dev", "Spare"};
+    for (int j = 1; j <= 11; ++j) {
+        const int colour = kGroupColour[j - 1];
+        const std::string g = std::to_string(j);
+        for (int q = 0; q < 4; ++q) {
+            lins(4 * j + 11 + q) = {q == 0, q == 0 ? 2 : 1, q < 2 ? 0 : 2, colour,
+                                    "RCS " + g + " " + curve[q]};
+            lins(4 * j + 55 + q) = {q == 0, q == 0 ? 2 : 1, q < 2 ? 0 : 2, colour,
+                                    "CRN " + g + " " + chron[q]};
+        }
+    }
+}
+
+void write_first_default() {
+    det_default();
+    default_line_styles();
+    if (core::sylvor()) {
+        detdata::screenw = 1188;
+        detdata::screenh = 840;
+    }
+    write_default();
+}
+
+} // namespace crcsutil

@@ -1,0 +1,51 @@
+// The options file "RCSdefault.fil": the standardisation option codes and counts, the save
+// formats, the stiffness of the smoothed chronology on screen and the 102 line styles, kept
+// between runs; and the standard option values.
+//
+// Layout (Kesta, 127 lines; Sylvor adds the window width and height as lines 2 and 3, so 129):
+//   1        title "DEFAULT PARAMETER VALUES FOR RCS PROGRAM" (not read)
+//   2-16     codes idt itn rdt ind krb isb sfo poo src trc gtr tst bfc idb jrb: the code in
+//            columns 1-3, two blanks, its 14-character label, " (IDT)" etc.
+//   17-21    counts srcno sfono rdtno gtrno ignor: the count in columns 1-3 and a description
+//   22-23    formats rft, cft, as the codes
+//   24       cdsp in columns 1-3, "  Display Spline Length"
+//   25       "PLOTTING OPTIONS" (not read)
+//   26-127   line styles 1-102: T/F in column 1, thickness 2-4, line type 5-7, colour 8-10,
+//            two blanks, label in columns 13-42
+// Every value line is read as one integer from columns 1 to 4 (blanks ignored, a blank field 0).
+#pragma once
+
+#include <string>
+
+namespace crcsutil {
+
+// Name of the options file in the working directory.
+inline const std::string kDefaultFile = "RCSdefault.fil";
+
+// Replaces "RCSdefault.fil" with the current codes, counts, formats, cdsp and line styles.
+// A failed open or write shows the error box and leaves the file as far as it was written.
+void write_default();
+
+// Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown
+// flags of the buttons that depend on a code, message 12 and the display menu (disp_init).
+// Every line that fails to read shows the error box and leaves its value as it was. A code
+// outside its label table (a hand-edited file, 0 from a blank field) takes its standard value.
+// The save names, the append switch, the curve-fit stiffnesses and sccc go back to their
+// start values. A missing file stops the program after the "does not exist" message.
+void read_default();
+
+// Fills the display menu's buttons from the line styles, the display ranges and the save names.
+void disp_init();
+
+// The standard option values (idt becomes RCS only when it names no method).
+void det_default();
+
+// The line styles of a first start: the screens' lines on in distinct colours, the RCS group
+// curves' smoothed lines on, their spreads off, the journal off.
+void default_line_styles();
+
+// Writes "RCSdefault.fil" for a first start, when none exists: the standard option values,
+// the first-start line styles and, in Sylvor, the default window size (also into the module data).
+void write_first_default();
+
+} // namespace crcsutil

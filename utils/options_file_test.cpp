@@ -1,0 +1,429 @@
+#include "utils/options_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+#include "utils/settings.h"
+
+namespace {
+
+using testsupport::lines_of;
+
+class OptionsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("optfile");
+        testsupport::reset_data();
+        detdata::reset_settings();
+        testsupport::open_test_page();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        detdata::reset_options();
+        work_.leave();
+    }
+    // A full set of valid, non-standard values, and line styles that differ record by record.
+    static void sample_values() {
+        using namespace detdata;
+        idt = 6, itn = 2, rdt = 7, ind = 2, krb = 2, isb = 3, sfo = 1, poo = 2, src = 2, trc = 3;
+        gtr = 2, tst = 6, bfc = 3, idb = 2, jrb = 3, rft = 3, cft = 2;
+        srcno = 7, sfono = 25, rdtno = -45, gtrno = 120, ignor = 4, cdsp = 35;
+        for (int r = 1; r <= kLineStyles; ++r)
+            lins(r) = {r % 3 != 0, r % 8 + 1, r % 7, lcol(r % 16 + 1), "line " + std::to_string(r)};
+    }
+    static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
+    // The file as written with sample values, then line `n` (1-based) replaced.
+    static void write_with_line(int n, const std::string& text) {
+        sample_values();
+        crcsutil::write_default();
+        auto l = lines_of(crcsutil::kDefaultFile);
+        l[static_cast<std::size_t>(n - 1)] = text;
+        std::string s;
+        for (const auto& x : l)
+            s += x + "\n";
+        fixtures::write_file(crcsutil::kDefaultFile, s);
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(OptionsFile, WrittenLineByLine) {
+    sample_values();
+    detdata::idt = -2;
+    detdata::lins(1) = {true, 1, 0, 15, "Journal"};
+    detdata::lins(102) = {false, 12, 6, 0, "a label longer than thirty characters"};
+    crcsutil::write_default();
+    const auto l = lines_of("RCSdefault.fil");
+    ASSERT_EQ(l.size(), 127u);
+    const std::vector<std::pair<int, std::string>> want = {
+        {1, "DEFAULT PARAMETER VALUES FOR RCS PROGRAM"},
+        {2, " -2  RCS method     (IDT)"},
+        {3, "  2  Adaptive Power (ITN)"},
+        {4, "  7  Splin 50% N    (RDT)"},
+        {5, "  2  Residuals      (IND)"},
+        {6, "  2  Robust Mean    (KRB)"},
+        {7, "  3  HF Stabilise   (ISB)"},
+        {8, "  1  Sig Free Off   (SFO)"},
+        {9, "  2  PO off         (POO)"},
+        {10, "  2  Multi RCS      (SRC)"},
+        {11, "  3  Age+Diam RCS   (TRC)"},
+        {12, "  2  Ring Trans     (GTR)"},
+        {13, "  6  Pith Year      (TST)"},
+        {14, "  3  CRN Mn=1.0     (BFC)"},
+        {15, "  2  Normal CRN     (IDB)"},
+        {16, "  3  ARS Chron      (JRB)"},
+        {17, "  7  Number of RCS curves (SRCNO)"},
+        {18, " 25  Max SF iterations    (SFONO)"},
+        {19, "-45  Spline Stiffness     (RDTNO)"},
+        {20, "120  Transform Ring Age   (GTRNO)"},
+        {21, "  4  Ignore 1st n rings   (IGNOR)"},
+        {22, "  3  Compact Data   (RFT)"},
+        {23, "  2  Column Format  (CFT)"},
+        {24, " 35  Display Spline Length"},
+        {25, "PLOTTING OPTIONS"},
+        {26, "T  1  0 15  Journal" + std::string(23, ' ')},
+        {27, "T  3  2  2  line 2" + std::string(24, ' ')},
+        {127, "F 12  6  0  a label longer than thirty cha"},
+    };
+    for (const auto& [n, text] : want)
+        EXPECT_EQ(l[static_cast<std::size_t>(n - 1)], text) << "line " << n;
+}
+
+TEST_F(OptionsFile, WriteThenReadGivesBackEveryValue) {
+    for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
+        core::set_program(prog);
+        detdata::reset_options();
+        sample_values();
+        detdata::screenw = 1500, detdata::screenh = 1000;
+        detdata::lins(1).on = true;
+        crcsutil::write_default();
+        const auto saved = detdata::lins;
+        const int before[] = {detdata::idt,   detdata::itn,   detdata::rdt,   detdata::ind,   detdata::krb,
+                              detdata::isb,   detdata::sfo,   detdata::poo,   detdata::src,   detdata::trc,
+                              detdata::gtr,   detdata::tst,   detdata::bfc,   detdata::idb,   detdata::jrb,
+                              detdata::rft,   detdata::cft,   detdata::srcno, detdata::sfono, detdata::rdtno,
+                              detdata::gtrno, detdata::ignor, detdata::cdsp};
+        // Everything scrambled, then read back.
+        detdata::reset_options();
+        detdata::reset_settings();
+        detdata::cdsp = 99;
+        crcsutil::read_default();
+        const int after[] = {detdata::idt,   detdata::itn,   detdata::rdt,   detdata::ind,   detdata::krb,
+                             detdata::isb,   detdata::sfo,   detdata::poo,   detdata::src,   detdata::trc,
+                             detdata::gtr,   detdata::tst,   detdata::bfc,   detdata::idb,   detdata::jrb,
+                             detdata::rft,   detdata::cft,   detdata::srcno, detdata::sfono, detdata::rdtno,
+                             detdata::gtrno, detdata::ignor, detdata::cdsp};
+        for (std::size_t j = 0; j < std::size(before); ++j)
+            EXPECT_EQ(after[j], before[j]) << "value " << j;
+        for (int r = 1; r <= detdata::kLineStyles; ++r) {
+            EXPECT_EQ(detdata::lins(r).on, saved(r).on) << r;
+            EXPECT_EQ(detdata::lins(r).thickness, saved(r).thickness) << r;
+            EXPECT_EQ(detdata::lins(r).style, saved(r).style) << r;
+            EXPECT_EQ(detdata::lins(r).colour, saved(r).colour) << r;
+            EXPECT_EQ(detdata::lins(r).label, saved(r).label) << r;
+        }
+        EXPECT_EQ(detdata::journal, 1);
+        const bool sylvor = prog == core::Program::sylvor;
+        EXPECT_EQ(lines_of("RCSdefault.fil").size(), sylvor ? 129u : 127u);
+        EXPECT_EQ(detdata::screenw, sylvor ? 1500 : 0);
+        EXPECT_EQ(detdata::screenh, sylvor ? 1000 : 0);
+        if (sylvor) {
+            EXPECT_EQ(lines_of("RCSdefault.fil")[1], "1500 = Screen width");
+            EXPECT_EQ(lines_of("RCSdefault.fil")[2], "1000 = Screen height");
+            EXPECT_EQ(core::rtrim(detdata::b(451).label), "Journal On");
+            EXPECT_EQ(core::rtrim(detdata::b(347).label), " On");
+        }
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
+TEST_F(OptionsFile, ReadPutsTheOptionsOnTheButtons) {
+    using namespace detdata;
+    sample_values();
+    crcsutil::write_default();
+    dirc = "elsewhere", namc = "x", dirr = "y", namr = "z";
+    append = 2, idtsl = 5, idtsn = -5, sccc = 31, oocol = 0;
+    rdfy = 1, rdly = 250, cdfy = -1200, cdly = 12345, tdfy = 1850, tdly = 1990;
+    crcsutil::read_default();
+    const std::vector<std::pair<int, std::string>> want = {
+        {1, "Adaptive Power"},
+        {2, "PO off"},
+        {3, "Residuals"},
+        {4, "Robust Mean"},
+        {5, "HF Stabilise"},
+        {8, "Sig Free Off"},
+        {9, "Splin 50% N"},
+        {10, "Multi RCS"},
+        {11, "Age+Diam RCS"},
+        {12, "Ring Trans"},
+        {19, "Pith Year"},
+        {209, "Pith Year"},
+        {18, "CRN Mn=1.0"},
+        {7, "Normal CRN"},
+        {6, "ARS Chron"},
+        {16, "   7"},
+        {20, "  25"},
+        {21, "   4"},
+        {13, " -45"},
+        {17, " 120"},
+        {205, "Compact Data"},
+        {200, "Column Format"},
+        {51, " 100"},
+        {52, " -66"},
+        {81, "   1"},
+        {82, " 250"},
+        {83, "-1200"},
+        {84, "****"},
+        {85, "  35"},
+        {86, " 1850"},
+        {87, " 1990"},
+        {190, "Turn Buttons on/off"},
+        {202, "work"},
+        {203, "crns"},
+        {207, "work"},
+        {208, "rawdata"},
+        {201, "Append"},
+        {88, "On"},
+        {89, "Off"},
+        {188, "Off"},
+        {68, "On"},
+        {69, "Off"},
+        {80, "On"},
+    };
+    for (const auto& [k, text] : want)
+        EXPECT_EQ(b(k).label, core::pad(text, 60)) << "button " << k;
+    EXPECT_EQ(mtext(12), core::pad(".col", 60));
+    EXPECT_EQ(idtsl, 100);
+    EXPECT_EQ(idtsn, -66);
+    EXPECT_EQ(append, 1);
+    EXPECT_EQ(sccc, 1);
+    EXPECT_EQ(oocol, 1);
+    EXPECT_EQ(dirc, "work");
+    EXPECT_EQ(namr, "rawdata");
+    for (int k : {1, 2, 3, 8, 9, 11})
+        EXPECT_EQ(b(k).on, 1) << k;
+}
+
+TEST_F(OptionsFile, ShownFlagsFollowTheCodes) {
+    using namespace detdata;
+    // src, gtr, sfo, rdt -> shown flags of buttons 12, 16, 17, 35, 20, 13
+    struct Case {
+        int src, gtr, sfo, rdt;
+        int b12, b16, b17, b35, b20, b13;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 1, 0, 0, 0, 0, 0, 0}, // one curve: its buttons hidden, whatever gtr
+        {2, 1, 2, 6, 1, 1, 0, 1, 1, 1}, // several curves without adjustment: no transform length
+        {2, 2, 1, 7, 1, 1, 1, 1, 0, 1},
+        {3, 3, 2, 5, 1, 1, 1, 1, 1, 0}, // curves chosen per tree
+    };
+    for (const auto& c : cases) {
+        sample_values();
+        src = c.src, gtr = c.gtr, sfo = c.sfo, rdt = c.rdt;
+        crcsutil::write_default();
+        for (int k : {12, 16, 17, 35, 20, 13})
+            b(k).on = 1 - b(k).on; // flags the read must set whatever they were
+        crcsutil::read_default();
+        SCOPED_TRACE("src " + std::to_string(c.src) + " gtr " + std::to_string(c.gtr));
+        EXPECT_EQ(b(12).on, c.b12);
+        EXPECT_EQ(b(16).on, c.b16);
+        EXPECT_EQ(b(17).on, c.b17);
+        EXPECT_EQ(b(35).on, c.b35);
+        EXPECT_EQ(b(20).on, c.b20);
+        EXPECT_EQ(b(13).on, c.b13);
+    }
+}
+
+TEST_F(OptionsFile, BlankFieldsReadAsZeroAndUnknownCodesTakeTheirStandardValue) {
+    using namespace detdata;
+    // A blank count reads 0 without an error box; a blank code (0) and codes beyond their tables
+    // take their standard values silently; idt keeps any value (its label always exists).
+    write_with_line(17, "    Number of RCS curves (SRCNO)");
+    auto l = lines_of(crcsutil::kDefaultFile);
+    l[2] = "";                          // itn blank
+    l[12] = " 12  Whatever (TST)";      // tst beyond 7
+    l[1] = "150  Splin 50% Var  (IDT)"; // idt a spline stiffness
+    l[13] = " -3";                      // bfc below 1
+    l[22] = "  9";                      // cft beyond 2
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
+    crcsutil::read_default();
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(srcno, 0);
+    EXPECT_EQ(itn, 1);
+    EXPECT_EQ(tst, 4);
+    EXPECT_EQ(bfc, 1);
+    EXPECT_EQ(cft, 1);
+    EXPECT_EQ(idt, 150);
+    EXPECT_EQ(rdt, 7); // the others as written
+    EXPECT_EQ(b(1).label, core::pad("No Transform", 60));
+    EXPECT_EQ(b(19).label, core::pad("Growth Rate", 60));
+    EXPECT_EQ(mtext(12), core::pad(".crn", 60));
+    crcsutil::write_default();
+    EXPECT_EQ(lines_of(crcsutil::kDefaultFile)[1], "150  Splin 50% Var  (IDT)");
+    EXPECT_EQ(lines_of(crcsutil::kDefaultFile)[12], "  4  Growth Rate    (TST)");
+}
+
+TEST_F(OptionsFile, CodesOutsideTheRunningProgramsTablesAreReplaced) {
+    using namespace detdata;
+    sample_values();
+    gtr = 4, bfc = 5; // Kesta's best-fit codes
+    crcsutil::write_default();
+    core::set_program(core::Program::sylvor);
+    reset_options();
+    // Sylvor's file has the window lines: write Kesta's lines after them.
+    auto l = lines_of(crcsutil::kDefaultFile);
+    l.insert(l.begin() + 1, {"1200 = Screen width", " 900 = Screen height"});
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
+    crcsutil::read_default();
+    EXPECT_EQ(gtr, 1);
+    EXPECT_EQ(bfc, 1);
+    EXPECT_EQ(screenw, 1200);
+    EXPECT_EQ(b(12).label, core::pad("No Adjust", 60));
+    EXPECT_EQ(b(18).label, core::pad("Mean trees", 60));
+}
+
+TEST_F(OptionsFile, ValuesThatDoNotFitTheirColumnsFailToReadAndKeepTheirValue) {
+    using namespace detdata;
+    sample_values();
+    rdtno = -100; // written "***"
+    cdsp = 1000;
+    crcsutil::write_default();
+    auto l = lines_of(crcsutil::kDefaultFile);
+    EXPECT_EQ(l[18].substr(0, 3), "***");
+    EXPECT_EQ(l[23].substr(0, 3), "***");
+    // A line style whose switch is neither T nor F, and one with a thickness that is no number.
+    l[28] = "Y  1  0 15  record 4"; // line 25 + r holds record r
+    l[29] = "T 1x  0 15  record 5";
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
+    rdtno = 60, cdsp = 40;
+    lins(4) = lins(5) = {true, 7, 6, 5, "kept"};
+    gfx::test::keys("    ");
+    crcsutil::read_default();
+    EXPECT_EQ(rdtno, 60);
+    EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(lins(4).label, "kept");
+    EXPECT_EQ(lins(5).thickness, 7);
+    EXPECT_EQ(lins(6).label, "line 6");
+    const auto e = errors();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].text.substr(0, 24), "Read rdtslRCSdefault.fil");
+    EXPECT_EQ(e[1].text.substr(0, 23), "Read CDspRCSdefault.fil");
+    EXPECT_EQ(e[2].text.substr(0, 23), "Read LineRCSdefault.fil");
+    EXPECT_EQ(e[3].text.substr(0, 23), "Read LineRCSdefault.fil");
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(OptionsFile, AShortFileShowsAnErrorForEveryReadPastItsEnd) {
+    using namespace detdata;
+    sample_values();
+    crcsutil::write_default();
+    auto l = lines_of(crcsutil::kDefaultFile);
+    l.resize(10); // title and idt .. src
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
+    reset_options();
+    srcno = 9, gtr = 3;
+    lins(50) = {true, 4, 3, 2, "kept"};
+    // Lines 11-24 (14 values), the head of the plotting options and 102 line styles.
+    const int reads = 14 + 1 + 102;
+    gfx::test::keys(std::string(reads, ' '));
+    crcsutil::read_default();
+    EXPECT_EQ(static_cast<int>(errors().size()), reads);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(src, 2);   // the last line read
+    EXPECT_EQ(trc, 1);   // not read: 0 as before, which is no code: its standard value
+    EXPECT_EQ(srcno, 9); // not read: as before
+    EXPECT_EQ(gtr, 3);
+    EXPECT_EQ(lins(50).label, "kept");
+    EXPECT_TRUE(errors().front().text.starts_with("Read trcRCSdefault.fil fail err ="));
+}
+
+TEST_F(OptionsFile, AMissingFileStopsTheProgram) {
+    gfx::test::keys(" ");
+    EXPECT_THROW(crcsutil::read_default(), core::Stop);
+    EXPECT_NE(gfx::test::find_text("'RCSdefault.fil' - Does not exist - hit key to continue"), nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(OptionsFile, StandardValues) {
+    using namespace detdata;
+    struct Case {
+        int idt, want;
+    };
+    const Case cases[] = {{-2, -2}, {-1, -2}, {8, -2},  {9, -2},    {-9, -2},   {-4, -2},  {-3, -3},
+                          {0, 0},   {7, 7},   {10, 10}, {100, 100}, {-66, -66}, {-10, -10}};
+    for (const auto& c : cases) {
+        idt = c.idt;
+        crcsutil::det_default();
+        EXPECT_EQ(idt, c.want) << c.idt;
+    }
+    const int got[] = {itn, rdt, ind, krb,   isb,   sfo,   poo,   src,   trc, gtr, tst,
+                       bfc, idb, jrb, srcno, sfono, rdtno, gtrno, ignor, cft, rft};
+    const int want[] = {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 4, 1, 1, 1, 1, 10, 60, 50, 0, 1, 1};
+    for (std::size_t j = 0; j < std::size(want); ++j)
+        EXPECT_EQ(got[j], want[j]) << j;
+}
+
+TEST_F(OptionsFile, AFirstStartWritesStandardValuesAndUsableLineStyles) {
+    using namespace detdata;
+    for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
+        core::set_program(prog);
+        reset_options();
+        reset_settings();
+        crcsutil::write_first_default();
+        reset_options();
+        crcsutil::read_default();
+        EXPECT_TRUE(errors().empty());
+        EXPECT_EQ(idt, -2);
+        EXPECT_EQ(tst, 4);
+        EXPECT_EQ(sfono, 10);
+        // Every code line carries a label of its table.
+        const auto l = lines_of(crcsutil::kDefaultFile);
+        const int first = prog == core::Program::sylvor ? 4 : 2;
+        for (int n = first; n < first + 15; ++n)
+            EXPECT_NE(core::sub(l[static_cast<std::size_t>(n - 1)], 6, 14), std::string(14, ' ')) << n;
+        // The screens' lines on (journal off), every colour one of the colour table.
+        EXPECT_EQ(journal, 0);
+        for (int r = 2; r <= 14; ++r)
+            EXPECT_FALSE(lins(r).label.empty()) << r;
+        for (int r : {2, 3, 7, 10, 11, 12, 13, 14})
+            EXPECT_TRUE(lins(r).on) << r;
+        for (int r = 1; r <= kLineStyles; ++r) {
+            bool known = false;
+            for (int c = 1; c <= 16; ++c)
+                known = known || lins(r).colour == lcol(c);
+            EXPECT_TRUE(known) << r;
+            EXPECT_GE(lins(r).thickness, 1) << r;
+        }
+        if (prog == core::Program::sylvor) {
+            EXPECT_EQ(screenw, 1188);
+            EXPECT_EQ(screenh, 840);
+        }
+    }
+}
+
+} // namespace
