@@ -301,6 +301,29 @@ TEST_F(Detrend, DepthSpanAndBankSlot) {
         EXPECT_EQ(trm(i) * trr(i), 1);
 }
 
+TEST_F(Detrend, RegionalCurvesThroughTheDriver) {
+    // RCS in place of the curves: every series is recorded as RCS, the indices divide by the
+    // curves, and the final chronology goes to the slot.
+    for (int i = 1; i <= 6; ++i)
+        add_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(40 + i), 0.5, 1.5));
+    codes(-2, 2);
+    rdt = 2;
+    trc = gtr = 1;
+    cf = 3;
+    jdt(4) = 32;
+    stand::detrend();
+    EXPECT_TRUE(shown.empty());
+    for (int i = 1; i <= nc; ++i)
+        EXPECT_EQ(jdt(i), -2);
+    for (int k = 1; k <= pool_used(); ++k)
+        ASSERT_NEAR(dx(k) * cx(k), tx(k) * dx(1) * cx(1) / tx(1), 1e-12);
+    for (int p = 1; p <= xyr; ++p) {
+        EXPECT_DOUBLE_EQ(crn(p, 3), xcrn(p, 12));
+        EXPECT_EQ(okc(p, 3), cok(p, 12));
+    }
+    EXPECT_EQ(cyr(3), xyr);
+}
+
 TEST_F(Detrend, EmptyStoreGivesAnEmptyChronology) {
     xfy = 1800, xly = 1900, xyr = 101;
     xcrn(3, 12) = 5;

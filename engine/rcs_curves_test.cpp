@@ -112,10 +112,12 @@ TEST_F(RcsCurves, EqualGroupsFollowTheSortOrder) {
     }
     // A sort code outside 1..4 becomes growth rate and stays so.
     src = 1;
-    tst = 6;
-    stand::multi_alloc();
-    EXPECT_EQ(tst, 4);
-    EXPECT_EQ(cur, 1);
+    for (int code : {0, 5, 6, 7}) {
+        tst = code;
+        stand::multi_alloc();
+        EXPECT_EQ(tst, 4) << code;
+        EXPECT_EQ(cur, 1);
+    }
 }
 
 TEST_F(RcsCurves, CountsSpansAndAges) {
@@ -239,13 +241,13 @@ TEST_F(RcsCurves, AgeCurveIsTheMeanByAgeWithGapsCarried) {
 }
 
 // Five series building one curve with the signal-free values y by age (and by radius class:
-// widths of 1 mm from 1.0 mm make class equal age); three of them end after `deep` ages, so
-// the later ages have only two rings.
+// widths of 1 mm from 1.0 mm make class equal age); two of them end after `deep` ages, so
+// the later ages have only three rings.
 void five_series(const std::vector<double>& y, int deep, int a0 = 1) {
     nc = 0;
     const int n = static_cast<int>(y.size());
     for (int s = 1; s <= 5; ++s) {
-        const int len = s <= 2 ? n : deep;
+        const int len = s <= 3 ? n : deep;
         add(1900, std::vector<double>(y.begin(), y.begin() + len), 1901 - a0, a0);
     }
 }
@@ -394,7 +396,7 @@ TEST_F(RcsCurves, AgeDependentSplineHoldsItsEndOnlyWhenAsked) {
     rdt = 1;
     Vec1<int> cnt(80);
     for (int a = 1; a <= 80; ++a)
-        cnt(a) = a <= 75 ? 5 : 2;
+        cnt(a) = a <= 75 ? 5 : 3;
     auto spline = [&](int offset, int hold) {
         Vec1<double> g(80);
         stand::spline3(80, Span1<const double>(y.data(), 80), cnt, offset, g, hold);
