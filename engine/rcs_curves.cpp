@@ -190,17 +190,20 @@ template <class RowOf> void build(const Curves& c, RowOf row_of, void (*smoother
 
 // Calls f(age row, pool position) for every ring of series i.
 template <class F> void each_age(int i, F f) {
+    const int cap = max_classes();
+    const long a0 = first_age(i);
     for (int k = 1; k <= yr(i); ++k)
-        f(age_row(i, k), ad(i) + k - 1);
+        f(table_row(a0 + k - 1, cap), ad(i) + k - 1);
 }
 
 // Calls f(class row, pool position) for every ring of series i, the class taken before the
 // radius grows by the ring.
 template <class F> void each_class(int i, F f) {
+    const int cap = max_classes();
     double radius = first_radius(i);
     for (int k = 1; k <= yr(i); ++k) {
         const int pos = ad(i) + k - 1;
-        f(class_row(radius), pos);
+        f(class_row(radius, cap), pos);
         radius += x(pos);
     }
 }
@@ -238,20 +241,7 @@ int curve_kind() { return trc >= 1 && trc <= 3 ? trc : 1; }
 int smoothing_kind() { return rdt >= 1 && rdt <= 7 ? rdt : 1; }
 int curve_count_kind() { return src >= 1 && src <= 3 ? src : 1; }
 
-int age_row(int i, int k) {
-    const long a0 = poo == 1 ? static_cast<long>(fy(i)) - pth(i) + 1 : 1L;
-    const int cap = max_classes();
-    return core::clamp_row(static_cast<int>(std::clamp(a0 + k - 1, 0L, static_cast<long>(cap))), cap);
-}
-
-int class_row(double radius) {
-    const int cap = max_classes();
-    if (!(radius >= 0.5))
-        return 1; // classes 0 and below (and a radius that is not a number)
-    if (radius >= cap)
-        return cap;
-    return core::clamp_row(static_cast<int>(std::lround(radius)), cap);
-}
+long first_age(int i) { return poo == 1 ? static_cast<long>(fy(i)) - pth(i) + 1 : 1L; }
 
 double first_radius(int i) { return poo == 1 ? pthr(i) : 1.0; }
 
@@ -269,18 +259,16 @@ void multi_alloc() {
             xnum(p, g) = 0;
     for (int i = 1; i <= nc; ++i) {
         const int g = trm(i), b = trr(i);
-        for (int k = 1; k <= yr(i); ++k) {
-            const int pos = ad(i) + k - 1;
+        each_age(i, [&](int a, int pos) {
             if (xok(pos) != 1)
-                continue;
-            if (const int p = core::row(fy(i) + k - 1, xfy, kYearCap))
+                return;
+            if (const int p = core::row(fy(i) + (pos - ad(i)), xfy, kYearCap))
                 ++xnum(p, g);
             if (b > 0) {
-                const int a = age_row(i, k);
                 ++mcnt(a, b);
                 ++mcnt(a, kCols);
             }
-        }
+        });
     }
     for (int j = 1; j <= kCols; ++j)
         for (int p = 1; p <= kYearCap; ++p)

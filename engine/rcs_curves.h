@@ -12,6 +12,8 @@
 // any age (or class) has first and last row 0.
 #pragma once
 
+#include <cmath>
+
 namespace stand {
 
 // Groups (trr, trm, cur), sample depths by group (xnum, cok, ccnt), group spans (xfa, xla, xaa),
@@ -40,10 +42,21 @@ int curve_kind();
 int smoothing_kind();
 int curve_count_kind();
 
-// Table row of the cambial age of ring k of series i, and of a radius in mm (its class).
-int age_row(int i, int k);
-int class_row(double radius);
-// Radius (mm) before the first ring of series i.
+// Cambial age of the first ring of series i (it may lie outside the tables), and the radius
+// (mm) before it.
+long first_age(int i);
 double first_radius(int i);
+// Table row of an age or class number: forced into 1 .. cap as core::clamp_row does (kept
+// inline here for the loops over every ring).
+inline int table_row(long a, int cap) { return a < 1 ? 1 : (a > cap ? cap : static_cast<int>(a)); }
+// Table row of the radius class of a radius in mm: the nearest integer, halves away from zero,
+// then forced into 1 .. cap (a radius below 0.5 mm is class 0 or less, counted in class 1).
+inline int class_row(double radius, int cap) {
+    if (!(radius >= 0.5))
+        return 1;
+    if (radius >= cap)
+        return cap;
+    return table_row(std::lround(radius), cap);
+}
 
 } // namespace stand

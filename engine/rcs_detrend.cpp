@@ -52,16 +52,18 @@ double positive(double v) { return v > 0.0 && std::isfinite(v) ? v : kLeastCurve
 // Calls f(pool position, curve value) for every ring of series i on curve j by the curve kind.
 template <class F> void each_curve_value(int i, int j, F f) {
     const int kind = curve_kind();
+    const int cap = max_classes();
+    const long a0 = first_age(i);
     double radius = first_radius(i);
     for (int k = 1; k <= yr(i); ++k) {
         const int pos = ad(i) + k - 1;
         double v = 0.0;
         if (kind == 1) {
-            v = curve_at(msmo, sfy, sly, age_row(i, k), j);
+            v = curve_at(msmo, sfy, sly, table_row(a0 + k - 1, cap), j);
         } else {
-            const double d = curve_at(dsmo, dfy, dly, class_row(radius), j);
+            const double d = curve_at(dsmo, dfy, dly, class_row(radius, cap), j);
             radius += x(pos);
-            v = kind == 2 ? d : (curve_at(msmo, sfy, sly, age_row(i, k), j) + d) / 2.0;
+            v = kind == 2 ? d : (curve_at(msmo, sfy, sly, table_row(a0 + k - 1, cap), j) + d) / 2.0;
         }
         f(pos, positive(v));
     }
