@@ -17,6 +17,7 @@
 #include "engine/detrend.h"
 #include "engine/rcs_curves.h"
 #include "series/options.h"
+#include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/index_setup.h"
 #include "testing/workdir.h"
@@ -601,6 +602,32 @@ TEST_F(RcsDetrend, FullSpanAndBeyondTheTables) {
             ASSERT_TRUE(std::isfinite(dx(k)) && cx(k) > 0) << k;
         for (int p = 1; p <= xyr; ++p)
             ASSERT_TRUE(std::isfinite(xcrn(p, 12)) && std::isfinite(xcsm(p, 12))) << p;
+    }
+}
+
+TEST_F(RcsDetrend, RealFilesUnderEveryCurveKind) {
+    // gp.rwl has a pith file beside it; ca533.rwl has none (pith one year before, 0.1 mm).
+    const std::filesystem::path real =
+        std::filesystem::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real";
+    for (const char* file : {"gp.rwl", "ca533.rwl"}) {
+        nc = 0;
+        ASSERT_TRUE(stand::read_rft((real / file).string()));
+        for (int kind = 1; kind <= 3; ++kind) {
+            SCOPED_TRACE(std::string(file) + " trc " + std::to_string(kind));
+            codes();
+            trc = kind;
+            rdt = 1;
+            src = 2;
+            srcno = 3;
+            bfc = 3;
+            sfo = 2;
+            stand::detrend();
+            EXPECT_GT(stand::detail::rcs_passes(), 1);
+            for (int k = 1; k <= pool_used(); ++k)
+                ASSERT_TRUE(std::isfinite(dx(k)) && cx(k) > 0) << k;
+            for (int p = 1; p <= xyr; ++p)
+                ASSERT_TRUE(std::isfinite(xcrn(p, 12)) && std::isfinite(xcsm(p, 12))) << p;
+        }
     }
 }
 
