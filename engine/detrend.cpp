@@ -12,6 +12,7 @@
 #include "engine/armodel.h"
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
+#include "engine/rcs_detrend.h"
 #include "engine/stabilise.h"
 #include "engine/stats.h"
 #include "series/options.h"
@@ -462,11 +463,6 @@ void detrend() {
                       ": not detrended");
         return;
     }
-    if (idt == -2) {
-        core::message("RCS detrending is not available yet");
-        return;
-    }
-
     const int n = pool_used();
     if (itn == 3) {
         basal();
@@ -479,7 +475,13 @@ void detrend() {
     for (int k = 1; k <= n; ++k)
         fx(k) = tx(k);
 
-    cur_detrend();
+    if (idt == -2) {
+        rcs_detrend();
+        for (int i = 1; i <= nc; ++i)
+            jdt(i) = -2;
+    } else {
+        cur_detrend();
+    }
 
     crn_sdev();
     if (idb == 2)

@@ -1,8 +1,9 @@
 // The standardisation driver and the curve-fit detrending. stand::detrend is the engine's one
-// entry: it transforms the measurements of the series store, removes each series' growth trend,
+// entry: it transforms the measurements of the series store, removes each series' growth trend
+// (by fitted curves and splines, or with idt -2 by regional curves: see rcs_detrend.h),
 // averages the indices into the current chronology (column 12), derives its spread, normal
-// scores, chronology type and stabilisation, smooths it and copies it into bank slot detdata::cf.
-// Every step takes no arguments: they read the option codes and work on the module data.
+// scores, chronology type and stabilisation, smooths it and copies it into bank slot
+// detdata::cf. Every step takes no arguments: they read the option codes and the module data.
 //
 // Ring t of series i lies at pool position ad(i) + t - 1 and falls on chronology row
 // fy(i) - xfy + t. A valid row is one with at least two present rings (xnum(row, 12) >= 2).

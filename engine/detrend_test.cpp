@@ -301,6 +301,29 @@ TEST_F(Detrend, DepthSpanAndBankSlot) {
         EXPECT_EQ(trm(i) * trr(i), 1);
 }
 
+TEST_F(Detrend, RegionalCurvesThroughTheDriver) {
+    // RCS in place of the curves: every series is recorded as RCS, the indices divide by the
+    // curves, and the final chronology goes to the slot.
+    for (int i = 1; i <= 6; ++i)
+        add_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(40 + i), 0.5, 1.5));
+    codes(-2, 2);
+    rdt = 2;
+    trc = gtr = 1;
+    cf = 3;
+    jdt(4) = 32;
+    stand::detrend();
+    EXPECT_TRUE(shown.empty());
+    for (int i = 1; i <= nc; ++i)
+        EXPECT_EQ(jdt(i), -2);
+    for (int k = 1; k <= pool_used(); ++k)
+        ASSERT_NEAR(dx(k) * cx(k), tx(k) * dx(1) * cx(1) / tx(1), 1e-12);
+    for (int p = 1; p <= xyr; ++p) {
+        EXPECT_DOUBLE_EQ(crn(p, 3), xcrn(p, 12));
+        EXPECT_EQ(okc(p, 3), cok(p, 12));
+    }
+    EXPECT_EQ(cyr(3), xyr);
+}
+
 TEST_F(Detrend, EmptyStoreGivesAnEmptyChronology) {
     xfy = 1800, xly = 1900, xyr = 101;
     xcrn(3, 12) = 5;
@@ -318,26 +341,19 @@ TEST_F(Detrend, EmptyStoreGivesAnEmptyChronology) {
 }
 
 TEST_F(Detrend, RefusedRunsChangeNothing) {
-    struct Case {
-        int first2, code;
-        std::string message;
-    } cases[] = {
-        {5000, 5, "Chronology span 10002 years, over 10000: not detrended"},
-        {1900, -2, "RCS detrending is not available yet"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+    for (int code : {5, -2}) {
+        SCOPED_TRACE(code);
         detdata::nc = 0; // a new store (the arrays are rewritten)
         shown.clear();
         add_series(-5000, {1, 2});
-        add_series(c.first2, {1, 2});
-        codes(c.code, 2);
+        add_series(5000, {1, 2});
+        codes(code, 2);
         tx(1) = fx(1) = cx(1) = dx(1) = 7;
         xcrn(1, 12) = 7;
         xyr = 3;
         jdt(1) = 7;
         stand::detrend();
-        EXPECT_EQ(shown, std::vector<std::string>{c.message});
+        EXPECT_EQ(shown, std::vector<std::string>{"Chronology span 10002 years, over 10000: not detrended"});
         EXPECT_EQ(tx(1) + fx(1) + cx(1) + dx(1), 28.0);
         EXPECT_EQ(xcrn(1, 12), 7.0);
         EXPECT_EQ(xyr, 3);

@@ -1,0 +1,133 @@
+// Cost of the whole standardisation (stand::detrend) by regional curves on 5000 synthetic series
+// of 300 years with pith offsets, under Sylvor's capacities (1.5 million rings): eleven curves
+// from equal groups of the growth-rate order with signal-free iteration (sfono 10), by cambial
+// age and by age and radius class, with the arithmetic and the biweight chronology, the final
+// chronology as the mean of all indices or of the group chronologies; and a single curve for
+// comparison. The counters give the passes run and the time per pass; BM_rcs_pass times one
+// pass alone (curves, curve values, indices, level and chronologies) after a full run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/array.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/rng.h"
+#include "engine/detrend.h"
+#include "engine/rcs_detrend.h"
+#include "series/options.h"
+#include "series/store.h"
+
+namespace {
+
+// nser series of len rings, first years spread over `spread` years, pith 1 to 40 years before
+// the first ring at 0.1 to 20 mm: a negative exponential age trend times a common AR(1) signal
+// times each tree's own noise.
+void make_population(int nser, int len, int spread) {
+    using namespace detdata;
+    reset_store();
+    reset_options();
+    core::Rng rng(4711);
+    auto normal = [&] {
+        double u1 = 0.0;
+        while (u1 <= 0.0)
+            u1 = rng.uniform();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * rng.uniform());
+    };
+    const int span = len + spread;
+    core::Vec1<double> common(span);
+    double c = 0.0;
+    for (int t = 1; t <= span; ++t) {
+        c = 0.5 * c + 0.15 * normal();
+        common(t) = 1.0 + c;
+    }
+    for (int i = 1; i <= nser; ++i) {
+        const int start = (i * 7919) % (spread + 1);
+        const int a0 = 1 + i % 40;
+        fy(i) = 1001 + start;
+        yr(i) = len;
+        ly(i) = fy(i) + len - 1;
+        pth(i) = fy(i) - a0 + 1;
+        pthr(i) = 0.5 * a0;
+        nam(i) = std::to_string(100000 + i);
+        ad(i + 1) = ad(i) + len;
+        const double a = 1.0 + 0.5 * rng.uniform(), b = 0.01 + 0.02 * rng.uniform(),
+                     k = 0.3 + 0.3 * rng.uniform();
+        for (int t = 1; t <= len; ++t) {
+            const int pos = ad(i) + t - 1;
+            x(pos) = std::max(0.01, (a * std::exp(-b * (a0 + t - 1)) + k) * common(start + t) *
+                                        (1.0 + 0.15 * normal()));
+            xok(pos) = 1;
+        }
+    }
+    nc = nser;
+    cf = 1;
+    idt = -2;
+    itn = 1, ind = 1, isb = 1, idb = 1, jrb = 1, poo = 1, tst = 4, gtr = 1, rdt = 1;
+    sfo = 2;
+    sfono = 10;
+    cdsp = 40;
+}
+
+// The population under the arguments: number of curves, curve kind trc, mean krb, final
+// chronology bfc.
+void set_up(const benchmark::State& state) {
+    core::set_program(core::Program::sylvor);
+    core::set_message_display([](const std::string&) {});
+    make_population(5000, 300, 700);
+    const int curves = static_cast<int>(state.range(0));
+    detdata::src = curves > 1 ? 2 : 1;
+    detdata::srcno = curves;
+    detdata::trc = static_cast<int>(state.range(1));
+    detdata::krb = static_cast<int>(state.range(2));
+    detdata::bfc = static_cast<int>(state.range(3));
+}
+
+void BM_rcs_detrend(benchmark::State& state) {
+    set_up(state);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        stand::detrend();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(detdata::xcrn.column(12));
+    }
+    const int passes = stand::detail::rcs_passes();
+    state.counters["passes"] = passes;
+    state.counters["ms_per_pass"] = 1000.0 * total / static_cast<double>(state.iterations()) / passes;
+    core::set_message_display({});
+    core::set_program(core::Program::kesta);
+}
+BENCHMARK(BM_rcs_detrend)
+    ->ArgNames({"curves", "trc", "krb", "bfc"})
+    ->Args({11, 1, 1, 1})
+    ->Args({11, 1, 1, 2})
+    ->Args({11, 3, 1, 2})
+    ->Args({11, 1, 2, 1})
+    ->Args({11, 3, 2, 2})
+    ->Args({1, 1, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_rcs_pass(benchmark::State& state) {
+    set_up(state);
+    stand::detrend();
+    for (auto _ : state) {
+        stand::det_sf_rcs();
+        benchmark::DoNotOptimize(detdata::xcrn.column(12));
+    }
+    core::set_message_display({});
+    core::set_program(core::Program::kesta);
+}
+BENCHMARK(BM_rcs_pass)
+    ->ArgNames({"curves", "trc", "krb", "bfc"})
+    ->Args({11, 1, 1, 1})
+    ->Args({11, 3, 1, 2})
+    ->Args({11, 1, 2, 1})
+    ->Args({11, 3, 2, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+} // namespace
