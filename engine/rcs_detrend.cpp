@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/array.h"
 #include "core/program.h"
@@ -32,7 +31,10 @@ constexpr int kGroups = kCols - 1;
 // rings), the previous pass's final chronology and the largest change of every pass.
 core::Vec1<int> valid(kYearCap);
 core::Vec1<double> prev(kYearCap);
-std::vector<double> changes;
+// Largest change of the chronology at passes 2 .. (test and benchmark view; later passes of a
+// very long run are not recorded).
+constexpr int kRecorded = 100;
+core::Vec1<double> changes(kRecorded);
 int passes_run = 0;
 
 // Smoothed value of curve j at row a, the row forced into the curve's range; a curve without
@@ -159,10 +161,7 @@ void smooth_chronologies(int years) {
 
 namespace detail {
 int rcs_passes() { return passes_run; }
-double rcs_change(int q) {
-    return q >= 2 && q <= static_cast<int>(changes.size()) + 1 ? changes[static_cast<std::size_t>(q - 2)]
-                                                               : -1.0;
-}
+double rcs_change(int q) { return q >= 2 && q <= std::min(passes_run, kRecorded) ? changes(q) : -1.0; }
 } // namespace detail
 
 void rcs_det() {
@@ -275,7 +274,7 @@ void rcs_detrend() {
         valid(p) = p <= years && xnum(p, kCols) >= 2 ? 1 : 0;
     const int passes = 1 + (sfo == 2 ? std::max(sfono, 0) : 0);
     passes_run = 0;
-    changes.clear();
+    changes.fill(-1.0);
     for (int q = 1; q <= passes; ++q) {
         if (q > 1)
             signal_free();
@@ -285,7 +284,8 @@ void rcs_detrend() {
             double largest = 0.0;
             for (int p = 1; p <= years; ++p)
                 largest = std::max(largest, std::abs(xcrn(p, kCols) - prev(p)));
-            changes.push_back(largest);
+            if (q <= kRecorded)
+                changes(q) = largest;
             if (largest < kSettled)
                 break;
         }
