@@ -19,51 +19,14 @@
 #include "engine/rcs_detrend.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/population.h"
 
 namespace {
 
-// nser series of len rings, first years spread over `spread` years, pith 1 to 40 years before
-// the first ring at 0.1 to 20 mm: a negative exponential age trend times a common AR(1) signal
-// times each tree's own noise.
+// The benchmark population with the options every run shares.
 void make_population(int nser, int len, int spread) {
     using namespace detdata;
-    reset_store();
-    reset_options();
-    core::Rng rng(4711);
-    auto normal = [&] {
-        double u1 = 0.0;
-        while (u1 <= 0.0)
-            u1 = rng.uniform();
-        return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * rng.uniform());
-    };
-    const int span = len + spread;
-    core::Vec1<double> common(span);
-    double c = 0.0;
-    for (int t = 1; t <= span; ++t) {
-        c = 0.5 * c + 0.15 * normal();
-        common(t) = 1.0 + c;
-    }
-    for (int i = 1; i <= nser; ++i) {
-        const int start = (i * 7919) % (spread + 1);
-        const int a0 = 1 + i % 40;
-        fy(i) = 1001 + start;
-        yr(i) = len;
-        ly(i) = fy(i) + len - 1;
-        pth(i) = fy(i) - a0 + 1;
-        pthr(i) = 0.5 * a0;
-        nam(i) = std::to_string(100000 + i);
-        ad(i + 1) = ad(i) + len;
-        const double a = 1.0 + 0.5 * rng.uniform(), b = 0.01 + 0.02 * rng.uniform(),
-                     k = 0.3 + 0.3 * rng.uniform();
-        for (int t = 1; t <= len; ++t) {
-            const int pos = ad(i) + t - 1;
-            x(pos) = std::max(0.01, (a * std::exp(-b * (a0 + t - 1)) + k) * common(start + t) *
-                                        (1.0 + 0.15 * normal()));
-            xok(pos) = 1;
-        }
-    }
-    nc = nser;
-    cf = 1;
+    testsupport::make_population(nser, len, spread, 4711, 40, 0.5);
     idt = -2;
     itn = 1, ind = 1, isb = 1, idb = 1, jrb = 1, poo = 1, tst = 4, gtr = 1, rdt = 1;
     sfo = 2;

@@ -86,9 +86,13 @@ std::string value_text(const ValueLine& v) {
 }
 
 std::string line_style_text(const detdata::LineStyle& s) {
-    return std::string(s.on ? "T" : "F") + core::fmt_i(s.thickness, 3, Ovf::stars) +
-           core::fmt_i(s.style, 3, Ovf::stars) + core::fmt_i(s.colour, 3, Ovf::stars) + "  " +
-           core::pad(s.label, 30);
+    std::string t = s.on ? "T" : "F";
+    t += core::fmt_i(s.thickness, 3, Ovf::stars);
+    t += core::fmt_i(s.style, 3, Ovf::stars);
+    t += core::fmt_i(s.colour, 3, Ovf::stars);
+    t += "  ";
+    t += core::pad(s.label, 30);
+    return t;
 }
 
 // An integer from columns col .. col + width - 1, blanks anywhere in the field ignored, a blank
