@@ -40,17 +40,11 @@ int add_series(int first, const std::vector<double>& v) {
 
 constexpr double kPi = 3.141592653589793;
 
-class Detrend : public ::testing::Test {
+class Detrend : public testsupport::EngineTest {
   protected:
     void SetUp() override {
-        core::set_program(core::Program::kesta);
-        testsupport::reset_data();
-        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        EngineTest::SetUp();
         codes(5, 1);
-    }
-    void TearDown() override {
-        core::set_message_display({});
-        core::set_program(core::Program::kesta);
     }
     // The standard codes with detrending `method` and signal-free switch `sf`, slot 1.
     static void codes(int method, int sf) {
@@ -79,7 +73,6 @@ class Detrend : public ::testing::Test {
             v.push_back(pool(ring_pos(i, k)));
         return v;
     }
-    std::vector<std::string> shown;
 };
 
 // ---- methods, fallbacks, floors and indices

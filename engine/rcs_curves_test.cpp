@@ -22,12 +22,10 @@ using namespace detdata;
 using core::Span1;
 using core::Vec1;
 
-class RcsCurves : public ::testing::Test {
+class RcsCurves : public testsupport::EngineTest {
   protected:
     void SetUp() override {
-        core::set_program(core::Program::kesta);
-        testsupport::reset_data();
-        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        EngineTest::SetUp();
         idt = -2;
         itn = ind = krb = isb = sfo = src = trc = gtr = bfc = idb = jrb = 1;
         poo = 2;
@@ -37,11 +35,6 @@ class RcsCurves : public ::testing::Test {
         rdtno = 60;
         gtrno = 50;
     }
-    void TearDown() override {
-        core::set_message_display({});
-        core::set_program(core::Program::kesta);
-    }
-    std::vector<std::string> shown;
 };
 
 // A series from year `first` whose pith is in `pith` (0: the year before) at `dist` mm; `fxv`

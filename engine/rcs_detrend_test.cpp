@@ -29,19 +29,16 @@ using core::Vec1;
 
 constexpr double kPi = 3.141592653589793;
 
-class RcsDetrend : public ::testing::Test {
+class RcsDetrend : public testsupport::EngineTest {
   protected:
     void SetUp() override {
-        core::set_program(core::Program::kesta);
-        testsupport::reset_data();
-        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        EngineTest::SetUp();
         codes();
         dir.enter("rcs");
     }
     void TearDown() override {
         dir.leave();
-        core::set_message_display({});
-        core::set_program(core::Program::kesta);
+        EngineTest::TearDown();
     }
     // RCS with one age curve, no smoothing, no iteration, the standard chronology steps, slot 1.
     static void codes() {
@@ -56,7 +53,6 @@ class RcsDetrend : public ::testing::Test {
         cdsp = 30;
         cf = 1;
     }
-    std::vector<std::string> shown;
     testsupport::WorkDir dir;
 };
 

@@ -6,10 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
+#include "core/program.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
 
 namespace testsupport {
+
+// The engine as Kesta runs it, module data at start values; the engine's messages are collected
+// in `shown` instead of being shown on a page.
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        reset_data();
+        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        core::set_program(core::Program::kesta);
+    }
+    std::vector<std::string> shown;
+};
 
 // Appends a series in RCS group `group` whose values go to x, dx and fx alike; a value of -9
 // marks a missing ring. Returns its number.
