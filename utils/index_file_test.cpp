@@ -233,6 +233,18 @@ TEST_F(IndexFile, BankCapacity) {
     EXPECT_EQ(cly(1), 8999);
     EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
 
+    // Exactly 10000 years are read whole, without a message.
+    big.resize(big.size() - 2);
+    write("exact.crn", big);
+    const auto said = messages().size();
+    icf = 0;
+    keys(1);
+    crcsutil::read_index("exact.crn");
+    EXPECT_EQ(messages().size(), said);
+    EXPECT_EQ(cyr(1), 10000);
+    EXPECT_EQ(cly(1), 8999);
+    EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
+
     icf = 120;
     cyr(120) = 7; // a full bank loads nothing
     keys(1);
