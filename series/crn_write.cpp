@@ -267,9 +267,10 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     for (int j = 0; j < nlines; ++j) {
         const int decade = d0 + 10 * j;
         const int year = j == 0 ? fy : decade;
-        // Below -999 the site code gives a column to the year.
+        // Below -999 the site code gives a column to the year; else column 6, which carries the
+        // sign of such a year, takes a "-" of the site code as "_".
         std::string line = decade < -999 ? core::pad(site, 5) + core::fmt_i(year, 5)
-                                         : core::pad(site, 6) + core::fmt_i(year, 4);
+                                         : name_field(site, 6, 6) + core::fmt_i(year, 4);
         for (int s = 10 * j; s <= 10 * j + 9; ++s)
             line += core::fmt_i(wv(s + 1), 4) + core::fmt_i(wd(s + 1), 3);
         line += tail;

@@ -31,7 +31,8 @@ void save_column();
 // Writes the three header lines that describe the standardisation options.
 void crn_head();
 // Writes one series as Tucson chronology decade lines: n values from year (or age) fy, their
-// sample depths, the 3-character series code; name is shown when a write fails.
+// sample depths, the 3-character series code; name is shown when a write fails. The site code
+// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_".
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name);
 // Writes bank slot detdata::cf as a Tucson chronology file of one block.

@@ -103,16 +103,6 @@ long long tucson_value(const core::Vec1<double>& a, int p, bool& clamped) {
     return fit(w, -99999, 999999, clamped);
 }
 
-// The first `width` characters of a series name, blank-padded, with an 8th character "-" as
-// "_": in a Tucson line column 8 carries the sign of a year, so a "-" there would read back as
-// a year before 0, and the pith file takes the same name so that the two still match.
-std::string name_field(const std::string& name, int width) {
-    std::string nm = core::pad(name, width);
-    if (width >= 8 && nm[7] == '-')
-        nm[7] = '_';
-    return nm;
-}
-
 // An integer left-aligned in w columns (wider when it needs more).
 std::string left_i(long long v, int w) {
     std::string s = core::fmt_i(v, 1);
@@ -138,6 +128,13 @@ bool put_values(OutFile& out, int count, int per, int width, F value, std::strin
 
 } // namespace
 
+std::string name_field(std::string_view name, int width, int sign) {
+    std::string nm = core::pad(name, width);
+    if (sign <= width && core::sub(nm, sign, 1) == "-")
+        core::put(nm, sign, "_");
+    return nm;
+}
+
 // ---- Tucson decadal layout
 
 void write_raw(std::string_view name, const core::Vec1<double>& a) { write_rawft(name, a, 1, detdata::nc); }
@@ -152,7 +149,7 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         const int fy = detdata::fy(s), n = detdata::yr(s), at = detdata::ad(s);
-        const std::string nm = name_field(detdata::nam(s), 8);
+        const std::string nm = name_field(detdata::nam(s), 8, 8);
         // Positions 1..n are the rings, n + 1 the end marker. The first line runs to the year
         // before the next multiple of 10, every later line holds a decade.
         const int o = ((fy % 10) + 10) % 10;
@@ -254,8 +251,9 @@ void write_pithft(std::string_view name, int first, int last) {
         return;
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
-        // The distance in cm with four decimals (0.001 mm), so that it reads back as written.
-        const std::string line = name_field(detdata::nam(s), 10) + core::fmt_i(detdata::pth(s), 6) +
+        // The name as in the Tucson file (its 8th character "-" as "_"), so that the two still
+        // match; the distance in cm with four decimals (0.001 mm), so that it reads back as written.
+        const std::string line = name_field(detdata::nam(s), 10, 8) + core::fmt_i(detdata::pth(s), 6) +
                                  core::fmt_fit(detdata::pthr(s) / 10.0, 8, 4);
         if (!out.put(line, "Write", fname))
             return;

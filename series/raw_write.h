@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/array.h"
@@ -26,6 +27,12 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a);
 void write_pith(std::string_view name);
 // The same for the series at sort positions first to last.
 void write_pithft(std::string_view name, int first, int last);
+
+// The first `width` characters of a name, blank-padded, with a "-" in column `sign` written as
+// "_": in a Tucson line that column carries the sign of a year, so a "-" there would read back
+// as a year before 0 (series names in column 8 of raw files, site codes in column 6 of
+// chronology files).
+std::string name_field(std::string_view name, int width, int sign);
 
 // An output text file of the writers. A failed open or write shows the error box once (the
 // status detdata::ios is the errno of the failed operation) and abandons the file: nothing

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "engine/curvefit.h"
 #include "engine/stats.h"
@@ -42,7 +43,7 @@ void boots() {
         return;
     rng().reseed(kBootSeed);
     const int c = cf;
-    std::vector<double> w(static_cast<std::size_t>(std::max(nc, 1)));
+    core::Vec1<double> w(std::max(nc, 1));
     core::Vec1<double> means(kBoot);
     const int first = cfy(c);
     const int last = std::min(cly(c), first + kYearCap - 1);
@@ -52,13 +53,15 @@ void boots() {
         int m = 0;
         if (!failed)
             for (int i = 1; i <= nc; ++i)
-                if (fy(i) <= y && y <= ly(i))
-                    w[static_cast<std::size_t>(m++)] = dx(ad(i) + y - fy(i));
+                if (fy(i) <= y && y <= ly(i)) {
+                    ++m;
+                    w(m) = dx(ad(i) + y - fy(i));
+                }
         if (failed || m < kBootMin) {
             crn(row, c + 1) = crn(row, c + 2) = crn(row, c);
             continue;
         }
-        const core::Span1<const double> ws(w.data(), m);
+        const core::Span1<const double> ws(w, 1, m);
         bootstrap(ws, means, m, kBoot);
         double mean = 0;
         for (int i = 1; i <= m; ++i)

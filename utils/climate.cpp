@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/raw_read.h"
@@ -202,15 +203,20 @@ bool write_met(std::string_view name, std::string_view header, int first, int la
 
 void write_metsav(std::string_view name) {
     using namespace detdata;
-    std::vector<int> ks;
-    for (int j = 1; j <= std::min(chs, chc.size()); ++j)
-        if (chc(j) >= 1 && chc(j) <= kMetSeries)
-            ks.push_back(chc(j));
+    // The valid series numbers among the chosen entries, ks(1 .. nk).
+    const int nchosen = std::clamp(chs, 0, chc.size());
+    core::Vec1<int> ks(nchosen);
+    int nk = 0;
+    for (int j = 1; j <= nchosen; ++j)
+        if (chc(j) >= 1 && chc(j) <= kMetSeries) {
+            ++nk;
+            ks(nk) = chc(j);
+        }
     std::vector<savetab::Head> heads;
-    for (int k : ks)
-        heads.push_back({mfy(k), mly(k), mnam(k)});
+    for (int j = 1; j <= nk; ++j)
+        heads.push_back({mfy(ks(j)), mly(ks(j)), mnam(ks(j))});
     savetab::write(name, heads, 1, [&](int j, int y) {
-        const int k = ks[static_cast<std::size_t>(j - 1)];
+        const int k = ks(j);
         const long row = static_cast<long>(y) - mfy(k) + 1;
         if (y < mfy(k) || y > mly(k) || row < 1 || row > kMetYears || okm(static_cast<int>(row), k) != 1)
             return kMissing;

@@ -32,12 +32,23 @@ void choose_first() {
     detdata::chc(1) = 1;
 }
 
-// The valid slot numbers among the chosen entries chc(1 .. chs).
-std::vector<int> chosen_slots() {
-    std::vector<int> ks;
-    for (int j = 1; j <= std::min(detdata::chs, detdata::chc.size()); ++j)
-        if (detdata::chc(j) >= 1 && detdata::chc(j) <= detdata::kSlots)
-            ks.push_back(detdata::chc(j));
+// Whether chosen entry chc(j) names a slot.
+bool chosen_slot(int j) { return detdata::chc(j) >= 1 && detdata::chc(j) <= detdata::kSlots; }
+
+// The valid slot numbers among the chosen entries chc(1 .. chs), in their order.
+core::Vec1<int> chosen_slots() {
+    const int chosen = std::clamp(detdata::chs, 0, detdata::chc.size());
+    int n = 0;
+    for (int j = 1; j <= chosen; ++j)
+        if (chosen_slot(j))
+            ++n;
+    core::Vec1<int> ks(n);
+    n = 0;
+    for (int j = 1; j <= chosen; ++j)
+        if (chosen_slot(j)) {
+            ++n;
+            ks(n) = detdata::chc(j);
+        }
     return ks;
 }
 
@@ -98,11 +109,13 @@ bool next_line(std::string_view label, std::string_view name) {
     return false;
 }
 
-// One chronology as read: values in file units (thousandths) and depths, from its first year.
+// One chronology as read: values in file units (thousandths) and depths of its years 1 .. n,
+// from its first year.
 struct Chron {
     std::string name;
     int first = 0;
-    std::vector<int> v, d;
+    int n = 0;
+    core::Vec1<int> v, d;
 };
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
@@ -150,24 +163,28 @@ bool stage(Chron& c, const std::string& name) {
     if (src.failed)
         return false;
 
-    bool cut = false;
+    // Positions p (0 .. 9 on a line) taken from each line: from j on the first, up to the last
+    // value with data on the last.
     const std::size_t last = lines.size() - 1;
-    for (std::size_t li = 0; li <= last; ++li) {
-        const Decade& l = lines[li];
-        const int lo = li == 0 ? j : 0;
-        int hi = 9;
-        if (li == last) // the block's last line ends at its last value with data
-            while (hi >= 0 && l.v[static_cast<std::size_t>(hi)] == kGap)
-                --hi;
-        for (int p = lo; p <= hi; ++p) {
-            if (static_cast<int>(c.v.size()) >= kYearCap) {
-                cut = true;
-                break;
-            }
-            c.v.push_back(l.v[static_cast<std::size_t>(p)]);
-            c.d.push_back(l.d[static_cast<std::size_t>(p)]);
+    int hi_last = 9;
+    while (hi_last >= 0 && lines[last].v[static_cast<std::size_t>(hi_last)] == kGap)
+        --hi_last;
+    const auto lo_of = [&](std::size_t li) { return li == 0 ? j : 0; };
+    const auto hi_of = [&](std::size_t li) { return li == last ? hi_last : 9; };
+    long total = 0;
+    for (std::size_t li = 0; li <= last; ++li)
+        total += std::max(hi_of(li) - lo_of(li) + 1, 0);
+    const bool cut = total > kYearCap;
+    c.n = static_cast<int>(std::min<long>(total, kYearCap));
+    c.v.resize(c.n);
+    c.d.resize(c.n);
+    int r = 0;
+    for (std::size_t li = 0; li <= last && r < c.n; ++li)
+        for (int p = lo_of(li); p <= hi_of(li) && r < c.n; ++p) {
+            ++r;
+            c.v(r) = lines[li].v[static_cast<std::size_t>(p)];
+            c.d(r) = lines[li].d[static_cast<std::size_t>(p)];
         }
-    }
     if (cut)
         stand::out_err(core::rtrim(name) + " - more than 10000 years, the rest not read");
     return true;
@@ -176,15 +193,15 @@ bool stage(Chron& c, const std::string& name) {
 // Puts a chronology as read into slot s.
 void commit(int s, const Chron& c) {
     using namespace detdata;
-    const int n = static_cast<int>(c.v.size());
+    const int n = c.n;
     wnam(s) = c.name;
     cfy(s) = c.first;
     cyr(s) = n;
     cly(s) = c.first + n - 1;
     for (int r = 1; r <= kYearCap; ++r) {
         const bool in = r <= n;
-        crn(r, s) = in ? c.v[static_cast<std::size_t>(r - 1)] / 1000.0 : 0.0;
-        num(r, s) = in ? c.d[static_cast<std::size_t>(r - 1)] : 0;
+        crn(r, s) = in ? c.v(r) / 1000.0 : 0.0;
+        num(r, s) = in ? c.d(r) : 0;
         okc(r, s) = in && num(r, s) > 0 ? 1 : 0;
     }
 }
@@ -236,12 +253,12 @@ void write_crnsav(std::string_view name) {
 
 void write_indsav(std::string_view name) {
     using namespace detdata;
-    const std::vector<int> ks = chosen_slots();
+    const core::Vec1<int> ks = chosen_slots();
     std::vector<savetab::Head> heads;
     for (int k : ks)
         heads.push_back({cfy(k), cly(k), wnam(k)});
     const int rows = savetab::write(name, heads, 3, [&](int j, int y) {
-        const int k = ks[static_cast<std::size_t>(j - 1)];
+        const int k = ks(j);
         const long row = static_cast<long>(y) - cfy(k) + 1;
         if (y < cfy(k) || y > cly(k) || row < 1 || row > kYearCap)
             return kNoIndex;
@@ -249,7 +266,7 @@ void write_indsav(std::string_view name) {
         return std::isfinite(x) ? x : kNoIndex;
     });
     if (rows > 0)
-        namc = core::rtrim(wnam(ks.back()));
+        namc = core::rtrim(wnam(ks(ks.size())));
 }
 
 void read_indsav(std::string_view name) {

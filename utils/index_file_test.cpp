@@ -94,25 +94,33 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
     using namespace detdata;
     struct Case {
         int first, n;
+        std::string name, site; // the slot's name, the site code of its decade lines
     } cases[] = {
-        {1900, 10},  // a second decade line of missing pairs
-        {1905, 27},  // starts inside a decade
-        {1901, 5},   // a single decade line
-        {1881, 29},  // ends on a tenth pair
-        {-1205, 23}, // BC years, with the sign in column 6
-        {-1015, 31}, // across -1000: both year layouts
-        {1, 9999},   // a long one
+        {1900, 10, "Torn MXD", "Torn M"}, // a second decade line of missing pairs
+        {1905, 27, "Torn MXD", "Torn M"}, // starts inside a decade
+        {1901, 5, "Torn MXD", "Torn M"},  // a single decade line
+        {1881, 29, "Torn MXD", "Torn M"}, // ends on a tenth pair
+        {-1205, 23, "Torn MXD", "Torn "}, // BC years, with the sign in column 6
+        {-1015, 31, "Torn MXD", "Torn "}, // across -1000: both year layouts
+        {1, 9999, "Torn MXD", "Torn M"},  // a long one
+        // A "-" as 6th character of the name would read as the sign of every year.
+        {1905, 27, "POLAR-URALS", "POLAR_"},
+        {-515, 23, "POLAR-URALS", "POLAR_"},
+        {-1015, 31, "POLAR-URALS", "POLAR"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(c.name + " " + std::to_string(c.first));
         reset_store();
-        fill_slot(1, c.first, c.n, "Torn MXD");
+        fill_slot(1, c.first, c.n, c.name);
         cf = 1;
         stand::write_index("t.crn");
+        const auto lines = lines_of("t.crn");
+        ASSERT_GT(lines.size(), 3u);
+        EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
         icf = 1;
         crcsutil::read_index("t.crn");
         ASSERT_EQ(icf, 2);
-        EXPECT_EQ(wnam(2), "Torn MXD");
+        EXPECT_EQ(wnam(2), c.name);
         same_slot(1, 2);
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
@@ -229,6 +237,18 @@ TEST_F(IndexFile, BankCapacity) {
     EXPECT_EQ(messages().back(), "big - more than 10000 years, the rest not read");
     EXPECT_EQ(icf, 1);
     EXPECT_EQ(cfy(1), -1000);
+    EXPECT_EQ(cyr(1), 10000);
+    EXPECT_EQ(cly(1), 8999);
+    EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);
+
+    // Exactly 10000 years are read whole, without a message.
+    big.resize(big.size() - 2);
+    write("exact.crn", big);
+    const auto said = messages().size();
+    icf = 0;
+    keys(1);
+    crcsutil::read_index("exact.crn");
+    EXPECT_EQ(messages().size(), said);
     EXPECT_EQ(cyr(1), 10000);
     EXPECT_EQ(cly(1), 8999);
     EXPECT_DOUBLE_EQ(crn(10000, 1), 1.099);

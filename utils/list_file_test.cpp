@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
@@ -45,8 +46,7 @@ class ListFile : public ::testing::Test {
     void SetUp() override {
         core::set_program(core::Program::kesta);
         work_.enter("listfile");
-        testsupport::reset_data();
-        reset_settings();
+        testsupport::reset_all();
         testsupport::open_test_page();
         core::set_message_display([this](const std::string& t) { shown.push_back(t); });
         lnam = "ars.fil";

@@ -13,6 +13,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "utils/settings.h"
 
@@ -25,8 +26,7 @@ class OptionsFile : public ::testing::Test {
     void SetUp() override {
         core::set_program(core::Program::kesta);
         work_.enter("optfile");
-        testsupport::reset_data();
-        detdata::reset_settings();
+        testsupport::reset_all();
         testsupport::open_test_page();
     }
     void TearDown() override {

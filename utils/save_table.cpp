@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "series/raw_read.h"
@@ -113,7 +114,7 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
         }
     }
     // Years kept of each kept series.
-    std::vector<int> last(static_cast<std::size_t>(t.kept));
+    core::Vec1<int> last(t.kept);
     for (int j = 1; j <= t.kept; ++j) {
         const Head& h = t.heads[static_cast<std::size_t>(j - 1)];
         int l = h.last;
@@ -121,7 +122,7 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
             l = h.first + max_years - 1;
             ++t.capped;
         }
-        last[static_cast<std::size_t>(j - 1)] = l;
+        last(j) = l;
     }
     t.values.resize(std::max(1, std::min(max_years, hi - lo + 1)), std::max(1, t.kept));
     for (int y = lo; y <= hi; ++y) {
@@ -129,7 +130,7 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
             return fail("Read2");
         for (int j = 1; j <= t.kept; ++j) {
             const Head& h = t.heads[static_cast<std::size_t>(j - 1)];
-            if (y < h.first || y > last[static_cast<std::size_t>(j - 1)])
+            if (y < h.first || y > last(j))
                 continue;
             double v = 0;
             if (!core::try_real_field(line, 7 + 7 * (j - 1), 7, v, decimals)) {
@@ -140,7 +141,7 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
         }
     }
     for (int j = 1; j <= t.kept; ++j)
-        t.heads[static_cast<std::size_t>(j - 1)].last = last[static_cast<std::size_t>(j - 1)];
+        t.heads[static_cast<std::size_t>(j - 1)].last = last(j);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "core/array.h"
 #include "series/options.h"
 #include "series/sort.h"
 #include "series/store.h"
@@ -71,17 +71,17 @@ void crn_slope(int first, int last, double s) {
     if (depth == 0)
         return;
     const double pivot = wsum / depth;
-    std::vector<double> t(static_cast<std::size_t>(n));
+    core::Vec1<double> t(n);
     double m = 0;
     for (int i = 1; i <= n; ++i) {
-        t[static_cast<std::size_t>(i - 1)] = crn(i, c) * (1.0 - (pivot - i) * s);
-        m += t[static_cast<std::size_t>(i - 1)] * num(i, c);
+        t(i) = crn(i, c) * (1.0 - (pivot - i) * s);
+        m += t(i) * num(i, c);
     }
     m /= depth;
     if (m == 0)
         return;
     for (int i = 1; i <= n; ++i)
-        crn(i, c) = t[static_cast<std::size_t>(i - 1)] / m;
+        crn(i, c) = t(i) / m;
 }
 
 void norm2(int n, core::Span1<const double> sum, core::Span1<const double> sumsq,
