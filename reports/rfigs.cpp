@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -73,7 +75,7 @@ void wait_continue() {
 
 void rfig_val() {
     for (int n = 1; n <= kEntries; ++n)
-        rfnam(n) = core::pad("(" + std::to_string(n) + ")", kLabelWidth);
+        rfnam(n) = core::pad(fmt::format("({})", n), kLabelWidth);
     for (const Label& l : kLabels)
         rfnam(l.n) = core::pad(l.text, kLabelWidth);
     if (core::sylvor())

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/fields.h"
+#include <fmt/format.h>
+
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -100,7 +101,7 @@ void wait_continue() {
 
 void vantle_val() {
     for (int n = 1; n <= kEntries; ++n)
-        vtnam(n) = core::pad("(" + core::fmt_i(n, 2) + ")", kLabelWidth);
+        vtnam(n) = core::pad(fmt::format("({:2d})", n), kLabelWidth);
     for (const Label& l : kLabels)
         vtnam(l.n) = core::pad(l.text, kLabelWidth);
 }
