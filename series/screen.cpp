@@ -27,6 +27,9 @@ void reset_screen() {
     chc.fill(0);
     gright.fill(0);
     gright(1) = 2400;
+    grl = grr = grt = grb = 0;
+    figm.clear();
+    psok = 0;
 }
 
 } // namespace detdata

@@ -41,6 +41,15 @@ inline core::Vec1<int> gright = [] {    // gright(1): right edge of every name g
     return v;
 }();
 
+// Graph box of the panel being drawn, page units (grt < grb): every drawing routine sets it
+// before it frames a panel; the frame, the line labels and the sample-depth profile read it.
+inline int grl = 0, grr = 0, grt = 0, grb = 0;
+// File name prefix of a figure set's EPS files (16 characters at most, such as "rfigs/rfig0");
+// the figure number is written over it from a known position.
+inline std::string figm;
+// 1 while a standardisation screen is being written to an EPS file, else 0.
+inline int psok = 0;
+
 // Restores the program-start values of the tables and screen variables.
 void reset_screen();
 

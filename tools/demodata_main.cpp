@@ -2,7 +2,9 @@
 // trend (a negative exponential towards a floor) times a common yearly signal shared by all
 // trees and each tree's own noise, both lognormal with autocorrelation. Three sites are written
 // in the three raw layouts with their pith files, one Tucson index file holds a chronology of
-// the common signal, and "Vimo.fil" lists them. The same seed gives the same files.
+// the common signal, and "Vimo.fil" lists them. Three larger sites for Kesta follow, again in
+// the three layouts with pith files and with some rings not measured; "ars.fil" lists them and
+// then the first three. The same seed gives the same files.
 //
 // Usage: demodata [directory [seed]]   (defaults: demo, 1)
 #include <cmath>
@@ -47,6 +49,7 @@ struct Site {
     int layout;                   // 1 Tucson, 2 Heidelberg, 3 compact
     int trees;                    // two cores a tree
     int oldest;                   // earliest pith year
+    int missing = 0;              // rings not measured, at random places
 };
 
 // Fills the series store with one site's cores.
@@ -84,9 +87,13 @@ void make_site(const Site& site, const std::vector<double>& signal, core::Rng& r
         }
     }
     // Two rings of the first site were not measured.
-    if (site.layout == 1) {
+    if (site.code == "TO") {
         xok(ad(3) + 40) = 0;
         xok(ad(8) + 25) = 0;
+    }
+    for (int m = 1; m <= site.missing; ++m) {
+        const int k = rng.between(1, nc);
+        xok(ad(k) + rng.between(10, yr(k) - 10)) = 0;
     }
 }
 
@@ -117,10 +124,14 @@ int main(int argc, char** argv) {
         std::filesystem::current_path(dir);
         core::Rng rng(seed);
         const std::vector<double> signal = common_signal(rng);
-        const Site sites[3] = {{"site1.rwl", "site1.pth", "TO", 1, 12, 1500},
+        const Site sites[6] = {{"site1.rwl", "site1.pth", "TO", 1, 12, 1500},
                                {"site2.fh", "site2.pth", "AB", 2, 10, 1550},
-                               {"site3.rwm", "site3.pth", "KV", 3, 11, 1460}};
-        for (const Site& s : sites) {
+                               {"site3.rwm", "site3.pth", "KV", 3, 11, 1460},
+                               // Kesta's sites, written after the index file
+                               {"torn.rwl", "torn.pth", "TN", 1, 45, 1480, 6},
+                               {"lapp.fh", "lapp.pth", "LP", 2, 30, 1520, 4},
+                               {"abis.rwm", "abis.pth", "AK", 3, 25, 1500, 4}};
+        const auto write_site = [&](const Site& s) {
             make_site(s, signal, rng);
             if (s.layout == 1)
                 stand::write_raw(s.file, detdata::x);
@@ -129,13 +140,24 @@ int main(int argc, char** argv) {
             else
                 stand::write_compact(s.file, detdata::x);
             stand::write_pith(s.pith);
-        }
+        };
+        for (int i = 0; i < 3; ++i)
+            write_site(sites[i]);
         write_index("regional.crn", signal);
         std::ofstream list("Vimo.fil");
-        for (const Site& s : sites)
-            list << s.file << '\n';
+        for (int i = 0; i < 3; ++i)
+            list << sites[i].file << '\n';
         list << "regional.crn\n";
-        return list ? 0 : 1;
+        for (int i = 3; i < 6; ++i)
+            write_site(sites[i]);
+        std::ofstream ars("ars.fil");
+        for (int i : {3, 4, 5, 0, 1, 2})
+            ars << sites[i].file << '\n';
+        for (const char* folder : {"rfigs", "vantle", "work"}) {
+            std::filesystem::create_directories(folder);
+            std::ofstream(std::string(folder) + "/.gitkeep");
+        }
+        return list && ars ? 0 : 1;
     } catch (const core::Stop&) {
         return 1;
     } catch (const std::exception& e) {

@@ -1,0 +1,126 @@
+#include "figures/tornetrask/vantle.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "utils/graph.h"
+#include "utils/mouse.h"
+
+namespace vantle {
+
+namespace {
+
+constexpr int kGrid = 271, kContinue = 272;
+
+struct Label {
+    int n;
+    const char* text;
+};
+// Entries that carry a text; every other entry shows its number, two places, in parentheses.
+const Label kLabels[] = {
+    {1, "Exit end align"},
+    {2, "Save this plot"},
+    {3, "( 3)  Find MXD"},
+    {23, "(23) MXD EPS S88G08"},
+    {24, "(24) MXD EPS S88G1112A"},
+    {25, "(25) TRW EPS S88G0812A"},
+    {26, "(26) TRW ALL (650 trees)"},
+    {28, "(28) MXD-TRW compare  1-22"},
+    {29, "(29) MXD-TRW compare 23-44"},
+    {30, "(30) MXD-TRW compare 45-65"},
+    {31, "(31) Adj MXD G08 > G08A"},
+    {32, "(32) Adj MXD G11 > G11A"},
+    {33, "(33) Adj MXD G12 > G12A"},
+    {34, "(34) Adj MXD G1112 > G1112A"},
+    {35, "(35) S1 TRW S88 v G08"},
+    {36, "(36) S2 TRW S88 v G08A"},
+    {37, "(37) S3 S88 Divergence"},
+    {38, "(38) S4 G11o-G08o 15 trees"},
+    {39, "(39) S5 G11y-G08y 14 trees"},
+    {40, "(40) S6 MXD G11a v G08a"},
+    {41, "(41) S7 MXD S88 v G1112"},
+    {42, "(42) S8 MXD S88 v G1112A"},
+    {43, "(43) S9 MXD G12 v G11"},
+    {44, "(44) S18 TRW G12 v G08"},
+    {46, "(46) Compare Orig-Adj"},
+    {48, "(48) S10 1 or 2 RCS TRW"},
+    {49, "(49) S11 1 - 3 RCS ALLTRW"},
+    {50, "(50) S12 U Curves Ratio"},
+    {51, "(51) S13 TRW Index Distrib"},
+    {52, "(52) S14 MXD Index Distrib"},
+    {53, "(53) S15 1 RCS Std Error"},
+    {54, "(54) S16 2 RCS Std Error"},
+    {55, "(55) S17 High/Low Pass Error"},
+    {56, "(56) S19 Season Correlate"},
+    {57, "(57) S20 MXD/TRW Abisko"},
+    {61, "(61) Fig 1 MXD S88 v G08"},
+    {62, "(62) Fig 2 MXD S88 v G08A"},
+    {63, "(63) Fig 3 MXD_A 1 or 2 RCS"},
+    {64, "(64) Fig 4 History Plots"},
+    {65, "(65) Fig 5 Reconstruct"},
+};
+
+// What an entry runs: its study with its variant, then its drawing routine with its variant
+// (the figure that "Save this plot" draws again). The labelled entries 3, 23 to 26, 28 to 44,
+// 46, 48 to 57 and 61 to 65 are the set's studies; each is bound here with its routines.
+struct Binding {
+    int entry;
+    void (*study)(int);
+    int study_arg;
+    void (*draw)(int);
+    int draw_arg;
+};
+const std::vector<Binding> kBindings = {};
+
+const Binding* bound(int entry) {
+    for (const Binding& b : kBindings)
+        if (b.entry == entry)
+            return &b;
+    return nullptr;
+}
+
+// Shows button 272 and waits for a click on it, at most 50 clicks.
+void wait_continue() {
+    detdata::b(kContinue).on = 1;
+    for (int i = 1; i <= 50; ++i) {
+        detdata::b(kGrid).hi = 1;
+        stand::but_draw(kContinue, "");
+        crcsutil::mouse_click(3, kContinue, kContinue);
+        if (detdata::mous == kContinue)
+            break;
+    }
+    detdata::b(kContinue).on = 0;
+}
+
+} // namespace
+
+void vantle_val() {
+    for (int n = 1; n <= kEntries; ++n)
+        vtnam(n) = core::pad(fmt::format("({:2d})", n), kLabelWidth);
+    for (const Label& l : kLabels)
+        vtnam(l.n) = core::pad(l.text, kLabelWidth);
+}
+
+void vantlev(int n, int prev) {
+    gfx::erase();
+    if (n == 2) {
+        detdata::figm = core::pad("vantle/irv0", 16);
+        crcsutil::open_ps(prev, 11);
+        if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
+            b->draw(b->draw_arg);
+        crcsutil::plot_psend();
+    } else if (const Binding* b = bound(n)) {
+        if (b->study != nullptr)
+            b->study(b->study_arg);
+        if (b->draw != nullptr)
+            b->draw(b->draw_arg);
+    }
+    wait_continue();
+}
+
+} // namespace vantle

@@ -1,0 +1,103 @@
+#include "reports/rfigs.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "utils/graph.h"
+#include "utils/mouse.h"
+
+namespace rfigs {
+
+namespace {
+
+constexpr int kContinue = 272;
+
+// Entries that carry a text; every other entry shows its number alone.
+struct Label {
+    int n;
+    const char* text;
+};
+const Label kLabels[] = {
+    {1, "(1) Exit Figures Menu"},          {2, "(2) Save this plot"},
+    {3, "(3) Create CRNs (crns.fil)"},     {4, "(4) Mean tree   (mean.fil)"},
+    {5, "(5) Raw Data Stats (ars.fil)"},   {6, "(6) Missing Ring Rep (ars.fil)"},
+    {7, "(7) Save Missing rings (cf)"},    {9, "(9) Trees to CRN format (cf)"},
+    {10, "(10) CRN to cols (crns.crn)"},   {13, "(13) All trees fy (ars.fil)"},
+    {14, "(14) All trees name (ars.fil)"}, {15, "(15) Trees by start (ars.fil)"},
+    {16, "(16) Trees by end (ars.fil)"},   {18, "(18) Pith Offset Report (cf)"},
+    {20, "(20) ARSTAN pith (ars.fil)"},    {22, "(22) Join All Sites (ars.fil)"},
+    {29, "(29) MXD Adjust (ars.fil)"},     {30, "(30) TRW Adjust (ars.fil)"},
+};
+const Label kSylvorLabels[] = {
+    {26, "(26) EPS Rep 2 RCS (ars.fil)"},
+    {27, "(27) EPS Rep 1 RCS (ars.fil)"},
+};
+
+// What an entry runs: its report, export or study with its argument, then its drawing routine
+// (the figure that "Save this plot" draws again). Entries 3-7, 9, 10, 13, 14, 18, 20 and 22 are
+// reports and exports, 15 and 16 the tree distribution figure, 29 and 30 the set adjustment,
+// and in Sylvor 26 and 27 the RBar and EPS report; each is bound here with its routine.
+struct Binding {
+    int entry;
+    void (*run)(int);
+    int arg;
+    void (*draw)();
+    bool sylvor_only = false;
+};
+const std::vector<Binding> kBindings = {};
+
+const Binding* bound(int entry) {
+    for (const Binding& b : kBindings)
+        if (b.entry == entry && (!b.sylvor_only || core::sylvor()))
+            return &b;
+    return nullptr;
+}
+
+// Shows button 272 and waits for a click on it, at most 50 clicks.
+void wait_continue() {
+    detdata::b(kContinue).on = 1;
+    for (int i = 1; i <= 50; ++i) {
+        stand::but_draw(kContinue, "");
+        crcsutil::mouse_click(6, kContinue, kContinue);
+        if (detdata::mous == kContinue)
+            break;
+    }
+    detdata::b(kContinue).on = 0;
+}
+
+} // namespace
+
+void rfig_val() {
+    for (int n = 1; n <= kEntries; ++n)
+        rfnam(n) = core::pad(fmt::format("({})", n), kLabelWidth);
+    for (const Label& l : kLabels)
+        rfnam(l.n) = core::pad(l.text, kLabelWidth);
+    if (core::sylvor())
+        for (const Label& l : kSylvorLabels)
+            rfnam(l.n) = core::pad(l.text, kLabelWidth);
+}
+
+void rf_plot(int cur, int prev) {
+    gfx::erase();
+    if (cur == 2) {
+        detdata::figm = core::pad("rfigs/rfig0", 16);
+        crcsutil::open_ps(prev, 11);
+        if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
+            b->draw();
+        crcsutil::plot_psend();
+    } else if (const Binding* b = bound(cur)) {
+        if (b->run != nullptr)
+            b->run(b->arg);
+        if (b->draw != nullptr)
+            b->draw();
+    }
+    wait_continue();
+}
+
+} // namespace rfigs

@@ -1,0 +1,104 @@
+#include "reports/rfigs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+TEST(RfigsLabels, TableOfNinetyLabels) {
+    core::set_program(core::Program::kesta);
+    rfigs::rfig_val();
+    for (int n = 1; n <= 90; ++n)
+        EXPECT_EQ(rfigs::rfnam(n).size(), 30u) << n;
+    EXPECT_EQ(rfigs::rfnam(1), core::pad("(1) Exit Figures Menu", 30));
+    EXPECT_EQ(rfigs::rfnam(2), core::pad("(2) Save this plot", 30));
+    EXPECT_EQ(rfigs::rfnam(4), core::pad("(4) Mean tree   (mean.fil)", 30));
+    EXPECT_EQ(rfigs::rfnam(15), core::pad("(15) Trees by start (ars.fil)", 30));
+    EXPECT_EQ(rfigs::rfnam(30), core::pad("(30) TRW Adjust (ars.fil)", 30));
+    EXPECT_EQ(rfigs::rfnam(8), core::pad("(8)", 30));
+    EXPECT_EQ(rfigs::rfnam(26), core::pad("(26)", 30));
+    EXPECT_EQ(rfigs::rfnam(45), core::pad("(45)", 30));
+    EXPECT_EQ(rfigs::rfnam(90), core::pad("(90)", 30));
+    int labelled = 0;
+    for (int n = 1; n <= 90; ++n)
+        labelled += core::rtrim(rfigs::rfnam(n)) != "(" + std::to_string(n) + ")";
+    EXPECT_EQ(labelled, 18);
+
+    core::set_program(core::Program::sylvor);
+    rfigs::rfig_val();
+    EXPECT_EQ(rfigs::rfnam(26), core::pad("(26) EPS Rep 2 RCS (ars.fil)", 30));
+    EXPECT_EQ(rfigs::rfnam(27), core::pad("(27) EPS Rep 1 RCS (ars.fil)", 30));
+    core::set_program(core::Program::kesta);
+    rfigs::rfig_val();
+    EXPECT_EQ(rfigs::rfnam(27), core::pad("(27)", 30));
+}
+
+class RfPlot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("rfplot");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", kLabel), 0, 1};
+        fs::create_directories("rfigs");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(RfPlot, SaveThisPlotWritesThePreviousEntrysFile) {
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(2, 3);
+    ASSERT_TRUE(fs::exists("rfigs/rfig03.eps"));
+    const std::string gs =
+        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig03.eps >/dev/null 2>&1";
+    EXPECT_EQ(std::system(gs.c_str()), 0);
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(2, 2);
+    EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(2, 16);
+    EXPECT_TRUE(fs::exists("rfigs/rfig16.eps"));
+    EXPECT_EQ(figm, "rfigs/rfig16.eps");
+    EXPECT_EQ(b(272).on, 0);
+}
+
+TEST_F(RfPlot, UnboundEntryShowsContinueAndWaitsForIt) {
+    gfx::test::click(100, 1000); // outside: the wait goes on
+    gfx::test::help(2800, 50);   // help on the button does not end the wait
+    gfx::test::click(2700, 75);  // its corner
+    gfx::test::click(100, 100);  // left in the script
+    rfigs::rf_plot(8, 3);
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_EQ(mous, 272);
+    EXPECT_EQ(gfx::test::texts_with("Continue").size(), 2u);
+    EXPECT_EQ(b(272).on, 0);
+}
+
+TEST_F(RfPlot, FiftyClicksElsewhereEndTheWait) {
+    for (int i = 0; i < 51; ++i)
+        gfx::test::click(100, 1000);
+    rfigs::rf_plot(45, 3);
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_EQ(mous, 0);
+    EXPECT_EQ(b(272).on, 0);
+}
+
+} // namespace

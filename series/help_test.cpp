@@ -1,0 +1,154 @@
+#include "series/help.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+using namespace detdata;
+
+// A record line: end flag, button, message, line count, title; then its text lines.
+std::string record(int more, int button, int message, const std::string& title,
+                   std::vector<std::string> text) {
+    std::string s = fixtures::fmt("%2d%4d%4d%4d%s\n", more, button, message, static_cast<int>(text.size()),
+                                  title.c_str());
+    for (const auto& t : text)
+        s += t + "\n";
+    return s;
+}
+
+const std::string kHead = "Help file of the test\n-------------------\n";
+
+class Help : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("help");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        // Button 10 over message 5's box; button 11 hidden over message 6's box.
+        b(10) = {100, 100, 300, 145, core::pad("Ten", kLabel), 1, 1};
+        b(11) = {100, 200, 300, 245, core::pad("Eleven", kLabel), 0, 1};
+        madd(5) = {50, 90, 400, 160};
+        madd(6) = {100, 200, 300, 245};
+        madd(7) = {500, 500, 600, 545};
+        fixtures::write_file("help.prn",
+                             kHead + record(1, 10, 0, "Button ten", {"It does ten things."}) +
+                                 record(1, 0, 6, "Message six", {"a", "b", "c", "d", "e", "f", "g"}) +
+                                 record(1, 0, 7, "Message seven", {}) +
+                                 record(0, 0, 0, "No help here", {"Nothing is known about it."}));
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    void ask(int x, int y) {
+        msx = x;
+        msy = y;
+        const int list[3] = {5, 6, 7};
+        stand::prog_help(3, core::Span1<const int>(list, 3), 9, 12);
+    }
+    const gfx::test::Text* title() const {
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 88 && t.y == 1822)
+                return &t;
+        return nullptr;
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Help, ButtonOnItsBorderWinsOverTheMessageBehindIt) {
+    ask(300, 145);
+    EXPECT_EQ(mous, 10);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Button ten");
+    const auto* line = gfx::test::find_text("It does ten things.");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->x, 88);
+    EXPECT_EQ(line->y, 1872);
+    EXPECT_EQ(line->height, 20);
+    // The help box: filled in colour 7, outlined in 12; text height 25 afterwards.
+    const auto& fills = gfx::test::fills();
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[fills.size() - 2].colour, 7);
+    EXPECT_EQ(fills.back().colour, 12);
+    EXPECT_EQ(fills.back().pattern, 0);
+    EXPECT_DOUBLE_EQ(fills.back().x[0], 80);
+    EXPECT_DOUBLE_EQ(fills.back().y[2], 2080);
+    gfx::messag("next", 0, 0);
+    EXPECT_EQ(gfx::test::texts().back().height, 25);
+}
+
+TEST_F(Help, HiddenButtonIsSkippedForTheMessageBehind) {
+    ask(150, 220);
+    EXPECT_EQ(mous, 6);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Message six");
+    // Seven lines: the later ones go on below the box, 50 apart.
+    const auto* g = gfx::test::find_text("g");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->y, 1872 + 6 * 50);
+}
+
+TEST_F(Help, RecordWithoutLinesAndTheLastRecordForEveryOtherItem) {
+    ask(550, 520);
+    EXPECT_EQ(mous, 7);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Message seven");
+    EXPECT_EQ(gfx::test::texts().size(), 1u);
+
+    // Message 5 (outside button 10) has no record of its own: the last record is shown.
+    gfx::erase();
+    ask(60, 95);
+    EXPECT_EQ(mous, 5);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "No help here");
+}
+
+TEST_F(Help, NothingUnderTheCursorReadsAndDrawsNothing) {
+    fixtures::write_file("help.prn", "");
+    ask(1000, 1000);
+    EXPECT_EQ(mous, 0);
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::fills().empty());
+}
+
+TEST_F(Help, MissingFileShowsTheOpenErrorOnce) {
+    std::remove("help.prn");
+    gfx::test::keys("x");
+    ask(150, 120);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(gfx::test::texts_with("help.prn fail err =").size(), 1u);
+    EXPECT_EQ(core::rtrim(gfx::test::texts_with("help.prn fail err =")[0].text),
+              "Open help.prn fail err =     2");
+    EXPECT_EQ(title(), nullptr);
+}
+
+TEST_F(Help, FileEndingBeforeALastRecordShowsOneErrorAndNothingElse) {
+    fixtures::write_file("help.prn", kHead + record(1, 0, 6, "Message six", {"a"}));
+    gfx::test::keys("x");
+    ask(150, 120); // button 10: no record, no last record
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::texts_with("fail err =").size(), 1u);
+    EXPECT_EQ(title(), nullptr);
+}
+
+TEST_F(Help, ShortLinesReadAsBlankPaddedAndABlankFlagEndsTheFile) {
+    // A record line cut after the button field; the last record's flag is blank.
+    fixtures::write_file("help.prn", kHead + " 1  99\n" + "     0   0   1Last\nshown\n");
+    ask(150, 120);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Last");
+    EXPECT_NE(gfx::test::find_text("shown"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "standardiser/start.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "figures/tornetrask/vantle.h"
+#include "platform/gfx.h"
+#include "reports/rfigs.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "standardiser/browser.h"
+#include "standardiser/tables.h"
+#include "utils/list_file.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+
+namespace kestaprocs {
+
+namespace {
+
+constexpr int kList = 452, kFile = 453, kQuit = 454, kLast = 465;
+
+// Whether a file of that name is there to be read (a directory is not).
+int exists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec) ? 1
+                                                                                                          : 0;
+}
+
+// The current list entry's name; empty before a list file has been read.
+std::string current_name() {
+    using namespace detdata;
+    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
+}
+
+} // namespace
+
+void start_initt() {
+    using namespace detdata;
+    vantle::vantle_val();
+    rfigs::rfig_val();
+
+    fileok = exists(crcsutil::kDefaultFile);
+    if (fileok == 0)
+        crcsutil::write_first_default();
+    crcsutil::read_default();
+
+    lfileok = exists(core::rtrim(lnam));
+    if (lfileok == 0)
+        return;
+    crcsutil::read_list();
+
+    const std::string name = current_name();
+    chronok = exists(name);
+    if (chronok == 0)
+        return;
+    nc = 0;
+    // A file that gives no series leaves the store empty; there is nothing to detrend then.
+    if (stand::read_rft(name))
+        stand::detrend();
+}
+
+void start_menu() {
+    using namespace detdata;
+    lnam = "ars.fil";
+    start_initt();
+
+    for (int pass = 1; pass <= 10000; ++pass) {
+        gfx::erase();
+        stand::but_draw(kList, lnam);
+        stand::mwrite(303);
+        if (lfileok != 1)
+            stand::mwrite(306);
+        stand::but_draw(kFile, current_name());
+        stand::mwrite(304);
+        if (chronok != 1)
+            stand::mwrite(305);
+        stand::but_draw(kQuit, "");
+        stand::mwrite(307);
+        stand::mwrite(319);
+        for (int k = 455; k <= kLast; ++k) {
+            stand::but_draw(k, "");
+            stand::mwrite(k - 147);
+        }
+        crcsutil::mouse_click(13, kList, kLast);
+
+        const int k = mous;
+        if (k == kList) {
+            stand::get_str(kList);
+            // A name of at most two characters changes nothing; a longer one is taken whole.
+            const std::string typed = core::rtrim(b(kList).label);
+            if (typed.size() > 2) {
+                lnam = typed;
+                start_initt();
+            }
+        } else if (k == kFile) {
+            chronok = exists(current_name());
+        } else if (k == kQuit) {
+            return;
+        } else if (k >= 457 && k <= kLast) {
+            tfigs_menu(k - 456);
+            stand::detrend();
+        }
+    }
+}
+
+int kesta() {
+    core::set_program(core::Program::kesta);
+    bool window = false;
+    try {
+        stand::graph_start("XWIN");
+        window = true;
+        gfx::ticpos("REVERS", "XY");
+        gfx::hname(20);
+        gfx::labdig(-1, "X");
+        gfx::ticks(10, "X");
+        gfx::ticks(5, "Y");
+        kesta_setup();
+        start_menu();
+        gfx::disfin();
+        return 0;
+    } catch (const gfx::WindowClosed&) {
+        gfx::disfin();
+        return 0;
+    } catch (const core::Stop&) {
+        // The stop's text stands in the message strip: one key or click closes the window.
+        if (window) {
+            try {
+                int x = 0, y = 0;
+                gfx::csrpos(x, y);
+            } catch (...) {
+                // The window went away, or holds no page: close at once.
+            }
+        }
+        gfx::disfin();
+        return 1;
+    }
+}
+
+} // namespace kestaprocs

@@ -1,0 +1,333 @@
+// Kesta from its entry on the test page: first start, the demo directory, typed list names,
+// the two figure-set browsers, a program stop and the help key; and the help file that the
+// help table reaches.
+#include "standardiser/start.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "standardiser/tables.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+#include "utils/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+// Page positions of the start menu and the browser.
+constexpr std::pair<int, int> kListName{800, 142}, kQuit{2700, 52}, kFigures{2700, 472}, kVantle{2700, 532},
+    kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{1500, 1000};
+
+void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
+
+class Kesta : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("kesta");
+        testsupport::reset_data();
+        reset_settings();
+        gfx::test::enable();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        work_.leave();
+    }
+    // The demo directory copied in, with an options file of horizontal-line detrending (a
+    // quick curve fit) when `quick`.
+    static void demo(bool quick) {
+        fs::copy(fs::path(TR_SOURCE_DIR) / "demo", fs::current_path(), fs::copy_options::recursive);
+        if (quick) {
+            reset_options();
+            idt = 5;
+            crcsutil::write_first_default();
+            reset_options();
+            reset_settings();
+        }
+    }
+    // Series in a Tucson file: the distinct names before the first blank.
+    static int series_in(const std::string& file) {
+        std::set<std::string> names;
+        std::ifstream in(file);
+        for (std::string l; std::getline(in, l);)
+            names.insert(core::trim(l.substr(0, 8)));
+        return static_cast<int>(names.size());
+    }
+    static int does_not_exist() {
+        return static_cast<int>(gfx::test::texts_with(" - does not exist?").size());
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Kesta, FirstStartInAnEmptyDirectory) {
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_TRUE(fs::exists("RCSdefault.fil"));
+    EXPECT_EQ(testsupport::lines_of("RCSdefault.fil").size(), 127u);
+    EXPECT_EQ(fileok, 1); // written, then read
+    EXPECT_EQ(lfileok, 0);
+    EXPECT_EQ(chronok, 0);
+    EXPECT_EQ(does_not_exist(), 2);
+    EXPECT_EQ(nc, 0);
+    EXPECT_EQ(cf, 0);
+    // The list name on its button; the file button shows its own label.
+    EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
+    EXPECT_NE(gfx::test::find_text("?"), nullptr);
+    // The option codes came from the file just written.
+    EXPECT_EQ(sfono, 10);
+    EXPECT_EQ(rdtno, 60);
+}
+
+TEST_F(Kesta, DemoDirectoryReadsTheListAndTheFirstFile) {
+    demo(false);
+    click(kNowhere); // a message of the engine, if any, takes it; else it chooses nothing
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(lfileok, 1);
+    EXPECT_EQ(chronok, 1);
+    EXPECT_EQ(nfil, 6);
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(core::rtrim(cnam(1)), "torn.rwl");
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_EQ(does_not_exist(), 0);
+    const auto* name = gfx::test::find_text("torn.rwl");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 610);
+    EXPECT_EQ(name->y, 192);
+}
+
+TEST_F(Kesta, TheFirstFileIsDetrended) {
+    demo(true);
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(idt, 5);
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    ASSERT_GT(xyr, 300);
+    EXPECT_EQ(xfy, *std::min_element(&fy(1), &fy(1) + nc));
+    // Indices of a horizontal line: each series' rings over their mean.
+    int good = 0;
+    for (int j = 1; j <= yr(1); ++j)
+        good += dx(ring_pos(1, j)) > 0;
+    EXPECT_EQ(good, yr(1));
+}
+
+TEST_F(Kesta, TypedListNames) {
+    demo(true);
+    click(kListName);
+    gfx::test::keys("ab\r"); // two characters: nothing changes
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(lnam, "ars.fil");
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_EQ(does_not_exist(), 0);
+
+    // A longer name is taken whole; it does not exist, so the store stays.
+    const std::string name = "a_list_of_sites_in_the_north.fil";
+    click(kListName);
+    gfx::test::keys(name + "\r");
+    click(kListName);
+    gfx::test::keys("x\r"); // one character: the label typed before comes back and is read again
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(lnam, name);
+    EXPECT_EQ(lfileok, 0);
+    EXPECT_EQ(chronok, 1);
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_EQ(does_not_exist(), 1);
+    EXPECT_NE(gfx::test::find_text(name), nullptr);
+
+    // A list of its own: the current entry stays at its position.
+    std::ofstream("two.fil") << "site1.rwl\nsite2.fh\n";
+    click(kListName);
+    gfx::test::keys("two.fil\r");
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(nfil, 2);
+    EXPECT_EQ(nc, series_in("site1.rwl"));
+}
+
+TEST_F(Kesta, FigureSetBrowsersOpenAndLeave) {
+    demo(true);
+    click(kFigures);
+    click(kEntry2); // "Save this plot" of entry 3
+    click(kContinue);
+    click(kEntry1);
+    click(kVantle);
+    click(kEntry2);
+    click(kContinue);
+    click(kEntry1);
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_TRUE(fs::exists("rfigs/rfig03.eps"));
+    EXPECT_TRUE(fs::exists("vantle/irv03.eps"));
+    // Back in the start menu with the store detrended again.
+    EXPECT_NE(gfx::test::find_text("Vantle Paper"), nullptr);
+    EXPECT_GT(xyr, 300);
+}
+
+TEST_F(Kesta, BrowserShowsItsLabelsAndTheCurrentEntry) {
+    demo(true);
+    click(kFigures);
+    gfx::test::click(1000, 1000); // entry 47: runs nothing, then "Continue"
+    click(kContinue);
+    gfx::test::click(2400, 500); // the grid's right edge: no entry
+    gfx::test::click(300, 1700); // its bottom edge: entry 31
+    click(kContinue);
+    click(kEntry1);
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(Kesta, AStopShowsItsTextUntilAKey) {
+    std::ofstream("ars.fil") << "site1.rwl\nab\n";
+    gfx::test::keys("x");
+    EXPECT_EQ(kestaprocs::kesta(), 1);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::texts_with("filename too short").size(), 1u);
+}
+
+TEST_F(Kesta, HelpKeyInTheStartMenu) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    gfx::test::help(kQuit.first, kQuit.second);
+    gfx::test::help(1100, 142); // message 306 beside the list name
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    std::vector<std::string> titles;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            titles.push_back(core::rtrim(t.text));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Quit", "List file does not exist"}));
+}
+
+// ---- the help file of the demo directory
+
+struct HelpFile {
+    std::set<int> buttons, messages;
+    int records = 0;
+    bool ends = false;
+};
+
+HelpFile read_help(const fs::path& file) {
+    HelpFile h;
+    std::ifstream in(file);
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line) && std::getline(in, line));
+    while (!h.ends && std::getline(in, line)) {
+        ++h.records;
+        const int more = core::int_field(line, 1, 2), button = core::int_field(line, 3, 4),
+                  message = core::int_field(line, 7, 4), n = core::int_field(line, 11, 4);
+        EXPECT_TRUE(core::rtrim(line).size() > 14 && core::rtrim(line).size() <= 94) << line;
+        EXPECT_TRUE(n >= 0 && n <= 4) << line; // the lines stay inside the help box
+        if (button != 0) {
+            EXPECT_TRUE(h.buttons.insert(button).second) << "two records for button " << button;
+        }
+        if (message != 0) {
+            EXPECT_TRUE(h.messages.insert(message).second) << "two records for message " << message;
+        }
+        for (int j = 0; j < n; ++j) {
+            EXPECT_TRUE(static_cast<bool>(std::getline(in, line))) << "record " << h.records;
+            EXPECT_LE(line.size(), 72u) << line;
+        }
+        h.ends = more == 0;
+    }
+    EXPECT_FALSE(std::getline(in, line)) << "lines after the last record";
+    return h;
+}
+
+TEST(KestaHelpFile, EveryButtonAndMessageTheHelpTableReachesHasARecord) {
+    testsupport::reset_data();
+    kestaprocs::kesta_setup();
+    const HelpFile h = read_help(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
+    EXPECT_TRUE(h.ends);
+    EXPECT_LT(h.records, 500);
+
+    // Kesta's menus: the message lists and button ranges of their help identifiers.
+    const std::vector<std::pair<int, int>> ranges = {{1, 58},    {55, 61},   {66, 193}, {199, 224},
+                                                     {264, 268}, {271, 273}, {452, 464}};
+    std::vector<int> messages = {1,   2,   7,   20,  21,  22,  23,  24,  41,  7,   8,   9,   55,  56,
+                                 26,  27,  28,  29,  30,  101, 102, 103, 105, 106, 107, 109, 110, 111,
+                                 113, 117, 121, 190, 191, 192, 193, 4,   5,   268, 271, 273};
+    for (int k = 67; k <= 87; ++k)
+        messages.push_back(k);
+    for (int k = 125; k <= 185; k += 4)
+        messages.push_back(k);
+    for (int k : {10, 199, 211})
+        for (int j = k; j <= (k == 10 ? 19 : k == 199 ? 209 : 224); ++j)
+            messages.push_back(j);
+    for (int k = 303; k <= 318; ++k)
+        messages.push_back(k);
+    // Never shown in Kesta: the hidden figure buttons and "Continue" in the browser's range.
+    const std::set<int> never = {457, 459, 460, 461, 462, 464, 465, 272};
+    int buttons = 0;
+    for (const auto& [first, last] : ranges)
+        for (int k = first; k <= last; ++k) {
+            const auto& btn = b(k);
+            if (btn.x2 == 0 || never.count(k))
+                continue;
+            ++buttons;
+            EXPECT_TRUE(h.buttons.count(k)) << "no help record for button " << k;
+        }
+    EXPECT_GE(buttons, 213);
+    for (int k : messages) {
+        if (madd(k).x2 != 0) {
+            EXPECT_TRUE(h.messages.count(k)) << "no help record for message " << k;
+        }
+    }
+}
+
+TEST(KestaHelpFile, TheTableFindsTheDisplayAndSaveMenusItems) {
+    testsupport::WorkDir work;
+    work.enter("kestahelp");
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    kestaprocs::kesta_setup();
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    struct Case {
+        int id, x, y, found;
+        const char* title;
+    };
+    const Case cases[] = {
+        {3, 1900, 400, 105, "2nd RCS"},
+        {3, 1900, 1700, 185, "11th CRN"},
+        {3, 2300, 1470, 191, "Line Thickness"},
+        {3, 2700, 1280, 190, "Mode of the line buttons"},
+        {4, 300, 1220, 224, "Tree AR Indices"},
+        {4, 1870, 1270, 13, "Extension"},
+        {4, 1500, 1390, 208, "File Name"},
+        {7, 300, 170, 271, "Choose a Plot/Action"},
+        {1, 2700, 1080, 41, "Curve fit: No Detrend"},
+    };
+    for (const Case& c : cases) {
+        gfx::erase();
+        msx = c.x;
+        msy = c.y;
+        crcsutil::zib_help(c.id);
+        EXPECT_EQ(mous, c.found) << c.x << "," << c.y;
+        EXPECT_NE(gfx::test::find_text(c.title), nullptr) << c.title;
+    }
+    gfx::test::clear_script();
+    work.leave();
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "utils/graph.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/fields.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "utils/settings.h"
+
+namespace crcsutil {
+
+void xticks(int first, int last, int& label1, int& step) {
+    const int s = last - first;
+    step = s <= 10     ? 1
+           : s <= 50   ? 5
+           : s <= 100  ? 10
+           : s <= 200  ? 20
+           : s <= 500  ? 50
+           : s <= 1000 ? 100
+           : s <= 2000 ? 200
+           : s <= 5000 ? 500
+                       : 1000;
+    // Integer division truncates toward zero.
+    label1 = first >= 0 ? (first / step + 1) * step : (first / step) * step;
+}
+
+void yticks(double low, double high, double& label1, double& step) {
+    const long long r = core::nint(100.0 * (high - low));
+    if (r <= 50)
+        step = 0.1;
+    else if (r <= 100)
+        step = 0.2;
+    else if (r <= 250)
+        step = 0.5;
+    else if (r <= 600)
+        step = 1;
+    else if (r <= 1000)
+        step = 2;
+    else if (r <= 2000)
+        step = 5;
+    else if (r <= 5000)
+        step = 10;
+    else if (r <= 10000)
+        step = 20;
+    else if (!core::sylvor() || r <= 20000)
+        step = 50;
+    else if (r <= 50000)
+        step = 100;
+    else if (r <= 100000)
+        step = 200; // a y range of 500 to 1000: 3 to 5 labels
+    else if (r <= 200000)
+        step = 500;
+    else if (r <= 500000)
+        step = 1000;
+    else
+        step = 2000;
+    const double t = std::trunc(low / step);
+    label1 = low >= -1e-9 ? (t + 1) * step : t * step;
+}
+
+void zibbox(int xfirst, int xlast, double ylow, double yhigh) {
+    using namespace detdata;
+    gfx::axspos(grl, grb);
+    gfx::axslen(grr - grl, grb - grt);
+    gfx::height(18);
+    gfx::setclr(15);
+    int xlab = 0, xstep = 1;
+    double ylab = 0, ystep = 1;
+    xticks(xfirst, xlast, xlab, xstep);
+    yticks(ylow, yhigh, ylab, ystep);
+    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep);
+}
+
+void line_miss(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok) {
+    if (n < 1)
+        return;
+    bool all = true;
+    for (int i = 1; i <= n && all; ++i)
+        all = ok(i) == 1;
+    if (all) {
+        (void)x(n), (void)y(n); // both hold n values
+        gfx::curve(x.data(), y.data(), n);
+        return;
+    }
+    for (int i = 2; i <= n; ++i)
+        if (ok(i - 1) != 0 && ok(i) != 0)
+            gfx::rline(x(i - 1), y(i - 1), x(i), y(i));
+}
+
+void thickthin(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> count,
+               int threshold) {
+    if (n < 1)
+        return;
+    core::Vec1<int> f(n);
+    gfx::linwid(4);
+    for (int i = 1; i <= n; ++i)
+        f(i) = count(i) > threshold ? 1 : 0;
+    line_miss(n, x, y, f);
+    gfx::linwid(1);
+    for (int i = 1; i <= n; ++i)
+        f(i) = count(i) > 0 ? 1 : 0;
+    line_miss(n, x, y, f);
+}
+
+void plot_line(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok,
+               int k, int position) {
+    using namespace detdata;
+    const LineStyle& s = lins(k);
+    if (!s.on)
+        return;
+    gfx::linwid(s.thickness);
+    gfx::lintyp(s.style);
+    gfx::setclr(s.colour);
+    line_miss(n, x, y, ok);
+    if (position >= 0)
+        gfx::messag(core::pad(s.label, 30), grl + 5 + ((grr - grl) * position) / 100, grt - 40);
+    gfx::linwid(1);
+    gfx::lintyp(0);
+}
+
+void plot_fill(int n, int first, core::Span1<const double> low, core::Span1<const double> high) {
+    if (n < 1)
+        return;
+    core::Vec1<double> x(n);
+    for (int i = 1; i <= n; ++i)
+        x(i) = first + i - 1;
+    (void)low(n), (void)high(n); // both hold n values
+    gfx::shdcrv(x.data(), low.data(), n, x.data(), high.data(), n);
+}
+
+void pgcirc(double xc, double yc, double rx, double ry, int fill) {
+    core::Vec1<double> x(73), y(73);
+    for (int i = 0; i <= 72; ++i) {
+        const double a = i / 11.46; // about 5 degrees a step
+        x(i + 1) = xc + rx * std::cos(a);
+        y(i + 1) = yc + ry * std::sin(a);
+    }
+    if (fill == 0)
+        gfx::shdpat(0);
+    gfx::rlarea(x.data(), y.data(), 72);
+    if (fill == 0)
+        gfx::shdpat(16);
+}
+
+void open_ps(int n, int pos) {
+    using detdata::figm;
+    gfx::disfin();
+    gfx::metafl("EPS");
+    if (n > 9)
+        core::put(figm, pos, core::fmt_i(n, 2) + ".eps");
+    else if (n > 0)
+        core::put(figm, pos + 1, core::fmt_i(n, 1) + ".eps");
+    gfx::setfil(core::rtrim(figm));
+    plot_psbeg();
+}
+
+void plot_ps(int kind) {
+    if (kind != 1 && kind != 2)
+        return;
+    detdata::psok = 1;
+    gfx::disfin();
+    gfx::metafl("EPS");
+    gfx::setfil(kind == 1 ? "detrend.eps" : "Trees.eps");
+    plot_psbeg();
+    if (const auto& draw = ps_screen[kind - 1])
+        draw();
+    plot_psend();
+}
+
+void plot_psbeg() {
+    gfx::disini();
+    gfx::setvlt("VGA");
+    gfx::psfont("Courier");
+    gfx::winmod("NONE");
+    gfx::height(22);
+    gfx::shdpat(16);
+    gfx::ticpos("REVERS", "XY");
+    gfx::hname(20);
+    gfx::labdig(-1, "X");
+    gfx::ticks(10, "X");
+    gfx::ticks(5, "Y");
+}
+
+void plot_psend() {
+    gfx::disfin();
+    detdata::psok = 0;
+    gfx::metafl("XWIN");
+    gfx::setpag("DA4L");
+    gfx::disini();
+    gfx::winmod("NONE");
+    gfx::csrmod("READ", "POS");
+    gfx::setvlt("VGA");
+    gfx::simplx();
+    gfx::height(22);
+    gfx::shdpat(16);
+    gfx::ticpos("REVERS", "XY");
+    gfx::hname(18);
+    gfx::labdig(-1, "X");
+    gfx::ticks(10, "X");
+    gfx::ticks(5, "Y");
+}
+
+} // namespace crcsutil

@@ -1,0 +1,75 @@
+// Graph frames, lines and EPS output shared by every plot of Kesta and Sylvor: the frame of one
+// panel in the graph box (detdata::grl, grr, grt, grb) labelled from two fixed step tables, a
+// line with gaps at missing values, a line drawn thick where the sample depth is high, a line in
+// the style of a line-style record with its label, a shaded band and an ellipse; and the EPS
+// files of figures and screens, drawn again by the same routines into the file.
+//
+// Arrays are 1-based views (a Vec1, or a part of one): x(1..n) etc. Flags are non-zero where a
+// value is present.
+#pragma once
+
+#include <functional>
+
+#include "core/array.h"
+
+namespace crcsutil {
+
+// First x label and x step for a span of years first..last (step by last - first: up to 10
+// gives 1, up to 50 5, 100 10, 200 20, 500 50, 1000 100, 2000 200, 5000 500, above that 1000). The
+// first label is the next multiple of the step strictly above a non-negative first year, the
+// smallest multiple at or above a negative one.
+void xticks(int first, int last, int& label1, int& step);
+
+// First y label and y step for the range low..high, by r = 100 (high - low) to the nearest
+// integer: up to 50 gives 0.1, 100 0.2, 250 0.5, 600 1, 1000 2, 2000 5, 5000 10, 10000 20,
+// above that 50 (Sylvor goes on: up to 20000 50, 50000 100, 100000 200, 200000 500, 500000
+// 1000, above that 2000).
+// The first label is one step above a lower bound of 0.
+void yticks(double low, double high, double& label1, double& step);
+
+// The axis system of one panel in the graph box, x from xfirst to xlast, y from ylow to yhigh,
+// text height 18 and colour 15; left open for curves in user coordinates (the caller ends it).
+void zibbox(int xfirst, int xlast, double ylow, double yhigh);
+
+// The series (x(i), y(i)), i = 1..n, as one curve when every ok(i) is 1, else as the segments
+// between consecutive present points: a value with both neighbours missing is not drawn.
+void line_miss(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok);
+
+// The series in line width 4 where count(i) > threshold, then in width 1 where count(i) > 0.
+void thickthin(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> count,
+               int threshold);
+
+// The series in the style of line-style record k (nothing when it is off), with the record's
+// label 40 units above the box at `position` percent of its width (none when negative). Leaves
+// line width 1 and the solid line type; the colour stays the record's.
+void plot_line(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok,
+               int k, int position);
+
+// Shades the band between low and high over the years first .. first + n - 1.
+void plot_fill(int n, int first, core::Span1<const double> low, core::Span1<const double> high);
+
+// An ellipse of 72 points about (xc, yc) in user coordinates, filled (fill non-zero) in the
+// pattern in force or outlined.
+void pgcirc(double xc, double yc, double rx, double ry, int fill);
+
+// Ends the screen output and opens the EPS file of figure n: the number is written over
+// detdata::figm from character pos (two digits from pos, one digit from pos + 1), followed by
+// ".eps"; for n <= 0 the prefix is the file name as it stands.
+void open_ps(int n, int pos);
+
+// Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
+// to an EPS file and opens the screen again; detdata::psok is 1 while it draws.
+void plot_ps(int kind);
+
+// Drawing routines of the two standardisation screens that plot_ps writes (kind 1, kind 2),
+// installed by the module that draws them; a kind without one gives an empty page.
+inline std::function<void()> ps_screen[2];
+
+// Starts the EPS output chosen by the caller (metafl "EPS" and the file name) with the
+// settings of figure files: Courier, text height 22, axis-name height 20.
+void plot_psbeg();
+
+// Closes the EPS file and opens the screen window again (text height 22, axis-name height 18).
+void plot_psend();
+
+} // namespace crcsutil

@@ -1,0 +1,308 @@
+#include "utils/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/store_setup.h"
+#include "utils/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gfx::test::lines;
+
+// ---- step tables
+
+TEST(Ticks, XStepTableAndFirstLabel) {
+    struct Case {
+        int first, last, label1, step;
+    };
+    // Band edges of the step table, then the first label's two rules.
+    const Case cases[] = {
+        {1900, 1910, 1901, 1},     {1900, 1911, 1905, 5},
+        {1900, 1950, 1905, 5},     {1900, 1951, 1910, 10},
+        {1900, 2000, 1910, 10},    {1900, 2001, 1920, 20},
+        {1800, 2000, 1820, 20},    {1800, 2001, 1850, 50},
+        {1500, 2000, 1550, 50},    {1500, 2001, 1600, 100},
+        {1000, 2000, 1100, 100},   {1000, 2001, 1200, 200},
+        {0, 2000, 200, 200},       {0, 2001, 500, 500},
+        {-3000, 2000, -3000, 500}, {-3000, 2001, -3000, 1000},
+        {2000, 1990, 2001, 1},     {0, 100, 10, 10},
+        {-149, 200, -100, 50},     {-150, 200, -150, 50},
+        {1900, 2900, 2000, 100},   {-1, 5, -1, 1},
+    };
+    for (const Case& c : cases) {
+        int label1 = 0, step = 0;
+        crcsutil::xticks(c.first, c.last, label1, step);
+        EXPECT_EQ(step, c.step) << c.first << ".." << c.last;
+        EXPECT_EQ(label1, c.label1) << c.first << ".." << c.last;
+    }
+}
+
+TEST(Ticks, YStepTableKestaAndSylvor) {
+    struct Case {
+        double low, high, kesta, sylvor;
+    };
+    // r = 100 x range to the nearest integer, at each band edge; Sylvor's table goes on above
+    // r = 10000 (its band 50001 to 100000 takes 200).
+    const Case cases[] = {
+        {0, 0.5, 0.1, 0.1},  {0, 0.505, 0.2, 0.2},   {0, 1.0, 0.2, 0.2},   {0, 1.01, 0.5, 0.5},
+        {0, 2.5, 0.5, 0.5},  {0, 2.51, 1, 1},        {0, 6, 1, 1},         {0, 6.01, 2, 2},
+        {0, 10, 2, 2},       {0, 10.01, 5, 5},       {0, 20, 5, 5},        {0, 20.01, 10, 10},
+        {0, 50, 10, 10},     {0, 50.01, 20, 20},     {0, 100.004, 20, 20}, {0, 100.006, 50, 50},
+        {0, 200, 50, 50},    {0, 200.01, 50, 100},   {0, 500, 50, 100},    {0, 500.01, 50, 200},
+        {0, 1000, 50, 200},  {0, 1000.01, 50, 500},  {0, 2000, 50, 500},   {0, 2000.01, 50, 1000},
+        {0, 5000, 50, 1000}, {0, 5000.01, 50, 2000}, {0, 1e6, 50, 2000},   {3, 2, 0.1, 0.1},
+    };
+    for (const auto program : {core::Program::kesta, core::Program::sylvor}) {
+        core::set_program(program);
+        for (const Case& c : cases) {
+            double label1 = 0, step = 0;
+            crcsutil::yticks(c.low, c.high, label1, step);
+            EXPECT_DOUBLE_EQ(step, program == core::Program::kesta ? c.kesta : c.sylvor)
+                << c.low << ".." << c.high << (core::sylvor() ? " Sylvor" : " Kesta");
+        }
+    }
+    core::set_program(core::Program::kesta);
+}
+
+TEST(Ticks, YFirstLabel) {
+    struct Case {
+        double low, high, label1;
+    };
+    const Case cases[] = {
+        {0, 0.5, 0.1},    {-1e-10, 0.5, 0.1}, {-0.35, 0.1, -0.3}, {-2e-9, 0.4, 0.0},
+        {0.25, 0.5, 0.3}, {1.5, 4, 2.0},      {-7.5, 0, -6.0},    {100, 150, 110},
+    };
+    for (const Case& c : cases) {
+        double label1 = 0, step = 0;
+        crcsutil::yticks(c.low, c.high, label1, step);
+        EXPECT_NEAR(label1, c.label1, 1e-12) << c.low << ".." << c.high;
+    }
+}
+
+// ---- drawing on the test page
+
+class Graph : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("graph");
+        testsupport::reset_data();
+        detdata::reset_settings();
+        testsupport::open_test_page();
+        detdata::grl = 500;
+        detdata::grr = 2500;
+        detdata::grt = 300;
+        detdata::grb = 1300;
+    }
+    void TearDown() override {
+        crcsutil::ps_screen[0] = nullptr;
+        crcsutil::ps_screen[1] = nullptr;
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    // A panel of years 1..5 and values 0..10; x = year, y = 2 x year.
+    void panel() {
+        crcsutil::zibbox(1, 5, 0, 10);
+        for (int i = 1; i <= 5; ++i) {
+            x_(i) = i;
+            y_(i) = 2 * i;
+        }
+        before_ = lines().size();
+    }
+    // The segments drawn since panel(), as pairs of x values (years) in user coordinates.
+    std::vector<std::pair<int, int>> segments(int width = -1) const {
+        std::vector<std::pair<int, int>> r;
+        for (std::size_t i = before_; i < lines().size(); ++i) {
+            const auto& l = lines()[i];
+            if (width >= 0 && l.width != width)
+                continue;
+            double ux1 = 0, uy = 0, ux2 = 0;
+            gfx::page_to_user(l.x1, l.y1, ux1, uy);
+            gfx::page_to_user(l.x2, l.y2, ux2, uy);
+            r.emplace_back(int(std::lround(ux1)), int(std::lround(ux2)));
+        }
+        return r;
+    }
+    static core::Vec1<int> flags(std::initializer_list<int> v) {
+        core::Vec1<int> f(static_cast<int>(v.size()));
+        int i = 0;
+        for (int x : v)
+            f(++i) = x;
+        return f;
+    }
+    core::Vec1<double> x_{5}, y_{5};
+    std::size_t before_ = 0;
+    testsupport::WorkDir work_;
+};
+
+using Seg = std::vector<std::pair<int, int>>;
+
+TEST_F(Graph, FrameFillsTheGraphBox) {
+    panel();
+    double px = 0, py = 0;
+    gfx::user_to_page(1, 0, px, py);
+    EXPECT_NEAR(px, 500, 1e-6);
+    EXPECT_NEAR(py, 1300, 1e-6);
+    gfx::user_to_page(5, 10, px, py);
+    EXPECT_NEAR(px, 2500, 1e-6);
+    EXPECT_NEAR(py, 300, 1e-6);
+}
+
+TEST_F(Graph, LineMissDrawsOnlyBetweenPresentNeighbours) {
+    panel();
+    crcsutil::line_miss(5, x_, y_, flags({1, 1, 1, 1, 1}));
+    EXPECT_EQ(segments(), (Seg{{1, 2}, {2, 3}, {3, 4}, {4, 5}}));
+    panel();
+    crcsutil::line_miss(5, x_, y_, flags({1, 1, 0, 1, 1}));
+    EXPECT_EQ(segments(), (Seg{{1, 2}, {4, 5}}));
+    panel();
+    crcsutil::line_miss(5, x_, y_, flags({1, 0, 1, 0, 1}));
+    EXPECT_EQ(segments(), Seg{});
+    // Any non-zero flag counts as present between gaps; 2 everywhere is not "all 1".
+    panel();
+    crcsutil::line_miss(5, x_, y_, flags({2, 2, 0, 2, 2}));
+    EXPECT_EQ(segments(), (Seg{{1, 2}, {4, 5}}));
+}
+
+TEST_F(Graph, ThickThinByCountAgainstTheThreshold) {
+    panel();
+    // counts 5, 6, 6, 0, 7: thick only between the two 6s; thin wherever both ends are above 0.
+    crcsutil::thickthin(5, x_, y_, flags({5, 6, 6, 0, 7}), 5);
+    EXPECT_EQ(segments(4), (Seg{{2, 3}}));
+    EXPECT_EQ(segments(1), (Seg{{1, 2}, {2, 3}}));
+    EXPECT_EQ(segments().size(), 3u);
+}
+
+TEST_F(Graph, PlotLineStyleLabelAndReset) {
+    detdata::lins(7) = {true, 3, 2, 9, "Chronology"};
+    panel();
+    gfx::height(20);
+    crcsutil::plot_line(5, x_, y_, flags({1, 1, 1, 1, 1}), 7, 50);
+    ASSERT_EQ(segments(3).size(), 4u);
+    for (std::size_t i = before_; i < lines().size(); ++i) {
+        EXPECT_EQ(lines()[i].colour, 9);
+        EXPECT_EQ(lines()[i].type, 2);
+    }
+    const auto* label = gfx::test::find_text("Chronology");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->x, 500 + 5 + 1000);
+    EXPECT_EQ(label->y, 300 - 40);
+    // Width and type are back to 1 and solid; the colour stays.
+    before_ = lines().size();
+    gfx::line(0, 0, 10, 10);
+    EXPECT_EQ(lines().back().width, 1);
+    EXPECT_EQ(lines().back().type, 0);
+    EXPECT_EQ(lines().back().colour, 9);
+
+    // Position -1: the line without its label; an off record draws nothing.
+    gfx::erase();
+    panel();
+    crcsutil::plot_line(5, x_, y_, flags({1, 1, 1, 1, 1}), 7, -1);
+    EXPECT_EQ(segments().size(), 4u);
+    EXPECT_EQ(gfx::test::find_text("Chronology"), nullptr);
+    detdata::lins(7).on = false;
+    panel();
+    crcsutil::plot_line(5, x_, y_, flags({1, 1, 1, 1, 1}), 7, 10);
+    EXPECT_EQ(segments().size(), 0u);
+    EXPECT_EQ(gfx::test::find_text("Chronology"), nullptr);
+}
+
+TEST_F(Graph, EllipseAndBand) {
+    panel();
+    const auto fills = gfx::test::fills().size();
+    crcsutil::pgcirc(3, 5, 1, 2, 0);
+    ASSERT_EQ(gfx::test::fills().size(), fills + 1);
+    const auto& e = gfx::test::fills().back();
+    EXPECT_EQ(e.pattern, 0);
+    EXPECT_GE(e.x.size(), 72u);
+    double ux = 0, uy = 0;
+    gfx::page_to_user(e.x.front(), e.y.front(), ux, uy);
+    EXPECT_NEAR(ux, 4, 1e-6); // angle 0: (xc + rx, yc)
+    EXPECT_NEAR(uy, 5, 1e-6);
+    // The pattern is solid again after an outline.
+    crcsutil::pgcirc(3, 5, 1, 2, 1);
+    EXPECT_EQ(gfx::test::fills().back().pattern, 16);
+
+    core::Vec1<double> low(3), high(3);
+    for (int i = 1; i <= 3; ++i) {
+        low(i) = 1;
+        high(i) = 3;
+    }
+    crcsutil::plot_fill(3, 2, low, high);
+    EXPECT_GT(gfx::test::fills().size(), fills + 2);
+}
+
+// ---- EPS files
+
+bool ghostscript_reads(const std::string& file) {
+    const std::string cmd =
+        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+TEST_F(Graph, OpenPsNamesTheFigureFiles) {
+    fs::create_directories("rfigs");
+    struct Case {
+        int n;
+        const char* file;
+    };
+    const Case cases[] = {{7, "rfigs/rfig07.eps"},
+                          {12, "rfigs/rfig12.eps"},
+                          {90, "rfigs/rfig90.eps"},
+                          {1, "rfigs/rfig01.eps"},
+                          {0, "rfigs/rfig0"}};
+    for (const Case& c : cases) {
+        detdata::figm = "rfigs/rfig0";
+        crcsutil::open_ps(c.n, 11);
+        gfx::messag("figure", 100, 100);
+        crcsutil::plot_psend();
+        EXPECT_TRUE(fs::exists(c.file)) << c.n;
+        EXPECT_EQ(detdata::figm, c.file) << c.n;
+    }
+    // A negative number leaves the prefix as it stands too.
+    detdata::figm = "vantle/irv0";
+    fs::create_directories("vantle");
+    crcsutil::open_ps(-3, 11);
+    crcsutil::plot_psend();
+    EXPECT_TRUE(fs::exists("vantle/irv0"));
+}
+
+TEST_F(Graph, PlotPsWritesTheScreenAndReopensIt) {
+    int psok_while_drawing = -1;
+    crcsutil::ps_screen[0] = [&] {
+        psok_while_drawing = detdata::psok;
+        gfx::messag("Detrending screen", 200, 150);
+        // EPS text height in force while drawing.
+        EXPECT_EQ(gfx::test::texts().back().height, 22);
+        panel();
+        crcsutil::line_miss(5, x_, y_, flags({1, 1, 0, 1, 1}));
+    };
+    crcsutil::plot_ps(1);
+    EXPECT_EQ(psok_while_drawing, 1);
+    EXPECT_EQ(detdata::psok, 0);
+    ASSERT_TRUE(fs::exists("detrend.eps"));
+    EXPECT_GT(fs::file_size("detrend.eps"), 1000u);
+    EXPECT_TRUE(ghostscript_reads("detrend.eps"));
+    EXPECT_FALSE(fs::exists("Trees.eps"));
+    // The screen again: empty, text height 22.
+    EXPECT_TRUE(gfx::test::texts().empty());
+    gfx::messag("again", 10, 10);
+    EXPECT_EQ(gfx::test::texts().back().height, 22);
+
+    // Kind 2 without a tree screen gives an empty page in "Trees.eps".
+    crcsutil::plot_ps(2);
+    ASSERT_TRUE(fs::exists("Trees.eps"));
+    EXPECT_TRUE(ghostscript_reads("Trees.eps"));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "utils/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+#include "utils/settings.h"
+
+namespace {
+
+using namespace detdata;
+
+class Mouse : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("mouse");
+        testsupport::reset_data();
+        reset_settings();
+        testsupport::open_test_page();
+        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+        madd(268) = {10, 30, 150, 75};
+        mtext(268) = core::pad("Status", kLabel);
+        // 40 and 41 overlap; 42 hidden; 43 elsewhere.
+        b(40) = {100, 100, 300, 145, core::pad("Forty", kLabel), 1, 1};
+        b(41) = {200, 100, 400, 145, core::pad("Forty-one", kLabel), 1, 1};
+        b(42) = {500, 100, 700, 145, core::pad("Hidden", kLabel), 0, 1};
+        b(43) = {800, 100, 900, 145, core::pad("Forty-three", kLabel), 1, 1};
+        // The help file: a record for button 41 and the last record.
+        fixtures::write_file(
+            "help.prn", "Help\n----\n" + fixtures::fmt("%2d%4d%4d%4d%s\n", 1, 41, 0, 1, "Help 41") +
+                            "About button 41.\n" + fixtures::fmt("%2d%4d%4d%4d%s\n", 0, 0, 0, 0, "No help"));
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    int choose(int x, int y, int first = 40, int last = 43) {
+        gfx::test::click(x, y);
+        crcsutil::mouse_click(1, first, last);
+        return mous;
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Mouse, EdgesCountHiddenNeverLowestWins) {
+    struct Case {
+        int x, y, first, last, chosen;
+    };
+    const Case cases[] = {
+        {100, 100, 40, 43, 40}, {300, 145, 40, 43, 40}, {99, 120, 40, 43, 0},   {100, 146, 40, 43, 0},
+        {250, 120, 40, 43, 40}, {250, 120, 41, 43, 41}, {350, 120, 40, 43, 41}, {600, 120, 40, 43, 0},
+        {900, 145, 40, 43, 43}, {901, 145, 40, 43, 0},  {250, 120, 43, 40, 0},  {250, 120, 42, 42, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(choose(c.x, c.y, c.first, c.last), c.chosen)
+            << c.x << "," << c.y << " " << c.first << ".." << c.last;
+    EXPECT_EQ(msx, 250);
+    EXPECT_EQ(msy, 120);
+}
+
+TEST_F(Mouse, KeysOtherThanChooseAndHelpAreIgnored) {
+    gfx::test::keys("a\r 7");
+    gfx::test::click(850, 120);
+    gfx::test::click(250, 120);
+    crcsutil::mouse_click(1, 40, 43);
+    EXPECT_EQ(mous, 43);
+    EXPECT_EQ(gfx::test::pending(), 1); // the wait ends at the first click
+    EXPECT_TRUE(gfx::test::texts_with("Help").empty());
+}
+
+TEST_F(Mouse, HelpKeyShowsHelpAndTheWaitGoesOn) {
+    gfx::test::help(350, 120); // button 41 (40 does not reach x 350)
+    gfx::test::help(350, 120);
+    gfx::test::click(850, 120);
+    crcsutil::mouse_click(1, 40, 43);
+    EXPECT_EQ(mous, 43);
+    EXPECT_EQ(msx, 850);
+    EXPECT_EQ(gfx::test::texts_with("Help 41").size(), 2u);
+    EXPECT_EQ(gfx::test::texts_with("About button 41.").size(), 2u);
+    // "Click Mouse" while waiting, "Running" once chosen, in the status box.
+    const auto* waiting = gfx::test::find_text("Click Mouse");
+    const auto* running = gfx::test::find_text("Running");
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(waiting->x, 160);
+    EXPECT_EQ(running->x, 160);
+    EXPECT_EQ(gfx::test::texts_with("Status").size(), 2u);
+}
+
+TEST_F(Mouse, MenusWithoutAHelpEntryShowNoHelp) {
+    for (int id : {0, 5, 11, 12, 14, 18, 27}) {
+        gfx::erase();
+        msx = 350;
+        msy = 120;
+        mous = -1;
+        crcsutil::zib_help(id);
+        EXPECT_TRUE(gfx::test::texts().empty()) << id;
+        EXPECT_EQ(mous, -1) << id;
+    }
+    // Identifier 1 searches buttons 1 to 58: button 41 is found.
+    crcsutil::zib_help(1);
+    EXPECT_EQ(mous, 41);
+    EXPECT_EQ(gfx::test::texts_with("Help 41").size(), 1u);
+}
+
+TEST_F(Mouse, LineBoxesAndStyleSamples) {
+    b(100) = {710, 1520, 810, 1565, core::pad("", kLabel), 1, 1};
+    b(101) = {1100, 320, 1200, 365, core::pad("", kLabel), 1, 1};
+    lins(14) = {true, 2, 0, 9, "Tree chronology"};
+    lins(15) = {false, 2, 0, 4, "RCS 1 Smooth"};
+    crcsutil::but_draw3(100);
+    crcsutil::but_draw3(101);
+    const auto& f = gfx::test::fills();
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0].colour, 9);
+    EXPECT_EQ(f[1].colour, 12);
+    EXPECT_EQ(f[1].pattern, 0);
+    EXPECT_EQ(f[2].colour, 4);
+    ASSERT_EQ(gfx::test::texts().size(), 1u); // only 101 has a text
+    EXPECT_EQ(gfx::test::texts()[0].text, "Off");
+    EXPECT_EQ(gfx::test::texts()[0].x, 1105);
+    lins(15).on = true;
+    crcsutil::but_draw3(101);
+    EXPECT_EQ(gfx::test::texts().back().text, "On");
+
+    gfx::erase();
+    b(191) = {2620, 1440, 2900, 1485, core::pad("", kLabel), 1, 1};
+    b(193) = {2620, 1560, 2900, 1605, core::pad("", kLabel), 1, 1};
+    lth = 5;
+    lco = 3; // lcol(3) = 2
+    crcsutil::but_draw2(191);
+    ASSERT_EQ(gfx::test::lines().size(), 1u);
+    EXPECT_EQ(gfx::test::lines()[0].y1, 1462);
+    EXPECT_EQ(gfx::test::lines()[0].width, 5);
+    EXPECT_EQ(gfx::test::lines()[0].colour, 2);
+    ASSERT_EQ(gfx::test::fills().size(), 1u); // the outline only
+    EXPECT_EQ(gfx::test::fills()[0].pattern, 0);
+    crcsutil::but_draw2(193);
+    ASSERT_EQ(gfx::test::fills().size(), 3u);
+    EXPECT_EQ(gfx::test::fills()[1].colour, 2);
+    EXPECT_EQ(gfx::test::fills()[1].pattern, 16);
+    gfx::line(0, 0, 1, 1);
+    EXPECT_EQ(gfx::test::lines().back().width, 1);
+    EXPECT_EQ(gfx::test::lines().back().colour, 15);
+}
+
+} // namespace
