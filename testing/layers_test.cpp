@@ -63,8 +63,8 @@ TEST(Layers, EveryIncludeGoesDownwards) {
 TEST(Layers, NumericArraysAreOneBased) {
     const fs::path root = TR_SOURCE_DIR;
     const std::regex numeric_vector(R"re(std::vector<\s*(double|float|int|long|unsigned|std::size_t)\s*>)re");
-    for (const char* dir :
-         {"series", "engine", "utils", "standardiser", "reports", "compare", "workbench", "figures"}) {
+    for (const char* dir : {"series", "engine", "utils", "standardiser", "reports", "crossdater", "compare",
+                            "workbench", "figures"}) {
         if (!fs::exists(root / dir))
             continue;
         for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
