@@ -21,6 +21,32 @@ void covmiss(core::Span1<const double> x, core::Span1<const double> y, core::Spa
     stand::covmiss(x, y, ok, n, r, valid, 3);
 }
 
+bool pair_cor(int t, int yt, int b, int yb, int n, double& r) {
+    using namespace vimodata;
+    r = 2.0;
+    // Pairs i = lo .. hi have both years inside their series.
+    const int lo = std::max({1, fy(t) - yt + 1, fy(b) - yb + 1});
+    const int hi = std::min({n, ly(t) - yt + 1, ly(b) - yb + 1});
+    const int m = hi - lo + 1;
+    if (m < 3)
+        return false;
+    const int pt = ad(t) + yt + lo - 1 - fy(t), pb = ad(b) + yb + lo - 1 - fy(b);
+    thread_local core::Vec1<int> both;
+    if (both.size() < m)
+        both.resize(m);
+    int pairs = 0;
+    for (int i = 1; i <= m; ++i) {
+        both(i) = xok(pt + i - 1) == 1 && xok(pb + i - 1) == 1 ? 1 : 0;
+        pairs += both(i);
+    }
+    if (pairs < 3)
+        return false;
+    int valid = 0;
+    covmiss(core::Span1<const double>(ax, pb, m), core::Span1<const double>(ax, pt, m),
+            core::Span1<const int>(both, 1, m), m, r, valid);
+    return valid != 0;
+}
+
 // Every pair's correlation over its common years comes from sums: the sums and sums of squares
 // of each core's values over any run of its rings from running totals, and the cross products
 // of all pairs from products of dense blocks (years x cores, zero outside each core's years), so
