@@ -182,14 +182,31 @@ void cor_best() {
     const int len = std::max({seg, yr(t) / 8, 1});
     core::Vec1<double> best(kBest);
     core::Vec1<int> offset(kBest);
+    // Missing rings of each copy before ring j, at j: a piece and a window without any take the
+    // correlation of all their pairs at once, as the one with flags would.
+    auto missing_before = [](int k) {
+        core::Vec1<int> m(yr(k) + 1);
+        for (int j = 1; j <= yr(k); ++j)
+            m(j + 1) = m(j) + (xok(ring_pos(k, j)) == 1 ? 0 : 1);
+        return m;
+    };
+    const core::Vec1<int> mt = missing_before(t), mb = missing_before(bt);
     int piece = 0;
     for (int ps = fy(t); ps <= ly(t) - len + 1; ps += len) {
         ++piece;
         best.fill(-1.0);
         offset.fill(0);
+        const int it = ps - fy(t) + 1;
+        const bool whole_piece = len >= 3 && mt(it + len) == mt(it);
         for (int y = fy(bt); y <= ly(bt) - len + 1; ++y) {
             double r = kFew;
-            if (!pair_cor(t, ps, bt, y, len, r) || !(r > best(kBest)))
+            const int ib = y - fy(bt) + 1;
+            if (whole_piece && mb(ib + len) == mb(ib))
+                cov(core::Span1<const double>(ax, ad(bt) + ib - 1, len),
+                    core::Span1<const double>(ax, ad(t) + it - 1, len), len, r);
+            else if (!pair_cor(t, ps, bt, y, len, r))
+                continue;
+            if (!(r > best(kBest)))
                 continue;
             int at = 1; // after the entries at least as large: equal values keep the earlier window first
             while (best(at) >= r)

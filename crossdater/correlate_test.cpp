@@ -157,6 +157,27 @@ TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
         }
     }
 
+    // Missing rings inside the matching windows count as missing: the match stays perfect.
+    for (const bool top_missing : {false, true}) {
+        SCOPED_TRACE(top_missing);
+        reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        pair(1800, series(1800, 100, 1, 37, 1800, 1899), 1500, series(1500, 500, 0));
+        const int k = top_missing ? nd + 1 : nd + 2, y = top_missing ? 1810 : 1810 - 37;
+        for (const int miss : {y, y + 55}) {
+            x(ad(k) + miss - fy(k)) = 9.0;
+            ax(ad(k) + miss - fy(k)) = 9.0;
+            xok(ad(k) + miss - fy(k)) = 0;
+        }
+        vimoutil::cor_best();
+        for (const int piece : {1, 2}) {
+            const int x0 = 200 + 225 * (piece - 1);
+            EXPECT_EQ(texts_at(x0, 445), std::vector<std::string>{"1.00"}) << piece;
+            EXPECT_EQ(texts_at(x0 + 80, 445), std::vector<std::string>{"   37"}) << piece;
+        }
+    }
+
     // A piece longer than the bottom series: six -1.0 entries at offset 0.
     reset();
     vimoprocs::set_up_graph();
