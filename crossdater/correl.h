@@ -15,6 +15,11 @@ void covmiss(core::Span1<const double> x, core::Span1<const double> y, core::Spa
 // Correlation of x and y over all n pairs; 0 when either has no spread.
 using stand::cov;
 
+// Correlation of slot t's indices for the years yt .. yt + n - 1 with slot b's for the years
+// yb .. yb + n - 1, over the pairs whose two rings both lie inside their series and are both
+// measured (the others count as missing). False, with r = 2.0, when fewer than 3 pairs remain.
+bool pair_cor(int t, int yt, int b, int yb, int n, double& r);
+
 // r(k) of each core k = its mean correlation (all values) with every other core with which it
 // shares at least 40 years, 0 without such a core; mean = the mean over all such pairs (0 when
 // there is none). r grows to nc entries when shorter.

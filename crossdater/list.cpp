@@ -34,20 +34,24 @@ class Snapshot {
         using namespace vimodata;
         nc_ = nc;
         nd_ = nd;
-        const auto n = static_cast<std::size_t>(nc);
-        nam_.assign(n, std::string());
-        fy_.assign(n, 0);
-        yr_.assign(n, 0);
+        nam_.assign(static_cast<std::size_t>(nc), std::string());
+        fy_.resize(std::max(nc, 1));
+        yr_.resize(std::max(nc, 1));
         for (int i = 1; i <= nc; ++i) {
             nam_[static_cast<std::size_t>(i - 1)] = nam(i);
-            fy_[static_cast<std::size_t>(i - 1)] = fy(i);
-            yr_[static_cast<std::size_t>(i - 1)] = yr(i);
+            fy_(i) = fy(i);
+            yr_(i) = yr(i);
         }
         const int rings = ad(nc + 1) - 1;
-        x_.assign(x.begin(), x.begin() + rings);
-        tx_.assign(tx.begin(), tx.begin() + rings);
-        ax_.assign(ax.begin(), ax.begin() + rings);
-        xok_.assign(xok.begin(), xok.begin() + rings);
+        const int room = std::max(rings, 1);
+        x_.resize(room);
+        tx_.resize(room);
+        ax_.resize(room);
+        xok_.resize(room);
+        std::copy_n(x.begin(), rings, x_.begin());
+        std::copy_n(tx.begin(), rings, tx_.begin());
+        std::copy_n(ax.begin(), rings, ax_.begin());
+        std::copy_n(xok.begin(), rings, xok_.begin());
     }
     void restore() const {
         using namespace vimodata;
@@ -55,24 +59,24 @@ class Snapshot {
         nd = nd_;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
-            const auto j = static_cast<std::size_t>(i - 1);
-            nam(i) = nam_[j];
-            fy(i) = fy_[j];
-            yr(i) = yr_[j];
+            nam(i) = nam_[static_cast<std::size_t>(i - 1)];
+            fy(i) = fy_(i);
+            yr(i) = yr_(i);
             ly(i) = fy(i) + yr(i) - 1;
             ad(i + 1) = ad(i) + yr(i);
         }
-        std::copy(x_.begin(), x_.end(), x.begin());
-        std::copy(tx_.begin(), tx_.end(), tx.begin());
-        std::copy(ax_.begin(), ax_.end(), ax.begin());
-        std::copy(xok_.begin(), xok_.end(), xok.begin());
+        const int rings = ad(nc + 1) - 1;
+        std::copy_n(x_.begin(), rings, x.begin());
+        std::copy_n(tx_.begin(), rings, tx.begin());
+        std::copy_n(ax_.begin(), rings, ax.begin());
+        std::copy_n(xok_.begin(), rings, xok.begin());
     }
 
   private:
     int nc_ = 0, nd_ = 0;
     std::vector<std::string> nam_;
-    std::vector<int> fy_, yr_, xok_;
-    std::vector<double> x_, tx_, ax_;
+    core::Vec1<int> fy_, yr_, xok_;  // by core
+    core::Vec1<double> x_, tx_, ax_; // by pool position
 };
 
 // Moves list entry `from` (its name, flags and bank column) to position `to` < from.

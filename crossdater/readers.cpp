@@ -41,8 +41,9 @@ void read_failed(int status, std::string_view label, const std::string& file) {
 // as it was.
 struct Staged {
     std::vector<std::string> ids;
-    std::vector<int> first, count;
-    std::vector<double> widths; // all series one after another, mm
+    core::Vec1<int> first{vimodata::kSlots}, count{vimodata::kSlots}; // of series i at i
+    core::Vec1<double> widths{vimodata::kPool}; // all series one after another, mm: 1 .. rings
+    int rings = 0;
     std::string file;
 
     int series() const { return static_cast<int>(ids.size()); }
@@ -56,7 +57,7 @@ struct Staged {
             too_large("Too many series", file, slot_room());
             return false;
         }
-        if (static_cast<long>(widths.size()) + n > vimodata::kPool) {
+        if (rings + n > vimodata::kPool) {
             too_large("Too many rings", file, vimodata::kPool);
             return false;
         }
@@ -64,9 +65,11 @@ struct Staged {
     }
     void add(const std::string& id, int fy, int n) {
         ids.push_back(core::pad(id, vimodata::kId));
-        first.push_back(fy);
-        count.push_back(n);
+        first(series()) = fy;
+        count(series()) = n;
     }
+    // Appends one width; room_for has made room for it.
+    void push(double w) { widths(++rings) = w; }
 
     // The series replace the cores; missing rings are flagged and estimated.
     void commit() const {
@@ -74,19 +77,17 @@ struct Staged {
         nc = series();
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
-            const auto j = static_cast<std::size_t>(i - 1);
-            nam(i) = ids[j];
-            fy(i) = first[j];
-            yr(i) = count[j];
+            nam(i) = ids[static_cast<std::size_t>(i - 1)];
+            fy(i) = first(i);
+            yr(i) = count(i);
             ly(i) = fy(i) + yr(i) - 1;
             ad(i + 1) = ad(i) + yr(i);
         }
         bool missing = false;
-        for (std::size_t p = 0; p < widths.size(); ++p) {
-            const int pos = static_cast<int>(p) + 1;
-            x(pos) = widths[p];
-            xok(pos) = widths[p] >= 0.0 ? 1 : 0;
-            missing = missing || xok(pos) == 0;
+        for (int p = 1; p <= rings; ++p) {
+            x(p) = widths(p);
+            xok(p) = widths(p) >= 0.0 ? 1 : 0;
+            missing = missing || xok(p) == 0;
         }
         if (missing)
             mdet_miss(1, nc);
@@ -276,12 +277,17 @@ bool read_raw() {
     }
 
     // Values of the series in hand by buffer position: position j is year first + j - 1.
-    std::vector<int> buf(static_cast<std::size_t>(kLineBuf) + 1, 0);
+    core::Vec1<int> buf(kLineBuf);
+    // The ten values of a line into buf(p .. p + 9).
+    auto put = [&buf](const TucsonLine& l, int p) {
+        for (int k = 1; k <= 10; ++k)
+            buf(p + k - 1) = l.v[static_cast<std::size_t>(k - 1)];
+    };
     std::string id = t.id;
     int first = id[7] == '-' ? -t.year : t.year;
     TucsonLine last = t; // the series' last line, its first value at buffer position lastp
     int lastp = 1;
-    std::copy(t.v.begin(), t.v.end(), buf.begin() + 1);
+    put(t, 1);
     while (true) {
         int p = next_decade(first) - first + 1;
         bool ended = false;
@@ -319,7 +325,7 @@ bool read_raw() {
                 return false;
             }
             id = next_id;
-            std::copy(l.v.begin(), l.v.end(), buf.begin() + p);
+            put(l, p);
             last = l;
             lastp = p;
             p += 10;
@@ -353,14 +359,14 @@ bool read_raw() {
             id[7] = ' '; // the year's sign, not part of the id
         st.add(id, first, n);
         for (int j = 1; j <= n; ++j)
-            st.widths.push_back(buf[static_cast<std::size_t>(j)] / unit);
+            st.push(buf(j) / unit);
         if (ended)
             break;
         // The line that began the next series is its first line.
         id = l.id;
         first = id[7] == '-' ? -l.year : l.year;
-        std::fill(buf.begin(), buf.end(), 0);
-        std::copy(l.v.begin(), l.v.end(), buf.begin() + 1);
+        buf.fill(0);
+        put(l, 1);
         last = l;
         lastp = 1;
     }
@@ -470,7 +476,7 @@ bool read_heidel() {
             return false;
 
         // Values, 10 per line in 6 columns.
-        const std::size_t from = st.widths.size();
+        const int from = st.rings + 1;
         double sum = 0.0;
         for (int j = 0; j < count; ++j) {
             const int k = j % 10;
@@ -483,13 +489,13 @@ bool read_heidel() {
                 read_failed(EINVAL, "Read2 ", file);
                 return false;
             }
-            st.widths.push_back(v);
+            st.push(v);
             sum += v;
         }
         if (divisor == 0)
             divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
-        for (std::size_t p = from; p < st.widths.size(); ++p)
-            st.widths[p] /= divisor;
+        for (int p = from; p <= st.rings; ++p)
+            st.widths(p) /= divisor;
         st.add(key, first, count);
 
         if (!read_line(in, line)) {
@@ -561,7 +567,7 @@ bool read_compact() {
                 read_failed(ERANGE, "Read c2", file);
                 return false;
             }
-            st.widths.push_back(v);
+            st.push(v);
         }
         st.add(id, first, count);
     }
@@ -588,7 +594,8 @@ bool read_ind() {
         return false;
     }
     // Values (file units) and depths by row, row 1 the first year.
-    std::vector<int> value, depth;
+    core::Vec1<int> value(kYears), depth(kYears); // year first + j - 1 at j
+    int rows = 0;
     auto pairs = [&](const std::string& l, int from, const char* label) {
         for (int k = from; k <= 10; ++k) {
             int v = 0, d = 0;
@@ -597,12 +604,13 @@ bool read_ind() {
                 read_failed(EINVAL, label, file);
                 return false;
             }
-            if (static_cast<int>(value.size()) >= kYears) {
+            if (rows >= kYears) {
                 too_large("Chronology too long", file, kYears);
                 return false;
             }
-            value.push_back(v);
-            depth.push_back(d);
+            ++rows;
+            value(rows) = v;
+            depth(rows) = d;
         }
         return true;
     };
@@ -629,9 +637,8 @@ bool read_ind() {
             return false;
     }
     // Trailing years marked 9990 (at most the last 11 rows) are not part of the chronology.
-    int rows = static_cast<int>(value.size());
     const int stop = std::max(rows - 11, 0);
-    while (rows > stop && value[static_cast<std::size_t>(rows - 1)] == kMissingYear)
+    while (rows > stop && value(rows) == kMissingYear)
         --rows;
 
     const int c = cf;
@@ -640,13 +647,12 @@ bool read_ind() {
         num(j, c) = 0;
     }
     for (int j = 1; j <= rows; ++j) {
-        const auto r = static_cast<std::size_t>(j - 1);
-        if (value[r] == kMissingYear) {
+        if (value(j) == kMissingYear) {
             crn(j, c) = 1.0;
             num(j, c) = 0;
         } else {
-            crn(j, c) = value[r] / 1000.0;
-            num(j, c) = depth[r];
+            crn(j, c) = value(j) / 1000.0;
+            num(j, c) = depth(j);
         }
     }
     cfy(c) = first;
@@ -670,19 +676,19 @@ void mdet_miss(int first, int last) {
     if (m == 0)
         return;
     // Means of the measured rings by calendar year (C) and by ring number (R).
-    const auto years = static_cast<std::size_t>(y1 - y0 + 1);
-    std::vector<double> csum(years + 1, 0.0), rsum(static_cast<std::size_t>(m) + 1, 0.0);
-    std::vector<int> ccnt(years + 1, 0), rcnt(static_cast<std::size_t>(m) + 1, 0);
+    const int years = y1 - y0 + 1;
+    core::Vec1<double> csum(years), rsum(m); // year y0 + t - 1 at t; ring number j at j
+    core::Vec1<int> ccnt(years), rcnt(m);
     for (int i = first; i <= last; ++i) {
         for (int j = 1; j <= yr(i); ++j) {
             const int p = ring_pos(i, j);
             if (xok(p) != 1)
                 continue;
-            const auto t = static_cast<std::size_t>(fy(i) + j - 1 - y0 + 1);
-            csum[t] += x(p);
-            ++ccnt[t];
-            rsum[static_cast<std::size_t>(j)] += x(p);
-            ++rcnt[static_cast<std::size_t>(j)];
+            const int t = fy(i) + j - 1 - y0 + 1;
+            csum(t) += x(p);
+            ++ccnt(t);
+            rsum(j) += x(p);
+            ++rcnt(j);
         }
     }
     auto mean = [](double s, int n) { return n > 0 ? s / n : 0.0; };
@@ -693,7 +699,7 @@ void mdet_miss(int first, int last) {
             const int p = ring_pos(i, j);
             if (xok(p) == 1) {
                 own += x(p);
-                curve += mean(rsum[static_cast<std::size_t>(j)], rcnt[static_cast<std::size_t>(j)]);
+                curve += mean(rsum(j), rcnt(j));
             } else {
                 any = true;
             }
@@ -705,8 +711,8 @@ void mdet_miss(int first, int last) {
             const int p = ring_pos(i, j);
             if (xok(p) == 1)
                 continue;
-            const auto t = static_cast<std::size_t>(fy(i) + j - 1 - y0 + 1);
-            x(p) = mean(csum[t], ccnt[t]) * f;
+            const int t = fy(i) + j - 1 - y0 + 1;
+            x(p) = mean(csum(t), ccnt(t)) * f;
         }
     }
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
@@ -98,19 +97,19 @@ void cor_report() {
 
     const int own = nc + c;            // the current file's own chronology is not compared with itself
     const int last = std::max(nd, nc); // the cores, then the chronologies of the list
-    std::vector<double> ssum(static_cast<std::size_t>(last) + 1, 0.0);
-    std::vector<int> scnt(ssum.size(), 0);
+    core::Vec1<double> ssum(std::max(last, 1)); // by series
+    core::Vec1<int> scnt(std::max(last, 1));
     core::Mat1<double> corr(std::max(last, 1), kTableSegs);
     core::Mat1<int> valid(std::max(last, 1), kTableSegs);
-    std::vector<double> ref;
+    core::Vec1<double> ref(kYears); // the reference of one segment, year w1 at 1
 
     for (int t = 0; nseg > 0 && t <= (nseg - 1) / kTableSegs; ++t) {
         const int t1 = a + kTableSegs * olap * t;
         const int t2 = std::min(bb, t1 + seg + (kTableSegs - 1) * olap - 1);
         const int nt = (t2 - t1 + 1 - seg) / olap + 1;
         valid.fill(0);
-        std::vector<double> segsum(kTableSegs + 1, 0.0);
-        std::vector<int> segcnt(kTableSegs + 1, 0);
+        core::Vec1<double> segsum(kTableSegs); // by segment of the table
+        core::Vec1<int> segcnt(kTableSegs);
 
         for (int k = 1; k <= last; ++k) {
             if (k == own)
@@ -129,28 +128,27 @@ void cor_report() {
                     w1 = std::max({w2 - seg + 1, fy(k), y1});
                 const int m = w2 - w1 + 1;
                 const int p = ring_pos(k, w1 - fy(k) + 1);
-                ref.resize(static_cast<std::size_t>(m));
                 for (int yv = w1; yv <= w2; ++yv) {
                     const int r = row(yv);
-                    const auto i = static_cast<std::size_t>(yv - w1);
+                    const int i = yv - w1 + 1;
                     if (k <= nc) // leave-one-out chronology
-                        ref[i] = (depth(yv) * crn(r, c) - ax(p + yv - w1)) / std::max(depth(yv) - 1, 1);
+                        ref(i) = (depth(yv) * crn(r, c) - ax(p + yv - w1)) / std::max(depth(yv) - 1, 1);
                     else
-                        ref[i] = crn(r, c);
+                        ref(i) = crn(r, c);
                 }
                 double rv = 0.0;
                 int ok = 0;
-                covmiss(core::Span1<const double>(ax, p, m), core::Span1<const double>(ref.data(), m),
+                covmiss(core::Span1<const double>(ax, p, m), core::Span1<const double>(ref, 1, m),
                         core::Span1<const int>(xok, p, m), m, rv, ok);
                 if (ok == 0)
                     continue;
                 corr(k, j) = rv;
                 valid(k, j) = 1;
-                ssum[static_cast<std::size_t>(k)] += rv;
-                ++scnt[static_cast<std::size_t>(k)];
+                ssum(k) += rv;
+                ++scnt(k);
                 if (k <= nc) {
-                    segsum[static_cast<std::size_t>(j)] += rv;
-                    ++segcnt[static_cast<std::size_t>(j)];
+                    segsum(j) += rv;
+                    ++segcnt(j);
                 }
             }
         }
@@ -172,8 +170,7 @@ void cor_report() {
             out << core::pad(nam(k), kId) << ' ';
             for (int j = 1; j <= nt; ++j)
                 out << (valid(k, j) != 0 ? corr_cell(corr(k, j)) : std::string(5, ' '));
-            const auto kk = static_cast<std::size_t>(k);
-            out << ' ' << corr_cell(ssum[kk] / scnt[kk]) << '\n';
+            out << ' ' << corr_cell(ssum(k) / scnt(k)) << '\n';
         };
         for (int k = 1; k <= nc; ++k)
             if (k != own)
@@ -182,10 +179,9 @@ void cor_report() {
         double all = 0.0;
         int nall = 0;
         for (int j = 1; j <= nt; ++j) {
-            const auto jj = static_cast<std::size_t>(j);
-            out << f52(segcnt[jj] > 0 ? segsum[jj] / segcnt[jj] : 0.0);
-            all += segsum[jj];
-            nall += segcnt[jj];
+            out << f52(segcnt(j) > 0 ? segsum(j) / segcnt(j) : 0.0);
+            all += segsum(j);
+            nall += segcnt(j);
         }
         out << ' ' << f52(nall > 0 ? all / nall : 0.0) << '\n' << '\n';
         for (int k = nc + 1; k <= last; ++k)

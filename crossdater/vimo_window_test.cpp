@@ -1,6 +1,6 @@
 // Vimo in a real window under Xvfb: started in a copy of the demo directory, driven with
-// xdotool through the start menu (options, the list, output types, the four savers, Quit); the
-// files it wrote read back.
+// xdotool through the start menu (options, the list, output types, the four savers, Quit; the
+// files it wrote read back) and through the crossdating screen and its correlation menu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,8 +31,9 @@ std::string read_file(const fs::path& p) {
 }
 
 // Runs inside xvfb-run: starts vimo in the work directory, waits for its window, then clicks at
-// page positions (scaled to pixels) and types, as a user would.
-const char* const script = R"SH(#!/bin/sh
+// page positions (scaled to pixels) and types, as a user would (the road follows), and waits
+// for the program to end.
+const char* const prelude = R"SH(#!/bin/sh
 vimo=$1
 work=$2
 out=$3
@@ -50,7 +51,15 @@ echo "$scale" > "$out/scale"
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 at() { xdotool mousemove --window "$wid" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
 xdotool windowfocus "$wid"
-at 920 560    # spline off
+)SH";
+
+const char* const epilogue = R"SH(timeout 30 tail --pid=$pid -f /dev/null
+wait $pid
+echo $? > "$out/status"
+)SH";
+
+// Through the start menu: options, the list, output types, the four savers, Quit.
+const char* const start_road = R"SH(at 920 560    # spline off
 at 920 860    # segment length
 xdotool type 60
 xdotool key Return
@@ -64,9 +73,20 @@ at 2370 350   # Save Crn
 at 2370 440   # Stats Rep
 at 2370 500   # Corr Rep
 at 2320 50    # Quit
-timeout 30 tail --pid=$pid -f /dev/null
-wait $pid
-echo $? > "$out/status"
+)SH";
+
+// Through the crossdating screen and the correlation menu; the shifted top core is written
+// back and the file saved, so the road leaves a trace.
+const char* const cross_road = R"SH(at 2370 172   # Crossdate
+at 1020 52    # scroll 10>
+at 850 127    # top series 1 >
+at 2570 127   # Save Change
+at 1960 202   # Correlate
+at 2780 922   # Best Fit
+at 2780 1132  # Exit
+at 1980 52    # Exit Menu
+at 2370 290   # Save Raw
+at 2320 50    # Quit
 )SH";
 
 class VimoWindow : public vimotest::VimoTest {
@@ -78,7 +98,6 @@ class VimoWindow : public vimotest::VimoTest {
         if (!fs::exists(vimo_))
             GTEST_SKIP() << "vimo not built";
         fs::create_directories(out_);
-        std::ofstream(out_ / "drive.sh") << script;
     }
     void TearDown() override {
         VimoTest::TearDown();
@@ -86,7 +105,8 @@ class VimoWindow : public vimotest::VimoTest {
         fs::remove_all(out_, ec);
     }
 
-    ::testing::AssertionResult run() {
+    ::testing::AssertionResult run(const char* road) {
+        std::ofstream(out_ / "drive.sh") << prelude << road << epilogue;
         // xvfb-run -a can lose a race for a display number to a parallel test: try again then.
         for (int attempt = 0; attempt < 3 && !fs::exists(out_ / "scale"); ++attempt) {
             std::error_code ec;
@@ -123,7 +143,7 @@ class VimoWindow : public vimotest::VimoTest {
 };
 
 TEST_F(VimoWindow, StartMenuRoadWritesItsFilesAndQuits) {
-    ASSERT_TRUE(run());
+    ASSERT_TRUE(run(start_road));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     for (const char* f : {"site2.RWW", "Column.prn", "Stats.prn", "Corr.prn"})
         EXPECT_TRUE(fs::exists(work_ / f)) << f;
@@ -165,6 +185,33 @@ TEST_F(VimoWindow, StartMenuRoadWritesItsFilesAndQuits) {
     }
     EXPECT_TRUE(segments);
     EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+TEST_F(VimoWindow, CrossdatingRoadReturnsToTheStartMenuAndQuits) {
+    ASSERT_TRUE(run(cross_road));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+
+    // The first core of the first file, one year later; its rings and the other cores as read.
+    ASSERT_EQ(load(work_ / "site1.rwl"), 3);
+    const int n = vimodata::nc, first = vimodata::fy(1), rings = vimodata::ad(n + 1) - 1;
+    std::vector<double> w(vimodata::x.begin(), vimodata::x.begin() + rings);
+    std::vector<int> ok(vimodata::xok.begin(), vimodata::xok.begin() + rings), years;
+    for (int i = 1; i <= n; ++i)
+        years.push_back(vimodata::fy(i));
+    ASSERT_EQ(load(work_ / "site1.RWW"), 3);
+    ASSERT_EQ(vimodata::nc, n);
+    EXPECT_EQ(vimodata::fy(1), first + 1);
+    for (int i = 2; i <= n; ++i)
+        EXPECT_EQ(vimodata::fy(i), years[static_cast<std::size_t>(i - 1)]);
+    ASSERT_EQ(vimodata::ad(n + 1) - 1, rings);
+    for (int p = 1; p <= rings; ++p) {
+        const auto i = static_cast<std::size_t>(p - 1);
+        ASSERT_EQ(vimodata::xok(p), ok[i]) << p;
+        if (ok[i] == 1) { // a missing ring's estimate depends on the other cores' years
+            ASSERT_NEAR(vimodata::x(p), w[i], 1e-9) << p;
+        }
+    }
 }
 
 } // namespace

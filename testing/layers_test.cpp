@@ -66,8 +66,8 @@ TEST(Layers, NumericArraysAreOneBased) {
     const std::regex numeric_vector(
         R"re(std::vector<\s*(?:double|float|int|long|unsigned|std::size_t)\s*>\s*&?\s*([^;(){=]*))re");
     const std::regex name(R"re([A-Za-z_]\w*)re");
-    for (const char* dir :
-         {"series", "engine", "utils", "standardiser", "reports", "compare", "workbench", "figures"}) {
+    for (const char* dir : {"series", "engine", "utils", "standardiser", "reports", "crossdater", "compare",
+                            "workbench", "figures"}) {
         if (!fs::exists(root / dir))
             continue;
         for (const auto& e : fs::recursive_directory_iterator(root / dir)) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/text.h"
+#include "crossdater/list.h"
 #include "crossdater/store.h"
+#include "crossdater/transform.h"
 #include "platform/gfx.h"
 #include "testing/workdir.h"
 
@@ -104,12 +106,52 @@ inline int add_core(const std::string& id, int first, const std::vector<double>&
     return k;
 }
 
+// Appends a core of the given widths and indices (flags 1, or `ok` when given) after the cores
+// in store; returns its slot.
+inline int add_core(const std::string& id, int first, const std::vector<double>& w,
+                    const std::vector<double>& a, const std::vector<int>& ok = {}) {
+    using namespace vimodata;
+    const int k = add_core(id, first, w);
+    for (int j = 1; j <= yr(k); ++j) {
+        const auto i = static_cast<std::size_t>(j - 1);
+        ax(ring_pos(k, j)) = a[i];
+        xok(ring_pos(k, j)) = ok.empty() ? 1 : ok[i];
+    }
+    return k;
+}
+
 // Makes list entry 1 the current file, named `name`.
 inline void list_one(const std::string& name, int type = 0) {
     vimodata::cnam(1) = core::pad(name, vimodata::kLabel);
     vimodata::rftype(1) = type;
     vimodata::rawok(1) = 1;
     vimodata::cf = 1;
+}
+
+// The cores in store as one raw file (list entry 1, current): its chronology is built from
+// their indices (rescaled as loading does) and appended as pseudo-series nc + 1 = nd.
+inline void raw_file(const std::string& name = "site.rwl") {
+    list_one(name, 3);
+    vimodata::nfil = vimodata::nraw = 1;
+    vimoutil::std_crn();
+    vimoutil::show_crns();
+}
+
+// A click at the centre of button k's box.
+inline void click_button(int k) {
+    const auto& b = vimodata::b(k);
+    gfx::test::click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+}
+
+// Every series of the store up to the bottom working copy lies right after the one before it.
+inline ::testing::AssertionResult packed() {
+    using namespace vimodata;
+    for (int j = 1; j <= nd + 2; ++j)
+        if (ad(j + 1) != ad(j) + yr(j) || ly(j) != fy(j) + yr(j) - 1)
+            return ::testing::AssertionFailure()
+                   << "slot " << j << ": ad " << ad(j) << " yr " << yr(j) << " next ad " << ad(j + 1)
+                   << " fy " << fy(j) << " ly " << ly(j);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace vimotest

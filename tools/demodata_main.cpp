@@ -14,7 +14,6 @@
 #include <fstream>
 #include <numbers>
 #include <string>
-#include <vector>
 
 #include "core/array.h"
 #include "core/rng.h"
@@ -34,8 +33,8 @@ double normal(core::Rng& rng) {
 }
 
 // The common signal by year (log units): AR(1) with coefficient 0.4 and spread 0.22.
-std::vector<double> common_signal(core::Rng& rng) {
-    std::vector<double> s(kLastYear - kFirstYear + 1);
+core::Vec1<double> common_signal(core::Rng& rng) {
+    core::Vec1<double> s(kLastYear - kFirstYear + 1); // year kFirstYear + i - 1 at i
     double prev = 0.0;
     for (auto& v : s) {
         prev = 0.4 * prev + 0.22 * std::sqrt(1.0 - 0.16) * normal(rng);
@@ -53,7 +52,7 @@ struct Site {
 };
 
 // Fills the series store with one site's cores.
-void make_site(const Site& site, const std::vector<double>& signal, core::Rng& rng) {
+void make_site(const Site& site, const core::Vec1<double>& signal, core::Rng& rng) {
     using namespace detdata;
     nc = 0;
     ad(1) = 1;
@@ -81,7 +80,7 @@ void make_site(const Site& site, const std::vector<double>& signal, core::Rng& r
                 own = 0.5 * own + 0.25 * std::sqrt(1.0 - 0.25) * normal(rng);
                 const double trend = level * std::exp(-rate * age) + floor;
                 const int p = ad(k) + j - 1;
-                x(p) = trend * std::exp(signal[static_cast<std::size_t>(year - kFirstYear)] + own);
+                x(p) = trend * std::exp(signal(year - kFirstYear + 1) + own);
                 xok(p) = 1;
             }
         }
@@ -98,12 +97,12 @@ void make_site(const Site& site, const std::vector<double>& signal, core::Rng& r
 }
 
 // The index file: 1 + the common signal from 1600, depths as a stand of 30 trees would give.
-void write_index(const std::string& name, const std::vector<double>& signal) {
+void write_index(const std::string& name, const core::Vec1<double>& signal) {
     const int first = 1600, n = kLastYear - first + 1;
     core::Vec1<double> v(n);
     core::Vec1<int> depth(n);
     for (int j = 1; j <= n; ++j) {
-        v(j) = std::exp(signal[static_cast<std::size_t>(first + j - 1 - kFirstYear)]);
+        v(j) = std::exp(signal(first + j - kFirstYear));
         depth(j) = std::min(30, 3 + j / 8);
     }
     detdata::namc = "REGCRN";
@@ -123,7 +122,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);
         core::Rng rng(seed);
-        const std::vector<double> signal = common_signal(rng);
+        const core::Vec1<double> signal = common_signal(rng);
         const Site sites[6] = {{"site1.rwl", "site1.pth", "TO", 1, 12, 1500},
                                {"site2.fh", "site2.pth", "AB", 2, 10, 1550},
                                {"site3.rwm", "site3.pth", "KV", 3, 11, 1460},

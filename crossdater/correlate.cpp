@@ -1,0 +1,284 @@
+#include "crossdater/correlate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/correl.h"
+#include "crossdater/crossdate.h"
+#include "crossdater/screen.h"
+#include "crossdater/start.h"
+#include "crossdater/store.h"
+#include "platform/gfx.h"
+
+namespace vimoutil {
+
+namespace {
+
+constexpr int kPasses = 1000;
+constexpr int kMissing = -9999; // cyrs of a segment not made
+constexpr int kMaxLag = 10;
+constexpr double kFew = 2.0; // a cell of fewer than 3 pairs
+
+// Lag table: 21 columns of 110 from x 300 (column j for lag j - 11), rows of 44 from y 350.
+constexpr int kTabX = 300, kTabY = 350, kColW = 110, kRowH = 44;
+// Best-fit list: a column of 225 a piece from x 200.
+constexpr int kFitX = 200, kFitW = 225, kFitTop = 370, kFitY = 445, kFitStep = 45, kBest = 6;
+
+int top() { return vimodata::nd + 1; }
+int bottom() { return vimodata::nd + 2; }
+
+// The lags computed for the segment s .. e: the shifted top window stays inside the top copy.
+int lag_from(int s) { return std::max(-kMaxLag, vimodata::fy(top()) - s); }
+int lag_to(int e) { return std::min(kMaxLag, vimodata::ly(top()) - e); }
+
+// A cell of the lag table: sign and two decimals without the leading digit ("+.45", "-.07");
+// +-1.00 shows as "+1.0" / "-1.0".
+std::string lag_cell(double r) {
+    const double v = core::round_dec(r, 2);
+    if (v >= 1.0)
+        return "+1.0";
+    if (v <= -1.0)
+        return "-1.0";
+    const long h = std::lround(std::fabs(v) * 100.0);
+    return std::string(v < 0.0 ? "-." : "+.") + (h < 10 ? "0" : "") + std::to_string(h);
+}
+
+// A correlation of the best-fit list in 4 characters with two decimals, the leading zero
+// dropped when the sign needs its place; -1.00 shows as "-1.0".
+std::string fit_cell(double r) {
+    const double v = core::round_dec(r, 2);
+    if (v >= 1.0)
+        return "1.00";
+    if (v <= -1.0)
+        return "-1.0";
+    const long h = std::lround(std::fabs(v) * 100.0);
+    return std::string(v < 0.0 ? "-." : "0.") + (h < 10 ? "0" : "") + std::to_string(h);
+}
+
+// Heading of lag g in 3 characters: "-10", " -9", ..., "  0", " +1", ..., "+10".
+std::string lag_heading(int g) {
+    const std::string s = (g > 0 ? "+" : g < 0 ? "-" : "") + std::to_string(std::abs(g));
+    return core::fmt_a(s, 3);
+}
+
+void box(int x1, int y1, int x2, int y2) {
+    const int xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    gfx::areaf(xs, ys, 4);
+}
+
+// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi.
+void typed(int k, int& value, int lo, int hi) {
+    int v = value;
+    get_int(k, v);
+    if (v >= lo && v <= hi)
+        value = v;
+}
+
+} // namespace
+
+void cor_but(int start) {
+    using namespace vimodata;
+    b(47).label = core::pad(core::fmt_i(seg, 4), kLabel);
+    b(48).label = core::pad(core::fmt_i(olap, 4), kLabel);
+    b(50).label = core::pad(core::fmt_i(start, 6), kLabel);
+    graph_mes("Correlation");
+    for (int k = 46; k <= 52; ++k)
+        but_draw(k, 14);
+    for (int m = 13; m <= 15; ++m)
+        mwrite(m);
+}
+
+void cor_tab(int start) {
+    using namespace vimodata;
+    const int t = top(), bt = bottom();
+    const int o1 = std::max(fy(t), fy(bt)), o2 = std::min(ly(t), ly(bt));
+    const int y1 = std::max(o1, start), last = o2 - seg + 1;
+    const int d = std::max(seg - olap, 1);
+    cyrs.fill(kMissing);
+    ctab.fill(0.0);
+    int n = 0;
+    auto add = [&](int s, int e) {
+        ++n;
+        cyrs(1, n) = s;
+        cyrs(2, n) = e;
+    };
+    if (o2 - o1 + 1 < seg) {
+        if (o2 >= o1)
+            add(o1, o2); // a common span shorter than a segment: one segment over it
+    } else {
+        const int stop = std::min(y1 + (kLagSegs - 1) * d, last + d - 1);
+        for (int y = y1; y <= stop; y += d) {
+            const int s = std::min(y, last);
+            add(s, s + seg - 1);
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        const int s = cyrs(1, i), e = cyrs(2, i);
+        for (int g = lag_from(s); g <= lag_to(e); ++g) {
+            double r = kFew;
+            pair_cor(t, s + g, bt, s, e - s + 1, r);
+            ctab(g + kMaxLag + 1, i) = r;
+        }
+    }
+}
+
+void cor_plot() {
+    using namespace vimodata;
+    int rows = 0;
+    for (int i = 1; i <= kLagSegs; ++i)
+        if (cyrs(1, i) > kMissing)
+            ++rows;
+    const int right = kTabX + kLags * kColW, bottom_y = kTabY + kRowH * rows;
+    auto cell_x = [](int j) { return kTabX + kColW * (j - 1); };
+    // Whether column j of row i holds a computed correlation of at least 3 pairs.
+    auto shown = [](int i, int j) {
+        const int g = j - kMaxLag - 1;
+        return g >= lag_from(cyrs(1, i)) && g <= lag_to(cyrs(2, i)) && ctab(j, i) != kFew;
+    };
+    gfx::height(20);
+    gfx::setclr(7);
+    if (rows > 0)
+        box(cell_x(kMaxLag + 1), kTabY, cell_x(kMaxLag + 2), bottom_y);
+    gfx::setclr(12);
+    for (int i = 1; i <= rows; ++i) {
+        int best = 0;
+        for (int j = 1; j <= kLags; ++j)
+            if (shown(i, j) && (best == 0 || ctab(j, i) > ctab(best, i)))
+                best = j;
+        if (best > 0)
+            box(cell_x(best), kTabY + kRowH * (i - 1), cell_x(best + 1), kTabY + kRowH * i);
+    }
+    gfx::setclr(2);
+    gfx::line(kTabX, kTabY, right, kTabY);
+    gfx::line(kTabX, kTabY, kTabX, bottom_y);
+    for (int j = 1; j <= kLags; ++j) {
+        gfx::setclr(2);
+        gfx::line(cell_x(j + 1), kTabY, cell_x(j + 1), bottom_y);
+        gfx::setclr(12);
+        gfx::messag(lag_heading(j - kMaxLag - 1), cell_x(j) + 10, 325);
+    }
+    for (int i = 1; i <= rows; ++i) {
+        const int yb = kTabY + kRowH * i;
+        gfx::setclr(2);
+        gfx::line(kTabX, yb, right, yb);
+        gfx::setclr(9);
+        gfx::messag(core::fmt_i(cyrs(1, i), 5) + core::fmt_i(cyrs(2, i), 5), 120, yb - 25);
+        gfx::setclr(15);
+        for (int j = 1; j <= kLags; ++j)
+            if (shown(i, j))
+                gfx::messag(lag_cell(ctab(j, i)), cell_x(j) + 17, yb - 25);
+    }
+    gfx::height(25);
+}
+
+void cor_best() {
+    using namespace vimodata;
+    const int t = top(), bt = bottom();
+    const int len = std::max({seg, yr(t) / 8, 1});
+    core::Vec1<double> best(kBest);
+    core::Vec1<int> offset(kBest);
+    // Missing rings of each copy before ring j, at j: a piece and a window without any take the
+    // correlation of all their pairs at once, as the one with flags would.
+    auto missing_before = [](int k) {
+        core::Vec1<int> m(yr(k) + 1);
+        for (int j = 1; j <= yr(k); ++j)
+            m(j + 1) = m(j) + (xok(ring_pos(k, j)) == 1 ? 0 : 1);
+        return m;
+    };
+    const core::Vec1<int> mt = missing_before(t), mb = missing_before(bt);
+    int piece = 0;
+    for (int ps = fy(t); ps <= ly(t) - len + 1; ps += len) {
+        ++piece;
+        best.fill(-1.0);
+        offset.fill(0);
+        const int it = ps - fy(t) + 1;
+        const bool whole_piece = len >= 3 && mt(it + len) == mt(it);
+        for (int y = fy(bt); y <= ly(bt) - len + 1; ++y) {
+            double r = kFew;
+            const int ib = y - fy(bt) + 1;
+            if (whole_piece && mb(ib + len) == mb(ib))
+                cov(core::Span1<const double>(ax, ad(bt) + ib - 1, len),
+                    core::Span1<const double>(ax, ad(t) + it - 1, len), len, r);
+            else if (!pair_cor(t, ps, bt, y, len, r))
+                continue;
+            if (!(r > best(kBest)))
+                continue;
+            int at = 1; // after the entries at least as large: equal values keep the earlier window first
+            while (best(at) >= r)
+                ++at;
+            for (int j = kBest; j > at; --j) {
+                best(j) = best(j - 1);
+                offset(j) = offset(j - 1);
+            }
+            best(at) = r;
+            offset(at) = ps - y;
+        }
+        const int x = kFitX + kFitW * (piece - 1);
+        gfx::setclr(9);
+        gfx::messag(core::fmt_i(ps, 5) + core::fmt_i(ps + len - 1, 5), x - 32, kFitTop);
+        for (int j = 1; j <= kBest; ++j) {
+            const int y = kFitY + kFitStep * (j - 1);
+            gfx::setclr(15);
+            gfx::messag(fit_cell(best(j)), x, y);
+            gfx::setclr(12);
+            gfx::messag(core::fmt_i(offset(j), 5), x + 80, y);
+        }
+    }
+    gfx::setclr(15);
+}
+
+} // namespace vimoutil
+
+namespace vimoprocs {
+
+void cor_menu() {
+    using namespace vimodata;
+    const int t = nd + 1, bt = nd + 2;
+    int start = std::max(fy(t), fy(bt));
+    for (int pass = 1; pass <= vimoutil::kPasses; ++pass) {
+        gfx::erase();
+        vimoutil::cor_but(start);
+        if (b(49).hi != 0) {
+            vimoutil::cor_tab(start);
+            vimoutil::cor_plot();
+        } else {
+            vimoutil::cor_best();
+        }
+        gfx::sendbf();
+        vimoutil::mouse_click(46, 52);
+        switch (mous) {
+        case 46:
+            return;
+        case 47:
+            vimoutil::typed(47, seg, std::max(4, olap + 1), yr(t));
+            b(99).label = vimoutil::number_label(seg); // the start menu shows the same values
+            break;
+        case 48:
+            vimoutil::typed(48, olap, 1, std::min(seg - 1, yr(t)));
+            b(100).label = vimoutil::number_label(olap);
+            break;
+        case 50:
+            vimoutil::typed(50, start, fy(t), ly(t));
+            break;
+        case 49:
+        case 51:
+            b(49).hi = mous == 49 ? 1 : 0;
+            b(51).hi = mous == 51 ? 1 : 0;
+            break;
+        case 52:
+            if (choose_screen)
+                choose_screen();
+            start = std::max(fy(t), fy(bt));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace vimoprocs

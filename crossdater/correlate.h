@@ -1,0 +1,34 @@
+// Vimo's correlation menu: how well the two working copies (top t = nd + 1, bottom b = nd + 2)
+// agree at other datings. The lag table correlates the bottom copy with the top copy shifted by
+// -10 .. +10 years in overlapping segments of their common years (seg years long, olap years
+// overlap, the first from a start year S) and marks each segment's best lag; the best fit cuts
+// the top copy into pieces and slides each along the whole bottom copy, listing the six best
+// correlations with their offsets. A pair counts only where both rings lie inside their series
+// and are measured; a cell of fewer than 3 pairs holds 2.0 and is shown blank.
+#pragma once
+
+namespace vimoprocs {
+
+// The menu's loop (at most 1000 passes): lag table while button 49 is highlighted, else the
+// best fit; typed segment length (4 .. the top copy's length, above olap), overlap (1 ..
+// below seg) and start year (within the top copy); returns on "  Exit".
+void cor_menu();
+
+} // namespace vimoprocs
+
+namespace vimoutil {
+
+// Labels of buttons 47 (seg), 48 (olap) and 50 (start), the title with the pair's names,
+// buttons 46 to 52 and the captions "Segment", "Overlap", "Start Year".
+void cor_but(int start);
+// Fills ctab (row g + 11 the lag g) and cyrs (first and last year) for the segments of the
+// common years from `start`: at most 34 segments, steps of seg - olap, the last one ending at
+// the last common year; a common span shorter than seg gives one segment over it. Lags run as
+// far as the shifted top window stays inside the top copy; the others hold 0.
+void cor_tab(int start);
+// Draws the lag table of ctab and cyrs.
+void cor_plot();
+// Computes and draws the best-fit list of each piece of the top copy.
+void cor_best();
+
+} // namespace vimoutil

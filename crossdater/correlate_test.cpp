@@ -1,0 +1,264 @@
+// The correlation menu: known answers of the lag table and the best fit, the table's cells and
+// highlight, the typed segment, overlap and start year, and the switch between the two views.
+#include "crossdater/correlate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/crossdate.h"
+#include "crossdater/start.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::add_core;
+using vimotest::click_button;
+
+double noise(int y, int s) {
+    const double v = std::sin(12.9898 * y + 78.233 * s) * 43758.5453;
+    return v - std::floor(v);
+}
+
+// Values of a series by year: noise of stream s, or of stream 0 moved by `lag` years (the value
+// of year y is stream 0's value of year y - lag) within from .. to.
+std::vector<double> series(int first, int n, int s, int lag = 0, int from = 0, int to = -1) {
+    std::vector<double> v;
+    for (int y = first; y < first + n; ++y)
+        v.push_back(y >= from && y <= to ? 1.0 + noise(y - lag, 0) : 1.0 + noise(y, s));
+    return v;
+}
+
+// Texts drawn at (x, y).
+std::vector<std::string> texts_at(int x, int y) {
+    std::vector<std::string> v;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == x && t.y == y)
+            v.push_back(t.text);
+    return v;
+}
+
+class VimoCorrelate : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        vimoprocs::set_up_graph();
+        vimoprocs::choose_screen = nullptr;
+    }
+    void TearDown() override {
+        vimoprocs::choose_screen = nullptr;
+        VimoTest::TearDown();
+    }
+    // The pair top, bottom as cores 1 and 2 with their working copies.
+    static void pair(int first1, const std::vector<double>& top, int first2,
+                     const std::vector<double>& bottom) {
+        add_core("TOP", first1, top);
+        add_core("BOTTOM", first2, bottom);
+        vimodata::tr1 = 1;
+        vimodata::tr2 = 2;
+        ASSERT_TRUE(vimoutil::set_chs());
+    }
+    // Runs the menu: the script, then "  Exit".
+    static void run(const std::function<void()>& script) {
+        gfx::test::clear_script();
+        script();
+        click_button(46);
+        vimoprocs::cor_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+};
+
+TEST_F(VimoCorrelate, ATopSeriesLaggedByKYearsIsFoundAtLagKInEverySegment) {
+    using namespace vimodata;
+    // Top year y + 3 holds the bottom series' year y.
+    pair(1780, series(1780, 150, 1, 3, 1804, 1903), 1801, series(1801, 100, 0));
+    vimoutil::cor_tab(1801);
+    ASSERT_EQ(cyrs(1, 3), 1851);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(ctab(14, i), 1.0, 1e-12) << i;
+        for (int l = 1; l <= kLags; ++l) {
+            if (l != 14) {
+                EXPECT_LT(ctab(l, i), 0.9) << i << " " << l;
+            }
+        }
+    }
+    gfx::erase();
+    vimoutil::cor_plot();
+    // The best lag of each row highlighted (colour 12) in the column of lag +3, its cell "+1.0".
+    const int x = 300 + 110 * 13;
+    int marked = 0;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 12)
+            marked +=
+                f.x == std::vector<double>{double(x), double(x + 110), double(x + 110), double(x)} ? 1 : 100;
+    EXPECT_EQ(marked, 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(texts_at(x + 17, 350 + 44 * i - 25), std::vector<std::string>{"+1.0"}) << i;
+    EXPECT_EQ(texts_at(120, 350 + 44 - 25), std::vector<std::string>{" 1801 1850"});
+    EXPECT_EQ(texts_at(300 + 10, 325), std::vector<std::string>{"-10"});
+    EXPECT_EQ(texts_at(300 + 110 * 10 + 10, 325), std::vector<std::string>{"  0"});
+    EXPECT_EQ(texts_at(300 + 110 * 11 + 10, 325), std::vector<std::string>{" +1"});
+}
+
+TEST_F(VimoCorrelate, TableCellsOfFewPairsOrOutsideTheLagsAreBlankAndNeverBest) {
+    using namespace vimodata;
+    pair(1798, series(1798, 103, 1), 1801, series(1801, 100, 2));
+    cyrs.fill(-9999);
+    ctab.fill(0.1);
+    cyrs(1, 1) = 1801; // lags -3 .. +10
+    cyrs(2, 1) = 1850;
+    ctab(-5 + 11, 1) = 0.95; // outside the computed lags
+    ctab(2 + 11, 1) = 2.0;   // fewer than 3 pairs
+    ctab(4 + 11, 1) = 0.6;
+    ctab(5 + 11, 1) = -0.999;
+    ctab(6 + 11, 1) = 0.996;
+    ctab(7 + 11, 1) = -0.07;
+    vimoutil::cor_plot();
+    auto cell = [](int g) { return texts_at(300 + 110 * (g + 10) + 17, 350 + 44 - 25); };
+    EXPECT_TRUE(cell(-5).empty());
+    EXPECT_TRUE(cell(2).empty());
+    EXPECT_TRUE(cell(-4).empty());
+    EXPECT_EQ(cell(-3), std::vector<std::string>{"+.10"});
+    EXPECT_EQ(cell(4), std::vector<std::string>{"+.60"});
+    EXPECT_EQ(cell(5), std::vector<std::string>{"-1.0"});
+    EXPECT_EQ(cell(6), std::vector<std::string>{"+1.0"});
+    EXPECT_EQ(cell(7), std::vector<std::string>{"-.07"});
+    std::vector<double> best;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 12)
+            best.push_back(f.x[0]);
+    EXPECT_EQ(best, std::vector<double>{300.0 + 110 * 16});
+}
+
+TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
+    using namespace vimodata;
+    for (const int o : {37, 0, -60}) { // the top series' year y holds the bottom's year y - o
+        SCOPED_TRACE(o);
+        reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        pair(1800, series(1800, 100, 1, o, 1800, 1899), 1500, series(1500, 500, 0));
+        vimoutil::cor_best();
+        for (const int piece : {1, 2}) {
+            const int x = 200 + 225 * (piece - 1);
+            EXPECT_EQ(texts_at(x, 445), std::vector<std::string>{"1.00"}) << piece;
+            EXPECT_EQ(texts_at(x + 80, 445), std::vector<std::string>{core::fmt_i(o, 5)}) << piece;
+            EXPECT_EQ(texts_at(x - 32, 370).size(), 1u);
+            // The runners-up fall short of a perfect match.
+            ASSERT_EQ(texts_at(x, 490).size(), 1u);
+            EXPECT_LT(std::stod(texts_at(x, 490)[0]), 0.9);
+        }
+    }
+
+    // Missing rings inside the matching windows count as missing: the match stays perfect.
+    for (const bool top_missing : {false, true}) {
+        SCOPED_TRACE(top_missing);
+        reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        pair(1800, series(1800, 100, 1, 37, 1800, 1899), 1500, series(1500, 500, 0));
+        const int k = top_missing ? nd + 1 : nd + 2, y = top_missing ? 1810 : 1810 - 37;
+        for (const int miss : {y, y + 55}) {
+            x(ad(k) + miss - fy(k)) = 9.0;
+            ax(ad(k) + miss - fy(k)) = 9.0;
+            xok(ad(k) + miss - fy(k)) = 0;
+        }
+        vimoutil::cor_best();
+        for (const int piece : {1, 2}) {
+            const int x0 = 200 + 225 * (piece - 1);
+            EXPECT_EQ(texts_at(x0, 445), std::vector<std::string>{"1.00"}) << piece;
+            EXPECT_EQ(texts_at(x0 + 80, 445), std::vector<std::string>{"   37"}) << piece;
+        }
+    }
+
+    // A piece longer than the bottom series: six -1.0 entries at offset 0.
+    reset();
+    vimoprocs::set_up_graph();
+    gfx::erase();
+    pair(1800, series(1800, 300, 1), 1801, series(1801, 40, 2));
+    vimoutil::cor_best();
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(texts_at(200, 445 + 45 * j), std::vector<std::string>{"-1.0"});
+        EXPECT_EQ(texts_at(280, 445 + 45 * j), std::vector<std::string>{"    0"});
+    }
+}
+
+TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
+    using namespace vimodata;
+    pair(1801, series(1801, 100, 1), 1801, series(1801, 100, 2));
+    run([] {
+        for (const char* v :
+             {"25\r", "3\r", "101\r", "26x"}) { // not above the overlap, below 4, too long, no Enter
+            click_button(47);
+            gfx::test::keys(v);
+        }
+    });
+    EXPECT_EQ(seg, 50);
+    EXPECT_EQ(b(47).label.substr(0, 4), "  50");
+    run([] {
+        click_button(47);
+        gfx::test::keys("26\r");
+        for (const char* v : {"26\r", "0\r", "10\r"}) {
+            click_button(48);
+            gfx::test::keys(v);
+        }
+        for (const char* v : {"1700\r", "1811\r"}) {
+            click_button(50);
+            gfx::test::keys(v);
+        }
+    });
+    EXPECT_EQ(seg, 26);
+    EXPECT_EQ(olap, 10);
+    EXPECT_EQ(b(99).label.substr(0, 5), "   26"); // the start menu shows the same values
+    EXPECT_EQ(b(100).label.substr(0, 5), "   10");
+    EXPECT_EQ(b(50).label.substr(0, 6), "  1811");
+    EXPECT_EQ(cyrs(1, 1), 1811);
+    EXPECT_EQ(cyrs(1, 2), 1827);
+}
+
+TEST_F(VimoCorrelate, SwitchesBetweenLagTableAndBestFitAndRunsTheChooseMenu) {
+    using namespace vimodata;
+    pair(1801, series(1801, 200, 1), 1801, series(1801, 200, 2));
+    gfx::test::clear_script();
+    click_button(51);
+    EXPECT_THROW(vimoprocs::cor_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(b(49).hi, 0);
+    EXPECT_EQ(b(51).hi, 1);
+    EXPECT_EQ(texts_at(200 - 32, 370).size(), 1u);
+    EXPECT_TRUE(texts_at(300 + 10, 325).empty());
+
+    int chosen = 0;
+    vimoprocs::choose_screen = [&chosen] {
+        ++chosen;
+        fy(nd + 1) += 30; // another pair: the start year follows its later first year
+        ly(nd + 1) += 30;
+    };
+    gfx::test::clear_script();
+    click_button(49);
+    click_button(52);
+    EXPECT_THROW(vimoprocs::cor_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(b(49).hi, 1);
+    EXPECT_EQ(texts_at(300 + 10, 325), std::vector<std::string>{"-10"});
+    EXPECT_EQ(cyrs(1, 1), 1831);
+    EXPECT_EQ(b(50).label.substr(0, 6), "  1831");
+
+    // From the crossdating screen: Correlate, Best Fit, Exit, then Exit Menu.
+    gfx::test::clear_script();
+    click_button(30);
+    click_button(51);
+    click_button(46);
+    click_button(29);
+    vimoprocs::cross_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(b(51).hi, 1);
+}
+
+} // namespace

@@ -1,0 +1,589 @@
+// The crossdating screen: its arithmetic as one table (axis labels, the clicked year, lag-table
+// segments and lag ranges, best-fit pieces, scroll and shift limits, the typed width), the
+// standardised curves, and scripted runs of the whole screen on the test page.
+#include "crossdater/crossdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/copies.h"
+#include "crossdater/correlate.h"
+#include "crossdater/start.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::add_core;
+using vimotest::click_button;
+
+// A repeatable noise value for year y and series s.
+double noise(int y, int s) {
+    const double v = std::sin(12.9898 * y + 78.233 * s) * 43758.5453;
+    return v - std::floor(v);
+}
+
+// n rings from `first`: a common signal by year plus the series' own noise.
+std::vector<double> rings(int first, int n, int s, double own = 0.3) {
+    std::vector<double> v;
+    for (int j = 0; j < n; ++j)
+        v.push_back(1.0 + noise(first + j, 0) + own * noise(first + j, s));
+    return v;
+}
+
+// Year of the area click at page x (the screen's own arithmetic).
+int area_x(int year) {
+    using namespace vimodata;
+    return 200 + static_cast<int>((year - fs) * scx) + 3;
+}
+
+class VimoCross : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        vimoprocs::set_up_graph();
+        vimodata::b(31).label = vimoutil::number_label(vimodata::sl);
+        vimoprocs::choose_screen = nullptr;
+    }
+    // Two cores of the store from scratch as the compared pair, with their working copies.
+    static void pair(int first1, int n1, int first2, int n2) {
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        add_core("TOP", first1, rings(first1, n1, 1));
+        add_core("BOT", first2, rings(first2, n2, 2));
+        vimodata::tr1 = 1;
+        vimodata::tr2 = 2;
+        ASSERT_TRUE(vimoutil::set_chs());
+    }
+    // Runs the screen: the script, then "Exit Menu".
+    static void run(const std::function<void()>& script) {
+        gfx::test::clear_script();
+        script();
+        click_button(29);
+        vimoprocs::cross_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    // The x label furthest left under the graph.
+    static int first_x_label() {
+        int best = 0, at = 1 << 30;
+        for (const auto& t : gfx::test::texts()) {
+            int v = 0;
+            if (t.y > 1300 && t.y < 1360 && core::parse_int(core::trim(t.text), v) && t.x < at) {
+                at = t.x;
+                best = v;
+            }
+        }
+        return best;
+    }
+    // The first and last computed lag of lag-table segment i (cells that are not 0).
+    static std::vector<int> lags(int i) {
+        std::vector<int> g;
+        for (int l = 1; l <= vimodata::kLags; ++l)
+            if (vimodata::ctab(l, i) != 0.0)
+                g.push_back(l - 11);
+        return g.empty() ? g : std::vector<int>{g.front(), g.back()};
+    }
+    // Best-fit pieces as drawn: their count, the first piece's years and the last piece's.
+    static std::vector<int> pieces() {
+        std::vector<int> years;
+        for (const auto& t : gfx::test::texts())
+            if (t.y == 370 && t.colour == 9) {
+                years.push_back(std::stoi(t.text.substr(0, 5)));
+                years.push_back(std::stoi(t.text.substr(5, 5)));
+            }
+        const int n = static_cast<int>(years.size()) / 2;
+        if (n == 0)
+            return {0};
+        return {n, years[0], years[1], years[years.size() - 2], years.back()};
+    }
+    // Runs the screen until its script ends (the state of that moment stays to be checked).
+    static void run_until_end(const std::function<void()>& script) {
+        gfx::test::clear_script();
+        script();
+        EXPECT_THROW(vimoprocs::cross_menu(), gfx::test::ScriptEnded);
+    }
+    static std::vector<int> segments() {
+        std::vector<int> v;
+        for (int i = 1; i <= vimodata::kLagSegs && vimodata::cyrs(1, i) > -9999; ++i) {
+            v.push_back(vimodata::cyrs(1, i));
+            v.push_back(vimodata::cyrs(2, i));
+        }
+        return v;
+    }
+};
+
+TEST_F(VimoCross, Arithmetic) {
+    using namespace vimodata;
+    struct Case {
+        const char* what;
+        std::function<std::vector<int>()> run;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"first x label after fs 1901, 1900, -15, -20",
+         [] {
+             pair(1800, 200, 1820, 160);
+             std::vector<int> v;
+             for (const int first : {1901, 1900, -15, -20}) {
+                 fs = first;
+                 ls = fs + sl - 1;
+                 vimoutil::plot_graph();
+                 v.push_back(first_x_label());
+             }
+             return v;
+         },
+         {1910, 1910, -10, -20}},
+        {"area click at x 260 with fs 1900, sl 100",
+         [] {
+             pair(1800, 200, 1820, 160);
+             fs = 1900;
+             run([] {
+                 click_button(20);
+                 gfx::test::click(260, 500);
+                 click_button(24);
+             });
+             return std::vector<int>{fs, insdel};
+         },
+         {1900, 1902}},
+        {"segments of 1801-1900",
+         [] {
+             pair(1801, 100, 1801, 100);
+             vimoutil::cor_tab(1801);
+             return segments();
+         },
+         {1801, 1850, 1826, 1875, 1851, 1900}},
+        {"segments of 1801-1910: the fourth start clipped",
+         [] {
+             pair(1801, 110, 1801, 110);
+             vimoutil::cor_tab(1801);
+             return segments();
+         },
+         {1801, 1850, 1826, 1875, 1851, 1900, 1861, 1910}},
+        {"segments from a later start year",
+         [] {
+             pair(1801, 100, 1801, 100);
+             vimoutil::cor_tab(1811);
+             return segments();
+         },
+         {1811, 1860, 1836, 1885, 1851, 1900}},
+        {"a common span shorter than a segment: one segment over it",
+         [] {
+             pair(1801, 100, 1871, 100);
+             vimoutil::cor_tab(1871);
+             return segments();
+         },
+         {1871, 1900}},
+        {"lag range 3 years after the top series' start, and at its end",
+         [] {
+             pair(1798, 103, 1801, 100);
+             vimoutil::cor_tab(1801);
+             std::vector<int> v = lags(1);
+             for (int g : lags(3))
+                 v.push_back(g);
+             return v;
+         },
+         {-3, 10, -10, 0}},
+        {"pieces of a 400-year series",
+         [] {
+             pair(1601, 400, 1601, 400);
+             vimoutil::cor_best();
+             return pieces();
+         },
+         {8, 1601, 1650, 1951, 2000}},
+        {"pieces of a 100-year series",
+         [] {
+             pair(1901, 100, 1801, 300);
+             vimoutil::cor_best();
+             return pieces();
+         },
+         {2, 1901, 1950, 1951, 2000}},
+        {"pieces of a 200-year series with seg 20",
+         [] {
+             pair(1801, 200, 1801, 200);
+             seg = 20;
+             olap = 10;
+             vimoutil::cor_best();
+             return pieces();
+         },
+         {8, 1801, 1825, 1976, 2000}},
+        {"scroll: 50> stops at the last year, <50 at the first, < 1 moves",
+         [] {
+             pair(1800, 200, 1820, 160);
+             fs = 1900;
+             vimoutil::scr(-50);
+             const int right = fs;
+             fs = 1820;
+             vimoutil::scr(50);
+             const int left = fs;
+             fs = 1850;
+             vimoutil::scr(1);
+             return std::vector<int>{right, left, fs, ls};
+         },
+         {1899, 1799, 1849, 1948}},
+        {"shifts clamped to the 12000-year span",
+         [] {
+             reset();
+             vimoprocs::set_up_graph();
+             add_core("OLD", 1, rings(1, 100, 1));
+             add_core("NEW", 11000, rings(11000, 100, 2));
+             tr1 = 1;
+             tr2 = 2;
+             vimoutil::set_chs();
+             fy(3) = 11880;
+             ly(3) = 11979;
+             mous = 12; // top copy, 50>
+             vimoutil::topbot(50);
+             const int top = fy(3), top_last = ly(3);
+             fy(3) = 1;
+             ly(3) = 100;
+             fy(4) = -880;
+             ly(4) = -781;
+             mous = 13; // bottom copy, <50
+             vimoutil::topbot(-50);
+             return std::vector<int>{top, top_last, fy(4), ly(4)};
+         },
+         {11901, 12000, -900, -801}},
+        {"width 20 refused, 21 taken",
+         [] {
+             pair(1800, 200, 1820, 160);
+             run([] {
+                 click_button(31);
+                 gfx::test::keys("20\r");
+             });
+             const int refused = sl;
+             run([] {
+                 click_button(31);
+                 gfx::test::keys("21\r");
+             });
+             return std::vector<int>{refused, sl, std::stoi(b(31).label.substr(0, 5)),
+                                     static_cast<int>(std::lround(scx * 2100))};
+         },
+         {100, 21, 21, 250000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), c.expected);
+    }
+}
+
+// Widths and flags of slot k.
+struct Widths {
+    std::vector<double> x;
+    std::vector<int> ok;
+    bool operator==(const Widths&) const = default;
+};
+Widths widths_of(int k) {
+    using namespace vimodata;
+    Widths w;
+    for (int j = 1; j <= yr(k); ++j) {
+        w.x.push_back(x(ring_pos(k, j)));
+        w.ok.push_back(xok(ring_pos(k, j)));
+    }
+    return w;
+}
+
+TEST_F(VimoCross, ScrollShiftAndSaveChange) {
+    using namespace vimodata;
+    pair(1800, 200, 1820, 160);
+    const Widths top = widths_of(1);
+    fs = 1850;
+    run([] {
+        click_button(5);  // scroll 10>
+        click_button(10); // top 1 >
+        click_button(34); // Save Change of the top copy
+    });
+    EXPECT_EQ(fs, 1860);
+    EXPECT_EQ(ls, 1959);
+    EXPECT_EQ(fy(1), 1801);
+    EXPECT_EQ(ly(1), 2000);
+    EXPECT_EQ(widths_of(1), top);
+    EXPECT_EQ(tr1ok, 0);
+    EXPECT_EQ(b(34).on, 0);
+    EXPECT_TRUE(vimotest::packed());
+
+    // Shifting the bottom copy: its "Save Change" comes, the source is untouched until saved.
+    run([] { click_button(17); });
+    EXPECT_EQ(fy(4), 1830);
+    EXPECT_EQ(tr2ok, 1);
+    EXPECT_EQ(b(35).on, 1);
+    EXPECT_EQ(fy(2), 1820);
+}
+
+TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
+    using namespace vimodata;
+    pair(1800, 200, 1820, 160);
+    const Widths top = widths_of(1), bottom = widths_of(2);
+    fs = 1850;
+
+    // Insert: the Confirm mode shows OK and NOT, the pending year and its mark.
+    run_until_end([] {
+        click_button(19);
+        gfx::test::click(area_x(1900), 500);
+    });
+    EXPECT_EQ(insdel, 1900);
+    EXPECT_EQ(b(21).on + b(22).on, 2);
+    EXPECT_EQ(b(1).on + b(23).on + b(24).on + b(25).on, 0);
+    EXPECT_EQ(yr(3), 201);
+    EXPECT_NE(gfx::test::find_text("Insert 1900"), nullptr);
+    int marks = 0;
+    for (const auto& f : gfx::test::fills())
+        marks += f.colour == 11 ? 1 : 0;
+    EXPECT_EQ(marks, 1);
+
+    // Insert then OK: the copy keeps the new ring (the mean of the six after it, missing).
+    run([] {
+        click_button(19);
+        gfx::test::click(area_x(1900), 500);
+        click_button(21);
+    });
+    ASSERT_EQ(yr(3), 201);
+    double six = 0.0;
+    for (int j = 101; j <= 106; ++j)
+        six += top.x[static_cast<std::size_t>(j - 1)];
+    EXPECT_DOUBLE_EQ(x(ad(3) + 100), six / 6);
+    EXPECT_EQ(xok(ad(3) + 100), 0);
+    EXPECT_EQ(tr1ok, 1);
+    EXPECT_EQ(b(34).on, 1);
+    EXPECT_EQ(widths_of(1), top); // not saved
+
+    // Insert then NOT; delete then NOT: the copies are as their sources.
+    run([] {
+        click_button(19);
+        gfx::test::click(area_x(1900), 500);
+        click_button(22);
+        click_button(20);
+        gfx::test::click(area_x(1930), 1200);
+        click_button(24);
+    });
+    EXPECT_EQ(widths_of(3), top);
+    EXPECT_EQ(widths_of(4), bottom);
+    EXPECT_EQ(rgx, bottom.x[110]);
+    EXPECT_TRUE(vimotest::packed());
+
+    // Delete then OK, Save Change: the source loses the ring.
+    run([] {
+        click_button(20);
+        gfx::test::click(area_x(1930), 1200);
+        click_button(23);
+        click_button(35);
+    });
+    EXPECT_EQ(yr(2), 159);
+    EXPECT_EQ(x(ad(2) + 110), bottom.x[111]);
+    EXPECT_TRUE(vimotest::packed());
+}
+
+TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
+    using namespace vimodata;
+    pair(1900, 10, 1880, 100);
+    run_until_end([] {
+        click_button(20);
+        gfx::test::click(area_x(1905), 500);
+        vimotest::answer(1); // "Tree age too small "
+        click_button(19);
+        gfx::test::click(area_x(1850), 500); // before the core's first year
+    });
+    EXPECT_EQ(yr(3), 10);
+    EXPECT_EQ(b(1).on, 1);
+    EXPECT_EQ(b(21).on + b(22).on + b(23).on + b(24).on, 0);
+    EXPECT_EQ(tr1ok, 0);
+}
+
+TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
+    using namespace vimodata;
+    const auto w = rings(1801, 150, 1);
+    add_core("SAME1", 1801, w);
+    add_core("SAME2", 1801, w);
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    fs = 1850;
+    ls = 1949;
+    vimoutil::plot_graph();
+    int top = 0, bottom = 0;
+    for (const auto& l : gfx::test::lines()) {
+        const bool inside = l.x1 >= 200 && l.x2 <= 2700 && l.y1 >= 450 && l.y1 <= 1300;
+        top += inside && l.colour == 9 ? 1 : 0;
+        bottom += inside && l.colour == 12 ? 1 : 0;
+    }
+    EXPECT_EQ(top, 99);
+    EXPECT_EQ(bottom, 99);
+    bool bar = false;
+    for (const auto& f : gfx::test::fills())
+        bar = bar || (f.colour == 15 && f.x == std::vector<double>{1425, 1450, 1450, 1425} &&
+                      f.y == std::vector<double>{1400, 1400, 1580, 1580});
+    EXPECT_TRUE(bar);
+    // The lag texts: 10 characters, left of the bar and right of it.
+    auto lag_texts = [](int x) {
+        std::vector<std::string> v;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == x && t.y >= 1398 && t.y <= 1542)
+                v.push_back(t.text);
+        return v;
+    };
+    const auto left = lag_texts(1425 - 200), right = lag_texts(1425 + 40);
+    ASSERT_EQ(left.size(), 5u);
+    ASSERT_EQ(right.size(), 5u);
+    EXPECT_EQ(left[2], " 1.00 <  0");
+    EXPECT_EQ(right[2], " 0 >  1.00");
+    EXPECT_EQ(left[0].substr(5), " < -2");
+    EXPECT_EQ(right[4].substr(0, 5), "+2 > ");
+    EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), 2u);
+    EXPECT_NE(gfx::test::find_text("left of bar"), nullptr);
+    EXPECT_NE(gfx::test::find_text("right of bar"), nullptr);
+    EXPECT_NE(gfx::test::find_text("SAME1"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Cores"), nullptr);
+
+    // A centre year less than ten years after the left window start (the top series' first year
+    // + 2): no left correlations; the right side is drawn.
+    for (const int first : {1763, 1764}) {
+        fs = first;
+        ls = fs + sl - 1; // centre year fs + 49
+        vimoutil::plot_graph();
+        const int x0 = 200 + 49 * 25;
+        EXPECT_EQ(lag_texts(x0 - 200).size(), first == 1763 ? 0u : 5u) << first;
+        EXPECT_EQ(lag_texts(x0 + 40).size(), 5u) << first;
+    }
+
+    // A left window reaching two years past the top series' end: those years count as missing
+    // (the pool holds the bottom copy's first rings there), so lag 0 still shows 1.00.
+    reset();
+    vimoprocs::set_up_graph();
+    add_core("SHORT", 1801, std::vector<double>(w.begin(), w.begin() + 100));
+    add_core("LONG", 1801, w);
+    ASSERT_TRUE(vimoutil::set_chs());
+    fs = 1853; // centre year 1902
+    ls = fs + sl - 1;
+    vimoutil::plot_graph();
+    ASSERT_EQ(lag_texts(1425 - 200).size(), 5u);
+    EXPECT_EQ(lag_texts(1425 - 200)[2], " 1.00 <  0");
+    EXPECT_TRUE(lag_texts(1425 + 40).empty());
+
+    // Twenty common years or fewer: no bar, no correlations; 21 have them.
+    for (const int first : {1881, 1880}) {
+        fy(4) = first; // the bottom copy moved: common years first .. 1900
+        ly(4) = first + 149;
+        vimoutil::plot_graph();
+        EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), first == 1881 ? 0u : 2u) << first;
+        EXPECT_EQ(lag_texts(1425 - 200).size(), first == 1881 ? 0u : 5u) << first;
+    }
+}
+
+// The page position of user value v in year y of the graph.
+double page_y(int year, double v) {
+    double px = 0.0, py = 0.0;
+    gfx::user_to_page(year, v, px, py);
+    return py;
+}
+
+// The points of the curve drawn in `colour`, by year: (year, page y) from the segment starts.
+std::vector<std::pair<int, double>> curve_points(int colour) {
+    std::vector<std::pair<int, double>> v;
+    for (const auto& l : gfx::test::lines()) {
+        if (l.colour != colour || l.y1 < 450 || l.y1 > 1300 || l.x1 < 200 || l.x1 > 2700)
+            continue;
+        double ux = 0.0, uy = 0.0;
+        gfx::page_to_user(l.x1, l.y1, ux, uy);
+        v.emplace_back(static_cast<int>(std::lround(ux)), l.y1);
+    }
+    return v;
+}
+
+// Mean and standard deviation (divisor n - 1) of slot k's values of the years a .. e.
+void stats(const core::Vec1<double>& pool, int k, int a, int e, double& m, double& d) {
+    using namespace vimodata;
+    double s = 0.0, q = 0.0;
+    const int n = e - a + 1;
+    for (int y = a; y <= e; ++y)
+        s += pool(ad(k) + y - fy(k));
+    m = s / n;
+    for (int y = a; y <= e; ++y)
+        q += (pool(ad(k) + y - fy(k)) - m) * (pool(ad(k) + y - fy(k)) - m);
+    d = std::sqrt(q / (n - 1));
+}
+
+TEST_F(VimoCross, CurvesAreStandardisedOverTheWindow) {
+    using namespace vimodata;
+    std::vector<double> a;
+    for (int j = 0; j < 150; ++j)
+        a.push_back(0.5 + noise(1800 + j, 7));
+    add_core("A", 1800, rings(1800, 150, 1), a);
+    add_core("B", 1820, rings(1820, 150, 2));
+    vimotest::raw_file();
+    tr1 = 1;
+    tr2 = 3; // the file's chronology, without A
+    ASSERT_TRUE(vimoutil::set_chs());
+    struct Case {
+        int fs, indon;
+        int from, to;                  // years of the statistics
+        const core::Vec1<double>* top; // values of the top copy
+    };
+    const Case cases[] = {
+        {1850, 1, 1850, 1949, &ax},
+        {1850, 0, 1850, 1949, &x},
+        {1940, 1, 1850, 1949, &ax}, // ten years show: statistics over the 100 rings before the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fs * 10 + c.indon);
+        fs = c.fs;
+        ls = fs + sl - 1;
+        indon = c.indon;
+        vimoutil::plot_graph();
+        double m = 0.0, d = 0.0;
+        stats(*c.top, 4, c.from, c.to, m, d);
+        const auto pts = curve_points(9);
+        ASSERT_EQ(static_cast<int>(pts.size()), std::min(ls, 1949) - fs);
+        for (const auto& [year, py] : pts)
+            ASSERT_NEAR(py, page_y(year, ((*c.top)(ad(4) + year - fy(4)) - m) / d), 1e-6) << year;
+        // The chronology copy shows its indices in both modes.
+        stats(ax, 5, std::max(fs, 1820), std::min(ls, 1969), m, d);
+        if (c.fs == 1850) {
+            for (const auto& [year, py] : curve_points(12))
+                ASSERT_NEAR(py, page_y(year, (ax(ad(5) + year - fy(5)) - m) / d), 1e-6) << year;
+        }
+    }
+
+    // No spread, or fewer than two valid rings: no curve.
+    for (int j = 1; j <= yr(4); ++j)
+        ax(ring_pos(4, j)) = 1.5;
+    indon = 1;
+    fs = 1850;
+    ls = 1949;
+    vimoutil::plot_graph();
+    EXPECT_TRUE(curve_points(9).empty());
+    EXPECT_FALSE(curve_points(12).empty());
+}
+
+TEST_F(VimoCross, BrokenLineLeavesGapsAtMissingValues) {
+    using namespace vimodata;
+    pair(1800, 200, 1820, 160);
+    fs = 1900;
+    ls = 1999;
+    vimoutil::plot_graph();
+    gfx::erase();
+    core::Vec1<double> v(6);
+    core::Vec1<int> ok(6, 1);
+    for (int i = 1; i <= 6; ++i)
+        v(i) = 0.1 * i;
+    vimoutil::line_miss(6, 1901, 1906, v, ok);
+    EXPECT_EQ(gfx::test::lines().size(), 5u);
+    gfx::erase();
+    ok(3) = 0;
+    vimoutil::line_miss(6, 1901, 1906, v, ok);
+    std::vector<int> starts;
+    for (const auto& l : gfx::test::lines()) {
+        double ux = 0.0, uy = 0.0;
+        gfx::page_to_user(l.x1, l.y1, ux, uy);
+        starts.push_back(static_cast<int>(std::lround(ux)));
+    }
+    EXPECT_EQ(starts, (std::vector<int>{1901, 1904, 1905}));
+}
+
+} // namespace
