@@ -71,8 +71,11 @@ void BM_CrossdatingPass(benchmark::State& state) {
     vimoprocs::set_up_graph();
     open_page();
     Signal s;
-    for (int i = 1; i <= 200; ++i)
-        add(s, "C" + std::to_string(i), 1400 + (i * 7) % 100, 500);
+    for (int i = 1; i <= 200; ++i) {
+        std::string name = "C";
+        name += std::to_string(i);
+        add(s, name, 1400 + (i * 7) % 100, 500);
+    }
     cnam(1) = core::pad("bench.rwl", kLabel);
     rftype(1) = 3;
     rawok(1) = 1;

@@ -62,7 +62,9 @@ std::string fit_cell(double r) {
 
 // Heading of lag g in 3 characters: "-10", " -9", ..., "  0", " +1", ..., "+10".
 std::string lag_heading(int g) {
-    const std::string s = (g > 0 ? "+" : g < 0 ? "-" : "") + std::to_string(std::abs(g));
+    std::string s = std::to_string(std::abs(g));
+    if (g != 0)
+        s.insert(0, 1, g > 0 ? '+' : '-');
     return core::fmt_a(s, 3);
 }
 
