@@ -10,39 +10,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/xvfb.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testsupport::xvfb::read_file;
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs inside xvfb-run: starts the probe and waits for its window. "click": aims at page
-// positions with the window's scale (pixels per page unit), clicks left, clicks right, types
-// "ab" and Return. "close": closes the window.
-const char* const script = R"SH(#!/bin/sh
-probe=$1
-out=$2
-what=$3
-"$probe" > "$out/stdout" 2> "$out/stderr" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^clickprobe$' | head -n 1)
-if [ -z "$wid" ]; then
-    kill $pid 2>/dev/null
-    exit 3
-fi
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 2970; if (h / 2100 < s) s = h / 2100; printf "%.6f", s }')
-echo "$scale" > "$out/scale"
-px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+// The probe's road after the common start: "click" aims at page positions with the window's
+// scale, clicks left, clicks right, types "ab" and Return; "close" closes the window.
+const std::string script = testsupport::xvfb::prelude("clickprobe") + R"SH(what=$4
 if [ "$what" = close ]; then
     xdotool windowclose "$wid"
     wait $pid
@@ -63,8 +41,8 @@ echo $? > "$out/status"
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!have("xvfb-run") || !have("xdotool") || !have("timeout"))
-            GTEST_SKIP() << "xvfb-run or xdotool missing";
+        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
+            GTEST_SKIP() << why;
         if (!fs::exists(probe_))
             GTEST_SKIP() << "clickprobe not built";
         fs::create_directories(dir_);
@@ -74,17 +52,7 @@ class Window : public ::testing::Test {
 
     // False when the window never appeared (the log is then in the failure message).
     ::testing::AssertionResult run(const std::string& what) {
-        // xvfb-run -a can lose a race for a display number to a parallel test: try again then.
-        for (int attempt = 0; attempt < 3 && !fs::exists(dir_ / "scale"); ++attempt) {
-            const std::string cmd = "timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
-                                    (dir_ / "drive.sh").string() + "' '" + probe_.string() + "' '" +
-                                    dir_.string() + "' " + what + " > '" + (dir_ / "xvfb.log").string() +
-                                    "' 2>&1";
-            std::system(cmd.c_str());
-        }
-        if (fs::exists(dir_ / "scale"))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the window did not appear\n" << read_file(dir_ / "xvfb.log");
+        return testsupport::xvfb::run(dir_ / "drive.sh", probe_, dir_, dir_, what, 60);
     }
     std::string file(const char* name) { return read_file(dir_ / name); }
 

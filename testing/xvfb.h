@@ -1,0 +1,88 @@
+// Programs in a real window under Xvfb, driven by xdotool from a shell script: the script's
+// common start and end, and the run with its retries. Header-only, so the plotting layer's own
+// window test can use it too.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace testsupport::xvfb {
+
+namespace fs = std::filesystem;
+
+inline bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The reason to skip a window test on this machine, empty when xvfb-run and xdotool are there.
+inline std::string missing_tools() {
+    return have("xvfb-run") && have("xdotool") && have("timeout") ? "" : "xvfb-run or xdotool missing";
+}
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The start of a driving script run as `sh script program workdir outdir [more]`: starts the
+// program in workdir with its stdout and stderr in outdir, waits for its window titled `title`
+// (exit 3 when none appears), writes the window's scale (pixels per page unit) to outdir/scale
+// and defines px, page units to pixels. The variables prog, work, out, pid, wid and scale are set.
+inline std::string prelude(const std::string& title) {
+    return R"SH(#!/bin/sh
+prog=$1
+work=$2
+out=$3
+cd "$work" || exit 4
+"$prog" > "$out/stdout" 2> "$out/stderr" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^)SH" +
+           title + R"SH($' | head -n 1)
+if [ -z "$wid" ]; then
+    kill $pid 2>/dev/null
+    exit 3
+fi
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 2970; if (h / 2100 < s) s = h / 2100; printf "%.6f", s }')
+echo "$scale" > "$out/scale"
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+)SH";
+}
+
+// The end of a driving script: waits up to 30 s for the program to end; its exit status goes to
+// outdir/status.
+inline const char* const epilogue = R"SH(timeout 30 tail --pid=$pid -f /dev/null
+wait $pid
+echo $? > "$out/status"
+)SH";
+
+// Runs `sh script program work out extra` under xvfb-run, within `seconds`. xvfb-run -a can lose
+// a race for a display number to a parallel test, so a run whose window never appeared (no
+// out/scale) is tried again, up to three times, after `before_each` (which may lay out the
+// working directory afresh).
+inline ::testing::AssertionResult run(const fs::path& script, const fs::path& program, const fs::path& work,
+                                      const fs::path& out, const std::string& extra, int seconds,
+                                      const std::function<void()>& before_each = {}) {
+    for (int attempt = 0; attempt < 3 && !fs::exists(out / "scale"); ++attempt) {
+        if (before_each)
+            before_each();
+        const std::string cmd = "timeout -k 5 " + std::to_string(seconds) +
+                                " xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script.string() + "' '" +
+                                program.string() + "' '" + work.string() + "' '" + out.string() + "' " +
+                                extra + " > '" + (out / "xvfb.log").string() + "' 2>&1";
+        std::system(cmd.c_str());
+    }
+    if (fs::exists(out / "scale"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window did not appear\n" << read_file(out / "xvfb.log");
+}
+
+} // namespace testsupport::xvfb
