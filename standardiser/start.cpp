@@ -15,6 +15,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/browser.h"
+#include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -103,6 +104,12 @@ void start_menu() {
             chronok = exists(current_name());
         } else if (k == kQuit) {
             return;
+        } else if (k == 455) {
+            detrend_menu();
+            crcsutil::read_default();
+            crcsutil::new_chron(1);
+        } else if (k == 456) {
+            rcs_menu();
         } else if (k >= 457 && k <= kLast) {
             tfigs_menu(k - 456);
             stand::detrend();

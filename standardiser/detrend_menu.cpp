@@ -1,0 +1,204 @@
+#include <algorithm>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/sort.h"
+#include "series/store.h"
+#include "standardiser/rcs_menu.h"
+#include "utils/graph.h"
+#include "utils/list_file.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+#include "utils/screens.h"
+
+namespace kestaprocs {
+
+namespace {
+
+using namespace menu;
+
+constexpr int kFirstCurve = 41, kLastCurve = 50;
+
+// Makes curve button k the one in force (highlighted alone).
+void choose_curve(int k) {
+    using namespace detdata;
+    for (int c = kFirstCurve; c <= kLastCurve; ++c)
+        b(c).hi = c == k ? 1 : 0;
+    b(51).on = k == 49 ? 1 : 0;
+    b(52).on = k == 50 ? 1 : 0;
+}
+
+void draw() {
+    using namespace detdata;
+    b(56).on = cc > 1 ? 1 : 0;
+    b(57).on = cc < nc ? 1 : 0;
+    gfx::erase();
+    crcsutil::plot_det();
+    stand::mwrite(1);
+    stand::mwrite(2);
+    for (int k = 1; k <= 8; ++k)
+        stand::but_draw(k, "");
+    for (int k : {12, 19, 20, 21})
+        stand::but_draw(k, "");
+    stand::mwrite(20);
+    stand::mwrite(21);
+    stand::mwrite(22);
+    stand::but_draw(23, "");
+    stand::mwrite(23);
+    stand::but_draw(24, "");
+    stand::mwrite(24);
+    if (bred != 0)
+        bhigh = 12;
+    stand::but_draw(26, "");
+    bhigh = 14;
+    stand::but_draw(31, "");
+    stand::but_draw(33, "");
+    for (int k = kFirstCurve; k <= 52; ++k)
+        stand::but_draw(k, "");
+    stand::mwrite(41);
+    stand::but_draw(56, "");
+    stand::but_draw(57, "");
+    if (b(58).on != 0) {
+        const int s = nc >= 1 && cc >= 1 && cc <= nc ? tre(cc) : 0;
+        stand::but_draw(58, s >= 1 && s <= nc ? core::pad(nam(s), 12) : std::string());
+        stand::mwrite(7);
+    }
+}
+
+void action(int k) {
+    using namespace detdata;
+    int n = 0;
+    if (k >= kFirstCurve && k <= 48) {
+        choose_curve(k);
+        idt = k - kFirstCurve;
+        return;
+    }
+    switch (k) {
+    case 1:
+        if (itn == 1) {
+            itn = 2;
+            ind = 2;
+        } else if (itn == 2) {
+            itn = 3;
+            ind = 1;
+        } else {
+            itn = 1;
+            ind = 1;
+        }
+        show_code(3, indlab, ind);
+        show_code(1, itnlab, itn);
+        break;
+    case 3:
+        ind = next_code(ind, 2);
+        show_code(3, indlab, ind);
+        break;
+    case 12:
+        gtr = gtr == 1 ? 3 : 1;
+        show_code(12, gtrlab, gtr);
+        break;
+    case 19:
+        tst = next_code(tst, 7);
+        show_code(19, tstlab, tst);
+        stand::tree_sort();
+        break;
+    case 21:
+        if (typed(21, ignor, 3, n)) {
+            if (n >= 0)
+                ignor = n;
+            show_number(21, ignor, 3);
+        }
+        break;
+    case 26:
+        crcsutil::new_chron(0);
+        break;
+    case 33:
+        crcsutil::plot_ps(1);
+        break;
+    case 49:
+        choose_curve(49);
+        idt = idtsl;
+        break;
+    case 50:
+        choose_curve(50);
+        idt = idtsn;
+        break;
+    case 51:
+        if (typed(51, idtsl, 5, n)) {
+            if (n >= 10)
+                idtsl = n;
+            idt = idtsl;
+        }
+        show_number(51, idtsl, 5);
+        break;
+    case 52:
+        if (typed(52, idtsn, 5, n)) {
+            if (n <= -10)
+                idtsn = n;
+            idt = idtsn;
+        }
+        show_number(52, idtsn, 5);
+        break;
+    case 56:
+        if (cc > 1)
+            --cc;
+        break;
+    case 57:
+        if (cc < nc)
+            ++cc;
+        break;
+    default:
+        // 24 (file grid), 31 (save menu) and 58 (tree grid) open menus that are not part of the
+        // program yet.
+        shared_option(k);
+        break;
+    }
+}
+
+} // namespace
+
+void detrend_menu() {
+    using namespace detdata;
+    crcsutil::install_screens();
+    idt = 2;
+    gtr = 1;
+    show_code(12, gtrlab, 1);
+    for (int k : {17, 51, 52})
+        b(k).on = 0;
+    choose_curve(idt + kFirstCurve);
+    b(34).on = 0;
+    b(38).on = 0;
+    crcsutil::det_default();
+    show_code(1, itnlab, itn);
+    show_code(2, poolab, poo);
+    show_code(3, indlab, ind);
+    show_code(4, krblab, krb);
+    show_code(5, isblab, isb);
+    show_code(6, jrblab, jrb);
+    show_code(7, idblab, idb);
+    show_code(8, sfolab, sfo);
+    show_code(12, gtrlab, gtr);
+    show_code(19, tstlab, tst);
+    show_number(20, sfono, 4);
+    b(20).on = sfo == 2 ? 1 : 0;
+    show_number(21, ignor, 3);
+    show_number(51, idtsl, 5);
+    show_number(52, idtsn, 5);
+    crcsutil::new_chron(0);
+
+    for (int pass = 1; pass <= 10000; ++pass) {
+        draw();
+        crcsutil::mouse_click(1, 1, 58);
+        const int k = mous;
+        if ((k >= 1 && k <= 20) || (k >= kFirstCurve && k <= 52))
+            bred = 1;
+        if (k == 23)
+            break;
+        action(k);
+    }
+    b(34).on = 1;
+    b(38).on = 1;
+}
+
+} // namespace kestaprocs

@@ -1,0 +1,292 @@
+#include "standardiser/rcs_menu.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "engine/rcs_curves.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/graph.h"
+#include "utils/list_file.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+#include "utils/screens.h"
+
+namespace kestaprocs {
+
+namespace menu {
+
+int next_code(int code, int n) { return code >= n || code < 1 ? 1 : code + 1; }
+
+void show_code(int k, const core::Vec1<std::string>& table, int code) {
+    detdata::b(k).label = core::pad(detdata::label14(table, code), detdata::kLabel);
+}
+
+void show_number(int k, int value, int width) {
+    detdata::b(k).label = core::pad(core::fmt_i(value, width), detdata::kLabel);
+}
+
+bool typed(int k, int current, int width, int& n) {
+    int v = INT_MIN;
+    stand::get_int(k, v);
+    if (v == INT_MIN) {
+        show_number(k, current, width);
+        return false;
+    }
+    n = v;
+    return true;
+}
+
+bool shared_option(int k) {
+    using namespace detdata;
+    switch (k) {
+    case 2:
+        poo = next_code(poo, 2);
+        show_code(2, poolab, poo);
+        return true;
+    case 4:
+        krb = next_code(krb, 2);
+        show_code(4, krblab, krb);
+        return true;
+    case 5:
+        isb = next_code(isb, 2);
+        show_code(5, isblab, isb);
+        return true;
+    case 6:
+        jrb = next_code(jrb, 3);
+        show_code(6, jrblab, jrb);
+        return true;
+    case 7:
+        idb = next_code(idb, 2);
+        show_code(7, idblab, idb);
+        return true;
+    case 8:
+        sfo = next_code(sfo, 2);
+        show_code(8, sfolab, sfo);
+        b(20).on = sfo == 2 ? 1 : 0;
+        return true;
+    case 20: {
+        int n = 0;
+        if (typed(20, sfono, 4, n) && n >= 2)
+            sfono = n;
+        show_number(20, sfono, 4);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace menu
+
+namespace {
+
+using namespace menu;
+
+void no_adjust() {
+    detdata::gtr = 1;
+    show_code(12, detdata::gtrlab, 1);
+}
+
+// The ring transform's age: the typed (or kept) age held inside the range where every curve
+// group has 10 series; the transform is switched off when there is no such range.
+void ring_transform_age(int n) {
+    using namespace detdata;
+    int lo = 0, hi = 0;
+    stand::gtrrange(lo, hi);
+    if (gtr != 2) {
+        show_code(12, gtrlab, gtr);
+        b(17).on = 0;
+        return;
+    }
+    gtrno = std::max(std::min(n, hi), lo);
+    show_number(17, gtrno, 4);
+}
+
+// The signal-free RCS curve file of the current raw file: the name up to its last "." at
+// position 3 or later, then "src".
+[[maybe_unused]] std::string srcs_file() {
+    using namespace detdata;
+    const std::string name = cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot < 2)
+        return name + ".src";
+    return name.substr(0, dot + 1) + "src";
+}
+
+void curve_count_button() {
+    using namespace detdata;
+    if (src == 3) {
+        src = 1;
+        b(12).on = 0;
+        for (int k : {1, 2, 3, 8, 9, 11, 20})
+            b(k).on = 1;
+        for (int k : {16, 17, 18, 35})
+            b(k).on = 0;
+    } else if (src == 2) {
+        // The reader of the curve file (srcs_file()) is not part of the program yet: the count
+        // falls back to a single curve, as when the file is missing.
+        src = 1;
+        for (int k : {12, 16, 17, 18, 35})
+            b(k).on = 0;
+    } else {
+        src = 2;
+        for (int k : {12, 16, 18, 35})
+            b(k).on = 1;
+        b(17).on = gtr == 2 ? 1 : 0;
+    }
+    show_code(10, srclab, src);
+}
+
+void rcs_action(int k) {
+    using namespace detdata;
+    int n = 0;
+    switch (k) {
+    case 1:
+        if (itn == 1) {
+            itn = 2;
+            ind = 2;
+            if (gtr == 4)
+                no_adjust();
+        } else if (itn == 2) {
+            itn = 3;
+            ind = 1;
+        } else {
+            itn = 1;
+            ind = 1;
+        }
+        show_code(3, indlab, ind);
+        show_code(1, itnlab, itn);
+        break;
+    case 3:
+        ind = next_code(ind, 2);
+        show_code(3, indlab, ind);
+        if (ind == 2 && gtr == 4)
+            no_adjust();
+        break;
+    case 9:
+        rdt = next_code(rdt, 7);
+        show_code(9, rdtlab, rdt);
+        if (rdt == 6 && (rdtno < 5 || rdtno > 999))
+            rdtno = 60;
+        if (rdt == 7 && (rdtno < -999 || rdtno > -5))
+            rdtno = -10;
+        b(13).on = rdt > 5 ? 1 : 0;
+        show_number(13, rdtno, 4);
+        break;
+    case 10:
+        curve_count_button();
+        break;
+    case 11:
+        trc = next_code(trc, 3);
+        show_code(11, trclab, trc);
+        break;
+    case 12:
+        gtr = next_code(gtr, 4);
+        if (src == 1 && (gtr == 2 || gtr == 4))
+            gtr = 1;
+        if ((itn == 2 || ind != 1) && gtr == 4)
+            gtr = 1;
+        show_code(12, gtrlab, gtr);
+        b(17).on = gtr == 2 ? 1 : 0;
+        if (gtr == 2) {
+            stand::multi_alloc();
+            ring_transform_age(gtrno);
+        }
+        break;
+    case 13:
+        if (typed(13, rdtno, 4, n) &&
+            ((rdt == 6 && n >= 5 && n <= 999) || (rdt == 7 && n >= -999 && n <= -5)))
+            rdtno = n;
+        show_number(13, rdtno, 4);
+        break;
+    case 16:
+        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11)
+            srcno = std::min(n, std::max(nc / 40, 1));
+        show_number(16, srcno, 4);
+        break;
+    case 17:
+        if (typed(17, gtrno, 4, n))
+            ring_transform_age(n);
+        else
+            show_number(17, gtrno, 4);
+        break;
+    case 18:
+        bfc = next_code(bfc, 5);
+        show_code(18, bfclab, bfc);
+        break;
+    case 19:
+        tst = next_code(tst, 4);
+        show_code(19, tstlab, tst);
+        break;
+    case 21:
+        if (typed(21, ignor, 3, n)) {
+            if (n >= 0)
+                ignor = n;
+            show_number(21, ignor, 3);
+            crcsutil::new_chron(0);
+        }
+        break;
+    case 26:
+        crcsutil::new_chron(0);
+        break;
+    case 33:
+        crcsutil::plot_ps(1);
+        break;
+    case 38:
+        crcsutil::write_default();
+        break;
+    default:
+        // 24 (file grid), 31 (save), 34 (display), 35 (RCS selection) and 36 (tree menu) open
+        // menus that are not part of the program yet.
+        shared_option(k);
+        break;
+    }
+}
+
+} // namespace
+
+void rcs_draw() {
+    using namespace detdata;
+    gfx::erase();
+    crcsutil::plot_det();
+    stand::mwrite(1);
+    stand::mwrite(2);
+    for (int k = 1; k <= 21; ++k)
+        stand::but_draw(k, "");
+    stand::mwrite(20);
+    stand::mwrite(21);
+    stand::mwrite(22);
+    stand::but_draw(23, "");
+    stand::mwrite(23);
+    stand::but_draw(24, "");
+    stand::mwrite(24);
+    if (bred != 0)
+        bhigh = 12;
+    stand::but_draw(26, "");
+    bhigh = 14;
+    for (int k = 27; k <= 38; ++k)
+        stand::but_draw(k, "");
+}
+
+void rcs_menu() {
+    using namespace detdata;
+    crcsutil::install_screens();
+    crcsutil::start_init();
+    for (int pass = 1; pass <= 10000; ++pass) {
+        rcs_draw();
+        crcsutil::mouse_click(1, 1, 38);
+        const int k = mous;
+        if (k >= 1 && k <= 20)
+            bred = 1;
+        if (k == 23)
+            return;
+        rcs_action(k);
+    }
+}
+
+} // namespace kestaprocs

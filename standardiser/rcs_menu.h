@@ -1,0 +1,48 @@
+// The RCS menu and the curve-fit detrending menu: the detrending screen beside one button per
+// standardisation option. A click moves an option's code on its cycle and shows the new label;
+// a few options are numbers typed into a field. Every option change marks the chronology as out
+// of date (detdata::bred, "Calc CRN" drawn in colour 12) until "Calc CRN" rebuilds it.
+//
+// A code that stands outside its button's cycle (the sorts 5 to 7 from the save menu, the
+// high-frequency stabilisation from the options file) moves to the cycle's first value.
+// A number typed without Enter leaves the field and the option as they were.
+#pragma once
+
+#include <string>
+
+#include "core/array.h"
+
+namespace kestaprocs {
+
+// The RCS menu: loads the options file, the list file and the current raw file, builds the
+// chronology, then runs until "Quit" (or 10000 passes).
+void rcs_menu();
+
+// The curve-fit detrending menu: switches to the curve-fit defaults (negative exponential,
+// signal-free on, sorted by growth rate) and builds the chronology from the series in the store;
+// steps through the trees. Returns on "Quit" (or after 10000 passes) with "Display Opt" and
+// "Save Params" shown again.
+void detrend_menu();
+
+// One pass's drawing of the RCS menu: the detrending screen and its buttons (after erasing).
+void rcs_draw();
+
+namespace menu {
+
+// The code after `code` on a cycle 1..n: n and any code outside the cycle give 1.
+int next_code(int code, int n);
+// Button k shows the 14-character label of `code` from `table`, blank-padded to 60.
+void show_code(int k, const core::Vec1<std::string>& table, int code);
+// Field k shows the number right-aligned in `width` characters, blank-padded to 60.
+void show_number(int k, int value, int width);
+// Reads a typed integer into field k; false (the field shows `current` again) when the typing
+// did not end with Enter.
+bool typed(int k, int current, int width, int& n);
+
+// Option buttons that both menus share: 2 poo, 4 krb, 5 isb, 6 jrb, 7 idb, 8 sfo (with field 20
+// following sfo), field 20 (sfono). Returns false for any other button.
+bool shared_option(int k);
+
+} // namespace menu
+
+} // namespace kestaprocs

@@ -1,0 +1,297 @@
+// The RCS menu and the curve-fit menu driven on the test page over a fixture list of 120
+// synthetic series: option cycles and labels, the recalculation mark on "Calc CRN", typed fields
+// (refused, capped, left without Enter), "Save Plot", the curve and tree buttons, and both menus
+// reached from the start menu.
+#include "standardiser/rcs_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "standardiser/start.h"
+#include "standardiser/tables.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "utils/list_file.h"
+#include "utils/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+constexpr int kSeries = 120;
+
+class Menus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("menus");
+        testsupport::reset_all();
+        kestaprocs::kesta_setup();
+        testsupport::open_test_page();
+        std::string rwl;
+        for (int i = 1; i <= kSeries; ++i) {
+            std::vector<int> v;
+            const int n = 40 + i % 30;
+            for (int j = 1; j <= n; ++j)
+                v.push_back(80 + static_cast<int>(250 * std::exp(-j / 25.0)) + (i * 37 + j * 11) % 40);
+            rwl += fixtures::tucson(fixtures::fmt("T%03d", i), 1850 + (i * 7) % 40, v, 999);
+        }
+        fixtures::write_file("site.rwl", rwl);
+        fixtures::write_file("ars.fil", "site.rwl\n");
+        lnam = "ars.fil";
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        gfx::test::enable(false);
+        work_.leave();
+    }
+    static void click(int k) {
+        const auto& btn = b(k);
+        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
+    }
+    static std::string label(int k) { return core::rtrim(b(k).label); }
+    // Fill colour of button k's box on the page (-1 when not drawn).
+    static int fill_of(int k) {
+        const auto& btn = b(k);
+        for (const auto& f : gfx::test::fills())
+            if (f.pattern == 16 && !f.x.empty() && std::abs(f.x[0] - btn.x1) < 1 &&
+                std::abs(f.y[0] - btn.y1) < 1)
+                return f.colour;
+        return -1;
+    }
+    // Runs the RCS menu over the queued clicks, closed by "Quit".
+    static void run_rcs() {
+        click(23);
+        kestaprocs::rcs_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    static void run_curve_fit() {
+        crcsutil::start_init();
+        click(23);
+        kestaprocs::detrend_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Menus, OptionClicksMoveCodeAndLabelAndMarkCalcCrn) {
+    for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 11, 19})
+        click(k);
+    run_rcs();
+    EXPECT_EQ(nc, kSeries);
+    struct Want {
+        int k, code;
+        const char* text;
+    };
+    for (const Want w : {Want{2, poo, "PO off"}, Want{3, ind, "Residuals"}, Want{4, krb, "Robust Mean"},
+                         Want{5, isb, "RBAR Stab On"}, Want{6, jrb, "RES Chron"}, Want{7, idb, "Normal CRN"},
+                         Want{9, rdt, "No Smooth"}, Want{11, trc, "Diam RCS"}}) {
+        EXPECT_EQ(w.code, 2) << w.k;
+        EXPECT_EQ(label(w.k), w.text);
+    }
+    EXPECT_EQ(sfo, 1); // from "Sig Free On"
+    EXPECT_EQ(label(8), "Sig Free Off");
+    EXPECT_EQ(tst, 1); // from growth rate, set by the rebuild on entry
+    EXPECT_EQ(label(19), "Not Sorted");
+    EXPECT_EQ(b(20).on, 0); // signal-free off hides its iteration count
+    EXPECT_EQ(bred, 1);
+    EXPECT_EQ(fill_of(26), 12);
+    // The screen: both panels with their axis names and the menu's captions.
+    for (const char* text : {"Diam RCS", "Calendar Years", "Index", "Chronology Options", "Menu Options"})
+        EXPECT_NE(gfx::test::find_text(text), nullptr) << text;
+}
+
+TEST_F(Menus, CalcCrnClearsTheMark) {
+    click(4);
+    click(26);
+    run_rcs();
+    EXPECT_EQ(krb, 2);
+    EXPECT_EQ(bred, 0);
+    EXPECT_EQ(fill_of(26), 14);
+}
+
+TEST_F(Menus, TransformSwitchesTheIndex) {
+    const std::vector<std::pair<int, int>> after = {{2, 2}, {3, 1}, {1, 1}};
+    for (int n = 1; n <= 3; ++n) {
+        for (int i = 0; i < n; ++i)
+            click(1);
+        run_rcs(); // each run starts again from the options file
+        EXPECT_EQ(itn, after[static_cast<std::size_t>(n - 1)].first) << n;
+        EXPECT_EQ(ind, after[static_cast<std::size_t>(n - 1)].second) << n;
+        EXPECT_EQ(label(1), label14(itnlab, itn).substr(0, label(1).size()));
+        EXPECT_EQ(label(3), core::rtrim(label14(indlab, ind)));
+    }
+}
+
+TEST_F(Menus, SmoothingSplineFieldFollowsItsCode) {
+    for (int i = 0; i < 6; ++i)
+        click(9); // to "Splin 50% N": 60 is outside -999..-5
+    click(13);
+    gfx::test::keys("3\r"); // refused
+    run_rcs();
+    EXPECT_EQ(rdt, 7);
+    EXPECT_EQ(rdtno, -10);
+    EXPECT_EQ(b(13).on, 1);
+    EXPECT_EQ(b(13).label.substr(0, 4), " -10");
+
+    for (int i = 0; i < 6; ++i)
+        click(9); // to "Splin 50% N" (-10) again
+    for (int i = 0; i < 6; ++i)
+        click(9); // around to "Splin 50% Var": -10 becomes 60
+    run_rcs();
+    EXPECT_EQ(rdt, 6);
+    EXPECT_EQ(rdtno, 60);
+    EXPECT_EQ(b(13).label.substr(0, 4), "  60");
+}
+
+TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
+    click(10); // "Multi RCS"
+    click(16);
+    gfx::test::keys("2\r");
+    run_rcs();
+    EXPECT_EQ(src, 2);
+    EXPECT_EQ(srcno, 2);
+    EXPECT_EQ(label(10), "Multi RCS");
+    for (int k : {12, 16, 18, 35})
+        EXPECT_EQ(b(k).on, 1) << k;
+
+    const std::vector<std::pair<std::string, int>> typed = {{"12\r", 3}, {"11\r", 3}, {"1\r", 3}};
+    for (const auto& [keys, want] : typed) {
+        click(10);
+        click(16);
+        gfx::test::keys(keys);
+        run_rcs();
+        EXPECT_EQ(srcno, want) << keys; // 120 series: at most 3 curves
+        EXPECT_EQ(b(16).label.substr(0, 4), "   " + std::to_string(want));
+    }
+
+    // From "Multi RCS" without a curve file: back to a single curve.
+    click(10);
+    click(10);
+    run_rcs();
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(label(10), "Single RCS");
+    for (int k : {12, 16, 17, 18, 35})
+        EXPECT_EQ(b(k).on, 0) << k;
+}
+
+TEST_F(Menus, TypingWithoutEnterChangesNothing) {
+    click(20);
+    gfx::test::keys("5");
+    click(23); // ends the typing without Enter (consumed by the field)
+    run_rcs();
+    EXPECT_EQ(sfono, 10);
+    EXPECT_EQ(b(20).label.substr(0, 4), "  10");
+}
+
+TEST_F(Menus, IgnoredRingsRebuildAtOnce) {
+    click(4);
+    click(21);
+    gfx::test::keys("-3\r"); // refused, rebuilt all the same
+    run_rcs();
+    EXPECT_EQ(ignor, 0);
+    EXPECT_EQ(bred, 0);
+    EXPECT_EQ(fill_of(26), 14);
+}
+
+TEST_F(Menus, SavePlotAndSaveParams) {
+    click(4);
+    click(33);
+    click(38);
+    run_rcs();
+    ASSERT_TRUE(fs::exists("detrend.eps"));
+    EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
+    EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
+}
+
+TEST_F(Menus, CurveFitEntryDefaults) {
+    run_curve_fit();
+    EXPECT_EQ(idt, 2);
+    EXPECT_EQ(sfo, 2);
+    EXPECT_EQ(tst, 4);
+    EXPECT_EQ(bred, 0);
+    for (int k = 41; k <= 50; ++k)
+        EXPECT_EQ(b(k).hi, k == 43 ? 1 : 0) << k;
+    // Hidden while it ran, shown again after.
+    EXPECT_EQ(gfx::test::find_text("Display Opt"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Save Params"), nullptr);
+    EXPECT_EQ(b(34).on, 1);
+    EXPECT_EQ(b(38).on, 1);
+    for (const char* text :
+         {"Measurements", "Curve-fitting Options", "Previous", "Next", "Current Tree Name"})
+        EXPECT_EQ(gfx::test::find_text(text) != nullptr, std::string(text) != "Previous") << text;
+}
+
+TEST_F(Menus, CurveButtonsAndSplineFields) {
+    click(49);
+    click(51);
+    gfx::test::keys("5\r"); // refused: 100 stays in force
+    run_curve_fit();
+    EXPECT_EQ(idt, 100);
+    EXPECT_EQ(b(51).on, 1);
+    EXPECT_EQ(b(51).label.substr(0, 5), "  100");
+    EXPECT_EQ(bred, 1);
+
+    click(49);
+    click(51);
+    gfx::test::keys("30\r");
+    click(50);
+    click(47);
+    run_curve_fit();
+    EXPECT_EQ(idtsl, 30);
+    EXPECT_EQ(idtsn, -66);
+    EXPECT_EQ(idt, 6);
+    EXPECT_EQ(b(47).hi, 1);
+    EXPECT_EQ(b(49).hi, 0);
+    EXPECT_EQ(b(51).on, 0);
+    EXPECT_EQ(b(52).on, 0);
+}
+
+TEST_F(Menus, TreesSortAndIgnoredRings) {
+    click(57);
+    click(57);
+    click(56);
+    for (int i = 0; i < 7; ++i)
+        click(19);
+    run_curve_fit();
+    EXPECT_EQ(cc, 2);
+    EXPECT_EQ(tst, 4);
+    EXPECT_EQ(b(56).on, 1);
+    EXPECT_NE(gfx::test::find_text(core::rtrim(nam(tre(2)))), nullptr);
+
+    click(21);
+    gfx::test::keys("3\r");
+    run_curve_fit();
+    EXPECT_EQ(ignor, 3);
+    EXPECT_EQ(bred, 0); // the count waits for "Calc CRN" and sets no mark
+    EXPECT_EQ(fill_of(26), 14);
+}
+
+TEST_F(Menus, StartMenuOpensBoth) {
+    // "Detrend" beside "RCS Detrend", Quit; "Detrend" beside "Curve-fit Detrend", a curve, Quit.
+    gfx::test::click(2700, 352);
+    click(4);
+    click(23);
+    gfx::test::click(2700, 292);
+    click(42);
+    click(23);
+    gfx::test::click(2700, 52);
+    kestaprocs::start_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    // The options file came back after the curve-fit menu: RCS detrending, the saved mean.
+    EXPECT_EQ(idt, -2);
+    EXPECT_EQ(krb, 1);
+    EXPECT_EQ(nc, kSeries);
+}
+
+} // namespace
