@@ -158,6 +158,7 @@ bool edit_read() {
 void edit_setup() {
     using namespace vimodata;
     chs = std::clamp(chs, 1, kMaxCols);
+    pool_end(); // the working copies' start indexes packed: inserts move the pool through them
     edtree = chc(1);
     edcol = 1;
     for (int k = 132; k <= 134; ++k)
