@@ -128,4 +128,19 @@ TEST_F(VimoTrw, Refusals) {
     EXPECT_EQ(vimotest::lines_of("m1.txt").size(), 2u);
 }
 
+TEST_F(VimoTrw, DemoFiles) {
+    using namespace vimodata;
+    for (const char* f : {"TRW.fil", "tr_a01.txt", "tr_a02.txt", "tr_b01.txt"})
+        std::filesystem::copy_file(std::filesystem::path(TR_SOURCE_DIR) / "demo" / f, f);
+    EXPECT_EQ(vimoutil::read_trw(), 3);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(read_back("trwjoin.rwl"));
+    ASSERT_EQ(nc, 3);
+    EXPECT_EQ(nam(2), "tr_a02  ");
+    EXPECT_EQ(fy(2), 1935);
+    EXPECT_EQ(yr(2), 66);
+    EXPECT_EQ(xok(ring_pos(2, 21)), 0);
+    EXPECT_EQ(ly(3), 2000);
+}
+
 } // namespace
