@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/edit.h"
@@ -290,21 +291,21 @@ bool mean_create(bool& paired) {
         return false;
     }
     // Sums and counts by year first: a mean that cannot be made leaves the store as it was.
-    std::vector<double> sum(static_cast<std::size_t>(n) + 1, 0.0);
-    std::vector<int> cnt(sum.size(), 0), flag(sum.size(), 0);
+    core::Vec1<double> sum(n);
+    core::Vec1<int> cnt(n), flag(n);
     for (int k : cores)
         for (int j = 1; j <= yr(k); ++j) {
-            const auto t = static_cast<std::size_t>(fy(k) + j - 1 - y0 + 1);
+            const int t = fy(k) + j - 1 - y0 + 1;
             const int p = ring_pos(k, j);
             if (xok(p) != 0)
-                flag[t] = 1;
-            if (flag[t] != 0) {
-                sum[t] += x(p);
-                ++cnt[t];
+                flag(t) = 1;
+            if (flag(t) != 0) {
+                sum(t) += x(p);
+                ++cnt(t);
             }
         }
-    for (std::size_t t = 1; t < cnt.size(); ++t)
-        if (cnt[t] == 0) {
+    for (int t = 1; t <= n; ++t)
+        if (cnt(t) == 0) {
             out_err("Warning - trees do not overlap ?");
             return false;
         }
@@ -315,10 +316,9 @@ bool mean_create(bool& paired) {
     fy(q) = y0;
     ly(q) = y1;
     for (int j = 1; j <= n; ++j) {
-        const auto t = static_cast<std::size_t>(j);
         const int p = ring_pos(q, j);
-        x(p) = cnt[t] > 1 ? sum[t] / cnt[t] : sum[t];
-        xok(p) = flag[t];
+        x(p) = cnt(j) > 1 ? sum(j) / cnt(j) : sum(j);
+        xok(p) = flag(j);
         tx(p) = ax(p) = 0.0;
     }
     // Chosen slots past the new core moved up with the store.

@@ -142,9 +142,9 @@ bool edit_read() {
         yr(k) = n;
         fy(k) = s.first;
         ly(k) = s.first + n - 1;
-        for (int j = 1; j <= n; ++j) {
-            const int v = s.v[static_cast<std::size_t>(j - 1)];
-            const int p = ring_pos(k, j);
+        int j = 0;
+        for (const int v : s.v) {
+            const int p = ring_pos(k, ++j);
             x(p) = v / 1000.0;
             xok(p) = v >= 0 ? 1 : 0;
             tx(p) = ax(p) = 1.0;
