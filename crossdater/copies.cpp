@@ -100,6 +100,11 @@ bool pool_room(long more) {
 
 } // namespace
 
+bool copies_ready() {
+    using namespace vimodata;
+    return nd >= 2 && tr1 >= 1 && tr1 <= nd && tr2 >= 1 && tr2 <= nd && yr(nd + 1) > 0 && yr(nd + 2) > 0;
+}
+
 bool remove_tree() {
     using namespace vimodata;
     const int top = nd + 1, bottom = nd + 2;

@@ -15,6 +15,9 @@ namespace vimoutil {
 // leave-one-out step. When the pool cannot hold both copies it shows "Would be too many rings",
 // leaves the copies empty and returns false.
 bool remove_tree();
+// Whether the crossdating pair tr1, tr2 names two series and both working copies hold rings
+// (false after an operation removed the pair or left no room for the copies).
+bool copies_ready();
 
 // Writes working copy w (1 top, 2 bottom) back over its source (tr1 or tr2): years, ring count
 // and all ring values; the rings after the source move with it and the copy's change flag is

@@ -8,6 +8,7 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
+#include "crossdater/copies.h"
 #include "crossdater/correl.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/screen.h"
@@ -275,6 +276,8 @@ void cor_menu() {
         case 52:
             if (choose_screen)
                 choose_screen();
+            if (!vimoutil::copies_ready())
+                return;
             start = std::max(fy(t), fy(bt));
             break;
         default:

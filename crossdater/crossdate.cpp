@@ -378,11 +378,15 @@ void cross_menu() {
         case 28:
             if (choose_screen)
                 choose_screen();
+            if (!vimoutil::copies_ready())
+                return; // no pair left to crossdate
             break;
         case 29:
             return;
         case 30:
             cor_menu();
+            if (!vimoutil::copies_ready())
+                return;
             break;
         case 31:
             vimoutil::typed_width();

@@ -11,8 +11,14 @@
 #include <unistd.h>
 
 #include "core/text.h"
+#include "crossdater/choose.h"
+#include "crossdater/crossdate.h"
 #include "crossdater/readers.h"
+#include "crossdater/start.h"
 #include "crossdater/store.h"
+#include "crossdater/trw.h"
+#include "series/raw_read.h"
+#include "series/store.h"
 #include "testing/vimo_setup.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +95,144 @@ at 2370 290   # Save Raw
 at 2320 50    # Quit
 )SH";
 
+// The whole road, in page units: gp.rwl of the real files picked, its first core crossdated
+// against the file's chronology with one ring deleted and saved back, the correlation menu, the
+// edit table (a typed width), a mean core of the first two cores, then every saver, both
+// reports, the ring-measuring import and Quit. Used in the window and in the test mode.
+struct Step {
+    int x, y;
+    const char* keys; // typed after the click (Enter as \r), or null
+};
+constexpr Step kRoad[] = {
+    {880, 110, nullptr},   // the chronology list
+    {400, 539, nullptr},   // entry 7, gp.rwl
+    {2370, 172, nullptr},  // Crossdate
+    {2000, 127, nullptr},  // Choose Cores
+    {1000, 112, nullptr},  // clear the bottom
+    {1000, 446, nullptr},  // entry 65: gp.rwl's chronology
+    {2825, 82, nullptr},   // Exit
+    {1460, 172, nullptr},  // Delete
+    {1450, 520, nullptr},  // a year of the top core
+    {1910, 127, nullptr},  // OK
+    {2570, 127, nullptr},  // Save Change
+    {1960, 202, nullptr},  // Correlate
+    {2780, 1132, nullptr}, // Exit
+    {2000, 127, nullptr},  // Choose Cores
+    {2825, 412, nullptr},  // Edit Core
+    {2825, 172, nullptr},  // Ok - Do it: the edit table of core 1
+    {575, 343, "1500\r"},  // row 3: 1.500 mm
+    {2840, 112, nullptr},  // Exit
+    {2825, 352, nullptr},  // Mean Core
+    {220, 307, nullptr},   // core 2 joins core 1
+    {2825, 172, nullptr},  // Ok - Do it
+    {2825, 82, nullptr},   // Exit
+    {1980, 52, nullptr},   // Exit Menu
+    {2370, 292, nullptr},  // Save Raw (Tucson)
+    {2370, 352, nullptr},  // Save Crn (Index)
+    {2370, 442, nullptr},  // Stats Rep
+    {2370, 502, nullptr},  // Corr Rep
+    {2370, 562, nullptr},  // Read TRW
+    {2320, 52, nullptr},   // Quit
+};
+constexpr const char* kRealFiles[] = {"DOEL1.fh", "ca533.rwl", "gp.rwl", "twyn01_compact.rwm"};
+// Loading shows one message for each of DOEL1.fh's three mean-curve blocks it skips.
+constexpr int kStartMessages = 3;
+
+// A copy of demo/ in `work` whose "Vimo.fil" also names the real files (copied beside it).
+void demo_with_real_files(const fs::path& work) {
+    fs::create_directories(work);
+    for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
+        if (e.is_regular_file())
+            fs::copy(e.path(), work / e.path().filename());
+    std::ofstream list(work / "Vimo.fil", std::ios::app);
+    for (const char* f : kRealFiles) {
+        fs::copy(fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real" / f, work / f);
+        list << f << "\n";
+    }
+}
+
+// The files the road wrote, read back (the saved series also by Kesta's reader).
+void check_road_files(const fs::path& work) {
+    for (const char* f : {"gp.RWW", "Index.prn", "Stats.prn", "Corr.prn", "Edit.raw", "trwjoin.rwl"})
+        EXPECT_TRUE(fs::exists(work / f)) << f;
+    vimodata::reset();
+    vimotest::list_one((work / "gp.rwl").string());
+    vimoutil::find_rftyp();
+    ASSERT_TRUE(vimoutil::read_raw());
+    const int rings = vimodata::yr(1);
+    vimodata::reset();
+    vimotest::list_one((work / "gp.RWW").string());
+    vimoutil::find_rftyp();
+    ASSERT_EQ(vimodata::rftype(1), 3);
+    ASSERT_TRUE(vimoutil::read_raw());
+    const int n = vimodata::nc;
+    EXPECT_EQ(n, 59); // 58 cores and the mean core
+    EXPECT_EQ(vimodata::nam(n), "01AM    ");
+    EXPECT_EQ(vimodata::yr(1), rings - 1); // the deleted ring
+    int typed = 0;                         // the typed width
+    for (int j = 1; j <= vimodata::yr(1); ++j)
+        typed += vimodata::x(vimodata::ring_pos(1, j)) == 1.5 ? 1 : 0;
+    EXPECT_GE(typed, 1);
+    detdata::reset_store();
+    ASSERT_TRUE(stand::read_rft((work / "gp.RWW").string()));
+    EXPECT_EQ(detdata::nc, n);
+    // The chronology and the joined measuring files.
+    vimodata::reset();
+    vimotest::list_one((work / "Index.prn").string());
+    vimoutil::find_rftyp();
+    ASSERT_EQ(vimodata::rftype(1), 4);
+    ASSERT_TRUE(vimoutil::read_ind());
+    EXPECT_GT(vimodata::cyr(1), 400);
+    vimodata::reset();
+    vimotest::list_one((work / "trwjoin.rwl").string());
+    vimoutil::find_rftyp();
+    ASSERT_TRUE(vimoutil::read_raw());
+    EXPECT_EQ(vimodata::nc, 3);
+}
+
+// The road in the test mode: the program as vimo_main sets it up, driven by the script.
+class VimoRoad : public vimotest::VimoTest {};
+
+TEST_F(VimoRoad, WholeRoadInTestMode) {
+    dir.enter("vimoroad");
+    const fs::path work = fs::current_path();
+    demo_with_real_files(work);
+    vimoprocs::cross_screen = vimoprocs::cross_menu;
+    vimoprocs::choose_screen = [] { vimoprocs::choose(); };
+    vimoprocs::trw_import = [] { vimoutil::read_trw(); };
+    gfx::test::clear_script();
+    vimotest::answer(kStartMessages);
+    for (const auto& s : kRoad) {
+        gfx::test::click(s.x, s.y);
+        if (s.keys != nullptr)
+            gfx::test::keys(s.keys);
+    }
+    EXPECT_EQ(vimoprocs::vimo(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    for (const auto& m : vimotest::messages())
+        ADD_FAILURE() << m;
+    vimoprocs::cross_screen = nullptr;
+    vimoprocs::choose_screen = nullptr;
+    vimoprocs::trw_import = nullptr;
+    check_road_files(work);
+}
+
+// kRoad as the lines of the drive script.
+std::string road_script() {
+    std::string r;
+    for (int i = 0; i < kStartMessages; ++i)
+        r += "sleep 0.5\nxdotool key space\n";
+    for (const auto& s : kRoad) {
+        r += "at " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
+        if (s.keys != nullptr) {
+            r += "xdotool type " +
+                 core::rtrim(std::string(s.keys).substr(0, std::string(s.keys).size() - 1)) +
+                 "\nxdotool key Return\nsleep 0.2\n";
+        }
+    }
+    return r;
+}
+
 class VimoWindow : public vimotest::VimoTest {
   protected:
     void SetUp() override {
@@ -105,15 +249,18 @@ class VimoWindow : public vimotest::VimoTest {
         fs::remove_all(out_, ec);
     }
 
-    ::testing::AssertionResult run(const char* road) {
+    ::testing::AssertionResult run(const std::string& road, bool real_files = false) {
         std::ofstream(out_ / "drive.sh") << prelude << road << epilogue;
         // xvfb-run -a can lose a race for a display number to a parallel test: try again then.
         for (int attempt = 0; attempt < 3 && !fs::exists(out_ / "scale"); ++attempt) {
             std::error_code ec;
             fs::remove_all(work_, ec);
             fs::create_directories(work_);
-            for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
-                fs::copy(e.path(), work_ / e.path().filename());
+            if (real_files)
+                demo_with_real_files(work_);
+            else
+                for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
+                    fs::copy(e.path(), work_ / e.path().filename());
             const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
                                     (out_ / "drive.sh").string() + "' '" + vimo_.string() + "' '" +
                                     work_.string() + "' '" + out_.string() + "' > '" +
@@ -212,6 +359,13 @@ TEST_F(VimoWindow, CrossdatingRoadReturnsToTheStartMenuAndQuits) {
             ASSERT_NEAR(vimodata::x(p), w[i], 1e-9) << p;
         }
     }
+}
+
+TEST_F(VimoWindow, WholeRoadWithTheRealFiles) {
+    ASSERT_TRUE(run(road_script(), true));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    check_road_files(work_);
 }
 
 } // namespace

@@ -41,6 +41,15 @@ long long ring_value(int k, int j, int missing) {
 // "-" there is written as "_".
 std::string id_of(int k) { return core::pad(vimodata::nam(k), vimodata::kId); }
 
+// The first n characters of a chronology's name as the field before a 4-column year: the index
+// readers take column n for a year's sign, so a "-" there is written as "_".
+std::string name_field(std::string_view name, int n) {
+    std::string f = core::pad(name, n);
+    if (f[static_cast<std::size_t>(n - 1)] == '-')
+        f[static_cast<std::size_t>(n - 1)] = '_';
+    return f;
+}
+
 } // namespace
 
 // ---- output file
@@ -225,7 +234,7 @@ void write_indcrn() {
     for (int l = 0; l < lines; ++l) {
         const int year = l == 0 ? first : decade_of(first) + 10 * l;
         // Years below -999 take column 6 for their sign.
-        std::string line = year >= -999 ? core::cut(name, 6) + core::fmt_i(year, 4)
+        std::string line = year >= -999 ? name_field(name, 6) + core::fmt_i(year, 4)
                                         : core::cut(name, 5) + core::fmt_i(year, 5);
         for (int s = 1; s <= 10; ++s) {
             const int j = 10 * l + s - d; // row of the bank column

@@ -192,6 +192,33 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     EXPECT_EQ(num(8, 2), 3);
 }
 
+TEST_F(VimoWrite, IndexFileNameWithDashInSignColumn) {
+    using namespace vimodata;
+    vimotest::list_one("abcde-fg.rwl"); // "-" is the 6th character, the column of a year's sign
+    cfy(1) = 1995;
+    cyr(1) = 6;
+    cly(1) = 2000;
+    for (int j = 1; j <= 6; ++j) {
+        crn(j, 1) = 0.9 + 0.01 * j;
+        num(j, 1) = 2;
+    }
+    vimoutil::write_indcrn();
+    const auto lines = lines_of("Index.prn");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 10), "abcde_1995");
+    EXPECT_EQ(lines[2].substr(0, 10), "abcde_2000");
+    cnam(2) = core::pad("Index.prn", 60);
+    rawok(2) = 1;
+    cf = 2;
+    vimoutil::find_rftyp();
+    EXPECT_EQ(rftype(2), 4);
+    ASSERT_TRUE(vimoutil::read_ind());
+    EXPECT_EQ(cfy(2), 1995);
+    EXPECT_EQ(cyr(2), 6);
+    EXPECT_DOUBLE_EQ(crn(6, 2), 0.96);
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(VimoWrite, ColumnFile) {
     using namespace vimodata;
     vimotest::list_one("a.rwl");

@@ -1,0 +1,456 @@
+#include "crossdater/choose.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/text.h"
+#include "crossdater/crossdate.h"
+#include "crossdater/edit.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+#include "crossdater/transform.h"
+#include "crossdater/writers.h"
+#include "platform/gfx.h"
+
+namespace vimoutil {
+
+namespace {
+
+constexpr int kPasses = 1000;
+constexpr int kCols = 7, kRows = 30; // list grid
+constexpr int kPage = 210, kStep = 180;
+
+bool is_core(int k) { return k >= 1 && k <= vimodata::nc; }
+
+// List entry e is a chronology that cores can be moved to: another listed raw file.
+bool destination(int e) {
+    using namespace vimodata;
+    const int d = e - nc;
+    return d >= 1 && d <= nfil && d != cf && rftype(d) >= 1 && rftype(d) <= 3;
+}
+
+// The last pool position in use, working copies included; their start indexes are made packed.
+int pool_end() {
+    using namespace vimodata;
+    ad(nd + 2) = ad(nd + 1) + yr(nd + 1);
+    ad(nd + 3) = ad(nd + 2) + yr(nd + 2);
+    return ad(nd + 3) - 1;
+}
+
+void move_ring(int from, int to) {
+    using namespace vimodata;
+    x(to) = x(from);
+    xok(to) = xok(from);
+    tx(to) = tx(from);
+    ax(to) = ax(from);
+}
+
+void copy_slot(int from, int to) {
+    using namespace vimodata;
+    nam(to) = nam(from);
+    fy(to) = fy(from);
+    ly(to) = ly(from);
+    yr(to) = yr(from);
+}
+
+// Removes slot q; the later slots (working copies included) and their rings move down.
+void remove_slot(int q) {
+    using namespace vimodata;
+    const int n = yr(q), last = nd + 2, end = pool_end();
+    for (int p = ad(q + 1); p <= end; ++p)
+        move_ring(p, p - n);
+    for (int k = q + 1; k <= last; ++k)
+        copy_slot(k, k - 1);
+    for (int k = q + 1; k <= last + 1; ++k)
+        ad(k - 1) = ad(k) - n;
+    --nc;
+    nd = nc + nfil;
+}
+
+// Opens slot q of n rings (empty) before the present slot q; the later slots move up.
+void insert_slot(int q, int n) {
+    using namespace vimodata;
+    const int last = nd + 2, end = pool_end();
+    for (int p = end; p >= ad(q); --p)
+        move_ring(p, p + n);
+    for (int k = last; k >= q; --k)
+        copy_slot(k, k + 1);
+    for (int k = last + 1; k >= q + 1; --k)
+        ad(k + 1) = ad(k) + n;
+    ad(q + 1) = ad(q) + n;
+    yr(q) = n;
+    ++nc;
+    nd = nc + nfil;
+}
+
+// The chosen entries that are cores, in choice order.
+std::vector<int> chosen_cores(int upto) {
+    std::vector<int> r;
+    for (int i = 1; i <= upto; ++i)
+        if (is_core(vimodata::chc(i)))
+            r.push_back(vimodata::chc(i));
+    return r;
+}
+
+// Removes the given cores in turn; the chosen entries above each move down with the store.
+void remove_cores(int upto) {
+    using namespace vimodata;
+    for (int i = 1; i <= upto; ++i) {
+        const int q = chc(i);
+        if (!is_core(q))
+            continue;
+        remove_slot(q);
+        for (int j = i + 1; j <= chs; ++j)
+            if (chc(j) > q)
+                --chc(j);
+    }
+    for (int i = 1; i <= chs; ++i)
+        chc(i) = 0;
+    chs = 0;
+    data_man2();
+}
+
+// Index of e among chc(1 .. n), 0 when absent.
+int find_chosen(int e, int n) {
+    for (int i = 1; i <= n; ++i)
+        if (vimodata::chc(i) == e)
+            return i;
+    return 0;
+}
+
+void remove_chosen(int i) {
+    using namespace vimodata;
+    for (int j = i; j < chs; ++j)
+        chc(j) = chc(j + 1);
+    chc(chs) = 0;
+    --chs;
+}
+
+} // namespace
+
+int choose_mode() {
+    for (int m = kPick; m <= kMove; ++m)
+        if (vimodata::b(m).hi != 0)
+            return m;
+    return kPick;
+}
+
+std::string mean_name(int k) {
+    const std::string id = core::rtrim(vimodata::nam(k));
+    const int len = std::clamp(static_cast<int>(id.size()), 2, 7);
+    return core::pad(core::pad(vimodata::nam(k), len) + "M", vimodata::kId);
+}
+
+void move_text() {
+    using namespace vimodata;
+    if (chs < 2 || !destination(chc(chs)))
+        return;
+    mtext(19) = core::pad(
+        core::cut("Move " + core::trim(nam(chc(1))) + " to " + core::trim(cnam(chc(chs) - nc)), kLabel),
+        kLabel);
+}
+
+// Move mode: the destination in the last place of the choice, the chosen cores before it.
+static void move_choice() {
+    using namespace vimodata;
+    int i = 1;
+    while (i <= chs && is_core(chc(i)))
+        ++i;
+    if (i == 1) {
+        chc(1) = std::min(1, nc);
+        i = 2;
+    }
+    chs = i;
+    if (!destination(chc(chs))) {
+        chc(chs) = 0;
+        for (int e = nc + 1; e <= nd; ++e)
+            if (destination(e)) {
+                chc(chs) = e;
+                break;
+            }
+    }
+    move_text();
+}
+
+void set_mode(int m) {
+    using namespace vimodata;
+    for (int k = kPick; k <= kMove; ++k)
+        b(k).hi = k == m ? 1 : 0;
+    b(72).on = b(73).on = 1;
+    b(69).on = 0;
+    switch (m) {
+    case kEdit:
+        chs = 1;
+        if (!is_core(chc(1)))
+            chc(1) = 1;
+        break;
+    case kPick:
+        if (!(chs >= 2 && chc(1) != 0 && chc(2) != 0 && is_core(chc(1)))) {
+            chc(1) = 1;
+            chc(2) = 2;
+        }
+        chs = 2;
+        break;
+    case kMean:
+        b(69).on = 1;
+        if (chs >= 1 && is_core(chc(1)))
+            core::put(mtext(16), 16, mean_name(chc(1)));
+        break;
+    case kMove:
+        move_choice();
+        break;
+    default:
+        break;
+    }
+}
+
+void list_click(int x, int y) {
+    using namespace vimodata;
+    const auto& box = b(60);
+    const int column = (kCols * x - 1400) / 2500;
+    const int row = kRows * (y - box.y1) / std::max(1, box.y2 - box.y1);
+    const int pos = column * kRows + row + 1;
+    const int e = pos + sccc;
+    const int m = choose_mode();
+    if (pos < 1 || pos > kPage || e > nd)
+        return;
+    if (!is_core(e) && m != kPick && m != kMove)
+        return;
+    switch (m) {
+    case kPick:
+        if (e == chc(1))
+            chc(1) = 0;
+        else if (e == chc(2))
+            chc(2) = 0;
+        else if (chc(1) == 0)
+            chc(1) = e;
+        else if (chc(2) == 0)
+            chc(2) = e;
+        break;
+    case kEdit:
+        chc(1) = e;
+        chs = 1;
+        break;
+    case kDelete:
+    case kMean:
+        if (const int i = find_chosen(e, chs); i > 0)
+            remove_chosen(i);
+        else if (chs < kSlots)
+            chc(++chs) = e;
+        break;
+    case kMove:
+        if (chs < 1)
+            move_choice();
+        if (is_core(e)) {
+            if (const int i = find_chosen(e, chs - 1); i > 0) {
+                remove_chosen(i);
+            } else if (chs < kSlots) {
+                chc(chs + 1) = chc(chs);
+                chc(chs) = e;
+                ++chs;
+            }
+        } else if (destination(e)) {
+            chc(chs) = e;
+        }
+        move_text();
+        break;
+    default:
+        break;
+    }
+}
+
+void page(int dir) {
+    using namespace vimodata;
+    sccc = dir < 0 ? std::max(sccc - kStep, 0) : std::max(0, std::min(sccc + kStep, nd - kPage));
+}
+
+bool mean_create(bool& paired) {
+    using namespace vimodata;
+    paired = true;
+    if (nd + 3 > kSlots) {
+        out_err("Would be too many trees");
+        return false;
+    }
+    const auto cores = chosen_cores(chs);
+    if (cores.size() < 2) {
+        out_err("Need more than one core");
+        return false;
+    }
+    int y0 = fy(cores[0]), y1 = ly(cores[0]);
+    for (int k : cores) {
+        y0 = std::min(y0, fy(k));
+        y1 = std::max(y1, ly(k));
+    }
+    const int n = y1 - y0 + 1;
+    if (static_cast<long long>(pool_end()) + n >= kPool) {
+        out_err("Would be too many rings");
+        return false;
+    }
+    // Sums and counts by year first: a mean that cannot be made leaves the store as it was.
+    core::Vec1<double> sum(n);
+    core::Vec1<int> cnt(n), flag(n);
+    for (int k : cores)
+        for (int j = 1; j <= yr(k); ++j) {
+            const int t = fy(k) + j - 1 - y0 + 1;
+            const int p = ring_pos(k, j);
+            if (xok(p) != 0)
+                flag(t) = 1;
+            if (flag(t) != 0) {
+                sum(t) += x(p);
+                ++cnt(t);
+            }
+        }
+    for (int t = 1; t <= n; ++t)
+        if (cnt(t) == 0) {
+            out_err("Warning - trees do not overlap ?");
+            return false;
+        }
+    const int q = nc + 1;
+    insert_slot(q, n);
+    const std::string label = core::rtrim(b(69).label);
+    nam(q) = label.size() >= 2 && label.size() <= 8 ? core::pad(label, kId) : mean_name(cores[0]);
+    fy(q) = y0;
+    ly(q) = y1;
+    for (int j = 1; j <= n; ++j) {
+        const int p = ring_pos(q, j);
+        x(p) = cnt(j) > 1 ? sum(j) / cnt(j) : sum(j);
+        xok(p) = flag(j);
+        tx(p) = ax(p) = 0.0;
+    }
+    // Chosen slots past the new core moved up with the store.
+    for (int i = 1; i <= chs; ++i)
+        if (chc(i) >= q)
+            ++chc(i);
+    data_man2();
+    paired = set_chs();
+    return true;
+}
+
+void del_core() { remove_cores(vimodata::chs); }
+
+bool move_core() {
+    using namespace vimodata;
+    if (chs < 2 || !destination(chc(chs)) || chosen_cores(chs - 1).empty())
+        return false;
+    const int d = chc(chs) - nc;
+    const std::string name = core::rtrim(cnam(d));
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) {
+        ios = ENOENT;
+        io_err("Open", name);
+        return false;
+    }
+    OutFile out;
+    if (!out.open(name, true, "Open"))
+        return false;
+    void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
+    for (int k : chosen_cores(chs - 1))
+        record(k, out);
+    const bool written = out.ok();
+    ios = 0;
+    out.close();
+    if (!written || ios != 0)
+        return false;
+    remove_cores(chs - 1);
+    return true;
+}
+
+} // namespace vimoutil
+
+namespace vimoprocs {
+
+bool choose() {
+    using namespace vimodata;
+    using namespace vimoutil;
+    for (int k = kPick; k <= kMove; ++k)
+        b(k).hi = 0;
+    b(kPick).hi = 1;
+    b(72).on = b(73).on = 1;
+    b(69).on = 0;
+    b(70).on = b(71).on = nd > kPage ? 1 : 0;
+    chc(1) = tr1;
+    chc(2) = tr2;
+    chs = 2;
+    bool paired = true;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        const int m = choose_mode();
+        gfx::erase();
+        mwrite(m == kPick ? 46 : (m == kEdit || m == kMove) ? 43 : 47);
+        for (int k : {61, 62, 63, 64, 65, 66, 67, 70, 71, 69})
+            but_draw(k);
+        if (b(69).on != 0)
+            mwrite(16);
+        if (m == kMove)
+            mwrite(19);
+        but_draw(72, 11);
+        but_draw(73, 4);
+        const bool all = m == kPick || m == kMove;
+        chok = all ? 0 : 1;
+        ch_disp(kCols, std::max(0, (all ? nd : nc) - sccc), nam);
+        chok = 1;
+        mouse_click(60, 73);
+        switch (mous) {
+        case 60:
+            list_click(msx, msy);
+            break;
+        case 61:
+            pass = kPasses;
+            break;
+        case 62:
+            if (m == kPick)
+                pass = kPasses;
+            else if (m == kDelete)
+                del_core();
+            else if (m == kMean) {
+                mean_create(paired);
+                b(69).label = core::pad("Mean Core", kLabel);
+                if (!paired)
+                    return false;
+            } else if (m == kEdit) {
+                if (chs >= 1 && is_core(chc(1)))
+                    edit_menu();
+            } else if (m == kMove) {
+                move_core();
+            }
+            break;
+        case 63:
+        case 64:
+        case 65:
+        case 66:
+        case 67:
+            set_mode(mous);
+            break;
+        case 69:
+            get_str(69);
+            break;
+        case 70:
+            page(-1);
+            break;
+        case 71:
+            page(1);
+            break;
+        case 72:
+            chc(1) = 0;
+            break;
+        case 73:
+            chc(2) = 0;
+            break;
+        default:
+            break;
+        }
+    }
+    tr1 = chc(1);
+    tr2 = chc(2);
+    chs = 2;
+    if (!set_chs())
+        return false;
+    b(34).on = tr1ok;
+    b(35).on = tr2ok;
+    return true;
+}
+
+} // namespace vimoprocs

@@ -1,0 +1,368 @@
+// The choose menu: list clicks and paging, the modes and their choices, the mean core, deleting
+// and moving cores (with the file they are appended to), and one run of the menu's loop.
+#include "crossdater/choose.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "crossdater/copies.h"
+#include "crossdater/crossdate.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "crossdater/transform.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::add_core;
+using vimotest::click_button;
+using vimotest::lines_of;
+using vimotest::messages;
+
+std::vector<double> ramp(int n, double w0, double step = 0.01) {
+    std::vector<double> v;
+    for (int j = 0; j < n; ++j)
+        v.push_back(w0 + step * (j % 17) + 0.003 * (j % 5));
+    return v;
+}
+
+// Everything a core operation may change, for comparing the store before and after.
+struct Snapshot {
+    int nc, nd, chs;
+    std::vector<std::string> nam;
+    std::vector<int> fy, ly, yr, ad, xok, chc;
+    std::vector<double> x, ax;
+    static Snapshot take() {
+        namespace v = vimodata;
+        Snapshot s{v::nc, v::nd, v::chs, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+        for (int k = 1; k <= v::nd + 2; ++k) {
+            s.nam.push_back(v::nam(k));
+            s.fy.push_back(v::fy(k));
+            s.ly.push_back(v::ly(k));
+            s.yr.push_back(v::yr(k));
+            s.ad.push_back(v::ad(k));
+        }
+        for (int p = 1; p < v::ad(v::nd + 3); ++p) {
+            s.x.push_back(v::x(p));
+            s.ax.push_back(v::ax(p));
+            s.xok.push_back(v::xok(p));
+        }
+        for (int i = 1; i <= v::chs; ++i)
+            s.chc.push_back(v::chc(i));
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class VimoChoose : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimochoose");
+        vimoprocs::set_up_graph();
+        vimoprocs::choose_screen = nullptr;
+    }
+    // The cores in store as the current raw file with its chronology, the pair 1 and 2 set up.
+    static void loaded(const std::string& name = "site.rwl") {
+        vimotest::raw_file(name);
+        vimodata::tr1 = 1;
+        vimodata::tr2 = 2;
+        ASSERT_TRUE(vimoutil::set_chs());
+    }
+    // A click at list position pos (1 .. 210).
+    static void list_at(int pos) {
+        const int c = (pos - 1) / 30, r = (pos - 1) % 30;
+        vimoutil::list_click(200 + 2500 * c / 7 + 20, 240 + 1400 * r / 30 + 20);
+    }
+    static void choice(std::vector<int> v) {
+        vimodata::chs = static_cast<int>(v.size());
+        for (int i = 1; i <= vimodata::chs; ++i)
+            vimodata::chc(i) = v[static_cast<std::size_t>(i - 1)];
+    }
+    static std::vector<int> choice() {
+        std::vector<int> v;
+        for (int i = 1; i <= vimodata::chs; ++i)
+            v.push_back(vimodata::chc(i));
+        return v;
+    }
+};
+
+TEST_F(VimoChoose, ListClicksPagingAndPick) {
+    using namespace vimodata;
+    for (int i = 1; i <= 250; ++i)
+        add_core(vimotest::numbered("C", i), 1900, ramp(20, 1.0));
+    vimoutil::set_mode(vimoutil::kPick);
+    choice({0, 0});
+    sccc = 180;
+    list_at(1);
+    EXPECT_EQ(choice(), (std::vector<int>{181, 0}));
+    list_at(31); // second column, first row
+    EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
+    list_at(5); // both set: ignored
+    EXPECT_EQ(choice(), (std::vector<int>{181, 211}));
+    list_at(1); // clears the top
+    EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
+    list_at(100); // entry 280 is past nd
+    EXPECT_EQ(choice(), (std::vector<int>{0, 211}));
+
+    sccc = 0;
+    vimoutil::page(1);
+    EXPECT_EQ(sccc, 40);
+    vimoutil::page(1);
+    EXPECT_EQ(sccc, 40);
+    vimoutil::page(-1);
+    EXPECT_EQ(sccc, 0);
+
+    // Delete and Mean toggle; Edit takes one.
+    vimoutil::set_mode(vimoutil::kDelete);
+    choice({});
+    list_at(3);
+    list_at(7);
+    list_at(9);
+    list_at(7);
+    EXPECT_EQ(choice(), (std::vector<int>{3, 9}));
+    vimoutil::set_mode(vimoutil::kEdit);
+    EXPECT_EQ(choice(), (std::vector<int>{3}));
+    list_at(12);
+    EXPECT_EQ(choice(), (std::vector<int>{12}));
+}
+
+TEST_F(VimoChoose, DefaultMeanNames) {
+    using namespace vimodata;
+    struct Case {
+        const char* id;
+        const char* name;
+    } cases[] = {{"AB", "ABM     "},
+                 {"A", "A M     "},
+                 {"ABCDEFGH", "ABCDEFGM"},
+                 {"ABCDEFG", "ABCDEFGM"},
+                 {"ABC", "ABCM    "}};
+    for (const auto& c : cases) {
+        nam(1) = core::pad(c.id, kId);
+        EXPECT_EQ(vimoutil::mean_name(1), c.name) << c.id;
+    }
+}
+
+TEST_F(VimoChoose, MeanCoreAveragesTheOverlap) {
+    using namespace vimodata;
+    const auto a = ramp(51, 1.0), bw = ramp(61, 2.0, 0.02);
+    add_core("AB", 1900, a);  // 1900-1950
+    add_core("CD", 1940, bw); // 1940-2000
+    add_core("EF", 1920, ramp(30, 0.5));
+    loaded();
+    const std::string chron = nam(nc + 1);
+    vimoutil::set_mode(vimoutil::kMean);
+    choice({1, 2});
+    vimoutil::set_mode(vimoutil::kMean);
+    EXPECT_EQ(mtext(16).substr(15, 8), "ABM     ");
+    bool paired = false;
+    ASSERT_TRUE(vimoutil::mean_create(paired));
+    EXPECT_TRUE(paired);
+    ASSERT_EQ(nc, 4);
+    EXPECT_EQ(nd, 5);
+    EXPECT_EQ(nam(4), "ABM     ");
+    EXPECT_EQ(nam(5), chron);
+    EXPECT_EQ(fy(4), 1900);
+    EXPECT_EQ(ly(4), 2000);
+    ASSERT_EQ(yr(4), 101);
+    for (int y = 1900; y <= 2000; ++y) {
+        const int p = ring_pos(4, y - 1900 + 1);
+        double want = 0;
+        if (y < 1940)
+            want = a[static_cast<std::size_t>(y - 1900)];
+        else if (y > 1950)
+            want = bw[static_cast<std::size_t>(y - 1940)];
+        else
+            want = (a[static_cast<std::size_t>(y - 1900)] + bw[static_cast<std::size_t>(y - 1940)]) / 2;
+        EXPECT_NEAR(x(p), want, 1e-12) << y;
+        EXPECT_EQ(xok(p), 1);
+    }
+    EXPECT_TRUE(vimotest::packed());
+    EXPECT_TRUE(vimoutil::copies_ready());
+    EXPECT_EQ(cyr(1), 101); // the chronology was rebuilt over the new core too
+
+    // A typed name of 2 to 8 characters names the next mean core.
+    b(69).label = core::pad("MYMEAN", kLabel);
+    choice({1, 3});
+    ASSERT_TRUE(vimoutil::mean_create(paired));
+    EXPECT_EQ(nam(5), "MYMEAN  ");
+}
+
+TEST_F(VimoChoose, MeanCoreRefusalsLeaveTheStore) {
+    using namespace vimodata;
+    add_core("AB", 1900, ramp(21, 1.0)); // 1900-1920
+    add_core("CD", 1930, ramp(21, 1.2)); // 1930-1950
+    loaded();
+    choice({1, 2});
+    const auto before = Snapshot::take();
+    bool paired = false;
+    vimotest::answer(3);
+    EXPECT_FALSE(vimoutil::mean_create(paired));
+    choice({1, nc + 1}); // one core and a chronology
+    EXPECT_FALSE(vimoutil::mean_create(paired));
+    choice({1, 2});
+    const int keep = nd;
+    nd = kSlots - 2; // no room for another slot and the two copies
+    EXPECT_FALSE(vimoutil::mean_create(paired));
+    nd = keep;
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning - trees do not overlap ?",
+                                                    "Need more than one core", "Would be too many trees"}));
+    EXPECT_TRUE(Snapshot::take() == before);
+}
+
+TEST_F(VimoChoose, DeleteRenumbersTheChoiceAndKeepsThePoolPacked) {
+    using namespace vimodata;
+    for (const char* id : {"A", "B", "C", "D", "E"})
+        add_core(id, 1900, ramp(40 + id[0], 1.0));
+    loaded();
+    const auto e = std::vector<double>(&x(ad(5)), &x(ad(5)) + yr(5));
+    vimoutil::set_mode(vimoutil::kDelete);
+    choice({4, 1, 2});
+    vimoutil::del_core();
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(nd, 3);
+    EXPECT_EQ(nam(1), "C       ");
+    EXPECT_EQ(nam(2), "E       ");
+    EXPECT_EQ(yr(2), 40 + 'E');
+    for (int j = 1; j <= yr(2); ++j)
+        EXPECT_EQ(x(ring_pos(2, j)), e[static_cast<std::size_t>(j - 1)]);
+    EXPECT_EQ(chs, 0);
+    EXPECT_TRUE(vimotest::packed());
+    EXPECT_EQ(nam(3), vimoutil::crn_id("site.rwl"));
+}
+
+class VimoMove : public VimoChoose {
+  protected:
+    void SetUp() override {
+        VimoChoose::SetUp();
+        using namespace vimodata;
+        vimotest::write_file("other.rwl", "OTHER   1900   100   200   300   400   500   600   700   800   900"
+                                          "  1000\nOTHER   1910   110-9999\n");
+        add_core("A", 1901, ramp(30, 1.0));
+        add_core("B", 1902, ramp(31, 1.5));
+        add_core("C", 1903, ramp(32, 0.7));
+        vimotest::list_one("site.rwl", 3);
+        cnam(2) = core::pad("other.rwl", kLabel);
+        rftype(2) = 3;
+        rawok(2) = 1;
+        cfy(2) = 1900;
+        cyr(2) = cly(2) = 0;
+        nfil = nraw = 2;
+        vimoutil::std_crn();
+        vimoutil::show_crns();
+        tr1 = 1;
+        tr2 = 2;
+        ASSERT_TRUE(vimoutil::set_chs());
+    }
+};
+
+TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
+    using namespace vimodata;
+    choice({3, 1, 2});
+    vimoutil::set_mode(vimoutil::kMove); // the destination follows the cores
+    EXPECT_EQ(choice(), (std::vector<int>{3, 1, 2, 5}));
+    EXPECT_EQ(core::rtrim(mtext(19)), "Move C to other.rwl");
+    list_at(2); // B leaves the choice
+    EXPECT_EQ(choice(), (std::vector<int>{3, 1, 5}));
+    const auto c = std::vector<double>(&x(ad(3)), &x(ad(3)) + yr(3));
+    ASSERT_TRUE(vimoutil::move_core());
+    EXPECT_EQ(nc, 1);
+    EXPECT_EQ(nd, 3);
+    EXPECT_EQ(nam(1), "B       ");
+    EXPECT_TRUE(vimotest::packed());
+    const auto lines = lines_of("other.rwl");
+    ASSERT_EQ(lines.size(), 2u + 4u + 4u);
+    EXPECT_EQ(lines[2].substr(0, 12), "C       1903");
+    EXPECT_EQ(lines[6].substr(0, 12), "A       1901");
+
+    // The file reads back: its first series and the two appended.
+    cf = 2;
+    vimoutil::find_rftyp();
+    ASSERT_TRUE(vimoutil::read_raw());
+    ASSERT_EQ(nc, 3);
+    EXPECT_EQ(nam(2), "C       ");
+    EXPECT_EQ(fy(2), 1903);
+    EXPECT_EQ(yr(2), 32);
+    for (int j = 1; j <= 32; ++j)
+        EXPECT_NEAR(x(ring_pos(2, j)), c[static_cast<std::size_t>(j - 1)], 5e-4);
+    EXPECT_EQ(nam(3), "A       ");
+    EXPECT_EQ(yr(3), 30);
+
+    // After the move the choice is empty: a list click puts the destination back first.
+    cf = 1;
+    choice({});
+}
+
+TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
+    using namespace vimodata;
+    vimoutil::set_mode(vimoutil::kMove);
+    choice({});
+    list_at(2);
+    EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
+    list_at(4);                                       // the current file's own chronology is no destination
+    EXPECT_EQ(chc(chs), 5);
+}
+
+TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
+    using namespace vimodata;
+    std::filesystem::remove("other.rwl");
+    std::filesystem::create_directory("other.rwl"); // cannot be opened for appending
+    choice({1, 2, 5});
+    const auto before = Snapshot::take();
+    vimotest::answer(1);
+    EXPECT_FALSE(vimoutil::move_core());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("other.rwl"), std::string::npos);
+    EXPECT_TRUE(Snapshot::take() == before);
+    // A destination that is gone: the same.
+    std::filesystem::remove("other.rwl");
+    vimotest::answer(1);
+    EXPECT_FALSE(vimoutil::move_core());
+    EXPECT_TRUE(Snapshot::take() == before);
+}
+
+TEST_F(VimoChoose, MenuLoopMeanThenPickAndExit) {
+    using namespace vimodata;
+    add_core("AB", 1900, ramp(51, 1.0));
+    add_core("CD", 1940, ramp(61, 2.0));
+    loaded();
+    gfx::test::clear_script();
+    click_button(65); // Mean Core
+    const int c = 20, r0 = 240 + 1400 / 60;
+    gfx::test::click(c + 200, r0);      // core 1 (the choice held the pair: 1 leaves)
+    gfx::test::click(c + 200, r0);      // and comes back after 2
+    click_button(62);                   // Ok: mean core 3, named after core 2
+    click_button(63);                   // Pick: the pair set up after the mean, (1, 2), stays
+    click_button(72);                   // clear the top
+    gfx::test::click(c + 200, r0 + 92); // entry 3, the mean core
+    click_button(61);                   // Exit
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(nc, 3);
+    EXPECT_EQ(nam(3), "CDM     ");
+    EXPECT_EQ(core::rtrim(b(69).label), "Mean Core");
+    EXPECT_EQ(tr1, 3);
+    EXPECT_EQ(tr2, 2);
+    EXPECT_TRUE(vimoutil::copies_ready());
+    EXPECT_EQ(nam(nd + 1), nam(3));
+}
+
+TEST_F(VimoChoose, MenuStopsWhenNoPairIsLeft) {
+    using namespace vimodata;
+    add_core("AB", 1900, ramp(51, 1.0));
+    loaded(); // one core and its chronology
+    gfx::test::clear_script();
+    click_button(64); // Delete Core: the choice holds core 1 and the chronology
+    click_button(62);
+    click_button(61);
+    EXPECT_FALSE(vimoprocs::choose());
+    EXPECT_EQ(nc, 0);
+    EXPECT_FALSE(vimoutil::copies_ready());
+}
+
+} // namespace

@@ -1,0 +1,346 @@
+#include "crossdater/edit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/copies.h"
+#include "crossdater/readers.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+#include "crossdater/writers.h"
+#include "platform/gfx.h"
+
+namespace vimoutil {
+
+namespace {
+
+constexpr int kPasses = 10000;
+constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
+constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
+constexpr const char* kBackup = "Edit.raw";
+constexpr int kEnd = -9999;
+
+// The last pool position in use, working copies included.
+int pool_end() {
+    using namespace vimodata;
+    ad(nd + 2) = ad(nd + 1) + yr(nd + 1);
+    ad(nd + 3) = ad(nd + 2) + yr(nd + 2);
+    return ad(nd + 3) - 1;
+}
+
+struct Saved {
+    int first = 0;
+    std::vector<int> v; // 0.001 mm, negative = missing
+};
+
+// The series of "Edit.raw" in order: each runs from its first line to its end marker -9999.
+bool read_backup(std::vector<Saved>& out, int count) {
+    using namespace vimodata;
+    std::ifstream in(kBackup);
+    if (!in) {
+        ios = ENOENT;
+        io_err("Open", kBackup);
+        return false;
+    }
+    std::string line;
+    for (int i = 1; i <= count; ++i) {
+        Saved s;
+        bool first = true, ended = false;
+        while (!ended) {
+            if (!std::getline(in, line)) {
+                ios = -1;
+                io_err(first && i == 1 ? "Read" : "Read2", kBackup);
+                return false;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            int y = 0;
+            if (!core::try_int_field(line, 9, 4, y)) {
+                ios = EINVAL;
+                io_err("Read2", kBackup);
+                return false;
+            }
+            if (first)
+                s.first = line.size() >= 8 && line[7] == '-' ? -y : y;
+            first = false;
+            for (int c = 13; c + 5 <= static_cast<int>(line.size()) + 5 && !ended; c += 6) {
+                if (core::blank_field(line, c, 6))
+                    break;
+                int v = 0;
+                if (!core::try_int_field(line, c, 6, v)) {
+                    ios = EINVAL;
+                    io_err("Read2", kBackup);
+                    return false;
+                }
+                if (v == kEnd)
+                    ended = true;
+                else if (static_cast<int>(s.v.size()) < kLineBuf)
+                    s.v.push_back(v);
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return true;
+}
+
+} // namespace
+
+bool edit_write() {
+    using namespace vimodata;
+    OutFile out;
+    if (!out.open(kBackup, false, "Open"))
+        return false;
+    for (int i = 1; i <= chs; ++i)
+        write_rrec(chc(i), out);
+    const bool written = out.ok();
+    ios = 0;
+    out.close();
+    return written && ios == 0;
+}
+
+bool edit_read() {
+    using namespace vimodata;
+    std::vector<Saved> saved;
+    if (!read_backup(saved, chs))
+        return false;
+    long long growth = 0;
+    for (int i = 1; i <= chs; ++i)
+        growth += static_cast<long long>(saved[static_cast<std::size_t>(i - 1)].v.size()) - yr(chc(i));
+    if (pool_end() + growth > kPool) {
+        out_err("Would be too many rings");
+        return false;
+    }
+    for (int i = 1; i <= chs; ++i) {
+        const int k = chc(i);
+        const auto& s = saved[static_cast<std::size_t>(i - 1)];
+        const int n = static_cast<int>(s.v.size());
+        const int d = n - yr(k);
+        if (d != 0) {
+            const int end = pool_end();
+            if (d > 0)
+                for (int p = end; p >= ad(k + 1); --p) {
+                    x(p + d) = x(p);
+                    xok(p + d) = xok(p);
+                    tx(p + d) = tx(p);
+                    ax(p + d) = ax(p);
+                }
+            else
+                for (int p = ad(k + 1); p <= end; ++p) {
+                    x(p + d) = x(p);
+                    xok(p + d) = xok(p);
+                    tx(p + d) = tx(p);
+                    ax(p + d) = ax(p);
+                }
+            for (int j = k + 1; j <= nd + 3; ++j)
+                ad(j) += d;
+        }
+        yr(k) = n;
+        fy(k) = s.first;
+        ly(k) = s.first + n - 1;
+        int j = 0;
+        for (const int v : s.v) {
+            const int p = ring_pos(k, ++j);
+            x(p) = v / 1000.0;
+            xok(p) = v >= 0 ? 1 : 0;
+            tx(p) = ax(p) = 1.0;
+        }
+    }
+    if (nc >= 1)
+        mdet_miss(1, nc);
+    return true;
+}
+
+void edit_setup() {
+    using namespace vimodata;
+    chs = std::clamp(chs, 1, kMaxCols);
+    pool_end(); // the working copies' start indexes packed: inserts move the pool through them
+    edtree = chc(1);
+    edcol = 1;
+    for (int k = 132; k <= 134; ++k)
+        b(k).on = 1;
+    b(133).hi = b(134).hi = 0;
+    edcols = chs + 1; // "All Trees" is always there, so the table can scroll
+    for (int k = 126; k <= 131; ++k) {
+        b(k).on = k <= 125 + edcols ? 1 : 0;
+        b(k).hi = k == 126 ? 1 : 0;
+        b(k).label.assign(kLabel, ' ');
+    }
+    for (int i = 1; i <= chs; ++i)
+        b(125 + i).label = core::pad(nam(chc(i)), kLabel);
+    b(126 + chs).label = core::pad("All Trees", kLabel);
+    edfs = std::min(std::max(fs, fy(edtree)), ly(edtree) - 29);
+}
+
+void edit_disp() {
+    using namespace vimodata;
+    if (edcol <= chs) {
+        b(132).x1 = 200 + 250 * edcol;
+        b(132).x2 = 450 + 250 * edcol;
+        const int xs[4] = {b(132).x1, b(132).x2, b(132).x2, b(132).x1};
+        const int ys[4] = {b(132).y1, b(132).y1, b(132).y2, b(132).y2};
+        gfx::setclr(7);
+        gfx::areaf(xs, ys, 4);
+    }
+    gfx::setclr(2);
+    for (int c = 0; c <= edcols; ++c)
+        gfx::line(200 + 250 * c, 240, 200 + 250 * c, 1620);
+    for (int r = 0; r <= kRowsShown; ++r)
+        gfx::line(200, 240 + 46 * r, 200 + 250 * edcols, 240 + 46 * r);
+    gfx::setclr(15);
+    gfx::messag("Years", 210, 210);
+    for (int r = 1; r <= kRowsShown; ++r)
+        gfx::messag(core::fmt_i(edfs + r - 1, 5), 210, 248 + 46 * (r - 1));
+    for (int i = 1; i <= chs; ++i) {
+        const int k = chc(i);
+        for (int r = std::max(1, fy(k) - edfs + 1); r <= std::min(kRowsShown, ly(k) - edfs + 1); ++r) {
+            const int j = edfs + r - 1 - fy(k) + 1;
+            gfx::messag(core::fmt_i(core::nint(x(ring_pos(k, j)) * 1000.0), 5), 240 + 250 * i,
+                        248 + 46 * (r - 1));
+        }
+    }
+}
+
+void edit_scr(int step) {
+    using namespace vimodata;
+    if (edcol >= 1 && edcol <= chs) {
+        const int k = chc(edcol);
+        // The other series' years: the series may move as far as keeps the store within
+        // kYears years, and where the store is already wider, no further than it stands.
+        int first = fy(k), last = ly(k);
+        bool any = false;
+        for (int j = 1; j <= nd; ++j) {
+            if (j == k)
+                continue;
+            first = any ? std::min(first, fy(j)) : fy(j);
+            last = any ? std::max(last, ly(j)) : ly(j);
+            any = true;
+        }
+        const int lo = last - kYears + 1, hi = first + kYears - yr(k);
+        const int f = any ? std::clamp(fy(k) + step, std::min(lo, fy(k)), std::max(hi, fy(k))) : fy(k) + step;
+        ly(k) += f - fy(k);
+        fy(k) = f;
+        return;
+    }
+    int fmin = fy(chc(1)), lmax = ly(chc(1));
+    for (int i = 2; i <= chs; ++i) {
+        fmin = std::min(fmin, fy(chc(i)));
+        lmax = std::max(lmax, ly(chc(i)));
+    }
+    edfs = std::min(std::max(fmin - 1, edfs + step), lmax - 28);
+}
+
+void edit_cell(int row) {
+    using namespace vimodata;
+    insdel = edfs + row;
+    const int k = edtree, f = fy(k), l = ly(k);
+    if (b(133).hi != 0) {
+        if (insdel >= f && insdel <= l + 1)
+            ins_year(k, false);
+    } else if (b(134).hi != 0) {
+        if (insdel >= f && insdel <= l)
+            del_year(k);
+    } else if (insdel >= f && insdel <= l) {
+        auto& box = b(132);
+        box.y1 = kTop + row * (kBottom - kTop) / kRowsShown;
+        box.y2 = kTop + (row + 1) * (kBottom - kTop) / kRowsShown;
+        int v = -1;
+        get_int(132, v);
+        if (v >= 0 && v <= 9998) {
+            const int p = ring_pos(k, insdel - f + 1);
+            x(p) = v / 1000.0;
+            xok(p) = 1; // a typed value is a measurement
+        }
+        box.y1 = kTop;
+        box.y2 = kBottom;
+        box.hi = 0;
+        box.label.assign(kLabel, ' ');
+    }
+}
+
+} // namespace vimoutil
+
+namespace vimoprocs {
+
+void edit_menu() {
+    using namespace vimodata;
+    using namespace vimoutil;
+    const bool backup = edit_write();
+    b(136).on = b(137).on = backup ? 1 : 0; // nothing to restore from without the backup
+    edit_setup();
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        gfx::erase();
+        for (int k = 120; k <= 137; ++k)
+            if (k != 132)
+                but_draw(k);
+        edit_disp();
+        mwrite(40);
+        if (backup) {
+            mwrite(41);
+            mwrite(42);
+        }
+        if (b(133).hi != 0 && b(133).on != 0)
+            mwrite(9);
+        if (b(134).hi != 0 && b(134).on != 0)
+            mwrite(39);
+        mouse_click(120, 137);
+        switch (mous) {
+        case 120:
+        case 121:
+        case 122:
+        case 123:
+        case 124:
+        case 125:
+            edit_scr(vv((mous - 120 + 1) % 6 + 1));
+            break;
+        case 126:
+        case 127:
+        case 128:
+        case 129:
+        case 130:
+        case 131:
+            for (int k = 126; k <= 131; ++k)
+                b(k).hi = k == mous ? 1 : 0;
+            edcol = mous - 125;
+            if (edcol <= chs) {
+                b(132).on = b(133).on = b(134).on = 1;
+                edtree = chc(edcol);
+            } else {
+                b(132).on = b(133).on = b(134).on = 0;
+            }
+            break;
+        case 133:
+            b(133).hi = b(133).hi != 0 ? 0 : 1;
+            if (b(133).hi != 0)
+                b(134).hi = 0;
+            break;
+        case 134:
+            b(134).hi = b(134).hi != 0 ? 0 : 1;
+            if (b(134).hi != 0)
+                b(133).hi = 0;
+            break;
+        case 132:
+            edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1));
+            break;
+        case 135:
+            pass = kPasses;
+            break;
+        case 136:
+            edit_read();
+            pass = kPasses;
+            break;
+        case 137:
+            edit_read();
+            break;
+        default:
+            break;
+        }
+    }
+    b(136).on = b(137).on = 1;
+}
+
+} // namespace vimoprocs

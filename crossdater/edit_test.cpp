@@ -1,0 +1,252 @@
+// The edit table: its first row and columns, the cells drawn, typed values, re-dating and
+// scrolling with their limits, backup and restore after an insert, and the loop's Exit, Quit
+// and Reset.
+#include "crossdater/edit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/copies.h"
+#include "crossdater/store.h"
+#include "crossdater/tables.h"
+#include "crossdater/writers.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::add_core;
+using vimotest::click_button;
+
+std::vector<double> ramp(int n, double w0) {
+    std::vector<double> v;
+    for (int j = 0; j < n; ++j)
+        v.push_back(w0 + 0.001 * (j % 23));
+    return v;
+}
+
+std::vector<std::string> texts_at(int x, int y) {
+    std::vector<std::string> v;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == x && t.y == y)
+            v.push_back(t.text);
+    return v;
+}
+
+// A click on row r (0 .. 29) of column c.
+void click_cell(int c, int r) { gfx::test::click(200 + 250 * c + 100, 240 + 1400 * r / 30 + 10); }
+
+class VimoEdit : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimoedit");
+        vimoprocs::set_up_graph();
+    }
+    static void edit(std::vector<int> slots) {
+        vimodata::chs = static_cast<int>(slots.size());
+        for (int i = 1; i <= vimodata::chs; ++i)
+            vimodata::chc(i) = slots[static_cast<std::size_t>(i - 1)];
+    }
+    static double width(int k, int year) {
+        return vimodata::x(vimodata::ring_pos(k, year - vimodata::fy(k) + 1));
+    }
+};
+
+TEST_F(VimoEdit, FirstRowAndColumns) {
+    using namespace vimodata;
+    add_core("LONG", 1850, ramp(150, 1.0)); // 1850-1999
+    struct Case {
+        int fs, edfs;
+    } cases[] = {{1900, 1900}, {1990, 1970}, {1800, 1850}};
+    for (const auto& c : cases) {
+        edit({1});
+        fs = c.fs;
+        vimoutil::edit_setup();
+        EXPECT_EQ(edfs, c.edfs) << c.fs;
+    }
+    EXPECT_EQ(edcols, 2);
+    EXPECT_EQ(core::rtrim(b(126).label), "LONG");
+    EXPECT_EQ(core::rtrim(b(127).label), "All Trees");
+    EXPECT_EQ(b(127).on, 1);
+    EXPECT_EQ(b(128).on, 0);
+    EXPECT_EQ(b(126).hi, 1);
+    EXPECT_EQ(edtree, 1);
+
+    // Never more than five series.
+    for (int i = 2; i <= 7; ++i)
+        add_core(vimotest::numbered("S", i), 1900, ramp(40, 1.0));
+    edit({1, 2, 3, 4, 5, 6, 7});
+    vimoutil::edit_setup();
+    EXPECT_EQ(chs, 5);
+    EXPECT_EQ(core::rtrim(b(131).label), "All Trees");
+}
+
+TEST_F(VimoEdit, CellsStandOnTheirOwnYearsRounded) {
+    using namespace vimodata;
+    add_core("LONG", 1850, ramp(150, 1.0));
+    const int k = add_core("LATE", 1905, ramp(40, 1.0));
+    x(ring_pos(k, 1)) = 0.0006;
+    x(ring_pos(k, 2)) = 0.0004;
+    edit({1, 2});
+    fs = 1900;
+    vimoutil::edit_setup();
+    gfx::test::clear_script();
+    vimoutil::edit_disp();
+    EXPECT_EQ(texts_at(210, 248), std::vector<std::string>{" 1900"});
+    EXPECT_EQ(texts_at(210, 248 + 46 * 5), std::vector<std::string>{" 1905"});
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_TRUE(texts_at(740, 248 + 46 * (r - 1)).empty()) << r;
+    EXPECT_EQ(texts_at(740, 248 + 46 * 5), std::vector<std::string>{"    1"});
+    EXPECT_EQ(texts_at(740, 248 + 46 * 6), std::vector<std::string>{"    0"});
+    EXPECT_EQ(texts_at(490, 248),
+              std::vector<std::string>{core::fmt_i(core::nint(width(1, 1900) * 1000), 5)});
+}
+
+TEST_F(VimoEdit, TypedValues) {
+    using namespace vimodata;
+    const int k = add_core("A", 1900, ramp(50, 1.0));
+    xok(ring_pos(k, 4)) = 0; // 1903 missing
+    edit({1});
+    fs = 1900;
+    vimoutil::edit_setup();
+    struct Case {
+        const char* keys;
+        int row;
+        double want;
+    } cases[] = {{"1234\r", 0, 1.234}, {"9999\r", 0, 1.234}, {"0\r", 1, 0.0},
+                 {"12x", 1, 0.0},      {"-5\r", 1, 0.0},     {"9998\r", 3, 9.998}};
+    for (const auto& c : cases) {
+        gfx::test::clear_script();
+        gfx::test::keys(c.keys);
+        vimoutil::edit_cell(c.row);
+        EXPECT_DOUBLE_EQ(width(k, 1900 + c.row), c.want) << c.keys;
+        EXPECT_EQ(b(132).y1, 240);
+        EXPECT_EQ(b(132).y2, 1640);
+    }
+    EXPECT_EQ(xok(ring_pos(k, 4)), 1); // the typed ring is measured now
+    // and is saved as typed, not as a missing ring.
+    vimotest::list_one("a.rwl", 3);
+    vimodata::nfil = 1;
+    vimoutil::write_raw();
+    const auto lines = vimotest::lines_of("a.RWW");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(12, 24), "  1234     0  1002  9998");
+}
+
+TEST_F(VimoEdit, SteppingAndScrollingLimits) {
+    using namespace vimodata;
+    add_core("LONG", 1850, ramp(150, 1.0)); // 1850-1999
+    add_core("MID", 1900, ramp(60, 1.0));
+    edit({1, 2});
+    fs = 1900;
+    vimoutil::edit_setup();
+    edcol = 3; // "All Trees": scroll
+    const int steps[] = {50, 50, -50, -50, -50, -10, 1};
+    const int want[] = {1950, 1971, 1921, 1871, 1849, 1849, 1850};
+    for (int i = 0; i < 7; ++i) {
+        vimoutil::edit_scr(steps[i]);
+        EXPECT_EQ(edfs, want[i]) << i;
+    }
+    EXPECT_EQ(fy(1), 1850);
+
+    // A series is re-dated; the store stays within 12000 years.
+    edcol = 2;
+    vimoutil::edit_scr(10);
+    EXPECT_EQ(fy(2), 1910);
+    EXPECT_EQ(ly(2), 1969);
+    for (int i = 0; i < 300; ++i)
+        vimoutil::edit_scr(50);
+    EXPECT_EQ(ly(2) - fy(1) + 1, 12000);
+    for (int i = 0; i < 600; ++i)
+        vimoutil::edit_scr(-50);
+    EXPECT_EQ(ly(1) - fy(2) + 1, 12000);
+}
+
+TEST_F(VimoEdit, ResetAfterInsertRestoresLengthAndLaterSeries) {
+    using namespace vimodata;
+    const auto a = ramp(50, 1.0), bw = ramp(40, 2.0);
+    add_core("A", 1900, a);
+    add_core("B", 1910, bw);
+    const int k = add_core("C", 1900, ramp(30, 0.5));
+    xok(ring_pos(k, 3)) = 0; // missing: restored with an estimate, not -9.99
+    edit({1, 3});
+    fs = 1900;
+    ASSERT_TRUE(vimoutil::edit_write());
+    vimoutil::edit_setup();
+    b(133).hi = 1; // insert mode
+    vimoutil::edit_cell(5);
+    ASSERT_EQ(yr(1), 51);
+    EXPECT_EQ(ad(2), 52);
+    fy(3) += 7; // re-dated
+    x(ring_pos(3, 1)) = 7.0;
+    ASSERT_TRUE(vimoutil::edit_read());
+    EXPECT_EQ(yr(1), 50);
+    EXPECT_EQ(ly(1), 1949);
+    EXPECT_EQ(ad(2), 51);
+    EXPECT_EQ(fy(3), 1900);
+    for (int j = 1; j <= 50; ++j)
+        EXPECT_NEAR(x(ring_pos(1, j)), a[static_cast<std::size_t>(j - 1)], 5e-7);
+    for (int j = 1; j <= 40; ++j)
+        EXPECT_EQ(x(ring_pos(2, j)), bw[static_cast<std::size_t>(j - 1)]);
+    EXPECT_NEAR(x(ring_pos(3, 1)), 0.5, 5e-7);
+    EXPECT_EQ(xok(ring_pos(3, 3)), 0);
+    EXPECT_GT(x(ring_pos(3, 3)), 0.0);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(ad(j + 1), ad(j) + yr(j)) << j;
+}
+
+TEST_F(VimoEdit, LoopExitKeepsQuitRestores) {
+    using namespace vimodata;
+    add_core("A", 1900, ramp(50, 1.0));
+    add_core("B", 1900, ramp(50, 1.2));
+    fs = 1900;
+    const double old = width(1, 1902);
+    // Quit: the typed value is undone.
+    edit({1});
+    gfx::test::clear_script();
+    click_cell(1, 2);
+    gfx::test::keys("2500\r");
+    click_button(136);
+    vimoprocs::edit_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_NEAR(width(1, 1902), old, 5e-7);
+    // Reset, then a value, then Exit: kept.
+    edit({1});
+    gfx::test::clear_script();
+    click_cell(1, 2);
+    gfx::test::keys("2500\r");
+    click_button(137);
+    click_cell(1, 3);
+    gfx::test::keys("777\r");
+    click_button(135);
+    vimoprocs::edit_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_NEAR(width(1, 1902), old, 5e-7);
+    EXPECT_DOUBLE_EQ(width(1, 1903), 0.777);
+    EXPECT_TRUE(std::filesystem::exists("Edit.raw"));
+}
+
+TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
+    using namespace vimodata;
+    add_core("A", 1900, ramp(50, 1.0));
+    std::filesystem::create_directory("Edit.raw");
+    fs = 1900;
+    edit({1});
+    gfx::test::clear_script();
+    vimotest::answer(1);
+    click_cell(1, 2);
+    gfx::test::keys("2500\r");
+    click_button(136); // hidden: nothing
+    click_button(135);
+    vimoprocs::edit_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_DOUBLE_EQ(width(1, 1902), 2.5);
+    EXPECT_EQ(b(136).on, 1); // shown again for the next visit
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "crossdater/trw.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/screen.h"
+#include "crossdater/store.h"
+#include "crossdater/writers.h"
+
+namespace vimoutil {
+
+namespace {
+
+constexpr const char* kControl = "TRW.fil";
+constexpr int kNameLines = 10000;
+constexpr int kNameWidth = 40;
+constexpr int kLastYear = 2009; // a series whose first record has year 0 ends here
+
+bool exists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+// The next line without its CR; false at the end of the file.
+bool get_line(std::ifstream& in, std::string& line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+// Trimmed first `width` characters of every line of `file` from line `from` on (none when it
+// cannot be read).
+std::vector<std::string> listed_names(const char* file, int from, int width) {
+    std::vector<std::string> r;
+    std::ifstream in(file);
+    std::string line;
+    for (int l = 1; get_line(in, line); ++l)
+        if (l >= from)
+            r.push_back(core::trim(core::cut(line, width)));
+    return r;
+}
+
+} // namespace
+
+std::string trw_id(std::string_view name) {
+    const std::string t = core::trim(name);
+    const auto slash = t.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string id;
+    if (t.size() < 5)
+        id = t.substr(std::min(start, t.size()));
+    else if (t.size() - 4 > start)
+        id = t.substr(start, t.size() - 4 - start);
+    return core::pad(core::cut(id, vimodata::kId), vimodata::kId);
+}
+
+int read_trw() {
+    using namespace vimodata;
+    if (!exists(kControl)) {
+        out_err("TRW.fil does not exist");
+        return 0;
+    }
+    std::ifstream in(kControl);
+    if (!in) {
+        ios = errno != 0 ? errno : EACCES;
+        io_err("Open", kControl);
+        return 0;
+    }
+    std::string line;
+    if (!get_line(in, line)) {
+        ios = -1;
+        io_err("Read1", kControl);
+        return 0;
+    }
+    const std::string output = core::rtrim(core::cut(line, kLabel));
+    // The output may not replace one of the files it is made from or a listed data file.
+    for (const auto* list : {"Vimo.fil", kControl}) {
+        const auto names =
+            listed_names(list, list == kControl ? 2 : 1, list == kControl ? kNameWidth : kLabel);
+        if (std::find(names.begin(), names.end(), core::trim(output)) != names.end()) {
+            out_err("Output " + core::trim(output) + " is named in " + list + ", not written");
+            return 0;
+        }
+    }
+
+    // Series go after the working copies.
+    ad(nd + 2) = ad(nd + 1) + yr(nd + 1);
+    ad(nd + 3) = ad(nd + 2) + yr(nd + 2);
+    const int first_slot = nd + 3;
+    int k = first_slot - 1;
+    for (int l = 1; l <= kNameLines && get_line(in, line); ++l) {
+        const std::string name = core::trim(core::cut(line, kNameWidth));
+        if (name.empty())
+            continue;
+        if (!exists(name)) {
+            out_err(name + " does not exist");
+            continue;
+        }
+        std::ifstream m(name);
+        if (!m) {
+            ios = errno != 0 ? errno : EACCES;
+            io_err("Open", name);
+            continue;
+        }
+        if (k + 1 > kSlots) {
+            out_err("Too many series to import, max=" + std::to_string(kSlots - first_slot + 1));
+            return 0;
+        }
+        const int s = k + 1;
+        int n = 0, first = 0;
+        std::string rec;
+        while (get_line(m, rec)) {
+            if (core::trim(rec).empty())
+                continue;
+            int year = 0;
+            double w = 0.0;
+            if (!core::try_int_field(rec, 15, 6, year) || !core::try_real_field(rec, 21, 7, w, 3)) {
+                ios = EINVAL;
+                io_err("Read2", name);
+                break;
+            }
+            const int p = ad(s) + n;
+            if (p > kPool) {
+                out_err("Too many rings to import, max=" + std::to_string(kPool));
+                return 0;
+            }
+            if (n == 0)
+                first = year;
+            ++n;
+            xok(p) = w < 0.0 ? 0 : 1;
+            x(p) = w < 0.0 ? -9.99 : w;
+            tx(p) = ax(p) = 1.0;
+        }
+        if (n == 0) {
+            out_err(name + " holds no rings");
+            continue;
+        }
+        k = s;
+        nam(k) = trw_id(name);
+        yr(k) = n;
+        if (first != 0) {
+            fy(k) = first;
+            ly(k) = first + n - 1;
+        } else {
+            ly(k) = kLastYear;
+            fy(k) = kLastYear - n + 1;
+        }
+        ad(k + 1) = ad(k) + n;
+    }
+    const int count = k - first_slot + 1;
+    OutFile out;
+    if (!out.open(output, false, "OpenW"))
+        return 0;
+    for (int j = first_slot; j <= k && out.ok(); ++j)
+        write_rrec(j, out);
+    const bool written = out.ok();
+    ios = 0;
+    out.close();
+    return written && ios == 0 ? count : 0;
+}
+
+} // namespace vimoutil

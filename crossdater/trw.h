@@ -1,0 +1,20 @@
+// Import of ring-measuring files: "TRW.fil" names the output file on its first line (its first
+// 60 characters) and one measuring file a line after it (the first 40 characters; at most
+// 10000 lines). A measuring file holds one record per ring: columns 15-20 the calendar year,
+// 21-27 the width in mm (without a decimal point the last 3 digits are decimals); a negative
+// width is a missing ring. All series are written as one Tucson raw file.
+//
+// The series are built in the free slots and pool after the working copies, so the loaded
+// files, nc and the list stay as they were.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vimoutil {
+// The id of a measuring file's series: its name without directory ("/" or "\") and without its
+// last 4 characters (the extension), cut to 8 and blank-padded; a name of fewer than 5
+// characters gives its whole base name.
+std::string trw_id(std::string_view name);
+// Runs the import. Returns the number of series written (0 when nothing was written).
+int read_trw();
+} // namespace vimoutil

@@ -1,0 +1,146 @@
+// Import of ring-measuring files: ids from file names, the records read (years, the year-0
+// rule, missing rings), the Tucson file written and read back, the loaded store untouched, and
+// the refusals.
+#include "crossdater/trw.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+using vimotest::messages;
+using vimotest::write_file;
+
+// A measuring file: one record per ring, year in columns 15-20, width in 21-27.
+std::string records(int year, const std::vector<double>& w, bool step_years = true) {
+    std::string s;
+    for (std::size_t j = 0; j < w.size(); ++j)
+        s += "core-xx-01 abc" + core::fmt_i(step_years ? year + static_cast<int>(j) : year, 6) +
+             core::fmt_f(w[j], 7, 3) + "\r\n";
+    return s;
+}
+
+class VimoTrw : public vimotest::VimoTest {
+  protected:
+    void SetUp() override {
+        VimoTest::SetUp();
+        dir.enter("vimotrw");
+    }
+    // Reads the Tucson raw file `name` as list entry 2.
+    static bool read_back(const std::string& name) {
+        using namespace vimodata;
+        cnam(2) = core::pad(name, kLabel);
+        rawok(2) = 1;
+        cf = 2;
+        vimoutil::find_rftyp();
+        return rftype(2) == 3 && vimoutil::read_raw();
+    }
+};
+
+TEST_F(VimoTrw, IdsFromNames) {
+    struct Case {
+        const char* name;
+        const char* id;
+    } cases[] = {{"dir/abcd.txt", "abcd    "},
+                 {"c:\\data\\abcd.txt", "abcd    "},
+                 {"abcdefghij.txt", "abcdefgh"},
+                 {"x/y\\abcdefghijk.trw", "abcdefgh"},
+                 {"ab", "ab      "},
+                 {"d/ab", "ab      "},
+                 {"abc.t", "a       "},
+                 {"  spaced.txt  ", "spaced  "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vimoutil::trw_id(c.name), c.id) << c.name;
+}
+
+TEST_F(VimoTrw, ImportsTheExistingFilesAndLeavesTheStore) {
+    using namespace vimodata;
+    // A loaded file: its cores and list entry stay as they are.
+    vimotest::add_core("KEEP1", 1950, {1.0, 1.1, 1.2, 1.3});
+    vimotest::add_core("KEEP2", 1951, {2.0, 2.1, 2.2});
+    vimotest::list_one("site.rwl", 3);
+    nfil = 1;
+    const std::string name40 = "m3-a-very-long-name-of-forty-characters.txtXXXXX"; // 48 characters
+    std::filesystem::create_directories("meas");
+    write_file("TRW.fil", "joined.rwl\nmeas/m1a.txt\nmissing.txt\n" + name40 + "\n\n");
+    write_file("meas/m1a.txt", records(1901, {1.234, -1.0, 0.5, 2.0, 1, 1, 1, 1, 1, 1.5}));
+    // The name line is cut to 40 characters: the file read is the 40-character name.
+    std::vector<double> w120(120, 0.8);
+    w120[5] = 1.25;
+    write_file(name40.substr(0, 40), records(0, w120, false));
+    vimotest::answer(1);
+    EXPECT_EQ(vimoutil::read_trw(), 2);
+    EXPECT_EQ(messages(), std::vector<std::string>{"missing.txt does not exist"});
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(nd, 2);
+    EXPECT_EQ(nam(1), "KEEP1   ");
+    EXPECT_EQ(yr(2), 3);
+    EXPECT_DOUBLE_EQ(x(ring_pos(2, 3)), 2.2);
+    EXPECT_EQ(core::rtrim(cnam(1)), "site.rwl");
+
+    const auto lines = vimotest::lines_of("joined.rwl");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "m1a     1901  1234 -9990   500  2000  1000  1000  1000  1000  1000");
+    EXPECT_EQ(lines[1], "m1a     1910  1500 -9999");
+    ASSERT_TRUE(read_back("joined.rwl"));
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(nam(1), "m1a     ");
+    EXPECT_EQ(fy(1), 1901);
+    EXPECT_EQ(yr(1), 10);
+    EXPECT_EQ(xok(ring_pos(1, 2)), 0);
+    EXPECT_DOUBLE_EQ(x(ring_pos(1, 1)), 1.234);
+    EXPECT_EQ(nam(2), vimoutil::trw_id(name40.substr(0, 40)));
+    EXPECT_EQ(fy(2), 1890);
+    EXPECT_EQ(ly(2), 2009);
+    EXPECT_DOUBLE_EQ(x(ring_pos(2, 6)), 1.25);
+}
+
+TEST_F(VimoTrw, Refusals) {
+    using namespace vimodata;
+    vimotest::answer(1);
+    EXPECT_EQ(vimoutil::read_trw(), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{"TRW.fil does not exist"});
+
+    // The output may not replace a listed data file or a measuring file.
+    write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+    write_file("m1.txt", records(1900, {1.0, 1.0}));
+    for (const char* out : {"b.rwl", "m1.txt"}) {
+        gfx::test::clear_script();
+        write_file("TRW.fil", std::string(out) + "\nm1.txt\n");
+        vimotest::answer(1);
+        EXPECT_EQ(vimoutil::read_trw(), 0) << out;
+        EXPECT_FALSE(std::filesystem::exists("b.rwl"));
+    }
+    const auto m = messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1], "Output b.rwl is named in Vimo.fil, not written");
+    EXPECT_EQ(m[2], "Output m1.txt is named in TRW.fil, not written");
+    EXPECT_EQ(vimotest::lines_of("m1.txt").size(), 2u);
+}
+
+TEST_F(VimoTrw, DemoFiles) {
+    using namespace vimodata;
+    for (const char* f : {"TRW.fil", "tr_a01.txt", "tr_a02.txt", "tr_b01.txt"})
+        std::filesystem::copy_file(std::filesystem::path(TR_SOURCE_DIR) / "demo" / f, f);
+    EXPECT_EQ(vimoutil::read_trw(), 3);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_TRUE(read_back("trwjoin.rwl"));
+    ASSERT_EQ(nc, 3);
+    EXPECT_EQ(nam(2), "tr_a02  ");
+    EXPECT_EQ(fy(2), 1935);
+    EXPECT_EQ(yr(2), 66);
+    EXPECT_EQ(xok(ring_pos(2, 21)), 0);
+    EXPECT_EQ(ly(3), 2000);
+}
+
+} // namespace
