@@ -20,49 +20,24 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/vimo_setup.h"
+#include "testing/xvfb.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::xvfb::read_file;
 
 // Runs inside xvfb-run: starts vimo in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) and types, as a user would (the road follows), and waits
 // for the program to end.
-const char* const prelude = R"SH(#!/bin/sh
-vimo=$1
-work=$2
-out=$3
-cd "$work" || exit 4
-"$vimo" > "$out/stdout" 2> "$out/stderr" &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^vimo$' | head -n 1)
-if [ -z "$wid" ]; then
-    kill $pid 2>/dev/null
-    exit 3
-fi
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 2970; if (h / 2100 < s) s = h / 2100; printf "%.6f", s }')
-echo "$scale" > "$out/scale"
-px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-at() { xdotool mousemove --window "$wid" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
+const std::string prelude =
+    testsupport::xvfb::prelude("vimo") +
+    R"SH(at() { xdotool mousemove --window "$wid" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
 xdotool windowfocus "$wid"
 )SH";
 
-const char* const epilogue = R"SH(timeout 30 tail --pid=$pid -f /dev/null
-wait $pid
-echo $? > "$out/status"
-)SH";
+const char* const epilogue = testsupport::xvfb::epilogue;
 
 // Through the start menu: options, the list, output types, the four savers, Quit.
 const char* const start_road = R"SH(at 920 560    # spline off
@@ -237,8 +212,8 @@ class VimoWindow : public vimotest::VimoTest {
   protected:
     void SetUp() override {
         VimoTest::SetUp();
-        if (!have("xvfb-run") || !have("xdotool") || !have("timeout"))
-            GTEST_SKIP() << "xvfb-run or xdotool missing";
+        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
+            GTEST_SKIP() << why;
         if (!fs::exists(vimo_))
             GTEST_SKIP() << "vimo not built";
         fs::create_directories(out_);
@@ -251,8 +226,7 @@ class VimoWindow : public vimotest::VimoTest {
 
     ::testing::AssertionResult run(const std::string& road, bool real_files = false) {
         std::ofstream(out_ / "drive.sh") << prelude << road << epilogue;
-        // xvfb-run -a can lose a race for a display number to a parallel test: try again then.
-        for (int attempt = 0; attempt < 3 && !fs::exists(out_ / "scale"); ++attempt) {
+        return testsupport::xvfb::run(out_ / "drive.sh", vimo_, work_, out_, "", 120, [&] {
             std::error_code ec;
             fs::remove_all(work_, ec);
             fs::create_directories(work_);
@@ -261,15 +235,7 @@ class VimoWindow : public vimotest::VimoTest {
             else
                 for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
                     fs::copy(e.path(), work_ / e.path().filename());
-            const std::string cmd = "timeout -k 5 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
-                                    (out_ / "drive.sh").string() + "' '" + vimo_.string() + "' '" +
-                                    work_.string() + "' '" + out_.string() + "' > '" +
-                                    (out_ / "xvfb.log").string() + "' 2>&1";
-            std::system(cmd.c_str());
-        }
-        if (fs::exists(out_ / "scale"))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the window did not appear\n" << read_file(out_ / "xvfb.log");
+        });
     }
 
     // Reads a file of the work directory with Vimo's readers into the store as list entry 1.

@@ -23,12 +23,8 @@ using testsupport::xvfb::read_file;
 // Runs inside xvfb-run: starts kesta in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) as a user would. A click on an empty spot after each
 // detrending lets a message of the engine, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("kesta") + R"SH(at() {
-    w=$(timeout 10 xdotool search --sync --onlyvisible --name '^kesta$' | head -n 1)
-    xdotool mousemove --window "$w" "$(px "$1")" "$(px "$2")" click 1
-    sleep 0.4
-}
-sleep 1
+const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
+                           R"SH(sleep 1
 at 1500 1000  # an empty spot
 at 2700 472   # Figures: the raw-data reports' browser
 at 300 260    # entry 2, "Save this plot" (of entry 3)

@@ -57,6 +57,25 @@ px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 )SH";
 }
 
+// Shell functions for a road through the window titled `title`: `at X Y` clicks the left button
+// at page position (X, Y); `type_keys TEXT` types the text and Return. Each finds the window
+// afresh, as a program may have redrawn it, and waits a little for the program to act.
+inline std::string actions(const std::string& title) {
+    const std::string find =
+        "    w=$(timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n 1)\n";
+    return "at() {\n" + find + R"SH(    xdotool mousemove --window "$w" "$(px "$1")" "$(px "$2")" click 1
+    sleep 0.4
+}
+type_keys() {
+)SH" + find +
+           R"SH(    xdotool windowfocus --sync "$w"
+    xdotool type --delay 100 "$1"
+    xdotool key Return
+    sleep 0.4
+}
+)SH";
+}
+
 // The end of a driving script: waits up to 30 s for the program to end; its exit status goes to
 // outdir/status.
 inline const char* const epilogue = R"SH(timeout 30 tail --pid=$pid -f /dev/null
