@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "compare/chrondata.h"
 #include "compare/plots.h"
 #include "compare/tables.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -148,6 +150,21 @@ TEST_F(CompareMenu, RunningCorrelationWindows) {
     }
 }
 
+TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
+    std::vector<std::string> shown;
+    core::set_message_display([&](const std::string& t) { shown.push_back(t); });
+    toplin = 0;
+    botlin = 0;
+    add_crn("Old", -5000, 100, [](int y) { return std::sin(y); });
+    add_crn("New", 5000, 100, [](int y) { return std::cos(y); });
+    chrondata::dsfy = -9000;
+    chrondata::dsly = 9000;
+    chron::plot_index(1, 2);
+    core::set_message_display({});
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(gfx::test::lines().empty()); // the frame
+}
+
 TEST_F(CompareMenu, PanelRangeCriticalValueAndNearestPair) {
     struct Case {
         double r, lo, hi;
@@ -242,20 +259,55 @@ TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
     click_button(348); // top to index
     click_button(348); // top to climate
     click_button(351); // scatter
+    click_button(356); // Save Plot: ScatPlot.eps
+    click_button(359); // mark the nearest year
+    click_button(352); // pair sort
+    click_button(356); // CRNsort.eps
     click_button(350); // line graph
-    click_button(356); // Save Plot
+    click_button(356); // CRNplot.eps
     click_button(347); // journal on
     click_button(347); // journal off
     click_button(340); // Quit
     zibprocs::chron_menu();
     EXPECT_EQ(mcf, 12);
     EXPECT_EQ(icf, 1);
-    EXPECT_TRUE(std::filesystem::exists("CRNplot.eps"));
+    for (const char* f : {"CRNplot.eps", "ScatPlot.eps", "CRNsort.eps"}) {
+        ASSERT_TRUE(std::filesystem::exists(f)) << f;
+        if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+            const std::string cmd =
+                std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage ") + f + " >gs.out 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
+        }
+    }
     EXPECT_EQ(core::rtrim(b(347).label), "Off");
     EXPECT_EQ(core::rtrim(b(451).label), "Journal Off");
     EXPECT_EQ(toplin, 1);
     EXPECT_EQ(botlin, 0);
     EXPECT_EQ(chrondata::drawon, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The demo's comparison files: six chronologies, two climate files of twelve months, and the
+// summer temperature following the chronologies' common signal.
+TEST_F(CompareMenu, DemoFilesLoadAndCorrelate) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_GE(icf, 6);
+    EXPECT_EQ(mcf, 24);
+    EXPECT_EQ(mnam(7), "climT.Jul");
+    // July temperature (series 7) against the first chronology over 1901-2020
+    toplin = 1;
+    botlin = 0;
+    chrondata::dsfy = 1901;
+    chrondata::dsly = 2020;
+    b(350).hi = 1;
+    chron::plot_pair(7, 1);
+    EXPECT_GT(chrondata::rrb(120 + 2), 0.4);
 }
 
 } // namespace
