@@ -257,7 +257,8 @@ void pc_calc(int field) {
             ss += (rgx(t, i) - m) * (rgx(t, i) - m);
         const double sd = std::sqrt(ss / (n - 1));
         if (!(sd > 0.0) || !std::isfinite(sd)) {
-            core::message("Principal components: series " + core::rtrim(st.name(s)) + " has no spread");
+            core::message(
+                fmt::format("Principal components: series {} has no spread", core::rtrim(st.name(s))));
             return;
         }
         for (t = 1; t <= n; ++t)
@@ -288,7 +289,7 @@ void pc_calc(int field) {
     core::Vec1<double> sc(n);
     for (int k = 1; k <= chs; ++k) {
         const int s = st.count + k;
-        std::string nm = stem + "  ";
+        std::string nm = fmt::format("{}  ", stem);
         const std::string num = k < 100 ? fmt::format("{:02d}", k) : std::string("**");
         nm[static_cast<std::size_t>(at)] = num[0];
         nm[static_cast<std::size_t>(at) + 1] = num[1];
@@ -344,7 +345,7 @@ void pc_rep(int ny) {
     auto names = [&](int k0, int k1) {
         std::string s(st.climate ? 12 : 10, ' ');
         for (int k = k0; k <= k1; ++k)
-            s += " " + core::pad(st.name(first + k), 8);
+            s += fmt::format(" {}", core::pad(st.name(first + k), 8));
         return s;
     };
     auto row = [&](const char* head, const core::Vec1<double>& v, int k0, int k1) {

@@ -86,6 +86,59 @@ void title_at(const std::string& t, int tenths, int colour) {
     gfx::messag(t, grl + tenths * (grr - grl) / 10 + 5, grt - 40);
 }
 
+// A curve of more points than the graph box has page units, reduced for drawing without a
+// visible change: positions are grouped by the column of 2 page units they fall in, and a column whose
+// positions are all present keeps its first, lowest, highest and last point in their order;
+// a column with a gap keeps all its points. Consecutive kept points of different columns are
+// consecutive positions, so gaps stay where they were.
+void thin_line(int n, const core::Vec1<double>& x, core::Span1<const double> y, core::Span1<const int> ok,
+               double x0, double x1) {
+    const int width = (detdata::grr - detdata::grl) / 2; // columns of 2 page units, about a pixel
+    if (n <= 2 * width || !(x1 > x0)) {
+        crcsutil::line_miss(n, core::Span1<const double>(x, 1, n), y, ok);
+        return;
+    }
+    core::Vec1<double> tx(n), ty(n);
+    core::Vec1<int> tk(n);
+    int m = 0;
+    auto keep = [&](int i) {
+        ++m;
+        tx(m) = x(i);
+        ty(m) = y(i);
+        tk(m) = ok(i);
+    };
+    for (int i = 1; i <= n;) {
+        const int col = static_cast<int>((x(i) - x0) / (x1 - x0) * width);
+        int j = i;
+        bool full = ok(i) != 0;
+        while (j < n && static_cast<int>((x(j + 1) - x0) / (x1 - x0) * width) == col) {
+            ++j;
+            full = full && ok(j) != 0;
+        }
+        if (!full || j - i < 4) {
+            for (int k = i; k <= j; ++k)
+                keep(k);
+        } else {
+            int lo = i, hi = i;
+            for (int k = i; k <= j; ++k) {
+                if (y(k) < y(lo))
+                    lo = k;
+                if (y(k) > y(hi))
+                    hi = k;
+            }
+            keep(i);
+            if (std::min(lo, hi) != i)
+                keep(std::min(lo, hi));
+            if (std::max(lo, hi) != std::min(lo, hi) && std::max(lo, hi) != j)
+                keep(std::max(lo, hi));
+            keep(j);
+        }
+        i = j + 1;
+    }
+    crcsutil::line_miss(m, core::Span1<const double>(tx, 1, m), core::Span1<const double>(ty, 1, m),
+                        core::Span1<const int>(tk, 1, m));
+}
+
 void draw(const PlotPair& pp, int m, const core::Vec1<double>& x, const core::Vec1<double>& y,
           const core::Vec1<int>& yrs) {
     if (detdata::b(350).hi)
@@ -267,10 +320,10 @@ void plot_ind70(const PlotPair& pp) {
         for (int i = 1; i <= pp.n; ++i)
             yr(i) = pp.fy + i - 1;
         gfx::setclr(12);
-        crcsutil::line_miss(pp.n, yr, pp.a, pp.fa);
+        thin_line(pp.n, yr, pp.a, pp.fa, pp.fy, pp.ly);
         title_at(core::rtrim(b(341).label), 7, 12);
         gfx::setclr(9);
-        crcsutil::line_miss(pp.n, yr, pp.b, pp.fb);
+        thin_line(pp.n, yr, pp.b, pp.fb, pp.fy, pp.ly);
         title_at(core::rtrim(b(342).label), 5, 9);
     }
     title_at("Comparison of Normalised Indices", 1, 15);
@@ -312,8 +365,9 @@ void plot_ind4(const PlotPair& pp) {
             xs(i) = pp.fy + 15 + i - 1;
             ys(i) = chrondata::rrb(i + 15 + 1);
         }
+        core::Vec1<int> all(m, 1);
         gfx::setclr(9);
-        gfx::curve(xs.data(), ys.data(), m);
+        thin_line(m, xs, ys, all, pp.fy, pp.ly);
         title_at(fmt::format("Running{:4d}yr Correlation", kWin), 1, 9);
     }
     gfx::linwid(1);
@@ -375,10 +429,10 @@ void plot_ind72(const core::Vec1<double>& x, const core::Vec1<double>& y, const 
         for (int i = 1; i <= m; ++i)
             rk(i) = i;
         gfx::setclr(12);
-        crcsutil::line_miss(m, rk, core::Span1<const double>(x, 1, m), ok);
+        thin_line(m, rk, core::Span1<const double>(x, 1, m), ok, 1, std::max(m, 2));
         title_at(core::rtrim(b(341).label), 7, 12);
         gfx::setclr(9);
-        crcsutil::line_miss(m, rk, core::Span1<const double>(y, 1, m), ok);
+        thin_line(m, rk, core::Span1<const double>(y, 1, m), ok, 1, std::max(m, 2));
         title_at(core::rtrim(b(342).label), 5, 9);
         if (psok == 0 && chrondata::psyear == 1) {
             const int i = std::clamp(
