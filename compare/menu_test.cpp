@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,47 @@ TEST_F(CompareMenu, DemoFilesLoadAndCorrelate) {
     b(350).hi = 1;
     chron::plot_pair(7, 1);
     EXPECT_GT(chrondata::rrb(120 + 2), 0.4);
+}
+
+} // namespace
+
+namespace {
+
+// A 10000-year line graph is drawn from fewer points but keeps the curve's highest and lowest
+// points (uniform values: every z-score lies inside the frame).
+TEST_F(CompareMenu, LongCurvesKeepTheirExtremes) {
+    toplin = botlin = 0;
+    std::mt19937 g(4);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int s = 1; s <= 2; ++s)
+        add_crn(s == 1 ? "One" : "Two", -7999, 10000, [&](int) { return u(g); });
+    // the highest and lowest values inside one column, the highest first, away from its ends
+    crn(5002, 1) = 1.2;
+    crn(5004, 1) = -0.2;
+    chrondata::dsfy = -7999;
+    chrondata::dsly = 2000;
+    const chron::PlotPair pp = chron::plot_pair(1, 2);
+    double lo = 1e9, hi = -1e9;
+    for (int i = 1; i <= pp.n; ++i) {
+        lo = std::min(lo, pp.a(i));
+        hi = std::max(hi, pp.a(i));
+    }
+    gfx::erase();
+    chron::plot_index(1, 2);
+    double ylo = 1e9, yhi = -1e9;
+    int segs = 0;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 12 && l.width == 4 && l.y1 != l.y2) {
+            ++segs;
+            ylo = std::min({ylo, l.y1, l.y2});
+            yhi = std::max({yhi, l.y1, l.y2});
+        }
+    // page y of a z-score in the line graph's box (350 top, 950 bottom, -2.99 .. 2.99)
+    auto page_y = [](double z) { return 950.0 - (z + 2.99) / 5.98 * 600.0; };
+    EXPECT_NEAR(yhi, page_y(lo), 0.5);
+    EXPECT_NEAR(ylo, page_y(hi), 0.5);
+    EXPECT_GT(segs, 1000);
+    EXPECT_LT(segs, 9999);
 }
 
 } // namespace
