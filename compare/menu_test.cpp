@@ -353,3 +353,39 @@ TEST_F(CompareMenu, LongCurvesKeepTheirExtremes) {
 }
 
 } // namespace
+
+namespace {
+
+// The demo files through the whole menu: the top series' climate menu makes a lag, a mean and
+// the principal components of all climate series, which turn the bottom line to the climate
+// store; the bottom series is picked from it; Save Plot; Quit.
+TEST_F(CompareMenu, ScriptedRunWithOperations) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    click_button(341);            // top: climate series menu
+    click_button(367);            // Last Year
+    gfx::test::click(2930, 277);  // Ok beside it: series 25 = Jan-1
+    click_button(369);            // Create Mean of series 1
+    gfx::test::click(2930, 427);  // Ok: series 26
+    click_button(377);            // Princ Comp
+    click_button(379);            // Select All
+    gfx::test::click(2930, 1027); // Ok: 26 components
+    click_button(381);            // Exit Met
+    click_button(342);            // bottom: Princ Comp made it a climate line
+    gfx::test::click(250, 275);   // series 2
+    click_button(381);            // Exit Met
+    click_button(356);            // Save Plot
+    click_button(340);            // Quit
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 52);
+    EXPECT_EQ(mnam(25), "climT.Jan-1");
+    EXPECT_EQ(mnam(26), "Mean");
+    EXPECT_EQ(mnam(27), "PC01");
+    EXPECT_EQ(mnam(52), "PC26");
+    EXPECT_TRUE(std::filesystem::exists("CRNplot.eps"));
+    EXPECT_EQ(botlin, 1);
+    EXPECT_EQ(core::rtrim(b(349).label), " Met Data");
+    EXPECT_EQ(core::rtrim(b(342).label), "climT.Feb");
+}
+
+} // namespace

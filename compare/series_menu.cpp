@@ -41,7 +41,7 @@ bool toggling(const Twins& t) {
 }
 
 std::string choice_message(const Twins& t) {
-    if (single(t) || (t.kind == 0 && hi(442)))
+    if (single(t) || (t.kind == 0 && (hi(442) || hi(438) || hi(441))))
         return "Single Choice Allowed";
     if (toggling(t))
         return "Multiple choice allowed";
