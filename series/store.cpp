@@ -36,6 +36,8 @@ void reset_store() {
     metn.fresh_zero();
     mfil = 0;
     fm = lm = 0;
+    toplin = 1;
+    botlin = 0;
 }
 
 } // namespace detdata

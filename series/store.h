@@ -141,6 +141,9 @@ inline core::Vec1<std::string> mnam(kMetSeries); // (20)
 inline core::Vec1<std::string> metn(kMetFiles);  // (60)
 inline int mfil = 0;
 inline int fm = 0, lm = 0;
+// Line kinds of the comparison menu's top and bottom series (1 climate store, 0 chronology
+// bank); the regression, cross-correlation and principal components take their store from them.
+inline int toplin = 1, botlin = 0;
 inline const std::string mth = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
 // ---- positions in the ring pool

@@ -4,9 +4,12 @@
 // in the three raw layouts with their pith files, one Tucson index file holds a chronology of
 // the common signal, and "Vimo.fil" lists them. Three larger sites for Kesta follow, again in
 // the three layouts with pith files and with some rings not measured; "ars.fil" lists them and
-// then the first three. The same seed gives the same files.
+// then the first three. For the comparison tools, "crns.crn" holds six site chronologies,
+// "clim.fil" names a temperature and a precipitation file whose summer temperatures follow
+// the common signal, and "Journal.prn" starts empty. The same seed gives the same files.
 //
 // Usage: demodata [directory [seed]]   (defaults: demo, 1)
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +116,66 @@ void write_index(const std::string& name, const core::Vec1<double>& signal) {
     stand::crn_close();
 }
 
+// "crns.crn": six site chronologies of the common signal with their own noise (spread 0.1),
+// each block a name line (name in columns 21-40) and its decade lines.
+void write_crns(const std::string& name, const core::Vec1<double>& signal, core::Rng& rng) {
+    struct Chron {
+        const char* name;
+        int first, last;
+    };
+    const Chron c[] = {{"North ridge", 1600, 2020},  {"South slope", 1650, 2015}, {"Lake shore", 1700, 2020},
+                       {"Upper valley", 1550, 2010}, {"Bog margin", 1750, 2020},  {"Fell top", 1800, 2018}};
+    std::ofstream(name, std::ios::trunc).close();
+    int k = 0;
+    for (const Chron& ch : c) {
+        const int n = ch.last - ch.first + 1;
+        core::Vec1<double> v(n);
+        core::Vec1<int> depth(n);
+        for (int j = 1; j <= n; ++j) {
+            v(j) = std::exp(signal(ch.first + j - 1 - kFirstYear + 1) + 0.1 * normal(rng));
+            depth(j) = std::min(25, 2 + j / 10);
+        }
+        std::ofstream(name, std::ios::app) << std::string(20, ' ') << ch.name << '\n';
+        detdata::namc = "CRN" + std::to_string(++k);
+        if (!stand::crn_open(name, true, "Open"))
+            return;
+        stand::write_ind(n, ch.first, core::Span1<const double>(v, 1, n), core::Span1<const int>(depth, 1, n),
+                         "IND", name);
+        stand::crn_close();
+    }
+}
+
+// A monthly climate file, 1901-2020: line 1 a title in columns 1-56, the first and last year in
+// 57-64; then per year the year (I4) and twelve values (I5). Temperatures ("...T.met") are in
+// tenths of a degree and their summer months (June to August) follow the common signal;
+// precipitation is in millimetres.
+void write_met(const std::string& name, bool temperature, const core::Vec1<double>& signal, core::Rng& rng) {
+    std::ofstream out(name);
+    char line[80];
+    std::snprintf(line, sizeof line, "%-56s%4d%4d",
+                  temperature ? "Synthetic station temperature (0.1 C)"
+                              : "Synthetic station precipitation (mm)",
+                  1901, 2020);
+    out << line << '\n';
+    for (int y = 1901; y <= 2020; ++y) {
+        std::snprintf(line, sizeof line, "%4d", y);
+        std::string row = line;
+        const double z = signal(y - kFirstYear + 1) / 0.22; // the signal in standard units
+        for (int m = 1; m <= 12; ++m) {
+            const double season = -std::cos(2.0 * std::numbers::pi * (m - 0.5) / 12.0);
+            double v;
+            if (temperature)
+                v = 40.0 + 120.0 * season +
+                    (m >= 6 && m <= 8 ? 8.0 * z + 4.0 * normal(rng) : 15.0 * normal(rng));
+            else
+                v = std::max(0.0, 60.0 + 20.0 * season + 20.0 * normal(rng));
+            std::snprintf(line, sizeof line, "%5d", static_cast<int>(std::lround(v)));
+            row += line;
+        }
+        out << row << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +215,13 @@ int main(int argc, char** argv) {
         std::ofstream ars("ars.fil");
         for (int i : {3, 4, 5, 0, 1, 2})
             ars << sites[i].file << '\n';
+        // The comparison tools' files, from their own generator so the files above stay as they were.
+        core::Rng crng(seed + 1000);
+        write_crns("crns.crn", signal, crng);
+        write_met("climT.met", true, signal, crng);
+        write_met("climP.met", false, signal, crng);
+        std::ofstream("clim.fil") << "climT.met\nclimP.met\n";
+        std::ofstream("Journal.prn").close();
         for (const char* folder : {"rfigs", "vantle", "work"}) {
             std::filesystem::create_directories(folder);
             std::ofstream(std::string(folder) + "/.gitkeep");

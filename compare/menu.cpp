@@ -1,0 +1,172 @@
+#include "compare/menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "compare/chrondata.h"
+#include "compare/operations.h"
+#include "compare/plots.h"
+#include "compare/stores.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "utils/climate.h"
+#include "utils/index_file.h"
+#include "utils/mouse.h"
+#include "utils/settings.h"
+
+namespace zibprocs {
+
+namespace {
+
+constexpr int kPasses = 10000;
+
+void set_label(int k, const std::string& t) { detdata::b(k).label = core::pad(t, detdata::kLabel); }
+
+// Spans of the current top and bottom series (0 for a series outside its store).
+void spans(int top, int bottom, int& fa, int& la, int& fb, int& lb) {
+    const chron::StoreView ts = chron::store_view(detdata::toplin), bs = chron::store_view(detdata::botlin);
+    const bool th = top >= 1 && top <= ts.count, bh = bottom >= 1 && bottom <= bs.count;
+    fa = th ? ts.first(top) : 0;
+    la = th ? ts.last(top) : 0;
+    fb = bh ? bs.first(bottom) : 0;
+    lb = bh ? bs.last(bottom) : 0;
+}
+
+// Series number within 1..count of its store (1 for an empty store).
+int bring(int s, int kind) { return std::clamp(s, 1, std::max(chron::store_view(kind).count, 1)); }
+
+void journal_labels() {
+    set_label(347, detdata::journal == 1 ? " On" : "Off");
+    set_label(451, detdata::journal == 1 ? "Journal On" : "Journal Off");
+}
+
+} // namespace
+
+int clamp_first(int v, int dsly, int fa, int fb) {
+    return std::max(std::min(v, dsly - 29), std::min(fa, fb));
+}
+int clamp_last(int v, int dsfy, int la, int lb) { return std::max(std::min(v, std::max(la, lb)), dsfy + 29); }
+int clamp_stiffness(int v) { return std::max(v, 5); }
+
+void dsfyly(int& top, int& bottom) {
+    int fa, la, fb, lb;
+    spans(top, bottom, fa, la, fb, lb);
+    chrondata::dsfy = std::max(fa, fb);
+    chrondata::dsly = std::min(la, lb);
+    chrondata::dsfy = std::min(chrondata::dsfy, chrondata::dsly - 30);
+    set_label(343, fmt::format("{:5d}", chrondata::dsfy));
+    set_label(344, fmt::format("{:5d}", chrondata::dsly));
+}
+
+void switch_kind(bool top, int& topn, int& botn) {
+    int& kind = top ? detdata::toplin : detdata::botlin;
+    const int other = top ? detdata::botlin : detdata::toplin;
+    const int othern = top ? botn : topn;
+    kind = kind != 1 ? 1 : 0;
+    set_label(top ? 348 : 349, kind == 1 ? " Met Data" : "Index Data");
+    (top ? topn : botn) = kind == other && othern == 1 ? 2 : 1;
+}
+
+void chron_menu() {
+    using namespace detdata;
+    chrondata::psyear = 0;
+    icf = 0;
+    crcsutil::read_index("crns.crn");
+    for (int s = 1; s <= kSlots; ++s)
+        for (int y = 1; y <= kYearCap; ++y)
+            okc(y, s) = num(y, s) > 0 ? 1 : 0;
+    mcf = 0;
+    crcsutil::read_met();
+    int top = 1, bottom = 1;
+    dsfyly(top, bottom);
+    set_label(345, fmt::format("{:4d}", cdsp));
+    journal_labels();
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        top = bring(top, toplin);
+        bottom = bring(bottom, botlin);
+        set_label(348, toplin == 1 ? " Met Data" : "Index Data");
+        set_label(349, botlin == 1 ? " Met Data" : "Index Data");
+        gfx::erase();
+        chron::plot_index(top, bottom);
+        for (int k = 340; k <= 357; ++k)
+            stand::but_draw(k, "");
+        for (int k = 45; k <= 50; ++k)
+            stand::mwrite(k);
+        crcsutil::mouse_click(8, 340, 359);
+        int fa, la, fb, lb;
+        spans(top, bottom, fa, la, fb, lb);
+        int v = 0;
+        switch (mous) {
+        case 340:
+            return;
+        case 341:
+            toplin == 1 ? met_menu(top) : ind_menu(top);
+            break;
+        case 342:
+            botlin == 1 ? met_menu(bottom) : ind_menu(bottom);
+            break;
+        case 343:
+            v = chrondata::dsfy;
+            stand::get_int(343, v);
+            chrondata::dsfy = clamp_first(v, chrondata::dsly, fa, fb);
+            set_label(343, fmt::format("{:5d}", chrondata::dsfy));
+            break;
+        case 344:
+            v = chrondata::dsly;
+            stand::get_int(344, v);
+            chrondata::dsly = clamp_last(v, chrondata::dsfy, la, lb);
+            set_label(344, fmt::format("{:5d}", chrondata::dsly));
+            break;
+        case 345:
+            v = cdsp;
+            stand::get_int(345, v);
+            cdsp = clamp_stiffness(v);
+            set_label(345, fmt::format("{:4d}", cdsp));
+            break;
+        case 347:
+            journal = journal == 1 ? 0 : 1;
+            journal_labels();
+            break;
+        case 348:
+            switch_kind(true, top, bottom);
+            break;
+        case 349:
+            switch_kind(false, top, bottom);
+            break;
+        case 350:
+        case 351:
+        case 352:
+            for (int k : {350, 351, 352, 356})
+                b(k).hi = 0;
+            b(mous).hi = 1;
+            b(358).on = b(352).hi;
+            b(359).on = b(351).hi;
+            break;
+        case 353:
+            if (xc_menu)
+                xc_menu();
+            break;
+        case 354:
+            if (rg_menu)
+                rg_menu();
+            break;
+        case 356:
+            chrondata::drawon = 1;
+            break;
+        case 358:
+            chrondata::psyear = b(352).hi;
+            break;
+        case 359:
+            chrondata::psyear = b(351).hi;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace zibprocs

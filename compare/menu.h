@@ -1,0 +1,33 @@
+// Sylvor's comparison menu and its climate and index series menus.
+#pragma once
+
+#include <functional>
+
+namespace zibprocs {
+
+// The comparison menu: reloads the bank from "crns.crn" and the climate store from "clim.fil",
+// then shows the top and bottom series until "Quit" or 10000 passes.
+void chron_menu();
+// Display period from the top and bottom series (at least 31 years), into buttons 343 and 344.
+void dsfyly(int& top, int& bottom);
+
+// Clamps of the typed display years and stiffness; fa, la, fb, lb the two series' spans.
+int clamp_first(int v, int dsly, int fa, int fb);
+int clamp_last(int v, int dsfy, int la, int lb);
+int clamp_stiffness(int v);
+// Toggles the top (top = true) or bottom line kind and sets that line's series number.
+void switch_kind(bool top, int& topn, int& botn);
+
+// The climate and index series menus for a comparison line's series number.
+void met_menu(int& series);
+void ind_menu(int& series);
+
+// The cross-correlation and regression menus, attached by the modules that build them.
+inline std::function<void()> xc_menu, rg_menu;
+
+} // namespace zibprocs
+
+namespace chron {
+// Updates the chosen list for a clicked entry by the highlighted option (menu 1 climate, 0 index).
+void ch_fil(int entry, int menu);
+} // namespace chron

@@ -1,0 +1,391 @@
+#include "compare/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
+#include "compare/plots.h"
+#include "compare/tables.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
+#include "utils/settings.h"
+
+namespace {
+
+using namespace detdata;
+
+std::string fmtv(int v) {
+    std::string t = std::to_string(v);
+    return std::string(5 - t.size(), ' ') + t;
+}
+std::string fmtv4(int v) {
+    std::string t = std::to_string(v);
+    return std::string(4 - t.size(), ' ') + t;
+}
+
+class CompareMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::sylvor);
+        work.enter("cmenu");
+        testsupport::reset_data();
+        reset_settings();
+        chrondata::reset();
+        testsupport::open_test_page();
+        zibprocs::apply_compare_tables();
+        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work.leave();
+    }
+    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
+        const int s = ++mcf;
+        mnam(s) = name;
+        mfy(s) = f;
+        myr(s) = n;
+        mly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            met(i, s) = val(f + i - 1);
+            okm(i, s) = 1;
+        }
+        return s;
+    }
+    template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
+        const int s = ++icf;
+        wnam(s) = name;
+        cfy(s) = f;
+        cyr(s) = n;
+        cly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            crn(i, s) = val(f + i - 1);
+            okc(i, s) = 1;
+            num(i, s) = 3;
+        }
+        return s;
+    }
+    static void click_button(int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); }
+    testsupport::WorkDir work;
+};
+
+TEST_F(CompareMenu, DisplayPeriodAndClamps) {
+    add_met("T", 1901, 100, [](int y) { return std::sin(y); });
+    add_crn("C", 1980, 40, [](int y) { return std::cos(y); });
+    int top = 1, bottom = 1;
+    zibprocs::dsfyly(top, bottom); // overlap 1980-2000: 31 years ending at 2000
+    EXPECT_EQ(chrondata::dsfy, 1970);
+    EXPECT_EQ(chrondata::dsly, 2000);
+    EXPECT_EQ(core::rtrim(b(343).label), " 1970");
+    // typed first year: min(v, dsly - 29), floor the earlier first year
+    EXPECT_EQ(zibprocs::clamp_first(1990, 2000, 1901, 1980), 1971);
+    EXPECT_EQ(zibprocs::clamp_first(1800, 2000, 1901, 1980), 1901);
+    EXPECT_EQ(zibprocs::clamp_first(1950, 1920, 1901, 1980), 1901); // floor wins
+    EXPECT_EQ(zibprocs::clamp_first(1950, 2000, 1901, 1980), 1950);
+    EXPECT_EQ(zibprocs::clamp_last(1930, 1910, 2000, 2019), 1939);
+    EXPECT_EQ(zibprocs::clamp_last(2100, 1910, 2000, 2019), 2019);
+    EXPECT_EQ(zibprocs::clamp_last(2010, 2000, 2000, 2019), 2029); // floor wins
+    EXPECT_EQ(zibprocs::clamp_stiffness(3), 5);
+    EXPECT_EQ(zibprocs::clamp_stiffness(99999), 99999);
+}
+
+TEST_F(CompareMenu, KindSwitchingAndJournal) {
+    int top = 1, bottom = 1;
+    toplin = 0;
+    botlin = 1;
+    zibprocs::switch_kind(true, top, bottom); // top to climate while bottom shows climate 1
+    EXPECT_EQ(toplin, 1);
+    EXPECT_EQ(top, 2);
+    EXPECT_EQ(core::rtrim(b(348).label), " Met Data");
+    zibprocs::switch_kind(true, top, bottom);
+    EXPECT_EQ(toplin, 0);
+    EXPECT_EQ(top, 1);
+    botlin = 0;
+    zibprocs::switch_kind(true, top, bottom);
+    zibprocs::switch_kind(true, top, bottom); // back to index while bottom shows index 1
+    EXPECT_EQ(top, 2);
+}
+
+TEST_F(CompareMenu, RunningCorrelationWindows) {
+    toplin = 1;
+    botlin = 0;
+    for (int n : {19, 20, 30, 31}) {
+        mcf = icf = 0;
+        add_met("T", 1901, 100, [](int y) { return std::sin(y * 1.3); });
+        add_crn("C", 2000 - n + 1, 100, [](int y) { return std::sin(y * 1.3); }); // shares n years
+        chrondata::dsfy = 1000;
+        chrondata::dsly = 3000;
+        b(350).hi = 0;
+        b(351).hi = 1;
+        const chron::PlotPair pp = chron::plot_pair(1, 1);
+        if (n == 19) {
+            EXPECT_EQ(b(350).hi, 1); // forced line graph over the union
+            EXPECT_EQ(pp.n, 100 + (100 - n));
+            EXPECT_LT(pp.p, -2.0);
+        } else {
+            EXPECT_EQ(pp.n, n);
+            EXPECT_EQ(b(351).hi, 1);
+        }
+        if (n == 20) {
+            EXPECT_LT(pp.p, -2.0); // 20-29 years: no panel
+        }
+        if (n >= 30) {
+            EXPECT_NEAR(chrondata::rrb(n + 2), 1.0, 1e-12);
+            EXPECT_NEAR(chrondata::rrb(16 + 1), 1.0, 1e-12); // first window at its 16th year
+            EXPECT_EQ(chrondata::rrb(15 + 1), 0.0);
+            EXPECT_EQ(chrondata::rrb(17 + 1) != 0.0, n == 31);
+        }
+    }
+}
+
+TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
+    std::vector<std::string> shown;
+    core::set_message_display([&](const std::string& t) { shown.push_back(t); });
+    toplin = 0;
+    botlin = 0;
+    add_crn("Old", -5000, 100, [](int y) { return std::sin(y); });
+    add_crn("New", 5000, 100, [](int y) { return std::cos(y); });
+    chrondata::dsfy = -9000;
+    chrondata::dsly = 9000;
+    chron::plot_index(1, 2);
+    core::set_message_display({});
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(gfx::test::lines().empty()); // the frame
+}
+
+TEST_F(CompareMenu, PanelRangeCriticalValueAndNearestPair) {
+    struct Case {
+        double r, lo, hi;
+    };
+    for (const Case& c : {Case{0.505, 0.001, 1.0}, Case{0.50, -0.25, 0.75}, Case{0.195, -0.25, 0.75},
+                          Case{0.194, -0.5, 0.5}, Case{-0.195, -0.75, 0.25}, Case{-0.505, -1.0, 0.001}}) {
+        double lo = 0, hi = 0;
+        chron::rc_range(c.r, lo, hi);
+        EXPECT_EQ(lo, c.lo) << c.r;
+        EXPECT_EQ(hi, c.hi) << c.r;
+    }
+    EXPECT_NEAR(chron::crit95(100, 0.25), 0.254, 5e-4);
+    EXPECT_NEAR(chron::crit95(3, 0.0), std::tanh(1.96), 1e-12); // neff raised to 4
+    core::Vec1<double> x(3), y(3);
+    x(1) = 0;
+    y(1) = 0;
+    x(2) = 1;
+    y(2) = 1;
+    x(3) = 1;
+    y(3) = 1;
+    EXPECT_EQ(chron::nearest_pair(x, y, 3, 0.9, 0.8), 2);
+    EXPECT_EQ(chron::nearest_pair(x, y, 3, 0.1, 0.4), 1);
+}
+
+TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
+    for (int s = 1; s <= 360; ++s)
+        add_met("M" + std::to_string(s), 1900, 40, [s](int y) { return std::sin(y * s); });
+    int series = 1;
+    gfx::test::click(1100, 480); // list: column 2, row 5
+    click_button(384);           // next page: 121
+    click_button(384);           // 211 (count - 149)
+    click_button(384);           // stays 211
+    click_button(383);           // back to 91
+    click_button(370);           // High Pass
+    gfx::test::click(250, 325);  // list: sccc 91 row 2 -> 93
+    click_button(381);
+    zibprocs::met_menu(series);
+    EXPECT_EQ(series, 93);
+    EXPECT_EQ(sccc, 91);
+    ASSERT_EQ(chs, 2);
+    EXPECT_EQ(chc(1), 66);
+    EXPECT_EQ(chc(2), 93);
+
+    // High Pass: clicks 4, 9, 4 from 2 leave 2, 9 and the series number 4
+    series = 2;
+    click_button(370);
+    gfx::test::click(250, 375); // entry 4
+    gfx::test::click(250, 625); // 9
+    gfx::test::click(250, 375); // 4 again
+    click_button(381);
+    zibprocs::met_menu(series);
+    ASSERT_EQ(chs, 2);
+    EXPECT_EQ(chc(1), 2);
+    EXPECT_EQ(chc(2), 9);
+    EXPECT_EQ(series, 4);
+
+    // Select All then Unselect
+    click_button(379);
+    click_button(381);
+    zibprocs::met_menu(series);
+    EXPECT_EQ(chs, 360);
+    EXPECT_EQ(core::rtrim(b(379).label), "Unselect");
+}
+
+TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
+    std::ofstream("clim.fil") << "clim1T.met\n";
+    {
+        std::ofstream m("clim1T.met");
+        m << std::string(56, ' ') << "19012000\n";
+        for (int y = 1901; y <= 2000; ++y) {
+            m << y;
+            for (int k = 1; k <= 12; ++k)
+                m << fmtv(static_cast<int>(100 + 30 * std::sin(y * 0.7 + k)));
+            m << '\n';
+        }
+    }
+    {
+        std::ofstream c("crns.crn");
+        c << std::string(20, ' ') << "SiteA\n";
+        for (int d = 1900; d <= 2000; d += 10) {
+            c << "SiteA " << d;
+            for (int i = 0; i < 10; ++i) {
+                const int y = d + i;
+                c << fmtv4(900 + (y * 37) % 200) << "  5";
+            }
+            c << '\n';
+        }
+    }
+    detdata::journal = 0;
+    click_button(349); // bottom to climate
+    click_button(349); // back to index
+    click_button(348); // top to index
+    click_button(348); // top to climate
+    click_button(351); // scatter
+    click_button(356); // Save Plot: ScatPlot.eps
+    click_button(359); // mark the nearest year
+    click_button(352); // pair sort
+    click_button(356); // CRNsort.eps
+    click_button(350); // line graph
+    click_button(356); // CRNplot.eps
+    click_button(347); // journal on
+    click_button(347); // journal off
+    click_button(340); // Quit
+    zibprocs::chron_menu();
+    EXPECT_EQ(mcf, 12);
+    EXPECT_EQ(icf, 1);
+    for (const char* f : {"CRNplot.eps", "ScatPlot.eps", "CRNsort.eps"}) {
+        ASSERT_TRUE(std::filesystem::exists(f)) << f;
+        if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+            const std::string cmd =
+                std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage ") + f + " >gs.out 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
+        }
+    }
+    EXPECT_EQ(core::rtrim(b(347).label), "Off");
+    EXPECT_EQ(core::rtrim(b(451).label), "Journal Off");
+    EXPECT_EQ(toplin, 1);
+    EXPECT_EQ(botlin, 0);
+    EXPECT_EQ(chrondata::drawon, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The demo's comparison files: six chronologies, two climate files of twelve months, and the
+// summer temperature following the chronologies' common signal.
+TEST_F(CompareMenu, DemoFilesLoadAndCorrelate) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_GE(icf, 6);
+    EXPECT_EQ(mcf, 24);
+    EXPECT_EQ(mnam(7), "climT.Jul");
+    // July temperature (series 7) against the first chronology over 1901-2020
+    toplin = 1;
+    botlin = 0;
+    chrondata::dsfy = 1901;
+    chrondata::dsly = 2020;
+    b(350).hi = 1;
+    chron::plot_pair(7, 1);
+    EXPECT_GT(chrondata::rrb(120 + 2), 0.4);
+}
+
+} // namespace
+
+namespace {
+
+// A 10000-year line graph is drawn from fewer points but keeps the curve's highest and lowest
+// points (uniform values: every z-score lies inside the frame).
+TEST_F(CompareMenu, LongCurvesKeepTheirExtremes) {
+    toplin = botlin = 0;
+    std::mt19937 g(4);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int s = 1; s <= 2; ++s)
+        add_crn(s == 1 ? "One" : "Two", -7999, 10000, [&](int) { return u(g); });
+    // the highest and lowest values inside one column, the highest first, away from its ends
+    crn(5002, 1) = 1.2;
+    crn(5004, 1) = -0.2;
+    chrondata::dsfy = -7999;
+    chrondata::dsly = 2000;
+    const chron::PlotPair pp = chron::plot_pair(1, 2);
+    double lo = 1e9, hi = -1e9;
+    for (int i = 1; i <= pp.n; ++i) {
+        lo = std::min(lo, pp.a(i));
+        hi = std::max(hi, pp.a(i));
+    }
+    gfx::erase();
+    chron::plot_index(1, 2);
+    double ylo = 1e9, yhi = -1e9;
+    int segs = 0;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 12 && l.width == 4 && l.y1 != l.y2) {
+            ++segs;
+            ylo = std::min({ylo, l.y1, l.y2});
+            yhi = std::max({yhi, l.y1, l.y2});
+        }
+    // page y of a z-score in the line graph's box (350 top, 950 bottom, -2.99 .. 2.99)
+    auto page_y = [](double z) { return 950.0 - (z + 2.99) / 5.98 * 600.0; };
+    EXPECT_NEAR(yhi, page_y(lo), 0.5);
+    EXPECT_NEAR(ylo, page_y(hi), 0.5);
+    EXPECT_GT(segs, 1000);
+    EXPECT_LT(segs, 9999);
+}
+
+} // namespace
+
+namespace {
+
+// The demo files through the whole menu: the top series' climate menu makes a lag, a mean and
+// the principal components of all climate series, which turn the bottom line to the climate
+// store; the bottom series is picked from it; Save Plot; Quit.
+TEST_F(CompareMenu, ScriptedRunWithOperations) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    click_button(341);            // top: climate series menu
+    click_button(367);            // Last Year
+    gfx::test::click(2930, 277);  // Ok beside it: series 25 = Jan-1
+    click_button(369);            // Create Mean of series 1
+    gfx::test::click(2930, 427);  // Ok: series 26
+    click_button(377);            // Princ Comp
+    click_button(379);            // Select All
+    gfx::test::click(2930, 1027); // Ok: 26 components
+    click_button(381);            // Exit Met
+    click_button(342);            // bottom: Princ Comp made it a climate line
+    gfx::test::click(250, 275);   // series 2
+    click_button(381);            // Exit Met
+    click_button(356);            // Save Plot
+    click_button(340);            // Quit
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 52);
+    EXPECT_EQ(mnam(25), "climT.Jan-1");
+    EXPECT_EQ(mnam(26), "Mean");
+    EXPECT_EQ(mnam(27), "PC01");
+    EXPECT_EQ(mnam(52), "PC26");
+    EXPECT_TRUE(std::filesystem::exists("CRNplot.eps"));
+    EXPECT_EQ(botlin, 1);
+    EXPECT_EQ(core::rtrim(b(349).label), " Met Data");
+    EXPECT_EQ(core::rtrim(b(342).label), "climT.Feb");
+}
+
+} // namespace

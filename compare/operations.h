@@ -1,0 +1,44 @@
+// Operations of the climate and index series menus on their store: lagged and led copies, a
+// mean, high- and low-pass copies, normalisation in place, deletion, renaming, reloading,
+// saving and loading, and principal components. Each works on the chosen series
+// detdata::chc(1 .. chs); new series are appended after the store's last series.
+#pragma once
+
+#include <string>
+
+namespace chron {
+
+enum class Op {
+    Choose,
+    LastYear,
+    NextYear,
+    NotUsed,
+    Mean,
+    HighPass,
+    LowPass,
+    Normalise,
+    Delete,
+    Rename,
+    Reload,
+    Save,
+    PrincComp,
+    Load
+};
+
+// Runs op on the store `kind` names (1 climate, 0 chronology bank); `field` is the menu's name
+// field (button 382 or 446); `series` is the comparison menu's series number, which some
+// operations set. Chosen entries outside the store are dropped first (none left: the series
+// number is taken). An operation whose new series would not all fit does nothing.
+void store_op(int kind, Op op, int& series, int field);
+
+// The "Ok" of the climate series menu: runs the operation whose option button (366-378) is
+// highlighted on the climate store.
+void met_change(int& series);
+// The "Ok" of the index series menu: the option buttons 430-442, on the chronology bank.
+void ind_change(int& series);
+
+// The save or load file name of a name field: the default name when the trimmed field has fewer
+// than 2 characters, else the trimmed field cut to 40 characters followed by the extension.
+std::string save_name(int field, const char* fallback, const char* ext);
+
+} // namespace chron

@@ -1,0 +1,291 @@
+#include "compare/operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
+#include "compare/plots.h"
+#include "core/message.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
+#include "utils/index_file.h"
+#include "utils/settings.h"
+
+namespace {
+
+using chron::Op;
+
+class OpsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::reset_data();
+        detdata::reset_settings();
+        chrondata::reset();
+        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        wd.enter("ops");
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        wd.leave();
+    }
+    // Climate series from year f, n years, value f(year); -999.0 marks a missing year.
+    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
+        using namespace detdata;
+        const int s = ++mcf;
+        mnam(s) = name;
+        mfy(s) = f;
+        myr(s) = n;
+        mly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            met(i, s) = val(f + i - 1);
+            okm(i, s) = met(i, s) != -999.0;
+        }
+        return s;
+    }
+    template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
+        using namespace detdata;
+        const int s = ++icf;
+        wnam(s) = name;
+        cfy(s) = f;
+        cyr(s) = n;
+        cly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            crn(i, s) = val(f + i - 1);
+            okc(i, s) = 1;
+            num(i, s) = 10 + s;
+        }
+        return s;
+    }
+    static void choose(std::vector<int> c) {
+        detdata::chs = static_cast<int>(c.size());
+        for (int i = 1; i <= detdata::chs; ++i)
+            detdata::chc(i) = c[static_cast<std::size_t>(i - 1)];
+    }
+    static void field(int k, const std::string& t) { detdata::b(k).label = core_pad(t); }
+    static std::string core_pad(const std::string& t) { return t + std::string(60 - t.size(), ' '); }
+    std::vector<std::string> shown;
+    testsupport::WorkDir wd;
+    int series = 1;
+};
+
+TEST_F(OpsTest, LagAndLeadCopies) {
+    add_met("Tmean", 1901, 100, [](int y) { return y * 0.01; });
+    choose({1});
+    chron::store_op(1, Op::LastYear, series, 382);
+    ASSERT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(detdata::mnam(2), "Tmean-1");
+    EXPECT_EQ(detdata::mfy(2), 1902);
+    EXPECT_EQ(detdata::mly(2), 2001);
+    EXPECT_DOUBLE_EQ(detdata::met(1, 2), 19.01); // the 1901 value stands at 1902
+    EXPECT_EQ(detdata::lm, 2001);
+
+    add_crn("Site", 1500, 491, [](int y) { return 1.0 + (y % 7) * 0.1; });
+    choose({1});
+    chron::store_op(0, Op::NextYear, series, 446);
+    ASSERT_EQ(detdata::icf, 2);
+    EXPECT_EQ(detdata::wnam(2), "Site+1");
+    EXPECT_EQ(detdata::cfy(2), 1499);
+    EXPECT_EQ(detdata::cly(2), 1989);
+    EXPECT_EQ(detdata::num(5, 2), 11); // depths travel with the copy
+}
+
+TEST_F(OpsTest, DerivedNamesCutToTwenty) {
+    struct Case {
+        std::string name, result;
+    };
+    for (const Case& t : {Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRSH"},
+                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}, Case{"Prec", "PrecHP"}}) {
+        testsupport::reset_data();
+        add_met(t.name, 1900, 30, [](int y) { return std::sin(y); });
+        choose({1});
+        chron::store_op(1, Op::HighPass, series, 382);
+        EXPECT_EQ(detdata::mnam(2), t.result);
+    }
+}
+
+TEST_F(OpsTest, CreateMeanAveragesWhereBothArePresent) {
+    add_met("A", 1901, 50, [](int y) { return y == 1910 ? -999.0 : 1.0; });
+    add_met("B", 1931, 70, [](int) { return 3.0; });
+    add_met("C", 1901, 10, [](int) { return -999.0; }); // no values: not chosen
+    choose({1, 2, 9});                                  // 9 is outside the store and is dropped
+    chron::store_op(1, Op::Mean, series, 382);
+    ASSERT_EQ(detdata::mcf, 4);
+    EXPECT_EQ(detdata::mnam(4), "Mean");
+    EXPECT_EQ(detdata::mfy(4), 1901);
+    EXPECT_EQ(detdata::mly(4), 2000);
+    EXPECT_EQ(detdata::myr(4), 100);
+    EXPECT_DOUBLE_EQ(detdata::met(1, 4), 1.0);
+    EXPECT_DOUBLE_EQ(detdata::met(31, 4), 2.0);    // 1931
+    EXPECT_DOUBLE_EQ(detdata::met(50, 4), 2.0);    // 1950
+    EXPECT_DOUBLE_EQ(detdata::met(51, 4), 3.0);    // 1951
+    EXPECT_DOUBLE_EQ(detdata::met(10, 4), -999.0); // 1910: neither present
+    EXPECT_EQ(detdata::okm(10, 4), 0);
+    EXPECT_EQ(series, 4);
+    EXPECT_EQ(detdata::chs, 1);
+    EXPECT_EQ(detdata::chc(1), 4);
+
+    field(446, "My mean chronology name long");
+    add_crn("X", 1800, 10, [](int) { return 1.0; });
+    add_crn("Y", 1805, 10, [](int) { return 2.0; });
+    choose({1, 2});
+    chron::store_op(0, Op::Mean, series, 446);
+    EXPECT_EQ(detdata::wnam(3), "My mean chronology n");
+    EXPECT_EQ(detdata::num(6, 3), 2);
+    EXPECT_EQ(detdata::num(1, 3), 1);
+    EXPECT_DOUBLE_EQ(detdata::crn(6, 3), 1.5);
+}
+
+TEST_F(OpsTest, NormaliseOverThePeriodOrTheWholeSeries) {
+    for (int overlap : {9, 10}) {
+        testsupport::reset_data();
+        add_met("T", 1901, 40, [](int y) { return (y * 37 % 11) * 1.0; });
+        chrondata::dsfy = 1800;
+        chrondata::dsly = 1900 + overlap;
+        choose({1});
+        std::vector<double> x(41);
+        for (int i = 1; i <= 40; ++i)
+            x[static_cast<std::size_t>(i)] = detdata::met(i, 1);
+        const int b = overlap == 10 ? 10 : 40;
+        double m = 0, s = 0;
+        for (int i = 1; i <= b; ++i)
+            m += x[static_cast<std::size_t>(i)];
+        m /= b;
+        for (int i = 1; i <= b; ++i)
+            s += (x[static_cast<std::size_t>(i)] - m) * (x[static_cast<std::size_t>(i)] - m);
+        s = std::sqrt(s / (b - 1));
+        chron::store_op(1, Op::Normalise, series, 382);
+        for (int i = 1; i <= 40; ++i)
+            EXPECT_NEAR(detdata::met(i, 1), (x[static_cast<std::size_t>(i)] - m) / s, 1e-12) << overlap;
+    }
+}
+
+TEST_F(OpsTest, DeleteRenumbersAndMovesFlags) {
+    for (int s = 1; s <= 6; ++s)
+        add_met("S" + std::to_string(s), 1900 + s, 20, [s](int y) { return y == 1910 + s ? -999.0 : s; });
+    choose({3, 5});
+    series = 6;
+    chron::store_op(1, Op::Delete, series, 382);
+    ASSERT_EQ(detdata::mcf, 4);
+    const int orig[] = {1, 2, 4, 6};
+    for (int k = 1; k <= 4; ++k) {
+        const int s = orig[k - 1];
+        EXPECT_EQ(detdata::mnam(k), "S" + std::to_string(s));
+        EXPECT_EQ(detdata::mfy(k), 1900 + s);
+        EXPECT_EQ(detdata::okm(11, k), 0); // its own gap, 1910 + s
+        EXPECT_EQ(detdata::okm(10, k), 1);
+        EXPECT_DOUBLE_EQ(detdata::met(1, k), s);
+    }
+    EXPECT_EQ(series, 1);
+    EXPECT_EQ(detdata::chs, 1);
+    EXPECT_EQ(detdata::chc(1), 1);
+    EXPECT_EQ(detdata::lm, 1925);
+}
+
+TEST_F(OpsTest, RenameFillsOrTakesTheField) {
+    add_met("Tmean", 1901, 10, [](int) { return 1.0; });
+    choose({1});
+    field(382, "");
+    chron::store_op(1, Op::Rename, series, 382);
+    EXPECT_EQ(detdata::b(382).label, core_pad("Tmean"));
+    EXPECT_EQ(detdata::mnam(1), "Tmean");
+    field(382, "Summer temperature of the north");
+    chron::store_op(1, Op::Rename, series, 382);
+    EXPECT_EQ(detdata::mnam(1), "Summer temperature o");
+}
+
+TEST_F(OpsTest, SaveThenLoadKeepsGaps) {
+    add_met("A", 1901, 30, [](int y) { return y == 1905 ? -999.0 : y * 0.5; });
+    add_met("B", 1911, 30, [](int y) { return y * 0.25; });
+    choose({1, 2});
+    field(382, "T2");
+    chron::store_op(1, Op::Save, series, 382);
+    ASSERT_TRUE(std::filesystem::exists("T2.met"));
+    detdata::mcf = 0;
+    series = 2;
+    chron::store_op(1, Op::Load, series, 382);
+    ASSERT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(series, 1);
+    EXPECT_EQ(detdata::mnam(2), "B");
+    EXPECT_EQ(detdata::okm(5, 1), 0);
+    EXPECT_DOUBLE_EQ(detdata::met(6, 1), 953.0);
+
+    add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
+    add_crn("Site2", 1720, 40, [](int) { return 1.125; });
+    choose({1, 2});
+    field(446, "T2");
+    chron::store_op(0, Op::Save, series, 446);
+    ASSERT_TRUE(std::filesystem::exists("T2.ind"));
+    detdata::icf = 0;
+    crcsutil::read_index("saved .crn");
+    ASSERT_EQ(detdata::icf, 2);
+    EXPECT_EQ(detdata::cfy(2), 1720);
+    EXPECT_NEAR(detdata::crn(3, 1), 0.5 + (1702 % 5) * 0.25, 1e-9);
+    detdata::icf = 0;
+    chron::store_op(0, Op::Load, series, 446);
+    ASSERT_EQ(detdata::icf, 2);
+    EXPECT_EQ(detdata::okc(1, 2), 1);
+    EXPECT_EQ(chron::save_name(446, "Crnsav.ind", ".ind"), "T2.ind");
+    field(446, std::string(45, 'n'));
+    EXPECT_EQ(chron::save_name(446, "Crnsav.ind", ".ind"), std::string(40, 'n') + ".ind");
+    field(446, "x");
+    EXPECT_EQ(chron::save_name(446, "Crnsav.ind", ".ind"), "Crnsav.ind");
+}
+
+TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {
+    detdata::cdsp = 20;
+    add_met("T", 1801, 120, [](int y) { return y == 1850 ? -999.0 : std::sin(y * 0.3) + y * 0.01; });
+    choose({1});
+    chron::store_op(1, Op::HighPass, series, 382);
+    choose({1});
+    chron::store_op(1, Op::LowPass, series, 382);
+    ASSERT_EQ(detdata::mcf, 3);
+    for (int i = 1; i <= 120; ++i) {
+        EXPECT_EQ(detdata::okm(i, 2), detdata::okm(i, 1));
+        if (detdata::okm(i, 1)) {
+            EXPECT_NEAR(detdata::met(i, 2) + detdata::met(i, 3), detdata::met(i, 1), 1e-12);
+        }
+    }
+    // High pass removes the trend: the low-pass copy is smooth, not the series
+    EXPECT_GT(std::fabs(detdata::met(2, 2)), 1e-6);
+}
+
+TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
+    for (int s = 1; s <= 119; ++s)
+        add_crn("S", 1900, 5, [](int) { return 1.0; });
+    choose({1, 2});
+    chron::store_op(0, Op::LastYear, series, 446); // 2 copies do not fit
+    EXPECT_EQ(detdata::icf, 119);
+    chron::store_op(0, Op::HighPass, series, 446);
+    EXPECT_EQ(detdata::icf, 119);
+    chron::store_op(0, Op::Mean, series, 446); // one more fits
+    EXPECT_EQ(detdata::icf, 120);
+    chron::store_op(0, Op::Mean, series, 446);
+    EXPECT_EQ(detdata::icf, 120);
+
+    // the highlighted option button picks the operation
+    add_met("Tmean", 1901, 10, [](int) { return 1.0; });
+    choose({1});
+    detdata::b(367).hi = 1; // climate "Last Year"
+    chron::met_change(series);
+    EXPECT_EQ(detdata::mnam(2), "Tmean-1");
+    detdata::b(442).hi = 1; // index "Normalise"
+    chron::ind_change(series);
+    EXPECT_EQ(detdata::icf, 120);
+    choose({});
+    series = 1;
+    detdata::b(442).hi = 0;
+    detdata::b(432).hi = 1; // index "Next Year": nothing chosen takes the series number
+    detdata::icf = 3;
+    chron::ind_change(series);
+    EXPECT_EQ(detdata::icf, 4);
+    EXPECT_EQ(detdata::cfy(4), 1899);
+}
+
+} // namespace

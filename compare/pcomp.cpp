@@ -1,0 +1,385 @@
+#include "compare/pcomp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "compare/chrondata.h"
+#include "compare/stores.h"
+#include "core/message.h"
+#include "core/text.h"
+#include "engine/stats.h"
+#include "series/screen.h"
+#include "utils/settings.h"
+
+namespace chron {
+
+namespace {
+
+// Years of the last run's common period that every chosen series has (1 = used), and their number.
+core::Vec1<int> used(chrondata::kRegYears);
+int nused = 0;
+
+// Scores of component k over the years used, into s(1..nused).
+void scores(int k, int chs, core::Vec1<double>& s) {
+    for (int t = 1; t <= nused; ++t) {
+        double v = 0.0;
+        for (int i = 1; i <= chs; ++i)
+            v += chrondata::evec(i, k) * chrondata::rgx(t, i);
+        s(t) = v;
+    }
+}
+
+} // namespace
+
+void ch_mnmx(int& fy, int& ly) {
+    const StoreView st = store_view(detdata::botlin);
+    const int c = chrondata::rgcol;
+    fy = st.first(c);
+    ly = st.last(c);
+    for (int i = 1; i <= detdata::chs; ++i) {
+        fy = std::max(fy, st.first(detdata::chc(i)));
+        ly = std::min(ly, st.last(detdata::chc(i)));
+    }
+}
+
+bool htdql(int n, const core::Mat1<double>& a, core::Vec1<double>& d, core::Mat1<double>& z) {
+    constexpr double eps = 2.220446049250313e-16;
+    constexpr double tiny = 2.2250738585072014e-308;
+    core::Vec1<double> e(std::max(n, 1));
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            z(i, j) = a(i, j);
+    // Householder reduction to tridiagonal form.
+    for (int i = n; i >= 2; --i) {
+        const int l = i - 1;
+        double g = 0.0;
+        for (int k = 1; k <= l - 1; ++k)
+            g += z(i, k) * z(i, k);
+        double f = z(i, l);
+        double h = f * f + g;
+        if (g <= tiny) {
+            e(i) = f;
+            d(i) = 0.0;
+            continue;
+        }
+        g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+        e(i) = g;
+        h -= f * g;
+        z(i, l) = f - g;
+        f = 0.0;
+        for (int j = 1; j <= l; ++j) {
+            z(j, i) = z(i, j) / h;
+            g = 0.0;
+            for (int k = 1; k <= j; ++k)
+                g += z(j, k) * z(i, k);
+            for (int k = j + 1; k <= l; ++k)
+                g += z(k, j) * z(i, k);
+            e(j) = g / h;
+            f += e(j) * z(i, j);
+        }
+        const double hh = f / (h + h);
+        for (int j = 1; j <= l; ++j) {
+            f = z(i, j);
+            g = e(j) - hh * f;
+            e(j) = g;
+            for (int k = 1; k <= j; ++k)
+                z(j, k) -= f * e(k) + g * z(i, k);
+        }
+        d(i) = h;
+    }
+    d(1) = 0.0;
+    e(1) = 0.0;
+    // Accumulation of the transformations.
+    for (int i = 1; i <= n; ++i) {
+        const int l = i - 1;
+        if (l > 0 && std::fabs(d(i)) > tiny) {
+            for (int j = 1; j <= l; ++j) {
+                double g = 0.0;
+                for (int k = 1; k <= l; ++k)
+                    g += z(i, k) * z(k, j);
+                for (int k = 1; k <= l; ++k)
+                    z(k, j) -= g * z(k, i);
+            }
+        }
+        d(i) = z(i, i);
+        z(i, i) = 1.0;
+        for (int j = 1; j <= l; ++j) {
+            z(j, i) = 0.0;
+            z(i, j) = 0.0;
+        }
+    }
+    // QL with implicit shifts.
+    for (int i = 2; i <= n; ++i)
+        e(i - 1) = e(i);
+    e(n) = 0.0;
+    double f = 0.0, b = 0.0;
+    for (int l = 1; l <= n; ++l) {
+        b = std::max(b, eps * (std::fabs(d(l)) + std::fabs(e(l))));
+        int m = l;
+        while (m < n && std::fabs(e(m)) > b)
+            ++m;
+        if (m > l) {
+            int iter = 0;
+            do {
+                if (iter == 30) {
+                    std::puts("htdql: eigenvector calc stop > 30 iters");
+                    std::fflush(stdout);
+                    return false;
+                }
+                ++iter;
+                double g = d(l);
+                double p = (d(l + 1) - g) / (2.0 * e(l));
+                double r = std::sqrt(p * p + 1.0);
+                d(l) = p >= 0.0 ? e(l) / (p + r) : e(l) / (p - r);
+                double h = g - d(l);
+                for (int i = l + 1; i <= n; ++i)
+                    d(i) -= h;
+                f += h;
+                p = d(m);
+                double c = 1.0, s = 0.0;
+                for (int i = m - 1; i >= l; --i) {
+                    g = c * e(i);
+                    h = c * p;
+                    if (std::fabs(e(i)) > std::fabs(p)) {
+                        c = p / e(i);
+                        r = std::sqrt(c * c + 1.0);
+                        e(i + 1) = s * e(i) * r;
+                        s = 1.0 / r;
+                        c /= r;
+                    } else {
+                        c = e(i) / p;
+                        r = std::sqrt(c * c + 1.0);
+                        e(i + 1) = s * p * r;
+                        s = c / r;
+                        c = 1.0 / r;
+                    }
+                    p = c * d(i) - s * g;
+                    d(i + 1) = h + s * (c * g + s * d(i));
+                    double* zi = z.column(i);
+                    double* zi1 = z.column(i + 1);
+                    for (int k = 0; k < n; ++k) {
+                        h = zi1[k];
+                        zi1[k] = s * zi[k] + c * h;
+                        zi[k] = c * zi[k] - s * h;
+                    }
+                }
+                e(l) = s * p;
+                d(l) = c * p;
+            } while (std::fabs(e(l)) > b);
+        }
+        d(l) += f;
+    }
+    // Decreasing order; of equal eigenvalues the one found later comes first.
+    for (int i = 1; i <= n - 1; ++i) {
+        int k = i;
+        double p = d(i);
+        for (int j = i + 1; j <= n; ++j)
+            if (d(j) >= p) {
+                k = j;
+                p = d(j);
+            }
+        if (k != i) {
+            d(k) = d(i);
+            d(i) = p;
+            double* zi = z.column(i);
+            double* zk = z.column(k);
+            for (int r = 0; r < n; ++r)
+                std::swap(zi[r], zk[r]);
+        }
+    }
+    return true;
+}
+
+void gmas(core::Mat1<double>& z, int n) {
+    for (int k = 1; k <= n; ++k) {
+        double pos = 0.0, neg = 0.0;
+        for (int i = 1; i <= n; ++i)
+            (z(i, k) >= 0.0 ? pos : neg) += z(i, k) * z(i, k);
+        if (neg > pos)
+            for (int i = 1; i <= n; ++i)
+                z(i, k) = -z(i, k);
+    }
+}
+
+void pc_calc(int field) {
+    using namespace chrondata;
+    const StoreView st = store_view(detdata::botlin);
+    const int chs = detdata::chs;
+    if (chs < 1 || chs > kTable || st.count + chs > st.cap) {
+        core::message("Principal components: no room for the new series");
+        return;
+    }
+    for (int i = 1; i <= chs; ++i)
+        if (detdata::chc(i) < 1 || detdata::chc(i) > st.count) {
+            core::message("Principal components: a chosen series is not in the store");
+            return;
+        }
+    rgcol = detdata::chc(1);
+    ch_mnmx(rgfy, rgly);
+    const int ny = rgly - rgfy + 1;
+    if (ny > kRegYears) {
+        core::message("Principal components: common period longer than 2000 years");
+        return;
+    }
+    // Years used: present in every chosen series.
+    nused = 0;
+    for (int y = 1; y <= std::max(ny, 0); ++y) {
+        int all = 1;
+        for (int i = 1; i <= chs && all; ++i) {
+            const int s = detdata::chc(i);
+            all = st.ok(rgfy + y - 1 - st.first(s) + 1, s) == 1;
+        }
+        used(y) = all;
+        nused += all;
+    }
+    if (nused < 2) {
+        core::message("Principal components: fewer than 2 years common to the chosen series");
+        return;
+    }
+    const int n = nused;
+    for (int i = 1; i <= chs; ++i) {
+        const int s = detdata::chc(i);
+        int t = 0;
+        for (int y = 1; y <= ny; ++y)
+            if (used(y))
+                rgx(++t, i) = st.val(rgfy + y - 1 - st.first(s) + 1, s);
+        double m = 0.0;
+        for (t = 1; t <= n; ++t)
+            m += rgx(t, i);
+        m /= n;
+        double ss = 0.0;
+        for (t = 1; t <= n; ++t)
+            ss += (rgx(t, i) - m) * (rgx(t, i) - m);
+        const double sd = std::sqrt(ss / (n - 1));
+        if (!(sd > 0.0) || !std::isfinite(sd)) {
+            core::message(
+                fmt::format("Principal components: series {} has no spread", core::rtrim(st.name(s))));
+            return;
+        }
+        for (t = 1; t <= n; ++t)
+            rgx(t, i) = (rgx(t, i) - m) / sd;
+    }
+    for (int i = 1; i <= chs; ++i) {
+        covb(i, i) = 1.0;
+        for (int j = i + 1; j <= chs; ++j) {
+            double s = 0.0;
+            const double* xi = rgx.column(i);
+            const double* xj = rgx.column(j);
+            for (int t = 0; t < n; ++t)
+                s += xi[t] * xj[t];
+            covb(i, j) = covb(j, i) = s / (n - 1);
+        }
+    }
+    if (!htdql(chs, covb, eval, evec)) {
+        core::message("Principal components: the eigenvectors did not converge");
+        return;
+    }
+    gmas(evec, chs);
+
+    // Name stem and the two characters of the component number.
+    const std::string label = core::rtrim(detdata::b(field).label);
+    const int len = static_cast<int>(label.size());
+    std::string stem = len < 2 ? std::string("PC") : label;
+    const int at = len < 2 ? 2 : len; // 0-based position of the number
+    core::Vec1<double> sc(n);
+    for (int k = 1; k <= chs; ++k) {
+        const int s = st.count + k;
+        std::string nm = fmt::format("{}  ", stem);
+        const std::string num = k < 100 ? fmt::format("{:02d}", k) : std::string("**");
+        nm[static_cast<std::size_t>(at)] = num[0];
+        nm[static_cast<std::size_t>(at) + 1] = num[1];
+        st.name(s) = core::rtrim(nm.substr(0, 20));
+        st.first(s) = rgfy;
+        st.last(s) = rgly;
+        st.len(s) = ny;
+        scores(k, chs, sc);
+        for (int y = 1, t = 0; y <= st.rows; ++y) {
+            const bool in = y <= ny && used(y);
+            st.val(y, s) = in ? sc(++t) : (y <= ny ? st.missing : 0.0);
+            st.ok(y, s) = in ? 1 : 0;
+            if (st.depth)
+                (*st.depth)(y, s) = 0;
+        }
+    }
+    st.count += chs;
+    if (st.climate)
+        met_range();
+    detdata::b(field).label = std::string(detdata::kLabel, ' ');
+    if (detdata::journal == 1)
+        pc_rep(ny);
+}
+
+void pc_rep(int ny) {
+    using namespace chrondata;
+    (void)ny;
+    const StoreView st = store_view(detdata::botlin);
+    const int chs = detdata::chs;
+    const int n = nused;
+    double tot = 0.0;
+    for (int k = 1; k <= chs; ++k)
+        tot += eval(k);
+    core::Vec1<double> var(chs);
+    for (int k = 1; k <= chs; ++k) {
+        var(k) = tot != 0.0 ? eval(k) / tot : 0.0;
+        pct(k) = var(k) + (k > 1 ? pct(k - 1) : 0.0);
+    }
+    core::Vec1<double> sc(n);
+    for (int k = 1; k <= chs; ++k) {
+        scores(k, chs, sc);
+        for (int i = 1; i <= chs; ++i)
+            stand::cov(core::Span1<const double>(sc), core::Span1<const double>(rgx.column(i), n), n,
+                       rga(i, k));
+    }
+
+    std::ofstream out("Journal.prn", std::ios::app);
+    if (!out) {
+        core::message("'Journal.prn' - cannot be opened");
+        return;
+    }
+    const int first = st.count - chs; // components are series first + k
+    auto names = [&](int k0, int k1) {
+        std::string s(st.climate ? 12 : 10, ' ');
+        for (int k = k0; k <= k1; ++k)
+            s += fmt::format(" {}", core::pad(st.name(first + k), 8));
+        return s;
+    };
+    auto row = [&](const char* head, const core::Vec1<double>& v, int k0, int k1) {
+        std::string s = head;
+        for (int k = k0; k <= k1; ++k)
+            s += fmt::format("{:9.3f}", v(k));
+        return s;
+    };
+    out << "\nPRINCIPLE COMPONENT REPORT\n";
+    for (int k0 = 1; k0 <= chs; k0 += 10) {
+        const int k1 = std::min(k0 + 9, chs);
+        out << names(k0, k1) << '\n';
+        out << row("EIGEN Val ", eval, k0, k1) << '\n';
+        out << row("Variance  ", var, k0, k1) << '\n';
+        out << row("CUM % Var ", pct, k0, k1) << '\n';
+        out << "\nEIGEN Vectors\n";
+        for (int i = 1; i <= chs; ++i) {
+            std::string s = core::pad(st.name(detdata::chc(i)), 10);
+            for (int k = k0; k <= k1; ++k)
+                s += fmt::format("{:9.4f}", evec(i, k));
+            out << s << '\n';
+        }
+        out << "\nCORRELATION WITH PCs\n";
+        if (st.climate)
+            out << names(k0, k1) << '\n';
+        for (int i = 1; i <= chs; ++i) {
+            std::string s = core::pad(st.name(detdata::chc(i)), 10);
+            for (int k = k0; k <= k1; ++k)
+                s += fmt::format("{:9.3f}", st.climate ? rga(i, k) : rga(i, k) * rga(i, k));
+            out << s << '\n';
+        }
+    }
+    if (!out)
+        core::message("'Journal.prn' - write failed");
+}
+
+} // namespace chron

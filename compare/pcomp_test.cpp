@@ -1,0 +1,266 @@
+#include "compare/pcomp.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
+#include "core/message.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
+#include "utils/settings.h"
+
+namespace {
+
+class PcompTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::reset_data();
+        detdata::reset_settings();
+        chrondata::reset();
+        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        wd.enter("pcomp");
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        wd.leave();
+    }
+    // Appends a climate series from year f with the given values (-999.0 = missing).
+    static int add_met(const std::string& name, int f, const std::vector<double>& v) {
+        using namespace detdata;
+        const int s = ++mcf;
+        mnam(s) = name;
+        mfy(s) = f;
+        myr(s) = static_cast<int>(v.size());
+        mly(s) = f + myr(s) - 1;
+        for (int i = 1; i <= myr(s); ++i) {
+            met(i, s) = v[static_cast<std::size_t>(i - 1)];
+            okm(i, s) = v[static_cast<std::size_t>(i - 1)] != -999.0;
+        }
+        return s;
+    }
+    static int add_crn(const std::string& name, int f, const std::vector<double>& v) {
+        using namespace detdata;
+        const int s = ++icf;
+        wnam(s) = name;
+        cfy(s) = f;
+        cyr(s) = static_cast<int>(v.size());
+        cly(s) = f + cyr(s) - 1;
+        for (int i = 1; i <= cyr(s); ++i) {
+            crn(i, s) = v[static_cast<std::size_t>(i - 1)];
+            okc(i, s) = 1;
+            num(i, s) = 5;
+        }
+        return s;
+    }
+    static void choose(std::vector<int> c) {
+        detdata::chs = static_cast<int>(c.size());
+        for (int i = 1; i <= detdata::chs; ++i)
+            detdata::chc(i) = c[static_cast<std::size_t>(i - 1)];
+    }
+    std::vector<std::string> shown;
+    testsupport::WorkDir wd;
+};
+
+std::vector<double> noise(std::mt19937& g, int n) {
+    std::normal_distribution<double> d(0.0, 1.0);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (auto& x : v)
+        x = d(g);
+    return v;
+}
+
+// Independent check: Eigen's self-adjoint solver, sorted decreasing, with the sign rule.
+TEST_F(PcompTest, EigenDecompositionMatchesEigenOnRandomCorrelationMatrices) {
+    std::mt19937 g(7);
+    for (int n : {1, 2, 3, 7, 40, 150, 360}) {
+        const int years = n + 20;
+        Eigen::MatrixXd x(years, n);
+        for (int j = 0; j < n; ++j) {
+            auto v = noise(g, years);
+            for (int t = 0; t < years; ++t)
+                x(t, j) = v[static_cast<std::size_t>(t)] + (j > 0 ? 0.5 * x(t, j - 1) : 0.0);
+        }
+        Eigen::MatrixXd c = (x.rowwise() - x.colwise().mean()).matrix();
+        c = c.transpose() * c;
+        const Eigen::VectorXd sd = c.diagonal().cwiseSqrt();
+        c = sd.asDiagonal().inverse() * c * sd.asDiagonal().inverse();
+        core::Mat1<double> a(360, 360), z(360, 360);
+        core::Vec1<double> d(360);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                a(i, j) = c(i - 1, j - 1);
+        ASSERT_TRUE(chron::htdql(n, a, d, z));
+        chron::gmas(z, n);
+        Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(c);
+        for (int k = 1; k <= n; ++k) {
+            const int ek = n - k; // Eigen sorts increasing
+            EXPECT_NEAR(d(k), es.eigenvalues()(ek), 1e-9) << n << " " << k;
+            Eigen::VectorXd v = es.eigenvectors().col(ek);
+            if (v.cwiseMax(0.0).squaredNorm() < v.cwiseMin(0.0).squaredNorm())
+                v = -v;
+            // Close eigenvalues leave the vectors ill-determined; compare only separated ones.
+            const double gap = std::min(k > 1 ? d(k - 1) - d(k) : 1e9, k < n ? d(k) - d(k + 1) : 1e9);
+            if (gap > 1e-4) {
+                for (int i = 1; i <= n; ++i)
+                    EXPECT_NEAR(z(i, k), v(i - 1), 1e-9) << n << " " << k << " " << i;
+            }
+        }
+        EXPECT_EQ(a(1, 1), c(0, 0)); // the input is not changed
+    }
+}
+
+TEST_F(PcompTest, SignRuleExamples) {
+    struct Case {
+        double a, b, ra, rb;
+    };
+    for (const Case& t : {Case{-0.6, -0.8, 0.6, 0.8}, Case{0.8, -0.6, 0.8, -0.6}, Case{0.6, -0.8, -0.6, 0.8},
+                          Case{0.6, 0.8, 0.6, 0.8}}) {
+        core::Mat1<double> w(2, 2);
+        w(1, 1) = t.a;
+        w(2, 1) = t.b;
+        w(1, 2) = 1.0;
+        chron::gmas(w, 2);
+        EXPECT_DOUBLE_EQ(w(1, 1), t.ra);
+        EXPECT_DOUBLE_EQ(w(2, 1), t.rb);
+    }
+}
+
+TEST_F(PcompTest, TwoSeriesGiveOnePlusMinusRAndStoreScoreSeries) {
+    std::mt19937 g(3);
+    auto a = noise(g, 50), e = noise(g, 50);
+    std::vector<double> b(50);
+    for (std::size_t i = 0; i < 50; ++i)
+        b[i] = a[i] + e[i];
+    a[10] = -999.0; // a gap: year 1911 not used
+    add_met("Tmean", 1901, a);
+    add_met("Prec", 1891, b); // 1891-1940: common period 1901-1940
+    choose({1, 2});
+    detdata::botlin = 1;
+    detdata::b(382).label = "Temp";
+    chron::pc_calc(382);
+    ASSERT_TRUE(shown.empty());
+    EXPECT_EQ(chrondata::rgfy, 1901);
+    EXPECT_EQ(chrondata::rgly, 1940);
+    EXPECT_EQ(detdata::mcf, 4);
+    EXPECT_EQ(detdata::mnam(3), "Temp01");
+    EXPECT_EQ(detdata::mnam(4), "Temp02");
+    // r over the 39 common years (independent computation)
+    double ma = 0, mb = 0;
+    int n = 0;
+    for (int y = 1901; y <= 1940; ++y)
+        if (y != 1911) {
+            ma += a[static_cast<std::size_t>(y - 1901)];
+            mb += b[static_cast<std::size_t>(y - 1891)];
+            ++n;
+        }
+    ma /= n;
+    mb /= n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (int y = 1901; y <= 1940; ++y)
+        if (y != 1911) {
+            const double u = a[static_cast<std::size_t>(y - 1901)] - ma,
+                         v = b[static_cast<std::size_t>(y - 1891)] - mb;
+            sab += u * v;
+            saa += u * u;
+            sbb += v * v;
+        }
+    const double r = sab / std::sqrt(saa * sbb);
+    EXPECT_EQ(n, 39);
+    EXPECT_NEAR(chrondata::eval(1), 1 + r, 1e-12);
+    EXPECT_NEAR(chrondata::eval(2), 1 - r, 1e-12);
+    EXPECT_NEAR(chrondata::evec(1, 1), std::sqrt(0.5), 1e-12);
+    EXPECT_EQ(detdata::mfy(3), 1901);
+    EXPECT_EQ(detdata::myr(3), 40);
+    EXPECT_EQ(detdata::okm(11, 3), 0);
+    EXPECT_EQ(detdata::met(11, 3), -999.0);
+    EXPECT_EQ(detdata::okm(12, 3), 1);
+    // score of year 1912 from the standardised values
+    const double s1912 = std::sqrt(0.5) * (chrondata::rgx(11, 1) + chrondata::rgx(11, 2));
+    EXPECT_NEAR(detdata::met(12, 3), s1912, 1e-12);
+    EXPECT_EQ(detdata::b(382).label, std::string(60, ' '));
+    EXPECT_EQ(detdata::fm, 1891);
+    EXPECT_EQ(detdata::lm, 1950);
+}
+
+TEST_F(PcompTest, NameStems) {
+    struct Case {
+        std::string field, first;
+    };
+    for (const Case& t : {Case{"", "PC01"}, Case{"X", "PC01"}, Case{"Temp", "Temp01"},
+                          Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS0"},
+                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}}) {
+        testsupport::reset_data();
+        std::mt19937 g(5);
+        add_met("A", 1900, noise(g, 20));
+        add_met("B", 1900, noise(g, 20));
+        choose({1, 2});
+        detdata::botlin = 1;
+        detdata::b(382).label = t.field;
+        chron::pc_calc(382);
+        EXPECT_EQ(detdata::mnam(3), t.first) << t.field;
+    }
+}
+
+TEST_F(PcompTest, RefusedRunsStoreNothing) {
+    std::mt19937 g(9);
+    add_met("A", 1900, {1.0, -999.0, 3.0, -999.0});
+    add_met("B", 1900, {-999.0, 2.0, 3.0, 4.0});
+    add_met("C", 1900, {5.0, 5.0, 5.0, 5.0});
+    add_met("D", 1900, noise(g, 4));
+    detdata::botlin = 1;
+    choose({1, 2}); // one common year
+    chron::pc_calc(382);
+    choose({3, 4}); // no spread
+    chron::pc_calc(382);
+    detdata::mcf = 359; // no room for 2 more
+    chron::pc_calc(382);
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(detdata::mcf, 359);
+}
+
+TEST_F(PcompTest, JournalBlocksOfTen) {
+    std::mt19937 g(11);
+    for (int i = 1; i <= 11; ++i)
+        add_crn("Site" + std::to_string(i), 1800, noise(g, 60));
+    std::vector<int> c;
+    for (int i = 1; i <= 11; ++i)
+        c.push_back(i);
+    choose(c);
+    detdata::botlin = 0;
+    detdata::journal = 1;
+    chron::pc_calc(446);
+    ASSERT_TRUE(shown.empty());
+    EXPECT_EQ(detdata::icf, 22);
+    EXPECT_EQ(detdata::wnam(12), "PC01");
+    const auto l = testsupport::lines_of("Journal.prn");
+    // blank, title, then per block: names, 3 value lines, blank, title, 11 rows, blank, title, 11 rows
+    ASSERT_EQ(l.size(), 2u + 2u * (1 + 3 + 2 + 11 + 2 + 11));
+    EXPECT_EQ(l[0], "");
+    EXPECT_EQ(l[1], "PRINCIPLE COMPONENT REPORT");
+    EXPECT_EQ(l[2], std::string(10, ' ') + " PC01    " + " PC02    " + " PC03    " + " PC04    " +
+                        " PC05    " + " PC06    " + " PC07    " + " PC08    " + " PC09    " + " PC10    ");
+    char ev[16];
+    std::snprintf(ev, sizeof ev, "%9.3f", chrondata::eval(1));
+    EXPECT_EQ(l[3].substr(0, 19), std::string("EIGEN Val ") + ev);
+    EXPECT_EQ(l[32], std::string(10, ' ') + " PC11    ");
+    EXPECT_EQ(l[35], "CUM % Var     1.000");
+    // bank: squared correlations, no second name line
+    EXPECT_EQ(l[20], "CORRELATION WITH PCs");
+    EXPECT_EQ(l[21].substr(0, 10), "Site1     ");
+    const double r11 = chrondata::rga(1, 1);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%9.3f", r11 * r11);
+    EXPECT_EQ(l[21].substr(10, 9), buf);
+}
+
+} // namespace

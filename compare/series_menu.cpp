@@ -1,0 +1,312 @@
+// The climate and index series menus: a grid of the store's names from which the comparison
+// line's series and the chosen list are picked, option buttons that arm an operation, a name
+// field and "Ok", which runs the operation (chron::met_change, chron::ind_change).
+#include <algorithm>
+#include <string>
+
+#include "compare/menu.h"
+#include "compare/operations.h"
+#include "compare/stores.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "utils/mouse.h"
+
+namespace {
+
+constexpr int kPasses = 10000;
+
+// Button numbers of one of the twin menus.
+struct Twins {
+    int kind; // 1 climate, 0 index
+    int list, prev, next, choose, first_opt, last_opt, select, ok, exit, field, prompt, help;
+    const char* title;
+};
+const Twins kMet{1, 365, 383, 384, 366, 366, 378, 379, 380, 381, 382, 43, 9, "Manipulate MET Data"};
+const Twins kInd{0, 427, 428, 429, 430, 430, 442, 443, 444, 445, 446, 42, 18, "Manipulate INDEX Data"};
+
+void set_label(int k, const std::string& t) { detdata::b(k).label = core::pad(t, detdata::kLabel); }
+
+bool hi(int k) { return detdata::b(k).hi != 0; }
+
+// Option roles: single choice, toggling choice, list left alone.
+bool single(const Twins& t) { return t.kind == 1 ? hi(366) || hi(374) : hi(430) || hi(437); }
+bool toggling(const Twins& t) {
+    if (t.kind == 1)
+        return hi(367) || (hi(369) || hi(370) || hi(371) || hi(372) || hi(373)) || hi(376) || hi(377);
+    for (int k : {431, 432, 433, 434, 435, 436, 439, 440})
+        if (hi(k))
+            return true;
+    return false;
+}
+
+std::string choice_message(const Twins& t) {
+    if (single(t) || (t.kind == 0 && (hi(442) || hi(438) || hi(441))))
+        return "Single Choice Allowed";
+    if (toggling(t))
+        return "Multiple choice allowed";
+    return "No choice needed";
+}
+
+void at_least_one() {
+    if (detdata::chs < 1)
+        detdata::chs = 1;
+}
+
+void option_click(const Twins& t, int k, int& series) {
+    using namespace detdata;
+    const chron::StoreView st = chron::store_view(t.kind);
+    const bool rename = k == (t.kind == 1 ? 374 : 437);
+    const int clear_to = rename && t.kind == 0 ? 444 : t.last_opt;
+    for (int j = t.first_opt; j <= clear_to; ++j)
+        b(j).hi = 0;
+    b(k).hi = 1;
+    if (k != t.choose) {
+        b(t.ok).y1 = b(k).y1;
+        b(t.ok).y2 = b(k).y2;
+    }
+    auto field = [&](const char* prompt) {
+        b(t.field).on = 1;
+        b(t.field).label = std::string(kLabel, ' ');
+        mtext(t.prompt) = core::pad(prompt, kLabel);
+    };
+    auto no_field = [&] { b(t.field).on = 0; };
+    auto sel = [&](bool on, bool relabel) {
+        b(t.select).on = on;
+        if (relabel)
+            set_label(t.select, "Select All");
+    };
+    b(t.ok).on = 1;
+    b(t.list).on = 1;
+    const int o = k - t.first_opt; // option offset
+    if (k == t.choose) {
+        b(t.ok).on = 0;
+        no_field();
+        chs = 1;
+        sel(true, true);
+        sccc = std::max(1, st.count - 149);
+        return;
+    }
+    if (t.kind == 1) {
+        switch (o) {
+        case 1:
+            no_field();
+            at_least_one();
+            sel(true, true);
+            break; // Last Year
+        case 2:
+            no_field();
+            chs = 0;
+            b(t.list).on = 0;
+            sel(false, false);
+            break; // not used
+        case 3:
+            field(" New mean name");
+            at_least_one();
+            sel(true, false);
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            no_field();
+            at_least_one();
+            sel(true, true);
+            break;
+        case 8:
+            field("Enter new name");
+            chs = 1;
+            sel(false, false);
+            break;
+        case 9:
+            no_field();
+            chs = 0;
+            b(t.list).on = 0;
+            sel(false, false);
+            break; // Reload
+        case 10:
+            field(" Save file name");
+            at_least_one();
+            sel(true, true);
+            break;
+        case 11:
+            field("PC name prefix");
+            sel(true, true);
+            break;
+        case 12:
+            field("Load saved name");
+            sel(false, true);
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (o) {
+        case 1:
+        case 2:
+            no_field();
+            at_least_one();
+            sel(true, false);
+            break; // Last, Next Year
+        case 3:
+            field(" New mean name");
+            at_least_one();
+            sel(true, false);
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 12:
+            no_field();
+            at_least_one();
+            sel(true, true);
+            break;
+        case 7:
+            field("Enter new name");
+            chs = 1;
+            sel(false, false);
+            break;
+        case 8:
+            no_field();
+            chs = 0;
+            b(t.list).on = 0;
+            sel(false, false);
+            break;
+        case 9:
+            field("New save file name");
+            at_least_one();
+            sel(true, true);
+            break;
+        case 10:
+            field("PC name prefix");
+            sel(true, true);
+            break;
+        case 11:
+            field("Load - Filename?");
+            sel(false, true);
+            break;
+        default:
+            break;
+        }
+    }
+    (void)series;
+}
+
+void series_menu(const Twins& t, int& series) {
+    using namespace detdata;
+    chs = 1;
+    chc(1) = series;
+    for (int k = t.choose + 1; k <= (t.kind == 1 ? 378 : 443); ++k)
+        b(k).hi = 0;
+    b(t.choose).hi = 1;
+    b(t.ok).y1 = b(t.choose).y1;
+    b(t.ok).y2 = b(t.choose).y2;
+    set_label(t.select, "Select All");
+    b(t.select).on = t.kind == 1;
+    if (t.kind == 1)
+        b(t.select).hi = 1;
+    sccc = 1;
+    const int first = t.kind == 1 ? 365 : 427, last = t.kind == 1 ? 384 : 446;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        const chron::StoreView st = chron::store_view(t.kind);
+        gfx::erase();
+        gfx::setclr(15);
+        gfx::messag(t.title, 800, 39);
+        b(t.prev).on = b(t.next).on = st.count > 150;
+        stand::ch_disp(5, st.count, st.name, chs, chc, 1);
+        mess = choice_message(t);
+        gfx::messag(core::rtrim(mess), 200, 155);
+        for (int k = first + 1; k <= last; ++k)
+            stand::but_draw(k, "");
+        if (b(t.field).on)
+            stand::mwrite(t.prompt);
+        crcsutil::mouse_click(t.help, first, last);
+        const int k = mous;
+        if (k == 0)
+            continue;
+        if (k == t.exit)
+            return;
+        if (k == t.list) {
+            const int col = (5 * msx - 1000) / (gright(1) - 200);
+            const int row = 30 * (b(t.list).y1 - msy) / (b(t.list).y1 - b(t.list).y2);
+            const int entry = sccc + 30 * col + row;
+            if (entry >= 1 && entry <= st.count) {
+                series = entry;
+                chron::ch_fil(entry, t.kind);
+            }
+        } else if (k == t.prev) {
+            sccc = std::max(1, sccc - 120);
+        } else if (k == t.next) {
+            sccc = std::min(sccc + 120, st.count - 149);
+        } else if (k == t.select) {
+            if (chs == st.count) {
+                chs = 0;
+                set_label(t.select, "Select All");
+            } else {
+                for (int i = 1; i <= st.count; ++i)
+                    chc(i) = i;
+                chs = st.count;
+                set_label(t.select, "Unselect");
+            }
+        } else if (k == t.field) {
+            const int keep = b(t.select).hi;
+            b(t.select).hi = b(t.ok).hi = 0;
+            stand::but_draw(t.select, "");
+            stand::but_draw(t.ok, "");
+            b(t.field).hi = 1;
+            stand::but_draw(t.field, "");
+            const int lo = t.kind == 1 ? 369 : 430;
+            for (int j = lo; j <= t.last_opt; ++j)
+                if (b(j).hi) {
+                    b(j).hi = 0;
+                    stand::but_draw(j, "");
+                    stand::get_str(t.field);
+                    b(j).hi = 1;
+                    break;
+                }
+            b(t.ok).hi = 1;
+            b(t.field).hi = 0;
+            b(t.select).hi = keep;
+        } else if (k == t.ok) {
+            t.kind == 1 ? chron::met_change(series) : chron::ind_change(series);
+        } else if (k >= t.first_opt && k <= t.last_opt) {
+            option_click(t, k, series);
+        }
+    }
+}
+
+} // namespace
+
+namespace chron {
+
+void ch_fil(int entry, int menu) {
+    using namespace detdata;
+    const Twins& t = menu == 1 ? kMet : kInd;
+    if (single(t)) {
+        chs = 1;
+        chc(1) = entry;
+        return;
+    }
+    if (!toggling(t))
+        return;
+    for (int i = 1; i <= chs; ++i)
+        if (chc(i) == entry) {
+            for (int j = i; j < chs; ++j)
+                chc(j) = chc(j + 1);
+            --chs;
+            if (chs == 0)
+                chc.fill(0);
+            return;
+        }
+    if (chs < chc.size())
+        chc(++chs) = entry;
+}
+
+} // namespace chron
+
+namespace zibprocs {
+
+void met_menu(int& series) { series_menu(kMet, series); }
+void ind_menu(int& series) { series_menu(kInd, series); }
+
+} // namespace zibprocs
