@@ -24,7 +24,8 @@ namespace crcsutil {
 
 // Writes the chosen chronologies (slots detdata::chc(1 .. chs)) as a chronology save file:
 // per chronology a title line of 20 blanks and its short name, then its decade lines as
-// stand::write_ind writes them (site code namc, code "CRN"). Replaces an existing file.
+// stand::write_ind writes them (site code: the chronology's own short name; code "CRN").
+// Replaces an existing file.
 void write_crnsav(std::string_view name);
 
 // Writes the chosen chronologies as an index save file. namc ends holding the short name of the

@@ -1,5 +1,6 @@
 #include "utils/index_file.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,8 +191,14 @@ TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     const auto l = lines_of("saved.crn");
     ASSERT_FALSE(l.empty());
     EXPECT_EQ(l[0], core::pad("", 20) + core::pad("Polar Urals", 20));
-    EXPECT_EQ(l[1].substr(0, 10), "SITE01 -20");
+    // Each block's decade lines carry its own name as site code; namc is untouched.
+    EXPECT_EQ(l[1].substr(0, 10), "Polar  -20");
     EXPECT_EQ(l[1].substr(l[1].size() - 5), "  CRN");
+    const auto yamal = std::find(l.begin(), l.end(), core::pad("", 20) + core::pad("Yamal RCS", 20));
+    ASSERT_NE(yamal, l.end());
+    ASSERT_NE(yamal + 1, l.end());
+    EXPECT_EQ((yamal + 1)->substr(0, 10), "Yamal 1850");
+    EXPECT_EQ(namc, "SITE01");
     icf = 5;
     crcsutil::read_index("saved.crn");
     ASSERT_EQ(icf, 7);
