@@ -308,6 +308,9 @@ void set_stroke(cairo_t* cr, int width, int type) {
     const State& s = st();
     cairo_set_line_width(cr, std::max(double(std::max(width, 1)), s.min_width / s.scale));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Raster outputs draw long polylines fast (a 10000-point curve in a few milliseconds);
+    // EPS keeps exact vector lines whatever this says.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     const Dash& d = dashes[type >= 0 && type < 8 ? type : 0];
     cairo_set_dash(cr, d.d, d.n, 0);
 }
