@@ -1,0 +1,76 @@
+// The figure-set browser on the test page: which entry a click picks (the grid's columns are
+// drawn 733 units wide, and hit-tested with the same width), the entry handed on as previous,
+// and "Save this plot" twice in a row.
+#include "standardiser/browser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "standardiser/tables.h"
+#include "testing/kesta_setup.h"
+#include "testing/workdir.h"
+#include "utils/mouse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+class Browser : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("browser");
+        testsupport::reset_all();
+        kestaprocs::kesta_setup();
+        gfx::test::enable();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    testsupport::WorkDir work_;
+};
+
+// A set without labels or dispatcher: the click's entry becomes the highlighted one (chc(1)),
+// entry 1 leaves, clicks outside the entries change nothing.
+TEST_F(Browser, ClickToEntry) {
+    struct Case {
+        int x, y, entry; // entry 3: the click picked nothing
+    } const cases[] = {
+        {201, 250, 2},                     // just below the first row
+        {1000, 1000, 47},                  // column 1, row 16
+        {932, 1000, 17},                   // last unit of column 0
+        {933, 1000, 47},                   // first unit of column 1
+        {300, 1700, 31},                   // bottom edge: first entry of the next column
+        {1000, 1700, 61}, {2000, 1700, 3}, // bottom edge of the third column: above 90
+        {2398, 1699, 90},                  // the last cell (three columns of 733 end at 2399)
+        {2399, 1699, 3},  {2400, 500, 3},  // right edge: a fourth column
+        {100, 500, 3},                     // outside the grid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        gfx::test::click(c.x, c.y);
+        gfx::test::click(300, 210); // entry 1
+        kestaprocs::tfigs_menu(99);
+        EXPECT_EQ(chc(1), c.entry);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+}
+
+TEST_F(Browser, SaveThisPlotTwiceWritesThePreviousEntryThenEntryTwo) {
+    fs::create_directory("rfigs");
+    for (int k = 0; k < 2; ++k) {
+        gfx::test::click(300, 260); // "Save this plot"
+        gfx::test::click(2800, 52); // "Continue"
+    }
+    gfx::test::click(300, 210);
+    kestaprocs::tfigs_menu(2);
+    EXPECT_TRUE(fs::exists("rfigs/rfig03.eps"));
+    EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+} // namespace
