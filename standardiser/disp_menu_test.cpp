@@ -134,7 +134,8 @@ TEST_F(Display, CurveGridAndStyleButtons) {
     EXPECT_EQ(label(101), lins(15).on ? "On" : "Off");
     EXPECT_EQ(lth, 2);
     EXPECT_EQ(oocol, 1);
-    for (const char* text : {"1st RCS", "Individual RCS Curves", "Line Thickness", "Line description to apply"})
+    for (const char* text :
+         {"1st RCS", "Individual RCS Curves", "Line Thickness", "Line description to apply"})
         EXPECT_EQ(gfx::test::find_text(text), nullptr) << text;
     EXPECT_NE(gfx::test::find_text("Save as Default"), nullptr);
 
@@ -207,18 +208,30 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
         int width;
     };
     const std::vector<Case> cases = {
-        {81, r2 - 10, true, &rdfy, r2 - 10, 4}, {81, r2 - 9, true, &rdfy, r1, 4},
-        {81, -1, true, &rdfy, r1, 4},           {81, 0, true, &rdfy, 0, 4},
-        {82, r1 + 9, true, &rdly, r2, 4},       {82, r1 + 10, true, &rdly, r1 + 10, 4},
-        {82, r2 + 1, true, &rdly, r2, 4},       {83, c1 - 1, true, &cdfy, c1, 5},
-        {83, c2 - 10, true, &cdfy, c2 - 10, 5}, {83, c2 - 9, true, &cdfy, c1, 5},
-        {84, c1 + 9, true, &cdly, c2, 4},       {84, c1 + 10, true, &cdly, c1 + 10, 4},
-        {84, xly + 1, true, &cdly, c2, 4},      {85, 4, true, &cdsp, sp, 4},
-        {85, 5, true, &cdsp, 5, 4},             {85, 9999, true, &cdsp, 9999, 4},
-        {85, 10000, true, &cdsp, sp, 4},        {86, fy(tree) - 1, true, &tdfy, t1, 5},
-        {86, t2 - 10, true, &tdfy, t2 - 10, 5}, {86, t2 - 9, true, &tdfy, t1, 5},
-        {87, t1 + 9, true, &tdly, t2, 5},       {87, ly(tree) + 1, true, &tdly, t2, 5},
-        {87, t1 + 10, true, &tdly, t1 + 10, 5}, {84, c1 + 20, false, &cdly, c2, 4},
+        {81, r2 - 10, true, &rdfy, r2 - 10, 4},
+        {81, r2 - 9, true, &rdfy, r1, 4},
+        {81, -1, true, &rdfy, r1, 4},
+        {81, 0, true, &rdfy, 0, 4},
+        {82, r1 + 9, true, &rdly, r2, 4},
+        {82, r1 + 10, true, &rdly, r1 + 10, 4},
+        {82, r2 + 1, true, &rdly, r2, 4},
+        {83, c1 - 1, true, &cdfy, c1, 5},
+        {83, c2 - 10, true, &cdfy, c2 - 10, 5},
+        {83, c2 - 9, true, &cdfy, c1, 5},
+        {84, c1 + 9, true, &cdly, c2, 4},
+        {84, c1 + 10, true, &cdly, c1 + 10, 4},
+        {84, xly + 1, true, &cdly, c2, 4},
+        {85, 4, true, &cdsp, sp, 4},
+        {85, 5, true, &cdsp, 5, 4},
+        {85, 9999, true, &cdsp, 9999, 4},
+        {85, 10000, true, &cdsp, sp, 4},
+        {86, fy(tree) - 1, true, &tdfy, t1, 5},
+        {86, t2 - 10, true, &tdfy, t2 - 10, 5},
+        {86, t2 - 9, true, &tdfy, t1, 5},
+        {87, t1 + 9, true, &tdly, t2, 5},
+        {87, ly(tree) + 1, true, &tdly, t2, 5},
+        {87, t1 + 10, true, &tdly, t1 + 10, 5},
+        {84, c1 + 20, false, &cdly, c2, 4},
         {86, t1 + 1, false, &tdfy, t1, 5},
     };
     for (const Case& c : cases) {
@@ -237,7 +250,8 @@ TEST_F(Display, TypedRangesKeepTheirBounds) {
     trc = 2;
     crcsutil::new_chron(0);
     ASSERT_NE(dly(12), sly(12));
-    for (const auto& [typed, want] : std::vector<std::pair<int, int>>{{dly(12) + 1, dly(12) - 5}, {dly(12), dly(12)}}) {
+    for (const auto& [typed, want] :
+         std::vector<std::pair<int, int>>{{dly(12) + 1, dly(12) - 5}, {dly(12), dly(12)}}) {
         rdly = dly(12) - 5;
         click(82);
         gfx::test::keys(std::to_string(typed) + "\r");
