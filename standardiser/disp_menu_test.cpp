@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/program.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "platform/gfx.h"
@@ -57,6 +58,7 @@ class Display : public ::testing::Test {
     void TearDown() override {
         gfx::test::clear_script();
         gfx::test::enable(false);
+        core::set_program(core::Program::kesta);
         work_.leave();
     }
     static void click(int k) {
@@ -329,6 +331,30 @@ TEST_F(Display, SaveAsDefaultWritesTheOptionsFile) {
     run_disp();
     EXPECT_FALSE(fs::exists(crcsutil::kDefaultFile));
     EXPECT_EQ(gfx::test::find_text("Save as Default"), nullptr);
+}
+
+TEST_F(Display, CurveFitMenuOpensItInSylvorOnly) {
+    // Kesta: "Display Opt" is hidden in the curve-fit menu; a click where it stands does nothing.
+    load();
+    click(34);
+    click(23);
+    kestaprocs::detrend_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::find_text("Display Opt"), nullptr);
+
+    // Sylvor: shown and drawn; it opens the display menu, without "Save as Default".
+    core::set_program(core::Program::sylvor);
+    fs::remove(crcsutil::kDefaultFile); // Sylvor's options file has its own layout
+    load();
+    click(34);
+    click(73);
+    click(67);
+    click(23);
+    kestaprocs::detrend_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_NE(gfx::test::find_text("Display Opt"), nullptr);
+    EXPECT_EQ(label(73), "Off");
+    EXPECT_EQ(b(66).on, 0);
 }
 
 } // namespace
