@@ -1,12 +1,15 @@
 #include <algorithm>
 
+#include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/sort.h"
 #include "series/store.h"
+#include "standardiser/disp_menu.h"
 #include "standardiser/rcs_menu.h"
+#include "standardiser/save_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -55,6 +58,7 @@ void draw() {
     bhigh = 14;
     stand::but_draw(31, "");
     stand::but_draw(33, "");
+    stand::but_draw(34, ""); // "Display Opt", shown in Sylvor only
     for (int k = kFirstCurve; k <= 52; ++k)
         stand::but_draw(k, "");
     stand::mwrite(41);
@@ -113,8 +117,14 @@ void action(int k) {
     case 26:
         crcsutil::new_chron(0);
         break;
+    case 31:
+        save_menu();
+        break;
     case 33:
         crcsutil::plot_ps(1);
+        break;
+    case 34:
+        disp_menu(); // shown in Sylvor only
         break;
     case 49:
         choose_curve(49);
@@ -149,8 +159,7 @@ void action(int k) {
             ++cc;
         break;
     default:
-        // 24 (file grid), 31 (save menu) and 58 (tree grid) open menus that are not part of the
-        // program yet.
+        // 24 (file grid) and 58 (tree grid) open menus that are not part of the program yet.
         shared_option(k);
         break;
     }
@@ -167,7 +176,8 @@ void detrend_menu() {
     for (int k : {17, 51, 52})
         b(k).on = 0;
     choose_curve(idt + kFirstCurve);
-    b(34).on = 0;
+    if (!core::sylvor())
+        b(34).on = 0;
     b(38).on = 0;
     crcsutil::det_default();
     show_code(1, itnlab, itn);

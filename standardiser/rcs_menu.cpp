@@ -10,6 +10,8 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "standardiser/disp_menu.h"
+#include "standardiser/save_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -237,12 +239,18 @@ void rcs_action(int k) {
     case 33:
         crcsutil::plot_ps(1);
         break;
+    case 31:
+        save_menu();
+        break;
+    case 34:
+        disp_menu();
+        break;
     case 38:
         crcsutil::write_default();
         break;
     default:
-        // 24 (file grid), 31 (save), 34 (display), 35 (RCS selection) and 36 (tree menu) open
-        // menus that are not part of the program yet.
+        // 24 (file grid), 35 (RCS selection) and 36 (tree menu) open menus that are not part of
+        // the program yet.
         shared_option(k);
         break;
     }

@@ -1,0 +1,399 @@
+// The save menu driven on the test page over a fixture list of 80 synthetic series with a pith
+// file: the chronology file in both formats, new and appended, read back; typed directories and
+// names; the series files and the pith file in every raw layout and in the chosen sort order,
+// read back with the raw readers; which choices each method offers; the menu opened from the
+// RCS and curve-fit menus.
+#include "standardiser/save_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/sort.h"
+#include "series/store.h"
+#include "standardiser/rcs_menu.h"
+#include "standardiser/tables.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "utils/index_file.h"
+#include "utils/list_file.h"
+#include "utils/screens.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+constexpr int kSeries = 80;
+
+// Lines of a text file.
+std::vector<std::string> lines_of(const fs::path& p) {
+    std::istringstream in(fixtures::slurp(p));
+    std::vector<std::string> v;
+    for (std::string line; std::getline(in, line);)
+        v.push_back(line);
+    return v;
+}
+
+class Save : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("save");
+        testsupport::reset_all();
+        kestaprocs::kesta_setup();
+        testsupport::open_test_page();
+        // Names out of alphabetical order, pith years before the first rings.
+        std::string rwl, pth;
+        for (int i = 1; i <= kSeries; ++i) {
+            std::vector<int> v;
+            const int n = 40 + i % 30;
+            for (int j = 1; j <= n; ++j)
+                v.push_back(80 + static_cast<int>(250 * std::exp(-j / 25.0)) + (i * 37 + j * 11) % 40);
+            const std::string name = fixtures::fmt("S%03d", (i * 37) % 100);
+            const int first = 1850 + (i * 7) % 40;
+            rwl += fixtures::tucson(name, first, v, 999);
+            pth += fixtures::pith_line(name, first - 1 - i % 5, 0.1 * (i % 4 + 1));
+        }
+        fixtures::write_file("site.rwl", rwl);
+        fixtures::write_file("site.pth", pth);
+        fixtures::write_file("ars.fil", "site.rwl\n");
+        fs::create_directory("work");
+        lnam = "ars.fil";
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        gfx::test::enable(false);
+        core::set_program(core::Program::kesta);
+        work_.leave();
+    }
+    static void click(int k) {
+        const auto& btn = b(k);
+        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
+    }
+    static std::string label(int k) { return core::rtrim(b(k).label); }
+    // Loads the list's file and builds its chronology, as the RCS menu does on entry.
+    static void load() {
+        crcsutil::install_screens();
+        crcsutil::start_init();
+    }
+    // Runs the save menu over the queued clicks, closed by "Exit".
+    static void run_save() {
+        click(199);
+        kestaprocs::save_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
+    load();
+    click(211); // mean RCS curve
+    click(215); // chronology
+    click(204);
+    click(204); // appended
+    run_save();
+    EXPECT_EQ(label(211), "On");
+    EXPECT_EQ(b(215).hi, 1);
+    ASSERT_TRUE(fs::exists("work/crns.crn"));
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    ASSERT_EQ(icf, 4);
+    // Blocks in choice order: the curve by age from age sfy(12), then the chronology by year.
+    for (int s : {1, 3}) {
+        EXPECT_EQ(cfy(s), sfy(12)) << s;
+        EXPECT_EQ(cly(s), sly(12)) << s;
+        for (int a = sfy(12); a <= sly(12); ++a)
+            ASSERT_NEAR(crn(a - sfy(12) + 1, s), mval(a, 12), 0.0005 + 1e-9) << s << " age " << a;
+    }
+    for (int s : {2, 4}) {
+        EXPECT_EQ(cfy(s), xfy) << s;
+        EXPECT_EQ(cly(s), xly) << s;
+        for (int i = 1; i <= xyr; ++i) {
+            ASSERT_NEAR(crn(i, s), xcrn(i, 12), 0.0005 + 1e-9) << s << " row " << i;
+            ASSERT_EQ(num(i, s), xnum(i, 12)) << s << " row " << i;
+        }
+    }
+
+    // "New File": the save replaces what was there.
+    click(201);
+    click(204);
+    run_save();
+    EXPECT_EQ(append, 0);
+    EXPECT_EQ(label(201), "New File");
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    EXPECT_EQ(icf, 2);
+    click(201);
+    run_save();
+    EXPECT_EQ(append, 1);
+    EXPECT_EQ(label(201), "Append");
+}
+
+TEST_F(Save, ColumnChronologyNewAndAppended) {
+    load();
+    click(200);
+    click(215);
+    click(217); // smoothed chronology
+    click(204);
+    run_save();
+    EXPECT_EQ(cft, 2);
+    EXPECT_EQ(label(200), "Column Format");
+    EXPECT_EQ(core::rtrim(mtext(12)), ".col");
+    EXPECT_NE(gfx::test::find_text(".col"), nullptr);
+    ASSERT_TRUE(fs::exists("work/crns.col"));
+    EXPECT_FALSE(fs::exists("work/crns.crn"));
+    // Three header lines, the heading, then one row a year: year, depth, chronology, smoothed.
+    auto rows = lines_of("work/crns.col");
+    ASSERT_EQ(static_cast<int>(rows.size()), 4 + xyr);
+    EXPECT_EQ(rows[3], "  Year  num    STD CRNsmo");
+    for (int i = 1; i <= xyr; ++i) {
+        std::istringstream r(rows[static_cast<std::size_t>(3 + i)]);
+        int year = 0, depth = 0;
+        double value = 0, smooth = 0;
+        r >> year >> depth >> value >> smooth;
+        ASSERT_EQ(year, xfy + i - 1);
+        ASSERT_EQ(depth, xnum(i, 12));
+        ASSERT_NEAR(value, xcrn(i, 12), 0.0005 + 1e-9);
+        ASSERT_NEAR(smooth, xcsm(i, 12), 0.0005 + 1e-9);
+    }
+
+    click(204); // appended: a second table after the first
+    run_save();
+    rows = lines_of("work/crns.col");
+    EXPECT_EQ(static_cast<int>(rows.size()), 2 * (4 + xyr));
+    EXPECT_EQ(rows[static_cast<std::size_t>(4 + xyr + 3)], "  Year  num    STD CRNsmo");
+
+    click(200); // back to Tucson
+    run_save();
+    EXPECT_EQ(cft, 1);
+    EXPECT_EQ(label(200), "Tucson CRN");
+    EXPECT_EQ(core::rtrim(mtext(12)), ".crn");
+}
+
+TEST_F(Save, TypedDirectoriesAndNames) {
+    load();
+    struct Case {
+        int k;
+        std::string keys;
+        const std::string* var;
+        std::string want, shown;
+    };
+    const std::vector<Case> cases = {
+        {203, "mychron\r", &namc, "mychron", "mychron"},
+        {203, "a\r", &namc, "mychron", "mychron"}, // fewer than two keys: kept
+        {203, "ab\r", &namc, "crns", "crns"},      // fewer than three characters: the default
+        {202, "ab\r", &dirc, "work", "work"},
+        {208, "xy\r", &namr, "rawdata", "rawdata"},
+        {207, "zz\r", &dirr, "work", "work"},
+        {208, "trees\r", &namr, "trees", "trees"},
+        {207, "outdir\r", &dirr, "outdir", "outdir"},
+        {203, "abcdefghijklmnopqrstuvwxy\r", &namc, "abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy"},
+        {202, "outdir\r", &dirc, "outdir", "outdir"},
+    };
+    for (const Case& c : cases) {
+        click(c.k);
+        gfx::test::keys(c.keys);
+        run_save();
+        EXPECT_EQ(*c.var, c.want) << c.k << " " << c.keys;
+        EXPECT_EQ(label(c.k), c.shown) << c.k << " " << c.keys;
+    }
+    // The files go where the fields say, named by the first 20 characters.
+    fs::create_directory("outdir");
+    click(215);
+    click(204);
+    click(219);
+    click(206);
+    run_save();
+    EXPECT_TRUE(fs::exists("outdir/abcdefghijklmnopqrst.crn"));
+    EXPECT_TRUE(fs::exists("outdir/trees.rww"));
+    EXPECT_TRUE(fs::exists("outdir/trees.pth"));
+}
+
+TEST_F(Save, SeriesFilesInSortOrderReadBackInEveryLayout) {
+    for (int layout = 1; layout <= 3; ++layout) {
+        kestaprocs::kesta_setup();
+        load();
+        ASSERT_EQ(tst, 4);
+        click(209); // "Tree Name"
+        for (int i = 1; i < layout; ++i)
+            click(205);
+        click(219); // measurements, with the pith file
+        click(223); // indices
+        click(206);
+        run_save();
+        ASSERT_EQ(rft, layout);
+        EXPECT_EQ(label(205), rftlab(layout));
+        EXPECT_EQ(tst, 5);
+        EXPECT_EQ(label(209), "Tree Name");
+        for (const char* f : {"work/rawdata.rww", "work/rawdata.ind", "work/rawdata.pth"})
+            ASSERT_TRUE(fs::exists(f)) << f << " layout " << layout;
+        for (const char* f : {"work/rawdata.trn", "work/rawdata.sfm", "work/rawdata.crv", "work/rawdata.res"})
+            EXPECT_FALSE(fs::exists(f)) << f;
+
+        // What was saved, in name order.
+        struct Tree {
+            std::string name;
+            int first, pith;
+            std::vector<double> widths, indices;
+        };
+        std::vector<Tree> want;
+        for (int k = 1; k <= nc; ++k) {
+            const int s = tre(k);
+            Tree t{nam(s), fy(s), pth(s), {}, {}};
+            for (int j = 1; j <= yr(s); ++j) {
+                t.widths.push_back(x(ring_pos(s, j)));
+                t.indices.push_back(dx(ring_pos(s, j)));
+            }
+            want.push_back(t);
+        }
+        for (std::size_t k = 1; k < want.size(); ++k)
+            ASSERT_LT(want[k - 1].name, want[k].name);
+
+        // Thousandths; Tucson files write 999 (the end marker of hundredths files) as 998,
+        // compact files may be in hundredths.
+        const double tol = (layout == 1 ? 0.0015 : layout == 3 ? 0.005 : 0.0005) + 1e-9;
+        nc = 0;
+        ASSERT_TRUE(stand::read_rft("work/rawdata.rww")) << layout;
+        ASSERT_EQ(nc, kSeries);
+        for (int i = 1; i <= nc; ++i) {
+            const Tree& t = want[static_cast<std::size_t>(i - 1)];
+            ASSERT_EQ(nam(i), t.name) << layout;
+            ASSERT_EQ(fy(i), t.first);
+            ASSERT_EQ(pth(i), t.pith) << t.name;
+            ASSERT_EQ(yr(i), static_cast<int>(t.widths.size()));
+            for (int j = 1; j <= yr(i); ++j)
+                ASSERT_NEAR(x(ring_pos(i, j)), t.widths[static_cast<std::size_t>(j - 1)], tol);
+        }
+        nc = 0;
+        ASSERT_TRUE(stand::read_rft("work/rawdata.ind")) << layout;
+        ASSERT_EQ(nc, kSeries);
+        for (int i = 1; i <= nc; ++i) {
+            const Tree& t = want[static_cast<std::size_t>(i - 1)];
+            ASSERT_EQ(nam(i), t.name);
+            for (int j = 1; j <= yr(i); ++j)
+                ASSERT_NEAR(x(ring_pos(i, j)), t.indices[static_cast<std::size_t>(j - 1)], tol) << layout;
+        }
+        for (const auto& f : fs::directory_iterator("work"))
+            fs::remove(f.path());
+    }
+}
+
+TEST_F(Save, NoSeriesChosenWritesNoSeriesFile) {
+    load();
+    click(206);
+    run_save();
+    EXPECT_TRUE(fs::is_empty("work"));
+}
+
+TEST_F(Save, ChoicesFollowTheMethod) {
+    load();
+    // RCS, one curve, signal-free on, standard chronology.
+    b(218).hi = 1;
+    b(218).label = core::pad("On", kLabel);
+    run_save();
+    for (int k : {211, 212, 213, 214, 221})
+        EXPECT_EQ(b(k).on, 1) << k;
+    for (int k : {218, 224})
+        EXPECT_EQ(b(k).on, 0) << k;
+    EXPECT_EQ(b(218).hi, 0); // switched off while hidden
+    EXPECT_NE(gfx::test::find_text("Mean RCS curve"), nullptr);
+    EXPECT_NE(gfx::test::find_text(".sfm"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Save Multiple Series"), nullptr);
+    EXPECT_EQ(gfx::test::find_text(".res"), nullptr);
+
+    // Several curves: the multiple-series choice is offered.
+    src = 2;
+    click(218);
+    run_save();
+    EXPECT_EQ(b(218).on, 1);
+    EXPECT_EQ(b(218).hi, 1);
+
+    // A curve fit without signal-free, ARS chronology: a hidden choice keeps its state and
+    // cannot be clicked.
+    idt = 2;
+    sfo = 1;
+    jrb = 3;
+    b(212).hi = 1;
+    click(212);
+    click(221);
+    click(224);
+    run_save();
+    for (int k : {211, 212, 213, 214, 218, 221})
+        EXPECT_EQ(b(k).on, 0) << k;
+    EXPECT_EQ(b(212).hi, 1);
+    EXPECT_EQ(b(221).hi, 0);
+    EXPECT_EQ(b(224).on, 1);
+    EXPECT_EQ(b(224).hi, 1);
+    EXPECT_EQ(gfx::test::find_text("Mean RCS curve"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Tree AR Indices"), nullptr);
+}
+
+TEST_F(Save, SortCycleAndResort) {
+    load();
+    tst = 5;
+    click(209);
+    run_save();
+    EXPECT_EQ(tst, 6);
+    EXPECT_EQ(label(209), "Pith Year");
+    for (int k = 2; k <= nc; ++k)
+        ASSERT_LE(pth(tre(k - 1)), pth(tre(k)));
+    click(209); // Kesta offers six sorts
+    run_save();
+    EXPECT_EQ(tst, 1);
+    EXPECT_EQ(label(209), "Not Sorted");
+    for (int k = 1; k <= nc; ++k)
+        ASSERT_EQ(tre(k), k);
+
+    core::set_program(core::Program::sylvor);
+    tst = 6;
+    click(209);
+    click(209);
+    run_save();
+    EXPECT_EQ(tst, 1); // through "Last Year"
+    tst = 6;
+    click(209);
+    run_save();
+    EXPECT_EQ(tst, 7);
+    EXPECT_EQ(label(209), "Last Year");
+}
+
+TEST_F(Save, OpenedFromBothDetrendingMenus) {
+    // RCS menu: "Save Data", the chronology on, "Save CRN", "Exit", "Quit".
+    click(31);
+    click(215);
+    click(204);
+    click(199);
+    click(23);
+    kestaprocs::rcs_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_TRUE(fs::exists("work/crns.crn"));
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    EXPECT_EQ(icf, 1);
+
+    // Curve-fit menu: its chronology, as a column file.
+    fs::remove("work/crns.crn");
+    crcsutil::start_init();
+    click(31);
+    click(200);
+    click(204);
+    click(199);
+    click(23);
+    kestaprocs::detrend_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_TRUE(fs::exists("work/crns.col"));
+    EXPECT_EQ(b(211).on, 0); // no RCS curve items for a curve fit
+}
+
+} // namespace

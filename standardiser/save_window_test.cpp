@@ -1,0 +1,86 @@
+// Kesta's display and save menus in a real window under Xvfb: started in a copy of the demo
+// directory, into the RCS menu, "Calc CRN", the display menu (the chronology line off), the save
+// menu (the chronology on, "Save CRN" into work/), back out with "Exit" and "Quit" twice; the
+// chronology file reads back and the program exits 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/xvfb.h"
+#include "utils/index_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::xvfb::read_file;
+
+const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
+                           R"SH(sleep 1
+at 1500 1000  # an empty spot
+at 2700 352   # "Detrend" beside "RCS Detrend"
+at 1500 1000  # an empty spot (a message of the engine, if one shows)
+at 190 437    # Calc CRN
+at 1500 1000  # an empty spot
+at 190 677    # Display Opt
+at 580 822    # "Chronology" off
+at 2820 52    # Exit
+at 190 517    # Save Data
+at 660 562    # "Chronology" on
+at 2340 822   # Save CRN
+at 1500 1900  # an empty spot (an error box, if one shows)
+at 2670 52    # Exit
+at 2760 52    # Quit: back to the start menu
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+
+class SaveWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
+            GTEST_SKIP() << why;
+        if (!fs::exists(kesta_))
+            GTEST_SKIP() << "kesta not built";
+        fs::create_directories(out_);
+        std::ofstream(out_ / "drive.sh") << script;
+    }
+    void TearDown() override {
+        gfx::test::enable(false);
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+
+    ::testing::AssertionResult run() {
+        return testsupport::xvfb::run(out_ / "drive.sh", kesta_, work_, out_, "", 120, [this] {
+            std::error_code ec;
+            fs::remove_all(work_, ec);
+            fs::create_directories(work_);
+            fs::copy(fs::path(TR_SOURCE_DIR) / "demo", work_, fs::copy_options::recursive);
+        });
+    }
+
+    fs::path kesta_ = fs::path(TR_BINARY_DIR) / "kesta";
+    fs::path out_ = fs::temp_directory_path() / ("save_window_" + std::to_string(getpid()));
+    fs::path work_ = out_ / "work";
+};
+
+TEST_F(SaveWindow, CalcDisplaySaveChronologyQuit) {
+    ASSERT_TRUE(run());
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    const fs::path crn = work_ / "work" / "crns.crn";
+    ASSERT_TRUE(fs::exists(crn));
+    // The chronology reads back with the program's reader of chronology files.
+    testsupport::reset_all();
+    testsupport::open_test_page();
+    crcsutil::read_index(crn.string());
+    EXPECT_EQ(detdata::icf, 1);
+    EXPECT_GT(detdata::cyr(1), 100);
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+} // namespace
