@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "compare/chrondata.h"
 #include "core/fields.h"
 #include "core/text.h"
@@ -57,7 +59,8 @@ void rg_repj(int n, const RegFit& fit) {
             gfx::messag(p.own ? std::string(p.own) : core::sub(mess, p.from, p.to - p.from + 1), p.x, y);
         y += step;
         if (jon)
-            jf.put(" " + mess.substr(0, static_cast<std::size_t>(len)), "Write ", "Journal.prn");
+            jf.put(fmt::format(" {}", mess.substr(0, static_cast<std::size_t>(len))), "Write ",
+                   "Journal.prn");
     };
     const std::vector<Piece> wide = {{1, 60, 200}}, widest = {{1, 80, 200}};
     const std::vector<Piece> row = {
@@ -67,31 +70,30 @@ void rg_repj(int n, const RegFit& fit) {
         return core::pad(kind == 1 ? detdata::mnam(s) : detdata::wnam(s), 20);
     };
 
-    line("Predictand Y = " + name(detdata::toplin, xco(1)), 40, {{1, 40, 200}});
-    line("Years=" + iw(n, 4) + "  Constant " + iw(c, 1) + "  Predictors" + iw(xrf, 3) + "  Mode " +
-             iw(rgmod, 1),
+    line(fmt::format("Predictand Y = {}", name(detdata::toplin, xco(1))), 40, {{1, 40, 200}});
+    line(fmt::format("Years={}  Constant {}  Predictors{}  Mode {}", iw(n, 4), iw(c, 1), iw(xrf, 3),
+                     iw(rgmod, 1)),
          60, wide);
     if (xrf == 1) {
         const double b = fit.b(c + 1);
         const double r = (b < 0 ? -1.0 : 1.0) * std::sqrt(std::max(fit.rsq, 0.0));
-        line("  r =" + fw(r, 9) + std::string(23, ' ') + "Two-tailed test:", 60, wide);
+        line(fmt::format("  r ={}{:23}Two-tailed test:", fw(r, 9), ""), 60, wide);
     }
-    line("Rsq =" + fw(fit.rsq, 9) + "  F =" + fw(fit.f, 12) + "  Prob (param) =" + fw(fit.pf, 9) + " " +
-             mark(fit.pf),
+    line(fmt::format("Rsq ={}  F ={}  Prob (param) ={} {}", fw(fit.rsq, 9), fw(fit.f, 12), fw(fit.pf, 9),
+                     mark(fit.pf)),
          60, {{1, 32, 200}, {34, 60, 1400}});
     if (rgmod > 0)
-        line(std::string(34, ' ') + "Prob (perm)  =" + fw(fit.pfp, 9) + " " + mark(fit.pfp), 60,
-             {{35, 60, 1400}}, 90);
-    line(std::string("Regression coefficients:") + (itail == 1 ? " Two" : " One") + "-tailed test", 60, wide);
+        line(fmt::format("{:34}Prob (perm)  ={} {}", "", fw(fit.pfp, 9), mark(fit.pfp)), 60, {{35, 60, 1400}},
+             90);
+    line(fmt::format("Regression coefficients:{}-tailed test", itail == 1 ? " Two" : " One"), 60, wide);
     if (rgmod == 1)
-        line("Permutations of raw data:" + iw(nperm, 6), 60, wide);
+        line(fmt::format("Permutations of raw data:{}", iw(nperm, 6)), 60, wide);
     else if (rgmod == 2)
-        line("Permutations of residuals:" + iw(nperm, 6), 60, wide);
+        line(fmt::format("Permutations of residuals:{}", iw(nperm, 6)), 60, wide);
     else
         line("No permutation test", 60, wide);
     line(rule, 60, wide);
-    line("Variable" + std::string(22, ' ') + "Beta" + std::string(10, ' ') + "t" + "     P-perm    P-param",
-         80,
+    line(fmt::format("Variable{:22}Beta{:10}t     P-perm    P-param", "", ""), 80,
          {{0, 0, 200, "Variable"},
           {0, 0, 1000, "Beta"},
           {0, 0, 1320, "t"},
@@ -99,16 +101,16 @@ void rg_repj(int n, const RegFit& fit) {
           {0, 0, 1820, "P_Param"}});
     line(rule, 80, widest);
     if (c == 1)
-        line("X    Intercept" + std::string(10, ' ') + fw(fit.b(1), 11) + fw(fit.t(1), 11) +
-                 std::string(12, ' ') + fw(fit.p(1), 11) + " ",
+        line(fmt::format("X    Intercept{:10}{}{}{:12}{} ", "", fw(fit.b(1), 11), fw(fit.t(1), 11), "",
+                         fw(fit.p(1), 11)),
              80, row);
     for (int k = 1; k <= xrf; ++k) {
         const int j = k + c;
         std::string perm(12, ' ');
         if (rgmod > 0)
             perm = fw(fit.q(j), 11) + mark(fit.q(j));
-        line("X" + iw(k, 2) + "  " + core::pad(name(detdata::botlin, xro(k)), 18) + " " + fw(fit.b(j), 11) +
-                 fw(fit.t(j), 11) + perm + fw(fit.p(j), 11) + mark(fit.p(j)),
+        line(fmt::format("X{}  {} {}{}{}{}{}", iw(k, 2), core::pad(name(detdata::botlin, xro(k)), 18),
+                         fw(fit.b(j), 11), fw(fit.t(j), 11), perm, fw(fit.p(j), 11), mark(fit.p(j))),
              80, row);
     }
     line(rule, 80, widest);
