@@ -147,12 +147,10 @@ void chron_menu() {
             b(359).on = b(351).hi;
             break;
         case 353:
-            if (xc_menu)
-                xc_menu();
+            xc_menu();
             break;
         case 354:
-            if (rg_menu)
-                rg_menu();
+            rg_menu();
             break;
         case 356:
             chrondata::drawon = 1;

@@ -1,8 +1,6 @@
 // Sylvor's comparison menu and its climate and index series menus.
 #pragma once
 
-#include <functional>
-
 namespace zibprocs {
 
 // The comparison menu: reloads the bank from "crns.crn" and the climate store from "clim.fil",
@@ -22,8 +20,9 @@ void switch_kind(bool top, int& topn, int& botn);
 void met_menu(int& series);
 void ind_menu(int& series);
 
-// The cross-correlation and regression menus, attached by the modules that build them.
-inline std::function<void()> xc_menu, rg_menu;
+// The cross-correlation menu (comparison button 353) and the regression menu (button 354).
+void xc_menu();
+void rg_menu();
 
 } // namespace zibprocs
 

@@ -1,5 +1,7 @@
 // Button and message records of the comparison menu (buttons 340-359, messages 45-50) and of the
-// climate and index series menus (buttons 365-384 and 427-446, prompt messages 43 and 42).
+// climate and index series menus (buttons 365-384 and 427-446, prompt messages 43 and 42), of the
+// cross-correlation menu (buttons 389-406) and of the regression menu (buttons 410-423, messages
+// 290-295).
 #pragma once
 
 #include <string>

@@ -1,0 +1,344 @@
+#include "compare/rg_menu.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "compare/chrondata.h"
+#include "compare/menu.h"
+#include "compare/regression.h"
+#include "compare/rg_report.h"
+#include "compare/stores.h"
+#include "core/fields.h"
+#include "core/message.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "utils/mouse.h"
+
+namespace chron {
+
+namespace {
+
+using detdata::b;
+
+constexpr int kPasses = 10000;
+
+void set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
+std::string i4(int v) { return core::fmt_i(v, 4, core::Ovf::stars); }
+bool hi(int k) { return b(k).hi != 0; }
+
+// The list in use is the climate list while the chosen side's line shows climate series.
+bool climate_list() { return (hi(415) && detdata::toplin == 1) || (hi(416) && detdata::botlin == 1); }
+// Columns of the list: 8 for climate names (12 past 240 names, so every one can be chosen), 6
+// for the bank.
+int list_cols(bool climate) { return climate ? (detdata::mcf > 240 ? 12 : 8) : 6; }
+
+void mode_label() {
+    set_label(422, chrondata::rgmlab(chrondata::rgmod + 1));
+    b(423).on = chrondata::rgmod > 0 ? 1 : 0;
+}
+
+void ok_beside(int k) {
+    b(419).on = 1;
+    b(419).y1 = b(k).y1;
+    b(419).y2 = b(k).y2;
+}
+
+void draw_list() {
+    using namespace detdata;
+    gfx::messag(hi(415) ? "Single choice" : "Multiple choice", b(410).x1, b(410).y1 - 45);
+    const bool clim = climate_list();
+    const int cols = list_cols(clim);
+    const int count = clim ? mcf : icf;
+    const core::Vec1<int>& chosen = hi(415) ? chrondata::xco : chrondata::xro;
+    const int nch = hi(415) ? chrondata::xcf : chrondata::xrf;
+    if (cols == 12) {
+        // names cut to what a cell of 183 units holds
+        static core::Vec1<std::string> cut(kMetSeries);
+        for (int s = 1; s <= count; ++s)
+            cut(s) = core::cut(mnam(s), 8);
+        stand::ch_disp(cols, count, cut, nch, chosen, 1);
+    } else {
+        stand::ch_disp(cols, count, clim ? mnam : wnam, nch, chosen, 1);
+    }
+}
+
+void list_click() {
+    using namespace detdata;
+    const bool clim = climate_list();
+    const int c = list_cols(clim);
+    const int count = clim ? mcf : icf;
+    const int col = static_cast<int>(static_cast<double>(msx - 200) * c / (gright(1) - 200));
+    const int row = static_cast<int>(static_cast<double>(b(410).y1 - msy) * 30 / (b(410).y1 - b(410).y2));
+    int entry = 30 * col + row + 1;
+    if (entry >= 1 && entry <= count)
+        ch_rg(entry);
+}
+
+// Stores one result series (fitted values or residuals) in the predictand's store.
+void store_result(const StoreView& st, const char* stem, bool fitted, int n, const core::Vec1<int>& flag) {
+    using namespace chrondata;
+    const int s = ++st.count;
+    st.name(s) = std::string(stem) + core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
+    st.first(s) = rgfy;
+    st.last(s) = rgly;
+    st.len(s) = n;
+    for (int y = 1, t = 0; y <= st.rows; ++y) {
+        const bool in = y <= n && flag(y) == 1;
+        if (in) {
+            ++t;
+            st.val(y, s) = fitted ? rgy(t) - rgr(t) : rgr(t);
+        } else {
+            st.val(y, s) = y <= n ? st.missing : 0.0;
+        }
+        st.ok(y, s) = in ? 1 : 0;
+        if (st.depth)
+            (*st.depth)(y, s) = 0;
+    }
+}
+
+} // namespace
+
+void rg_mnmx(int& fy, int& ly) {
+    using namespace chrondata;
+    auto span = [](int kind, const core::Vec1<int>& list, int count, int& f, int& l) {
+        const StoreView st = store_view(kind);
+        f = INT_MIN;
+        l = INT_MAX;
+        for (int i = 1; i <= count; ++i) {
+            const int s = list(i);
+            if (s < 1 || s > st.cap)
+                continue;
+            f = std::max(f, st.first(s));
+            l = std::min(l, st.last(s));
+        }
+    };
+    int f1, l1, f2, l2;
+    span(detdata::toplin, xco, xcf, f1, l1);
+    span(detdata::botlin, xro, xrf, f2, l2);
+    fy = std::max(f1, f2);
+    ly = std::min(l1, l2);
+    set_label(411, i4(fy));
+    set_label(412, i4(ly));
+}
+
+void ch_rg(int& n) {
+    using namespace chrondata;
+    if (hi(415)) {
+        xco(1) = n;
+        xcf = 1;
+    } else if (hi(416)) {
+        int at = 0;
+        for (int i = 1; i <= xrf && at == 0; ++i)
+            if (xro(i) == n)
+                at = i;
+        if (at > 0) {
+            for (int i = at; i < xrf; ++i)
+                xro(i) = xro(i + 1);
+            --xrf;
+        } else if (xrf < kTable) {
+            xro(++xrf) = n;
+        }
+    }
+    rg_mnmx(rgfy, rgly);
+}
+
+void rg_given() {
+    using namespace chrondata;
+    const StoreView ys = store_view(detdata::toplin), xs = store_view(detdata::botlin);
+    bool loaded = xcf >= 1 && xco(1) >= 1 && xco(1) <= ys.count;
+    for (int i = 1; i <= xrf; ++i)
+        loaded = loaded && xro(i) >= 1 && xro(i) <= xs.count;
+    if (!loaded) {
+        core::message("Regression: a chosen series is not loaded");
+        return;
+    }
+    const int n = rgly - rgfy + 1;
+    const int c = rgconst == 1 ? 1 : 0;
+    const int m = xrf + c;
+    const int most = std::min(kRegYears, ys.rows);
+    if (n < 1) {
+        core::message("Regression: the chosen series share no year");
+        return;
+    }
+    if (n > most) {
+        core::message(fmt::format("Regression: the period is longer than {} years", most));
+        return;
+    }
+    if (m > kTable) {
+        core::message("Regression: more than 360 columns");
+        return;
+    }
+    // Without the constant the permutation tests double the data.
+    if (c == 0 && 2 * n > kRegYears) {
+        rgmod = 0;
+        mode_label();
+    }
+    static core::Vec1<int> flag(kRegYears);
+    auto present = [&](const StoreView& st, int s, int k) {
+        const int r = rgfy + k - 1 - st.first(s) + 1;
+        return r >= 1 && r <= st.rows && st.ok(r, s) == 1;
+    };
+    int nv = 0;
+    for (int k = 1; k <= kRegYears; ++k) {
+        int f = k <= n ? 1 : 0;
+        for (int i = 1; i <= xrf && f; ++i)
+            f = present(xs, xro(i), k) ? 1 : 0;
+        if (f && !present(ys, xco(1), k))
+            f = 0;
+        flag(k) = f;
+        nv += f;
+    }
+    if (nv - m <= 0) {
+        core::message(fmt::format("Regression: {} valid years for {} columns", nv, m));
+        return;
+    }
+    const int first = rgfy;
+    auto value = [&](const StoreView& st, int s, int k) {
+        return st.val(first + k - 1 - st.first(s) + 1, s);
+    };
+    for (int k = 1, t = 0; k <= n; ++k) {
+        if (!flag(k))
+            continue;
+        ++t;
+        if (c == 1)
+            rgx(t, 1) = 1.0;
+        for (int i = 1; i <= xrf; ++i)
+            rgx(t, i + c) = value(xs, xro(i), k);
+        rgy(t) = value(ys, xco(1), k);
+    }
+    RegFit fit;
+    if (!regression(nv, m, fit))
+        return;
+    rg_repj(nv, fit);
+    if (ys.count < ys.cap) {
+        store_result(ys, "Reg", true, n, flag);
+        if (ys.count < ys.cap && savres == 1)
+            store_result(ys, "Res", false, n, flag);
+    }
+    if (ys.climate)
+        met_range();
+}
+
+void rg_change() {
+    if (hi(418)) {
+        rg_given();
+        stand::out_err("Cont");
+        ++chrondata::rgnom;
+    }
+    for (int k = 415; k <= 418; ++k)
+        b(k).hi = 0;
+    b(419).on = 0;
+    b(417).on = 0;
+}
+
+} // namespace chron
+
+namespace zibprocs {
+
+void rg_menu() {
+    using namespace chrondata;
+    using chron::hi;
+    using detdata::b;
+    xco(1) = 1;
+    xcf = 1;
+    xro(1) = 1;
+    xrf = 1;
+    detdata::sccc = 1;
+    xcy = xcx = 1;
+    rgnom = 1;
+    rgmod = 2;
+    nperm = 999;
+    chron::mode_label();
+    chron::set_label(423, chron::i4(nperm));
+    rgconst = 1;
+    chron::set_label(413, " Constant");
+    savres = 0;
+    chron::set_label(414, "No Resids");
+    itail = 1;
+    chron::set_label(421, "Two tailed");
+    chron::rg_mnmx(rgfy, rgly);
+
+    for (int pass = 1; pass <= chron::kPasses; ++pass) {
+        gfx::erase();
+        gfx::setclr(15);
+        if (hi(415) || hi(416))
+            chron::draw_list();
+        for (int k = 411; k <= 423; ++k)
+            stand::but_draw(k, "");
+        for (int k = 290; k <= 295; ++k)
+            stand::mwrite(k);
+        crcsutil::mouse_click(27, 410, 423);
+        int v = 0, fy = 0, ly = 0;
+        switch (detdata::mous) {
+        case 410:
+            chron::list_click();
+            break;
+        case 411:
+            v = rgfy;
+            stand::get_int(411, v);
+            chron::rg_mnmx(fy, ly);
+            rgfy = std::min(std::max(v, fy), rgly - 10);
+            chron::set_label(411, chron::i4(rgfy));
+            break;
+        case 412:
+            v = rgly;
+            stand::get_int(412, v);
+            chron::rg_mnmx(fy, ly);
+            rgly = std::max(std::min(v, ly), rgfy + 10);
+            chron::set_label(412, chron::i4(rgly));
+            break;
+        case 413:
+            rgconst = rgconst == 1 ? 0 : 1;
+            chron::set_label(413, rgconst == 1 ? " Constant" : "No Constant");
+            break;
+        case 414:
+            savres = savres == 1 ? 0 : 1;
+            chron::set_label(414, savres == 1 ? "Save Resid" : "No Resids");
+            break;
+        case 415:
+        case 416:
+            for (int k = 415; k <= 418; ++k)
+                b(k).hi = 0;
+            b(detdata::mous).on = 1;
+            b(detdata::mous).hi = 1;
+            chron::ok_beside(detdata::mous);
+            b(410).on = 1;
+            break;
+        case 418:
+            for (int k = 415; k <= 418; ++k)
+                b(k).hi = 0;
+            b(418).hi = 1;
+            chron::ok_beside(418);
+            b(417).on = 0;
+            break;
+        case 419:
+            chron::rg_change();
+            break;
+        case 420:
+            return;
+        case 421:
+            itail = itail == 1 ? 0 : 1;
+            chron::set_label(421, itail == 1 ? "Two tailed" : "One tailed");
+            break;
+        case 422:
+            rgmod = rgmod == 2 ? 0 : rgmod + 1;
+            chron::mode_label();
+            break;
+        case 423:
+            v = nperm;
+            stand::get_int(423, v);
+            if (v > 1)
+                nperm = v;
+            chron::set_label(423, chron::i4(nperm));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace zibprocs

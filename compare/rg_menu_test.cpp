@@ -1,0 +1,364 @@
+#include "compare/rg_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
+#include "compare/menu.h"
+#include "compare/tables.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
+#include "utils/settings.h"
+
+namespace {
+
+using namespace detdata;
+
+class RgMenu : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::sylvor);
+        work.enter("rgmenu");
+        testsupport::reset_data();
+        reset_settings();
+        chrondata::reset();
+        testsupport::open_test_page();
+        zibprocs::apply_compare_tables();
+        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+        journal = 0;
+        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        gfx::test::clear_script();
+        work.leave();
+    }
+    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
+        const int s = ++mcf;
+        mnam(s) = name;
+        mfy(s) = f;
+        myr(s) = n;
+        mly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            met(i, s) = val(f + i - 1);
+            okm(i, s) = met(i, s) != -999.0;
+        }
+        return s;
+    }
+    template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
+        const int s = ++icf;
+        wnam(s) = name;
+        cfy(s) = f;
+        cyr(s) = n;
+        cly(s) = f + n - 1;
+        for (int i = 1; i <= n; ++i) {
+            crn(i, s) = val(f + i - 1);
+            okc(i, s) = 1;
+            num(i, s) = 3;
+        }
+        return s;
+    }
+    static void click_button(int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); }
+    // A click on entry e of the list in c columns.
+    static void click_entry(int e, int c) {
+        const int w = (2400 - 200) / c;
+        gfx::test::click(200 + ((e - 1) / 30) * w + w / 2, 200 + ((e - 1) % 30) * 50 + 25);
+    }
+    // "Ok" stands beside the button that armed it.
+    static void click_ok(int k) { gfx::test::click(2980, (b(k).y1 + b(k).y2) / 2); }
+    static std::string label(int k) { return core::rtrim(b(k).label); }
+    std::vector<std::string> shown;
+    testsupport::WorkDir work;
+};
+
+TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
+    toplin = 0;
+    botlin = 1;
+    add_crn("Site", 1850, 171, [](int y) { return std::sin(y); });    // 1850-2020
+    add_met("T", 1901, 120, [](int y) { return std::cos(y); });       // 1901-2020
+    add_met("P", 1880, 100, [](int y) { return std::cos(0.3 * y); }); // 1880-1979
+    click_button(411);
+    gfx::test::keys("2015\r"); // later than the last year - 10: 2010
+    click_button(412);
+    gfx::test::keys("1950\r"); // before the first year + 10: 2020
+    click_button(411);
+    gfx::test::keys("1700\r"); // before the common first year: 1901
+    click_button(412);
+    gfx::test::keys("1990\r");
+    click_button(411);
+    gfx::test::keys("1920x"); // not ended by Enter: unchanged
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::xco(1), 1);
+    EXPECT_EQ(chrondata::xcf, 1);
+    EXPECT_EQ(chrondata::xro(1), 1);
+    EXPECT_EQ(chrondata::xrf, 1);
+    EXPECT_EQ(chrondata::rgnom, 1);
+    EXPECT_EQ(chrondata::rgconst, 1);
+    EXPECT_EQ(chrondata::savres, 0);
+    EXPECT_EQ(chrondata::itail, 1);
+    EXPECT_EQ(chrondata::rgfy, 1901);
+    EXPECT_EQ(chrondata::rgly, 1990);
+    EXPECT_EQ(label(411), "1901");
+    EXPECT_EQ(label(412), "2020"); // the common last year after a typed first year
+    EXPECT_EQ(label(413), " Constant");
+    EXPECT_EQ(label(414), "No Resids");
+    EXPECT_EQ(label(421), "Two tailed");
+    EXPECT_EQ(label(422), "Perm Residuals");
+    EXPECT_EQ(label(423), " 999");
+
+    // Mode cycles 2, 0, 1, 2; "Perms" hidden at 0; typed counts
+    chrondata::rgly = 2020;
+    click_button(422);
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::rgmod, 0);
+    EXPECT_EQ(label(422), "No Permutation");
+    EXPECT_EQ(b(423).on, 0);
+    click_button(422);
+    click_button(422);
+    click_button(422);
+    click_button(423);
+    gfx::test::keys("1\r"); // kept
+    click_button(423);
+    gfx::test::keys("12000\r");
+    click_button(413);
+    click_button(414);
+    click_button(421);
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::rgmod, 2);
+    EXPECT_EQ(label(422), "Perm Residuals");
+    EXPECT_EQ(b(423).on, 1);
+    EXPECT_EQ(chrondata::nperm, 12000);
+    EXPECT_EQ(label(423), "****");
+    EXPECT_EQ(label(413), "No Constant");
+    EXPECT_EQ(label(414), "Save Resid");
+    EXPECT_EQ(label(421), "One tailed");
+}
+
+TEST_F(RgMenu, ChoosingKeepsTheOrderAndResetsThePeriod) {
+    toplin = 1;
+    botlin = 1;
+    for (int s = 1; s <= 9; ++s)
+        add_met("M" + std::to_string(s), 1900 + s, 100, [s](int y) { return std::sin(y * s); });
+    click_button(412);
+    gfx::test::keys("1960\r");
+    click_button(416);
+    click_entry(3, 8);
+    click_entry(5, 8);
+    click_entry(1, 8); // the entry predictor removed
+    click_entry(7, 8);
+    click_entry(5, 8);
+    click_ok(416); // Ok ends the choosing
+    click_button(415);
+    click_entry(9, 8);
+    click_ok(415);
+    click_button(420);
+    zibprocs::rg_menu();
+    ASSERT_EQ(chrondata::xrf, 2);
+    EXPECT_EQ(chrondata::xro(1), 3);
+    EXPECT_EQ(chrondata::xro(2), 7);
+    EXPECT_EQ(chrondata::xco(1), 9);
+    EXPECT_EQ(chrondata::rgfy, 1909);
+    EXPECT_EQ(chrondata::rgly, 2002);
+    EXPECT_EQ(b(419).on, 0);
+    for (int k = 415; k <= 418; ++k)
+        EXPECT_EQ(b(k).hi, 0);
+}
+
+TEST_F(RgMenu, ManyClimateSeriesListInTwelveColumns) {
+    toplin = 1;
+    botlin = 1;
+    for (int s = 1; s <= 300; ++s)
+        add_met("Climate series " + std::to_string(s), 1901, 60, [s](int y) { return std::sin(y * s); });
+    click_button(416);
+    click_entry(290, 12);
+    click_entry(1, 12);
+    click_button(420);
+    zibprocs::rg_menu();
+    ASSERT_EQ(chrondata::xrf, 1);
+    EXPECT_EQ(chrondata::xro(1), 290);
+    // names cut to their cells: the list was drawn on the last pass before the exit
+    EXPECT_NE(gfx::test::find_text("Climate"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Climate series 290"), nullptr);
+}
+
+TEST_F(RgMenu, RunStoresFittedAndResidualSeriesWithMissingYears) {
+    toplin = 0;
+    botlin = 1;
+    std::mt19937 g(2);
+    std::normal_distribution<double> d;
+    std::vector<double> t(200), p(200);
+    for (auto& v : t)
+        v = d(g);
+    for (auto& v : p)
+        v = d(g);
+    add_met("T", 1901, 100, [&](int y) { return y == 1950 ? -999.0 : t[y - 1901]; });
+    add_met("P", 1901, 100, [&](int y) { return p[y - 1901]; });
+    add_crn("Site", 1851, 170,
+            [&](int y) { return y > 1900 ? 1.0 + 0.5 * t[y - 1901] - 0.2 * p[y - 1901] + 0.1 * d(g) : 1.0; });
+    click_button(414); // save residuals
+    click_button(416);
+    click_entry(2, 8); // predictors T, P
+    click_ok(416);
+    click_button(418); // arm
+    click_ok(418);     // run: report, "Cont"
+    gfx::test::keys(" ");
+    click_button(420);
+    zibprocs::rg_menu();
+    ASSERT_EQ(icf, 3);
+    EXPECT_EQ(wnam(2), "Reg1");
+    EXPECT_EQ(wnam(3), "Res1");
+    EXPECT_EQ(chrondata::rgnom, 2);
+    for (int s : {2, 3}) {
+        EXPECT_EQ(cfy(s), 1901);
+        EXPECT_EQ(cly(s), 2000);
+        EXPECT_EQ(cyr(s), 100);
+    }
+    // 1950 is missing in T: left out of the fit, missing (1.0 in the bank) in both series
+    EXPECT_EQ(okc(50, 2), 0);
+    EXPECT_EQ(crn(50, 2), 1.0);
+    EXPECT_EQ(crn(50, 3), 1.0);
+    for (int k : {1, 49, 51, 100}) {
+        EXPECT_EQ(okc(k, 2), 1);
+        EXPECT_NEAR(crn(k, 2) + crn(k, 3), crn(k + 50, 1), 1e-12);
+    }
+    EXPECT_NEAR(crn(1, 2), 1.0 + 0.5 * t[0] - 0.2 * p[0], 0.3);
+    // the report was drawn, then waited on "Cont"
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(RgMenu, NamesFullStoresAndRefusals) {
+    toplin = 1;
+    botlin = 1;
+    std::mt19937 g(9);
+    std::normal_distribution<double> d;
+    add_met("Y", 1901, 80, [&](int) { return d(g); });
+    add_met("X", 1901, 80, [&](int) { return d(g); });
+    chrondata::xco(1) = 1;
+    chrondata::xcf = 1;
+    chrondata::xro(1) = 2;
+    chrondata::xrf = 1;
+    chrondata::rgconst = 1;
+    chrondata::rgmod = 0;
+    chrondata::savres = 1;
+    chrondata::rgfy = 1901;
+    chrondata::rgly = 1980;
+    chrondata::rgnom = 100;
+    chron::rg_given();
+    ASSERT_EQ(mcf, 4);
+    EXPECT_EQ(mnam(3), "Reg**");
+    EXPECT_EQ(mnam(4), "Res**");
+    chrondata::rgnom = 12;
+    mcf = 359;
+    chron::rg_given();
+    EXPECT_EQ(mcf, 360);
+    EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals
+    chron::rg_given();
+    EXPECT_EQ(mcf, 360); // a full store keeps nothing
+    EXPECT_TRUE(shown.empty());
+
+    mcf = 2;
+    // refusals: no shared year, more columns than years, more than 360 columns
+    struct Case {
+        int fy, ly, xrf;
+        const char* text;
+    };
+    for (const Case& c : {Case{1981, 1979, 1, "Regression: the chosen series share no year"},
+                          Case{1901, 1902, 1, "Regression: 2 valid years for 2 columns"},
+                          Case{1901, 1980, 360, "Regression: more than 360 columns"}}) {
+        shown.clear();
+        chrondata::rgfy = c.fy;
+        chrondata::rgly = c.ly;
+        chrondata::xrf = c.xrf;
+        for (int i = 1; i <= c.xrf; ++i)
+            chrondata::xro(i) = 2;
+        chron::rg_given();
+        EXPECT_EQ(mcf, 2) << c.text;
+        EXPECT_EQ(shown, (std::vector<std::string>{c.text}));
+    }
+    // a period over 2000 years between bank series
+    toplin = botlin = 0;
+    add_crn("A", -500, 2600, [&](int) { return d(g); });
+    add_crn("B", -500, 2600, [&](int) { return d(g); });
+    chrondata::xco(1) = 1;
+    chrondata::xro(1) = 2;
+    chrondata::xrf = 1;
+    chrondata::rgfy = -500;
+    chrondata::rgly = 2099;
+    shown.clear();
+    chron::rg_given();
+    EXPECT_EQ(icf, 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Regression: the period is longer than 2000 years"}));
+    // no constant over 1001 years: no permutation tests, and the mode button says so
+    chrondata::rgconst = 0;
+    chrondata::rgmod = 2;
+    chrondata::rgfy = 1;
+    chrondata::rgly = 1001;
+    chron::rg_given();
+    EXPECT_EQ(chrondata::rgmod, 0);
+    EXPECT_EQ(label(422), "No Permutation");
+    EXPECT_EQ(b(423).on, 0);
+    EXPECT_EQ(icf, 4);
+    // no column at all: Gauss-Jordan refuses, nothing stored
+    chrondata::xrf = 0;
+    shown.clear();
+    testing::internal::CaptureStdout();
+    chron::rg_given();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(icf, 4);
+    EXPECT_EQ(shown, (std::vector<std::string>{"illogical m in Gaussj."}));
+}
+
+// The demo chronology on the summer temperatures of the demo climate files through the
+// comparison menu: June, July and August are significant, parametrically and by permutation.
+TEST_F(RgMenu, DemoChronologyOnSummerTemperatures) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    journal = 1;
+    toplin = 0;
+    botlin = 1;
+    click_button(354);
+    click_button(416);
+    click_entry(1, 8); // January off
+    click_entry(6, 8);
+    click_entry(7, 8);
+    click_entry(8, 8);
+    click_entry(12, 8); // December, not related
+    click_ok(416);
+    click_button(418);
+    click_ok(418);
+    gfx::test::keys(" ");
+    click_button(420);
+    click_button(340);
+    zibprocs::chron_menu();
+    const auto lines = testsupport::lines_of("Journal.prn");
+    int found = 0;
+    for (const std::string& l : lines) {
+        if (l.size() < 71 || l[1] != 'X')
+            continue;
+        const std::string name = core::rtrim(l.substr(6, 18));
+        if (name == "climT.Jun" || name == "climT.Jul" || name == "climT.Aug") {
+            ++found;
+            EXPECT_EQ(l[58], '*') << l; // permutation probability
+            EXPECT_EQ(l[70], '*') << l; // parametric
+        }
+    }
+    EXPECT_EQ(found, 3);
+    EXPECT_NE(mnam(mcf), "Reg1"); // the fitted series went to the bank
+    EXPECT_EQ(wnam(icf), "Reg1");
+}
+
+} // namespace

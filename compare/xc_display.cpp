@@ -1,0 +1,256 @@
+#include "compare/xc_display.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "compare/chrondata.h"
+#include "compare/stores.h"
+#include "core/fields.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/graph.h"
+
+namespace chron {
+
+namespace {
+
+using detdata::b;
+
+bool hi(int k) { return b(k).hi != 0; }
+bool row_op() { return hi(396) || hi(398); }
+bool col_op() { return hi(395) || hi(397); }
+
+std::string col_name(int p) { return core::rtrim(store_view(detdata::toplin).name(chrondata::xco(p))); }
+std::string row_name(int q) { return core::rtrim(store_view(detdata::botlin).name(chrondata::xro(q))); }
+
+void place(int k, int x1, int y1, int x2, int y2) {
+    b(k).x1 = x1;
+    b(k).y1 = y1;
+    b(k).x2 = x2;
+    b(k).y2 = y2;
+    b(k).label = std::string(detdata::kLabel, ' ');
+    b(k).on = 1;
+    b(k).hi = 1;
+}
+
+void fill4(int xa, int ya, int xb, int yb, int xc, int yc, int xd, int yd) {
+    const int x[4] = {xa, xb, xc, xd}, y[4] = {ya, yb, yc, yd};
+    gfx::areaf(x, y, 4);
+}
+void rect(int x1, int y1, int x2, int y2) { fill4(x1, y1, x2, y1, x2, y2, x1, y2); }
+
+// Visible counts and first positions kept inside the lists.
+void fit_view(int rows) {
+    using namespace chrondata;
+    lrow = std::min(rows, xrf);
+    lcoll = std::min(19, xcf);
+    xcy = std::min(xcy, xrf - lrow + 1);
+    xcx = std::min(xcx, xcf - lcoll + 1);
+}
+
+bool chosen(int p) {
+    for (int i = 1; i <= detdata::chs; ++i)
+        if (detdata::chc(i) == p)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string xc_cell(double v) {
+    const std::string s = core::fmt_f(v, 4, 2, core::Ovf::stars);
+    return s[0] == '*' ? core::fmt_f(v, 4, 1, core::Ovf::stars) : s;
+}
+
+int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80); }
+
+void plot_xc() {
+    if (hi(406)) {
+        detdata::psok = 1;
+        gfx::disfin();
+        gfx::metafl("EPS");
+        detdata::figm = hi(402) ? "XCDisp.eps" : "XCPlot.eps";
+        gfx::setfil(core::rtrim(detdata::figm));
+        crcsutil::plot_psbeg();
+        hi(402) ? plot_xc2() : plot_xc1();
+        b(406).hi = 0;
+        crcsutil::plot_psend();
+    }
+    hi(402) ? plot_xc2() : plot_xc1();
+    gfx::setclr(15);
+}
+
+void plot_xc1() {
+    using namespace chrondata;
+    fit_view(30);
+    ys = 46;
+    xs = 121;
+    const int bot = 240 + 46 * lrow, right = 342 + 121 * lcoll;
+    place(389, 40, 240, 342, bot);
+    place(390, 40, 148, right, 240);
+    gfx::height(18);
+    gfx::linwid(1);
+    gfx::setclr(14);
+    if (row_op() && detdata::chs >= 1) {
+        for (int q = xcy; q <= xcy + lrow - 1; ++q)
+            if (chosen(q))
+                rect(40, 240 + 46 * (q - xcy), 342, 240 + 46 * (q - xcy + 1));
+    } else if (col_op() && detdata::chs > 0) {
+        for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+            if (chosen(p)) {
+                const int x = 342 + 121 * (p - xcx);
+                fill4(x - 242, 148, x, 240, x + 121, 240, x - 121, 148);
+            }
+    }
+    gfx::setclr(15);
+    gfx::line(40, 240, 40, bot);
+    for (int i = 0; i <= lcoll; ++i) {
+        const int x = 342 + 121 * i;
+        gfx::line(x - 242, 148, x, 240);
+        gfx::line(x, 240, x, bot);
+    }
+    gfx::line(100, 148, right - 242, 148);
+    for (int i = 0; i <= lrow; ++i)
+        gfx::line(40, 240 + 46 * i, right, 240 + 46 * i);
+    for (int q = xcy; q <= xcy + lrow - 1; ++q)
+        gfx::messag(row_name(q), 48, 256 + 46 * (q - xcy));
+    gfx::angle(-20);
+    for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+        gfx::messag(col_name(p), 181 + 121 * (p - xcx), 148);
+    gfx::angle(0);
+    for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+        for (int q = xcy; q <= xcy + lrow - 1; ++q) {
+            const int c = xco(p), r = xro(q);
+            if (blank95 == 1 && xt95(c, r) == 0)
+                continue;
+            gfx::messag(xc_cell(xtt(c, r)) + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
+        }
+    gfx::height(22);
+    gfx::linwid(4);
+    gfx::messag("CROSS CORRELATION TABLE (uses available years)", 342, 98);
+    gfx::linwid(1);
+}
+
+void plot_xc2() {
+    using namespace chrondata;
+    fit_view(6);
+    ys = 233;
+    xs = 121;
+    const int bot = 300 + 233 * lrow, right = 282 + 121 * lcoll;
+    place(389, 40, 300, 282, bot);
+    place(390, 40, 184, right, 300);
+    gfx::height(22);
+    gfx::setclr(15);
+    gfx::linwid(4);
+    gfx::messag("CROSS CORRELATION PLOT", 40 + (right - 282) / 2, 82);
+    gfx::setclr(11);
+    gfx::messag("Full Period", 887, 142);
+    gfx::setclr(12);
+    gfx::messag("First Half", 1492, 142);
+    gfx::setclr(9);
+    gfx::messag("Second Half", 2097, 142);
+    gfx::linwid(1);
+    gfx::height(18);
+    gfx::setclr(14);
+    if (col_op() && detdata::chs > 0) {
+        for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+            if (chosen(p)) {
+                const int x = 282 + 121 * (p - xcx);
+                fill4(x - 242, 184, x, 300, x + 121, 300, x - 121, 184);
+            }
+    }
+    if (row_op() && detdata::chs > 0) {
+        for (int q = xcy; q <= xcy + lrow - 1; ++q)
+            if (chosen(q)) {
+                const int t = 300 + 233 * (q - xcy);
+                rect(282, t + 174, 882, t + 232);
+            }
+    }
+    gfx::setclr(8);
+    for (int i = 0; i <= lcoll; ++i) {
+        const int x = 282 + 121 * i;
+        gfx::line(x - 242, 184, x, 300);
+    }
+    gfx::line(40, 184, right - 242, 184);
+    static const char* const scale[4] = {" 0.4", " 0.2", " 0.0", "-0.2"};
+    for (int q = xcy; q <= xcy + lrow - 1; ++q) {
+        const int t = 300 + 233 * (q - xcy);
+        for (int i = 0; i <= lcoll; ++i)
+            gfx::line(282 + 121 * i, t, 282 + 121 * i, t + 174);
+        for (int k = 0; k <= 3; ++k) {
+            const int y = t + 58 * k;
+            gfx::messag(scale[k], 202, y - 10);
+            gfx::line(282, y, right, y);
+        }
+        gfx::height(22);
+        gfx::linwid(4);
+        gfx::messag(row_name(q), 290, t + 193);
+        gfx::height(18);
+        gfx::linwid(1);
+    }
+    gfx::angle(-27);
+    for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+        gfx::messag(col_name(p), 153 + 121 * (p - xcx), 197);
+    gfx::angle(0);
+    for (int p = xcx; p <= xcx + lcoll - 1; ++p) {
+        const int x = 282 + 121 * (p - xcx);
+        for (int q = xcy; q <= xcy + lrow - 1; ++q) {
+            const int base = 300 + 233 * (q - xcy) + 116;
+            const int c = xco(p), r = xro(q);
+            gfx::setclr(11);
+            rect(x + 12, base, x + 108, base - xc_bar(xtt(c, r)));
+            gfx::setclr(12);
+            rect(x + 24, base, x + 48, base - xc_bar(xte(c, r)));
+            gfx::setclr(9);
+            rect(x + 72, base, x + 96, base - xc_bar(xtl(c, r)));
+        }
+    }
+}
+
+void write_xctab() {
+    using namespace chrondata;
+    errno = 0;
+    std::FILE* f = std::fopen("work//XCrep.prn", "w");
+    if (f == nullptr) {
+        detdata::ios = errno != 0 ? errno : EIO;
+        stand::io_err("Open ", "XCrep.prn");
+        return;
+    }
+    detdata::ios = 0;
+    auto put = [&](const std::string& s) {
+        std::fputs(s.c_str(), f);
+        std::fputc('\n', f);
+    };
+    put("Cross Correlation tables");
+    for (int c0 = 1; c0 <= xcf; c0 += 12) {
+        const int ce = std::min(c0 + 11, xcf);
+        for (int h = 0; h <= 2; ++h) {
+            std::string s(static_cast<std::size_t>(12 + 5 * h), ' ');
+            for (int p = c0 + h; p <= ce; p += 3)
+                s += core::pad(core::cut(col_name(p), 12), 12) + "   ";
+            put(core::rtrim(s));
+        }
+        for (int q = 1; q <= xrf; ++q) {
+            std::string s = core::pad(core::cut(row_name(q), 12), 12);
+            for (int k = 0; k <= 11; ++k) {
+                const int p = c0 + k;
+                if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) == 0))
+                    s += "     ";
+                else
+                    s += core::fmt_f(xtt(xco(p), xro(q)), 5, 2);
+            }
+            put(s);
+        }
+    }
+    const bool bad = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || bad) {
+        detdata::ios = errno != 0 ? errno : EIO;
+        stand::io_err("Write ", "XCrep.prn");
+    }
+}
+
+} // namespace chron

@@ -1,0 +1,26 @@
+// Displays and report of the cross-correlation tables: the scrolling table of full-period
+// correlations, the scrolling bar plot of the full-period and half-period correlations, their
+// EPS copies ("XCPlot.eps" for the table, "XCDisp.eps" for the bar plot) and the report
+// "work//XCrep.prn". All read the tables through the order lists chrondata::xco and xro.
+#pragma once
+
+#include <string>
+
+namespace chron {
+
+// The current display (the bar plot while "Table/Plot" is highlighted, else the table); first
+// into its EPS file when "Save .ps" is highlighted, which it then clears.
+void plot_xc();
+// The table: at most 30 rows and 19 columns from xcy, xcx; places buttons 389 and 390.
+void plot_xc1();
+// The bar plot: at most 6 row bands and 19 columns.
+void plot_xc2();
+// Writes "work//XCrep.prn" in blocks of 12 columns; a failed open shows the error box.
+void write_xctab();
+
+// An on-screen table cell: two decimals in four characters ("-.45"; -1.00 as "-1.0").
+std::string xc_cell(double v);
+// Height in page units of a bar for correlation v (0.2 reaches the " 0.2" line, 58 units).
+int xc_bar(double v);
+
+} // namespace chron
