@@ -354,9 +354,12 @@ TEST_F(RgMenu, DemoChronologyOnSummerTemperatures) {
             ++found;
             EXPECT_EQ(l[58], '*') << l; // permutation probability
             EXPECT_EQ(l[70], '*') << l; // parametric
+        } else if (name == "climT.Dec") {
+            ++found;
+            EXPECT_NE(l[70], '*') << l; // the generator gave December no part in growth
         }
     }
-    EXPECT_EQ(found, 3);
+    EXPECT_EQ(found, 4);
     EXPECT_NE(mnam(mcf), "Reg1"); // the fitted series went to the bank
     EXPECT_EQ(wnam(icf), "Reg1");
 }
