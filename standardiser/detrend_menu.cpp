@@ -7,6 +7,7 @@
 #include "series/sort.h"
 #include "series/store.h"
 #include "standardiser/rcs_menu.h"
+#include "standardiser/tree_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -148,9 +149,14 @@ void action(int k) {
         if (cc < nc)
             ++cc;
         break;
+    case 24:
+        choose_file(false);
+        break;
+    case 58:
+        name_menu(2);
+        break;
     default:
-        // 24 (file grid), 31 (save menu) and 58 (tree grid) open menus that are not part of the
-        // program yet.
+        // 31 (save menu) opens a menu that is not part of the program yet.
         shared_option(k);
         break;
     }
