@@ -81,8 +81,7 @@ void next_sort() {
 
 namespace {
 
-constexpr int kSort = 55, kPrevious = 56, kNext = 57, kName = 58, kExit = 59, kSavePlot = 60,
-              kDisplay = 61;
+constexpr int kSort = 55, kPrevious = 56, kNext = 57, kName = 58, kExit = 59, kSavePlot = 60, kDisplay = 61;
 constexpr int kGrid = 264, kListExit = 265, kPrevPage = 266, kNextPage = 267;
 
 // The current tree's name in 12 characters; blank without a tree.

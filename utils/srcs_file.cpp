@@ -23,7 +23,7 @@ namespace {
 
 using core::Ovf;
 
-constexpr int kCurves = 11;   // selectable curves; curve 12 is the curve of all series
+constexpr int kCurves = 11;    // selectable curves; curve 12 is the curve of all series
 constexpr int kNameWidth = 60; // file names
 constexpr int kStartCol = 6;   // first field of the "Start" and "End  " lines, 8 columns each
 constexpr int kPairCol = 6;    // first pair of a class line, 10 columns each (6 value, 4 count)
