@@ -140,9 +140,9 @@ TEST_F(SrcsFile, NameFromTheRawFileName) {
              {"../raw/site", "../raw/site.src"},
              {"./x.y.rwl", "./x.y.src"}, // the last "."
              {x55 + ".rwl", x55 + ".src"},
-             {z57 + ".ab", z57 + ".sr"},           // cut to 60 characters
-             {z57 + ".sr", z57 + ".src"},          // the cut would be the raw file itself
-             {y60, y60 + ".src"},                  // likewise
+             {z57 + ".ab", z57 + ".sr"},  // cut to 60 characters
+             {z57 + ".sr", z57 + ".src"}, // the cut would be the raw file itself
+             {y60, y60 + ".src"},         // likewise
              {y60.substr(0, 58), y60.substr(0, 58) + ".s"},
          }) {
         cnam(1) = c.raw;
@@ -333,8 +333,9 @@ TEST_F(SrcsFile, AFailedReadChangesNothing) {
         gfx::test::keys(" ");
         EXPECT_FALSE(crcsutil::read_srcs()) << c.what;
         EXPECT_EQ(gfx::test::pending(), 0) << c.what;
-        EXPECT_NE(gfx::test::find_text(c.message + (c.message.starts_with("Read") ? "" : " - hit key to continue")),
-                  nullptr)
+        EXPECT_NE(
+            gfx::test::find_text(c.message + (c.message.starts_with("Read") ? "" : " - hit key to continue")),
+            nullptr)
             << c.what;
         EXPECT_TRUE(state() == before) << c.what;
     }
