@@ -157,7 +157,12 @@ void name_menu3() {
         stand::but_draw(kNextPage, "");
         crcsutil::mouse_click(5, kFirstDet, kNextPage);
 
-        const int k = mous;
+        // "Exit" is drawn over the top of the grid's last column: a click on it leaves and
+        // gives no tree a curve.
+        const auto& exit = b(kGridExit);
+        const bool on_exit =
+            exit.on != 0 && msx >= exit.x1 && msx <= exit.x2 && msy >= exit.y1 && msy <= exit.y2;
+        const int k = mous == kGrid && on_exit ? kGridExit : mous;
         if (k == kGridExit)
             break;
         if (k >= kFirstDet && k <= kLastDet) {

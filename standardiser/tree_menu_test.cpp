@@ -95,7 +95,8 @@ TEST_F(Trees, PagingReachesEveryName) {
         for (int n : {0, 1, 29, 30, 89, 90, 91, 120, 121, 209, 210, 211, 239, 240, 241, 245, 500, 5000}) {
             for (int cur = 1; cur <= n; cur += n > 600 ? 37 : 1) {
                 const int first = g::first_shown(cur, n, ncol);
-                ASSERT_TRUE(first >= 1 && first <= cur && cur <= first + cells - 1) << ncol << " " << n << " " << cur;
+                ASSERT_TRUE(first >= 1 && first <= cur && cur <= first + cells - 1)
+                    << ncol << " " << n << " " << cur;
                 ASSERT_LE(first, std::max(n - cells + 1, 1)) << ncol << " " << n << " " << cur;
             }
             std::vector<int> seen(static_cast<std::size_t>(n + 1), 0);
@@ -160,7 +161,8 @@ TEST_F(Trees, ClicksPickTheCellsAsDrawn) {
     EXPECT_EQ(gfx::test::find_text("N0210")->y, 212 + 29 * 50);
 
     list_of(90);
-    for (const Case& c : std::vector<Case>{{933, 200, 31}, {932, 1699, 30}, {2399, 1000, 0}, {2398, 1699, 90}}) {
+    for (const Case& c :
+         std::vector<Case>{{933, 200, 31}, {932, 1699, 30}, {2399, 1000, 0}, {2398, 1699, 90}}) {
         cf = 45;
         gfx::test::click(c.x, c.y);
         click(265);
@@ -172,7 +174,7 @@ TEST_F(Trees, ClicksPickTheCellsAsDrawn) {
 
 TEST_F(Trees, FileGridSetsTheCurrentFile) {
     list_of(120);
-    cnam(2) = "a_long_directory_name/and/some/site_tr.rwl";       // 42 characters
+    cnam(2) = "a_long_directory_name/and/some/site_tr.rwl";                      // 42 characters
     cnam(3) = std::string("abcdefghijklmnopqrstuvwxy") + "0123456789ABCDEFGHIJ"; // 45 characters
     sccc = 1;
     gfx::test::click(300, 262); // entry 2
@@ -189,7 +191,7 @@ TEST_F(Trees, FileGridSetsTheCurrentFile) {
 
     gfx::test::click(300, 312); // entry 3
     click(266);
-    click(267);                  // to entries 31..120
+    click(267);                   // to entries 31..120
     gfx::test::click(1700, 1690); // third column, last row: entry 120
     click(265);
     kestaprocs::name_menu(1);
@@ -221,7 +223,7 @@ TEST_F(Trees, TreeListPagesThroughMoreThan210Trees) {
     for (int i = 245; i >= 1; --i)
         reversed.push_back(i);
     names_only(245, reversed);
-    cc = 240; // the last page is shown full: positions 36 to 245
+    cc = 240;   // the last page is shown full: positions 36 to 245
     click(267); // not drawn there, so not chosen
     click(266);
     gfx::test::click(210, 210); // first cell of positions 1..210
