@@ -93,7 +93,8 @@ TEST_F(Selection, EntryAndShownCurves) {
     EXPECT_TRUE(drawn("Next"));
     EXPECT_TRUE(drawn("site.rwl"));
     // The options the choice is made under.
-    for (const std::string& label : {itnlab(itn), rdtlab(rdt), indlab(ind), sfolab(sfo), poolab(poo), trclab(trc)})
+    for (const std::string& label :
+         {itnlab(itn), rdtlab(rdt), indlab(ind), sfolab(sfo), poolab(poo), trclab(trc)})
         EXPECT_TRUE(drawn(label)) << label;
     EXPECT_EQ(b(242 + trm(tre(1))).hi, 1); // the current tree's curve
 
@@ -126,7 +127,8 @@ TEST_F(Selection, AssignsCurvesPerTree) {
     EXPECT_EQ(b(87).label.substr(0, 5), fixtures::fmt("%5d", ly(t2)));
     int changed = 0;
     for (int i = 1; i <= nc; ++i)
-        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] || trm(i) != det[static_cast<std::size_t>(i - 1)];
+        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] ||
+                   trm(i) != det[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(changed, 2);
 
     // "as DET" again: the tree builds its curve. The menu starts on the first tree again, and
@@ -157,14 +159,14 @@ TEST_F(Selection, SortCyclesThroughAllSeven) {
 TEST_F(Selection, TreeGridGivesTheChosenCurve) {
     const std::vector<int> build = assigned(trr), det = assigned(trm);
     const int t1 = tre(1), t2 = tre(2), t120 = tre(120);
-    click(238); // the grid
-    click(245); // curve 3
-    gfx::test::click(210, 210); // position 1: built, as the current tree builds its curve
-    click(254);                 // from now on built by none; no tree changes by itself
-    gfx::test::click(210, 260); // position 2
-    click(258);                 // positions 31 .. 120
+    click(238);                   // the grid
+    click(245);                   // curve 3
+    gfx::test::click(210, 210);   // position 1: built, as the current tree builds its curve
+    click(254);                   // from now on built by none; no tree changes by itself
+    gfx::test::click(210, 260);   // position 2
+    click(258);                   // positions 31 .. 120
     gfx::test::click(1700, 1690); // last cell: position 120
-    click(257);                 // back to 1 .. 90
+    click(257);                   // back to 1 .. 90
     click(256);
     run_selection();
     EXPECT_EQ(cc, 120);
@@ -176,7 +178,8 @@ TEST_F(Selection, TreeGridGivesTheChosenCurve) {
     EXPECT_EQ(trr(t120), 0);
     int changed = 0;
     for (int i = 1; i <= nc; ++i)
-        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] || trm(i) != det[static_cast<std::size_t>(i - 1)];
+        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] ||
+                   trm(i) != det[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(changed, 3);
 
     // The grid on its first page: each tree with the curve it builds and the one detrending it.
