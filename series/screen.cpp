@@ -194,10 +194,29 @@ void get_int(int k, int& value) {
     status("Running");
 }
 
+namespace {
+
+// Name grid geometry: 30 rows of 50 units from (200, 200); the columns share the width up to
+// gright(1), truncated to whole units.
+constexpr int kRows = 30, kRowH = 50, kX0 = 200, kY0 = 200;
+
+int column_width(int ncol) { return ncol >= 1 ? (detdata::gright(1) - kX0) / ncol : 0; }
+
+} // namespace
+
+int ch_cell(int ncol, int x, int y) {
+    const int w = column_width(ncol);
+    if (w <= 0 || x < kX0 || y < kY0)
+        return -1;
+    const int c = (x - kX0) / w, r = (y - kY0) / kRowH;
+    if (c >= ncol || r >= kRows)
+        return -1;
+    return kRows * c + r;
+}
+
 void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
              int mode) {
-    constexpr int kRows = 30, kRowH = 50, kX0 = 200, kY0 = 200;
-    const int w = (detdata::gright(1) - kX0) / ncol;
+    const int w = column_width(ncol);
     const int s = std::min(n, kRows * ncol);
     const int sccc = detdata::sccc;
 

@@ -67,6 +67,10 @@ void get_str(int k);
 void get_real(int k, double& value);
 // Typed integer into button k; value unchanged when the input did not end with Enter.
 void get_int(int k, int& value);
+// The cell of a name grid of ncol columns under the point (x, y), counted from 0 down the
+// columns as ch_disp places them (position p is row p mod 30 of column p div 30), with the
+// cell geometry ch_disp draws with: a cell holds its top and left edges. -1 outside the cells.
+int ch_cell(int ncol, int x, int y);
 // Name grid of n names in ncol columns of 30 rows; chosen entries chc(1..chs) highlighted.
 // mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
 void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,

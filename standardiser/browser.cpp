@@ -7,6 +7,7 @@
 #include "reports/rfigs.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "standardiser/tree_menu.h"
 #include "utils/mouse.h"
 
 namespace kestaprocs {
@@ -43,7 +44,9 @@ void tfigs_menu(int set) {
         stand::mwrite(kFile);
         crcsutil::mouse_click(7, kGrid, kFile);
 
-        if (mous == kGrid) {
+        if (mous == kFile) {
+            choose_file(true);
+        } else if (mous == kGrid) {
             // The cell under the click, with the column width the grid is drawn with.
             const int width = (gright(1) - b(kGrid).x1) / kCols;
             const int column = (msx - b(kGrid).x1) / width;

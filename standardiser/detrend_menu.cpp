@@ -10,6 +10,7 @@
 #include "standardiser/disp_menu.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/save_menu.h"
+#include "standardiser/tree_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -158,8 +159,13 @@ void action(int k) {
         if (cc < nc)
             ++cc;
         break;
+    case 24:
+        choose_file(false);
+        break;
+    case 58:
+        name_menu(2);
+        break;
     default:
-        // 24 (file grid) and 58 (tree grid) open menus that are not part of the program yet.
         shared_option(k);
         break;
     }

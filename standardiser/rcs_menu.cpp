@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -12,11 +15,14 @@
 #include "series/store.h"
 #include "standardiser/disp_menu.h"
 #include "standardiser/save_menu.h"
+#include "standardiser/srcs_menu.h"
+#include "standardiser/tree_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/screens.h"
+#include "utils/srcs_file.h"
 
 namespace kestaprocs {
 
@@ -109,17 +115,6 @@ void ring_transform_age(int n) {
     show_number(17, gtrno, 4);
 }
 
-// The signal-free RCS curve file of the current raw file: the name up to its last "." at
-// position 3 or later, then "src".
-[[maybe_unused]] std::string srcs_file() {
-    using namespace detdata;
-    const std::string name = cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot < 2)
-        return name + ".src";
-    return name.substr(0, dot + 1) + "src";
-}
-
 void curve_count_button() {
     using namespace detdata;
     if (src == 3) {
@@ -130,11 +125,19 @@ void curve_count_button() {
         for (int k : {16, 17, 18, 35})
             b(k).on = 0;
     } else if (src == 2) {
-        // The reader of the curve file (srcs_file()) is not part of the program yet: the count
-        // falls back to a single curve, as when the file is missing.
-        src = 1;
-        for (int k : {12, 16, 17, 18, 35})
-            b(k).on = 0;
+        // Curves chosen per tree when the raw file has a curve file, else a single curve.
+        std::error_code ec;
+        const std::string file = crcsutil::srcs_file();
+        if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+            crcsutil::read_srcs();
+            for (int k : {1, 2, 3, 8, 9, 11, 16, 20, 35})
+                b(k).on = 0;
+            src = 3;
+        } else {
+            src = 1;
+            for (int k : {12, 16, 17, 18, 35})
+                b(k).on = 0;
+        }
     } else {
         src = 2;
         for (int k : {12, 16, 18, 35})
@@ -248,9 +251,16 @@ void rcs_action(int k) {
     case 38:
         crcsutil::write_default();
         break;
+    case 24:
+        choose_file(true);
+        break;
+    case 35:
+        srcs_menu();
+        break;
+    case 36:
+        tree_menu();
+        break;
     default:
-        // 24 (file grid), 35 (RCS selection) and 36 (tree menu) open menus that are not part of
-        // the program yet.
         shared_option(k);
         break;
     }

@@ -17,6 +17,7 @@
 #include "standardiser/browser.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
+#include "standardiser/tree_menu.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
@@ -101,6 +102,7 @@ void start_menu() {
                 start_initt();
             }
         } else if (k == kFile) {
+            name_menu(1);
             chronok = exists(current_name());
         } else if (k == kQuit) {
             return;

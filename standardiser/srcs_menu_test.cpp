@@ -1,0 +1,225 @@
+// The RCS selection menu and its tree grid on the test page over 120 synthetic trees in three
+// curve groups: curves assigned per tree, building or not; the grid's chosen curve, its paging
+// past 90 trees; the curve file saved and loaded in the menu and from the RCS menu's curve count.
+#include "standardiser/srcs_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "standardiser/rcs_menu.h"
+#include "standardiser/tables.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "utils/list_file.h"
+#include "utils/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+constexpr int kTrees = 120;
+
+class Selection : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("selection");
+        testsupport::reset_all();
+        kestaprocs::kesta_setup();
+        testsupport::open_test_page();
+        std::string rwl;
+        for (int i = 1; i <= kTrees; ++i) {
+            std::vector<int> v;
+            const int n = 35 + i % 25;
+            for (int j = 1; j <= n; ++j)
+                v.push_back(70 + 220 * 25 / (j + 25) + (i * 31 + j * 17) % 45);
+            rwl += fixtures::tucson(fixtures::fmt("R%03d", i), 1860 + (i * 3) % 29, v, 999);
+        }
+        fixtures::write_file("site.rwl", rwl);
+        fixtures::write_file("ars.fil", "site.rwl\n");
+        lnam = "ars.fil";
+        crcsutil::start_init();
+        // Three curves from the tree order, as "Multi RCS" builds them.
+        src = 2;
+        srcno = 3;
+        crcsutil::new_chron(0);
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        gfx::test::enable(false);
+        work_.leave();
+    }
+    static void click(int k) {
+        const auto& btn = b(k);
+        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
+    }
+    static void run_selection() {
+        click(239);
+        kestaprocs::srcs_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    static std::vector<int> assigned(const core::Vec1<int>& v) {
+        std::vector<int> r;
+        for (int i = 1; i <= nc; ++i)
+            r.push_back(v(i));
+        return r;
+    }
+    static bool drawn(const std::string& text) { return gfx::test::find_text(text) != nullptr; }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Selection, EntryAndShownCurves) {
+    ASSERT_EQ(nc, kTrees);
+    for (int i = 1; i <= nc; ++i)
+        ASSERT_TRUE(trm(i) >= 1 && trm(i) <= 3 && trr(i) == trm(i));
+    const int t5 = tre(5);
+    trr(t5) = 0;
+    run_selection();
+    EXPECT_EQ(trr(t5), trm(t5)); // without "Select RCS" every tree builds its curve
+    for (int k = 243; k <= 253; ++k)
+        EXPECT_EQ(b(k).on, k <= 245 ? 1 : 0) << k;
+    EXPECT_TRUE(drawn("DET  3"));
+    EXPECT_FALSE(drawn("DET  4"));
+    EXPECT_TRUE(drawn("As DET"));
+    EXPECT_FALSE(drawn("Previous"));
+    EXPECT_TRUE(drawn("Next"));
+    EXPECT_TRUE(drawn("site.rwl"));
+    // The options the choice is made under.
+    for (const std::string& label :
+         {itnlab(itn), rdtlab(rdt), indlab(ind), sfolab(sfo), poolab(poo), trclab(trc)})
+        EXPECT_TRUE(drawn(label)) << label;
+    EXPECT_EQ(b(242 + trm(tre(1))).hi, 1); // the current tree's curve
+
+    src = 3;
+    trr(t5) = 0;
+    run_selection();
+    EXPECT_EQ(trr(t5), 0); // chosen per tree: kept
+}
+
+TEST_F(Selection, AssignsCurvesPerTree) {
+    const std::vector<int> build = assigned(trr), det = assigned(trm);
+    const int t1 = tre(1), t2 = tre(2);
+    click(244); // tree 1: curve 2, built
+    click(237); // next tree
+    click(254); // builds none
+    click(247); // "DET  5" is hidden with three curves
+    click(245); // curve 3, not built
+    click(237);
+    click(236); // back to the second tree
+    run_selection();
+    EXPECT_EQ(cc, 2);
+    EXPECT_EQ(trm(t1), 2);
+    EXPECT_EQ(trr(t1), 2);
+    EXPECT_EQ(trm(t2), 3);
+    EXPECT_EQ(trr(t2), 0);
+    EXPECT_TRUE(drawn("No RCS"));
+    EXPECT_EQ(b(245).hi, 1);
+    EXPECT_EQ(b(244).hi, 0);
+    EXPECT_EQ(tdfy, fy(t2));
+    EXPECT_EQ(b(87).label.substr(0, 5), fixtures::fmt("%5d", ly(t2)));
+    int changed = 0;
+    for (int i = 1; i <= nc; ++i)
+        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] ||
+                   trm(i) != det[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(changed, 2);
+
+    // "as DET" again: the tree builds its curve. The menu starts on the first tree again, and
+    // with the curves chosen per tree it keeps what each tree builds.
+    src = 3;
+    click(237);
+    click(254);
+    run_selection();
+    EXPECT_EQ(trr(t2), 3);
+    EXPECT_EQ(trr(t1), 2);
+}
+
+TEST_F(Selection, SortCyclesThroughAllSeven) {
+    ASSERT_EQ(tst, 4);
+    for (int i = 0; i < 4; ++i)
+        click(235);
+    run_selection();
+    EXPECT_EQ(tst, 1);
+    EXPECT_EQ(core::rtrim(b(235).label), "Not Sorted");
+    for (int p = 1; p <= nc; ++p)
+        ASSERT_EQ(tre(p), p);
+    click(235);
+    run_selection();
+    EXPECT_EQ(tst, 2);
+    EXPECT_TRUE(drawn("Tree Age"));
+}
+
+TEST_F(Selection, TreeGridGivesTheChosenCurve) {
+    const std::vector<int> build = assigned(trr), det = assigned(trm);
+    const int t1 = tre(1), t2 = tre(2), t120 = tre(120);
+    click(238);                   // the grid
+    click(245);                   // curve 3
+    gfx::test::click(210, 210);   // position 1: built, as the current tree builds its curve
+    click(254);                   // from now on built by none; no tree changes by itself
+    gfx::test::click(210, 260);   // position 2
+    click(258);                   // positions 31 .. 120
+    gfx::test::click(1700, 1690); // last cell: position 120
+    click(257);                   // back to 1 .. 90
+    click(256);
+    run_selection();
+    EXPECT_EQ(cc, 120);
+    EXPECT_EQ(trm(t1), 3);
+    EXPECT_EQ(trr(t1), 3);
+    EXPECT_EQ(trm(t2), 3);
+    EXPECT_EQ(trr(t2), 0);
+    EXPECT_EQ(trm(t120), 3);
+    EXPECT_EQ(trr(t120), 0);
+    int changed = 0;
+    for (int i = 1; i <= nc; ++i)
+        changed += trr(i) != build[static_cast<std::size_t>(i - 1)] ||
+                   trm(i) != det[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(changed, 3);
+
+    // The grid on its first page: each tree with the curve it builds and the one detrending it.
+    cc = 1;
+    EXPECT_THROW(kestaprocs::name_menu3(), gfx::test::ScriptEnded);
+    EXPECT_TRUE(drawn(core::pad(nam(t1), 12) + "R 3 D 3"));
+    EXPECT_TRUE(drawn(core::pad(nam(t2), 12) + "R 0 D 3"));
+    EXPECT_TRUE(drawn("Next Page"));
+    EXPECT_FALSE(drawn("Prev Page"));
+    EXPECT_TRUE(drawn("R = RCS curve, D = Detrend Curve"));
+}
+
+TEST_F(Selection, SaveThenLoad) {
+    const int t1 = tre(1);
+    click(243);
+    click(240); // saved with tree 1 on curve 1
+    click(245);
+    click(241); // loaded: curve 1 again
+    run_selection();
+    ASSERT_TRUE(fs::exists("site.src"));
+    EXPECT_EQ(trm(t1), 1);
+    EXPECT_EQ(trr(t1), 1);
+    const std::vector<int> build = assigned(trr), det = assigned(trm);
+
+    // The RCS menu starts from the options file (one curve); stepping the curve count past
+    // "Multi RCS" finds the curve file: "Select RCS" with the saved choice, which a rebuild keeps.
+    click(10);
+    click(10);
+    click(26);
+    click(23);
+    kestaprocs::rcs_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(src, 3);
+    EXPECT_EQ(srcno, 3);
+    EXPECT_EQ(core::rtrim(b(10).label), "Select RCS");
+    for (int k : {1, 2, 3, 8, 9, 11, 16, 20, 35})
+        EXPECT_EQ(b(k).on, 0) << k;
+    EXPECT_EQ(assigned(trr), build);
+    EXPECT_EQ(assigned(trm), det);
+    EXPECT_EQ(bred, 0);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "standardiser/tree_menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/sort.h"
+#include "series/store.h"
+#include "standardiser/disp_menu.h"
+#include "utils/graph.h"
+#include "utils/list_file.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+#include "utils/screens.h"
+#include "utils/settings.h"
+
+namespace kestaprocs {
+
+namespace grid {
+
+namespace {
+constexpr int kRows = 30;
+int cells(int ncol) { return kRows * ncol; }
+} // namespace
+
+int first_shown(int cur, int n, int ncol) {
+    const int column = std::min(std::max(cur / kRows - 2, 0), std::max(n / kRows - (ncol - 1), 0));
+    return std::min(kRows * column + 1, std::max(n - cells(ncol) + 1, 1));
+}
+
+bool more_after(int first, int n, int ncol) { return first + cells(ncol) - 1 < n; }
+
+int prev_page(int first, int ncol) { return std::max(first - (cells(ncol) - kRows), 1); }
+
+int next_page(int first, int n, int ncol) {
+    return std::max(std::min(first + cells(ncol) - kRows, n - cells(ncol) + 1), 1);
+}
+
+int pick(int ncol, int first, int n) {
+    const int cell = stand::ch_cell(ncol, detdata::msx, detdata::msy);
+    if (cell < 0)
+        return 0;
+    const int p = first + cell;
+    return p >= 1 && p <= n ? p : 0;
+}
+
+} // namespace grid
+
+namespace trees {
+
+int current() {
+    using namespace detdata;
+    if (cc < 1 || cc > nc)
+        return 0;
+    const int t = tre(cc);
+    return t >= 1 && t <= nc ? t : 0;
+}
+
+void show_years() {
+    using namespace detdata;
+    const int t = current();
+    tdfy = t > 0 ? fy(t) : 0;
+    tdly = t > 0 ? ly(t) : 0;
+    b(86).label = core::pad(core::fmt_i(tdfy, 5), kLabel);
+    b(87).label = core::pad(core::fmt_i(tdly, 5), kLabel);
+}
+
+void next_sort() {
+    using namespace detdata;
+    tst = tst >= 7 || tst < 1 ? 1 : tst + 1;
+    const std::string label = core::pad(label14(tstlab, tst), kLabel);
+    for (int k : {19, 55, 209, 235})
+        b(k).label = label;
+    stand::tree_sort();
+}
+
+} // namespace trees
+
+namespace {
+
+constexpr int kSort = 55, kPrevious = 56, kNext = 57, kName = 58, kExit = 59, kSavePlot = 60, kDisplay = 61;
+constexpr int kGrid = 264, kListExit = 265, kPrevPage = 266, kNextPage = 267;
+
+// The current tree's name in 12 characters; blank without a tree.
+std::string tree_name() {
+    const int t = trees::current();
+    return t > 0 ? core::pad(detdata::nam(t), 12) : std::string();
+}
+
+void draw_tree_menu() {
+    using namespace detdata;
+    b(kPrevious).on = cc > 1 ? 1 : 0;
+    b(kNext).on = cc < nc ? 1 : 0;
+    gfx::erase();
+    crcsutil::plot_core();
+    stand::mwrite(9);
+    stand::mwrite(56);
+    stand::but_draw(kSort, core::pad(label14(tstlab, tst), kLabel));
+    stand::mwrite(55);
+    stand::but_draw(kPrevious, "");
+    stand::but_draw(kNext, "");
+    stand::but_draw(kName, tree_name());
+    stand::mwrite(7);
+    stand::but_draw(kExit, "");
+    stand::mwrite(8);
+    stand::but_draw(kSavePlot, "");
+    stand::but_draw(kDisplay, "");
+}
+
+} // namespace
+
+void tree_menu() {
+    using namespace detdata;
+    crcsutil::install_screens();
+    cc = 1;
+    sccc = 1;
+    mtext(56) = core::pad(cf >= 1 && cf <= nfil ? cnam(cf) : std::string(), kLabel);
+    stand::tree_sort();
+
+    for (int pass = 1; pass <= 10000; ++pass) {
+        draw_tree_menu();
+        crcsutil::mouse_click(2, kSort, kDisplay);
+        switch (mous) {
+        case kExit:
+            return;
+        case kSort:
+            trees::next_sort();
+            break;
+        case kPrevious:
+            if (cc >= 2)
+                --cc;
+            break;
+        case kNext:
+            if (cc < nc)
+                ++cc;
+            break;
+        case kName:
+            name_menu(2);
+            break;
+        case kSavePlot:
+            crcsutil::plot_ps(2);
+            break;
+        case kDisplay:
+            disp_menu();
+            break;
+        default:
+            break;
+        }
+        trees::show_years();
+    }
+}
+
+void name_menu(int kind) {
+    using namespace detdata;
+    const bool files = kind == 1;
+    const int ncol = files ? 3 : 7;
+    const int n = files ? nfil : nc;
+    const bool pages = grid::more_after(1, n, ncol);
+    sccc = files ? 1 : grid::first_shown(cc, n, ncol);
+
+    for (int pass = 1; pass <= 10000; ++pass) {
+        // The page buttons can be chosen only while they are drawn.
+        b(kPrevPage).on = pages && sccc > 1 ? 1 : 0;
+        b(kNextPage).on = pages && grid::more_after(sccc, n, ncol) ? 1 : 0;
+        gfx::erase();
+        chc(1) = files ? cf : cc;
+        chs = 1;
+        if (files)
+            stand::ch_disp(ncol, n, cnam, chs, chc, 1);
+        else
+            stand::ch_disp(ncol, n, nam, chs, chc, 2);
+        stand::mwrite(4);
+        stand::mwrite(5);
+        stand::but_draw(kListExit, "");
+        stand::but_draw(kPrevPage, "");
+        stand::but_draw(kNextPage, "");
+        crcsutil::mouse_click(6, kGrid, kNextPage);
+
+        if (mous == kListExit)
+            break;
+        if (mous == kPrevPage) {
+            sccc = grid::prev_page(sccc, ncol);
+        } else if (mous == kNextPage) {
+            sccc = grid::next_page(sccc, n, ncol);
+        } else if (mous == kGrid) {
+            const int p = grid::pick(ncol, sccc, n);
+            if (p > 0 && files) {
+                cf = p;
+                const std::string entry = core::rtrim(cnam(p));
+                const std::size_t len = entry.size();
+                b(24).label = core::pad(len > 20 ? entry.substr(len - 20) : entry, kLabel);
+            } else if (p > 0) {
+                cc = p;
+            }
+        }
+    }
+    b(kPrevPage).on = 0;
+    b(kNextPage).on = 0;
+    if (files)
+        sccc = 1;
+}
+
+void choose_file(bool options) {
+    using namespace detdata;
+    const int before = cf;
+    const std::string label = b(24).label;
+    name_menu(1);
+    if (options)
+        crcsutil::read_default();
+    if (!crcsutil::new_chron(1)) {
+        cf = before;
+        b(24).label = label;
+    }
+}
+
+} // namespace kestaprocs
