@@ -1,5 +1,4 @@
 #include "standardiser/tree_menu.h"
-
 #include <algorithm>
 #include <string>
 
