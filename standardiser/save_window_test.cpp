@@ -1,7 +1,7 @@
-// Kesta's display and save menus in a real window under Xvfb: started in a copy of the demo
-// directory, into the RCS menu, "Calc CRN", the display menu (the chronology line off), the save
-// menu (the chronology on, "Save CRN" into work/), back out with "Exit" and "Quit" twice; the
-// chronology file reads back and the program exits 0.
+// Kesta's file grid, display and save menus in a real window under Xvfb: started in a copy of
+// the demo directory, the second list file chosen in the file grid, into the RCS menu, "Calc CRN", the
+// display menu (the chronology line off), the save menu (the chronology on, "Save CRN" into work/), back out
+// with "Exit" and "Quit" twice; the chronology file reads back and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +22,10 @@ using testsupport::xvfb::read_file;
 
 const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
                            R"SH(sleep 1
-at 1500 1000  # an empty spot
+at 1000 200   # the current file's button: the file grid
+at 300 262    # its second entry, lapp.fh
+at 2140 52    # Exit
+at 1500 1000  # an empty spot (a message of the engine, if one shows)
 at 2700 352   # "Detrend" beside "RCS Detrend"
 at 1500 1000  # an empty spot (a message of the engine, if one shows)
 at 190 437    # Calc CRN
@@ -74,6 +77,9 @@ TEST_F(SaveWindow, CalcDisplaySaveChronologyQuit) {
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path crn = work_ / "work" / "crns.crn";
     ASSERT_TRUE(fs::exists(crn));
+    // The chronology of the file chosen in the grid, not of the first list entry.
+    EXPECT_NE(read_file(crn).find("lapp"), std::string::npos);
+    EXPECT_EQ(read_file(crn).find("torn"), std::string::npos);
     // The chronology reads back with the program's reader of chronology files.
     testsupport::reset_all();
     testsupport::open_test_page();

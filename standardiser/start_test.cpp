@@ -70,6 +70,20 @@ class Kesta : public ::testing::Test {
             names.insert(core::trim(l.substr(0, 8)));
         return static_cast<int>(names.size());
     }
+    // Series in a Heidelberg file: its KeyCode lines.
+    static int blocks_in(const std::string& file) {
+        int n = 0;
+        std::ifstream in(file);
+        for (std::string l; std::getline(in, l);)
+            n += l.rfind("KeyCode=", 0) == 0;
+        return n;
+    }
+    static std::string first_line(const std::string& file) {
+        std::ifstream in(file);
+        std::string l;
+        std::getline(in, l);
+        return l;
+    }
     static int does_not_exist() {
         return static_cast<int>(gfx::test::texts_with(" - does not exist?").size());
     }
@@ -197,6 +211,35 @@ TEST_F(Kesta, BrowserShowsItsLabelsAndTheCurrentEntry) {
     click(kQuit);
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// The browser's file button: the file grid's choice becomes the current file, read and
+// standardised; a listed file that has gone keeps the file before, and the program goes on.
+TEST_F(Kesta, BrowserFileButtonChoosesTheCurrentFile) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone);
+        demo(true);
+        if (gone)
+            fs::remove("lapp.fh");
+        click(kFigures);
+        gfx::test::click(1800, 52);  // the current file: the file grid
+        gfx::test::click(300, 262);  // its second entry, lapp.fh
+        gfx::test::click(2140, 52);  // Exit
+        gfx::test::click(100, 1900); // outside the grid: the message of a missing file, if one shows
+        click(kEntry1);
+        click(kQuit);
+        EXPECT_EQ(kestaprocs::kesta(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(cf, gone ? 1 : 2);
+        EXPECT_EQ(nc, gone ? series_in("torn.rwl") : blocks_in("lapp.fh"));
+        EXPECT_EQ(core::rtrim(nam(1)), gone ? core::trim(first_line("torn.rwl").substr(0, 8)) : "LP001A");
+        gfx::test::clear_script();
+        work_.leave();
+        work_.enter("kesta");
+        testsupport::reset_data();
+        reset_settings();
+        gfx::test::enable();
+    }
 }
 
 TEST_F(Kesta, AStopShowsItsTextUntilAKey) {
