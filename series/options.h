@@ -103,6 +103,25 @@ inline std::string label14(const core::Vec1<std::string>& table, int code) {
 inline int gtr_count() { return core::sylvor() ? 3 : 4; }
 inline int bfc_count() { return core::sylvor() ? 3 : 5; }
 
+// Every option code and count at one moment, to be put back later as a whole.
+struct OptionSet {
+    int idt, itn, rdt, ind, krb, isb, sfo, poo, src, trc, gtr, tst, bfc, idb, jrb, rft, cft, trrok;
+    int srcno, sfono, rdtno, gtrno, ignor, idtsl, idtsn, cdsp;
+};
+
+inline OptionSet current_options() {
+    return {idt, itn, rdt, ind, krb,   isb,   sfo,   poo,   src,   trc,   gtr,   tst,   bfc,
+            idb, jrb, rft, cft, trrok, srcno, sfono, rdtno, gtrno, ignor, idtsl, idtsn, cdsp};
+}
+
+inline void set_options(const OptionSet& o) {
+    idt = o.idt, itn = o.itn, rdt = o.rdt, ind = o.ind, krb = o.krb, isb = o.isb, sfo = o.sfo, poo = o.poo;
+    src = o.src, trc = o.trc, gtr = o.gtr, tst = o.tst, bfc = o.bfc, idb = o.idb, jrb = o.jrb, rft = o.rft;
+    cft = o.cft, trrok = o.trrok;
+    srcno = o.srcno, sfono = o.sfono, rdtno = o.rdtno, gtrno = o.gtrno, ignor = o.ignor, idtsl = o.idtsl;
+    idtsn = o.idtsn, cdsp = o.cdsp;
+}
+
 // Restores the program-start values of the codes, counts and the program's label tables.
 inline void reset_options() {
     idt = -2;

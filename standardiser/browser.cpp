@@ -9,6 +9,7 @@
 #include "series/store.h"
 #include "standardiser/tree_menu.h"
 #include "utils/mouse.h"
+#include "utils/user_state.h"
 
 namespace kestaprocs {
 
@@ -23,9 +24,8 @@ std::string current_name() {
     return cf >= 1 && cf <= nfil ? cnam(cf) : std::string();
 }
 
-} // namespace
-
-void tfigs_menu(int set) {
+// The browser's passes; `user` follows the user's choice of file.
+void browse(int set, crcsutil::UserState& user) {
     using namespace detdata;
     sccc = 1;
     int current = 3;
@@ -46,6 +46,7 @@ void tfigs_menu(int set) {
 
         if (mous == kFile) {
             choose_file(true);
+            user = crcsutil::keep_user_state();
         } else if (mous == kGrid) {
             // The cell under the click, with the column width the grid is drawn with.
             const int width = (gright(1) - b(kGrid).x1) / kCols;
@@ -64,6 +65,14 @@ void tfigs_menu(int set) {
             }
         }
     }
+}
+
+} // namespace
+
+void tfigs_menu(int set) {
+    crcsutil::UserState user = crcsutil::keep_user_state();
+    browse(set, user);
+    crcsutil::restore_user_state(user);
 }
 
 } // namespace kestaprocs

@@ -114,7 +114,6 @@ void start_menu() {
             rcs_menu();
         } else if (k >= 457 && k <= kLast) {
             tfigs_menu(k - 456);
-            stand::detrend();
         }
     }
 }

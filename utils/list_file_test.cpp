@@ -20,6 +20,7 @@
 #include "testing/store_setup.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
+#include "utils/user_state.h"
 
 namespace {
 
@@ -399,6 +400,64 @@ TEST_F(ListFile, TheRcsMenusStartStopsWithoutTheListFile) {
     crcsutil::write_default();
     EXPECT_THROW(crcsutil::start_init(), core::Stop);
     EXPECT_EQ(strip_texts("Does not exist"), std::vector<std::string>{"Does not exist ars.fil"});
+}
+
+} // namespace
+
+namespace {
+
+// What a study behind a browser entry may change comes back on leaving: list file name, list,
+// current entry, every option; the current file is read and standardised again.
+TEST_F(ListFile, UserStateComesBackAndTheCurrentFileIsReadAgain) {
+    raw_file("site.raw", 3, 40);
+    raw_file("other.raw", 5, 20);
+    text_file("ars.fil", {"other.raw", "site.raw"});
+    crcsutil::read_list();
+    cf = 2;
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    const detdata::OptionSet before = detdata::current_options();
+    const crcsutil::UserState user = crcsutil::keep_user_state();
+
+    // A study's own list, file and options.
+    lnam = "study.fil";
+    cnam(1) = "study1.raw";
+    cnam(2) = "study2.raw";
+    wnam(2) = "study2";
+    nfil = 7;
+    cf = 1;
+    idt = 32, sfo = 2, krb = 2, tst = 6, srcno = 9, cdsp = 99, ignor = 4;
+    nc = 0;
+    xyr = 0;
+
+    crcsutil::restore_user_state(user);
+    EXPECT_EQ(lnam, "ars.fil");
+    EXPECT_EQ(core::rtrim(cnam(1)), "other.raw");
+    EXPECT_EQ(core::rtrim(cnam(2)), "site.raw");
+    EXPECT_EQ(nfil, 2);
+    EXPECT_EQ(cf, 2);
+    const detdata::OptionSet after = detdata::current_options();
+    EXPECT_EQ(after.idt, before.idt);
+    EXPECT_EQ(after.sfo, before.sfo);
+    EXPECT_EQ(after.krb, before.krb);
+    EXPECT_EQ(after.tst, before.tst);
+    EXPECT_EQ(after.srcno, before.srcno);
+    EXPECT_EQ(after.ignor, before.ignor);
+    EXPECT_EQ(nc, 3); // site.raw read again
+    EXPECT_EQ(xyr, 40);
+    EXPECT_TRUE(shown.empty());
+}
+
+// Before any list file was read there is no current file: nothing is read, nothing shown.
+TEST_F(ListFile, UserStateWithoutACurrentFileReadsNothing) {
+    cf = 0;
+    nfil = 0;
+    const crcsutil::UserState user = crcsutil::keep_user_state();
+    idt = 32;
+    crcsutil::restore_user_state(user);
+    EXPECT_EQ(idt, 5);
+    EXPECT_EQ(nc, 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(strip_texts("does not exist").empty());
 }
 
 } // namespace

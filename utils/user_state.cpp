@@ -1,0 +1,33 @@
+#include "utils/user_state.h"
+
+#include "series/store.h"
+#include "utils/list_file.h"
+
+namespace crcsutil {
+
+UserState keep_user_state() {
+    using namespace detdata;
+    UserState s;
+    s.lnam = lnam;
+    s.cnam = cnam;
+    s.wnam = wnam;
+    s.nfil = nfil;
+    s.cf = cf;
+    s.options = current_options();
+    return s;
+}
+
+void restore_user_state(const UserState& state) {
+    using namespace detdata;
+    lnam = state.lnam;
+    cnam = state.cnam;
+    wnam = state.wnam;
+    nfil = state.nfil;
+    cf = state.cf;
+    set_options(state.options);
+    // Before any list file was read there is no current file to read again.
+    if (cf >= 1 && cf <= nfil)
+        new_chron(1);
+}
+
+} // namespace crcsutil
