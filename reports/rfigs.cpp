@@ -8,6 +8,9 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "reports/batch.h"
+#include "reports/missing.h"
+#include "reports/raw_stats.h"
 #include "series/screen.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -50,7 +53,11 @@ struct Binding {
     void (*draw)();
     bool sylvor_only = false;
 };
-const std::vector<Binding> kBindings = {};
+const std::vector<Binding> kBindings = {
+    {3, [](int) { crns_save(); }, 0, nullptr},   {5, [](int) { raw_stats(); }, 0, nullptr},
+    {6, [](int) { miss_report(); }, 0, nullptr}, {7, [](int) { save_missing(); }, 0, nullptr},
+    {9, [](int) { tree_crn(); }, 0, nullptr},    {10, column_crn, 1, nullptr},
+};
 
 const Binding* bound(int entry) {
     for (const Binding& b : kBindings)
