@@ -136,8 +136,8 @@ void column_crn(int from_file) {
     }
     int n = icf;
     if (n > kColumnCrns) {
-        stand::out_err(fmt::format("Column.prn holds {} chronologies: the first {} of {} written", kColumnCrns,
-                                   kColumnCrns, n));
+        stand::out_err(fmt::format("Column.prn holds {} chronologies: the first {} of {} written",
+                                   kColumnCrns, kColumnCrns, n));
         n = kColumnCrns;
     }
     if (n <= 0) {
@@ -151,8 +151,8 @@ void column_crn(int from_file) {
     }
     const int rows = last - first + 1;
     if (rows > kYearCap || rows < 1) {
-        stand::out_err(fmt::format("Column.prn: {} to {} is more than {} years, no table written", first, last,
-                                   kYearCap));
+        stand::out_err(fmt::format("Column.prn: {} to {} is more than {} years, no table written", first,
+                                   last, kYearCap));
         stand::crn_close();
         return;
     }
@@ -163,7 +163,8 @@ void column_crn(int from_file) {
         for (int r = 1; r <= rows; ++r) {
             const int p = first + r - 1 - cfy(k) + 1;
             const bool in = p >= 1 && p <= cyr(k) && p <= kYearCap;
-            value[static_cast<std::size_t>(r - 1)] = in ? static_cast<int>(core::nint(crn(p, k) * 1000.0)) : -9999;
+            value[static_cast<std::size_t>(r - 1)] =
+                in ? static_cast<int>(core::nint(crn(p, k) * 1000.0)) : -9999;
             count[static_cast<std::size_t>(r - 1)] = in ? num(p, k) : 0;
         }
         for (int r = 1; r <= rows; ++r) {

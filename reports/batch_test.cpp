@@ -58,7 +58,8 @@ TEST_F(Batch, ChronologyNames) {
 // "crns.crn" through the chronology reader; an invalid code is reported and replaced.
 TEST_F(Batch, CrnsCrnReadsBackAsDetrendMadeIt) {
     fs::create_directory("data");
-    rtest::raw("data/site1.raw", {{"AAA01A", 1900, rtest::wave(50, 1000)}, {"AAA02A", 1910, rtest::wave(60, 1400, 2)}});
+    rtest::raw("data/site1.raw",
+               {{"AAA01A", 1900, rtest::wave(50, 1000)}, {"AAA02A", 1910, rtest::wave(60, 1400, 2)}});
     rtest::raw("site2", {{"BBB01A", 1800, rtest::wave(40, 900, 3)}, {"BBB02A", 1805, rtest::wave(40, 700)}});
     fixtures::write_file("crns.fil", "title line\n" + entry("data/site1.raw", "ab12") + spline_options() +
                                          entry("site2", "cd34") + spline_options(7));

@@ -36,7 +36,9 @@ void miss_report() {
             }
             if (!bad)
                 continue;
-            const auto good = [&](int k) { return xok(ring_pos(i, k)) == 1 && v[static_cast<std::size_t>(k)] > 0; };
+            const auto good = [&](int k) {
+                return xok(ring_pos(i, k)) == 1 && v[static_cast<std::size_t>(k)] > 0;
+            };
             const std::string tail = core::pad(core::cut(nam(i), 8), 8) + "  " + file;
             int k = 1;
             for (int pass = 1; pass <= n; ++pass) {

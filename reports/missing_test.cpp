@@ -22,8 +22,9 @@ using Missing = rtest::Report;
 TEST_F(Missing, EveryRunIsNamedByItsFirstRing) {
     // 1850 good, 1851-1852 missing, 1853 zero, 1854 good, 1855 missing, 1856 good, 1857 zero,
     // 1858 good, 1859 zero, 1860 missing, 1861 good, 1862 missing (the last ring).
-    rtest::raw("a.raw", {{"AAA01A", 1850, {900, -1, -1, 0, 800, -1, 700, 0, 600, 0, -1, 500, -1}},
-                         {"BBB01A", 1850, {900, 800, 700, 600, 500, 400, 300, 400, 500, 600, 700, 800, 900}}});
+    rtest::raw("a.raw",
+               {{"AAA01A", 1850, {900, -1, -1, 0, 800, -1, 700, 0, 600, 0, -1, 500, -1}},
+                {"BBB01A", 1850, {900, 800, 700, 600, 500, 400, 300, 400, 500, 600, 700, 800, 900}}});
     fixtures::write_file("b.rwm", fixtures::compact_header(3, 1700, "TINY01", " -4", "(10F5.0)") +
                                       fixtures::compact_values({"9000", "4", "5"}, 10, 5));
     rtest::list({"a.raw", "b.rwm"});
@@ -53,8 +54,10 @@ TEST_F(Missing, OutputNames) {
         const char *in, *out;
         bool heidel;
     } const cases[] = {
-        {"site.raw", "site.mis", false},          {"site.fnh", "site.hei", true},
-        {"data/site.rwl", "data/site.mis", false}, {"site", "site.mis", false},
+        {"site.raw", "site.mis", false},
+        {"site.fnh", "site.hei", true},
+        {"data/site.rwl", "data/site.mis", false},
+        {"site", "site.mis", false},
         {"a.fn", "a.fn.mis", false}, // the dot is looked for from the third character on
         {"x.y.fn", "x.y.hei", true},
     };
@@ -66,7 +69,8 @@ TEST_F(Missing, OutputNames) {
 }
 
 TEST_F(Missing, SaveMissingWritesTheEstimatesAsRings) {
-    rtest::raw("site.raw", {{"AAA01A", 1900, {1000, 1200, 1400, 1600}}, {"BBB01A", 1900, {2000, -1, 2800, 3200}}});
+    rtest::raw("site.raw",
+               {{"AAA01A", 1900, {1000, 1200, 1400, 1600}}, {"BBB01A", 1900, {2000, -1, 2800, 3200}}});
     rtest::list({"other.raw", "site.raw"});
     cf = 2;
     rfigs::save_missing();

@@ -46,12 +46,13 @@ struct Line {
     double corr, rbar, mnraw;
 };
 Line fields(const std::string& l) {
-    return {core::int_field(l, 61, 6),         core::int_field(l, 67, 6),        core::int_field(l, 73, 6),
-            core::int_field(l, 79, 6),         core::int_field(l, 85, 8),        core::real_field(l, 93, 6),
-            core::real_field(l, 99, 6),        core::real_field(l, 105, 7)};
+    return {core::int_field(l, 61, 6),  core::int_field(l, 67, 6),  core::int_field(l, 73, 6),
+            core::int_field(l, 79, 6),  core::int_field(l, 85, 8),  core::real_field(l, 93, 6),
+            core::real_field(l, 99, 6), core::real_field(l, 105, 7)};
 }
 
-const std::string kHeader = "File name" + std::string(52, ' ') + "Cores Start   End Years   Rings  Corr  RBar  MnRaw";
+const std::string kHeader =
+    "File name" + std::string(52, ' ') + "Cores Start   End Years   Rings  Corr  RBar  MnRaw";
 
 using RawStats = rtest::Report;
 
