@@ -67,9 +67,9 @@ void write(const std::string& fname, int files, int cores, const std::string& he
     stand::OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    bool ok =
-        out.put("Files = " + core::fmt_i(files, 4) + "  Trees = " + core::fmt_i(cores, 6), "Write", fname) &&
-        out.put("", "Write", fname) && out.put(heading, "Write", fname) && out.put("", "Write", fname);
+    bool ok = out.put(std::string("Files = ") + core::fmt_i(files, 4) + "  Trees = " + core::fmt_i(cores, 6),
+                      "Write", fname) &&
+              out.put("", "Write", fname) && out.put(heading, "Write", fname) && out.put("", "Write", fname);
     for (std::size_t r = 0; ok && r < rows.size(); ++r)
         ok = out.put(rows[r], "Write", fname);
     out.close("Write", fname);

@@ -127,9 +127,9 @@ bool mean_tree1(stand::OutFile& out) {
             const std::string names =
                 core::pad(core::cut(nam(f), 8), 8) + "  " + core::pad(core::cut(nam(c), 8), 8);
             if (fy(c) == fy(f) && dc != df)
-                out.put("Pith ??? " + names, "Write", fname);
+                out.put(std::string("Pith ??? ") + names, "Write", fname);
             if (dc < df)
-                out.put("Pith problem " + names, "Write", fname);
+                out.put(std::string("Pith problem ") + names, "Write", fname);
         }
     }
 
@@ -234,7 +234,8 @@ bool mean_tree1(stand::OutFile& out) {
         made.push_back(std::move(o));
     }
     if (rings > max_rings()) {
-        stand::out_err("Mean trees of " + core::rtrim(cnam(1)) + " do not fit in the ring store, left out");
+        stand::out_err(std::string("Mean trees of ") + core::rtrim(cnam(1)) +
+                       " do not fit in the ring store, left out");
         return false;
     }
 

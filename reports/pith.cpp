@@ -49,7 +49,7 @@ void pith_year() {
     const int n = nc;
     core::Vec1<int> order(std::max(n, 1)), start(std::max(n, 1));
     pith_sort(order, start);
-    out.put(" " + core::pad(file, 60), "Write", fname);
+    out.put(std::string(" ") + core::pad(file, 60), "Write", fname);
     out.put("Name        Pith    Pith  Start    End      Pith     Missing   1st 50", "Write", fname);
     out.put("            Year  Offset   Year   Year  Estimate  Radius(cm)    rings", "Write", fname);
     out.put("", "Write", fname);

@@ -112,7 +112,8 @@ void raw_stats() {
         stand::read_rft(cnam(f));
         stand::detrend();
         if (f % 40 == 1)
-            out.put("File name" + std::string(52, ' ') + "Cores Start   End Years   Rings  Corr  RBar  MnRaw",
+            out.put(std::string("File name") + std::string(52, ' ') +
+                        "Cores Start   End Years   Rings  Corr  RBar  MnRaw",
                     "Write", fname);
         const int n = pool_used();
         double total = 0;
@@ -141,8 +142,9 @@ void raw_stats() {
     }
     out.put("", "Write", fname);
     out.put(std::string(16, ' ') + "Cores     Rings     Sites", "Write", fname);
-    out.put("Totals     " + core::fmt_i(cores, 10) + core::fmt_i(rings, 10) + core::fmt_i(nfil, 10), "Write",
-            fname);
+    out.put(std::string("Totals     ") + core::fmt_i(cores, 10) + core::fmt_i(rings, 10) +
+                core::fmt_i(nfil, 10),
+            "Write", fname);
     out.close("Write", fname);
 }
 

@@ -8,12 +8,14 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "reports/adjust.h"
 #include "reports/batch.h"
 #include "reports/listings.h"
 #include "reports/mean_tree.h"
 #include "reports/missing.h"
 #include "reports/pith.h"
 #include "reports/raw_stats.h"
+#include "reports/tree_figure.h"
 #include "series/screen.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -57,12 +59,22 @@ struct Binding {
     bool sylvor_only = false;
 };
 const std::vector<Binding> kBindings = {
-    {3, [](int) { crns_save(); }, 0, nullptr},   {5, [](int) { raw_stats(); }, 0, nullptr},
-    {6, [](int) { miss_report(); }, 0, nullptr}, {7, [](int) { save_missing(); }, 0, nullptr},
-    {9, [](int) { tree_crn(); }, 0, nullptr},    {10, column_crn, 1, nullptr},
-    {13, [](int) { list_corey(); }, 0, nullptr}, {14, [](int) { list_coren(); }, 0, nullptr},
-    {18, [](int) { pith_year(); }, 0, nullptr},  {20, [](int) { arstan_pith(); }, 0, nullptr},
+    {3, [](int) { crns_save(); }, 0, nullptr},
+    {4, [](int) { mean_tree(); }, 0, nullptr},
+    {5, [](int) { raw_stats(); }, 0, nullptr},
+    {6, [](int) { miss_report(); }, 0, nullptr},
+    {7, [](int) { save_missing(); }, 0, nullptr},
+    {9, [](int) { tree_crn(); }, 0, nullptr},
+    {10, column_crn, 1, nullptr},
+    {13, [](int) { list_corey(); }, 0, nullptr},
+    {14, [](int) { list_coren(); }, 0, nullptr},
+    {15, kktree, 1, kktreed},
+    {16, kktree, 2, kktreed},
+    {18, [](int) { pith_year(); }, 0, nullptr},
+    {20, [](int) { arstan_pith(); }, 0, nullptr},
     {22, [](int) { all_sites(); }, 0, nullptr},
+    {29, adjust_mxd, 1, adjust_mxdd},
+    {30, adjust_mxd, 2, adjust_mxdd},
 };
 
 const Binding* bound(int entry) {
