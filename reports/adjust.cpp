@@ -114,7 +114,8 @@ std::string adj_name(std::string_view name) {
     const int dot = ext_dot(t);
     if (dot == 0)
         return t + "adj";
-    return t.substr(0, static_cast<std::size_t>(dot - 1)) + "adj" + t.substr(static_cast<std::size_t>(dot - 1));
+    return t.substr(0, static_cast<std::size_t>(dot - 1)) + "adj" +
+           t.substr(static_cast<std::size_t>(dot - 1));
 }
 
 std::string adj_pith_name(std::string_view name) {
@@ -143,7 +144,8 @@ bool adj_mxd(int kind, int na, double& level, double& spread) {
         }
     }
     if (n[0] < 2 || n[1] < 2) {
-        stand::out_err(std::string("Adjust: fewer than two rings to compare in ") + core::rtrim(cnam(n[0] < 2 ? 1 : 2)));
+        stand::out_err(std::string("Adjust: fewer than two rings to compare in ") +
+                       core::rtrim(cnam(n[0] < 2 ? 1 : 2)));
         return false;
     }
     double m[2], sd[2];
@@ -233,7 +235,8 @@ void adjust_mxd(int kind) {
         level *= f;
         spread *= s;
     }
-    zzz.put(std::string("Mean adj") + core::fmt_f(level, 9, 4) + "  SDev adj" + core::fmt_f(spread, 9, 4), "Write", kZzz);
+    zzz.put(std::string("Mean adj") + core::fmt_f(level, 9, 4) + "  SDev adj" + core::fmt_f(spread, 9, 4),
+            "Write", kZzz);
 
     nc = na;
     for (int i = 1; i <= nc; ++i)
@@ -338,7 +341,8 @@ void adjust_mxdd() {
                 counts.push_back(okc(r, s) == 1 ? num(r, by) : 0);
             }
             gfx::setclr(c[2]);
-            crcsutil::thickthin(n, core::Span1<const double>(xs.data(), n), core::Span1<const double>(ys.data(), n),
+            crcsutil::thickthin(n, core::Span1<const double>(xs.data(), n),
+                                core::Span1<const double>(ys.data(), n),
                                 core::Span1<const int>(counts.data(), n), 3);
         }
         gfx::labels("FLOAT", "X");

@@ -124,7 +124,8 @@ TEST_F(Pass, FewerThanTwoRingsEndThePass) {
     double level = -1, spread = -1;
     EXPECT_FALSE(rfigs::adj_mxd(2, 2, level, spread));
     EXPECT_EQ(x(ring_pos(1, 1)), 1.1);
-    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"Adjust: fewer than two rings to compare in ref.raw"});
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"Adjust: fewer than two rings to compare in ref.raw"});
 }
 
 // Reference R and a set A that is R times 1.2: the adjustment brings A back to R's level.
@@ -196,7 +197,8 @@ TEST_F(Whole, FigureAgainThroughTheDispatcher) {
     rfigs::rf_plot(2, 29);
     ASSERT_TRUE(fs::exists("rfigs/rfig29.eps"));
     EXPECT_EQ(fixtures::slurp("zzz.prn"), zzz);
-    EXPECT_EQ(std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig29.eps >/dev/null 2>&1"), 0);
+    EXPECT_EQ(
+        std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig29.eps >/dev/null 2>&1"), 0);
 }
 
 TEST_F(Whole, RefusalsAndFailures) {

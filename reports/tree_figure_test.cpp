@@ -110,7 +110,8 @@ TEST_F(TreeFigure, SavedThroughTheDispatcher) {
     rfigs::rf_plot(2, 3);
     ASSERT_TRUE(fs::exists("rfigs/rfig16.eps"));
     EXPECT_GT(fs::file_size("rfigs/rfig16.eps"), fs::file_size("rfigs/rfig03.eps") + 1000);
-    EXPECT_EQ(std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig16.eps >/dev/null 2>&1"), 0);
+    EXPECT_EQ(
+        std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig16.eps >/dev/null 2>&1"), 0);
     EXPECT_EQ(tre(1), first);
 }
 
