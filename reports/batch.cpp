@@ -158,18 +158,17 @@ void column_crn(int from_file) {
     }
     // Slot k's columns 2k - 1 and 2k lie at or after column k, so going down reads every slot
     // before its columns are overwritten.
-    std::vector<int> value(static_cast<std::size_t>(rows)), count(static_cast<std::size_t>(rows));
+    core::Vec1<int> value(rows), count(rows);
     for (int k = n; k >= 1; --k) {
         for (int r = 1; r <= rows; ++r) {
             const int p = first + r - 1 - cfy(k) + 1;
             const bool in = p >= 1 && p <= cyr(k) && p <= kYearCap;
-            value[static_cast<std::size_t>(r - 1)] =
-                in ? static_cast<int>(core::nint(crn(p, k) * 1000.0)) : -9999;
-            count[static_cast<std::size_t>(r - 1)] = in ? num(p, k) : 0;
+            value(r) = in ? static_cast<int>(core::nint(crn(p, k) * 1000.0)) : -9999;
+            count(r) = in ? num(p, k) : 0;
         }
         for (int r = 1; r <= rows; ++r) {
-            num(r, 2 * k) = count[static_cast<std::size_t>(r - 1)];
-            num(r, 2 * k - 1) = value[static_cast<std::size_t>(r - 1)];
+            num(r, 2 * k) = count(r);
+            num(r, 2 * k - 1) = value(r);
         }
         wnam(2 * k - 1) = wnam(k);
         wnam(2 * k) = "";

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "reports/report_test.h"
 #include "series/crn_write.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
 

@@ -7,8 +7,8 @@
 
 #include "reports/batch.h"
 #include "reports/mean_tree.h"
-#include "reports/report_test.h"
 #include "series/raw_read.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_test.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
 namespace {

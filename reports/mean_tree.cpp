@@ -57,9 +57,10 @@ void pith_sort(core::Vec1<int>& order, core::Vec1<int>& start) {
     std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
         return key[static_cast<std::size_t>(a)] < key[static_cast<std::size_t>(b)];
     });
-    for (int p = 1; p <= n; ++p) {
-        order(p) = idx[static_cast<std::size_t>(p - 1)];
-        start(p) = 0;
+    int at = 0;
+    for (int i : idx) {
+        order(++at) = i;
+        start(at) = 0;
     }
     int p = 1;
     while (p <= n) {
@@ -134,11 +135,11 @@ bool mean_tree1(stand::OutFile& out) {
     }
 
     // Status of each core; the output trees in order (cores taken out of a tree first).
-    std::vector<int> status(static_cast<std::size_t>(n) + 1, 0);
+    core::Vec1<int> status(std::max(n, 1));
     std::vector<std::vector<int>> outs;
     for (const auto& t : trees) {
         if (t.size() == 1) {
-            status[static_cast<std::size_t>(t[0])] = 4;
+            status(t[0]) = 4;
             outs.push_back(t);
             continue;
         }
@@ -156,7 +157,7 @@ bool mean_tree1(stand::OutFile& out) {
         }
         if (bad != 0) {
             for (int c : t) {
-                status[static_cast<std::size_t>(c)] = bad;
+                status(c) = bad;
                 outs.push_back({c});
             }
             continue;
@@ -170,7 +171,7 @@ bool mean_tree1(stand::OutFile& out) {
             if (overlaps) {
                 kept.push_back(c);
             } else {
-                status[static_cast<std::size_t>(c)] = 3;
+                status(c) = 3;
                 outs.push_back({c});
             }
         }
@@ -184,7 +185,7 @@ bool mean_tree1(stand::OutFile& out) {
                                             "Core - no overlap", "One core this tree"};
     for (const auto& t : outs)
         for (int c : t) {
-            const int s = status[static_cast<std::size_t>(c)];
+            const int s = status(c);
             const std::string m = s == 0 ? mean_of(nam(c)) : kMessages[s];
             out.put(row(nam(c), fy(c), ly(c), yr(c), pth(c), pthr(c)) + "  " + core::pad(m, 18), "Write",
                     fname);
@@ -215,19 +216,19 @@ bool mean_tree1(stand::OutFile& out) {
                     o.pth = pth(c);
                     o.pthr = pthr(c);
                 }
-            const std::size_t span = static_cast<std::size_t>(o.ly - o.fy + 1);
-            std::vector<double> sum(span, 0.0);
-            std::vector<int> cnt(span, 0);
+            const int span = o.ly - o.fy + 1;
+            core::Vec1<double> sum(span);
+            core::Vec1<int> cnt(span);
             for (int c : t)
                 for (int k = 1; k <= yr(c); ++k)
                     if (xok(ring_pos(c, k)) == 1) {
-                        const std::size_t r = static_cast<std::size_t>(fy(c) + k - 1 - o.fy);
-                        sum[r] += x(ring_pos(c, k));
-                        ++cnt[r];
+                        const int r = fy(c) + k - o.fy;
+                        sum(r) += x(ring_pos(c, k));
+                        ++cnt(r);
                     }
-            for (std::size_t r = 0; r < span; ++r) {
-                o.x.push_back(cnt[r] > 0 ? sum[r] / cnt[r] : -9.99);
-                o.ok.push_back(cnt[r] > 0 ? 1 : 0);
+            for (int r = 1; r <= span; ++r) {
+                o.x.push_back(cnt(r) > 0 ? sum(r) / cnt(r) : -9.99);
+                o.ok.push_back(cnt(r) > 0 ? 1 : 0);
             }
         }
         rings += static_cast<long long>(o.x.size());
@@ -251,10 +252,12 @@ bool mean_tree1(stand::OutFile& out) {
         pth(i) = o.pth;
         pthr(i) = o.pthr;
         ad(i + 1) = ad(i) + yr(i);
-        for (int k = 1; k <= yr(i); ++k) {
-            x(ring_pos(i, k)) = o.x[static_cast<std::size_t>(k - 1)];
-            xok(ring_pos(i, k)) = o.ok[static_cast<std::size_t>(k - 1)];
-        }
+        int k = 0;
+        for (double v : o.x)
+            x(ring_pos(i, ++k)) = v;
+        k = 0;
+        for (int f : o.ok)
+            xok(ring_pos(i, ++k)) = f;
     }
 
     out.put("", "Write", fname);

@@ -1,5 +1,6 @@
 #include "reports/missing.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,35 +22,32 @@ void miss_report() {
     const std::string fname = "missing.prn";
     if (!out.open(fname, false, "Open"))
         return;
-    std::vector<long long> v;
     for (int f = 1; f <= nfil; ++f) {
         empty_store();
         stand::read_rft(cnam(f));
         const std::string file = core::pad(cnam(f), 60);
         for (int i = 1; i <= nc; ++i) {
             const int n = yr(i);
-            v.assign(static_cast<std::size_t>(n) + 1, 0);
+            core::Vec1<long long> v(std::max(n, 1));
             bool bad = false;
             for (int k = 1; k <= n; ++k) {
-                v[static_cast<std::size_t>(k)] = core::nint(x(ring_pos(i, k)) * 1000.0);
-                bad = bad || v[static_cast<std::size_t>(k)] == 0 || xok(ring_pos(i, k)) != 1;
+                v(k) = core::nint(x(ring_pos(i, k)) * 1000.0);
+                bad = bad || v(k) == 0 || xok(ring_pos(i, k)) != 1;
             }
             if (!bad)
                 continue;
-            const auto good = [&](int k) {
-                return xok(ring_pos(i, k)) == 1 && v[static_cast<std::size_t>(k)] > 0;
-            };
+            const auto good = [&](int k) { return xok(ring_pos(i, k)) == 1 && v(k) > 0; };
             const std::string tail = core::pad(core::cut(nam(i), 8), 8) + "  " + file;
             int k = 1;
             for (int pass = 1; pass <= n; ++pass) {
-                while (k <= n && xok(ring_pos(i, k)) == 1 && v[static_cast<std::size_t>(k)] != 0)
+                while (k <= n && xok(ring_pos(i, k)) == 1 && v(k) != 0)
                     ++k;
                 if (k > n)
                     break;
                 int e = k + 1;
                 while (e <= n && !good(e))
                     ++e;
-                const bool zero = v[static_cast<std::size_t>(k)] == 0;
+                const bool zero = v(k) == 0;
                 std::string line;
                 if (e - k == 1) {
                     line = core::fmt_i(fy(i) + k - 1, 4);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "reports/report_test.h"
 #include "series/raw_read.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
 namespace {

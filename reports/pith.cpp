@@ -55,8 +55,8 @@ void pith_year() {
     out.put("", "Write", fname);
 
     // The tree values for "blank.pth"; the store keeps its own.
-    std::vector<int> year(static_cast<std::size_t>(n) + 1);
-    std::vector<double> cm(static_cast<std::size_t>(n) + 1);
+    core::Vec1<int> year(std::max(n, 1));
+    core::Vec1<double> cm(std::max(n, 1));
     int ref = 0;
     for (int p = 1; p <= n; ++p) {
         const int i = order(p);
@@ -67,14 +67,14 @@ void pith_year() {
             line += core::fmt_f(first_rings(i, fy(i) - pth(i)) / 10.0, 10, 3);
             line += std::string(12, ' ');
             line += core::fmt_f(first_rings(i, 50) / 10.0, 9, 3);
-            year[static_cast<std::size_t>(i)] = pth(i);
-            cm[static_cast<std::size_t>(i)] = pthr(i) / 10.0;
+            year(i) = pth(i);
+            cm(i) = pthr(i) / 10.0;
         } else {
             const double radius = first_rings(ref, fy(i) - fy(ref)) / 10.0;
             line += std::string(10, ' ');
             line += core::fmt_f(radius, 12, 3);
-            year[static_cast<std::size_t>(i)] = pth(ref);
-            cm[static_cast<std::size_t>(i)] = pthr(ref) / 10.0 + radius;
+            year(i) = pth(ref);
+            cm(i) = pthr(ref) / 10.0 + radius;
         }
         if (!out.put(line, "Write", fname))
             return;
@@ -86,8 +86,7 @@ void pith_year() {
     if (!blank.open(bname, false, "Open"))
         return;
     for (int i = 1; i <= n; ++i)
-        if (!blank.put(pith_cols(nam(i), year[static_cast<std::size_t>(i)], cm[static_cast<std::size_t>(i)]),
-                       "Write", bname))
+        if (!blank.put(pith_cols(nam(i), year(i), cm(i)), "Write", bname))
             return;
     blank.close("Write", bname);
 }
@@ -127,17 +126,17 @@ void all_sites() {
     using namespace detdata;
     cf = 1;
     // Each file's size, read alone, so that one that does not fit is left out whole.
-    std::vector<int> series(static_cast<std::size_t>(nfil) + 1), rings(static_cast<std::size_t>(nfil) + 1);
+    core::Vec1<int> series(std::max(nfil, 1)), rings(std::max(nfil, 1));
     for (int f = 1; f <= nfil; ++f) {
         empty_store();
         stand::read_rft(cnam(f));
-        series[static_cast<std::size_t>(f)] = nc;
-        rings[static_cast<std::size_t>(f)] = pool_used();
+        series(f) = nc;
+        rings(f) = pool_used();
     }
     empty_store();
     long long total = 0;
     for (int f = 1; f <= nfil; ++f) {
-        const int s = series[static_cast<std::size_t>(f)], r = rings[static_cast<std::size_t>(f)];
+        const int s = series(f), r = rings(f);
         if (s == 0)
             continue;
         // The readers keep the last positions of the ring pool free.

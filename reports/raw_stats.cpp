@@ -23,8 +23,14 @@ constexpr int kMinYears = 20; // a correlation needs more years than this
 
 // Mean correlation of the index series over all pairs with more than 20 common years in which
 // both rings are present; -2.0 when no pair qualifies.
-double rbar(std::vector<int>& mask) {
+double rbar(core::Vec1<int>& mask) {
     using namespace detdata;
+    // Series with every ring present need no mask: their pairs take all common years.
+    core::Vec1<int> complete(std::max(nc, 1), 1);
+    for (int i = 1; i <= nc; ++i)
+        for (int k = 1; k <= yr(i) && complete(i) == 1; ++k)
+            complete(i) = xok(ring_pos(i, k)) == 1 ? 1 : 0;
+    const core::Vec1<int> ones(mask.size(), 1);
     double sum = 0;
     int used = 0;
     for (int i = 1; i < nc; ++i)
@@ -34,19 +40,21 @@ double rbar(std::vector<int>& mask) {
             if (n <= kMinYears)
                 continue;
             const int pi = ring_pos(i, a - fy(i) + 1), pj = ring_pos(j, a - fy(j) + 1);
-            mask.assign(static_cast<std::size_t>(n), 0);
-            int marked = 0;
-            for (int t = 0; t < n; ++t)
-                if (xok(pi + t) == 1 && xok(pj + t) == 1) {
-                    mask[static_cast<std::size_t>(t)] = 1;
-                    ++marked;
+            const int* flags = ones.data();
+            if (complete(i) != 1 || complete(j) != 1) {
+                int marked = 0;
+                for (int t = 1; t <= n; ++t) {
+                    mask(t) = xok(pi + t - 1) == 1 && xok(pj + t - 1) == 1 ? 1 : 0;
+                    marked += mask(t);
                 }
-            if (marked <= kMinYears)
-                continue;
+                if (marked <= kMinYears)
+                    continue;
+                flags = mask.data();
+            }
             double r = 0;
             int valid = 0;
             stand::covmiss(core::Span1<const double>(dx, pi, n), core::Span1<const double>(dx, pj, n),
-                           core::Span1<const int>(mask.data(), n), n, r, valid);
+                           core::Span1<const int>(flags, n), n, r, valid);
             if (valid == 1) {
                 sum += r;
                 ++used;
@@ -58,20 +66,17 @@ double rbar(std::vector<int>& mask) {
 // Mean correlation of each series' indices with the chronology of bank slot 1 less its own
 // share (held in slot 3), over its years of depth above 1 with a present ring; -2.0 when no
 // series has more than 20 such years.
-double corr(std::vector<int>& mask) {
+double corr(core::Vec1<int>& mask) {
     using namespace detdata;
     double sum = 0;
     int used = 0;
     for (int i = 1; i <= nc; ++i) {
         const int n = std::min(yr(i), kYearCap);
-        mask.assign(static_cast<std::size_t>(n), 0);
         int marked = 0;
         for (int k = 1; k <= n; ++k) {
             const int row = fy(i) + k - 1 - cfy(1) + 1;
-            if (row >= 1 && row <= cyr(1) && num(row, 1) > 1 && xok(ring_pos(i, k)) == 1) {
-                mask[static_cast<std::size_t>(k - 1)] = 1;
-                ++marked;
-            }
+            mask(k) = row >= 1 && row <= cyr(1) && num(row, 1) > 1 && xok(ring_pos(i, k)) == 1 ? 1 : 0;
+            marked += mask(k);
         }
         if (marked <= kMinYears)
             continue;
@@ -85,7 +90,7 @@ double corr(std::vector<int>& mask) {
         double r = 0;
         int valid = 0;
         stand::covmiss(core::Span1<const double>(dx, ad(i), n), core::Span1<const double>(crn.column(3), n),
-                       core::Span1<const int>(mask.data(), n), n, r, valid);
+                       core::Span1<const int>(mask, 1, n), n, r, valid);
         if (valid == 1) {
             sum += r;
             ++used;
@@ -106,7 +111,6 @@ void raw_stats() {
     idt = 30;
     cf = 1;
     long long cores = 0, rings = 0;
-    std::vector<int> mask;
     for (int f = 1; f <= nfil; ++f) {
         empty_store();
         stand::read_rft(cnam(f));
@@ -124,6 +128,11 @@ void raw_stats() {
                 ++present;
             }
         const double mnraw = present > 0 ? total / present : 0.0;
+        // Work mask of the longest series (a pair's common years are no more).
+        int longest = 1;
+        for (int i = 1; i <= nc; ++i)
+            longest = std::max(longest, yr(i));
+        core::Vec1<int> mask(longest);
         const double rb = rbar(mask);
         const double co = corr(mask);
         const bool chron = nc > 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "reports/report_test.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
 namespace {

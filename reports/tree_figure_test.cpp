@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_test.h"
 #include "reports/rfigs.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Test support of the raw-data reports: a fresh working directory, the test page with the
+// Test support of the raw-data reports (reports/): a fresh working directory, the test page with the
 // status and Continue buttons, raw files written from ring values and the list file's entries.
 #pragma once
 
