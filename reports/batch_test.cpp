@@ -125,6 +125,16 @@ TEST_F(Batch, ThirtyThreeEntriesStartASecondScreenColumn) {
     EXPECT_EQ(cf, 34);
 }
 
+// A chronology format other than 2 is the Tucson file.
+TEST_F(Batch, OtherFormatCodesWriteTheTucsonFile) {
+    rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("crns.fil", "title\n" + entry("one.raw", "aa") + spline_options());
+    cft = 3;
+    rfigs::crns_save();
+    EXPECT_TRUE(fs::exists("crns.crn"));
+    EXPECT_FALSE(fs::exists("Column.prn"));
+}
+
 TEST_F(Batch, TitleOnly) {
     fixtures::write_file("crns.fil", "title\n");
     fixtures::write_file("crns.crn", "kept\n");

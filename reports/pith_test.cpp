@@ -91,4 +91,21 @@ TEST_F(Pith, JoinedSites) {
     EXPECT_EQ(lines_of("allsites.pth").size(), 35u);
 }
 
+// Kesta's store holds 5000 series: of three files of 2000 the third is reported and left out.
+TEST_F(Pith, JoinedSitesLeaveOutWhatDoesNotFit) {
+    for (const char* f : {"a.raw", "b.raw", "c.raw"}) {
+        std::string t;
+        for (int i = 0; i < 2000; ++i)
+            t += fixtures::tucson(fixtures::fmt("%c%05d", f[0], i), 1900, {1000, 1000}, -9999);
+        fixtures::write_file(f, t);
+    }
+    rtest::list({"a.raw", "b.raw", "c.raw"});
+    answer();
+    rfigs::all_sites();
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"c.raw does not fit beside the 4000 series joined, left out"});
+    EXPECT_EQ(nc, 4000);
+    EXPECT_EQ(lines_of("allsites.pth").size(), 4000u);
+}
+
 } // namespace
