@@ -1,13 +1,24 @@
 #include "reports/rfigs.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "core/fields.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "reports/adjust.h"
+#include "reports/batch.h"
+#include "reports/listings.h"
+#include "reports/mean_tree.h"
+#include "reports/missing.h"
+#include "reports/pith.h"
+#include "reports/raw_stats.h"
+#include "reports/tree_figure.h"
 #include "series/screen.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -50,13 +61,54 @@ struct Binding {
     void (*draw)();
     bool sylvor_only = false;
 };
-const std::vector<Binding> kBindings = {};
+const std::vector<Binding> kBindings = {
+    {3, [](int) { crns_save(); }, 0, nullptr},
+    {4, [](int) { mean_tree(); }, 0, nullptr},
+    {5, [](int) { raw_stats(); }, 0, nullptr},
+    {6, [](int) { miss_report(); }, 0, nullptr},
+    {7, [](int) { save_missing(); }, 0, nullptr},
+    {9, [](int) { tree_crn(); }, 0, nullptr},
+    {10, column_crn, 1, nullptr},
+    {13, [](int) { list_corey(); }, 0, nullptr},
+    {14, [](int) { list_coren(); }, 0, nullptr},
+    {15, kktree, 1, kktreed},
+    {16, kktree, 2, kktreed},
+    {18, [](int) { pith_year(); }, 0, nullptr},
+    {20, [](int) { arstan_pith(); }, 0, nullptr},
+    {22, [](int) { all_sites(); }, 0, nullptr},
+    {29, adjust_mxd, 1, adjust_mxdd},
+    {30, adjust_mxd, 2, adjust_mxdd},
+};
 
 const Binding* bound(int entry) {
     for (const Binding& b : kBindings)
         if (b.entry == entry && (!b.sylvor_only || core::sylvor()))
             return &b;
     return nullptr;
+}
+
+// The EPS file of entry n: "rfigs/rfig" and n in two digits.
+std::string eps_name(int n) {
+    std::string name = detdata::figm;
+    if (n > 9)
+        core::put(name, 11, core::fmt_i(n, 2) + ".eps");
+    else if (n > 0)
+        core::put(name, 12, core::fmt_i(n, 1) + ".eps");
+    return core::rtrim(name);
+}
+
+// Whether the file can be written (a missing folder cannot): else the Open error box.
+bool can_write(const std::string& name) {
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), "a");
+    if (f == nullptr) {
+        detdata::ios = errno != 0 ? errno : EIO;
+        stand::io_err("Open", name);
+        return false;
+    }
+    std::fclose(f);
+    detdata::ios = 0;
+    return true;
 }
 
 // Shows button 272 and waits for a click on it, at most 50 clicks.
@@ -87,10 +139,12 @@ void rf_plot(int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
-        crcsutil::open_ps(prev, 11);
-        if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
-            b->draw();
-        crcsutil::plot_psend();
+        if (can_write(eps_name(prev))) {
+            crcsutil::open_ps(prev, 11);
+            if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
+                b->draw();
+            crcsutil::plot_psend();
+        }
     } else if (const Binding* b = bound(cur)) {
         if (b->run != nullptr)
             b->run(b->arg);

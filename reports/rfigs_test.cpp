@@ -102,3 +102,39 @@ TEST_F(RfPlot, FiftyClicksElsewhereEndTheWait) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RfPlot, SaveWithoutTheFolderShowsTheOpenError) {
+    fs::remove_all("rfigs");
+    gfx::test::click(100, 2000); // the error box
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(2, 7);
+    EXPECT_EQ(gfx::test::texts_with("Openrfigs/rfig07.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("rfigs"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// Sylvor's dispatcher: the tree figure in Sylvor's layout, at most 500 rows.
+TEST_F(RfPlot, SylvorTreeFigure) {
+    core::set_program(core::Program::sylvor);
+    for (int i = 1; i <= 600; ++i)
+        testsupport::append_series("T" + std::to_string(i), 1800 + i % 50, 40);
+    cf = 1;
+    cnam(1) = "site.raw";
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(15, 3);
+    EXPECT_EQ(nc, 600);
+    EXPECT_EQ(cfy(1), 1800); // taken again from the store
+    EXPECT_EQ(cly(1), 1888);
+    int rows = 0;
+    for (const auto& l : gfx::test::lines())
+        rows += l.colour == 12 && l.y1 == l.y2 && l.width == 1 ? 1 : 0;
+    EXPECT_GE(rows, 500);
+    EXPECT_LT(rows, 510); // the bars; the button outlines are few
+    EXPECT_EQ(gfx::test::find_text("Pith Estimates")->x, 400);
+    EXPECT_EQ(gfx::test::find_text("Pith Estimates")->y, 100);
+    core::set_program(core::Program::kesta);
+}
+
+} // namespace

@@ -103,6 +103,10 @@ bool crn_open(std::string_view name, bool app, std::string_view label) {
 
 void crn_close() { crnf.close("Write", crnname); }
 
+bool crn_line(std::string_view text, std::string_view label, std::string_view name) {
+    return crn_put(text, label, name);
+}
+
 // ---- chronology save
 
 void save_crn() {

@@ -43,5 +43,9 @@ void write_index(std::string_view name);
 bool crn_open(std::string_view name, bool app, std::string_view label);
 // Closes the chronology output file.
 void crn_close();
+// Writes one line of text to the open chronology output file (titles and tables of callers
+// that mix their own lines with crn_head and write_ind); false when the file is not open or
+// the line failed (the error box shows label and name).
+bool crn_line(std::string_view text, std::string_view label, std::string_view name);
 
 } // namespace stand

@@ -1,6 +1,7 @@
 // Kesta in a real window under Xvfb: started in a copy of the demo directory, driven with
 // xdotool through the start menu into the raw-data reports' browser ("Save this plot", leave)
-// and out with "Quit"; the files it wrote and its exit status.
+// and out with "Quit", and through four of the raw-data reports; the files it wrote and its exit
+// status.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
+#include "utils/index_file.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,27 @@ at 1500 1000  # an empty spot
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
 
+// The raw-data reports: raw statistics (entry 5), the tree figure by pith year (15) and its EPS
+// copy (2), the batch of chronologies (3), each ended with Continue; leave and Quit.
+const std::string reports_script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
+                                   R"SH(sleep 1
+at 1500 1000  # an empty spot
+at 2700 472   # Figures
+at 300 425    # entry 5, raw statistics of ars.fil
+sleep 2
+at 2800 52    # Continue
+at 300 925    # entry 15, trees by pith year
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot" of entry 15
+at 2800 52    # Continue
+at 300 325    # entry 3, the chronologies of crns.fil
+sleep 2
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 1500 1000  # an empty spot
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+
 class KestaWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,14 +66,15 @@ class KestaWindow : public ::testing::Test {
             GTEST_SKIP() << "kesta not built";
         fs::create_directories(out_);
         std::ofstream(out_ / "drive.sh") << script;
+        std::ofstream(out_ / "reports.sh") << reports_script;
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(out_, ec);
     }
 
-    ::testing::AssertionResult run() {
-        return testsupport::xvfb::run(out_ / "drive.sh", kesta_, work_, out_, "", 120, [this] {
+    ::testing::AssertionResult run(const char* drive = "drive.sh") {
+        return testsupport::xvfb::run(out_ / drive, kesta_, work_, out_, "", 120, [this] {
             std::error_code ec;
             fs::remove_all(work_, ec);
             fs::create_directories(work_);
@@ -69,6 +93,23 @@ TEST_F(KestaWindow, StartBrowserLeaveQuit) {
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 127u);
     EXPECT_TRUE(fs::exists(work_ / "rfigs" / "rfig03.eps"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+TEST_F(KestaWindow, RawDataReports) {
+    ASSERT_TRUE(run("reports.sh"));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    EXPECT_EQ(testsupport::lines_of((work_ / "rawstats.prn").string()).size(), 1u + 6u + 3u);
+    const fs::path eps = work_ / "rfigs" / "rfig15.eps";
+    ASSERT_TRUE(fs::exists(eps));
+    const std::string gs =
+        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + eps.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(gs.c_str()), 0);
+    // "crns.crn" reads back with the three chronologies of "crns.fil".
+    testsupport::reset_data();
+    crcsutil::read_index((work_ / "crns.crn").string());
+    EXPECT_EQ(detdata::icf, 3);
+    EXPECT_EQ(core::rtrim(detdata::wnam(1)), "torn S30");
 }
 
 } // namespace

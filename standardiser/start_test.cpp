@@ -22,6 +22,7 @@
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
 #include "testing/store_setup.h"
+#include "utils/index_file.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
@@ -197,6 +198,34 @@ TEST_F(Kesta, FigureSetBrowsersOpenAndLeave) {
     // Back in the start menu with the store detrended again.
     EXPECT_NE(gfx::test::find_text("Vantle Paper"), nullptr);
     EXPECT_GT(xyr, 300);
+}
+
+// The raw-data reports through the browser: raw statistics of the list, the tree figure by
+// last year and its EPS copy, the batch of chronologies; back in the start menu.
+TEST_F(Kesta, RawDataReportsThroughTheBrowser) {
+    demo(true);
+    click(kFigures);
+    gfx::test::click(300, 425); // entry 5: raw statistics
+    click(kContinue);
+    gfx::test::click(300, 975); // entry 16: trees by last year
+    click(kContinue);
+    click(kEntry2); // "Save this plot" of entry 16
+    click(kContinue);
+    gfx::test::click(300, 325); // entry 3: the chronologies of "crns.fil"
+    click(kContinue);
+    click(kEntry1);
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    const auto stats = testsupport::lines_of("rawstats.prn");
+    ASSERT_EQ(stats.size(), 1u + 6u + 3u);
+    EXPECT_EQ(core::rtrim(stats[1].substr(0, 60)), "torn.rwl");
+    EXPECT_TRUE(fs::exists("rfigs/rfig16.eps"));
+    EXPECT_GT(fs::file_size("rfigs/rfig16.eps"), 10000u);
+    icf = 0;
+    crcsutil::read_index("crns.crn");
+    EXPECT_EQ(icf, 3);
+    EXPECT_EQ(core::rtrim(wnam(3)), "abis RCSF");
 }
 
 TEST_F(Kesta, BrowserShowsItsLabelsAndTheCurrentEntry) {

@@ -4,9 +4,10 @@
 // in the three raw layouts with their pith files, one Tucson index file holds a chronology of
 // the common signal, and "Vimo.fil" lists them. Three larger sites for Kesta follow, again in
 // the three layouts with pith files and with some rings not measured; "ars.fil" lists them and
-// then the first three. For the comparison tools, "crns.crn" holds six site chronologies,
-// "clim.fil" names a temperature and a precipitation file whose summer temperatures follow
-// the common signal, and "Journal.prn" starts empty. The same seed gives the same files.
+// then the first three; "crns.fil" and "mean.fil" list them for the raw-data reports. For the comparison
+// tools, "crns.crn" holds six site chronologies, "clim.fil" names a temperature and a precipitation file
+// whose summer temperatures follow the common signal, and "Journal.prn" starts empty. The same seed gives the
+// same files.
 //
 // Usage: demodata [directory [seed]]   (defaults: demo, 1)
 #include <algorithm>
@@ -215,6 +216,28 @@ int main(int argc, char** argv) {
         std::ofstream ars("ars.fil");
         for (int i : {3, 4, 5, 0, 1, 2})
             ars << sites[i].file << '\n';
+        // The raw-data reports' lists: the batch of chronologies (a title line, then per site its
+        // file and a 4-character code, and its options: 15 codes of 4 columns from column 4, then
+        // 4 counts of 6 columns) and the files to reduce to mean trees.
+        std::ofstream crns("crns.fil");
+        crns
+            << "Demo chronologies: file, code; idt itn rdt ind krb isb sfo poo src trc gtr tst bfc idb jrb\n";
+        struct Batch {
+            int site;
+            const char* code;
+            int idt, sfo;
+        } const batch[] = {{3, "S30 ", 30, 1}, {4, "RCS ", -2, 1}, {5, "RCSF", -2, 2}};
+        for (const Batch& e : batch) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "%-60s%-4s\n   %4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%4d%6d%6d%6d%6d\n",
+                          sites[e.site].file.c_str(), e.code, e.idt, 1, 1, 1, 1, 1, e.sfo, 1, 1, 1, 1, 1, 1,
+                          1, 1, 1, 10, 60, 50);
+            crns << line;
+        }
+        std::ofstream mean("mean.fil");
+        for (int i : {0, 1})
+            mean << sites[i].file << '\n';
         // The comparison tools' files, from their own generator so the files above stay as they were.
         core::Rng crng(seed + 1000);
         write_crns("crns.crn", signal, crng);
@@ -226,7 +249,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(folder);
             std::ofstream(std::string(folder) + "/.gitkeep");
         }
-        return list && ars ? 0 : 1;
+        return list && ars && crns && mean ? 0 : 1;
     } catch (const core::Stop&) {
         return 1;
     } catch (const std::exception& e) {

@@ -1,0 +1,21 @@
+// Small helpers shared by the raw-data reports: emptying the series store, the names of output
+// files formed from input names, and the refusal to write over an input file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rfigs {
+
+// Empties the series store (the next read starts at series 1, ring 1).
+void empty_store();
+
+// Position (1-based) of the last '.' among characters from..to of the trimmed name s, counted
+// from the end; 0 when there is none.
+int dot_in(std::string_view s, int from, int to);
+
+// Whether the output name equals the input name: then "<out> - same as its input, not written"
+// is shown and the caller writes nothing.
+bool refuse_same(std::string_view out, std::string_view in);
+
+} // namespace rfigs
