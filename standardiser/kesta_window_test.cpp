@@ -34,37 +34,13 @@ at 1500 1000  # an empty spot
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
 
-class KestaWindow : public ::testing::Test {
+class KestaWindow : public testsupport::xvfb::ProgramWindow {
   protected:
-    void SetUp() override {
-        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
-            GTEST_SKIP() << why;
-        if (!fs::exists(kesta_))
-            GTEST_SKIP() << "kesta not built";
-        fs::create_directories(out_);
-        std::ofstream(out_ / "drive.sh") << script;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(out_, ec);
-    }
-
-    ::testing::AssertionResult run() {
-        return testsupport::xvfb::run(out_ / "drive.sh", kesta_, work_, out_, "", 120, [this] {
-            std::error_code ec;
-            fs::remove_all(work_, ec);
-            fs::create_directories(work_);
-            fs::copy(fs::path(TR_SOURCE_DIR) / "demo", work_, fs::copy_options::recursive);
-        });
-    }
-
-    fs::path kesta_ = fs::path(TR_BINARY_DIR) / "kesta";
-    fs::path out_ = fs::temp_directory_path() / ("kesta_window_" + std::to_string(getpid()));
-    fs::path work_ = out_ / "work";
+    KestaWindow() : ProgramWindow("kesta", "kesta_window") {}
 };
 
 TEST_F(KestaWindow, StartBrowserLeaveQuit) {
-    ASSERT_TRUE(run());
+    ASSERT_TRUE(run(script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 127u);
     EXPECT_TRUE(fs::exists(work_ / "rfigs" / "rfig03.eps"));
