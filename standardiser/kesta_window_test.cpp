@@ -3,14 +3,9 @@
 // and out with "Quit"; the files it wrote and its exit status.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "core/text.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
 

@@ -3,14 +3,9 @@
 // twice; "detrend.eps" is written and renders in ghostscript, and the program exits 0.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "core/text.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
 
