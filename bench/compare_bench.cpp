@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include <fmt/format.h>
+#include "bench/support.h"
 
 #include "compare/chrondata.h"
 #include "compare/pcomp.h"
@@ -29,18 +29,9 @@ void BM_PcCalc(benchmark::State& state) {
         reset_store();
         chrondata::reset();
         journal = 0;
-        mcf = n;
-        for (int s = 1; s <= n; ++s) {
-            mfy(s) = 1661;
-            mly(s) = 2020;
-            myr(s) = 360;
-            mnam(s) = fmt::format("S{}", s);
-            for (int y = 1; y <= 360; ++y) {
-                met(y, s) = d(g) + (s > 1 ? 0.3 * met(y, s - 1) : 0.0);
-                okm(y, s) = 1;
-            }
+        benchsupport::linked_climate(n, g, d);
+        for (int s = 1; s <= n; ++s)
             chc(s) = s;
-        }
         chs = n;
         botlin = 1;
         b(382).label = core::pad("", kLabel);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/support.h"
 #include "core/array.h"
 #include "core/message.h"
 #include "core/program.h"
@@ -37,13 +38,7 @@ void run_detrend(benchmark::State& state, int method) {
     detdata::idt = method;
     detdata::sfo = static_cast<int>(state.range(0));
     detdata::krb = static_cast<int>(state.range(1));
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        stand::detrend();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(detdata::xcrn.column(12));
-    }
+    const double total = benchsupport::timed_detrend(state);
     const int passes = stand::detail::sf_passes();
     state.counters["passes"] = passes;
     int switched = 0, fallback = 0;
@@ -58,23 +53,21 @@ void run_detrend(benchmark::State& state, int method) {
     core::set_program(core::Program::kesta);
 }
 
+// Signal-free off and on with the biweight chronology, and off with the arithmetic mean.
+void sfo_krb(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"sfo", "krb"})
+        ->Args({1, 2})
+        ->Args({2, 2})
+        ->Args({1, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+}
+
 void BM_detrend_spline32(benchmark::State& state) { run_detrend(state, 32); }
-BENCHMARK(BM_detrend_spline32)
-    ->ArgNames({"sfo", "krb"})
-    ->Args({1, 2})
-    ->Args({2, 2})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_detrend_spline32)->Apply(sfo_krb);
 
 void BM_detrend_negexp(benchmark::State& state) { run_detrend(state, 1); }
-BENCHMARK(BM_detrend_negexp)
-    ->ArgNames({"sfo", "krb"})
-    ->Args({1, 2})
-    ->Args({2, 2})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_detrend_negexp)->Apply(sfo_krb);
 
 // The best-fit tree on the indices of a 32-year spline detrending (Kesta, which has it).
 void BM_bestfit_tree(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/support.h"
 #include "core/array.h"
 #include "core/message.h"
 #include "core/program.h"
@@ -50,13 +51,7 @@ void set_up(const benchmark::State& state) {
 
 void BM_rcs_detrend(benchmark::State& state) {
     set_up(state);
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        stand::detrend();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(detdata::xcrn.column(12));
-    }
+    const double total = benchsupport::timed_detrend(state);
     const int passes = stand::detail::rcs_passes();
     state.counters["passes"] = passes;
     state.counters["ms_per_pass"] = 1000.0 * total / static_cast<double>(state.iterations()) / passes;

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include <fmt/format.h>
+#include "bench/support.h"
 
 #include "compare/chrondata.h"
 #include "compare/regression.h"
@@ -46,17 +46,7 @@ void BM_XcorTab(benchmark::State& state) {
     chrondata::reset();
     std::mt19937 g(2);
     std::normal_distribution<double> d;
-    mcf = 360;
-    for (int s = 1; s <= 360; ++s) {
-        mfy(s) = 1661;
-        mly(s) = 2020;
-        myr(s) = 360;
-        mnam(s) = fmt::format("S{}", s);
-        for (int y = 1; y <= 360; ++y) {
-            met(y, s) = d(g) + (s > 1 ? 0.3 * met(y, s - 1) : 0.0);
-            okm(y, s) = 1;
-        }
-    }
+    benchsupport::linked_climate(360, g, d);
     toplin = botlin = 1;
     for (auto _ : state) {
         chron::xcor_tab();

@@ -63,6 +63,22 @@ void close_page() {
     gfx::test::enable(false);
 }
 
+// A 2000-year top series (4001-6000) as series 1 and a 12000-year chronology (-4999-7000) as
+// series 2, the pair in hand, on the off-screen page.
+void top_and_chronology(benchmark::State& state) {
+    using namespace vimodata;
+    reset();
+    vimoprocs::set_up_graph();
+    open_page();
+    Signal s;
+    add(s, "TOP", 4001, 2000);
+    add(s, "CRN", -4999, 12000);
+    tr1 = 1;
+    tr2 = 2;
+    if (!vimoutil::set_chs())
+        state.SkipWithError("no working copies");
+}
+
 // 200 cores of 500 rings over 1400-1999 as one raw file and its chronology; the pair is core 1
 // and the chronology (leave-one-out), the window `width` years ending at 1999.
 void BM_CrossdatingPass(benchmark::State& state) {
@@ -101,17 +117,7 @@ BENCHMARK(BM_CrossdatingPass)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond
 
 // A 2000-year top series (4001-6000) against a 12000-year chronology (-4999-7000).
 void BM_BestFit(benchmark::State& state) {
-    using namespace vimodata;
-    reset();
-    vimoprocs::set_up_graph();
-    open_page();
-    Signal s;
-    add(s, "TOP", 4001, 2000);
-    add(s, "CRN", -4999, 12000);
-    tr1 = 1;
-    tr2 = 2;
-    if (!vimoutil::set_chs())
-        state.SkipWithError("no working copies");
+    top_and_chronology(state);
     for (auto _ : state) {
         gfx::erase();
         vimoutil::cor_best();
@@ -123,17 +129,7 @@ BENCHMARK(BM_BestFit)->Unit(benchmark::kMillisecond);
 
 // The lag table of the same pair over its 2000 common years (at most 34 segments of 50).
 void BM_LagTable(benchmark::State& state) {
-    using namespace vimodata;
-    reset();
-    vimoprocs::set_up_graph();
-    open_page();
-    Signal s;
-    add(s, "TOP", 4001, 2000);
-    add(s, "CRN", -4999, 12000);
-    tr1 = 1;
-    tr2 = 2;
-    if (!vimoutil::set_chs())
-        state.SkipWithError("no working copies");
+    top_and_chronology(state);
     for (auto _ : state) {
         gfx::erase();
         vimoutil::cor_tab(4001);

@@ -20,6 +20,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace detdata;
+using testsupport::add_met;
 
 std::string fmtv(int v) {
     std::string t = std::to_string(v);
@@ -37,49 +39,12 @@ std::string fmtv4(int v) {
     return std::string(4 - t.size(), ' ') + t;
 }
 
-class CompareMenu : public ::testing::Test {
+class CompareMenu : public testsupport::ComparePage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        work.enter("cmenu");
-        testsupport::reset_data();
-        reset_settings();
-        chrondata::reset();
-        testsupport::open_test_page();
-        zibprocs::apply_compare_tables();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        work.leave();
-    }
-    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
-        const int s = ++mcf;
-        mnam(s) = name;
-        mfy(s) = f;
-        myr(s) = n;
-        mly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            met(i, s) = val(f + i - 1);
-            okm(i, s) = 1;
-        }
-        return s;
-    }
+    CompareMenu() : ComparePage("cmenu") {}
     template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
-        const int s = ++icf;
-        wnam(s) = name;
-        cfy(s) = f;
-        cyr(s) = n;
-        cly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            crn(i, s) = val(f + i - 1);
-            okc(i, s) = 1;
-            num(i, s) = 3;
-        }
-        return s;
+        return testsupport::add_crn(name, f, n, val, 3);
     }
-    static void click_button(int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); }
-    testsupport::WorkDir work;
 };
 
 TEST_F(CompareMenu, DisplayPeriodAndClamps) {

@@ -13,6 +13,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/index_file.h"
@@ -21,13 +22,13 @@
 namespace {
 
 using chron::Op;
+using testsupport::add_met;
+using testsupport::choose;
 
 class OpsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::reset_data();
-        detdata::reset_settings();
-        chrondata::reset();
+        testsupport::reset_compare_data();
         core::set_message_display([this](const std::string& t) { shown.push_back(t); });
         wd.enter("ops");
     }
@@ -35,38 +36,9 @@ class OpsTest : public ::testing::Test {
         core::set_message_display({});
         wd.leave();
     }
-    // Climate series from year f, n years, value f(year); -999.0 marks a missing year.
-    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
-        using namespace detdata;
-        const int s = ++mcf;
-        mnam(s) = name;
-        mfy(s) = f;
-        myr(s) = n;
-        mly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            met(i, s) = val(f + i - 1);
-            okm(i, s) = met(i, s) != -999.0;
-        }
-        return s;
-    }
+    // Chronologies with depth 10 + their number.
     template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
-        using namespace detdata;
-        const int s = ++icf;
-        wnam(s) = name;
-        cfy(s) = f;
-        cyr(s) = n;
-        cly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            crn(i, s) = val(f + i - 1);
-            okc(i, s) = 1;
-            num(i, s) = 10 + s;
-        }
-        return s;
-    }
-    static void choose(std::vector<int> c) {
-        detdata::chs = static_cast<int>(c.size());
-        for (int i = 1; i <= detdata::chs; ++i)
-            detdata::chc(i) = c[static_cast<std::size_t>(i - 1)];
+        return testsupport::add_crn(name, f, n, val, 11 + detdata::icf);
     }
     static void field(int k, const std::string& t) { detdata::b(k).label = core_pad(t); }
     static std::string core_pad(const std::string& t) { return t + std::string(60 - t.size(), ' '); }

@@ -15,18 +15,20 @@
 #include "core/message.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
 
 namespace {
 
+using testsupport::add_met;
+using testsupport::choose;
+
 class PcompTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::reset_data();
-        detdata::reset_settings();
-        chrondata::reset();
+        testsupport::reset_compare_data();
         core::set_message_display([this](const std::string& t) { shown.push_back(t); });
         wd.enter("pcomp");
     }
@@ -34,38 +36,8 @@ class PcompTest : public ::testing::Test {
         core::set_message_display({});
         wd.leave();
     }
-    // Appends a climate series from year f with the given values (-999.0 = missing).
-    static int add_met(const std::string& name, int f, const std::vector<double>& v) {
-        using namespace detdata;
-        const int s = ++mcf;
-        mnam(s) = name;
-        mfy(s) = f;
-        myr(s) = static_cast<int>(v.size());
-        mly(s) = f + myr(s) - 1;
-        for (int i = 1; i <= myr(s); ++i) {
-            met(i, s) = v[static_cast<std::size_t>(i - 1)];
-            okm(i, s) = v[static_cast<std::size_t>(i - 1)] != -999.0;
-        }
-        return s;
-    }
     static int add_crn(const std::string& name, int f, const std::vector<double>& v) {
-        using namespace detdata;
-        const int s = ++icf;
-        wnam(s) = name;
-        cfy(s) = f;
-        cyr(s) = static_cast<int>(v.size());
-        cly(s) = f + cyr(s) - 1;
-        for (int i = 1; i <= cyr(s); ++i) {
-            crn(i, s) = v[static_cast<std::size_t>(i - 1)];
-            okc(i, s) = 1;
-            num(i, s) = 5;
-        }
-        return s;
-    }
-    static void choose(std::vector<int> c) {
-        detdata::chs = static_cast<int>(c.size());
-        for (int i = 1; i <= detdata::chs; ++i)
-            detdata::chc(i) = c[static_cast<std::size_t>(i - 1)];
+        return testsupport::add_crn(name, f, v, 5);
     }
     std::vector<std::string> shown;
     testsupport::WorkDir wd;

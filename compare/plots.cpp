@@ -19,6 +19,14 @@ namespace chron {
 
 namespace {
 
+// The axis frame of the next figure: left, right, top and bottom in page units.
+void frame(int l, int r, int t, int b) {
+    detdata::grl = l;
+    detdata::grr = r;
+    detdata::grt = t;
+    detdata::grb = b;
+}
+
 constexpr int kWin = 30;
 
 // Series s of the store `kind` moved onto the axis from year fy, n positions.
@@ -302,10 +310,7 @@ void plot_index(int top, int bottom) {
 
 void plot_ind70(const PlotPair& pp) {
     using namespace detdata;
-    grl = 200;
-    grr = 2400;
-    grt = 350;
-    grb = 950;
+    frame(200, 2400, 350, 950);
     gfx::name("Year", "X");
     gfx::name("Standard Deviation", "Y");
     const int fy = pp.n > 0 ? pp.fy : chrondata::dsfy,
@@ -335,10 +340,7 @@ void plot_ind70(const PlotPair& pp) {
 
 void plot_ind4(const PlotPair& pp) {
     using namespace detdata;
-    grl = 200;
-    grr = 2400;
-    grt = 1150;
-    grb = 1750;
+    frame(200, 2400, 1150, 1750);
     const int n = pp.ly - pp.fy + 1;
     const double rc = crit95(n, pp.p);
     const double r = chrondata::rrb(n + 2);
@@ -377,10 +379,7 @@ void plot_ind4(const PlotPair& pp) {
 
 void plot_ind71(const core::Vec1<double>& x, const core::Vec1<double>& y, const core::Vec1<int>& yrs, int m) {
     using namespace detdata;
-    grl = b(359).x1;
-    grr = b(359).x2;
-    grt = b(359).y1;
-    grb = b(359).y2;
+    frame(b(359).x1, b(359).x2, b(359).y1, b(359).y2);
     gfx::name("Standard Deviations", "X");
     gfx::name("Standard Deviations", "Y");
     gfx::axspos(700, 1700);
@@ -412,10 +411,7 @@ void plot_ind71(const core::Vec1<double>& x, const core::Vec1<double>& y, const 
 void plot_ind72(const core::Vec1<double>& x, const core::Vec1<double>& y, const core::Vec1<int>& yrs, int m,
                 const PlotPair& pp) {
     using namespace detdata;
-    grl = 200;
-    grr = 2400;
-    grt = 350;
-    grb = 950;
+    frame(200, 2400, 350, 950);
     gfx::name("Sorted Year", "X");
     gfx::name("St.Dev", "Y");
     crcsutil::zibbox(1, std::max(m, 2), -3.0, 3.0);

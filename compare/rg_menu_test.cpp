@@ -17,6 +17,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -24,52 +25,23 @@
 namespace {
 
 using namespace detdata;
+using testsupport::add_met;
 
-class RgMenu : public ::testing::Test {
+class RgMenu : public testsupport::ComparePage {
   protected:
+    RgMenu() : ComparePage("rgmenu") {}
+    template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
+        return testsupport::add_crn(name, f, n, val, 3);
+    }
     void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        work.enter("rgmenu");
-        testsupport::reset_data();
-        reset_settings();
-        chrondata::reset();
-        testsupport::open_test_page();
-        zibprocs::apply_compare_tables();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+        ComparePage::SetUp();
         journal = 0;
         core::set_message_display([this](const std::string& t) { shown.push_back(t); });
     }
     void TearDown() override {
         core::set_message_display({});
-        gfx::test::clear_script();
-        work.leave();
+        ComparePage::TearDown();
     }
-    template <class F> static int add_met(const std::string& name, int f, int n, F val) {
-        const int s = ++mcf;
-        mnam(s) = name;
-        mfy(s) = f;
-        myr(s) = n;
-        mly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            met(i, s) = val(f + i - 1);
-            okm(i, s) = met(i, s) != -999.0;
-        }
-        return s;
-    }
-    template <class F> static int add_crn(const std::string& name, int f, int n, F val) {
-        const int s = ++icf;
-        wnam(s) = name;
-        cfy(s) = f;
-        cyr(s) = n;
-        cly(s) = f + n - 1;
-        for (int i = 1; i <= n; ++i) {
-            crn(i, s) = val(f + i - 1);
-            okc(i, s) = 1;
-            num(i, s) = 3;
-        }
-        return s;
-    }
-    static void click_button(int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); }
     // A click on entry e of the list in c columns.
     static void click_entry(int e, int c) {
         const int w = (2400 - 200) / c;
@@ -79,7 +51,6 @@ class RgMenu : public ::testing::Test {
     static void click_ok(int k) { gfx::test::click(2980, (b(k).y1 + b(k).y2) / 2); }
     static std::string label(int k) { return core::rtrim(b(k).label); }
     std::vector<std::string> shown;
-    testsupport::WorkDir work;
 };
 
 TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {

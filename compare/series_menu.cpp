@@ -53,6 +53,72 @@ void at_least_one() {
         detdata::chs = 1;
 }
 
+// What an option arms: the name field with its prompt (none: the field is hidden), the choice
+// count (kept, at least one, one, none), whether the list stays open, and whether "Select All" is
+// shown and relabelled.
+enum class Choice { keep, at_least_one, one, none };
+struct Arm {
+    bool used;
+    const char* prompt;
+    Choice choice;
+    bool list, select, relabel;
+};
+
+// The climate menu's options by offset from "Choose".
+Arm met_arm(int o) {
+    switch (o) {
+    case 1: // Last Year
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return {true, nullptr, Choice::at_least_one, true, true, true};
+    case 2: // not used
+    case 9: // Reload
+        return {true, nullptr, Choice::none, false, false, false};
+    case 3:
+        return {true, " New mean name", Choice::at_least_one, true, true, false};
+    case 8:
+        return {true, "Enter new name", Choice::one, true, false, false};
+    case 10:
+        return {true, " Save file name", Choice::at_least_one, true, true, true};
+    case 11:
+        return {true, "PC name prefix", Choice::keep, true, true, true};
+    case 12:
+        return {true, "Load saved name", Choice::keep, true, false, true};
+    default:
+        return {false, nullptr, Choice::keep, true, false, false};
+    }
+}
+
+// The index menu's options by offset from "Choose".
+Arm ind_arm(int o) {
+    switch (o) {
+    case 1: // Last, Next Year
+    case 2:
+        return {true, nullptr, Choice::at_least_one, true, true, false};
+    case 3:
+        return {true, " New mean name", Choice::at_least_one, true, true, false};
+    case 4:
+    case 5:
+    case 6:
+    case 12:
+        return {true, nullptr, Choice::at_least_one, true, true, true};
+    case 7:
+        return {true, "Enter new name", Choice::one, true, false, false};
+    case 8:
+        return {true, nullptr, Choice::none, false, false, false};
+    case 9:
+        return {true, "New save file name", Choice::at_least_one, true, true, true};
+    case 10:
+        return {true, "PC name prefix", Choice::keep, true, true, true};
+    case 11:
+        return {true, "Load - Filename?", Choice::keep, true, false, true};
+    default:
+        return {false, nullptr, Choice::keep, true, false, false};
+    }
+}
+
 void option_click(const Twins& t, int k, int& series) {
     using namespace detdata;
     const chron::StoreView st = chron::store_view(t.kind);
@@ -87,108 +153,22 @@ void option_click(const Twins& t, int k, int& series) {
         sccc = std::max(1, st.count - 149);
         return;
     }
-    if (t.kind == 1) {
-        switch (o) {
-        case 1:
-            no_field();
-            at_least_one();
-            sel(true, true);
-            break; // Last Year
-        case 2:
-            no_field();
-            chs = 0;
-            b(t.list).on = 0;
-            sel(false, false);
-            break; // not used
-        case 3:
-            field(" New mean name");
-            at_least_one();
-            sel(true, false);
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            no_field();
-            at_least_one();
-            sel(true, true);
-            break;
-        case 8:
-            field("Enter new name");
-            chs = 1;
-            sel(false, false);
-            break;
-        case 9:
-            no_field();
-            chs = 0;
-            b(t.list).on = 0;
-            sel(false, false);
-            break; // Reload
-        case 10:
-            field(" Save file name");
-            at_least_one();
-            sel(true, true);
-            break;
-        case 11:
-            field("PC name prefix");
-            sel(true, true);
-            break;
-        case 12:
-            field("Load saved name");
-            sel(false, true);
-            break;
-        default:
-            break;
-        }
-    } else {
-        switch (o) {
-        case 1:
-        case 2:
-            no_field();
-            at_least_one();
-            sel(true, false);
-            break; // Last, Next Year
-        case 3:
-            field(" New mean name");
-            at_least_one();
-            sel(true, false);
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 12:
-            no_field();
-            at_least_one();
-            sel(true, true);
-            break;
-        case 7:
-            field("Enter new name");
-            chs = 1;
-            sel(false, false);
-            break;
-        case 8:
-            no_field();
-            chs = 0;
-            b(t.list).on = 0;
-            sel(false, false);
-            break;
-        case 9:
-            field("New save file name");
-            at_least_one();
-            sel(true, true);
-            break;
-        case 10:
-            field("PC name prefix");
-            sel(true, true);
-            break;
-        case 11:
-            field("Load - Filename?");
-            sel(false, true);
-            break;
-        default:
-            break;
-        }
-    }
+    const Arm a = t.kind == 1 ? met_arm(o) : ind_arm(o);
+    if (!a.used)
+        return;
+    if (a.prompt != nullptr)
+        field(a.prompt);
+    else
+        no_field();
+    if (a.choice == Choice::at_least_one)
+        at_least_one();
+    else if (a.choice == Choice::one)
+        chs = 1;
+    else if (a.choice == Choice::none)
+        chs = 0;
+    if (!a.list)
+        b(t.list).on = 0;
+    sel(a.select, a.relabel);
     (void)series;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using namespace detdata;
+using testsupport::add_met;
 
 // Pearson correlation, written out.
 double pearson(const std::vector<double>& x, const std::vector<double>& y, std::size_t from, std::size_t to) {
@@ -48,46 +50,11 @@ double pearson(const std::vector<double>& x, const std::vector<double>& y, std::
     return sxy / std::sqrt(sxx * syy);
 }
 
-class XcorrTest : public ::testing::Test {
+class XcorrTest : public testsupport::ComparePage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        work.enter("xcorr");
-        testsupport::reset_data();
-        reset_settings();
-        chrondata::reset();
-        testsupport::open_test_page();
-        zibprocs::apply_compare_tables();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        work.leave();
-    }
-    static int add_met(const std::string& name, int f, const std::vector<double>& v) {
-        const int s = ++mcf;
-        mnam(s) = name;
-        mfy(s) = f;
-        myr(s) = static_cast<int>(v.size());
-        mly(s) = f + myr(s) - 1;
-        for (int i = 1; i <= myr(s); ++i) {
-            met(i, s) = v[static_cast<std::size_t>(i - 1)];
-            okm(i, s) = met(i, s) != -999.0;
-        }
-        return s;
-    }
+    XcorrTest() : ComparePage("xcorr") {}
     static int add_crn(const std::string& name, int f, const std::vector<double>& v) {
-        const int s = ++icf;
-        wnam(s) = name;
-        cfy(s) = f;
-        cyr(s) = static_cast<int>(v.size());
-        cly(s) = f + cyr(s) - 1;
-        for (int i = 1; i <= cyr(s); ++i) {
-            crn(i, s) = v[static_cast<std::size_t>(i - 1)];
-            okc(i, s) = 1;
-            num(i, s) = 4;
-        }
-        return s;
+        return testsupport::add_crn(name, f, v, 4);
     }
     static std::vector<double> noise(std::mt19937& g, int n) {
         std::normal_distribution<double> d;
@@ -96,11 +63,9 @@ class XcorrTest : public ::testing::Test {
             x = d(g);
         return v;
     }
-    static void click_button(int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); }
     static void click_ok(int k) { gfx::test::click(2927, (b(k).y1 + b(k).y2) / 2); }
     // A click on the lower part of the column-name strip of the table over column position p.
     static void click_col(int p) { gfx::test::click(342 + 121 * (p - 1) + 60, 236); }
-    testsupport::WorkDir work;
 };
 
 TEST_F(XcorrTest, PairsHalvesAndSignificance) {

@@ -105,6 +105,27 @@ bool next_nonblank(std::ifstream& in, std::string& line, int& lines) {
     return false;
 }
 
+// Opens the current file and reads past its rfhead(cf) header lines to the first line that is not
+// blank (`line`); false, reported, when the file fails to open, a header fails to read (`header`
+// labels the message) or no data line follows.
+bool open_at_data(std::ifstream& in, const std::string& file, const char* header, std::string& line) {
+    using namespace vimodata;
+    if (!read_open(in, file))
+        return false;
+    for (int h = 1; h <= rfhead(cf); ++h) {
+        if (!read_line(in, line)) {
+            io_err(header, file);
+            return false;
+        }
+    }
+    int lines = 0;
+    if (!next_nonblank(in, line, lines)) {
+        io_err("Read2", file);
+        return false;
+    }
+    return true;
+}
+
 // Smallest multiple of 10 above y.
 int next_decade(int y) {
     const int d = y >= 0 ? y / 10 : -((-y + 9) / 10); // floor(y / 10)
@@ -256,21 +277,10 @@ bool read_raw() {
     st.file = entry_name();
     const std::string& file = st.file;
     std::ifstream in;
-    if (!read_open(in, file))
-        return false;
     std::string line;
-    for (int h = 1; h <= rfhead(cf); ++h) {
-        if (!read_line(in, line)) {
-            io_err("Read Headers ", file);
-            return false;
-        }
-    }
-    int lines = 0;
-    TucsonLine t;
-    if (!next_nonblank(in, line, lines)) {
-        io_err("Read2", file);
+    if (!open_at_data(in, file, "Read Headers ", line))
         return false;
-    }
+    TucsonLine t;
     if (!parse_tucson(line, t)) {
         read_failed(EINVAL, "Read2", file);
         return false;
@@ -579,20 +589,9 @@ bool read_ind() {
     using namespace vimodata;
     const std::string file = entry_name();
     std::ifstream in;
-    if (!read_open(in, file))
-        return false;
     std::string line;
-    for (int h = 1; h <= rfhead(cf); ++h) {
-        if (!read_line(in, line)) {
-            io_err("Read1", file);
-            return false;
-        }
-    }
-    int lines = 0;
-    if (!next_nonblank(in, line, lines)) {
-        io_err("Read2", file);
+    if (!open_at_data(in, file, "Read1", line))
         return false;
-    }
     // Values (file units) and depths by row, row 1 the first year.
     core::Vec1<int> value(kYears), depth(kYears); // year first + j - 1 at j
     int rows = 0;

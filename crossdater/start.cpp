@@ -16,6 +16,7 @@
 #include "crossdater/transform.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "platform/session.h"
 
 namespace vimoutil {
 
@@ -275,7 +276,7 @@ void start_menu() {
 int vimo() {
     core::set_program(core::Program::vimo);
     core::set_message_display([](const std::string& text) { vimoutil::out_err(text); });
-    try {
+    return gfx::run_window([] {
         gfx::metafl("XWIN");
         gfx::setpag("DA4L");
         gfx::scrmod("REVERS");
@@ -292,15 +293,7 @@ int vimo() {
         gfx::hname(20);
         set_up_graph();
         start_menu();
-        gfx::disfin();
-        return 0;
-    } catch (const gfx::WindowClosed&) {
-        gfx::disfin();
-        return 0;
-    } catch (const core::Stop&) {
-        gfx::disfin();
-        return 1;
-    }
+    });
 }
 
 } // namespace vimoprocs

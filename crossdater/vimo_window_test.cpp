@@ -225,17 +225,14 @@ class VimoWindow : public vimotest::VimoTest {
     }
 
     ::testing::AssertionResult run(const std::string& road, bool real_files = false) {
-        std::ofstream(out_ / "drive.sh") << prelude << road << epilogue;
-        return testsupport::xvfb::run(out_ / "drive.sh", vimo_, work_, out_, "", 120, [&] {
-            std::error_code ec;
-            fs::remove_all(work_, ec);
-            fs::create_directories(work_);
-            if (real_files)
-                demo_with_real_files(work_);
-            else
-                for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
-                    fs::copy(e.path(), work_ / e.path().filename());
-        });
+        return testsupport::xvfb::run_in_work(
+            prelude + road + epilogue, vimo_, out_, 120, [&](const fs::path& work) {
+                if (real_files)
+                    demo_with_real_files(work);
+                else
+                    for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
+                        fs::copy(e.path(), work / e.path().filename());
+            });
     }
 
     // Reads a file of the work directory with Vimo's readers into the store as list entry 1.

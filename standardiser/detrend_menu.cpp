@@ -7,9 +7,7 @@
 #include "series/screen.h"
 #include "series/sort.h"
 #include "series/store.h"
-#include "standardiser/disp_menu.h"
 #include "standardiser/rcs_menu.h"
-#include "standardiser/save_menu.h"
 #include "standardiser/tree_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
@@ -38,25 +36,12 @@ void draw() {
     using namespace detdata;
     b(56).on = cc > 1 ? 1 : 0;
     b(57).on = cc < nc ? 1 : 0;
-    gfx::erase();
-    crcsutil::plot_det();
-    stand::mwrite(1);
-    stand::mwrite(2);
-    for (int k = 1; k <= 8; ++k)
-        stand::but_draw(k, "");
-    for (int k : {12, 19, 20, 21})
-        stand::but_draw(k, "");
-    stand::mwrite(20);
-    stand::mwrite(21);
-    stand::mwrite(22);
-    stand::but_draw(23, "");
-    stand::mwrite(23);
-    stand::but_draw(24, "");
-    stand::mwrite(24);
-    if (bred != 0)
-        bhigh = 12;
-    stand::but_draw(26, "");
-    bhigh = 14;
+    draw_screen([] {
+        for (int k = 1; k <= 8; ++k)
+            stand::but_draw(k, "");
+        for (int k : {12, 19, 20, 21})
+            stand::but_draw(k, "");
+    });
     stand::but_draw(31, "");
     stand::but_draw(33, "");
     stand::but_draw(34, ""); // "Display Opt", shown in Sylvor only
@@ -81,24 +66,6 @@ void action(int k) {
         return;
     }
     switch (k) {
-    case 1:
-        if (itn == 1) {
-            itn = 2;
-            ind = 2;
-        } else if (itn == 2) {
-            itn = 3;
-            ind = 1;
-        } else {
-            itn = 1;
-            ind = 1;
-        }
-        show_code(3, indlab, ind);
-        show_code(1, itnlab, itn);
-        break;
-    case 3:
-        ind = next_code(ind, 2);
-        show_code(3, indlab, ind);
-        break;
     case 12:
         gtr = gtr == 1 ? 3 : 1;
         show_code(12, gtrlab, gtr);
@@ -109,23 +76,7 @@ void action(int k) {
         stand::tree_sort();
         break;
     case 21:
-        if (typed(21, ignor, 3, n)) {
-            if (n >= 0)
-                ignor = n;
-            show_number(21, ignor, 3);
-        }
-        break;
-    case 26:
-        crcsutil::new_chron(0);
-        break;
-    case 31:
-        save_menu();
-        break;
-    case 33:
-        crcsutil::plot_ps(1);
-        break;
-    case 34:
-        disp_menu(); // shown in Sylvor only
+        ignore_field();
         break;
     case 49:
         choose_curve(49);
@@ -166,7 +117,8 @@ void action(int k) {
         name_menu(2);
         break;
     default:
-        shared_option(k);
+        if (!shared_option(k))
+            shared_button(k); // 34 "Display Opt" is shown in Sylvor only
         break;
     }
 }
@@ -202,17 +154,8 @@ void detrend_menu() {
     show_number(51, idtsl, 5);
     show_number(52, idtsn, 5);
     crcsutil::new_chron(0);
-
-    for (int pass = 1; pass <= 10000; ++pass) {
-        draw();
-        crcsutil::mouse_click(1, 1, 58);
-        const int k = mous;
-        if ((k >= 1 && k <= 20) || (k >= kFirstCurve && k <= 52))
-            bred = 1;
-        if (k == 23)
-            break;
-        action(k);
-    }
+    run(
+        draw, 58, [](int k) { return (k >= 1 && k <= 20) || (k >= kFirstCurve && k <= 52); }, action);
     b(34).on = 1;
     b(38).on = 1;
 }

@@ -23,6 +23,7 @@
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
 #include "utils/options_file.h"
@@ -36,40 +37,12 @@ using namespace detdata;
 
 constexpr int kSeries = 80;
 
-class Display : public ::testing::Test {
+class Display : public testsupport::KestaMenuTest {
   protected:
+    Display() : KestaMenuTest("disp") {}
     void SetUp() override {
-        work_.enter("disp");
-        testsupport::reset_all();
-        kestaprocs::kesta_setup();
-        testsupport::open_test_page();
-        std::string rwl;
-        for (int i = 1; i <= kSeries; ++i) {
-            std::vector<int> v;
-            const int n = 40 + i % 30;
-            for (int j = 1; j <= n; ++j)
-                v.push_back(80 + static_cast<int>(250 * std::exp(-j / 25.0)) + (i * 37 + j * 11) % 40);
-            rwl += fixtures::tucson(fixtures::fmt("T%03d", i), 1850 + (i * 7) % 40, v, 999);
-        }
-        fixtures::write_file("site.rwl", rwl);
-        fixtures::write_file("ars.fil", "site.rwl\n");
-        lnam = "ars.fil";
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        gfx::test::enable(false);
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    static void click(int k) {
-        const auto& btn = b(k);
-        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
-    }
-    static std::string label(int k) { return core::rtrim(b(k).label); }
-    // Loads the list's file and builds its chronology, as the RCS menu does on entry.
-    static void load() {
-        crcsutil::install_screens();
-        crcsutil::start_init();
+        KestaMenuTest::SetUp();
+        testsupport::write_site(kSeries);
     }
     // Runs the display menu over the queued clicks, closed by "Exit": the page then holds the
     // menu's last pass.
@@ -87,7 +60,6 @@ class Display : public ::testing::Test {
                 ++n;
         return n;
     }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(Display, SwitchesAndStylesReachTheNextRcsScreen) {

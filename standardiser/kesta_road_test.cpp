@@ -165,7 +165,6 @@ TEST_F(KestaRoad, InARealWindow) {
     gfx::test::enable(false);
     const fs::path out = fs::temp_directory_path() / ("kesta_road_" + std::to_string(getpid()));
     const fs::path work = out / "work";
-    fs::create_directories(out);
     std::string script =
         testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") + "sleep 1\n";
     for (const Step& s : road) {
@@ -174,21 +173,10 @@ TEST_F(KestaRoad, InARealWindow) {
             script += std::string("type_keys ") + s.keys + "\n";
     }
     script += testsupport::xvfb::epilogue;
-    std::ofstream(out / "drive.sh") << script;
-    ASSERT_TRUE(testsupport::xvfb::run(out / "drive.sh", kesta, work, out, "", 240, [&] {
-        std::error_code ec;
-        fs::remove_all(work, ec);
-        fs::create_directories(work);
-        lay_out(work);
-    }));
+    ASSERT_TRUE(testsupport::xvfb::run_in_work(script, kesta, out, 240, lay_out));
     EXPECT_EQ(read_file(out / "status"), "0\n") << read_file(out / "stderr");
     check_outputs(work);
-    if (testsupport::xvfb::have("gs")) {
-        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r30 -sOutputFile='" +
-                                (out / "detrend.png").string() + "' '" + (work / "detrend.eps").string() +
-                                "' > '" + (out / "gs.log").string() + "' 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(out / "gs.log");
-    }
+    EXPECT_TRUE(testsupport::xvfb::renders(work / "detrend.eps", out / "detrend.png"));
     EXPECT_EQ(read_file(out / "stderr"), "");
     std::error_code ec;
     fs::remove_all(out, ec);

@@ -4,12 +4,8 @@
 // status.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/text.h"
 #include "testing/store_setup.h"
@@ -57,38 +53,13 @@ at 1500 1000  # an empty spot
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
 
-class KestaWindow : public ::testing::Test {
+class KestaWindow : public testsupport::xvfb::ProgramWindow {
   protected:
-    void SetUp() override {
-        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
-            GTEST_SKIP() << why;
-        if (!fs::exists(kesta_))
-            GTEST_SKIP() << "kesta not built";
-        fs::create_directories(out_);
-        std::ofstream(out_ / "drive.sh") << script;
-        std::ofstream(out_ / "reports.sh") << reports_script;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(out_, ec);
-    }
-
-    ::testing::AssertionResult run(const char* drive = "drive.sh") {
-        return testsupport::xvfb::run(out_ / drive, kesta_, work_, out_, "", 120, [this] {
-            std::error_code ec;
-            fs::remove_all(work_, ec);
-            fs::create_directories(work_);
-            fs::copy(fs::path(TR_SOURCE_DIR) / "demo", work_, fs::copy_options::recursive);
-        });
-    }
-
-    fs::path kesta_ = fs::path(TR_BINARY_DIR) / "kesta";
-    fs::path out_ = fs::temp_directory_path() / ("kesta_window_" + std::to_string(getpid()));
-    fs::path work_ = out_ / "work";
+    KestaWindow() : ProgramWindow("kesta", "kesta_window") {}
 };
 
 TEST_F(KestaWindow, StartBrowserLeaveQuit) {
-    ASSERT_TRUE(run());
+    ASSERT_TRUE(run(script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 127u);
     EXPECT_TRUE(fs::exists(work_ / "rfigs" / "rfig03.eps"));
@@ -96,15 +67,13 @@ TEST_F(KestaWindow, StartBrowserLeaveQuit) {
 }
 
 TEST_F(KestaWindow, RawDataReports) {
-    ASSERT_TRUE(run("reports.sh"));
+    ASSERT_TRUE(run(reports_script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(read_file(out_ / "stderr"), "");
     EXPECT_EQ(testsupport::lines_of((work_ / "rawstats.prn").string()).size(), 1u + 6u + 3u);
     const fs::path eps = work_ / "rfigs" / "rfig15.eps";
     ASSERT_TRUE(fs::exists(eps));
-    const std::string gs =
-        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + eps.string() + "' >/dev/null 2>&1";
-    EXPECT_EQ(std::system(gs.c_str()), 0);
+    EXPECT_TRUE(testsupport::xvfb::renders(eps, out_ / "rfig15.png"));
     // "crns.crn" reads back with the three chronologies of "crns.fil".
     testsupport::reset_data();
     crcsutil::read_index((work_ / "crns.crn").string());

@@ -52,9 +52,27 @@ bool typed(int k, int current, int width, int& n) {
 bool shared_option(int k) {
     using namespace detdata;
     switch (k) {
+    case 1:
+        if (itn == 1) {
+            itn = 2;
+            ind = 2;
+        } else if (itn == 2) {
+            itn = 3;
+            ind = 1;
+        } else {
+            itn = 1;
+            ind = 1;
+        }
+        show_code(3, indlab, ind);
+        show_code(1, itnlab, itn);
+        return true;
     case 2:
         poo = next_code(poo, 2);
         show_code(2, poolab, poo);
+        return true;
+    case 3:
+        ind = next_code(ind, 2);
+        show_code(3, indlab, ind);
         return true;
     case 4:
         krb = next_code(krb, 2);
@@ -86,6 +104,71 @@ bool shared_option(int k) {
     }
     default:
         return false;
+    }
+}
+
+bool ignore_field() {
+    using namespace detdata;
+    int n = 0;
+    if (!typed(21, ignor, 3, n))
+        return false;
+    if (n >= 0)
+        ignor = n;
+    show_number(21, ignor, 3);
+    return true;
+}
+
+bool shared_button(int k) {
+    switch (k) {
+    case 26:
+        crcsutil::new_chron(0);
+        return true;
+    case 31:
+        save_menu();
+        return true;
+    case 33:
+        crcsutil::plot_ps(1);
+        return true;
+    case 34:
+        disp_menu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void draw_screen(const std::function<void()>& options) {
+    using namespace detdata;
+    gfx::erase();
+    crcsutil::plot_det();
+    stand::mwrite(1);
+    stand::mwrite(2);
+    options();
+    stand::mwrite(20);
+    stand::mwrite(21);
+    stand::mwrite(22);
+    stand::but_draw(23, "");
+    stand::mwrite(23);
+    stand::but_draw(24, "");
+    stand::mwrite(24);
+    if (bred != 0)
+        bhigh = 12;
+    stand::but_draw(26, "");
+    bhigh = 14;
+}
+
+void run(const std::function<void()>& draw, int last, const std::function<bool(int)>& option,
+         const std::function<void(int)>& action) {
+    using namespace detdata;
+    for (int pass = 1; pass <= 10000; ++pass) {
+        draw();
+        crcsutil::mouse_click(1, 1, last);
+        const int k = mous;
+        if (option(k))
+            bred = 1;
+        if (k == 23)
+            return;
+        action(k);
     }
 }
 
@@ -152,24 +235,12 @@ void rcs_action(int k) {
     int n = 0;
     switch (k) {
     case 1:
-        if (itn == 1) {
-            itn = 2;
-            ind = 2;
-            if (gtr == 4)
-                no_adjust();
-        } else if (itn == 2) {
-            itn = 3;
-            ind = 1;
-        } else {
-            itn = 1;
-            ind = 1;
-        }
-        show_code(3, indlab, ind);
-        show_code(1, itnlab, itn);
+        shared_option(1);
+        if (itn == 2 && gtr == 4) // two iterations, the first with indexing 2
+            no_adjust();
         break;
     case 3:
-        ind = next_code(ind, 2);
-        show_code(3, indlab, ind);
+        shared_option(3);
         if (ind == 2 && gtr == 4)
             no_adjust();
         break;
@@ -229,24 +300,8 @@ void rcs_action(int k) {
         show_code(19, tstlab, tst);
         break;
     case 21:
-        if (typed(21, ignor, 3, n)) {
-            if (n >= 0)
-                ignor = n;
-            show_number(21, ignor, 3);
+        if (ignore_field())
             crcsutil::new_chron(0);
-        }
-        break;
-    case 26:
-        crcsutil::new_chron(0);
-        break;
-    case 33:
-        crcsutil::plot_ps(1);
-        break;
-    case 31:
-        save_menu();
-        break;
-    case 34:
-        disp_menu();
         break;
     case 38:
         crcsutil::write_default();
@@ -261,7 +316,8 @@ void rcs_action(int k) {
         tree_menu();
         break;
     default:
-        shared_option(k);
+        if (!shared_option(k))
+            shared_button(k);
         break;
     }
 }
@@ -269,42 +325,19 @@ void rcs_action(int k) {
 } // namespace
 
 void rcs_draw() {
-    using namespace detdata;
-    gfx::erase();
-    crcsutil::plot_det();
-    stand::mwrite(1);
-    stand::mwrite(2);
-    for (int k = 1; k <= 21; ++k)
-        stand::but_draw(k, "");
-    stand::mwrite(20);
-    stand::mwrite(21);
-    stand::mwrite(22);
-    stand::but_draw(23, "");
-    stand::mwrite(23);
-    stand::but_draw(24, "");
-    stand::mwrite(24);
-    if (bred != 0)
-        bhigh = 12;
-    stand::but_draw(26, "");
-    bhigh = 14;
+    draw_screen([] {
+        for (int k = 1; k <= 21; ++k)
+            stand::but_draw(k, "");
+    });
     for (int k = 27; k <= 38; ++k)
         stand::but_draw(k, "");
 }
 
 void rcs_menu() {
-    using namespace detdata;
     crcsutil::install_screens();
     crcsutil::start_init();
-    for (int pass = 1; pass <= 10000; ++pass) {
-        rcs_draw();
-        crcsutil::mouse_click(1, 1, 38);
-        const int k = mous;
-        if (k >= 1 && k <= 20)
-            bred = 1;
-        if (k == 23)
-            return;
-        rcs_action(k);
-    }
+    run(
+        rcs_draw, 38, [](int k) { return k >= 1 && k <= 20; }, rcs_action);
 }
 
 } // namespace kestaprocs

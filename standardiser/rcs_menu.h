@@ -8,6 +8,7 @@
 // A number typed without Enter leaves the field and the option as they were.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/array.h"
@@ -39,9 +40,25 @@ void show_number(int k, int value, int width);
 // did not end with Enter.
 bool typed(int k, int current, int width, int& n);
 
-// Option buttons that both menus share: 2 poo, 4 krb, 5 isb, 6 jrb, 7 idb, 8 sfo (with field 20
-// following sfo), field 20 (sfono). Returns false for any other button.
+// Option buttons that both menus share: 1 itn (with ind following it: 2 under two iterations,
+// else 1), 2 poo, 3 ind, 4 krb, 5 isb, 6 jrb, 7 idb, 8 sfo (with field 20 following sfo), field 20
+// (sfono). Returns false for any other button.
 bool shared_option(int k);
+// Field 21, the first rings ignored: true when a number was typed (a negative one keeps ignor).
+bool ignore_field();
+// Buttons that both menus share: 26 "Calc CRN", 31 the save menu, 33 the EPS copy, 34 the display
+// menu. Returns false for any other button.
+bool shared_button(int k);
+
+// The detrending screen: erases, draws the plots and the heading texts, calls `options` to draw
+// the menu's own buttons, then the buttons both menus show (23 "Quit", 24 the file, 26 "Calc CRN"
+// in colour 12 while the chronology is out of date).
+void draw_screen(const std::function<void()>& options);
+// A menu's passes: draws, waits for a click on buttons 1 to `last`, marks the chronology out of
+// date when `option(k)` holds, and hands every click but "Quit" (23) to `action`; returns on
+// "Quit" or after 10000 passes.
+void run(const std::function<void()>& draw, int last, const std::function<bool(int)>& option,
+         const std::function<void(int)>& action);
 
 } // namespace menu
 

@@ -20,6 +20,7 @@
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
 #include "utils/settings.h"
@@ -31,35 +32,13 @@ using namespace detdata;
 
 constexpr int kSeries = 120;
 
-class Menus : public ::testing::Test {
+class Menus : public testsupport::KestaMenuTest {
   protected:
+    Menus() : KestaMenuTest("menus") {}
     void SetUp() override {
-        work_.enter("menus");
-        testsupport::reset_all();
-        kestaprocs::kesta_setup();
-        testsupport::open_test_page();
-        std::string rwl;
-        for (int i = 1; i <= kSeries; ++i) {
-            std::vector<int> v;
-            const int n = 40 + i % 30;
-            for (int j = 1; j <= n; ++j)
-                v.push_back(80 + static_cast<int>(250 * std::exp(-j / 25.0)) + (i * 37 + j * 11) % 40);
-            rwl += fixtures::tucson(fixtures::fmt("T%03d", i), 1850 + (i * 7) % 40, v, 999);
-        }
-        fixtures::write_file("site.rwl", rwl);
-        fixtures::write_file("ars.fil", "site.rwl\n");
-        lnam = "ars.fil";
+        KestaMenuTest::SetUp();
+        testsupport::write_site(kSeries);
     }
-    void TearDown() override {
-        gfx::test::clear_script();
-        gfx::test::enable(false);
-        work_.leave();
-    }
-    static void click(int k) {
-        const auto& btn = b(k);
-        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
-    }
-    static std::string label(int k) { return core::rtrim(b(k).label); }
     // Fill colour of button k's box on the page (-1 when not drawn).
     static int fill_of(int k) {
         const auto& btn = b(k);
@@ -81,7 +60,6 @@ class Menus : public ::testing::Test {
         kestaprocs::detrend_menu();
         EXPECT_EQ(gfx::test::pending(), 0);
     }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(Menus, OptionClicksMoveCodeAndLabelAndMarkCalcCrn) {

@@ -25,6 +25,7 @@
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/index_file.h"
 #include "utils/list_file.h"
@@ -46,13 +47,11 @@ std::vector<std::string> lines_of(const fs::path& p) {
     return v;
 }
 
-class Save : public ::testing::Test {
+class Save : public testsupport::KestaMenuTest {
   protected:
+    Save() : KestaMenuTest("save") {}
     void SetUp() override {
-        work_.enter("save");
-        testsupport::reset_all();
-        kestaprocs::kesta_setup();
-        testsupport::open_test_page();
+        KestaMenuTest::SetUp();
         // Names out of alphabetical order, pith years before the first rings.
         std::string rwl, pth;
         for (int i = 1; i <= kSeries; ++i) {
@@ -71,29 +70,12 @@ class Save : public ::testing::Test {
         fs::create_directory("work");
         lnam = "ars.fil";
     }
-    void TearDown() override {
-        gfx::test::clear_script();
-        gfx::test::enable(false);
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    static void click(int k) {
-        const auto& btn = b(k);
-        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
-    }
-    static std::string label(int k) { return core::rtrim(b(k).label); }
-    // Loads the list's file and builds its chronology, as the RCS menu does on entry.
-    static void load() {
-        crcsutil::install_screens();
-        crcsutil::start_init();
-    }
     // Runs the save menu over the queued clicks, closed by "Exit".
     static void run_save() {
         click(199);
         kestaprocs::save_menu();
         EXPECT_EQ(gfx::test::pending(), 0);
     }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {

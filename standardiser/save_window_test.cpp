@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "series/store.h"
 #include "testing/kesta_setup.h"
@@ -42,38 +40,17 @@ at 2760 52    # Quit: back to the start menu
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
 
-class SaveWindow : public ::testing::Test {
+class SaveWindow : public testsupport::xvfb::ProgramWindow {
   protected:
-    void SetUp() override {
-        if (const std::string why = testsupport::xvfb::missing_tools(); !why.empty())
-            GTEST_SKIP() << why;
-        if (!fs::exists(kesta_))
-            GTEST_SKIP() << "kesta not built";
-        fs::create_directories(out_);
-        std::ofstream(out_ / "drive.sh") << script;
-    }
+    SaveWindow() : ProgramWindow("kesta", "save_window") {}
     void TearDown() override {
         gfx::test::enable(false);
-        std::error_code ec;
-        fs::remove_all(out_, ec);
+        ProgramWindow::TearDown();
     }
-
-    ::testing::AssertionResult run() {
-        return testsupport::xvfb::run(out_ / "drive.sh", kesta_, work_, out_, "", 120, [this] {
-            std::error_code ec;
-            fs::remove_all(work_, ec);
-            fs::create_directories(work_);
-            fs::copy(fs::path(TR_SOURCE_DIR) / "demo", work_, fs::copy_options::recursive);
-        });
-    }
-
-    fs::path kesta_ = fs::path(TR_BINARY_DIR) / "kesta";
-    fs::path out_ = fs::temp_directory_path() / ("save_window_" + std::to_string(getpid()));
-    fs::path work_ = out_ / "work";
 };
 
 TEST_F(SaveWindow, CalcDisplaySaveChronologyQuit) {
-    ASSERT_TRUE(run());
+    ASSERT_TRUE(run(script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path crn = work_ / "work" / "crns.crn";
     ASSERT_TRUE(fs::exists(crn));

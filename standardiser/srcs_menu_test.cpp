@@ -17,6 +17,7 @@
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
 #include "utils/settings.h"
@@ -28,13 +29,11 @@ using namespace detdata;
 
 constexpr int kTrees = 120;
 
-class Selection : public ::testing::Test {
+class Selection : public testsupport::KestaMenuTest {
   protected:
+    Selection() : KestaMenuTest("selection") {}
     void SetUp() override {
-        work_.enter("selection");
-        testsupport::reset_all();
-        kestaprocs::kesta_setup();
-        testsupport::open_test_page();
+        KestaMenuTest::SetUp();
         std::string rwl;
         for (int i = 1; i <= kTrees; ++i) {
             std::vector<int> v;
@@ -52,15 +51,6 @@ class Selection : public ::testing::Test {
         srcno = 3;
         crcsutil::new_chron(0);
     }
-    void TearDown() override {
-        gfx::test::clear_script();
-        gfx::test::enable(false);
-        work_.leave();
-    }
-    static void click(int k) {
-        const auto& btn = b(k);
-        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
-    }
     static void run_selection() {
         click(239);
         kestaprocs::srcs_menu();
@@ -72,8 +62,6 @@ class Selection : public ::testing::Test {
             r.push_back(v(i));
         return r;
     }
-    static bool drawn(const std::string& text) { return gfx::test::find_text(text) != nullptr; }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(Selection, EntryAndShownCurves) {

@@ -10,6 +10,7 @@
 #include "engine/detrend.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
+#include "platform/session.h"
 #include "reports/rfigs.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -121,34 +122,29 @@ void start_menu() {
 int kesta() {
     core::set_program(core::Program::kesta);
     bool window = false;
-    try {
-        stand::graph_start("XWIN");
-        window = true;
-        gfx::ticpos("REVERS", "XY");
-        gfx::hname(20);
-        gfx::labdig(-1, "X");
-        gfx::ticks(10, "X");
-        gfx::ticks(5, "Y");
-        kesta_setup();
-        start_menu();
-        gfx::disfin();
-        return 0;
-    } catch (const gfx::WindowClosed&) {
-        gfx::disfin();
-        return 0;
-    } catch (const core::Stop&) {
-        // The stop's text stands in the message strip: one key or click closes the window.
-        if (window) {
+    return gfx::run_window(
+        [&] {
+            stand::graph_start("XWIN");
+            window = true;
+            gfx::ticpos("REVERS", "XY");
+            gfx::hname(20);
+            gfx::labdig(-1, "X");
+            gfx::ticks(10, "X");
+            gfx::ticks(5, "Y");
+            kesta_setup();
+            start_menu();
+        },
+        [&] {
+            // The stop's text stands in the message strip: one key or click closes the window.
+            if (!window)
+                return;
             try {
                 int x = 0, y = 0;
                 gfx::csrpos(x, y);
             } catch (...) {
                 // The window went away, or holds no page: close at once.
             }
-        }
-        gfx::disfin();
-        return 1;
-    }
+        });
 }
 
 } // namespace kestaprocs

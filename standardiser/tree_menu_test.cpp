@@ -20,6 +20,7 @@
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
 #include "utils/settings.h"
@@ -42,23 +43,9 @@ void raw_file(const std::string& file, const std::string& stem, int n) {
     fixtures::write_file(file, rwl);
 }
 
-class Trees : public ::testing::Test {
+class Trees : public testsupport::KestaMenuTest {
   protected:
-    void SetUp() override {
-        work_.enter("trees");
-        testsupport::reset_all();
-        kestaprocs::kesta_setup();
-        testsupport::open_test_page();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        gfx::test::enable(false);
-        work_.leave();
-    }
-    static void click(int k) {
-        const auto& btn = b(k);
-        gfx::test::click((btn.x1 + btn.x2) / 2, (btn.y1 + btn.y2) / 2);
-    }
+    Trees() : KestaMenuTest("trees") {}
     // A store of n series named N0001.. (names only), in the sort order `order` (identity when empty).
     static void names_only(int n, const std::vector<int>& order = {}) {
         for (int i = 1; i <= n; ++i) {
@@ -82,8 +69,6 @@ class Trees : public ::testing::Test {
         lnam = "ars.fil";
         crcsutil::start_init();
     }
-    static bool drawn(const std::string& text) { return gfx::test::find_text(text) != nullptr; }
-    testsupport::WorkDir work_;
 };
 
 // Every name of a list of any length can be shown: on entry the current name is on the page,

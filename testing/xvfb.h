@@ -11,6 +11,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace testsupport::xvfb {
 
@@ -103,5 +105,73 @@ inline ::testing::AssertionResult run(const fs::path& script, const fs::path& pr
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window did not appear\n" << read_file(out / "xvfb.log");
 }
+
+// A fresh copy of the demo directory in `work`.
+inline void copy_demo(const fs::path& work) {
+    fs::copy(fs::path(TR_SOURCE_DIR) / "demo", work, fs::copy_options::recursive);
+}
+
+// Writes `script` to out/drive.sh and runs it for `program` under Xvfb (see run) in out/work, which
+// is made afresh and laid out by `lay_out` before each attempt.
+inline ::testing::AssertionResult run_in_work(const std::string& script, const fs::path& program,
+                                              const fs::path& out, int seconds,
+                                              const std::function<void(const fs::path&)>& lay_out) {
+    const fs::path work = out / "work";
+    fs::create_directories(out);
+    std::ofstream(out / "drive.sh") << script;
+    return run(out / "drive.sh", program, work, out, "", seconds, [&] {
+        std::error_code ec;
+        fs::remove_all(work, ec);
+        fs::create_directories(work);
+        lay_out(work);
+    });
+}
+
+// Renders an EPS file as a PNG image (30 dpi) with ghostscript: success when ghostscript ends
+// without error and the image holds more than 1000 bytes, or when ghostscript is not installed.
+inline ::testing::AssertionResult renders(const fs::path& eps, const fs::path& png) {
+    if (!have("gs"))
+        return ::testing::AssertionSuccess();
+    const fs::path log = png.parent_path() / "gs.log";
+    const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r30 -sOutputFile='" +
+                            png.string() + "' '" + eps.string() + "' > '" + log.string() + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return ::testing::AssertionFailure() << "ghostscript failed on " << eps << "\n" << read_file(log);
+    std::error_code ec;
+    const auto size = fs::file_size(png, ec);
+    if (ec || size <= 1000)
+        return ::testing::AssertionFailure() << png << " holds " << (ec ? 0 : size) << " bytes";
+    return ::testing::AssertionSuccess();
+}
+
+// A program's real-window test: skipped when xvfb-run, xdotool or the program is missing; the
+// driving script, the program's outputs (out_) and its working directory (work_, a copy of the
+// demo directory) lie in a temporary directory removed afterwards.
+class ProgramWindow : public ::testing::Test {
+  protected:
+    // `program` names the built program; `tag` the temporary directory.
+    ProgramWindow(const std::string& program, const std::string& tag)
+        : program_(fs::path(TR_BINARY_DIR) / program),
+          out_(fs::temp_directory_path() / (tag + "_" + std::to_string(getpid()))), work_(out_ / "work") {}
+
+    void SetUp() override {
+        if (const std::string why = missing_tools(); !why.empty())
+            GTEST_SKIP() << why;
+        if (!fs::exists(program_))
+            GTEST_SKIP() << program_.filename().string() << " not built";
+        fs::create_directories(out_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+
+    // Runs the driving script within 120 s on a fresh copy of the demo directory.
+    ::testing::AssertionResult run(const std::string& script) {
+        return run_in_work(script, program_, out_, 120, copy_demo);
+    }
+
+    fs::path program_, out_, work_;
+};
 
 } // namespace testsupport::xvfb

@@ -1,14 +1,14 @@
 // clickprobe: opens the plotting window as the programs do, draws one button and reports the
 // next five keys or mouse buttons as "code x y" lines (cursor in page units) on stdout.
 // The real-window test of the plotting layer drives it under Xvfb.
-#include "core/stop.h"
 #include "platform/gfx.h"
+#include "platform/session.h"
 #include "series/screen.h"
 
 #include <cstdio>
 
 int main() {
-    try {
+    return gfx::run_window([] {
         stand::graph_start("XWIN");
 
         const int x[4] = {1000, 1400, 1400, 1000}, y[4] = {1000, 1000, 1045, 1045};
@@ -28,13 +28,5 @@ int main() {
             std::printf("%d %d %d\n", code, cx, cy);
             std::fflush(stdout);
         }
-        gfx::disfin();
-        return 0;
-    } catch (const gfx::WindowClosed&) {
-        gfx::disfin();
-        return 0;
-    } catch (const core::Stop&) {
-        gfx::disfin();
-        return 1;
-    }
+    });
 }

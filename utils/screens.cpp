@@ -214,6 +214,20 @@ void tree_max(const core::Vec1<double>& v, int s, double& hi, bool& found) {
     }
 }
 
+// The measurement panel's range: 0 to the largest measurement or fitted value of tree s (0: no
+// tree), settled to a span.
+void ring_range(int s, double& low, double& hi) {
+    using namespace detdata;
+    hi = 0;
+    bool found = false;
+    if (s > 0) {
+        tree_max(tx, s, hi, found);
+        tree_max(cx, s, hi, found);
+    }
+    low = 0;
+    settle(low, hi, found);
+}
+
 // Chronology rows of the tree's years that the chronology holds: rows r1..r2 for years y1..y2.
 bool chron_rows(int s, int& y1, int& r1, int& n) {
     using namespace detdata;
@@ -339,14 +353,8 @@ void det_plot() {
 
     // Upper panel: measurements and fitted curve by cambial age.
     box(500, 2400, 350, 950);
-    double hi = 0;
-    bool found = false;
-    if (s > 0) {
-        tree_max(tx, s, hi, found);
-        tree_max(cx, s, hi, found);
-    }
-    double low = 0;
-    settle(low, hi, found);
+    double low = 0, hi = 0;
+    ring_range(s, low, hi);
     const double age1 = s > 0 ? fy(s) - pth(s) + 1 : 0;
     gfx::name("Ring Age", "X");
     gfx::name("Ring mm", "Y");
@@ -435,14 +443,8 @@ void plot_core() {
     const int nr = s > 0 ? yr(s) : 0;
 
     box(300, 2400, 350, 950);
-    double hi = 0;
-    bool found = false;
-    if (s > 0) {
-        tree_max(tx, s, hi, found);
-        tree_max(cx, s, hi, found);
-    }
-    double low = 0;
-    settle(low, hi, found);
+    double low = 0, hi = 0;
+    ring_range(s, low, hi);
     const double x1 = s > 0 && poo == 1 ? fy(s) - pth(s) + 1 : 1;
     gfx::name("Ring Age", "X");
     gfx::name("Ring mm", "Y");

@@ -1,0 +1,45 @@
+// What several benchmarks share: the timing loop of the standardisation and a climate store.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "engine/detrend.h"
+#include "series/store.h"
+
+namespace benchsupport {
+
+// Runs stand::detrend once an iteration and returns the seconds it took over all iterations.
+inline double timed_detrend(benchmark::State& state) {
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        stand::detrend();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(detdata::xcrn.column(12));
+    }
+    return total;
+}
+
+// n climate series S1..Sn of 360 years (1661-2020) in the climate store (mcf = n): each year a
+// draw of d plus 0.3 times the year's value of the series before.
+inline void linked_climate(int n, std::mt19937& g, std::normal_distribution<double>& d) {
+    using namespace detdata;
+    mcf = n;
+    for (int s = 1; s <= n; ++s) {
+        mfy(s) = 1661;
+        mly(s) = 2020;
+        myr(s) = 360;
+        mnam(s) = fmt::format("S{}", s);
+        for (int y = 1; y <= 360; ++y) {
+            met(y, s) = d(g) + (s > 1 ? 0.3 * met(y, s - 1) : 0.0);
+            okm(y, s) = 1;
+        }
+    }
+}
+
+} // namespace benchsupport

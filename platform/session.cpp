@@ -1,0 +1,24 @@
+#include "platform/session.h"
+
+#include "core/stop.h"
+#include "platform/gfx.h"
+
+namespace gfx {
+
+int run_window(const std::function<void()>& body, const std::function<void()>& on_stop) {
+    try {
+        body();
+        disfin();
+        return 0;
+    } catch (const WindowClosed&) {
+        disfin();
+        return 0;
+    } catch (const core::Stop&) {
+        if (on_stop)
+            on_stop();
+        disfin();
+        return 1;
+    }
+}
+
+} // namespace gfx
