@@ -30,7 +30,7 @@ inline StoreView store_view(int kind) {
     using namespace detdata;
     if (kind == 1)
         return {true, met, okm, nullptr, mfy, mly, myr, mnam, mcf, kMetSeries, kMetYears, -999.0};
-    return {false, crn, okc, &num, cfy, cly, cyr, wnam, icf, kSlots, kYearCap, 1.0};
+    return {false, crn, okc, &num, cfy, cly, cyr, wnam, icf, kBankLimit, kYearCap, 1.0};
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).

@@ -23,7 +23,9 @@ inline constexpr int kRingCap = 1750000; // Kesta 1,250,000
 inline constexpr int kClassCap = 4700;   // Kesta 4500: ages and radius classes of the RCS curves
 inline constexpr int kYearCap = 10000;   // years of the current chronology and of a slot
 inline constexpr int kCols = 12;         // columns of the current chronology and RCS curves
-inline constexpr int kSlots = 120;       // chronology slots
+inline constexpr int kSlots = 120;       // chronology slots: the bank's capacity
+inline constexpr int kBankLimit = 120;   // chronologies that the index readers and the
+                                         // comparison tools let into the bank (at most kSlots)
 inline constexpr int kListCap = 120;     // entries of the list file
 inline constexpr int kMetSeries = 360;   // climate series
 inline constexpr int kMetYears = 360;    // years per climate series

@@ -88,7 +88,7 @@ void action(int k) {
         break;
     case 51:
         if (typed(51, idtsl, 5, n)) {
-            if (n >= 10)
+            if (n >= 10 && (n <= 9998 || !core::sylvor()))
                 idtsl = n;
             idt = idtsl;
         }
@@ -96,7 +96,7 @@ void action(int k) {
         break;
     case 52:
         if (typed(52, idtsn, 5, n)) {
-            if (n <= -10)
+            if (n <= -10 && (n >= -998 || !core::sylvor()))
                 idtsn = n;
             idt = idtsn;
         }
@@ -155,7 +155,9 @@ void detrend_menu() {
     show_number(52, idtsn, 5);
     crcsutil::new_chron(0);
     run(
-        draw, 58, [](int k) { return (k >= 1 && k <= 20) || (k >= kFirstCurve && k <= 52); }, action);
+        draw, 58,
+        [](int k) { return (k >= 1 && k <= (core::sylvor() ? 21 : 20)) || (k >= kFirstCurve && k <= 52); },
+        action);
     b(34).on = 1;
     b(38).on = 1;
 }

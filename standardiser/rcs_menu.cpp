@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/fields.h"
+#include "core/program.h"
 #include "core/text.h"
 #include "engine/rcs_curves.h"
 #include "platform/gfx.h"
@@ -22,6 +23,7 @@
 #include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/screens.h"
+#include "utils/settings.h"
 #include "utils/srcs_file.h"
 
 namespace kestaprocs {
@@ -112,8 +114,11 @@ bool ignore_field() {
     int n = 0;
     if (!typed(21, ignor, 3, n))
         return false;
-    if (n >= 0)
+    if (n >= 0) {
         ignor = n;
+        if (core::sylvor())
+            ignok = 1; // the next rebuild reads the raw file again and trims it afresh
+    }
     show_number(21, ignor, 3);
     return true;
 }
@@ -144,13 +149,21 @@ void draw_screen(const std::function<void()>& options) {
     stand::mwrite(1);
     stand::mwrite(2);
     options();
-    stand::mwrite(20);
-    stand::mwrite(21);
-    stand::mwrite(22);
-    stand::but_draw(23, "");
-    stand::mwrite(23);
-    stand::but_draw(24, "");
-    stand::mwrite(24);
+    if (core::sylvor()) {
+        // Sylvor: the captions together, then "Quit" and the data file by its list name.
+        for (int m = 20; m <= 24; ++m)
+            stand::mwrite(m);
+        stand::but_draw(23, "");
+        stand::but_draw(24, cf >= 1 && cf <= kListCap ? core::rtrim(cnam(cf)) : std::string());
+    } else {
+        stand::mwrite(20);
+        stand::mwrite(21);
+        stand::mwrite(22);
+        stand::but_draw(23, "");
+        stand::mwrite(23);
+        stand::but_draw(24, "");
+        stand::mwrite(24);
+    }
     if (bred != 0)
         bhigh = 12;
     stand::but_draw(26, "");
@@ -177,6 +190,9 @@ void run(const std::function<void()>& draw, int last, const std::function<bool(i
 namespace {
 
 using namespace menu;
+
+// The code of "Mean Single", the adjustment that needs untransformed ratios (Kesta 4, Sylvor 3).
+int mean_single() { return core::sylvor() ? 3 : 4; }
 
 void no_adjust() {
     detdata::gtr = 1;
@@ -236,12 +252,12 @@ void rcs_action(int k) {
     switch (k) {
     case 1:
         shared_option(1);
-        if (itn == 2 && gtr == 4) // two iterations, the first with indexing 2
+        if (itn == 2 && gtr == mean_single()) // two iterations, the first with indexing 2
             no_adjust();
         break;
     case 3:
         shared_option(3);
-        if (ind == 2 && gtr == 4)
+        if (ind == 2 && gtr == mean_single())
             no_adjust();
         break;
     case 9:
@@ -262,11 +278,17 @@ void rcs_action(int k) {
         show_code(11, trclab, trc);
         break;
     case 12:
-        gtr = next_code(gtr, 4);
-        if (src == 1 && (gtr == 2 || gtr == 4))
-            gtr = 1;
-        if ((itn == 2 || ind != 1) && gtr == 4)
-            gtr = 1;
+        gtr = next_code(gtr, gtr_count());
+        if (core::sylvor()) {
+            // Sylvor: one curve allows no adjustment; a transform or residuals rule out "Mean Single".
+            if (src == 1 || ((itn != 1 || ind != 1) && gtr == 3))
+                gtr = 1;
+        } else {
+            if (src == 1 && (gtr == 2 || gtr == 4))
+                gtr = 1;
+            if ((itn == 2 || ind != 1) && gtr == 4)
+                gtr = 1;
+        }
         show_code(12, gtrlab, gtr);
         b(17).on = gtr == 2 ? 1 : 0;
         if (gtr == 2) {
@@ -292,15 +314,16 @@ void rcs_action(int k) {
             show_number(17, gtrno, 4);
         break;
     case 18:
-        bfc = next_code(bfc, 5);
+        bfc = next_code(bfc, bfc_count());
         show_code(18, bfclab, bfc);
         break;
     case 19:
-        tst = next_code(tst, 4);
+        tst = next_code(tst, core::sylvor() ? 7 : 4);
         show_code(19, tstlab, tst);
         break;
     case 21:
-        if (ignore_field())
+        // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild.
+        if (ignore_field() && !core::sylvor())
             crcsutil::new_chron(0);
         break;
     case 38:
@@ -337,7 +360,7 @@ void rcs_menu() {
     crcsutil::install_screens();
     crcsutil::start_init();
     run(
-        rcs_draw, 38, [](int k) { return k >= 1 && k <= 20; }, rcs_action);
+        rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action);
 }
 
 } // namespace kestaprocs

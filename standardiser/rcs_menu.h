@@ -45,6 +45,7 @@ bool typed(int k, int current, int width, int& n);
 // (sfono). Returns false for any other button.
 bool shared_option(int k);
 // Field 21, the first rings ignored: true when a number was typed (a negative one keeps ignor).
+// In Sylvor a count taken sets detdata::ignok: the next rebuild reads the raw file and trims it.
 bool ignore_field();
 // Buttons that both menus share: 26 "Calc CRN", 31 the save menu, 33 the EPS copy, 34 the display
 // menu. Returns false for any other button.
@@ -52,7 +53,8 @@ bool shared_button(int k);
 
 // The detrending screen: erases, draws the plots and the heading texts, calls `options` to draw
 // the menu's own buttons, then the buttons both menus show (23 "Quit", 24 the file, 26 "Calc CRN"
-// in colour 12 while the chronology is out of date).
+// in colour 12 while the chronology is out of date). Sylvor's button 24 shows the current list
+// entry's name whole rather than its label.
 void draw_screen(const std::function<void()>& options);
 // A menu's passes: draws, waits for a click on buttons 1 to `last`, marks the chronology out of
 // date when `option(k)` holds, and hands every click but "Quit" (23) to `action`; returns on

@@ -25,7 +25,7 @@ namespace {
 constexpr double kNoIndex = -9.999; // the index save file's value outside a chronology's years
 constexpr int kGap = 9990;          // a decade-line value without data
 
-std::string limit_text() { return "Max CRN limit reached " + core::fmt_i(detdata::kSlots, 5); }
+std::string limit_text(int limit) { return "Max CRN limit reached " + core::fmt_i(limit, 5); }
 
 void choose_first() {
     detdata::chs = 1;
@@ -276,10 +276,10 @@ void write_indsav(std::string_view name) {
 void read_indsav(std::string_view name) {
     using namespace detdata;
     savetab::Table t;
-    if (!savetab::read(name, kSlots, kYearCap, 3, t))
+    if (!savetab::read(name, kBankLimit, kYearCap, 3, t))
         return;
     if (static_cast<int>(t.heads.size()) > t.kept)
-        stand::out_err(limit_text());
+        stand::out_err(limit_text(kBankLimit));
     if (t.capped > 0)
         stand::out_err(core::rtrim(name) + " - chronologies of more than 10000 years cut to 10000");
     for (int j = 1; j <= t.kept; ++j) {
@@ -298,8 +298,9 @@ void read_indsav(std::string_view name) {
     choose_first();
 }
 
-void read_index(std::string_view name) {
+void read_index(std::string_view name, int limit) {
     using namespace detdata;
+    limit = std::clamp(limit, 0, kSlots);
     const std::string file = core::rtrim(name);
     Session session;
     src.eof = src.failed = false;
@@ -314,7 +315,7 @@ void read_index(std::string_view name) {
     std::vector<Chron> got;
     bool refused = false;
     while (!src.eof) {
-        if (base + static_cast<int>(got.size()) >= kSlots) {
+        if (base + static_cast<int>(got.size()) >= limit) {
             refused = more_to_read();
             if (src.failed)
                 return;
@@ -344,7 +345,7 @@ void read_index(std::string_view name) {
         got.push_back(std::move(c));
     }
     if (refused)
-        stand::out_err(limit_text());
+        stand::out_err(limit_text(limit));
     for (std::size_t i = 0; i < got.size(); ++i)
         commit(base + 1 + static_cast<int>(i), got[i]);
     icf = base + static_cast<int>(got.size());

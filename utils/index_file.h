@@ -14,11 +14,13 @@
 // decimals and -9.999 for a year outside a chronology.
 //
 // A file that cannot be opened or read is reported and abandoned: the bank keeps what it held.
-// Capacities are checked as data enter (120 slots, 10000 years a slot); what does not fit is
-// refused with a message.
+// Capacities are checked as data enter (120 chronologies, detdata::kBankLimit, however many slots
+// the bank has; 10000 years a slot); what does not fit is refused with a message.
 #pragma once
 
 #include <string_view>
+
+#include "series/store.h"
 
 namespace crcsutil {
 
@@ -40,8 +42,9 @@ void read_indsav(std::string_view name);
 // Appends the chronologies of a Tucson chronology file to the bank after slot icf and raises
 // icf by their number; the choice list becomes slot 1 alone. Values are stored divided by
 // 1000 whatever scale they were written at; okc marks the years with a depth above 0. A
-// chronology that finds no free slot is refused with "Max CRN limit reached ".
-void read_index(std::string_view name);
+// chronology that finds no free slot among the first `limit` (at most the bank's kSlots) is
+// refused with "Max CRN limit reached " and the limit.
+void read_index(std::string_view name, int limit = detdata::kBankLimit);
 
 // Reads one chronology into slot icf from the decade line that read_index has left in
 // detdata::mess, leaving there the line that follows the chronology. Only meaningful while

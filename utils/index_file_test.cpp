@@ -267,6 +267,16 @@ TEST_F(IndexFile, BankCapacity) {
     EXPECT_EQ(icf, 120);
     EXPECT_EQ(messages().size(), 3u);
     EXPECT_EQ(cyr(120), 7);
+
+    // A caller's own limit (within the bank's slots) bounds the reading and names itself.
+    icf = 1;
+    keys(1);
+    crcsutil::read_index("three.crn", 3);
+    EXPECT_EQ(icf, 3);
+    EXPECT_EQ(messages().back(), "Max CRN limit reached     3");
+    EXPECT_EQ(cyr(3), 15);
+    EXPECT_EQ(kBankLimit, 120); // what users are told the bank takes
+    EXPECT_LE(kBankLimit, kSlots);
 }
 
 TEST_F(IndexFile, FailedReadsLeaveTheBank) {

@@ -67,7 +67,7 @@ const HelpEntry& entry(int id) {
                 66, 193};
         return t;
     }();
-    static const HelpEntry sylvor_main = {numbers({}, {run(303, 319)}), 451, 465};
+    static const HelpEntry sylvor_main = {numbers({}, {run(303, 319)}), 451, 466};
     static const HelpEntry none;
     if (id == 13 && core::sylvor())
         return sylvor_main;

@@ -110,6 +110,33 @@ TEST_F(Mouse, MenusWithoutAHelpEntryShowNoHelp) {
     EXPECT_EQ(gfx::test::texts_with("Help 41").size(), 1u);
 }
 
+TEST_F(Mouse, MainMenuHelpEntryOfEachProgram) {
+    // Entry 13: Kesta's start menu searches buttons 452 to 464; Sylvor's main menu 451 to 466.
+    struct Case {
+        core::Program program;
+        int button, found;
+    };
+    const Case cases[] = {
+        {core::Program::kesta, 451, 0},    {core::Program::kesta, 452, 452},
+        {core::Program::kesta, 464, 464},  {core::Program::kesta, 465, 0},
+        {core::Program::sylvor, 450, 0},   {core::Program::sylvor, 451, 451},
+        {core::Program::sylvor, 465, 465}, {core::Program::sylvor, 466, 466},
+        {core::Program::sylvor, 467, 0},
+    };
+    for (const Case& c : cases) {
+        core::set_program(c.program);
+        for (int k = 450; k <= 467; ++k)
+            b(k) = {0, 0, 0, 0, core::pad("", kLabel), 0, 0};
+        b(c.button) = {1000, 500, 1400, 545, core::pad("Main", kLabel), 1, 1};
+        msx = 1200;
+        msy = 520;
+        mous = -1;
+        crcsutil::zib_help(13);
+        EXPECT_EQ(mous, c.found) << (c.program == core::Program::sylvor ? "Sylvor " : "Kesta ") << c.button;
+    }
+    core::set_program(core::Program::kesta);
+}
+
 TEST_F(Mouse, LineBoxesAndStyleSamples) {
     b(100) = {710, 1520, 810, 1565, core::pad("", kLabel), 1, 1};
     b(101) = {1100, 320, 1200, 365, core::pad("", kLabel), 1, 1};

@@ -144,6 +144,25 @@ void read_value(std::ifstream& in, int& v, std::string_view label) {
     }
 }
 
+// Lines of each program's layout: Sylvor's adds the window width and height after the title.
+constexpr int kKestaLines = 127, kSylvorLines = 129;
+
+// Whether the options file is in Sylvor's layout: known by its line count (129 Sylvor's, 127
+// Kesta's), so that each program reads the other's file; any other count is taken to be in the
+// running program's layout.
+bool sylvor_layout() {
+    std::ifstream in(kDefaultFile, std::ios::binary);
+    int n = 0;
+    std::string line;
+    while (n <= kSylvorLines && std::getline(in, line))
+        ++n;
+    if (n == kSylvorLines)
+        return true;
+    if (n == kKestaLines)
+        return false;
+    return core::sylvor();
+}
+
 void label_of(int k, const std::string& text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
 void number_of(int k, int v, int width) { label_of(k, core::fmt_i(v, width, Ovf::stars)); }
 std::string on_off(bool on) { return on ? "On" : "Off"; }
@@ -189,6 +208,7 @@ void write_default() {
 void read_default() {
     using namespace detdata;
     sccc = 1;
+    const bool window_lines = sylvor_layout();
     std::ifstream in;
     if (!stand::read_open(in, kDefaultFile)) {
         if (fileok == 0)
@@ -197,9 +217,15 @@ void read_default() {
     }
     std::string line;
     next_line(in, line, "Read Head");
-    if (core::sylvor()) {
-        read_value(in, screenw, "Read screen width");
-        read_value(in, screenh, "Read screen height");
+    if (window_lines) {
+        // Kesta passes over Sylvor's window size.
+        int w = screenw, h = screenh;
+        read_value(in, w, "Read screen width");
+        read_value(in, h, "Read screen height");
+        if (core::sylvor())
+            screenw = w, screenh = h;
+    } else if (core::sylvor()) {
+        screenw = screenh = 0; // Kesta's file: the default window size
     }
     for (const auto& v : kValueLines)
         read_value(in, *v.value, v.read_label);

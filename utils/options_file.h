@@ -13,6 +13,10 @@
 //   26-127   line styles 1-102: T/F in column 1, thickness 2-4, line type 5-7, colour 8-10,
 //            two blanks, label in columns 13-42
 // Every value line is read as one integer from columns 1 to 4 (blanks ignored, a blank field 0).
+// Each program reads the other's file: the layout is known by the line count (129 Sylvor's, 127
+// Kesta's, any other the running program's). Kesta passes over the window lines; Sylvor reading
+// Kesta's file takes the default window size (width and height 0). Writing always gives the
+// running program's layout.
 #pragma once
 
 #include <string>

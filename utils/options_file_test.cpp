@@ -44,6 +44,10 @@ class OptionsFile : public ::testing::Test {
         for (int r = 1; r <= kLineStyles; ++r)
             lins(r) = {r % 3 != 0, r % 8 + 1, r % 7, lcol(r % 16 + 1), "line " + std::to_string(r)};
     }
+    static std::string line_style_text_of(const detdata::LineStyle& s) {
+        return std::string(s.on ? "T" : "F") + std::to_string(s.thickness) + "," + std::to_string(s.style) +
+               "," + std::to_string(s.colour) + "," + s.label;
+    }
     static std::vector<gfx::test::Text> errors() { return gfx::test::texts_with("fail err ="); }
     // The file as written with sample values, then line `n` (1-based) replaced.
     static void write_with_line(int n, const std::string& text) {
@@ -147,6 +151,85 @@ TEST_F(OptionsFile, WriteThenReadGivesBackEveryValue) {
         }
         EXPECT_TRUE(errors().empty());
     }
+}
+
+TEST_F(OptionsFile, EachProgramReadsTheOthersFileByItsLineCount) {
+    using namespace detdata;
+    struct Way {
+        core::Program writer, reader;
+        std::size_t lines; // the writer's layout
+        int width, height; // the reader's window size after reading
+    };
+    const Way ways[] = {
+        {core::Program::kesta, core::Program::sylvor, 127, 0, 0}, // Kesta's file: the default size
+        {core::Program::sylvor, core::Program::kesta, 129, 0, 0}, // Kesta passes over the size
+        {core::Program::sylvor, core::Program::sylvor, 129, 1500, 1000},
+    };
+    for (const Way& w : ways) {
+        const bool to_sylvor = w.reader == core::Program::sylvor;
+        core::set_program(w.writer);
+        reset_options();
+        reset_settings();
+        sample_values();
+        screenw = 1500, screenh = 1000;
+        crcsutil::write_default();
+        const OptionSet written = current_options();
+        const auto styles = lins;
+        ASSERT_EQ(lines_of(crcsutil::kDefaultFile).size(), w.lines);
+
+        core::set_program(w.reader);
+        reset_options();
+        reset_settings();
+        screenw = screenh = 77;
+        if (!to_sylvor)
+            screenw = screenh = 0;
+        crcsutil::read_default();
+        EXPECT_TRUE(errors().empty()) << w.lines;
+        const OptionSet read = current_options();
+        const int before[] = {written.idt,   written.itn,   written.rdt,   written.ind,   written.krb,
+                              written.isb,   written.sfo,   written.poo,   written.src,   written.trc,
+                              written.gtr,   written.tst,   written.bfc,   written.idb,   written.jrb,
+                              written.rft,   written.cft,   written.srcno, written.sfono, written.rdtno,
+                              written.gtrno, written.ignor, written.cdsp};
+        const int after[] = {read.idt,   read.itn,   read.rdt,   read.ind,   read.krb, read.isb,
+                             read.sfo,   read.poo,   read.src,   read.trc,   read.gtr, read.tst,
+                             read.bfc,   read.idb,   read.jrb,   read.rft,   read.cft, read.srcno,
+                             read.sfono, read.rdtno, read.gtrno, read.ignor, read.cdsp};
+        for (std::size_t j = 0; j < std::size(before); ++j)
+            EXPECT_EQ(after[j], before[j]) << w.lines << " value " << j;
+        for (int r = 1; r <= kLineStyles; ++r)
+            EXPECT_EQ(line_style_text_of(lins(r)), line_style_text_of(styles(r)))
+                << w.lines << " style " << r;
+        EXPECT_EQ(screenw, w.width) << w.lines;
+        EXPECT_EQ(screenh, w.height) << w.lines;
+
+        // Saved again, the file takes the reader's layout.
+        crcsutil::write_default();
+        EXPECT_EQ(lines_of(crcsutil::kDefaultFile).size(), to_sylvor ? 129u : 127u) << w.lines;
+    }
+}
+
+TEST_F(OptionsFile, AnyOtherLineCountIsReadInTheRunningProgramsLayout) {
+    using namespace detdata;
+    core::set_program(core::Program::sylvor);
+    reset_options();
+    sample_values();
+    screenw = 1400, screenh = 900;
+    crcsutil::write_default();
+    auto l = lines_of(crcsutil::kDefaultFile);
+    l.pop_back(); // 128 lines: Sylvor's layout, its last line style missing
+    std::string s;
+    for (const auto& x : l)
+        s += x + "\n";
+    fixtures::write_file(crcsutil::kDefaultFile, s);
+    screenw = screenh = 0;
+    gfx::test::keys(" ");
+    crcsutil::read_default();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(screenw, 1400);
+    EXPECT_EQ(screenh, 900);
+    EXPECT_EQ(tst, 6);
+    EXPECT_EQ(errors().size(), 1u); // the missing line style
 }
 
 TEST_F(OptionsFile, ReadPutsTheOptionsOnTheButtons) {
