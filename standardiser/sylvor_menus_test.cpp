@@ -152,7 +152,8 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
          },
          [untrimmed] { return untrimmed - rings_in_store(); }, kSeries, kSeries},
         // Curve-fit menu: the count marks the chronology in Sylvor only; both trim at "Calc CRN".
-        {"curve-fit ignored rings: mark", Menu::curve_fit, none, typing(21, "3\r"), [] { return bred; }, 0, 1},
+        {"curve-fit ignored rings: mark", Menu::curve_fit, none, typing(21, "3\r"), [] { return bred; }, 0,
+         1},
         {"curve-fit ignored rings, Calc CRN: rings lost", Menu::curve_fit, none,
          [typing] {
              typing(21, "3\r")();
