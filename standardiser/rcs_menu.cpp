@@ -116,8 +116,7 @@ bool ignore_field() {
         return false;
     if (n >= 0) {
         ignor = n;
-        if (core::sylvor())
-            ignok = 1; // the next rebuild reads the raw file again and trims it afresh
+        ignok = 1; // the next rebuild reads the raw file again and trims it afresh
     }
     show_number(21, ignor, 3);
     return true;

@@ -182,6 +182,30 @@ TEST_F(Menus, IgnoredRingsRebuildAtOnce) {
     EXPECT_EQ(fill_of(26), 14);
 }
 
+// A count typed after a trim starts again from the file's rings: 0 gives every ring back.
+TEST_F(Menus, IgnoredRingsComeBackWithAnotherCount) {
+    run_rcs();
+    const int full = yr(1);
+    click(21);
+    gfx::test::keys("5\r");
+    click(21);
+    gfx::test::keys("0\r");
+    run_rcs();
+    EXPECT_EQ(ignor, 0);
+    EXPECT_EQ(yr(1), full);
+    click(21);
+    gfx::test::keys("5\r");
+    run_rcs();
+    const int trimmed = yr(1);
+    EXPECT_LT(trimmed, full);
+    click(21);
+    gfx::test::keys("5\r");
+    click(26); // Calc CRN twice more: trimmed once all the same
+    click(26);
+    run_rcs();
+    EXPECT_EQ(yr(1), trimmed);
+}
+
 TEST_F(Menus, SavePlotAndSaveParams) {
     click(4);
     click(33);
