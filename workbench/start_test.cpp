@@ -361,3 +361,52 @@ TEST_F(Browser, MissingFileChosenInTheBrowser) {
 }
 
 } // namespace
+
+namespace {
+
+// The button and message numbers that have a record in a help file.
+std::pair<std::set<int>, std::set<int>> help_keys(const fs::path& file) {
+    std::set<int> buttons, messages;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const int more = std::stoi(line.substr(0, 2)), button = std::stoi(line.substr(2, 4)),
+                  message = std::stoi(line.substr(6, 4)), n = std::stoi(line.substr(10, 4));
+        if (button != 0) {
+            EXPECT_TRUE(buttons.insert(button).second) << "two records for button " << button;
+        }
+        if (message != 0) {
+            EXPECT_TRUE(messages.insert(message).second) << "two records for message " << message;
+        }
+        for (int j = 0; j < n; ++j)
+            std::getline(in, line);
+        if (more == 0)
+            break;
+    }
+    return {buttons, messages};
+}
+
+TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
+    const auto [buttons, messages] = help_keys(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
+    for (int k = 451; k <= 466; ++k)
+        EXPECT_TRUE(buttons.count(k)) << "no help record for button " << k;
+    for (int k = 303; k <= 319; ++k)
+        EXPECT_TRUE(messages.count(k)) << "no help record for message " << k;
+}
+
+TEST_F(Sylvor, HelpKeyInTheMainMenu) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    gfx::test::help(kJournal.first, kJournal.second);
+    gfx::test::help(2300, 1010); // message 319 beside "Scand"
+    gfx::test::help(kQuit.first, kQuit.second);
+    run();
+    std::vector<std::string> titles;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            titles.push_back(core::rtrim(t.text));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Journal switch (Sylvor)", "Scandinavia & Russia", "Quit"}));
+}
+
+} // namespace
