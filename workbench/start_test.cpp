@@ -35,9 +35,9 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // Page positions of the main menu and the browser.
-constexpr std::pair<int, int> kJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202}, kQuit{2700, 52},
-    kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{100, 1900}, kBrowserFile{1800, 52},
-    kGridExit{2140, 52};
+constexpr std::pair<int, int> kJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
+    kQuit{2700, 52}, kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{100, 1900},
+    kBrowserFile{1800, 52}, kGridExit{2140, 52};
 
 void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
 // The main menu's button k (455 to 466 in one column).
@@ -256,13 +256,13 @@ TEST_F(Browser, ClickToEntry) {
     struct Case {
         int x, y, entry; // entry 3: the click picked nothing
     } const cases[] = {
-        {201, 201, 1},                                     // top-left corner: leaves at once
-        {201, 250, 2},                                     // just below the first row
-        {2398, 1699, 90},                                  // bottom-right cell
-        {932, 1000, 17},  {933, 1000, 47},                 // the columns are drawn 733 units wide
+        {201, 201, 1},                                       // top-left corner: leaves at once
+        {201, 250, 2},                                       // just below the first row
+        {2398, 1699, 90},                                    // bottom-right cell
+        {932, 1000, 17},  {933, 1000, 47},                   // the columns are drawn 733 units wide
         {300, 1700, 31},  {1000, 1700, 61}, {2000, 1700, 3}, // bottom edge: next column; 91 ignored
-        {2400, 500, 3},   {2399, 1699, 3},                 // right edge: a fourth column
-        {100, 500, 3},    {300, 150, 3},                   // outside the grid
+        {2400, 500, 3},   {2399, 1699, 3},                   // right edge: a fourth column
+        {100, 500, 3},    {300, 150, 3},                     // outside the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -297,7 +297,7 @@ TEST_F(Browser, StandInSets) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     const std::pair<int, const core::Vec1<std::string>*> sets[] = {
-        {2, &plot::plnam},    {3, &yamal1::y1nam}, {4, &yamal2::y2nam}, {5, &odds::odnam},
+        {2, &plot::plnam},   {3, &yamal1::y1nam}, {4, &yamal2::y2nam}, {5, &odds::odnam},
         {7, &nat98::natnam}, {8, &china::chnam},  {9, &scand::scnam}};
     for (const auto& [set, labels] : sets) {
         SCOPED_TRACE(set);

@@ -330,13 +330,13 @@ std::map<int, B> expected_buttons() {
     put(21, 1980, 155, 2080, 200, "  0", 1, 1);
     put(23, 2700, 30, 2820, 75, "Quit", 1, 1);
     put(24, 1300, 30, 2200, 75, " ?", 1, 1);
-    const std::pair<int, const char*> actions[] = {{26, "Calc CRN"},    {31, "Save Data"},   {33, "Save Plot"},
-                                                   {34, "Display Opt"}, {38, "Save Params"}, {35, "Select RCS"},
-                                                   {36, "Tree Menu"}};
+    const std::pair<int, const char*> actions[] = {
+        {26, "Calc CRN"},    {31, "Save Data"},  {33, "Save Plot"}, {34, "Display Opt"},
+        {38, "Save Params"}, {35, "Select RCS"}, {36, "Tree Menu"}};
     for (int i = 0; i < 7; ++i)
         put(actions[i].first, 60, 415 + 80 * i, 320, 460 + 80 * i, actions[i].second, 1, 1);
-    const char* curves[] = {"No Detrend",   "Exp/Any Line", "Exp/Neg Line", "Sloping line", "Neg Slope Line",
-                            "Horiz Line",   "Hugershoff",   "General Exp",  "Splin 50% Var", "Splin 50% -N"};
+    const char* curves[] = {"No Detrend", "Exp/Any Line", "Exp/Neg Line", "Sloping line",  "Neg Slope Line",
+                            "Horiz Line", "Hugershoff",   "General Exp",  "Splin 50% Var", "Splin 50% -N"};
     for (int k = 41; k <= 50; ++k)
         put(k, 2560, 1060 + 60 * (k - 41), 2860, 1105 + 60 * (k - 41), curves[k - 41], 1, 0);
     put(51, 2865, 1540, 2960, 1585, "", 0, 1);
@@ -397,7 +397,8 @@ std::map<int, B> expected_buttons() {
     put(241, 1640, 160, 1960, 205, "Load SRCS", 1, 1);
     put(242, 2360, 100, 2600, 145, "Calc CRN", 1, 1);
     for (int k = 243; k <= 253; ++k)
-        put(k, 2740, 390 + 60 * (k - 243), 2900, 435 + 60 * (k - 243), fmt::format("DET{:3d}", k - 242), 1, 0);
+        put(k, 2740, 390 + 60 * (k - 243), 2900, 435 + 60 * (k - 243), fmt::format("DET{:3d}", k - 242), 1,
+            0);
     put(254, 2740, 240, 2900, 285, "as DET", 1, 1);
     put(255, 200, 200, 2400, 1700, "", 1, 0);
     put(256, 2080, 190, 2200, 235, "Exit", 1, 1);
@@ -444,7 +445,8 @@ TEST_F(SylvorTables, EveryButtonRecord) {
         EXPECT_EQ(got.hi, want.hi);
     }
     // Unfilled ranges named as such.
-    for (int k : {14, 15, 22, 25, 27, 189, 274, 339, 360, 364, 385, 390, 405, 407, 409, 424, 426, 447, 450, 467})
+    for (int k :
+         {14, 15, 22, 25, 27, 189, 274, 339, 360, 364, 385, 390, 405, 407, 409, 424, 426, 447, 450, 467})
         EXPECT_EQ(b(k).x2, 0) << k;
 }
 
