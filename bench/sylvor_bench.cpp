@@ -1,6 +1,7 @@
 // Sylvor's front end: the start step to the first click wait on a first file of 7000 series of
-// 249 rings (Sylvor's series limit; 250 rings each would pass the ring pool's reading margin), and one pass of the main menu and of the figure-set browser
-// (erase, the whole screen, the wait for a click): the time a user waits after a click.
+// 249 rings (Sylvor's series limit; 250 rings each would pass the ring pool's reading margin), and one pass
+// of the main menu and of the figure-set browser (erase, the whole screen, the wait for a click): the time a
+// user waits after a click.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -68,7 +69,7 @@ void BM_sylvor_start_step(benchmark::State& state) {
     for (auto _ : state) {
         detdata::reset_store();
         gfx::test::clear_script();
-        gfx::test::click(100, 1900); // the store-full message of the 7000th series
+        gfx::test::click(100, 1900);             // the store-full message of the 7000th series
         until_script_ends(zibprocs::start_menu); // ends at the first click wait
         if (detdata::nc != 7000 || detdata::xyr <= 0) {
             const auto said = gfx::test::texts_with("hit key");
@@ -85,7 +86,8 @@ constexpr int kPasses = 200;
 
 // Seconds per pass, from kPasses passes an iteration.
 benchmark::Counter per_pass() {
-    return benchmark::Counter(kPasses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return benchmark::Counter(kPasses,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_sylvor_main_menu_pass(benchmark::State& state) {
