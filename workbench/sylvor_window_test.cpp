@@ -75,13 +75,13 @@ TEST_F(SylvorWindow, MainRoad) {
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 
-// A list file that names no file: its message goes to standard error before the window opens,
+// An empty list file: its message goes to standard error before the window opens,
 // with no key to wait for; the program goes on to its main menu.
 TEST_F(SylvorWindow, MessageBeforeTheWindowGoesToStandardError) {
     const std::string quit = testsupport::xvfb::prelude("sylvor") + testsupport::xvfb::actions("sylvor") +
                              "sleep 1\nat 2700 52\n" + testsupport::xvfb::epilogue;
     ASSERT_TRUE(testsupport::xvfb::run_in_work(
-        quit, program_, out_, 60, [](const fs::path& work) { std::ofstream(work / "ars.fil") << "\n"; }));
+        quit, program_, out_, 60, [](const fs::path& work) { std::ofstream(work / "ars.fil"); }));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_NE(read_file(out_ / "stderr").find("No data files in ars.fil"), std::string::npos)
         << read_file(out_ / "stderr");
