@@ -44,7 +44,7 @@ const std::vector<ButtonRecord>& compare_buttons() {
         {377, 2600, 1005, 2880, 1050, "Princ Comp", 1, 0},
         {378, 2600, 1080, 2880, 1125, "Load Saved", 1, 0},
         {379, 2600, 1155, 2880, 1200, "Select all", 0, 1},
-        {380, 2900, 180, 2960, 225, "Ok", 0, 1},
+        {380, 2900, 180, 2960, 180, "Ok", 0, 1}, // placed on its option's row before shown
         {381, 1840, 30, 2080, 75, "Exit Met", 1, 1},
         {382, 2600, 1290, 2960, 1335, "", 0, 0},
         {383, 1000, 140, 1320, 185, "Prev Page", 0, 1},
@@ -110,8 +110,8 @@ const std::vector<ButtonRecord>& compare_buttons() {
 
 const std::vector<MessageRecord>& compare_messages() {
     static const std::vector<MessageRecord> t = {
-        {42, 2200, 1290, 2600, 1335, ""},
-        {43, 2040, 1290, 2600, 1335, ""},
+        {42, 2200, 1290, 2600, 1335, "?????"},
+        {43, 2040, 1290, 2600, 1335, "?????"},
         {45, 2630, 30, 2920, 75, "DISPLAY OPTIONS"},
         {46, 2670, 420, 2920, 465, "DISPLAY DATA"},
         {47, 2550, 90, 2780, 135, "First Year"},

@@ -673,6 +673,11 @@ void disini() {
 
 void disfin() { st().close(true); }
 
+bool output_open() {
+    const State& s = st();
+    return s.testing || s.out != Out::none;
+}
+
 void pagera() {
     const double w = st().width;
     const std::vector<Pt> border = {{w / 2, w / 2},

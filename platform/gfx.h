@@ -35,6 +35,7 @@ void csrmod(std::string_view mode, std::string_view kind); // "READ", "POS"
 void setvlt(std::string_view table);                       // "VGA": the 16-colour table
 void pagera();                                             // draws a border around the page
 void disfin();                                             // closes the output (writes the file for EPS/PNG)
+bool output_open(); // an output is open (always in test mode): a page to draw on and, for a window, input
 void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
 
 // ---- fonts and text

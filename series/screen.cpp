@@ -1,6 +1,7 @@
 #include "series/screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/fields.h"
@@ -287,6 +288,11 @@ bool io_err(std::string_view label, std::string_view name) {
 }
 
 void out_err(std::string_view text) {
+    // Before a program's window opens there is no strip to show it in, nor a key to wait for.
+    if (!gfx::output_open()) {
+        std::fprintf(stderr, "%s\n", std::string(text).c_str());
+        return;
+    }
     gfx::setclr(15);
     gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
     read_key();

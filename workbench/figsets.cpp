@@ -1,0 +1,70 @@
+#include "workbench/figsets.h"
+
+#include <fmt/format.h>
+
+#include "core/text.h"
+#include "series/screen.h"
+#include "utils/mouse.h"
+
+namespace figsets {
+
+namespace {
+constexpr int kContinue = 272;
+constexpr const char* kExit = "Exit end align";
+constexpr const char* kSave = "Save this plot";
+} // namespace
+
+void fill_labels(core::Vec1<std::string>& labels, const char* exit, const char* save) {
+    for (int n = 1; n <= kEntries; ++n)
+        labels(n) = core::pad(fmt::format("({:2d})", n), kLabelWidth);
+    labels(1) = core::pad(exit, kLabelWidth);
+    labels(2) = core::pad(save, kLabelWidth);
+}
+
+void wait_continue(int help) {
+    detdata::b(kContinue).on = 1;
+    for (int i = 1; i <= 50; ++i) {
+        stand::but_draw(kContinue, "");
+        crcsutil::mouse_click(help, kContinue, kContinue);
+        if (detdata::mous == kContinue)
+            break;
+    }
+    detdata::b(kContinue).on = 0;
+}
+
+} // namespace figsets
+
+namespace plot {
+void plot_val() { figsets::fill_labels(plnam, "Exit plot menu", "Save this plot"); }
+void pl_plot(int, int) { figsets::wait_continue(6); }
+} // namespace plot
+
+namespace yamal1 {
+void yam1_val() { figsets::fill_labels(y1nam, figsets::kExit, figsets::kSave); }
+void yam1v(int, int) { figsets::wait_continue(3); }
+} // namespace yamal1
+
+namespace yamal2 {
+void yam2_val() { figsets::fill_labels(y2nam, figsets::kExit, figsets::kSave); }
+void yam2v(int, int) { figsets::wait_continue(3); }
+} // namespace yamal2
+
+namespace odds {
+void odds_val() { figsets::fill_labels(odnam, figsets::kExit, figsets::kSave); }
+void oddsv(int, int) { figsets::wait_continue(3); }
+} // namespace odds
+
+namespace nat98 {
+void nat98_val() { figsets::fill_labels(natnam, figsets::kExit, figsets::kSave); }
+void nat98s(int, int) { figsets::wait_continue(3); }
+} // namespace nat98
+
+namespace china {
+void china_val() { figsets::fill_labels(chnam, figsets::kExit, figsets::kSave); }
+void chinav(int, int) { figsets::wait_continue(3); }
+} // namespace china
+
+namespace scand {
+void scand_val() { figsets::fill_labels(scnam, figsets::kExit, figsets::kSave); }
+void scandv(int, int) { figsets::wait_continue(3); }
+} // namespace scand

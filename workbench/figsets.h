@@ -1,0 +1,72 @@
+// The figure sets of Sylvor's browser that are not built yet: sets 2 to 5 and 7 to 9. Each has
+// its label table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the
+// previous figure; the others show their number) and a dispatcher that runs nothing yet and
+// only waits for "Continue".
+#pragma once
+
+#include <string>
+
+#include "core/array.h"
+
+namespace figsets {
+
+inline constexpr int kEntries = 90;
+inline constexpr int kLabelWidth = 30;
+
+// Fills a stand-in label table: entry 1 `exit`, entry 2 `save`, entry n "(nn)".
+void fill_labels(core::Vec1<std::string>& labels, const char* exit, const char* save);
+
+// Shows "Continue" (button 272) and waits for a click on it, at most 50 clicks, with help
+// page `help`; hides it again.
+void wait_continue(int help);
+
+} // namespace figsets
+
+// Set 2: site studies.
+namespace plot {
+inline core::Vec1<std::string> plnam(figsets::kEntries);
+void plot_val();
+void pl_plot(int cur, int prev);
+} // namespace plot
+
+// Set 3: the Yamal and Polar Urals paper figures.
+namespace yamal1 {
+inline core::Vec1<std::string> y1nam(figsets::kEntries);
+void yam1_val();
+void yam1v(int cur, int prev);
+} // namespace yamal1
+
+// Set 4: the Polar Urals uncertainty figures.
+namespace yamal2 {
+inline core::Vec1<std::string> y2nam(figsets::kEntries);
+void yam2_val();
+void yam2v(int cur, int prev);
+} // namespace yamal2
+
+// Set 5.
+namespace odds {
+inline core::Vec1<std::string> odnam(figsets::kEntries);
+void odds_val();
+void oddsv(int cur, int prev);
+} // namespace odds
+
+// Set 7: the hemispheric MXD network.
+namespace nat98 {
+inline core::Vec1<std::string> natnam(figsets::kEntries);
+void nat98_val();
+void nat98s(int cur, int prev);
+} // namespace nat98
+
+// Set 8: China.
+namespace china {
+inline core::Vec1<std::string> chnam(figsets::kEntries);
+void china_val();
+void chinav(int cur, int prev);
+} // namespace china
+
+// Set 9: the Scandinavian and TTHH figures.
+namespace scand {
+inline core::Vec1<std::string> scnam(figsets::kEntries);
+void scand_val();
+void scandv(int cur, int prev);
+} // namespace scand

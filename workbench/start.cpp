@@ -1,0 +1,189 @@
+#include "workbench/start.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "compare/menu.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "platform/gfx.h"
+#include "platform/session.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "standardiser/rcs_menu.h"
+#include "standardiser/tree_menu.h"
+#include "utils/list_file.h"
+#include "utils/mouse.h"
+#include "utils/options_file.h"
+#include "utils/settings.h"
+#include "workbench/browser.h"
+#include "workbench/tables.h"
+
+namespace zibprocs {
+
+namespace {
+
+constexpr int kJournal = 451, kList = 452, kFile = 453, kQuit = 454, kLast = 466;
+
+// The window's size as opened (0 x 0 the default size); opened once per run.
+struct Window {
+    bool open = false;
+    int w = 0, h = 0;
+};
+Window window;
+
+// Whether a file of that name is there to be read (a directory is not).
+int exists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec) ? 1
+                                                                                                          : 0;
+}
+
+// The current list entry's name; empty before a list file has been read.
+std::string current_name() {
+    using namespace detdata;
+    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
+}
+
+// Opens the window at the options file's size the first time; later gives it the settings
+// again, opened afresh when the size has changed.
+void graphics() {
+    using namespace detdata;
+    if (!window.open || window.w != screenw || window.h != screenh) {
+        gfx::window(0, 0, screenw, screenh);
+        stand::graph_start("XWIN");
+        window = {true, screenw, screenh};
+    } else {
+        gfx::winmod("NONE");
+        gfx::csrmod("READ", "POS");
+        gfx::setvlt("VGA");
+        gfx::simplx();
+        gfx::height(25);
+        gfx::shdpat(16);
+    }
+    gfx::ticpos("REVERS", "XY");
+    gfx::hname(20);
+    gfx::labdig(-1, "X");
+    gfx::ticks(10, "X");
+    gfx::ticks(5, "Y");
+}
+
+void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
+
+} // namespace
+
+void start_initt() {
+    using namespace detdata;
+    fill_set_labels();
+
+    fileok = exists(crcsutil::kDefaultFile);
+    if (fileok == 0)
+        crcsutil::write_first_default();
+    crcsutil::read_default();
+    set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
+
+    lfileok = exists(core::rtrim(lnam));
+    if (lfileok == 1) {
+        crcsutil::read_list();
+        const std::string name = current_name();
+        chronok = exists(name);
+        if (chronok == 1) {
+            nc = 0;
+            // A file that gives no series leaves the store empty; there is nothing to detrend then.
+            if (stand::read_rft(name))
+                stand::detrend();
+        }
+    }
+    graphics();
+}
+
+void start_menu() {
+    using namespace detdata;
+    lnam = "ars.fil";
+    start_initt();
+
+    for (int pass = 1; pass <= 10000; ++pass) {
+        gfx::erase();
+        stand::but_draw(kList, lnam);
+        stand::mwrite(303);
+        stand::but_draw(kJournal, "");
+        if (lfileok != 1)
+            stand::mwrite(306);
+        stand::but_draw(kFile, current_name());
+        stand::mwrite(304);
+        if (chronok != 1)
+            stand::mwrite(305);
+        stand::but_draw(kQuit, "");
+        stand::mwrite(307);
+        for (int k = 455; k <= kLast; ++k) {
+            stand::but_draw(k, "");
+            stand::mwrite(k - 147);
+        }
+        crcsutil::mouse_click(13, kJournal, kLast);
+
+        const int k = mous;
+        if (k == kJournal) {
+            journal = journal != 0 ? 0 : 1;
+            set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
+        } else if (k == kList) {
+            stand::get_str(kList);
+            // A name of at most two characters changes nothing; a longer one is taken whole.
+            const std::string typed = core::rtrim(b(kList).label);
+            if (typed.size() > 2) {
+                lnam = typed;
+                start_initt();
+            }
+        } else if (k == kFile) {
+            kestaprocs::name_menu(1);
+            if (sccc > nfil - 150)
+                sccc = 1;
+            chronok = exists(current_name());
+        } else if (k == kQuit) {
+            return;
+        } else if (k == 455) {
+            kestaprocs::detrend_menu();
+            crcsutil::read_default();
+            crcsutil::new_chron(1);
+            chronok = exists(current_name());
+        } else if (k == 456) {
+            kestaprocs::rcs_menu();
+        } else if (k == 457) {
+            chron_menu();
+        } else if (k >= 458 && k <= kLast) {
+            // Leaving the browser reads and standardises the user's current file again.
+            tfigs_menu(k - 457);
+            chronok = exists(current_name());
+        }
+    }
+}
+
+int sylvor() {
+    core::set_program(core::Program::sylvor);
+    // Until the window opens, stops and messages go to standard error without a wait.
+    core::set_stop_display(nullptr);
+    core::set_message_display(nullptr);
+    window = {};
+    return gfx::run_window(
+        [] {
+            zib_setup();
+            start_menu();
+        },
+        [] {
+            // The stop's text stands in the message strip: one key or click closes the window.
+            if (!window.open)
+                return;
+            try {
+                int x = 0, y = 0;
+                gfx::csrpos(x, y);
+            } catch (...) {
+                // The window went away, or holds no page: close at once.
+            }
+        });
+}
+
+} // namespace zibprocs

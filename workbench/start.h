@@ -1,0 +1,24 @@
+// Sylvor's entry and its main menu: the journal switch, the list-file name, the current raw data
+// file, the two standardisation menus, the comparison menu and the nine figure sets.
+#pragma once
+
+namespace zibprocs {
+
+// The program: fills the button and message tables, runs the main menu and closes the
+// graphics. Returns the exit status: 0 after "Quit" (or a closed window), 1 after a program
+// stop, whose text stays on the screen until a key is pressed (before the window is open it
+// goes to standard error only).
+int sylvor();
+
+// The main menu (buttons 451 to 466). Returns on "Quit" or after 10000 passes.
+void start_menu();
+
+// The start step: fills the figure sets' label tables, writes "RCSdefault.fil" when it is
+// missing and reads it (options, line styles, journal, window size), reads the list file named
+// by detdata::lnam when it exists, reads and standardises the current raw data file when it
+// exists, and opens the window (the first time) or gives the open window the settings again.
+// The flags fileok, lfileok and chronok say which files were there; a missing file leaves what
+// was loaded before.
+void start_initt();
+
+} // namespace zibprocs

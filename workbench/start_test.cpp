@@ -1,0 +1,412 @@
+// Sylvor from its entry on the test page: first start, the demo directory, the journal switch,
+// typed list names, the last pass, every main-menu button's menu and back, and the figure-set
+// browser (its clicks, "Save this plot", the stand-in sets, the user's list and options back
+// after leaving, a missing file chosen in it).
+#include "workbench/start.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "reports/rfigs.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/workdir.h"
+#include "utils/options_file.h"
+#include "utils/settings.h"
+#include "workbench/browser.h"
+#include "workbench/figsets.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+// Page positions of the main menu and the browser.
+constexpr std::pair<int, int> kJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
+    kQuit{2700, 52}, kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{100, 1900},
+    kBrowserFile{1800, 52}, kGridExit{2140, 52};
+
+void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
+// The main menu's button k (455 to 466 in one column).
+void menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
+
+std::string contents(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Series in a Tucson file: the distinct names before the first blank.
+int series_in(const std::string& file) {
+    std::set<std::string> names;
+    std::ifstream in(file);
+    for (std::string l; std::getline(in, l);)
+        names.insert(core::trim(l.substr(0, 8)));
+    return static_cast<int>(names.size());
+}
+
+int does_not_exist() { return static_cast<int>(gfx::test::texts_with(" - does not exist?").size()); }
+
+class Sylvor : public ::testing::Test {
+  protected:
+    void SetUp() override { fresh(); }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        work_.leave();
+    }
+    void fresh() {
+        work_.enter("sylvor");
+        testsupport::reset_all();
+        gfx::test::enable();
+    }
+    // The demo directory copied in, with an options file (Sylvor's layout) of horizontal-line
+    // detrending, a quick curve fit.
+    static void demo() {
+        fs::copy(fs::path(TR_SOURCE_DIR) / "demo", fs::current_path(), fs::copy_options::recursive);
+        core::set_program(core::Program::sylvor);
+        reset_options();
+        idt = 5;
+        crcsutil::write_first_default();
+        reset_options();
+        reset_settings();
+    }
+    // Runs Sylvor over the clicks queued; every click must have been used.
+    static void run() {
+        click(kQuit);
+        EXPECT_EQ(zibprocs::sylvor(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Sylvor, FirstStartInAnEmptyDirectory) {
+    run();
+    EXPECT_TRUE(core::sylvor());
+    ASSERT_TRUE(fs::exists("RCSdefault.fil"));
+    EXPECT_EQ(testsupport::lines_of("RCSdefault.fil").size(), 129u);
+    EXPECT_EQ(fileok, 1);
+    EXPECT_EQ(lfileok, 0);
+    EXPECT_EQ(chronok, 0);
+    EXPECT_EQ(does_not_exist(), 2); // 305 and 306
+    EXPECT_EQ(cf, 0);
+    EXPECT_EQ(nc, 0);
+    const auto* name = gfx::test::find_text("?"); // the data-file button's own label
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->x, 610);
+    EXPECT_EQ(name->y, 192);
+    EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Scandinavia & Russia"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Current Data File"), nullptr);
+}
+
+TEST_F(Sylvor, DemoDirectoryReadsAndStandardisesTheFirstFile) {
+    demo();
+    run();
+    EXPECT_EQ(lfileok, 1);
+    EXPECT_EQ(chronok, 1);
+    EXPECT_EQ(nfil, 6);
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_EQ(idt, 5);
+    EXPECT_GT(xyr, 300); // the chronology was built
+    EXPECT_EQ(does_not_exist(), 0);
+    EXPECT_NE(gfx::test::find_text("torn.rwl"), nullptr);
+}
+
+TEST_F(Sylvor, JournalSwitch) {
+    demo();
+    // The options file with the journal on: its first line style starts with T.
+    auto lines = testsupport::lines_of("RCSdefault.fil");
+    ASSERT_EQ(lines.size(), 129u);
+    ASSERT_EQ(lines[27][0], 'F');
+    lines[27][0] = 'T';
+    {
+        std::ofstream out("RCSdefault.fil");
+        for (const auto& l : lines)
+            out << l << '\n';
+    }
+    const std::string before = contents("RCSdefault.fil");
+    run();
+    EXPECT_EQ(journal, 1);
+    EXPECT_NE(gfx::test::find_text("Journal On"), nullptr);
+
+    click(kJournal);
+    run();
+    EXPECT_EQ(journal, 0);
+    EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
+    EXPECT_EQ(contents("RCSdefault.fil"), before);
+
+    // Twice: on again.
+    click(kJournal);
+    click(kJournal);
+    run();
+    EXPECT_EQ(journal, 1);
+}
+
+TEST_F(Sylvor, TypedListNames) {
+    demo();
+    const int series = series_in("torn.rwl");
+    click(kListName);
+    gfx::test::keys("ab\r"); // two characters: nothing changes
+    run();
+    EXPECT_EQ(lnam, "ars.fil");
+    EXPECT_EQ(nc, series);
+    EXPECT_EQ(does_not_exist(), 0);
+
+    // 25 characters, kept whole; no such list, so list and store stay.
+    const std::string name = "sites_of_the_far_north.fl";
+    ASSERT_EQ(name.size(), 25u);
+    click(kListName);
+    gfx::test::keys(name + "\r");
+    run();
+    EXPECT_EQ(lnam, name);
+    EXPECT_EQ(lfileok, 0);
+    EXPECT_EQ(nfil, 6);
+    EXPECT_EQ(nc, series);
+    EXPECT_EQ(does_not_exist(), 1);
+    EXPECT_NE(gfx::test::find_text(name), nullptr);
+
+    // Enter at once after an accepted name runs the start step again: the options file is read
+    // again, so the journal switched on in the menu goes back to the file's "off".
+    std::ofstream("two.fil") << "site1.rwl\nsite2.fh\n";
+    click(kListName);
+    gfx::test::keys("two.fil\r");
+    click(kJournal);
+    click(kListName);
+    gfx::test::keys("\r");
+    run();
+    EXPECT_EQ(lnam, "two.fil");
+    EXPECT_EQ(nfil, 2);
+    EXPECT_EQ(nc, series_in("site1.rwl"));
+    EXPECT_EQ(journal, 0);
+    EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
+}
+
+TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
+    for (int i = 0; i < 10000; ++i)
+        click(kNowhere);
+    EXPECT_EQ(zibprocs::sylvor(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// Each menu's clicks would do something else in the main menu, or leave clicks unused, if the
+// menu had not opened: the file grid's second entry becomes current; the detrending menus' Quit
+// lies on the main menu's; the comparison menu reads its bank; the browsers' entry 1 is clicked
+// on the main menu's file button.
+TEST_F(Sylvor, EachButtonOpensItsMenuAndReturns) {
+    struct Case {
+        int button;
+        std::vector<std::pair<int, int>> inside; // clicks in the menu, its exit last
+    };
+    std::vector<Case> cases = {
+        {453, {{300, 262}, kGridExit}},
+        {455, {kNowhere, {2760, 52}}},
+        {456, {kNowhere, {2760, 52}}},
+        {457, {kNowhere, {1850, 52}}},
+    };
+    for (int k = 458; k <= 466; ++k)
+        cases.push_back({k, {{700, 210}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        demo();
+        if (c.button == 453)
+            click(kFileButton);
+        else
+            menu(c.button);
+        for (auto p : c.inside)
+            click(p);
+        click(kNowhere); // a message of the engine, if one shows, takes it
+        run();
+        EXPECT_EQ(cf, c.button == 453 ? 2 : 1);
+        if (c.button == 457) {
+            EXPECT_GT(icf, 0);
+        }
+        EXPECT_EQ(nc, series_in("torn.rwl"));
+        EXPECT_NE(gfx::test::find_text("Leave the Program"), nullptr);
+        TearDown();
+        fresh();
+    }
+}
+
+// ---- the browser
+
+class Browser : public Sylvor {};
+
+// A set without labels or dispatcher: the click's entry becomes the highlighted one (chc(1)),
+// entry 1 leaves, clicks outside the entries change nothing.
+TEST_F(Browser, ClickToEntry) {
+    core::set_program(core::Program::sylvor);
+    zibprocs::zib_setup();
+    struct Case {
+        int x, y, entry; // entry 3: the click picked nothing
+    } const cases[] = {
+        {201, 201, 1},                                       // top-left corner: leaves at once
+        {201, 250, 2},                                       // just below the first row
+        {2398, 1699, 90},                                    // bottom-right cell
+        {932, 1000, 17},  {933, 1000, 47},                   // the columns are drawn 733 units wide
+        {300, 1700, 31},  {1000, 1700, 61}, {2000, 1700, 3}, // bottom edge: next column; 91 ignored
+        {2400, 500, 3},   {2399, 1699, 3},                   // right edge: a fourth column
+        {100, 500, 3},    {300, 150, 3},                     // outside the grid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        gfx::test::click(c.x, c.y);
+        if (c.entry != 1)
+            click(kEntry1);
+        zibprocs::tfigs_menu(99);
+        EXPECT_EQ(chc(1), c.entry == 1 ? 3 : c.entry);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+}
+
+TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
+    demo();
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    fs::create_directory("rfigs");
+    for (int k = 0; k < 2; ++k) {
+        click(kEntry2);
+        click(kContinue);
+    }
+    click(kEntry1);
+    zibprocs::tfigs_menu(1);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_TRUE(fs::exists("rfigs/rfig03.eps"));
+    EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
+}
+
+// Sets 2 to 5 and 7 to 9: their labels, and a chosen entry waits for "Continue".
+TEST_F(Browser, StandInSets) {
+    core::set_program(core::Program::sylvor);
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    const std::pair<int, const core::Vec1<std::string>*> sets[] = {
+        {2, &plot::plnam},   {3, &yamal1::y1nam}, {4, &yamal2::y2nam}, {5, &odds::odnam},
+        {7, &nat98::natnam}, {8, &china::chnam},  {9, &scand::scnam}};
+    for (const auto& [set, labels] : sets) {
+        SCOPED_TRACE(set);
+        ASSERT_EQ(labels->size(), 90);
+        EXPECT_EQ((*labels)(1), core::pad(set == 2 ? "Exit plot menu" : "Exit end align", 30));
+        EXPECT_EQ((*labels)(2), core::pad("Save this plot", 30));
+        EXPECT_EQ((*labels)(3), core::pad("( 3)", 30));
+        EXPECT_EQ((*labels)(90), core::pad("(90)", 30));
+        gfx::erase();
+        gfx::test::click(1000, 1000); // entry 47
+        click(kContinue);
+        click(kEntry1);
+        zibprocs::tfigs_menu(set);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(chc(1), 47);
+        EXPECT_EQ(b(272).on, 0);
+        EXPECT_NE(gfx::test::find_text("(47)"), nullptr);
+    }
+    EXPECT_EQ(core::rtrim(rfigs::rfnam(1)), "(1) Exit Figures Menu");
+}
+
+// An entry that reads a list of its own (entry 3, the chronologies of "crns.fil"): after the
+// browser the main menu shows the user's list, file and options again.
+TEST_F(Browser, LeavingRestoresTheUsersListAndOptions) {
+    demo();
+    click(kFileButton);
+    gfx::test::click(300, 262); // the second file, lapp.fh
+    click(kGridExit);
+    menu(458);
+    gfx::test::click(300, 325); // entry 3
+    click(kContinue);
+    click(kEntry1);
+    click(kNowhere);
+    run();
+    EXPECT_EQ(lnam, "ars.fil");
+    EXPECT_EQ(nfil, 6);
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(core::rtrim(cnam(2)), "lapp.fh");
+    EXPECT_EQ(idt, 5);
+    EXPECT_EQ(core::rtrim(nam(1)), "LP001A");
+    EXPECT_TRUE(fs::exists("crns.crn"));
+    EXPECT_NE(gfx::test::find_text("lapp.fh"), nullptr);
+}
+
+// A listed file that has gone, chosen with the browser's file button: the file before stays
+// current with its store, and the program goes on.
+TEST_F(Browser, MissingFileChosenInTheBrowser) {
+    demo();
+    fs::remove("lapp.fh");
+    menu(458);
+    click(kBrowserFile);
+    gfx::test::click(300, 262);
+    click(kGridExit);
+    click(kNowhere); // the message of the missing file
+    click(kEntry1);
+    click(kNowhere);
+    run();
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_EQ(chronok, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The button and message numbers that have a record in a help file.
+std::pair<std::set<int>, std::set<int>> help_keys(const fs::path& file) {
+    std::set<int> buttons, messages;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const int more = std::stoi(line.substr(0, 2)), button = std::stoi(line.substr(2, 4)),
+                  message = std::stoi(line.substr(6, 4)), n = std::stoi(line.substr(10, 4));
+        if (button != 0) {
+            EXPECT_TRUE(buttons.insert(button).second) << "two records for button " << button;
+        }
+        if (message != 0) {
+            EXPECT_TRUE(messages.insert(message).second) << "two records for message " << message;
+        }
+        for (int j = 0; j < n; ++j)
+            std::getline(in, line);
+        if (more == 0)
+            break;
+    }
+    return {buttons, messages};
+}
+
+TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
+    const auto [buttons, messages] = help_keys(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
+    for (int k = 451; k <= 466; ++k)
+        EXPECT_TRUE(buttons.count(k)) << "no help record for button " << k;
+    for (int k = 303; k <= 319; ++k)
+        EXPECT_TRUE(messages.count(k)) << "no help record for message " << k;
+}
+
+TEST_F(Sylvor, HelpKeyInTheMainMenu) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    gfx::test::help(kJournal.first, kJournal.second);
+    gfx::test::help(2300, 1010); // message 319 beside "Scand"
+    gfx::test::help(kQuit.first, kQuit.second);
+    run();
+    std::vector<std::string> titles;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            titles.push_back(core::rtrim(t.text));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Journal switch (Sylvor)", "Scandinavia & Russia", "Quit"}));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Sylvor in a real window under Xvfb, in a copy of the demo directory: the journal switch, a
+// typed list name, the second file of the grid, the curve-fit menu, the RCS menu ("Calc CRN",
+// "Save Plot"), the comparison menu ("Save Plot"), the raw-data reports (raw statistics) and the
+// Tornetrask set, then "Quit"; the files written, their rendering and the exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testing/store_setup.h"
+#include "testing/xvfb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::xvfb::read_file;
+
+// Clicks at page positions (scaled to pixels) as a user would. A click on an empty spot after
+// each step that reads or detrends lets a message, if one shows, be acknowledged.
+const std::string script = testsupport::xvfb::prelude("sylvor") + testsupport::xvfb::actions("sylvor") +
+                           R"SH(sleep 1
+at 100 1900   # an empty spot
+at 2700 182   # "Journal Off"
+at 800 142    # the list-file name
+type_keys ars.fil
+at 100 1900
+at 1000 202   # the current data file: the file grid
+at 300 262    # its second file
+at 2140 52    # Exit
+at 2700 352   # "Detrend": the curve-fit menu
+at 100 1900
+at 2760 52    # Quit
+at 100 1900
+at 2700 412   # "Detrend": the RCS menu
+at 100 1900
+at 190 437    # Calc CRN
+at 100 1900
+at 190 597    # Save Plot
+at 2760 52    # Quit
+at 2700 472   # "Chron's": the comparison menu
+at 100 1900
+at 2795 802   # Save Plot
+at 1850 52    # Quit
+at 2700 532   # "Figures": the raw-data reports
+at 300 425    # entry 5, raw statistics
+sleep 2
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 100 1900
+at 2700 832   # "Vantle": the Tornetrask set
+at 300 375    # entry 4
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 100 1900
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+
+class SylvorWindow : public testsupport::xvfb::ProgramWindow {
+  protected:
+    SylvorWindow() : ProgramWindow("sylvor", "sylvor_window") {}
+};
+
+TEST_F(SylvorWindow, MainRoad) {
+    ASSERT_TRUE(run(script));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 129u);
+    for (const char* eps : {"detrend.eps", "CRNplot.eps"}) {
+        SCOPED_TRACE(eps);
+        ASSERT_TRUE(fs::exists(work_ / eps));
+        EXPECT_TRUE(testsupport::xvfb::renders(work_ / eps, out_ / (std::string(eps) + ".png")));
+    }
+    EXPECT_TRUE(fs::exists(work_ / "rawstats.prn"));
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+// An empty list file: its message goes to standard error before the window opens,
+// with no key to wait for; the program goes on to its main menu.
+TEST_F(SylvorWindow, MessageBeforeTheWindowGoesToStandardError) {
+    const std::string quit = testsupport::xvfb::prelude("sylvor") + testsupport::xvfb::actions("sylvor") +
+                             "sleep 1\nat 2700 52\n" + testsupport::xvfb::epilogue;
+    ASSERT_TRUE(testsupport::xvfb::run_in_work(
+        quit, program_, out_, 60, [](const fs::path& work) { std::ofstream(work / "ars.fil"); }));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_NE(read_file(out_ / "stderr").find("No data files in ars.fil"), std::string::npos)
+        << read_file(out_ / "stderr");
+}
+
+} // namespace
