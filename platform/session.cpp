@@ -21,4 +21,13 @@ int run_window(const std::function<void()>& body, const std::function<void()>& o
     }
 }
 
+void hold_stop_text() {
+    try {
+        int x = 0, y = 0;
+        csrpos(x, y);
+    } catch (...) {
+        // Nothing to wait in: close at once.
+    }
+}
+
 } // namespace gfx

@@ -11,4 +11,8 @@ namespace gfx {
 // returns 1.
 int run_window(const std::function<void()>& body, const std::function<void()>& on_stop = {});
 
+// After a stop whose text stands in the message strip of an open window: waits for one key or
+// click. A window that went away, or holds no page, closes at once.
+void hold_stop_text();
+
 } // namespace gfx

@@ -2,13 +2,28 @@
 // label runs that entry through the set's dispatcher.
 #pragma once
 
+#include <string>
+
+#include "core/array.h"
+
 namespace kestaprocs {
 
-// Browser of figure set `set` (2 the raw-data reports, 7 the Tornetrask set; any other shows no
-// labels and runs nothing). Entry 1 leaves; entries 2 to 90 go to the dispatcher with the entry
-// chosen before (3 at the start). Returns on entry 1 or after 1000 passes, with the user's list,
-// current file and options as at the opening (or after a file chosen in the browser), the
-// current file read and standardised again.
+// A figure set: its 90 labels and its dispatcher, called with (entry chosen, entry before).
+struct FigureSet {
+    const core::Vec1<std::string>* labels;
+    void (*dispatch)(int, int);
+};
+
+// Browser of one figure set (nullptr: no labels, nothing runs). Entry 1 leaves; entries 2 to 90
+// go to the dispatcher with the entry chosen before (3 at the start); the file button chooses
+// the current raw data file. In Sylvor "Continue" is drawn when a dispatcher left it shown, and a
+// click on it leaves. Returns on leaving or after 1000 passes, with the user's list, current
+// file and options as at the opening (or after a file chosen in the browser), the current file
+// read and standardised again.
+void browse_set(const FigureSet* set);
+
+// Kesta's browser of figure set `set`: 2 the raw-data reports, 7 the Tornetrask set; any other
+// shows no labels and runs nothing.
 void tfigs_menu(int set);
 
 } // namespace kestaprocs

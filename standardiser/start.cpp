@@ -29,18 +29,10 @@ namespace {
 
 constexpr int kList = 452, kFile = 453, kQuit = 454, kLast = 465;
 
-// Whether a file of that name is there to be read (a directory is not).
-int exists(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec) ? 1
-                                                                                                          : 0;
-}
+// 1 when a file of that name is there to be read, else 0 (the flags fileok, lfileok, chronok).
+int exists(const std::string& name) { return crcsutil::file_there(name) ? 1 : 0; }
 
-// The current list entry's name; empty before a list file has been read.
-std::string current_name() {
-    using namespace detdata;
-    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
-}
+std::string current_name() { return crcsutil::current_file(); }
 
 } // namespace
 
@@ -135,15 +127,8 @@ int kesta() {
             start_menu();
         },
         [&] {
-            // The stop's text stands in the message strip: one key or click closes the window.
-            if (!window)
-                return;
-            try {
-                int x = 0, y = 0;
-                gfx::csrpos(x, y);
-            } catch (...) {
-                // The window went away, or holds no page: close at once.
-            }
+            if (window)
+                gfx::hold_stop_text();
         });
 }
 

@@ -27,12 +27,6 @@ using core::Ovf;
 constexpr int kNameWidth = 60;  // list names
 constexpr int kShortWidth = 20; // short names
 
-// Whether a file of that name is there to be read (a directory is not).
-bool file_there(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
-
 // Button k labelled with v right-aligned in `width` columns (asterisks when it does not fit).
 void number_of(int k, int v, int width) {
     detdata::b(k).label = core::pad(core::fmt_i(v, width, Ovf::stars), detdata::kLabel);
@@ -47,6 +41,16 @@ std::string current_name() {
 }
 
 } // namespace
+
+bool file_there(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+std::string current_file() {
+    using namespace detdata;
+    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
+}
 
 void read_list() {
     using namespace detdata;

@@ -9,7 +9,16 @@
 // the display ranges. Every trim starts from the file's rings, so trims never accumulate.
 #pragma once
 
+#include <string>
+
 namespace crcsutil {
+
+// Whether a file of that name is there to be read (a directory is not).
+bool file_there(const std::string& name);
+
+// The current list entry's name without trailing blanks; empty before a list file has been
+// read (no entry current).
+std::string current_file();
 
 // Reads the list file named by detdata::lnam into cnam(1..), their short names (the part after
 // the last "/" or "\", at most 20 characters) into wnam, the count into nfil; keeps cf when it

@@ -12,6 +12,7 @@
 #include "engine/detrend.h"
 #include "platform/gfx.h"
 #include "platform/session.h"
+#include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -37,18 +38,10 @@ struct Window {
 };
 Window window;
 
-// Whether a file of that name is there to be read (a directory is not).
-int exists(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec) ? 1
-                                                                                                          : 0;
-}
+// 1 when a file of that name is there to be read, else 0 (the flags fileok, lfileok, chronok).
+int exists(const std::string& name) { return crcsutil::file_there(name) ? 1 : 0; }
 
-// The current list entry's name; empty before a list file has been read.
-std::string current_name() {
-    using namespace detdata;
-    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
-}
+std::string current_name() { return crcsutil::current_file(); }
 
 // Opens the window at the options file's size the first time; later gives it the settings
 // again, opened afresh when the size has changed.
@@ -164,6 +157,7 @@ void start_menu() {
 
 int sylvor() {
     core::set_program(core::Program::sylvor);
+    detdata::reset_options(); // Sylvor's label tables of the tree adjustment and group chronologies
     // Until the window opens, stops and messages go to standard error without a wait.
     core::set_stop_display(nullptr);
     core::set_message_display(nullptr);
@@ -174,15 +168,8 @@ int sylvor() {
             start_menu();
         },
         [] {
-            // The stop's text stands in the message strip: one key or click closes the window.
-            if (!window.open)
-                return;
-            try {
-                int x = 0, y = 0;
-                gfx::csrpos(x, y);
-            } catch (...) {
-                // The window went away, or holds no page: close at once.
-            }
+            if (window.open)
+                gfx::hold_stop_text();
         });
 }
 

@@ -97,6 +97,9 @@ class Sylvor : public ::testing::Test {
 TEST_F(Sylvor, FirstStartInAnEmptyDirectory) {
     run();
     EXPECT_TRUE(core::sylvor());
+    // Sylvor's label tables of the tree adjustment and the group chronologies (three codes each).
+    EXPECT_EQ(gtrlab.size(), 3);
+    EXPECT_EQ(bfclab.size(), 3);
     ASSERT_TRUE(fs::exists("RCSdefault.fil"));
     EXPECT_EQ(testsupport::lines_of("RCSdefault.fil").size(), 129u);
     EXPECT_EQ(fileok, 1);
