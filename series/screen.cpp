@@ -315,13 +315,25 @@ void graph_start(const std::string& device) {
     gfx::setpag("DA4L");
     gfx::scrmod("REVERS");
     gfx::disini();
+    page_settings(25);
+    install_displays();
+}
+
+void page_settings(int text_height) {
     gfx::winmod("NONE");
     gfx::csrmod("READ", "POS");
     gfx::setvlt("VGA");
     gfx::simplx();
-    gfx::height(25);
+    gfx::height(text_height);
     gfx::shdpat(16);
-    install_displays();
+}
+
+void axis_settings(int name_height) {
+    gfx::ticpos("REVERS", "XY");
+    gfx::hname(name_height);
+    gfx::labdig(-1, "X");
+    gfx::ticks(10, "X");
+    gfx::ticks(5, "Y");
 }
 
 } // namespace stand

@@ -86,5 +86,11 @@ void install_displays();
 // ("XWIN" the window, "PNG" an image), reverse mode, the VGA palette, the fixed-pitch font at
 // height 25 and solid shading; then install_displays().
 void graph_start(const std::string& device);
+// The page settings of an open output: no window frame, cursor read by position, the VGA
+// palette, the fixed-pitch font at `text_height`, solid shading.
+void page_settings(int text_height);
+// The axis settings of the screens' panels: ticks outside on both axes, axis names at
+// `name_height`, whole-number x labels, 10 x and 5 y ticks.
+void axis_settings(int name_height);
 
 } // namespace stand

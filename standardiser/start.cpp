@@ -36,6 +36,35 @@ std::string current_name() { return crcsutil::current_file(); }
 
 } // namespace
 
+void draw_start_common(int last) {
+    using namespace detdata;
+    stand::but_draw(kList, lnam);
+    stand::mwrite(303);
+    if (lfileok != 1)
+        stand::mwrite(306);
+    stand::but_draw(kFile, current_name());
+    stand::mwrite(304);
+    if (chronok != 1)
+        stand::mwrite(305);
+    stand::but_draw(kQuit, "");
+    stand::mwrite(307);
+    for (int k = 455; k <= last; ++k) {
+        stand::but_draw(k, "");
+        stand::mwrite(k - 147);
+    }
+}
+
+bool typed_list_name() {
+    using namespace detdata;
+    stand::get_str(kList);
+    // A name of at most two characters changes nothing; a longer one is taken whole.
+    const std::string typed = core::rtrim(b(kList).label);
+    if (typed.size() <= 2)
+        return false;
+    lnam = typed;
+    return true;
+}
+
 void start_initt() {
     using namespace detdata;
     vantle::vantle_val();
@@ -68,32 +97,14 @@ void start_menu() {
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();
-        stand::but_draw(kList, lnam);
-        stand::mwrite(303);
-        if (lfileok != 1)
-            stand::mwrite(306);
-        stand::but_draw(kFile, current_name());
-        stand::mwrite(304);
-        if (chronok != 1)
-            stand::mwrite(305);
-        stand::but_draw(kQuit, "");
-        stand::mwrite(307);
+        draw_start_common(kLast);
         stand::mwrite(319);
-        for (int k = 455; k <= kLast; ++k) {
-            stand::but_draw(k, "");
-            stand::mwrite(k - 147);
-        }
         crcsutil::mouse_click(13, kList, kLast);
 
         const int k = mous;
         if (k == kList) {
-            stand::get_str(kList);
-            // A name of at most two characters changes nothing; a longer one is taken whole.
-            const std::string typed = core::rtrim(b(kList).label);
-            if (typed.size() > 2) {
-                lnam = typed;
+            if (typed_list_name())
                 start_initt();
-            }
         } else if (k == kFile) {
             name_menu(1);
             chronok = exists(current_name());
@@ -118,11 +129,7 @@ int kesta() {
         [&] {
             stand::graph_start("XWIN");
             window = true;
-            gfx::ticpos("REVERS", "XY");
-            gfx::hname(20);
-            gfx::labdig(-1, "X");
-            gfx::ticks(10, "X");
-            gfx::ticks(5, "Y");
+            stand::axis_settings(20);
             kesta_setup();
             start_menu();
         },

@@ -19,4 +19,14 @@ void start_menu();
 // which files were there; a missing file leaves what was loaded before.
 void start_initt();
 
+// What Kesta's and Sylvor's start menus draw alike: the list-file name (452) with its caption and
+// " - does not exist?" when the list is missing, the current raw data file (453) likewise, "Quit"
+// and the buttons 455 to `last` with their captions.
+void draw_start_common(int last);
+
+// Reads a name typed into the list-file button: a name of more than two characters is taken
+// whole into detdata::lnam (true; the caller runs its start step again); a shorter one changes
+// nothing.
+bool typed_list_name();
+
 } // namespace kestaprocs

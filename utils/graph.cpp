@@ -177,11 +177,7 @@ void plot_psbeg() {
     gfx::winmod("NONE");
     gfx::height(22);
     gfx::shdpat(16);
-    gfx::ticpos("REVERS", "XY");
-    gfx::hname(20);
-    gfx::labdig(-1, "X");
-    gfx::ticks(10, "X");
-    gfx::ticks(5, "Y");
+    stand::axis_settings(20);
 }
 
 void plot_psend() {
@@ -190,17 +186,8 @@ void plot_psend() {
     gfx::metafl("XWIN");
     gfx::setpag("DA4L");
     gfx::disini();
-    gfx::winmod("NONE");
-    gfx::csrmod("READ", "POS");
-    gfx::setvlt("VGA");
-    gfx::simplx();
-    gfx::height(22);
-    gfx::shdpat(16);
-    gfx::ticpos("REVERS", "XY");
-    gfx::hname(18);
-    gfx::labdig(-1, "X");
-    gfx::ticks(10, "X");
-    gfx::ticks(5, "Y");
+    stand::page_settings(22);
+    stand::axis_settings(18);
 }
 
 } // namespace crcsutil

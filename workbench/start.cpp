@@ -17,6 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/rcs_menu.h"
+#include "standardiser/start.h"
 #include "standardiser/tree_menu.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -52,18 +53,9 @@ void graphics() {
         stand::graph_start("XWIN");
         window = {true, screenw, screenh};
     } else {
-        gfx::winmod("NONE");
-        gfx::csrmod("READ", "POS");
-        gfx::setvlt("VGA");
-        gfx::simplx();
-        gfx::height(25);
-        gfx::shdpat(16);
+        stand::page_settings(25);
     }
-    gfx::ticpos("REVERS", "XY");
-    gfx::hname(20);
-    gfx::labdig(-1, "X");
-    gfx::ticks(10, "X");
-    gfx::ticks(5, "Y");
+    stand::axis_settings(20);
 }
 
 void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
@@ -102,21 +94,8 @@ void start_menu() {
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();
-        stand::but_draw(kList, lnam);
-        stand::mwrite(303);
         stand::but_draw(kJournal, "");
-        if (lfileok != 1)
-            stand::mwrite(306);
-        stand::but_draw(kFile, current_name());
-        stand::mwrite(304);
-        if (chronok != 1)
-            stand::mwrite(305);
-        stand::but_draw(kQuit, "");
-        stand::mwrite(307);
-        for (int k = 455; k <= kLast; ++k) {
-            stand::but_draw(k, "");
-            stand::mwrite(k - 147);
-        }
+        kestaprocs::draw_start_common(kLast);
         crcsutil::mouse_click(13, kJournal, kLast);
 
         const int k = mous;
@@ -124,13 +103,8 @@ void start_menu() {
             journal = journal != 0 ? 0 : 1;
             set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
         } else if (k == kList) {
-            stand::get_str(kList);
-            // A name of at most two characters changes nothing; a longer one is taken whole.
-            const std::string typed = core::rtrim(b(kList).label);
-            if (typed.size() > 2) {
-                lnam = typed;
+            if (kestaprocs::typed_list_name())
                 start_initt();
-            }
         } else if (k == kFile) {
             kestaprocs::name_menu(1);
             if (sccc > nfil - 150)
