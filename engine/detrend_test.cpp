@@ -487,6 +487,33 @@ TEST_F(Detrend, PassesEndWhenTheChangeSettles) {
     }
 }
 
+TEST_F(Detrend, RowsWithoutRingsTakeTheShortestSeriesAsTheirPeriod) {
+    // Two clusters of series with ten empty years between them: those rows are smoothed with
+    // the smallest ring count (31), the others with the mean count of the series covering them.
+    for (int i = 1; i <= 4; ++i)
+        add_series(1900 + i, noisy(30 + i, static_cast<unsigned>(i), 0.5, 1.5));
+    for (int i = 1; i <= 4; ++i)
+        add_series(1950 + i, noisy(60 + 7 * i, static_cast<unsigned>(10 + i), 0.5, 1.5));
+    codes(1, 1);
+    stand::detrend();
+    const Vec1<int> s = periods();
+    ASSERT_EQ(s(1945 - xfy + 1), 31);
+    ASSERT_EQ(xnum(1945 - xfy + 1, 12), 0);
+    Vec1<double> d(xyr), sm(xyr);
+    for (int p = 1; p <= xyr; ++p)
+        d(p) = xcrn(p, 12) - 1.0;
+    stand::splinec(xyr, d, s, sm);
+    double change = 0;
+    int valid = 0;
+    for (int p = 1; p <= xyr; ++p)
+        if (xnum(p, 12) >= 2) {
+            change += std::abs(d(p) - sm(p));
+            ++valid;
+        }
+    change /= valid;
+    EXPECT_NEAR(stand::detail::sf_change(0), change, 1e-12 * std::max(change, 1.0));
+}
+
 TEST_F(Detrend, NumberOfPasses) {
     add_series(1900, noisy(30, 1, 0.5, 1.5));
     codes(1, 2);
