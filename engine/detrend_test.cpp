@@ -317,6 +317,45 @@ TEST_F(Detrend, RegionalCurvesThroughTheDriver) {
     EXPECT_EQ(cyr(3), xyr);
 }
 
+TEST_F(Detrend, GroupChronologiesSmoothedAfterRegionalCurves) {
+    // Group 1 has no rings in 1940..1959. Kesta smooths each group over its whole span, Sylvor
+    // over the group's rows with data.
+    for (int program = 0; program < 2; ++program) {
+        const bool sylvor = program == 1;
+        SCOPED_TRACE(sylvor ? "Sylvor" : "Kesta");
+        core::set_program(sylvor ? core::Program::sylvor : core::Program::kesta);
+        detdata::nc = 0;
+        add_series(1900, noisy(40, 1, 0.5, 1.5));
+        add_series(1900, noisy(40, 2, 0.5, 1.5));
+        add_series(1960, noisy(40, 3, 0.5, 1.5));
+        for (int i = 4; i <= 6; ++i)
+            add_series(1900, noisy(100, static_cast<unsigned>(i), 0.5, 1.5));
+        for (int i = 1; i <= 6; ++i)
+            trr(i) = trm(i) = i <= 3 ? 1 : 2;
+        codes(-2, 1);
+        rdt = 2;
+        trc = gtr = 1;
+        src = 3;
+        srcno = 2;
+        cdsp = 20;
+        stand::detrend();
+        ASSERT_EQ(xfa(1), 1);
+        ASSERT_EQ(xaa(1), 100);
+        ASSERT_EQ(cok(45, 1), 0);
+        for (int g = 1; g <= 2; ++g) {
+            Vec1<double> want(xyr);
+            if (sylvor)
+                stand::spline_miss(xyr, Span1<const double>::column(xcrn, g, xyr), 20, want,
+                                   Span1<const int>::column(cok, g, xyr));
+            else
+                stand::splinet(xaa(g), Span1<const double>(xcrn.column(g) + (xfa(g) - 1), xaa(g)), 20,
+                               Span1<double>(want, xfa(g), xaa(g)));
+            for (int p = 1; p <= xyr; ++p)
+                EXPECT_NEAR(xcsm(p, g), want(p), 1e-12) << g << " " << p;
+        }
+    }
+}
+
 TEST_F(Detrend, EmptyStoreGivesAnEmptyChronology) {
     xfy = 1800, xly = 1900, xyr = 101;
     xcrn(3, 12) = 5;
