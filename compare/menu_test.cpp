@@ -116,6 +116,35 @@ TEST_F(CompareMenu, RunningCorrelationWindows) {
     }
 }
 
+TEST_F(CompareMenu, LineGraphAndPanelTitles) {
+    toplin = 1;
+    botlin = 0;
+    add_met("T", 1901, 60, [](int y) { return std::sin(y * 1.3); });
+    add_crn("C", 1901, 60, [](int y) { return std::sin(y * 1.3); });
+    chrondata::dsfy = 1000;
+    chrondata::dsly = 3000;
+    b(350).hi = 1;
+    b(351).hi = b(352).hi = 0;
+    chron::plot_index(1, 1);
+    // Graph boxes 200..2400 across; titles at tenths of the width, 40 above the box top
+    // (350 for the graph, 1150 for the panel).
+    struct Case {
+        std::string text;
+        int x, y, colour;
+    } const cases[] = {{"Comparison of Normalised Indices", 425, 310, 15},
+                       {"95% Significance", 1965, 1110, 7},
+                       {"60 yr Correlation  1.00", 1305, 1110, 12},
+                       {"Running  30yr Correlation", 425, 1110, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const gfx::test::Text* t = gfx::test::find_text(c.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, c.x);
+        EXPECT_EQ(t->y, c.y);
+        EXPECT_EQ(t->colour, c.colour);
+    }
+}
+
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
     std::vector<std::string> shown;
     core::set_message_display([&](const std::string& t) { shown.push_back(t); });

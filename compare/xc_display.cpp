@@ -217,7 +217,7 @@ void write_xctab() {
     std::FILE* f = std::fopen("work//XCrep.prn", "w");
     if (f == nullptr) {
         detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open ", "XCrep.prn");
+        stand::io_err("Open", "XCrep.prn");
         return;
     }
     detdata::ios = 0;

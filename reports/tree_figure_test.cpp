@@ -62,6 +62,28 @@ TEST_F(TreeFigure, BarWidthsAndBoxBottom) {
     EXPECT_NE(gfx::test::find_text("Pith Estimates"), nullptr);
 }
 
+TEST_F(TreeFigure, KestaLegendsAndTitle) {
+    store(10);
+    rfigs::kktree(1);
+    rfigs::kktreed();
+    EXPECT_EQ(grt, 300);
+    struct Case {
+        const char* text;
+        int x, y, colour;
+    } const cases[] = {{"Pith Estimates", 400, 260, 9},
+                       {"Measured Rings", 400 + 2200 / 3, 260, 12},
+                       {"Tree distribution through time site.raw", 400, 200, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const gfx::test::Text* t = gfx::test::find_text(c.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, c.x);
+        EXPECT_EQ(t->y, c.y);
+        EXPECT_EQ(t->colour, c.colour);
+        EXPECT_EQ(t->height, 22);
+    }
+}
+
 TEST_F(TreeFigure, OrderByPithOrLastYear) {
     testsupport::append_series("A", 1900, 10, 1850); // last 1909
     testsupport::append_series("B", 1800, 110);      // last 1909, pith 1799
