@@ -153,6 +153,7 @@ TEST_F(Mouse, LineBoxesAndStyleSamples) {
     ASSERT_EQ(gfx::test::texts().size(), 1u); // only 101 has a text
     EXPECT_EQ(gfx::test::texts()[0].text, "Off");
     EXPECT_EQ(gfx::test::texts()[0].x, 1105);
+    EXPECT_EQ(gfx::test::texts()[0].y, 332);
     lins(15).on = true;
     crcsutil::but_draw3(101);
     EXPECT_EQ(gfx::test::texts().back().text, "On");
@@ -176,6 +177,22 @@ TEST_F(Mouse, LineBoxesAndStyleSamples) {
     gfx::line(0, 0, 1, 1);
     EXPECT_EQ(gfx::test::lines().back().width, 1);
     EXPECT_EQ(gfx::test::lines().back().colour, 15);
+
+    // The line-type sample: a line of the chosen type 22 units below the top, then solid again.
+    gfx::erase();
+    b(192) = {2620, 1500, 2900, 1545, core::pad("", kLabel), 1, 1};
+    lst = 3;
+    crcsutil::but_draw2(192);
+    ASSERT_EQ(gfx::test::lines().size(), 1u);
+    EXPECT_EQ(gfx::test::lines()[0].x1, 2620);
+    EXPECT_EQ(gfx::test::lines()[0].x2, 2900);
+    EXPECT_EQ(gfx::test::lines()[0].y1, 1522);
+    EXPECT_EQ(gfx::test::lines()[0].y2, 1522);
+    EXPECT_EQ(gfx::test::lines()[0].type, 3);
+    EXPECT_EQ(gfx::test::lines()[0].width, 1);
+    ASSERT_EQ(gfx::test::fills().size(), 1u); // the outline only
+    gfx::line(0, 0, 1, 1);
+    EXPECT_EQ(gfx::test::lines().back().type, 0);
 }
 
 } // namespace
