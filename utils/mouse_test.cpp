@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "core/program.h"
@@ -110,6 +112,54 @@ TEST_F(Mouse, MenusWithoutAHelpEntryShowNoHelp) {
     EXPECT_EQ(gfx::test::texts_with("Help 41").size(), 1u);
 }
 
+TEST_F(Mouse, EachHelpEntrySearchesExactlyItsMessages) {
+    // Every message gets a box of its own away from the buttons; a help request over message m
+    // finds it exactly when m is on the entry's list.
+    for (int m = 1; m <= kMessages; ++m)
+        madd(m) = {5 * m, 1000, 5 * m + 4, 1010};
+    auto span = [](std::set<int>& s, int from, int to, int step = 1) {
+        for (int m = from; m <= to; m += step)
+            s.insert(m);
+    };
+    std::map<int, std::set<int>> lists;
+    lists[1] = {1, 2, 7, 20, 21, 22, 23, 24, 41};
+    lists[2] = {7, 8, 9, 55, 56};
+    lists[3] = {26, 27, 28, 29, 30, 101, 102, 103, 105, 106, 107, 109, 110, 111, 113, 117, 121};
+    span(lists[3], 67, 87);
+    span(lists[3], 125, 185, 4);
+    span(lists[3], 190, 193);
+    span(lists[4], 10, 19);
+    span(lists[4], 199, 209);
+    span(lists[4], 211, 224);
+    lists[6] = {4, 5, 268};
+    lists[7] = {271, 273};
+    span(lists[8], 45, 50);
+    span(lists[13], 303, 318);
+    EXPECT_EQ(lists[3].size(), 58u);
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+        const std::set<int>& want = lists[id];
+        for (int m = 1; m <= kMessages; ++m) {
+            msx = 5 * m + 2;
+            msy = 1005;
+            mous = -1;
+            crcsutil::zib_help(id);
+            // Identifiers without an entry leave the choice untouched; the others find m or nothing.
+            const bool entry = id >= 1 && id <= 13 && id != 5 && id != 11 && id != 12;
+            const int expect = !entry ? -1 : want.count(m) != 0 ? m : 0;
+            EXPECT_EQ(mous, expect) << "help " << id << " message " << m;
+        }
+    }
+    // Sylvor's main menu adds message 319.
+    core::set_program(core::Program::sylvor);
+    for (int m : {302, 303, 318, 319, 320}) {
+        msx = 5 * m + 2;
+        msy = 1005;
+        crcsutil::zib_help(13);
+        EXPECT_EQ(mous, m >= 303 && m <= 319 ? m : 0) << "Sylvor message " << m;
+    }
+    core::set_program(core::Program::kesta);
+}
+
 TEST_F(Mouse, MainMenuHelpEntryOfEachProgram) {
     // Entry 13: Kesta's start menu searches buttons 452 to 464; Sylvor's main menu 451 to 466.
     struct Case {
@@ -153,6 +203,7 @@ TEST_F(Mouse, LineBoxesAndStyleSamples) {
     ASSERT_EQ(gfx::test::texts().size(), 1u); // only 101 has a text
     EXPECT_EQ(gfx::test::texts()[0].text, "Off");
     EXPECT_EQ(gfx::test::texts()[0].x, 1105);
+    EXPECT_EQ(gfx::test::texts()[0].y, 332);
     lins(15).on = true;
     crcsutil::but_draw3(101);
     EXPECT_EQ(gfx::test::texts().back().text, "On");
@@ -176,6 +227,22 @@ TEST_F(Mouse, LineBoxesAndStyleSamples) {
     gfx::line(0, 0, 1, 1);
     EXPECT_EQ(gfx::test::lines().back().width, 1);
     EXPECT_EQ(gfx::test::lines().back().colour, 15);
+
+    // The line-type sample: a line of the chosen type 22 units below the top, then solid again.
+    gfx::erase();
+    b(192) = {2620, 1500, 2900, 1545, core::pad("", kLabel), 1, 1};
+    lst = 3;
+    crcsutil::but_draw2(192);
+    ASSERT_EQ(gfx::test::lines().size(), 1u);
+    EXPECT_EQ(gfx::test::lines()[0].x1, 2620);
+    EXPECT_EQ(gfx::test::lines()[0].x2, 2900);
+    EXPECT_EQ(gfx::test::lines()[0].y1, 1522);
+    EXPECT_EQ(gfx::test::lines()[0].y2, 1522);
+    EXPECT_EQ(gfx::test::lines()[0].type, 3);
+    EXPECT_EQ(gfx::test::lines()[0].width, 1);
+    ASSERT_EQ(gfx::test::fills().size(), 1u); // the outline only
+    gfx::line(0, 0, 1, 1);
+    EXPECT_EQ(gfx::test::lines().back().type, 0);
 }
 
 } // namespace

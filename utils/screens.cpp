@@ -119,7 +119,7 @@ void curve_panel(const Curves& cv, bool age) {
         if (lins(4).on || lins(5).on) {
             const core::Mat1<double>& sd = lins(4).on ? mssd : mserr;
             for (int i = a; i <= b; ++i) {
-                const double l = mval(i, 12) - sd(i, 12), h = mval(i, 12) + sd(i, 12);
+                const double l = cv.val(i, 12) - sd(i, 12), h = cv.val(i, 12) + sd(i, 12);
                 lo = found ? std::min(lo, l) : l;
                 hi = found ? std::max(hi, h) : h;
                 found = true;

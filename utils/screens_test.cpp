@@ -156,6 +156,30 @@ TEST_F(Screens, DiameterPanelDisappearsBelowItsFirstClass) {
     EXPECT_NE(gfx::test::find_text("Radius mm"), nullptr);
 }
 
+TEST_F(Screens, DiameterPanelRangeFollowsItsOwnMeanAndSpread) {
+    // Radius-class mean 2.0 .. 0.9 with s.d. 0.2 gives the range 0.7 .. 2.2; the age curve's
+    // means (all 0 here) play no part.
+    idt = -2;
+    trc = 2;
+    src = 1;
+    dfy(12) = 1;
+    dly(12) = 5;
+    rdfy = 1;
+    rdly = 5;
+    const double v[] = {2.0, 1.5, 1.2, 1.0, 0.9};
+    for (int i = 1; i <= 5; ++i) {
+        dval(i, 12) = dsmo(i, 12) = v[i - 1];
+        mval(i, 12) = 0;
+        mssd(i, 12) = 0.2;
+        dok(i, 12) = 1;
+    }
+    line_on(2, 3);
+    line_on(4, 4);
+    crcsutil::plot_detb();
+    EXPECT_NEAR(first_y(3), 900 - (2.0 - 0.7) / (2.2 - 0.7) * 650, 0.5);
+    EXPECT_NEAR(first_y(4), 250, 0.5); // 2.0 + 0.2 at the top of the box
+}
+
 TEST_F(Screens, ChronologyPanelLowerBounds) {
     // Minimum 0.85 gives 0.8; minimum -0.35 gives -0.3 (truncated toward zero).
     struct Case {
