@@ -459,6 +459,14 @@ TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     ASSERT_EQ(right.size(), 5u);
     EXPECT_EQ(left[2], " 1.00 <  0");
     EXPECT_EQ(right[2], " 0 >  1.00");
+    // One row per lag -2 .. +2, 36 units apart around y 1470, on both sides.
+    for (const int x : {1425 - 200, 1425 + 40}) {
+        std::vector<int> ys;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == x && t.y >= 1398 && t.y <= 1542)
+                ys.push_back(static_cast<int>(t.y));
+        EXPECT_EQ(ys, (std::vector<int>{1398, 1434, 1470, 1506, 1542})) << x;
+    }
     EXPECT_EQ(left[0].substr(5), " < -2");
     EXPECT_EQ(right[4].substr(0, 5), "+2 > ");
     EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), 2u);
