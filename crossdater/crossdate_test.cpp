@@ -174,6 +174,25 @@ TEST_F(VimoCross, Arithmetic) {
              return segments();
          },
          {1811, 1860, 1836, 1885, 1851, 1900}},
+        {"segments of 30 without overlap: the last start clipped to 1871",
+         [] {
+             pair(1801, 100, 1801, 100);
+             seg = 30;
+             olap = 0;
+             vimoutil::cor_tab(1801);
+             return segments();
+         },
+         {1801, 1830, 1831, 1860, 1861, 1890, 1871, 1900}},
+        {"at most 34 segments: the last of 4 years starts at 1801 + 33 x 3",
+         [] {
+             pair(1801, 300, 1801, 300);
+             seg = 4;
+             olap = 1;
+             vimoutil::cor_tab(1801);
+             const std::vector<int> v = segments();
+             return std::vector<int>{static_cast<int>(v.size()) / 2, v[v.size() - 2], v.back()};
+         },
+         {34, 1900, 1903}},
         {"a common span shorter than a segment: one segment over it",
          [] {
              pair(1801, 100, 1871, 100);
@@ -205,6 +224,13 @@ TEST_F(VimoCross, Arithmetic) {
              return pieces();
          },
          {2, 1901, 1950, 1951, 2000}},
+        {"pieces of a 410-year series: 8 of 51 years, the tail of 2 unused",
+         [] {
+             pair(1601, 410, 1601, 410);
+             vimoutil::cor_best();
+             return pieces();
+         },
+         {8, 1601, 1651, 1958, 2008}},
         {"pieces of a 200-year series with seg 20",
          [] {
              pair(1801, 200, 1801, 200);
@@ -433,6 +459,14 @@ TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     ASSERT_EQ(right.size(), 5u);
     EXPECT_EQ(left[2], " 1.00 <  0");
     EXPECT_EQ(right[2], " 0 >  1.00");
+    // One row per lag -2 .. +2, 36 units apart around y 1470, on both sides.
+    for (const int x : {1425 - 200, 1425 + 40}) {
+        std::vector<int> ys;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == x && t.y >= 1398 && t.y <= 1542)
+                ys.push_back(static_cast<int>(t.y));
+        EXPECT_EQ(ys, (std::vector<int>{1398, 1434, 1470, 1506, 1542})) << x;
+    }
     EXPECT_EQ(left[0].substr(5), " < -2");
     EXPECT_EQ(right[4].substr(0, 5), "+2 > ");
     EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), 2u);

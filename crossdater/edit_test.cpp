@@ -231,6 +231,24 @@ TEST_F(VimoEdit, LoopExitKeepsQuitRestores) {
     EXPECT_TRUE(std::filesystem::exists("Edit.raw"));
 }
 
+TEST_F(VimoEdit, StepButtonsRedateTheChosenSeriesLeftToRight) {
+    using namespace vimodata;
+    add_core("A", 1900, ramp(50, 1.0));
+    fs = 1900;
+    const int steps[] = {-50, -10, -1, 1, 10, 50}; // buttons 120 to 125
+    for (int k = 120; k <= 125; ++k) {
+        edit({1});
+        const int before = fy(1);
+        gfx::test::clear_script();
+        click_button(k);
+        click_button(135);
+        vimoprocs::edit_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(fy(1) - before, steps[k - 120]) << k;
+        EXPECT_EQ(ly(1) - fy(1), 49) << k;
+    }
+}
+
 TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
     using namespace vimodata;
     add_core("A", 1900, ramp(50, 1.0));
