@@ -15,29 +15,49 @@ namespace fs = std::filesystem;
 
 // Rank of each library directory; a directory includes only directories of lower rank (and itself).
 // Directories absent from the table (tests' support, tools, benchmarks) may include anything.
+// Each figure set is a library of its own ("figures/<set>"): the sets lie beside each other, above
+// what they share in figures/common.
 const std::map<std::string, int> kRank = {
-    {"core", 0},       {"platform", 1}, {"series", 2},  {"engine", 3},       {"utils", 4},     {"reports", 5},
-    {"crossdater", 5}, {"compare", 5},  {"figures", 6}, {"standardiser", 7}, {"workbench", 8},
+    {"core", 0},           {"platform", 1}, {"series", 2},       {"engine", 3},
+    {"utils", 4},          {"reports", 5},  {"crossdater", 5},   {"compare", 5},
+    {"figures/common", 6}, {"figures", 7},  {"standardiser", 8}, {"workbench", 9},
 };
 
-// The project's top directory of a quoted include ("series/store.h" -> "series").
+// The library of a quoted include or of a source path relative to the top ("series/store.h" ->
+// "series", "figures/tornetrask/vantle.h" -> "figures/tornetrask").
 std::string top_of(const std::string& inc) {
     const auto slash = inc.find('/');
-    return slash == std::string::npos ? std::string() : inc.substr(0, slash);
+    if (slash == std::string::npos)
+        return std::string();
+    const std::string top = inc.substr(0, slash);
+    if (top != "figures")
+        return top;
+    const auto second = inc.find('/', slash + 1);
+    return second == std::string::npos ? top : inc.substr(0, second);
+}
+
+int rank_of(const std::string& lib) {
+    if (const auto it = kRank.find(lib); it != kRank.end())
+        return it->second;
+    if (lib.starts_with("figures/"))
+        return kRank.at("figures");
+    return -1;
 }
 
 TEST(Layers, EveryIncludeGoesDownwards) {
     const fs::path root = TR_SOURCE_DIR;
     const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
     int files = 0;
-    for (const auto& [dir, rank] : kRank) {
-        if (!fs::exists(root / dir))
+    for (const auto& [top, unused] : kRank) {
+        if (!fs::exists(root / top) || top.find('/') != std::string::npos)
             continue;
-        for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
+        for (const auto& e : fs::recursive_directory_iterator(root / top)) {
             const auto ext = e.path().extension();
             if (ext != ".h" && ext != ".cpp")
                 continue;
             ++files;
+            const std::string dir = top_of(fs::relative(e.path(), root).generic_string());
+            const int rank = rank_of(dir);
             std::ifstream in(e.path());
             int n = 0;
             for (std::string line; std::getline(in, line);) {
@@ -48,10 +68,10 @@ TEST(Layers, EveryIncludeGoesDownwards) {
                 const std::string to = top_of(m[1]);
                 if (to == dir || (to == "testing" && e.path().filename().string().ends_with("_test.cpp")))
                     continue;
-                const auto it = kRank.find(to);
-                ASSERT_NE(it, kRank.end())
+                const int to_rank = rank_of(to);
+                ASSERT_GE(to_rank, 0)
                     << e.path() << ":" << n << " includes " << m[1] << " from outside the libraries";
-                EXPECT_LT(it->second, rank)
+                EXPECT_LT(to_rank, rank)
                     << e.path() << ":" << n << " includes " << m[1] << ", which lies above or beside " << dir;
             }
         }

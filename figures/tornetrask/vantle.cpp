@@ -75,7 +75,18 @@ struct Binding {
     void (*draw)(int);
     int draw_arg;
 };
-const std::vector<Binding> kBindings = {};
+const std::vector<Binding> kBindings = {
+    // Running RBar and EPS.
+
+    // Cohort adjustment, cohort and site comparisons.
+
+    // Climate: standard errors, calibration, climate-matched chronologies, seasons.
+
+    // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
+
+    // Trees and distributions.
+
+};
 
 const Binding* bound(int entry) {
     for (const Binding& b : kBindings)

@@ -1,0 +1,196 @@
+#include "figures/common/study.h"
+
+#include <cmath>
+
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "series/options.h"
+#include "series/raw_read.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/options_file.h"
+
+namespace study {
+
+void rcs_options(int curves, bool signal_free) {
+    crcsutil::det_default();
+    detdata::idt = -2;
+    detdata::src = curves > 1 ? 2 : 1;
+    detdata::srcno = curves;
+    detdata::sfo = signal_free ? 2 : 1;
+}
+
+void spline_options(int years) {
+    crcsutil::det_default();
+    detdata::idt = years;
+}
+
+void set_path(int k, std::string_view path) { detdata::cnam(k) = core::pad(path, 60); }
+void set_label(int k, std::string_view label) { detdata::wnam(k) = core::pad(label, 20); }
+
+void empty_store() { detdata::nc = 0; }
+
+void data_missing() { stand::out_err(kMissing); }
+
+namespace {
+
+template <class List> bool read_all(const List& paths) {
+    for (const auto& p : paths) {
+        if (!stand::read_rft(core::trim(p))) {
+            data_missing();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool read_more(std::initializer_list<std::string_view> paths) { return read_all(paths); }
+bool read_more(const std::vector<std::string>& paths) { return read_all(paths); }
+
+bool read_group(std::initializer_list<std::string_view> paths) {
+    empty_store();
+    return read_all(paths);
+}
+bool read_group(const std::vector<std::string>& paths) {
+    empty_store();
+    return read_all(paths);
+}
+
+void detrend_into(int slot) {
+    const int keep = detdata::cf;
+    detdata::cf = slot;
+    stand::detrend();
+    detdata::cf = keep;
+}
+
+bool open_table(stand::OutFile& out, std::string_view name) {
+    return out.open(core::trim(name), false, "Open");
+}
+
+bool put(stand::OutFile& out, std::string_view name, std::string_view line) {
+    return out.put(line, "Write", core::trim(name));
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i)
+        v.push_back(i);
+    return v;
+}
+
+int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot) {
+    using namespace detdata;
+    const int rows = kYearCap;
+    // The calendar span of the group (for keying by year).
+    int y0 = 0;
+    if (by == By::Year) {
+        bool any = false;
+        for (int i : series)
+            if (yr(i) > 0 && (!any || fy(i) < y0)) {
+                y0 = fy(i);
+                any = true;
+            }
+    }
+    for (int r = 1; r <= rows; ++r) {
+        crn(r, slot) = 0.0;
+        num(r, slot) = 0;
+        okc(r, slot) = 0;
+    }
+    int lo = 0, hi = 0, out = 0;
+    for (int i : series) {
+        for (int k = 1; k <= yr(i); ++k) {
+            const int p = ad(i) + k - 1;
+            if (xok(p) != 1)
+                continue;
+            const int year = fy(i) + k - 1;
+            const int key = by == By::Year ? year : by == By::Age ? year - pth(i) : k;
+            const int row = by == By::Year ? year - y0 + 1 : key;
+            if (row < 1 || row > rows) {
+                ++out;
+                continue;
+            }
+            crn(row, slot) += values(p);
+            num(row, slot) += 1;
+            if (hi == 0 || row < lo)
+                lo = row;
+            if (row > hi)
+                hi = row;
+        }
+    }
+    if (hi == 0) {
+        cfy(slot) = cly(slot) = cyr(slot) = 0;
+        return out;
+    }
+    for (int r = 1; r <= hi; ++r)
+        if (num(r, slot) > 0) {
+            crn(r, slot) /= num(r, slot);
+            okc(r, slot) = 1;
+        }
+    if (by == By::Year) {
+        // Row 1 is the group's first year with rings.
+        const int shift = lo - 1;
+        if (shift > 0) {
+            for (int r = lo; r <= hi; ++r) {
+                crn(r - shift, slot) = crn(r, slot);
+                num(r - shift, slot) = num(r, slot);
+                okc(r - shift, slot) = okc(r, slot);
+                crn(r, slot) = 0.0;
+                num(r, slot) = 0;
+                okc(r, slot) = 0;
+            }
+        }
+        cfy(slot) = y0 + lo - 1;
+        cly(slot) = y0 + hi - 1;
+        cyr(slot) = hi - lo + 1;
+    } else {
+        cfy(slot) = lo;
+        cly(slot) = hi;
+        cyr(slot) = hi - lo + 1;
+    }
+    return out;
+}
+
+int group_mean(core::Span1<const double> values, int first, int last, By by, int slot) {
+    return group_mean(values, range(first, last), by, slot);
+}
+
+bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
+            int hi) {
+    double s = 0.0, q = 0.0;
+    int n = 0;
+    for (int i = from; i <= to; ++i) {
+        const int y = first_year + i - from;
+        if (ok(i) == 1 && y >= lo && y <= hi) {
+            s += values(i);
+            ++n;
+        }
+    }
+    if (n < 2)
+        return false;
+    const double mean = s / n;
+    for (int i = from; i <= to; ++i) {
+        const int y = first_year + i - from;
+        if (ok(i) == 1 && y >= lo && y <= hi)
+            q += (values(i) - mean) * (values(i) - mean);
+    }
+    const double sd = std::sqrt(q / (n - 1));
+    if (!(sd > 0.0) || !std::isfinite(sd))
+        return false;
+    for (int i = from; i <= to; ++i)
+        if (ok(i) == 1)
+            values(i) = (values(i) - mean) / sd;
+    return true;
+}
+
+bool zscore_slot(int slot, int lo, int hi) {
+    using namespace detdata;
+    if (cyr(slot) < 1)
+        return false;
+    core::Span1<double> v(crn.column(slot), kYearCap);
+    core::Span1<const int> ok(okc.column(slot), kYearCap);
+    return zscore(v, ok, 1, cyr(slot), cfy(slot), lo, hi);
+}
+
+} // namespace study

@@ -1,0 +1,85 @@
+// What every study of the figure sets shares: its options start from the defaults, it names its
+// inputs in the list-name tables, reads groups of raw files into an emptied store, detrends a
+// group into a chronology slot, writes its column tables, forms group means by year, cambial age
+// or ring position, and z-scores a column over a period.
+//
+// A study never asks the user anything. A missing or unreadable input ends it after the
+// reader's own message and one "Tornetrask data missing - study ended"; nothing is written and
+// nothing drawn, and the browser goes on.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/array.h"
+#include "series/raw_write.h"
+
+namespace study {
+
+inline constexpr std::string_view kMissing = "Tornetrask data missing - study ended";
+
+// The default options, then RCS detrending (idt -2) with `curves` curves (src and srcno; one
+// curve gives src 1) and signal-free processing on (sfo 2) or off (sfo 1).
+void rcs_options(int curves, bool signal_free);
+// The default options, then a smoothing spline of `years` years (idt = years).
+void spline_options(int years);
+
+// cnam(k) := path, blank-padded to 60; wnam(k) := label, blank-padded to 20.
+void set_path(int k, std::string_view path);
+void set_label(int k, std::string_view label);
+
+// Empties the series store (nc := 0).
+void empty_store();
+// Reads each file after the series already in the store. A file that is missing or gives no
+// series (the reader has said why) ends the study: "Tornetrask data missing - study ended" is
+// shown and false returned.
+bool read_more(std::initializer_list<std::string_view> paths);
+bool read_more(const std::vector<std::string>& paths);
+// Empties the store, then read_more.
+bool read_group(std::initializer_list<std::string_view> paths);
+bool read_group(const std::vector<std::string>& paths);
+// Shows "Tornetrask data missing - study ended" (for inputs other than raw files).
+void data_missing();
+
+// Detrends the whole store with the current options into chronology slot `slot` (cf := slot),
+// then puts cf back.
+void detrend_into(int slot);
+
+// Creates a column table or report, replacing an older file. A failed open has shown the error
+// box; the study then skips that file (its slots and drawing stay).
+bool open_table(stand::OutFile& out, std::string_view name);
+// Writes one line; false once the file has failed (the box is shown once).
+bool put(stand::OutFile& out, std::string_view name, std::string_view line);
+
+// How the rings of a series are keyed into the rows of a group mean.
+enum class By {
+    Year, // calendar year; row 1 = the group's first year
+    Age,  // calendar year - pith year (the studies' cambial age); row = age
+    Ring, // ring number within the series; row = ring
+};
+
+// The mean of values over the present rings (xok 1) of the given series, keyed by `by`, into
+// chronology slot `slot`: crn = sum / count, num = count, okc = 1 where the count is above 0,
+// and cfy, cly, cyr the span of keys that hold rings (for Age and Ring the first and last key).
+// A row of the span without rings is missing (crn 0, num 0, okc 0). Rows of the slot beyond the
+// span are cleared. An empty group has cfy = cly = cyr = 0. Rings whose key lies outside the
+// slot's rows (ages below 1, spans over 10000 years) are left out; their number is returned.
+int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot);
+// The same for the consecutive series first to last of the store.
+int group_mean(core::Span1<const double> values, int first, int last, By by, int slot);
+
+// Series numbers first to last, for group_mean.
+std::vector<int> range(int first, int last);
+
+// Z-scores values(from..to) in place, position i standing for the year first_year + i - from:
+// mean and sample standard deviation (divisor n - 1) over the flagged positions (ok 1) whose
+// year lies in lo..hi, then every flagged position of from..to becomes (v - mean) / sd.
+// Fewer than two such positions or a spread of 0: nothing changes and false is returned.
+bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
+            int hi);
+// Z-scores the flagged rows of slot `slot` over the calendar years lo..hi.
+bool zscore_slot(int slot, int lo, int hi);
+
+} // namespace study

@@ -1,0 +1,173 @@
+#include "figures/common/study.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+using namespace detdata;
+
+class StudyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        dir_.enter("study");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        dir_.leave();
+    }
+    // A series of the given rings (a negative value is a missing ring).
+    int add(const std::string& name, int first, const std::vector<double>& v, int pith = 0) {
+        const int i = testsupport::append_series(name, first, static_cast<int>(v.size()), pith);
+        for (int k = 1; k <= yr(i); ++k) {
+            x(ad(i) + k - 1) = v[static_cast<std::size_t>(k - 1)];
+            xok(ad(i) + k - 1) = v[static_cast<std::size_t>(k - 1)] < 0 ? 0 : 1;
+        }
+        return i;
+    }
+    testsupport::WorkDir dir_;
+};
+
+// Rows hand-worked from the rings: series 1 from 1901 (pith 1895), series 2 from 1903 (pith 1900).
+TEST_F(StudyTest, GroupMeansByYearAgeAndRing) {
+    add("A", 1901, {1.0, 2.0, -1.0, 4.0}, 1895);
+    add("B", 1903, {3.0, 5.0, 7.0}, 1900);
+    core::Span1<const double> v(x);
+
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Year, 5), 0);
+    EXPECT_EQ(cfy(5), 1901);
+    EXPECT_EQ(cly(5), 1905);
+    EXPECT_EQ(cyr(5), 5);
+    // 1901: 1; 1902: 2; 1903: B 3 only (A missing); 1904: (4 + 5) / 2; 1905: 7.
+    const std::vector<double> by_year = {1.0, 2.0, 3.0, 4.5, 7.0};
+    const std::vector<int> counts = {1, 1, 1, 2, 1};
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_DOUBLE_EQ(crn(r, 5), by_year[r - 1]) << r;
+        EXPECT_EQ(num(r, 5), counts[r - 1]) << r;
+        EXPECT_EQ(okc(r, 5), 1) << r;
+    }
+    EXPECT_EQ(okc(6, 5), 0);
+
+    // Ages (year - pith): A 6, 7, (8), 9; B 3, 4, 5. Rows 3..9, ages 8 without rings.
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Age, 6), 0);
+    EXPECT_EQ(cfy(6), 3);
+    EXPECT_EQ(cly(6), 9);
+    EXPECT_EQ(cyr(6), 7);
+    EXPECT_EQ(okc(2, 6), 0);
+    EXPECT_DOUBLE_EQ(crn(3, 6), 3.0);
+    EXPECT_DOUBLE_EQ(crn(6, 6), 1.0);
+    EXPECT_EQ(okc(8, 6), 0);
+    EXPECT_EQ(num(8, 6), 0);
+    EXPECT_DOUBLE_EQ(crn(8, 6), 0.0);
+    EXPECT_DOUBLE_EQ(crn(9, 6), 4.0);
+
+    // Ring numbers: ring 1 (1 + 3) / 2, ring 2 (2 + 5) / 2, ring 3 B only, ring 4 A only.
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Ring, 7), 0);
+    EXPECT_EQ(cyr(7), 4);
+    EXPECT_DOUBLE_EQ(crn(1, 7), 2.0);
+    EXPECT_DOUBLE_EQ(crn(2, 7), 3.5);
+    EXPECT_DOUBLE_EQ(crn(3, 7), 7.0);
+    EXPECT_EQ(num(3, 7), 1);
+    EXPECT_DOUBLE_EQ(crn(4, 7), 4.0);
+}
+
+// Year rows start at the first year with a present ring; a group without rings is empty; ages
+// below 1 are left out and counted; earlier contents of the slot are cleared.
+TEST_F(StudyTest, GroupMeanEdges) {
+    add("A", 1801, {-1.0, -1.0, 2.0});
+    add("B", 1900, {-1.0, -1.0}, 0);
+    add("C", 1950, {1.0, 1.0, 1.0}, 1951);
+    core::Span1<const double> v(x);
+    crn(9000, 3) = 5.0;
+    okc(9000, 3) = 1;
+    EXPECT_EQ(study::group_mean(v, 1, 1, study::By::Year, 3), 0);
+    EXPECT_EQ(cfy(3), 1803);
+    EXPECT_EQ(cyr(3), 1);
+    EXPECT_DOUBLE_EQ(crn(1, 3), 2.0);
+    EXPECT_EQ(okc(9000, 3), 0);
+    EXPECT_DOUBLE_EQ(crn(3, 3), 0.0);
+
+    EXPECT_EQ(study::group_mean(v, 2, 2, study::By::Year, 4), 0);
+    EXPECT_EQ(cyr(4), 0);
+    EXPECT_EQ(cfy(4), 0);
+    EXPECT_EQ(cly(4), 0);
+
+    // Pith 1951 after the first ring: ages -1, 0 left out, age 1 kept.
+    EXPECT_EQ(study::group_mean(v, std::vector<int>{3}, study::By::Age, 4), 2);
+    EXPECT_EQ(cfy(4), 1);
+    EXPECT_EQ(cyr(4), 1);
+}
+
+// Mean 0, sample standard deviation 1 over the period; rows outside it shift by the same amount.
+TEST_F(StudyTest, ZScoreOverAPeriod) {
+    core::Vec1<double> v(6);
+    core::Vec1<int> ok(6, 1);
+    const std::vector<double> in = {1.0, 2.0, 3.0, 4.0, 10.0, 7.0};
+    for (int i = 1; i <= 6; ++i)
+        v(i) = in[static_cast<std::size_t>(i - 1)];
+    ok(5) = 0;
+    // Years 2001..2006; period 2001-2004: mean 2.5, sd sqrt(5/3).
+    ASSERT_TRUE(study::zscore(v, ok, 1, 6, 2001, 2001, 2004));
+    const double sd = std::sqrt(5.0 / 3.0);
+    EXPECT_NEAR(v(1), -1.5 / sd, 1e-12);
+    EXPECT_NEAR(v(4), 1.5 / sd, 1e-12);
+    EXPECT_DOUBLE_EQ(v(5), 10.0);
+    EXPECT_NEAR(v(6), 4.5 / sd, 1e-12);
+
+    core::Vec1<double> flat(3, 2.0);
+    core::Vec1<int> all(3, 1);
+    EXPECT_FALSE(study::zscore(flat, all, 1, 3, 1, 1, 3));
+    EXPECT_DOUBLE_EQ(flat(2), 2.0);
+    EXPECT_FALSE(study::zscore(v, ok, 1, 6, 2001, 2001, 2001));
+}
+
+// Options of the two kinds of study.
+TEST_F(StudyTest, ForcedOptions) {
+    idt = 5;
+    study::rcs_options(2, true);
+    EXPECT_EQ(idt, -2);
+    EXPECT_EQ(src, 2);
+    EXPECT_EQ(srcno, 2);
+    EXPECT_EQ(sfo, 2);
+    EXPECT_EQ(sfono, 10);
+    study::rcs_options(1, false);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(srcno, 1);
+    EXPECT_EQ(sfo, 1);
+    study::spline_options(30);
+    EXPECT_EQ(idt, 30);
+    EXPECT_EQ(sfo, 2);
+}
+
+// A missing file of a group: the reader's message, then the study's end, once.
+TEST_F(StudyTest, MissingInputEndsTheStudy) {
+    fixtures::write_file("a.raw", fixtures::tucson("T1", 1901, fixtures::ramp(12, 100), -9999));
+    EXPECT_TRUE(study::read_group({"a.raw"}));
+    EXPECT_EQ(nc, 1);
+    gfx::test::click(100, 2000);
+    gfx::test::click(100, 2000);
+    EXPECT_FALSE(study::read_group({"a.raw", "../../raw/torn/gone.raw", "a.raw"}));
+    EXPECT_EQ(nc, 1);
+    const auto m = testsupport::messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], "'../../raw/torn/gone.raw' - Does not exist");
+    EXPECT_EQ(m[1], "Tornetrask data missing - study ended");
+    study::set_path(3, "../x.raw");
+    study::set_label(3, "Lab");
+    EXPECT_EQ(cnam(3).size(), 60u);
+    EXPECT_EQ(wnam(3), "Lab                 ");
+}
+
+} // namespace
