@@ -6,8 +6,9 @@
 // the three layouts with pith files and with some rings not measured; "ars.fil" lists them and
 // then the first three; "crns.fil" and "mean.fil" list them for the raw-data reports. For the comparison
 // tools, "crns.crn" holds six site chronologies, "clim.fil" names a temperature and a precipitation file
-// whose summer temperatures follow the common signal, and "Journal.prn" starts empty. The same seed gives the
-// same files.
+// whose summer temperatures follow the common signal, and "Journal.prn" starts empty. Last, the figure
+// sets' data go to the folder "sets" of the directory, one module per set (tools/demosets.h). The same
+// seed gives the same files.
 //
 // Usage: demodata [directory [seed]]   (defaults: demo, 1)
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "series/crn_write.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "tools/demosets.h"
 
 namespace {
 
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(folder);
             std::ofstream(std::string(folder) + "/.gitkeep");
         }
+        demosets::write_all("sets", seed);
         return list && ars && crns && mean ? 0 : 1;
     } catch (const core::Stop&) {
         return 1;

@@ -1,0 +1,96 @@
+// The figure sets' demo data under demo/sets/. The studies of a figure set read fixed paths
+// relative to their working directory, such as "../../raw/torn/S88.mxd"; a run works two folders
+// below a root that holds demo/sets/'s folders (R/a/b, with R/raw/..., R/treerings/...), so each
+// file lies in demo/sets/ at its path with the leading "../../" taken off.
+//
+// One module per figure set writes the files its studies read; the registry runs them in order.
+// A path several sets read is written once, by the first module that writes it: later modules
+// test Sink::taken and leave it. The same seed gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+
+namespace demosets {
+
+// One series of a raw file: ring values from the first year fy (millimetres for ring widths,
+// g/cm3 for densities; both written in thousandths), ok 0 for a ring not measured (written as
+// missing), the pith year (before fy) and the pith offset distance in millimetres.
+struct Series {
+    std::string name; // at most 8 characters
+    int fy = 0;
+    int pith = 0;
+    double pthr = 0.1;
+    std::vector<double> v;
+    std::vector<int> ok;
+    int n() const { return static_cast<int>(v.size()); }
+    int ly() const { return fy + n() - 1; }
+};
+using Set = std::vector<Series>;
+
+// One chronology of a Tucson chronology file: its name (columns 21-40 of its title line), site
+// code (6 characters), first year, values (index units) and sample depths.
+struct Chron {
+    std::string name, code;
+    int fy = 0;
+    std::vector<double> v;
+    std::vector<int> depth;
+};
+
+// The files written so far, by path relative to the sets folder (the working directory while
+// the modules run). Every writer creates the folders of its path, refuses a path already
+// written (std::logic_error) and throws std::runtime_error when the file cannot be written.
+class Sink {
+  public:
+    bool taken(const std::string& path) const { return taken_.contains(path); }
+    // The paths written, in the order they were written.
+    const std::vector<std::string>& paths() const { return paths_; }
+
+    // A raw file in the Tucson decadal layout (thousandths, -9990 for a ring not measured,
+    // -9999 after the last ring) and its pith file, the raw file's name up to its last "."
+    // followed by "pth": name, pith year, pith offset in cm. Density and width files of the same
+    // trees share one stem and so one pith file: it is written with the first of them, and a
+    // later file of that stem must give the same pith lines (std::logic_error otherwise).
+    void raw(const std::string& path, const Set& s);
+    // A monthly climate file: header text (columns 1-56), first and last year, then per year
+    // the year and twelve values (I4,12I5) from values(row, month); -999 for a missing month.
+    void climate(const std::string& path, const std::string& header, int first, int last,
+                 const core::Mat1<double>& values);
+    // A Tucson chronology file of several chronologies: per chronology a title line (20 blanks
+    // and the name) and its decade lines (value in thousandths and depth per year, 9990 after the
+    // last value).
+    void index(const std::string& path, const std::vector<Chron>& chrons);
+    // A text file of the given lines.
+    void text(const std::string& path, const std::vector<std::string>& lines);
+
+  private:
+    void claim(const std::string& path);
+    std::set<std::string> taken_;
+    std::vector<std::string> paths_;
+    std::map<std::string, std::string> pith_; // pith file -> its lines, for the shared-stem check
+};
+
+// A module writes one figure set's inputs from its seed.
+using Module = void (*)(Sink&, std::uint32_t seed);
+struct Entry {
+    const char* set;
+    Module write;
+};
+// The registry, in the order the modules write.
+std::span<const Entry> modules();
+
+// Writes every module's files under root (emptied first) from the seed and returns the paths
+// written, relative to root. The working directory is the same afterwards.
+std::vector<std::string> write_all(const std::filesystem::path& root, std::uint32_t seed);
+
+// The Tornetrask set's inputs (demosets_torn.cpp).
+void write_torn(Sink& sink, std::uint32_t seed);
+
+} // namespace demosets

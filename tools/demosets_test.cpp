@@ -1,0 +1,596 @@
+// The figure sets' demo data: every file reads whole with the system's readers, the relations the
+// studies rely on hold, a rerun gives the same bytes, the committed demo/sets/ is a fresh
+// generation, and the test tree of testing/sets_root.h resolves the studies' paths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "tools/demosets.h"
+#include "utils/climate.h"
+#include "utils/index_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+// Files under a folder, relative, sorted.
+std::vector<std::string> files_of(const fs::path& root) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            r.push_back(fs::relative(e.path(), root).generic_string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+    const double n = static_cast<double>(a.size());
+    double sa = 0, sb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sa += a[i];
+        sb += b[i];
+    }
+    const double ma = sa / n, mb = sb / n;
+    double q = 0, qa = 0, qb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        q += (a[i] - ma) * (b[i] - mb);
+        qa += (a[i] - ma) * (a[i] - ma);
+        qb += (b[i] - mb) * (b[i] - mb);
+    }
+    return q / std::sqrt(qa * qb);
+}
+
+// One series as read back.
+struct Read {
+    std::string name;
+    int fy, ly, pith;
+    std::vector<double> v;
+    std::vector<int> ok;
+};
+
+// Raw files, what they hold and the rings they leave unmeasured. A long set begins in 350 and
+// ends in 2010; `last` is the latest last year of the file, or with `within` a bound: the
+// series lie within 1450 to `last`.
+struct RawFile {
+    const char* path;
+    int series, last, missing;
+    bool long_set, within = false;
+};
+const RawFile kRaw[] = {
+    {"raw/torn/S88.mxd", 65, 2010, 2, true},
+    {"raw/torn/S88.raw", 65, 2010, 0, true},
+    {"raw/torn/G08o.mxd", 20, 2008, 0, false},
+    {"raw/torn/G08o.raw", 20, 2008, 0, false},
+    {"raw/torn/G08y.mxd", 16, 2008, 0, false},
+    {"raw/torn/G08y.raw", 16, 2008, 0, false},
+    {"raw/torn/G08oA.mxd", 20, 2008, 0, false},
+    {"raw/torn/G08oA.raw", 20, 2008, 0, false},
+    {"raw/torn/G08yA.mxd", 16, 2008, 0, false},
+    {"raw/torn/G08yA.raw", 16, 2008, 0, false},
+    {"raw/torn/G12o.mxd", 15, 2010, 0, false},
+    {"raw/torn/G12o.raw", 15, 2010, 0, false},
+    {"raw/torn/G12y.mxd", 14, 2010, 0, false},
+    {"raw/torn/G12y.raw", 14, 2010, 0, false},
+    {"raw/torn/G11o.mxd", 15, 2008, 1, false},
+    {"raw/torn/G11y.mxd", 14, 2008, 0, false},
+    {"raw/torn/G11oA.mxd", 15, 2008, 1, false},
+    {"raw/torn/G11yA.mxd", 14, 2008, 0, false},
+    {"raw/torn/G1112o.mxd", 30, 2010, 1, false},
+    {"raw/torn/G1112y.mxd", 28, 2010, 0, false},
+    {"raw/torn/G1112oA.mxd", 30, 2010, 1, false},
+    {"raw/torn/G1112yA.mxd", 28, 2010, 0, false},
+    {"raw/torn/S88G08.mxd", 101, 2010, 2, true},
+    {"raw/torn/S88G08A.mxd", 101, 2010, 2, true},
+    {"raw/torn/S88G1112A.mxd", 123, 2010, 3, true},
+    {"raw/torn/G08trw.raw", 101, 2010, 0, true},
+    {"raw/torn/S88G0812.raw", 130, 2010, 0, true},
+    {"raw/torn/alltrw.raw", 650, 2010, 1, true},
+    {"raw/bodgepith.raw", 80, 2010, 0, true},
+    {"raw/torn/supp/G08o15.mxd", 15, 2008, 0, false},
+    {"raw/torn/supp/G08y14.mxd", 14, 2008, 0, false},
+    {"raw/torn/supp/G08oA15.mxd", 15, 2008, 0, false},
+    {"raw/torn/supp/G08yA14.mxd", 14, 2008, 0, false},
+    {"treerings/morvane/vax_raw/Raw2/faindexra.raw", 40, 2005, 0, false, true},
+    {"treerings/morvane/vax_raw/Extra/turku.raw", 24, 2005, 0, false, true},
+};
+
+class DemoSets : public ::testing::Test {
+  protected:
+    static fs::path gen_; // a fresh generation, seed 1
+
+    static void SetUpTestSuite() {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+        char t[] = "/tmp/demosetsXXXXXX";
+        ASSERT_NE(mkdtemp(t), nullptr);
+        gen_ = t;
+        demosets::write_all(gen_ / "sets", 1);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(gen_, ec);
+    }
+    void SetUp() override {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+    }
+
+    static fs::path at(const std::string& rel) { return gen_ / "sets" / rel; }
+
+    // Reads one raw file into an emptied store and returns its series.
+    static std::vector<Read> read(const std::string& rel) {
+        nc = 0;
+        EXPECT_TRUE(stand::read_rft(at(rel).string())) << rel;
+        std::vector<Read> r;
+        for (int i = 1; i <= nc; ++i) {
+            Read s{core::rtrim(nam(i)), fy(i), ly(i), pth(i), {}, {}};
+            for (int p = ad(i); p < ad(i) + yr(i); ++p) {
+                s.v.push_back(x(p));
+                s.ok.push_back(xok(p));
+            }
+            r.push_back(s);
+        }
+        return r;
+    }
+};
+fs::path DemoSets::gen_;
+
+TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
+    std::set<std::string> listed;
+    for (const RawFile& f : kRaw)
+        listed.insert(f.path);
+    for (const std::string& p : files_of(gen_ / "sets"))
+        if (p.ends_with(".raw") || p.ends_with(".mxd")) {
+            EXPECT_TRUE(listed.contains(p) || p == "raw/torn/supp/swed1816.raw") << p << " not described";
+        }
+    for (const RawFile& f : kRaw) {
+        SCOPED_TRACE(f.path);
+        const std::vector<Read> s = read(f.path);
+        ASSERT_EQ(static_cast<int>(s.size()), f.series);
+        int last = -9999, first = 9999, missing = 0;
+        for (const Read& t : s) {
+            last = std::max(last, t.ly);
+            first = std::min(first, t.fy);
+            missing += static_cast<int>(std::count(t.ok.begin(), t.ok.end(), 0));
+            EXPECT_LT(t.pith, t.fy) << t.name;
+            EXPECT_LE(t.ly - t.fy + 1, 620) << t.name;
+        }
+        if (f.within) {
+            EXPECT_LE(last, f.last);
+            EXPECT_GE(first, 1450);
+        } else {
+            EXPECT_EQ(last, f.last);
+        }
+        EXPECT_EQ(missing, f.missing);
+        if (f.long_set) {
+            EXPECT_EQ(first, 350);
+        }
+        // The pith years come from the pith file of the same stem: (A10,I6,...) a line a series.
+        const std::string stem = std::string(f.path).substr(0, std::string(f.path).rfind('.') + 1);
+        const auto pl = lines(at(stem + "pth"));
+        ASSERT_EQ(pl.size(), s.size());
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            EXPECT_EQ(core::rtrim(pl[k].substr(0, 10)), s[k].name);
+            EXPECT_EQ(std::stoi(pl[k].substr(10, 6)), s[k].pith) << s[k].name;
+        }
+        EXPECT_TRUE(testsupport::messages().empty());
+    }
+}
+
+TEST_F(DemoSets, LongSetsHaveFourSeriesInEveryYear) {
+    for (const RawFile& f : kRaw) {
+        if (!f.long_set)
+            continue;
+        std::vector<int> depth(2011 - 350, 0);
+        for (const Read& t : read(f.path))
+            for (int y = t.fy; y <= t.ly; ++y)
+                ++depth[static_cast<std::size_t>(y - 350)];
+        EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4) << f.path;
+    }
+}
+
+TEST_F(DemoSets, JoinedFilesAreTheirPartsInOrder) {
+    struct Join {
+        const char* whole;
+        std::vector<const char*> parts;
+        bool exact; // false: the parts are only the beginning of the whole
+    };
+    const Join joins[] = {
+        {"raw/torn/S88G08.mxd", {"raw/torn/S88.mxd", "raw/torn/G08o.mxd", "raw/torn/G08y.mxd"}, true},
+        {"raw/torn/S88G08A.mxd", {"raw/torn/S88.mxd", "raw/torn/G08oA.mxd", "raw/torn/G08yA.mxd"}, true},
+        {"raw/torn/S88G1112A.mxd", {"raw/torn/S88.mxd", "raw/torn/G1112oA.mxd", "raw/torn/G1112yA.mxd"}, true},
+        {"raw/torn/G1112o.mxd", {"raw/torn/G11o.mxd", "raw/torn/G12o.mxd"}, true},
+        {"raw/torn/G1112y.mxd", {"raw/torn/G11y.mxd", "raw/torn/G12y.mxd"}, true},
+        {"raw/torn/G1112oA.mxd", {"raw/torn/G11oA.mxd"}, false},
+        {"raw/torn/G1112yA.mxd", {"raw/torn/G11yA.mxd"}, false},
+        {"raw/torn/G08trw.raw", {"raw/torn/S88.raw", "raw/torn/G08o.raw", "raw/torn/G08y.raw"}, true},
+        {"raw/torn/S88G0812.raw",
+         {"raw/torn/S88.raw", "raw/torn/G08o.raw", "raw/torn/G08y.raw", "raw/torn/G12o.raw", "raw/torn/G12y.raw"},
+         true},
+        {"raw/torn/alltrw.raw", {"raw/torn/S88G0812.raw"}, false},
+        {"raw/torn/G08o.mxd", {"raw/torn/supp/G08o15.mxd"}, false},
+        {"raw/torn/G08y.mxd", {"raw/torn/supp/G08y14.mxd"}, false},
+        {"raw/torn/G08oA.mxd", {"raw/torn/supp/G08oA15.mxd"}, false},
+        {"raw/torn/G08yA.mxd", {"raw/torn/supp/G08yA14.mxd"}, false},
+    };
+    const auto pith = [](const std::string& p) { return p.substr(0, p.rfind('.') + 1) + "pth"; };
+    for (const Join& j : joins)
+        for (const bool pth : {false, true}) {
+            const std::string whole = pth ? pith(j.whole) : j.whole;
+            std::string joined;
+            for (const char* p : j.parts)
+                joined += slurp(at(pth ? pith(p) : p));
+            const std::string w = slurp(at(whole));
+            if (j.exact) {
+                EXPECT_EQ(w, joined) << whole;
+            } else {
+                EXPECT_TRUE(w.size() > joined.size() && w.starts_with(joined)) << whole;
+            }
+        }
+    // The prefixes end at a series' end: the whole holds more series after them.
+    EXPECT_EQ(read("raw/torn/alltrw.raw")[130].name, "ATR0001");
+}
+
+TEST_F(DemoSets, DensityAndWidthFilesHoldTheSameTreesInOneOrder) {
+    for (const char* stem : {"S88", "G08o", "G08y", "G12o", "G12y", "G08oA", "G08yA"}) {
+        const std::string s = std::string("raw/torn/") + stem;
+        const auto d = read(s + ".mxd"), w = read(s + ".raw");
+        ASSERT_EQ(d.size(), w.size()) << stem;
+        for (std::size_t k = 0; k < d.size(); ++k) {
+            EXPECT_EQ(d[k].name, w[k].name) << stem;
+            EXPECT_EQ(d[k].fy, w[k].fy) << d[k].name;
+            EXPECT_EQ(d[k].ly, w[k].ly) << d[k].name;
+            EXPECT_NE(d[k].v, w[k].v) << d[k].name;
+        }
+    }
+}
+
+TEST_F(DemoSets, CohortsBeginAsNamed) {
+    // Old cohorts begin before 1930 (they are compared up to 1930), young ones from 1900; the
+    // trees of a cohort have at most 500 rings.
+    for (const char* f : {"G08o.mxd", "G12o.mxd", "G11o.mxd", "G1112o.mxd", "G08oA.mxd", "G1112oA.mxd", "G08o.raw",
+                          "G12o.raw", "G08y.mxd", "G12y.mxd", "G11y.mxd", "G1112y.mxd", "G08yA.mxd", "G1112yA.mxd",
+                          "G08y.raw", "G12y.raw"}) {
+        const bool old = std::string(f).find('o') != std::string::npos;
+        for (const Read& t : read(std::string("raw/torn/") + f)) {
+            if (old) {
+                EXPECT_LT(t.fy, 1930) << f << " " << t.name;
+            } else {
+                EXPECT_GE(t.fy, 1900) << f << " " << t.name;
+            }
+            EXPECT_LE(t.ly - t.fy + 1, 500) << f << " " << t.name;
+        }
+    }
+}
+
+TEST_F(DemoSets, AdjustedFilesChangeEachCohortLinearly) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"raw/torn/G08o.mxd", "raw/torn/G08oA.mxd"},         {"raw/torn/G08y.mxd", "raw/torn/G08yA.mxd"},
+        {"raw/torn/G11o.mxd", "raw/torn/G11oA.mxd"},         {"raw/torn/G11y.mxd", "raw/torn/G11yA.mxd"},
+        {"raw/torn/G1112o.mxd", "raw/torn/G1112oA.mxd"},     {"raw/torn/G1112y.mxd", "raw/torn/G1112yA.mxd"},
+        {"raw/torn/G08o.raw", "raw/torn/G08oA.raw"},         {"raw/torn/G08y.raw", "raw/torn/G08yA.raw"},
+        {"raw/torn/S88G08.mxd", "raw/torn/S88G08A.mxd"},     {"raw/torn/supp/G08o15.mxd", "raw/torn/supp/G08oA15.mxd"},
+        {"raw/torn/supp/G08y14.mxd", "raw/torn/supp/G08yA14.mxd"},
+    };
+    for (const auto& [plain, adj] : pairs) {
+        const auto a = read(plain), b = read(adj);
+        ASSERT_EQ(a.size(), b.size()) << adj;
+        double lo = 1e9, hi = -1e9;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            ASSERT_EQ(a[k].name, b[k].name) << adj;
+            EXPECT_EQ(a[k].fy, b[k].fy) << a[k].name;
+            EXPECT_EQ(a[k].ok, b[k].ok) << a[k].name;
+            std::vector<double> u, v;
+            for (std::size_t j = 0; j < a[k].v.size(); ++j)
+                if (a[k].ok[j] != 0) {
+                    u.push_back(a[k].v[j]);
+                    v.push_back(b[k].v[j]);
+                    lo = std::min(lo, b[k].v[j] / a[k].v[j]);
+                    hi = std::max(hi, b[k].v[j] / a[k].v[j]);
+                }
+            EXPECT_GT(pearson(u, v), 0.9999) << adj << " " << a[k].name;
+        }
+        // Not one factor: the S88 part of S88G08A is the S88 of S88G08, the cohorts are changed.
+        EXPECT_GT(hi - lo, 0.01) << adj;
+    }
+}
+
+TEST_F(DemoSets, G11RemeasuresTheSupplementaryTrees) {
+    for (const auto& [g08, g11] : {std::pair{"raw/torn/supp/G08o15.mxd", "raw/torn/G11o.mxd"},
+                                   std::pair{"raw/torn/supp/G08y14.mxd", "raw/torn/G11y.mxd"}}) {
+        const auto a = read(g08), b = read(g11);
+        ASSERT_EQ(a.size(), b.size()) << g11;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].name.substr(4), b[k].name.substr(4)) << b[k].name;
+            EXPECT_EQ(a[k].fy, b[k].fy) << b[k].name;
+            EXPECT_EQ(a[k].ly, b[k].ly) << b[k].name;
+            EXPECT_GT(pearson(a[k].v, b[k].v), 0.9) << b[k].name;
+            EXPECT_NE(a[k].v, b[k].v) << b[k].name;
+        }
+    }
+    // One ring of the third G11 old tree was not measured; its G08 measurement was.
+    const auto a = read("raw/torn/supp/G08o15.mxd"), b = read("raw/torn/G11o.mxd");
+    EXPECT_EQ(b[2].ok[19], 0);
+    EXPECT_EQ(a[2].ok[19], 1);
+}
+
+TEST_F(DemoSets, SecondFindSetHoldsRenamedCopies) {
+    const auto a = read("treerings/morvane/vax_raw/Raw2/faindexra.raw");
+    const auto b = read("treerings/morvane/vax_raw/Extra/turku.raw");
+    const std::map<int, int> copies = {{3, 2}, {7, 9}, {11, 14}, {15, 21}, {19, 30}, {23, 37}};
+    for (std::size_t j = 0; j < b.size(); ++j)
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto c = copies.find(static_cast<int>(j) + 1);
+            const bool copy = c != copies.end() && c->second == static_cast<int>(i) + 1;
+            const bool same = a[i].fy == b[j].fy && a[i].v == b[j].v;
+            EXPECT_EQ(same, copy) << b[j].name << " " << a[i].name;
+            if (copy) {
+                EXPECT_NE(a[i].name, b[j].name);
+                EXPECT_NEAR(pearson(a[i].v, b[j].v), 1.0, 1e-12);
+            }
+        }
+}
+
+TEST_F(DemoSets, ClimateFilesReadWithTheirMissingMonths) {
+    struct Month {
+        int m, first, last;
+    };
+    struct Case {
+        const char* path;
+        int first, last;
+        std::vector<Month> spans;                // months whose span differs from the file's
+        std::vector<std::pair<int, int>> holes; // (year, month) missing inside a month's span
+        double july_lo, july_hi;                // July mean as stored (tenths, or degrees for "T")
+    };
+    const Case cases[] = {
+        {"raw/torn/supp/abisko.dat",
+         1913,
+         2010,
+         {{11, 1913, 2009}, {12, 1914, 2009}},
+         {{1927, 2}, {1962, 7}, {1945, 4}, {1945, 5}, {1945, 6}, {1945, 7}, {1945, 8}},
+         80,
+         200},
+        {"raw/torn/supp/BottenT.dat",
+         1860,
+         2006,
+         {{1, 1861, 2006}, {2, 1861, 2006}, {12, 1860, 2005}},
+         {{1900, 5}, {1900, 6}, {1900, 7}, {1900, 8}, {1921, 6}, {1950, 3}},
+         10,
+         25},
+        {"raw/torn/supp/swed1816.raw", 1816, 2006, {}, {{1850, 7}}, 100, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        mcf = 0;
+        crcsutil::read_metf(at(c.path).string());
+        ASSERT_EQ(mcf, 12);
+        EXPECT_TRUE(testsupport::messages().empty());
+        for (int m = 1; m <= 12; ++m) {
+            int first = c.first, last = c.last;
+            for (const Month& s : c.spans)
+                if (s.m == m) {
+                    first = s.first;
+                    last = s.last;
+                }
+            EXPECT_EQ(mfy(m), first) << m;
+            EXPECT_EQ(mly(m), last) << m;
+            for (int y = first; y <= last; ++y) {
+                const bool hole = std::find(c.holes.begin(), c.holes.end(), std::pair{y, m}) != c.holes.end();
+                EXPECT_EQ(okm(y - first + 1, m), hole ? 0 : 1) << y << " " << m;
+            }
+        }
+        double sum = 0;
+        int n = 0;
+        for (int r = 1; r <= myr(7); ++r)
+            if (okm(r, 7) == 1) {
+                sum += met(r, 7);
+                ++n;
+            }
+        EXPECT_GT(sum / n, c.july_lo);
+        EXPECT_LT(sum / n, c.july_hi);
+    }
+}
+
+TEST_F(DemoSets, IndexFilesHoldTwoAndThreeChronologies) {
+    struct Chron {
+        const char* name;
+        int first, last;
+    };
+    const std::pair<const char*, std::vector<Chron>> files[] = {
+        {"raw/torn/supp/torncrns.crn", {{"Tornetrask TRW", 350, 2010}, {"Tornetrask MXD", 350, 2010}}},
+        {"raw/torn/tornold.crn",
+         {{"Tornetrask 1992 TRW", 400, 1980}, {"Tornetrask 1992 MXD", 440, 1980}, {"Vantle 2002 TRW", 350, 2000}}},
+    };
+    for (const auto& [path, chrons] : files) {
+        icf = 0;
+        crcsutil::read_index(at(path).string());
+        ASSERT_EQ(icf, static_cast<int>(chrons.size())) << path;
+        for (int s = 1; s <= icf; ++s) {
+            const Chron& c = chrons[static_cast<std::size_t>(s - 1)];
+            EXPECT_EQ(core::rtrim(wnam(s)), c.name);
+            EXPECT_EQ(cfy(s), c.first) << c.name;
+            EXPECT_EQ(cly(s), c.last) << c.name;
+            for (int r = 1; r <= cyr(s); ++r) {
+                EXPECT_EQ(okc(r, s), 1) << c.name << " " << r;
+                EXPECT_GT(crn(r, s), 0.3) << c.name << " " << r;
+                EXPECT_LT(crn(r, s), 3.0) << c.name << " " << r;
+            }
+        }
+        EXPECT_TRUE(testsupport::messages().empty());
+    }
+}
+
+TEST_F(DemoSets, FitFilesHoldTheirDecadeLines) {
+    struct Fit {
+        const char* path;
+        int lines, from, lo, hi, vlo, vhi;
+    };
+    const Fit fits[] = {
+        {"raw/torn/supp/ttrwfit.dat", 159, 400, 402, 1980, 300, 3000},
+        {"raw/torn/supp/tmxdfit.dat", 155, 440, 441, 1980, 70, 140},
+        {"raw/torn/supp/tbodfit.dat", 155, 440, 441, 1980, 70, 140},
+    };
+    for (const Fit& f : fits) {
+        const auto l = lines(at(f.path));
+        ASSERT_EQ(static_cast<int>(l.size()), f.lines + 1) << f.path;
+        for (int i = 0; i < f.lines; ++i) {
+            const std::string& d = l[static_cast<std::size_t>(i + 1)];
+            EXPECT_EQ(std::stoi(d.substr(6, 4)), f.from + 10 * i) << f.path; // the decade in the skipped columns
+            for (int k = 0; k < 10; ++k) {
+                const int y = f.from + 10 * i + k;
+                const std::string field = d.size() >= static_cast<std::size_t>(10 + 7 * k + 4)
+                                              ? d.substr(static_cast<std::size_t>(10 + 7 * k), 4)
+                                              : std::string();
+                if (y < f.lo || y > f.hi) {
+                    EXPECT_EQ(core::rtrim(field), "") << f.path << " " << y;
+                } else {
+                    const int v = std::stoi(field);
+                    EXPECT_GT(v, f.vlo) << f.path << " " << y;
+                    EXPECT_LT(v, f.vhi) << f.path << " " << y;
+                }
+            }
+        }
+    }
+}
+
+// Year-to-year changes of a file's mean log ring value against those of a season's mean
+// temperature at Abisko, over 1914-2008.
+double response(const fs::path& abisko, const std::vector<Read>& set, std::initializer_list<int> months) {
+    mcf = 0;
+    crcsutil::read_metf(abisko.string());
+    std::vector<double> dt, dr;
+    for (int y = 1914; y <= 2008; ++y) {
+        double t0 = 0, t1 = 0, r = 0;
+        int n = 0;
+        bool ok = true;
+        for (int m : months) {
+            const int r0 = y - 1 - mfy(m) + 1, r1 = y - mfy(m) + 1;
+            ok = ok && r0 >= 1 && okm(r0, m) == 1 && okm(r1, m) == 1;
+            if (ok) {
+                t0 += met(r0, m);
+                t1 += met(r1, m);
+            }
+        }
+        for (const Read& s : set)
+            if (s.fy < y && s.ly >= y) {
+                r += std::log(s.v[static_cast<std::size_t>(y - s.fy)]) - std::log(s.v[static_cast<std::size_t>(y - 1 - s.fy)]);
+                ++n;
+            }
+        if (ok && n > 0) {
+            dt.push_back(t1 - t0);
+            dr.push_back(r / n);
+        }
+    }
+    return pearson(dt, dr);
+}
+
+TEST_F(DemoSets, DensityFollowsJulyAugustAndWidthJuneJuly) {
+    const auto mxd = read("raw/torn/S88G1112A.mxd"), trw = read("raw/torn/S88G0812.raw");
+    const fs::path abisko = at("raw/torn/supp/abisko.dat");
+    const double mxd_ja = response(abisko, mxd, {7, 8}), mxd_jj = response(abisko, mxd, {6, 7});
+    const double trw_ja = response(abisko, trw, {7, 8}), trw_jj = response(abisko, trw, {6, 7});
+    EXPECT_GT(mxd_ja, 0.8);
+    EXPECT_GT(trw_jj, 0.8);
+    EXPECT_GT(mxd_ja, mxd_jj + 0.03);
+    EXPECT_GT(trw_jj, trw_ja + 0.03);
+    EXPECT_LT(std::abs(response(abisko, mxd, {1})), 0.3);
+    EXPECT_LT(std::abs(response(abisko, trw, {1})), 0.3);
+}
+
+TEST_F(DemoSets, SameSeedSameBytesAndTheCommittedTreeIsFresh) {
+    char t[] = "/tmp/demosetsXXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    const fs::path again = t;
+    const auto written = demosets::write_all(again / "sets", 1);
+    std::vector<std::string> sorted = written;
+    std::sort(sorted.begin(), sorted.end());
+    const fs::path committed = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
+    EXPECT_EQ(files_of(again / "sets"), sorted);
+    EXPECT_EQ(files_of(gen_ / "sets"), sorted);
+    EXPECT_EQ(files_of(committed), sorted);
+    for (const std::string& f : sorted) {
+        const std::string bytes = slurp(again / "sets" / f);
+        EXPECT_EQ(bytes, slurp(gen_ / "sets" / f)) << f;
+        EXPECT_EQ(bytes, slurp(committed / f)) << f << ": demo/sets/ is not the generator's output";
+    }
+    // Another seed gives other data at the same paths.
+    const auto other = demosets::write_all(again / "sets", 2);
+    EXPECT_EQ(other, written);
+    EXPECT_NE(slurp(again / "sets/raw/torn/S88.mxd"), slurp(gen_ / "sets/raw/torn/S88.mxd"));
+    fs::remove_all(again);
+}
+
+TEST_F(DemoSets, SinkWritesEachPathOnce) {
+    testsupport::WorkDir w;
+    w.enter("sink");
+    demosets::Sink sink;
+    demosets::Series s{"T1", 1901, 1900, 2.0, {1.0, 1.5}, {1, 1}};
+    sink.raw("d/a.mxd", {s});
+    EXPECT_TRUE(sink.taken("d/a.mxd"));
+    EXPECT_TRUE(sink.taken("d/a.pth"));
+    EXPECT_THROW(sink.raw("d/a.mxd", {s}), std::logic_error);
+    sink.raw("d/a.raw", {s}); // the same trees: the pith file stands
+    s.pith = 1890;
+    EXPECT_THROW(sink.raw("d/a.rwl", {s}), std::logic_error); // other piths for that stem
+    EXPECT_EQ(sink.paths(), (std::vector<std::string>{"d/a.mxd", "d/a.pth", "d/a.raw", "d/a.rwl"}));
+    EXPECT_EQ(lines("d/a.mxd"), (std::vector<std::string>{"T1      1901  1000  1500 -9999"}));
+    w.leave();
+}
+
+TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
+    const fs::path before = fs::current_path();
+    fs::path root;
+    {
+        testsupport::SetsRoot r;
+        r.enter();
+        root = r.root();
+        EXPECT_EQ(fs::current_path(), root / "a" / "b");
+        EXPECT_TRUE(fs::exists("../../raw/torn/S88.mxd"));
+        EXPECT_TRUE(fs::exists("../../raw/torn/supp/abisko.dat"));
+        EXPECT_TRUE(fs::exists("../../raw/bodgepith.raw"));
+        EXPECT_TRUE(fs::exists("../../treerings/morvane/vax_raw/Extra/turku.raw"));
+        EXPECT_TRUE(fs::exists("ars.fil"));
+        EXPECT_TRUE(fs::is_directory("vantle"));
+        EXPECT_FALSE(fs::exists("sets"));
+        EXPECT_FALSE(fs::is_symlink("../../raw")); // copies: a study cannot change demo/sets/
+        r.leave();
+        EXPECT_EQ(fs::current_path(), before);
+        EXPECT_FALSE(fs::exists(root));
+        r.enter();
+        root = r.root();
+    } // the destructor leaves too
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_FALSE(fs::exists(root));
+}
+
+} // namespace
