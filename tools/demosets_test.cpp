@@ -228,14 +228,17 @@ TEST_F(DemoSets, JoinedFilesAreTheirPartsInOrder) {
     const Join joins[] = {
         {"raw/torn/S88G08.mxd", {"raw/torn/S88.mxd", "raw/torn/G08o.mxd", "raw/torn/G08y.mxd"}, true},
         {"raw/torn/S88G08A.mxd", {"raw/torn/S88.mxd", "raw/torn/G08oA.mxd", "raw/torn/G08yA.mxd"}, true},
-        {"raw/torn/S88G1112A.mxd", {"raw/torn/S88.mxd", "raw/torn/G1112oA.mxd", "raw/torn/G1112yA.mxd"}, true},
+        {"raw/torn/S88G1112A.mxd",
+         {"raw/torn/S88.mxd", "raw/torn/G1112oA.mxd", "raw/torn/G1112yA.mxd"},
+         true},
         {"raw/torn/G1112o.mxd", {"raw/torn/G11o.mxd", "raw/torn/G12o.mxd"}, true},
         {"raw/torn/G1112y.mxd", {"raw/torn/G11y.mxd", "raw/torn/G12y.mxd"}, true},
         {"raw/torn/G1112oA.mxd", {"raw/torn/G11oA.mxd"}, false},
         {"raw/torn/G1112yA.mxd", {"raw/torn/G11yA.mxd"}, false},
         {"raw/torn/G08trw.raw", {"raw/torn/S88.raw", "raw/torn/G08o.raw", "raw/torn/G08y.raw"}, true},
         {"raw/torn/S88G0812.raw",
-         {"raw/torn/S88.raw", "raw/torn/G08o.raw", "raw/torn/G08y.raw", "raw/torn/G12o.raw", "raw/torn/G12y.raw"},
+         {"raw/torn/S88.raw", "raw/torn/G08o.raw", "raw/torn/G08y.raw", "raw/torn/G12o.raw",
+          "raw/torn/G12y.raw"},
          true},
         {"raw/torn/alltrw.raw", {"raw/torn/S88G0812.raw"}, false},
         {"raw/torn/G08o.mxd", {"raw/torn/supp/G08o15.mxd"}, false},
@@ -278,9 +281,9 @@ TEST_F(DemoSets, DensityAndWidthFilesHoldTheSameTreesInOneOrder) {
 TEST_F(DemoSets, CohortsBeginAsNamed) {
     // Old cohorts begin before 1930 (they are compared up to 1930), young ones from 1900; the
     // trees of a cohort have at most 500 rings.
-    for (const char* f : {"G08o.mxd", "G12o.mxd", "G11o.mxd", "G1112o.mxd", "G08oA.mxd", "G1112oA.mxd", "G08o.raw",
-                          "G12o.raw", "G08y.mxd", "G12y.mxd", "G11y.mxd", "G1112y.mxd", "G08yA.mxd", "G1112yA.mxd",
-                          "G08y.raw", "G12y.raw"}) {
+    for (const char* f : {"G08o.mxd", "G12o.mxd", "G11o.mxd", "G1112o.mxd", "G08oA.mxd", "G1112oA.mxd",
+                          "G08o.raw", "G12o.raw", "G08y.mxd", "G12y.mxd", "G11y.mxd", "G1112y.mxd",
+                          "G08yA.mxd", "G1112yA.mxd", "G08y.raw", "G12y.raw"}) {
         const bool old = std::string(f).find('o') != std::string::npos;
         for (const Read& t : read(std::string("raw/torn/") + f)) {
             if (old) {
@@ -295,11 +298,16 @@ TEST_F(DemoSets, CohortsBeginAsNamed) {
 
 TEST_F(DemoSets, AdjustedFilesChangeEachCohortLinearly) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"raw/torn/G08o.mxd", "raw/torn/G08oA.mxd"},         {"raw/torn/G08y.mxd", "raw/torn/G08yA.mxd"},
-        {"raw/torn/G11o.mxd", "raw/torn/G11oA.mxd"},         {"raw/torn/G11y.mxd", "raw/torn/G11yA.mxd"},
-        {"raw/torn/G1112o.mxd", "raw/torn/G1112oA.mxd"},     {"raw/torn/G1112y.mxd", "raw/torn/G1112yA.mxd"},
-        {"raw/torn/G08o.raw", "raw/torn/G08oA.raw"},         {"raw/torn/G08y.raw", "raw/torn/G08yA.raw"},
-        {"raw/torn/S88G08.mxd", "raw/torn/S88G08A.mxd"},     {"raw/torn/supp/G08o15.mxd", "raw/torn/supp/G08oA15.mxd"},
+        {"raw/torn/G08o.mxd", "raw/torn/G08oA.mxd"},
+        {"raw/torn/G08y.mxd", "raw/torn/G08yA.mxd"},
+        {"raw/torn/G11o.mxd", "raw/torn/G11oA.mxd"},
+        {"raw/torn/G11y.mxd", "raw/torn/G11yA.mxd"},
+        {"raw/torn/G1112o.mxd", "raw/torn/G1112oA.mxd"},
+        {"raw/torn/G1112y.mxd", "raw/torn/G1112yA.mxd"},
+        {"raw/torn/G08o.raw", "raw/torn/G08oA.raw"},
+        {"raw/torn/G08y.raw", "raw/torn/G08yA.raw"},
+        {"raw/torn/S88G08.mxd", "raw/torn/S88G08A.mxd"},
+        {"raw/torn/supp/G08o15.mxd", "raw/torn/supp/G08oA15.mxd"},
         {"raw/torn/supp/G08y14.mxd", "raw/torn/supp/G08yA14.mxd"},
     };
     for (const auto& [plain, adj] : pairs) {
@@ -368,7 +376,7 @@ TEST_F(DemoSets, ClimateFilesReadWithTheirMissingMonths) {
     struct Case {
         const char* path;
         int first, last;
-        std::vector<Month> spans;                // months whose span differs from the file's
+        std::vector<Month> spans;               // months whose span differs from the file's
         std::vector<std::pair<int, int>> holes; // (year, month) missing inside a month's span
         double july_lo, july_hi;                // July mean as stored (tenths, or degrees for "T")
     };
@@ -429,7 +437,9 @@ TEST_F(DemoSets, IndexFilesHoldTwoAndThreeChronologies) {
     const std::pair<const char*, std::vector<Chron>> files[] = {
         {"raw/torn/supp/torncrns.crn", {{"Tornetrask TRW", 350, 2010}, {"Tornetrask MXD", 350, 2010}}},
         {"raw/torn/tornold.crn",
-         {{"Tornetrask 1992 TRW", 400, 1980}, {"Tornetrask 1992 MXD", 440, 1980}, {"Vantle 2002 TRW", 350, 2000}}},
+         {{"Tornetrask 1992 TRW", 400, 1980},
+          {"Tornetrask 1992 MXD", 440, 1980},
+          {"Vantle 2002 TRW", 350, 2000}}},
     };
     for (const auto& [path, chrons] : files) {
         icf = 0;
@@ -465,7 +475,8 @@ TEST_F(DemoSets, FitFilesHoldTheirDecadeLines) {
         ASSERT_EQ(static_cast<int>(l.size()), f.lines + 1) << f.path;
         for (int i = 0; i < f.lines; ++i) {
             const std::string& d = l[static_cast<std::size_t>(i + 1)];
-            EXPECT_EQ(std::stoi(d.substr(6, 4)), f.from + 10 * i) << f.path; // the decade in the skipped columns
+            EXPECT_EQ(std::stoi(d.substr(6, 4)), f.from + 10 * i)
+                << f.path; // the decade in the skipped columns
             for (int k = 0; k < 10; ++k) {
                 const int y = f.from + 10 * i + k;
                 const std::string field = d.size() >= static_cast<std::size_t>(10 + 7 * k + 4)
@@ -503,7 +514,8 @@ double response(const fs::path& abisko, const std::vector<Read>& set, std::initi
         }
         for (const Read& s : set)
             if (s.fy < y && s.ly >= y) {
-                r += std::log(s.v[static_cast<std::size_t>(y - s.fy)]) - std::log(s.v[static_cast<std::size_t>(y - 1 - s.fy)]);
+                r += std::log(s.v[static_cast<std::size_t>(y - s.fy)]) -
+                     std::log(s.v[static_cast<std::size_t>(y - 1 - s.fy)]);
                 ++n;
             }
         if (ok && n > 0) {
@@ -540,8 +552,8 @@ TEST_F(DemoSets, SameSeedSameBytesAndTheCommittedTreeIsFresh) {
     EXPECT_EQ(files_of(committed), sorted);
     for (const std::string& f : sorted) {
         const std::string bytes = slurp(again / "sets" / f);
-        EXPECT_EQ(bytes, slurp(gen_ / "sets" / f)) << f;
-        EXPECT_EQ(bytes, slurp(committed / f)) << f << ": demo/sets/ is not the generator's output";
+        EXPECT_TRUE(bytes == slurp(gen_ / "sets" / f)) << f << " differs between two runs";
+        EXPECT_TRUE(bytes == slurp(committed / f)) << "demo/sets/" << f << " is not the generator's output";
     }
     // Another seed gives other data at the same paths.
     const auto other = demosets::write_all(again / "sets", 2);

@@ -94,7 +94,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 300, kY1 = 2010; // years of the temperature anomaly
+constexpr int kY0 = 300, kY1 = 2010;      // years of the temperature anomaly
 constexpr int kFirst = 350, kLast = 2010; // span of the long sets
 
 double normal(core::Rng& rng) {
@@ -116,7 +116,8 @@ class Climate {
             const double summer = 0.9 * normal(rng);
             for (int m = 1; m <= 12; ++m) {
                 const bool warm = m >= 5 && m <= 9, jja = m >= 6 && m <= 8;
-                a_(y - kY0 + 1, m) = lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) + (warm ? 0.7 : 1.6) * normal(rng);
+                a_(y - kY0 + 1, m) =
+                    lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) + (warm ? 0.7 : 1.6) * normal(rng);
             }
         }
     }
@@ -212,8 +213,8 @@ std::string numbered(const std::string& prefix, int digits, int k) {
     return prefix + b;
 }
 
-Set make_set(const std::string& prefix, int digits, const std::vector<Place>& places, Kind kind, const Climate& c,
-             core::Rng& rng, double noise) {
+Set make_set(const std::string& prefix, int digits, const std::vector<Place>& places, Kind kind,
+             const Climate& c, core::Rng& rng, double noise) {
     Set s;
     int k = 0;
     for (const Place& p : places) {
@@ -303,8 +304,8 @@ Chron chron(const std::string& name, const std::string& code, int first, int las
 
 // A fit file: header, then decade lines (10X,10(I4,3X)) from `from` to 1980's decade, values in
 // the years lo..hi and blank fields elsewhere.
-std::vector<std::string> fit_lines(const std::string& header, const std::string& tag, int from, int lo, int hi,
-                                   const std::function<int(int)>& value) {
+std::vector<std::string> fit_lines(const std::string& header, const std::string& tag, int from, int lo,
+                                   int hi, const std::function<int(int)>& value) {
     std::vector<std::string> l{header};
     for (int d = from; d <= 1980; d += 10) {
         char head[32];
@@ -352,8 +353,10 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     need_long(s88m, "S88");
 
     // The update collections: G08 (sampled 2008) and G12 (2010), old and young cohorts.
-    const std::vector<Place> g08op = cohort_places(20, true, 2008, rng), g08yp = cohort_places(16, false, 2008, rng);
-    const std::vector<Place> g12op = cohort_places(15, true, 2010, rng), g12yp = cohort_places(14, false, 2010, rng);
+    const std::vector<Place> g08op = cohort_places(20, true, 2008, rng),
+                             g08yp = cohort_places(16, false, 2008, rng);
+    const std::vector<Place> g12op = cohort_places(15, true, 2010, rng),
+                             g12yp = cohort_places(14, false, 2010, rng);
     const Set g08ot = make_set("G08o", 2, g08op, Kind::Density, c, rng, 0.04); // true densities
     const Set g08yt = make_set("G08y", 2, g08yp, Kind::Density, c, rng, 0.04);
     const Set g12ot = make_set("G12o", 2, g12op, Kind::Density, c, rng, 0.04);
@@ -377,7 +380,8 @@ void write_torn(Sink& sink, std::uint32_t seed) {
         const double f = u(0.98, 1.02) / bias, g = u(0.9, 0.96);
         return adjusted(s, f, g);
     };
-    const Set g08oA = adj(g08o, b08o), g08yA = adj(g08y, b08y), g11oA = adj(g11o, b11o), g11yA = adj(g11y, b11y);
+    const Set g08oA = adj(g08o, b08o), g08yA = adj(g08y, b08y), g11oA = adj(g11o, b11o),
+              g11yA = adj(g11y, b11y);
     const Set g12oA = adj(g12o, b12o), g12yA = adj(g12y, b12y);
     const auto adjw = [&](const Set& s) {
         const double f = u(0.95, 1.05), g = u(0.9, 0.96);
@@ -481,14 +485,14 @@ void write_torn(Sink& sink, std::uint32_t seed) {
 
     // Fit files of an earlier study.
     sink.text(supp + "ttrwfit.dat",
-              fit_lines("Tornetrask ring-width fit 1992, years 402-1980, index x 1000", "TTRW", 400, 402, 1980,
-                        [&](int y) { return static_cast<int>(std::lround(1000.0 * trw_index(y))); }));
+              fit_lines("Tornetrask ring-width fit 1992, years 402-1980, index x 1000", "TTRW", 400, 402,
+                        1980, [&](int y) { return static_cast<int>(std::lround(1000.0 * trw_index(y))); }));
     sink.text(supp + "tmxdfit.dat",
               fit_lines("Tornetrask density fit 1992, years 441-1980, index x 100", "TMXD", 440, 441, 1980,
                         [&](int y) { return static_cast<int>(std::lround(100.0 * mxd_index(y))); }));
     sink.text(supp + "tbodfit.dat",
-              fit_lines("Tornetrask adjusted density fit 1992, years 441-1980, index x 100", "TBOD", 440, 441, 1980,
-                        [&](int y) { return static_cast<int>(std::lround(100.0 * mxd_index(y))); }));
+              fit_lines("Tornetrask adjusted density fit 1992, years 441-1980, index x 100", "TBOD", 440, 441,
+                        1980, [&](int y) { return static_cast<int>(std::lround(100.0 * mxd_index(y))); }));
 
     // Station temperatures in tenths of a degree.
     const double abisko[12] = {-115, -110, -75, -25, 40, 95, 125, 105, 55, 0, -60, -95};
@@ -496,12 +500,27 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const double swed[12] = {-30, -35, -5, 45, 105, 150, 170, 160, 115, 70, 25, -10};
     sink.climate(supp + "abisko.dat", "Abisko monthly mean temperature (0.1 C)", 1913, 2010,
                  station(c, abisko, 0.3, 1913, 2010,
-                         {{1913, 12}, {1927, 2}, {1962, 7}, {1945, 4}, {1945, 5}, {1945, 6}, {1945, 7}, {1945, 8},
-                          {2010, 11}, {2010, 12}},
+                         {{1913, 12},
+                          {1927, 2},
+                          {1962, 7},
+                          {1945, 4},
+                          {1945, 5},
+                          {1945, 6},
+                          {1945, 7},
+                          {1945, 8},
+                          {2010, 11},
+                          {2010, 12}},
                          rng));
     sink.climate(supp + "BottenT.dat", "Bottenviken monthly mean temperature (0.1 C)", 1860, 2006,
                  station(c, botten, 0.4, 1860, 2006,
-                         {{1860, 1}, {1860, 2}, {1900, 5}, {1900, 6}, {1900, 7}, {1900, 8}, {1921, 6}, {1950, 3},
+                         {{1860, 1},
+                          {1860, 2},
+                          {1900, 5},
+                          {1900, 6},
+                          {1900, 7},
+                          {1900, 8},
+                          {1921, 6},
+                          {1950, 3},
                           {2006, 12}},
                          rng));
     sink.climate(supp + "swed1816.raw", "Swedish monthly mean temperature from 1816 (0.1 C)", 1816, 2006,
