@@ -5,7 +5,8 @@
 //
 // One module per figure set writes the files its studies read; the registry runs them in order.
 // A path several sets read is written once, by the first module that writes it: later modules
-// test Sink::taken and leave it. The same seed gives the same bytes.
+// test Sink::taken and leave it. The same seed gives the same bytes. A new set adds its module
+// as tools/demosets_<set>.cpp, declares it below and lists it in the registry (demosets.cpp).
 #pragma once
 
 #include <cstdint>
