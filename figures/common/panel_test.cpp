@@ -17,12 +17,12 @@ TEST(Panel, RowsInASpanOfYears) {
         int from, to;
     };
     const Case cases[] = {
-        {350, 100, 400, 2010, true, 51, 100},   // starts before the span
-        {1900, 150, 400, 2010, true, 1, 111},   // ends after it
-        {500, 10, 500, 509, true, 1, 10},       // exactly the span
-        {2011, 5, 400, 2010, false, 0, 0},      // after it
-        {100, 300, 400, 2010, false, 0, 0},     // before it (ends 399)
-        {1913, 1, 400, 2008, true, 1, 1},       // one year
+        {350, 100, 400, 2010, true, 51, 100}, // starts before the span
+        {1900, 150, 400, 2010, true, 1, 111}, // ends after it
+        {500, 10, 500, 509, true, 1, 10},     // exactly the span
+        {2011, 5, 400, 2010, false, 0, 0},    // after it
+        {100, 300, 400, 2010, false, 0, 0},   // before it (ends 399)
+        {1913, 1, 400, 2008, true, 1, 1},     // one year
     };
     for (const Case& c : cases) {
         int from = -1, to = -1;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,30 @@ inline std::string index_block(const std::string& name, int first, const std::ve
         ++year;
     }
     return text + line + "\n";
+}
+
+// Per present row of the chronology just detrended into slot `s`, from the store's indices:
+// the standard deviation of the indices of the year (0 for 3 series or fewer).
+inline std::vector<double> index_sd(int s) {
+    using namespace detdata;
+    std::vector<double> sd(static_cast<std::size_t>(cyr(s) + 1), 0.0);
+    for (int r = 1; r <= cyr(s); ++r) {
+        std::vector<double> v;
+        for (int i = 1; i <= nc; ++i) {
+            const int k = cfy(s) + r - 1 - fy(i) + 1;
+            if (k >= 1 && k <= yr(i) && xok(ring_pos(i, k)) == 1)
+                v.push_back(dx(ring_pos(i, k)));
+        }
+        if (v.size() < 4)
+            continue;
+        double m = 0.0, q = 0.0;
+        for (double x : v)
+            m += x / static_cast<double>(v.size());
+        for (double x : v)
+            q += (x - m) * (x - m);
+        sd[static_cast<std::size_t>(r)] = std::sqrt(q / static_cast<double>(v.size() - 1));
+    }
+    return sd;
 }
 
 // The lines of a file split into whitespace-separated numbers.

@@ -64,8 +64,9 @@ bool mean_sd(int s, double& m, double& d) {
 
 std::string row(int year, int count, double a, double b, double c) {
     using core::Ovf;
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) + core::fmt_f(a, 8, 3, Ovf::stars) +
-           core::fmt_f(b, 8, 3, Ovf::stars) + core::fmt_f(c, 8, 3, Ovf::stars);
+    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
+           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
+           core::fmt_f(c, 8, 3, Ovf::stars);
 }
 
 void write_table() {
@@ -82,7 +83,8 @@ void write_table() {
         if (!tcomp_done[static_cast<std::size_t>(k)])
             continue;
         for (int r = 1; r <= cyr(s); ++r)
-            if (!study::put(out, name, row(cfy(s) + r - 1, num(r, s), crn(r, s), crn(r, s + 1), crn(r, s + 2))))
+            if (!study::put(out, name,
+                            row(cfy(s) + r - 1, num(r, s), crn(r, s), crn(r, s + 1), crn(r, s + 2))))
                 return;
     }
     out.close("Close", name);

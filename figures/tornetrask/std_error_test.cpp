@@ -29,29 +29,6 @@ class StdError : public climtest::TornTree {
     }
 };
 
-// Per present row of the chronology just detrended into slot `s`, from the store's indices:
-// the standard deviation of the indices of the year (0 for 3 series or fewer).
-std::vector<double> index_sd(int s) {
-    std::vector<double> sd(static_cast<std::size_t>(cyr(s) + 1), 0.0);
-    for (int r = 1; r <= cyr(s); ++r) {
-        std::vector<double> v;
-        for (int i = 1; i <= nc; ++i) {
-            const int k = cfy(s) + r - 1 - fy(i) + 1;
-            if (k >= 1 && k <= yr(i) && xok(ring_pos(i, k)) == 1)
-                v.push_back(dx(ring_pos(i, k)));
-        }
-        if (v.size() < 4)
-            continue;
-        double m = 0.0, q = 0.0;
-        for (double x : v)
-            m += x / static_cast<double>(v.size());
-        for (double x : v)
-            q += (x - m) * (x - m);
-        sd[static_cast<std::size_t>(r)] = std::sqrt(q / static_cast<double>(v.size() - 1));
-    }
-    return sd;
-}
-
 // Slots 1 to 9 against the chronologies built again here and their standard errors computed
 // from the indices; the table holds the slots; mean 0 and SD 1 over each chronology.
 TEST_F(StdError, ZScoresAndBandsAgainstAnIndependentComputation) {
@@ -72,7 +49,7 @@ TEST_F(StdError, ZScoresAndBandsAgainstAnIndependentComputation) {
             const int s = 3 * k - 2, t = 60 + s;
             ASSERT_TRUE(study::read_group({cnam(k)}));
             study::detrend_into(t);
-            const std::vector<double> sd = index_sd(t);
+            const std::vector<double> sd = climtest::index_sd(t);
             ASSERT_EQ(cyr(t), cyr(s));
             ASSERT_EQ(cfy(t), cfy(s));
             double m = 0.0, q = 0.0;
