@@ -97,8 +97,9 @@ void season() {
 }
 
 std::string row(int year, int count, double a, double b, double c) {
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) + core::fmt_f(a, 8, 3, Ovf::stars) +
-           core::fmt_f(b, 8, 3, Ovf::stars) + core::fmt_f(c, 8, 3, Ovf::stars);
+    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
+           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
+           core::fmt_f(c, 8, 3, Ovf::stars);
 }
 
 void write_table() {
@@ -113,11 +114,13 @@ void write_table() {
         double a;
     };
     const Block blocks[] = {
-        {{"TRW 650 Trees", "TRW Sample Counts", "TRW Reconstruction", "TRW 2 Standard Errors", "TRW 10-year Low Pass"},
+        {{"TRW 650 Trees", "TRW Sample Counts", "TRW Reconstruction", "TRW 2 Standard Errors",
+          "TRW 10-year Low Pass"},
          1,
          7,
          kTrwSlope},
-        {{"MXD 130 Trees", "MXD Sample Counts", "MXD Reconstruction", "MXD 2 Standard Errors", "MXD 10-year Low Pass"},
+        {{"MXD 130 Trees", "MXD Sample Counts", "MXD Reconstruction", "MXD 2 Standard Errors",
+          "MXD 10-year Low Pass"},
          4,
          8,
          kMxdSlope},

@@ -87,7 +87,8 @@ TEST_F(Botten, SeasonalSeriesBandsAndTable) {
     }
     const std::vector<double> sd = climtest::index_sd(4);
     for (int r = 1; r <= cyr(4); ++r)
-        EXPECT_NEAR((crn(r, 5) - crn(r, 6)) / 2.0, 2.0 * vantle::kMxdSlope * sd[r] / std::sqrt(num(r, 4)), 1e-9);
+        EXPECT_NEAR((crn(r, 5) - crn(r, 6)) / 2.0, 2.0 * vantle::kMxdSlope * sd[r] / std::sqrt(num(r, 4)),
+                    1e-9);
 
     // RMS errors over the ten years with a seasonal value.
     auto rms = [&](int s) {
@@ -144,7 +145,8 @@ TEST_F(Botten, FivePanels) {
         int x, y, colour;
     };
     const Where where[] = {
-        {"Two RCS Curve Chronologies", 250, 105, 15}, {"2.0 Standard Errors", 1800, 105, 15},
+        {"Two RCS Curve Chronologies", 250, 105, 15},
+        {"2.0 Standard Errors", 1800, 105, 15},
         {"10-year Low-pass Filtered", 250, 860, 15},
     };
     for (const Where& w : where) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/abisko.h"
 #include "figures/tornetrask/botten.h"
 #include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
@@ -85,6 +86,7 @@ const std::vector<Binding> kBindings = {
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
     {53, [](int v) { tcompc(v); }, 1, [](int) { tcompcd(); }, 0},
     {54, [](int v) { tcompc(v); }, 2, [](int) { tcompcd(); }, 0},
+    {57, [](int) { vantle5(); }, 0, [](int) { vantle5d(); }, 0},
     {65, [](int) { botten(); }, 0, [](int) { bottend(); }, 0},
 
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
