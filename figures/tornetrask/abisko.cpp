@@ -10,6 +10,7 @@
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/climate_series.h"
 #include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
@@ -36,33 +37,6 @@ core::Span1<const int> mflags(int k) { return core::Span1<const int>(okm.column(
 
 void no_spread(const std::string& name) {
     stand::out_err(core::rtrim(name) + " - fewer than 2 years or no spread, not z-scored");
-}
-
-// Climate series k := the mean of the months first..last present each year, in degrees C.
-void months_mean(int k, int first, int last, const char* name) {
-    int y0 = mfy(first), y1 = mly(first);
-    for (int j = first + 1; j <= last; ++j) {
-        y0 = std::min(y0, mfy(j));
-        y1 = std::max(y1, mly(j));
-    }
-    const int n = y1 - y0 + 1;
-    core::Vec1<double> sum(kMetYears, 0.0);
-    core::Vec1<int> count(kMetYears, 0);
-    for (int j = first; j <= last; ++j)
-        for (int r = 1; r <= myr(j); ++r)
-            if (okm(r, j) == 1) {
-                sum(mfy(j) - y0 + r) += met(r, j);
-                ++count(mfy(j) - y0 + r);
-            }
-    mnam(k) = core::pad(name, 20);
-    mfy(k) = y0;
-    mly(k) = y1;
-    myr(k) = n;
-    for (int r = 1; r <= kMetYears; ++r) {
-        const bool in = r <= n && count(r) > 0;
-        met(r, k) = in ? sum(r) / (count(r) * 10.0) : (r <= n ? kNone : 0.0);
-        okm(r, k) = in ? 1 : 0;
-    }
 }
 
 // Slot `to` := slot s z-scored over its present rows in the years lo..hi; missing rows 0.
@@ -103,10 +77,20 @@ void write_table() {
     if (!study::open_table(out, name))
         return;
     auto put = [&](const std::string& l) { return study::put(out, name, l); };
-    const char* const trw[] = {"TRW 650 Trees",        "Counts",              "Values",            "2 Standard Errors",
-                               "Normalised 1913-2008", "Normalised 600-2010", "Matched to climate"};
-    const char* const mxd[] = {"MXD 130 Trees",        "Counts",              "Values",            "2 Standard Errors",
-                               "Normalised 1913-2008", "Normalised 600-2008", "Matched to climate"};
+    const char* const trw[] = {"TRW 650 Trees",
+                               "Counts",
+                               "Values",
+                               "2 Standard Errors",
+                               "Normalised 1913-2008",
+                               "Normalised 600-2010",
+                               "Matched to climate"};
+    const char* const mxd[] = {"MXD 130 Trees",
+                               "Counts",
+                               "Values",
+                               "2 Standard Errors",
+                               "Normalised 1913-2008",
+                               "Normalised 600-2008",
+                               "Matched to climate"};
     for (int s : {1, 7}) {
         for (const char* t : s == 1 ? trw : mxd)
             if (!put(t))
@@ -150,7 +134,8 @@ void close_panel() {
 // A chronology with its band about 0, years 500 to 2008.
 void band_panel(int s, int colour) {
     int from = 0, to = 0;
-    if (!tcomp_done[static_cast<std::size_t>(s == 1 ? 1 : 3)] || !study::rows_in(cfy(s), cyr(s), 500, 2008, from, to))
+    if (!tcomp_done[static_cast<std::size_t>(s == 1 ? 1 : 3)] ||
+        !study::rows_in(cfy(s), cyr(s), 500, 2008, from, to))
         return;
     core::Vec1<double> low(to);
     for (int r = from; r <= to; ++r)
@@ -186,7 +171,7 @@ bool read_aclim(int /*choice*/) {
         okm(r, 1) = okm(r, 7);
         met(r, 1) = okm(r, 7) == 1 ? met(r, 7) / 10.0 : met(r, 7);
     }
-    months_mean(2, 4, 8, "April-August Temp");
+    months_mean(2, 4, 8, 10.0, "April-August Temp");
     return true;
 }
 

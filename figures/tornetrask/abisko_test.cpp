@@ -34,7 +34,8 @@ class Abisko : public climtest::TornTree {
     // July missing in 1990 and 1991 (July starts 1992), 1995 without April to August, 1997
     // with May alone.
     static double abisko(int y, int m) {
-        if ((m == 7 && y <= 1991) || (y == 1995 && m >= 4 && m <= 8) || (y == 1997 && m >= 4 && m <= 8 && m != 5))
+        if ((m == 7 && y <= 1991) || (y == 1995 && m >= 4 && m <= 8) ||
+            (y == 1997 && m >= 4 && m <= 8 && m != 5))
             return -999.0;
         return 10.0 * m + (y * 37 % 11) - 5.0;
     }
@@ -171,9 +172,12 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
         int x, y, colour;
     };
     const Where where[] = {
-        {"2 RCS Chronologies", 250, 105, 15},   {"2 Standard Errors", 1800, 105, 15},
-        {"Normalised 1913-2008", 250, 740, 15}, {"Normalised 600-2008", 250, 1020, 15},
-        {"July Temp", 340, 1330, 9},            {"April-August Temp", 1440, 1330, 9},
+        {"2 RCS Chronologies", 250, 105, 15},
+        {"2 Standard Errors", 1800, 105, 15},
+        {"Normalised 1913-2008", 250, 740, 15},
+        {"Normalised 600-2008", 250, 1020, 15},
+        {"July Temp", 340, 1330, 9},
+        {"April-August Temp", 1440, 1330, 9},
     };
     for (const Where& w : where) {
         const auto* t = gfx::test::find_text(w.text);

@@ -10,6 +10,7 @@
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/climate_series.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -69,31 +70,6 @@ void calibrate(int s, double a, double b, int low) {
     for (int r = 1; r <= n; ++r)
         if (okc(r, s) != 1)
             crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = crn(r, low) = 0.0;
-}
-
-// Climate series 1 := the mean of the May to August values present each year.
-void season() {
-    const int first = std::min({mfy(5), mfy(6), mfy(7), mfy(8)});
-    const int last = std::max({mly(5), mly(6), mly(7), mly(8)});
-    const int n = last - first + 1;
-    core::Vec1<double> sum(kMetYears, 0.0);
-    core::Vec1<int> count(kMetYears, 0);
-    for (int k = 5; k <= 8; ++k)
-        for (int j = 1; j <= myr(k); ++j)
-            if (okm(j, k) == 1) {
-                const int r = mfy(k) - first + j;
-                sum(r) += met(j, k);
-                ++count(r);
-            }
-    mnam(1) = core::pad("May-August Temp", 20);
-    mfy(1) = first;
-    mly(1) = last;
-    myr(1) = n;
-    for (int r = 1; r <= kMetYears; ++r) {
-        const bool in = r <= n && count(r) > 0;
-        met(r, 1) = in ? sum(r) / count(r) : (r <= n ? kNone : 0.0);
-        okm(r, 1) = in ? 1 : 0;
-    }
 }
 
 std::string row(int year, int count, double a, double b, double c) {
@@ -230,7 +206,7 @@ bool botten() {
         study::data_missing();
         return false;
     }
-    season();
+    months_mean(1, 5, 8, 1.0, "May-August Temp");
     write_table();
     botten_ready = true;
     return true;

@@ -101,25 +101,25 @@ inline void write_met(const std::string& path, int first, int last,
 }
 
 // One chronology of a Tucson index file: a name line (the name in columns 21-40) and decade
-// lines of value (thousandths) and count pairs, ending with a 9990.
+// lines of value (thousandths) and count pairs.
 inline std::string index_block(const std::string& name, int first, const std::vector<double>& v) {
     std::string text = fixtures::fmt("%-20s%-20s\n", "", name.c_str());
-    std::vector<std::pair<int, int>> pairs;
+    // From the decade's first year: 9990 before the chronology, its values, then 9990 to the
+    // end of the last decade line.
+    const int start = first - ((first % 10) + 10) % 10;
+    std::vector<std::pair<int, int>> pairs(static_cast<std::size_t>(first - start), {9990, 0});
     for (double x : v)
         pairs.push_back({static_cast<int>(std::lround(x * 1000.0)), 10});
-    pairs.push_back({9990, 0});
-    int year = first;
-    std::string line;
-    for (const auto& [val, cnt] : pairs) {
-        if (year == first || year % 10 == 0) {
-            if (!line.empty())
-                text += line + "\n";
-            line = fixtures::fmt("%-6s%4d", "TORN", year);
-        }
-        line += fixtures::fmt("%4d%3d", val, cnt);
-        ++year;
+    do
+        pairs.push_back({9990, 0});
+    while ((start + static_cast<int>(pairs.size())) % 10 != 0);
+    for (std::size_t i = 0; i < pairs.size(); i += 10) {
+        text += fixtures::fmt("%-6s%4d", "TORN", start + static_cast<int>(i));
+        for (std::size_t j = i; j < i + 10; ++j)
+            text += fixtures::fmt("%4d%3d", pairs[j].first, pairs[j].second);
+        text += "\n";
     }
-    return text + line + "\n";
+    return text;
 }
 
 // Per present row of the chronology just detrended into slot `s`, from the store's indices:
