@@ -73,7 +73,8 @@ void align(int k0, std::vector<std::string>& lines) {
             mly(j) = l;
             myr(j) = rows;
         }
-        std::string line = core::fmt_i(j, 6, Ovf::stars) + core::fmt_i(f, 6, Ovf::stars) + core::fmt_i(l, 6, Ovf::stars);
+        std::string line =
+            core::fmt_i(j, 6, Ovf::stars) + core::fmt_i(f, 6, Ovf::stars) + core::fmt_i(l, 6, Ovf::stars);
         for (int r = 1; r <= 6; ++r)
             line += core::fmt_f(met(r, j), 8, 1, Ovf::stars);
         lines.push_back(line);
@@ -140,8 +141,8 @@ bool seasons(int f, int nm, int nl, core::Mat1<int>& out, std::vector<std::strin
         stand::out_err("Insufficient data");
         return false;
     }
-    const int c0 = first - cfy(cf);  // chronology row of year y: c0 + y
-    const int m0 = first - mfy(k0);  // climate row of year y: m0 + y
+    const int c0 = first - cfy(cf); // chronology row of year y: c0 + y
+    const int m0 = first - mfy(k0); // climate row of year y: m0 + y
     core::Vec1<double> chron(n), value(n), sum(n);
     core::Vec1<int> count(n), ok(n);
     for (int y = 1; y <= n; ++y)
@@ -280,11 +281,13 @@ void seasond() {
                     gfx::setclr(15);
                     gfx::messag(core::fmt_i(v, 3, Ovf::stars), left, top + 10);
                     if (l == 1)
-                        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), left + 10, top + 60);
+                        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), left + 10,
+                                    top + 60);
                 }
                 gfx::messag(std::to_string(l), 1400 * f - 1300, top + 10);
             }
-            gfx::messag(core::rtrim(cnam(c + 4)) + "  " + core::rtrim(cnam(f + 6)), 1400 * f - 1200, 600 * c - 450);
+            gfx::messag(core::rtrim(cnam(c + 4)) + "  " + core::rtrim(cnam(f + 6)), 1400 * f - 1200,
+                        600 * c - 450);
         }
     gfx::setclr(15);
     if (writing)

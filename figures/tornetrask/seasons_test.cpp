@@ -21,8 +21,13 @@ using climtest::fs::exists;
 
 // The months of every centre and length, from the table of offsets by length.
 TEST(SeasonMonths, EveryCentreAndLength) {
-    const std::vector<std::vector<int>> offsets = {{0},          {-1, 0},         {-1, 0, 1},         {-2, -1, 0, 1},
-                                                   {-2, -1, 0, 1, 2}, {-3, -2, -1, 0, 1, 2}, {-3, -2, -1, 0, 1, 2, 3},
+    const std::vector<std::vector<int>> offsets = {{0},
+                                                   {-1, 0},
+                                                   {-1, 0, 1},
+                                                   {-2, -1, 0, 1},
+                                                   {-2, -1, 0, 1, 2},
+                                                   {-3, -2, -1, 0, 1, 2},
+                                                   {-3, -2, -1, 0, 1, 2, 3},
                                                    {-4, -3, -2, -1, 0, 1, 2, 3}};
     for (int l = 1; l <= 8; ++l)
         for (int m = 1; m <= 12; ++m) {
@@ -41,8 +46,8 @@ TEST(SeasonMonths, HundredthsAndColourClasses) {
     EXPECT_EQ(vantle::hundredths(-0.125), -13);
     EXPECT_EQ(vantle::hundredths(0.1249), 12);
     EXPECT_EQ(vantle::hundredths(1.0), 100);
-    const std::pair<int, int> classes[] = {{-999, 0}, {-50, 1}, {0, 1}, {19, 1}, {20, 2}, {29, 2},
-                                           {70, 7},   {79, 7},  {80, 8}, {100, 8}};
+    const std::pair<int, int> classes[] = {{-999, 0}, {-50, 1}, {0, 1},  {19, 1}, {20, 2},
+                                           {29, 2},   {70, 7},  {79, 7}, {80, 8}, {100, 8}};
     for (const auto& [v, k] : classes)
         EXPECT_EQ(vantle::season_class(v), k) << v;
 }
@@ -163,9 +168,9 @@ TEST_F(Seasons, FourTablesAgainstAnIndependentComputation) {
     const auto lines = testsupport::lines_of("S19.col");
     ASSERT_EQ(lines.size(), 4u * 27u);
     EXPECT_EQ(lines[0], core::pad("Torn TRW", 20) + "  " + core::pad("../../raw/torn/supp/abisko.dat", 60));
-    EXPECT_EQ(lines[3], fixtures::fmt("%6d%6d%6d%8.1f%8.1f%8.1f%8.1f%8.1f%8.1f", 3, 1913, 2008, -999.0, -999.0,
-                                      -999.0, climate(1916, 3, abisko_missing), climate(1917, 3, abisko_missing),
-                                      climate(1918, 3, abisko_missing)));
+    EXPECT_EQ(lines[3], fixtures::fmt("%6d%6d%6d%8.1f%8.1f%8.1f%8.1f%8.1f%8.1f", 3, 1913, 2008, -999.0,
+                                      -999.0, -999.0, climate(1916, 3, abisko_missing),
+                                      climate(1917, 3, abisko_missing), climate(1918, 3, abisko_missing)));
     EXPECT_EQ(lines[13], "");
     std::string jan = "Jan";
     for (int l = 1; l <= 8; ++l)
@@ -189,8 +194,8 @@ TEST_F(Seasons, FourGridsAndTheBoxFile) {
     // January; last: slot 2, Bottenviken, length 8, December.
     auto items = [&](std::size_t i) { return climtest::numbers(lines[i]); };
     const int v1 = num(20, 20);
-    EXPECT_EQ(lines[0], fixtures::fmt("%6d%6d%6d%6d%6d%6d%6d%6d", 1, 1, vantle::season_class(v1), v1, 210, 300, 600,
-                                      555));
+    EXPECT_EQ(lines[0], fixtures::fmt("%6d%6d%6d%6d%6d%6d%6d%6d", 1, 1, vantle::season_class(v1), v1, 210,
+                                      300, 600, 555));
     EXPECT_EQ(items(96)[4], 1610);
     EXPECT_EQ(items(96)[6], 600);
     const auto last = items(383);
@@ -253,7 +258,8 @@ TEST_F(Seasons, MissingInputsEndTheStudy) {
          {"'../../raw/torn/supp/BottenT.dat' - Does not exist", "Tornetrask data missing - study ended"}},
         {"",
          true,
-         {"../../raw/torn/supp/torncrns.crn - fewer than 2 chronologies", "Tornetrask data missing - study ended"}},
+         {"../../raw/torn/supp/torncrns.crn - fewer than 2 chronologies",
+          "Tornetrask data missing - study ended"}},
     };
     for (const Case& c : cases) {
         write_inputs(1905, 1999, 1920, 2005);
@@ -292,9 +298,9 @@ TEST_F(Seasons, OnePanelDrawing) {
     }
     std::sort(corners.begin(), corners.end());
     EXPECT_EQ(std::unique(corners.begin(), corners.end()), corners.end());
-    EXPECT_EQ(fills[0].colour, 10);         // length 1, January: 11, class 1
-    EXPECT_EQ(fills[12 + 4].colour, 7);     // length 2, May: no value
-    EXPECT_EQ(fills[95].colour, 4);         // length 8, December: 92, class 8
+    EXPECT_EQ(fills[0].colour, 10);     // length 1, January: 11, class 1
+    EXPECT_EQ(fills[12 + 4].colour, 7); // length 2, May: no value
+    EXPECT_EQ(fills[95].colour, 4);     // length 8, December: 92, class 8
     EXPECT_NE(gfx::test::find_text("Torn TRW  abisko.dat"), nullptr);
     EXPECT_NE(gfx::test::find_text("-999"), nullptr);
 }
