@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/text.h"
-#include "figures/tornetrask/climate_testing.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_climate.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/text.h"
-#include "figures/tornetrask/climate_testing.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_climate.h"
 
 namespace {
 
@@ -231,7 +231,10 @@ TEST_F(Seasons, FourGridsAndTheBoxFile) {
 // A common period under 20 years ends the study: the finished blocks stay in "S19.col",
 // nothing is drawn.
 TEST_F(Seasons, ShortCommonPeriodEndsTheStudy) {
-    write_inputs(1905, 1999, 1990, 2005);
+    write_inputs(1905, 1999, 1986, 2005); // 20 years with both records
+    EXPECT_TRUE(vantle::season());
+    write_inputs(1905, 1999, 1987, 2005); // 19 years
+    gfx::erase();
     answer();
     EXPECT_FALSE(vantle::season());
     EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"Insufficient data"});

@@ -8,12 +8,12 @@
 
 #include "core/text.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/climate_testing.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_climate.h"
 
 namespace {
 
