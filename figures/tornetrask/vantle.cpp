@@ -6,6 +6,10 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/abisko.h"
+#include "figures/tornetrask/botten.h"
+#include "figures/tornetrask/seasons.h"
+#include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -81,6 +85,11 @@ const std::vector<Binding> kBindings = {
     // Cohort adjustment, cohort and site comparisons.
 
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
+    {53, [](int v) { tcompc(v); }, 1, [](int) { tcompcd(); }, 0},
+    {54, [](int v) { tcompc(v); }, 2, [](int) { tcompcd(); }, 0},
+    {56, [](int) { season(); }, 0, [](int) { seasond(); }, 0},
+    {57, [](int) { vantle5(); }, 0, [](int) { vantle5d(); }, 0},
+    {65, [](int) { botten(); }, 0, [](int) { bottend(); }, 0},
 
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
 

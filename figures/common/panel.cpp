@@ -1,0 +1,44 @@
+#include "figures/common/panel.h"
+
+#include <algorithm>
+
+#include "platform/gfx.h"
+#include "utils/graph.h"
+
+namespace study {
+
+bool rows_in(int first, int n, int lo, int hi, int& from, int& to) {
+    from = std::max(lo, first) - first + 1;
+    to = std::min(hi, first + n - 1) - first + 1;
+    from = std::max(from, 1);
+    to = std::min(to, n);
+    return from <= to;
+}
+
+void rows_line(int first, int from, int to, core::Span1<const double> values, core::Span1<const int> ok) {
+    if (from > to)
+        return;
+    const int n = to - from + 1;
+    core::Vec1<double> x(n), y(n);
+    core::Vec1<int> f(n);
+    for (int j = 1; j <= n; ++j) {
+        const int r = from + j - 1;
+        x(j) = first + r - 1;
+        y(j) = values(r);
+        f(j) = ok(r) != 0 ? 1 : 0;
+    }
+    crcsutil::line_miss(n, x, y, f);
+}
+
+void error_band(int first, int from, int to, core::Span1<const double> upper, core::Span1<const double> lower,
+                core::Span1<const int> ok) {
+    gfx::setclr(7);
+    gfx::linwid(4);
+    for (int r = from; r <= to; ++r)
+        if (ok(r) != 0) {
+            const double year = first + r - 1;
+            gfx::rline(year, upper(r), year, lower(r));
+        }
+}
+
+} // namespace study

@@ -1,0 +1,73 @@
+#include "figures/common/panel.h"
+
+#include <gtest/gtest.h>
+
+#include "core/array.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+// Rows of a series in a panel's span of years, hand-worked.
+TEST(Panel, RowsInASpanOfYears) {
+    struct Case {
+        int first, n, lo, hi;
+        bool any;
+        int from, to;
+    };
+    const Case cases[] = {
+        {350, 100, 400, 2010, true, 51, 100}, // starts before the span
+        {1900, 150, 400, 2010, true, 1, 111}, // ends after it
+        {500, 10, 500, 509, true, 1, 10},     // exactly the span
+        {2011, 5, 400, 2010, false, 0, 0},    // after it
+        {100, 300, 400, 2010, false, 0, 0},   // before it (ends 399)
+        {1913, 1, 400, 2008, true, 1, 1},     // one year
+    };
+    for (const Case& c : cases) {
+        int from = -1, to = -1;
+        EXPECT_EQ(study::rows_in(c.first, c.n, c.lo, c.hi, from, to), c.any) << c.first;
+        if (c.any) {
+            EXPECT_EQ(from, c.from) << c.first;
+            EXPECT_EQ(to, c.to) << c.first;
+        } else {
+            EXPECT_GT(from, to) << c.first;
+        }
+    }
+}
+
+// A band line per flagged row, in colour 7 and width 4; the line breaks at a missing row.
+TEST(Panel, BandAndLineWithGaps) {
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    detdata::grl = 100, detdata::grr = 1100, detdata::grt = 100, detdata::grb = 1100;
+    gfx::axspos(100, 1100);
+    gfx::axslen(1000, 1000);
+    gfx::graf(0, 10, 0, 1, -5, 5, -5, 1);
+    core::Vec1<double> up(6), low(6), v(6);
+    core::Vec1<int> ok(6, 1);
+    for (int r = 1; r <= 6; ++r) {
+        up(r) = r * 0.5;
+        low(r) = -up(r);
+        v(r) = r - 3.0;
+    }
+    ok(4) = 0;
+    const auto before = gfx::test::lines().size();
+    study::error_band(0, 2, 6, up, low, ok);
+    const auto& lines = gfx::test::lines();
+    ASSERT_EQ(lines.size() - before, 4u); // rows 2, 3, 5, 6
+    const auto& first = lines[before];
+    EXPECT_EQ(first.colour, 7);
+    EXPECT_EQ(first.width, 4);
+    EXPECT_NEAR(first.x1, 200.0, 1e-9); // year 1
+    EXPECT_NEAR(first.y1, 500.0, 1e-9); // +1
+    EXPECT_NEAR(first.y2, 700.0, 1e-9); // -1
+    gfx::setclr(15);
+    gfx::linwid(1);
+    const auto mid = gfx::test::lines().size();
+    study::rows_line(0, 1, 6, v, ok);
+    EXPECT_EQ(gfx::test::lines().size() - mid, 3u); // 1-2, 2-3, 5-6
+    gfx::endgrf();
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "figures/tornetrask/abisko.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "figures/tornetrask/vantle.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/torn_climate.h"
+
+namespace {
+
+using namespace detdata;
+using climtest::fs::exists;
+
+class Abisko : public climtest::TornTree {
+  protected:
+    // Ring widths in two groups, 560-about 660 and 1900-about 2012 (the years between have no
+    // rings); densities 1905-about 2015.
+    static void write_trees() {
+        climtest::write_trees(torn("alltrw.raw"), 10, 560, 70, 30, 41, false);
+        std::string text = fixtures::slurp(torn("alltrw.raw"));
+        climtest::write_trees(torn("alltrw.raw"), 10, 1900, 90, 20, 42, false);
+        fixtures::write_file(torn("alltrw.raw"), text + fixtures::slurp(torn("alltrw.raw")));
+        climtest::write_trees(torn("S88G0812.raw"), 8, 1900, 60, 10, 43, false);
+        climtest::write_trees(torn("S88G1112A.mxd"), 10, 1905, 90, 20, 44, true);
+    }
+    // Abisko 1990-2012 in tenths: month m of year y holds 10 m + (y * 37 % 11) - 5 (a wobble);
+    // July missing in 1990 and 1991 (July starts 1992), 1995 without April to August, 1997
+    // with May alone.
+    static double abisko(int y, int m) {
+        if ((m == 7 && y <= 1991) || (y == 1995 && m >= 4 && m <= 8) ||
+            (y == 1997 && m >= 4 && m <= 8 && m != 5))
+            return -999.0;
+        return 10.0 * m + (y * 37 % 11) - 5.0;
+    }
+    static void write_climate() { climtest::write_met(torn("supp/abisko.dat"), 1990, 2012, abisko); }
+};
+
+// Mean and sample SD of v over the rows where use(r) holds.
+template <class V, class U> std::pair<double, double> mean_sd(int n, V v, U use) {
+    double s = 0.0, q = 0.0;
+    int c = 0;
+    for (int r = 1; r <= n; ++r)
+        if (use(r)) {
+            s += v(r);
+            ++c;
+        }
+    const double m = s / c;
+    for (int r = 1; r <= n; ++r)
+        if (use(r))
+            q += (v(r) - m) * (v(r) - m);
+    return {m, std::sqrt(q / (c - 1))};
+}
+
+// The climate series from the file's months, cut at 2008 and z-scored over their present
+// values; slots 21/27 and 23/29 at mean 0, SD 1 over their periods and perfectly correlated;
+// the table with both climate spans; "S16.col" rewritten.
+TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
+    write_trees();
+    write_climate();
+    fixtures::write_file("S16.col", "old\n");
+    ASSERT_TRUE(vantle::vantle5());
+    EXPECT_NE(fixtures::slurp("S16.col"), "old\n");
+
+    // July 1992-2008 and April-August 1990-2008, in degrees C before the z-scores.
+    EXPECT_EQ(core::rtrim(mnam(1)), "July Temp");
+    EXPECT_EQ(core::rtrim(mnam(2)), "April-August Temp");
+    EXPECT_EQ(mfy(1), 1992);
+    EXPECT_EQ(mly(1), 2008);
+    EXPECT_EQ(myr(1), 17);
+    EXPECT_EQ(mfy(2), 1990);
+    EXPECT_EQ(mly(2), 2008);
+    EXPECT_EQ(myr(2), 19);
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<double> raw;
+        for (int y = mfy(k); y <= 2008; ++y) {
+            double s = 0.0;
+            int c = 0;
+            for (int m = k == 1 ? 7 : 4; m <= (k == 1 ? 7 : 8); ++m)
+                if (abisko(y, m) != -999.0) {
+                    s += abisko(y, m) / 10.0;
+                    ++c;
+                }
+            raw.push_back(c > 0 ? s / c : -999.0);
+        }
+        const auto [m, d] = mean_sd(
+            myr(k), [&](int r) { return raw[r - 1]; }, [&](int r) { return raw[r - 1] != -999.0; });
+        for (int r = 1; r <= myr(k); ++r) {
+            if (raw[r - 1] == -999.0) {
+                EXPECT_EQ(okm(r, k), 0);
+                EXPECT_EQ(met(r, k), -999.0);
+            } else {
+                EXPECT_NEAR(met(r, k), (raw[r - 1] - m) / d, 1e-9) << k << " " << r;
+            }
+        }
+        EXPECT_EQ(okm(myr(k) + 1, k), 0);
+    }
+    EXPECT_EQ(okm(6, 2), 0); // 1995
+
+    for (const auto& [s, k] : {std::pair{1, 1}, std::pair{7, 2}}) {
+        auto slot = [&](int t) { return [&, t](int r) { return crn(r, t); }; };
+        auto present = [&](int lo, int hi) {
+            return [&, lo, hi](int r) {
+                const int y = cfy(s) + r - 1;
+                return okc(r, s) == 1 && y >= lo && y <= hi;
+            };
+        };
+        const auto [m1, d1] = mean_sd(cyr(s), slot(s + 20), present(mfy(k), 2008));
+        EXPECT_NEAR(m1, 0.0, 1e-9) << s;
+        EXPECT_NEAR(d1, 1.0, 1e-9) << s;
+        const auto [m2, d2] = mean_sd(cyr(s), slot(s + 22), present(600, 9999));
+        EXPECT_NEAR(m2, 0.0, 1e-9) << s;
+        EXPECT_NEAR(d2, 1.0, 1e-9) << s;
+        // Both are linear in slot s: perfectly correlated over all present rows.
+        const auto all = present(-9999, 9999);
+        const auto [a, sa] = mean_sd(cyr(s), slot(s + 20), all);
+        const auto [b, sb] = mean_sd(cyr(s), slot(s + 22), all);
+        double c = 0.0;
+        int n = 0;
+        for (int r = 1; r <= cyr(s); ++r)
+            if (all(r)) {
+                c += (crn(r, s + 20) - a) * (crn(r, s + 22) - b);
+                ++n;
+            }
+        EXPECT_NEAR(c / (n - 1) / (sa * sb), 1.0, 1e-9) << s;
+    }
+    // The ring-width chronology starts before 600, so the two periods differ.
+    ASSERT_LT(cfy(1), 600);
+    EXPECT_GT(std::abs(crn(1, 21) - crn(1, 23)), 1e-3);
+    // A row without rings stays 0.
+    const int gap = 800 - cfy(1) + 1;
+    EXPECT_EQ(num(gap, 1), 0);
+    for (int t : {21, 22, 23, 24})
+        EXPECT_EQ(crn(gap, t), 0.0);
+
+    const auto lines = testsupport::lines_of("S20.col");
+    ASSERT_EQ(lines.size(), 7u + cyr(1) + 7u + cyr(7) + 2u + 19u);
+    EXPECT_EQ(lines[5], "Normalised 600-2010");
+    EXPECT_EQ(lines[7 + cyr(1) + 5], "Normalised 600-2008");
+    const auto v = climtest::numbers(lines[7 + 100]);
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_EQ(v[0], cfy(1) + 100);
+    EXPECT_NEAR(v[2], crn(101, 1), 5e-4);
+    EXPECT_NEAR(v[3], crn(101, 3), 5e-4);
+    EXPECT_NEAR(v[4], crn(101, 22), 5e-4);
+    EXPECT_NEAR(v[5], crn(101, 24), 5e-4);
+    EXPECT_NEAR(v[6], crn(101, 21), 5e-4);
+    const std::size_t clim = 7 + cyr(1) + 7 + cyr(7);
+    EXPECT_EQ(lines[clim], "Mean July");
+    EXPECT_EQ(lines[clim + 1], "Mean April-August");
+    EXPECT_EQ(lines[clim + 2], fixtures::fmt("  1990-999.000%8.3f", met(1, 2)));
+    EXPECT_EQ(lines[clim + 4], fixtures::fmt("  1992%8.3f%8.3f", met(1, 1), met(3, 2)));
+    EXPECT_EQ(lines[clim + 7], fixtures::fmt("  1995%8.3f-999.000", met(4, 1)));
+    EXPECT_EQ(lines.back().substr(0, 6), "  2008");
+}
+
+// Six panels; panel f at the April to August years; "Save this plot"; a missing climate file
+// ends the study with nothing drawn.
+TEST_F(Abisko, SixPanelsAndAMissingFile) {
+    write_trees();
+    write_climate();
+    gfx::test::click(2800, 50);
+    vantle::vantlev(57, 3);
+    struct Where {
+        const char* text;
+        int x, y, colour;
+    };
+    const Where where[] = {
+        {"2 RCS Chronologies", 250, 105, 15},
+        {"2 Standard Errors", 1800, 105, 15},
+        {"Normalised 1913-2008", 250, 740, 15},
+        {"Normalised 600-2008", 250, 1020, 15},
+        {"July Temp", 340, 1330, 9},
+        {"April-August Temp", 1440, 1330, 9},
+    };
+    for (const Where& w : where) {
+        const auto* t = gfx::test::find_text(w.text);
+        ASSERT_NE(t, nullptr) << w.text;
+        EXPECT_EQ(t->x, w.x) << w.text;
+        EXPECT_EQ(t->y, w.y) << w.text;
+        EXPECT_EQ(t->colour, w.colour) << w.text;
+    }
+    EXPECT_EQ(gfx::test::texts_with("MXD Chronology").size(), 4u);
+    // Panel f starts at its own first year: the April to August line begins at its left edge.
+    bool starts = false;
+    for (const auto& l : gfx::test::lines())
+        starts |= l.colour == 9 && l.width == 1 && l.y1 > 1370 && std::abs(l.x1 - 1340.0) < 0.5 &&
+                  std::abs(l.x2 - (1340.0 + 1050.0 / 18.0)) < 0.5; // 1990 to 1991
+    EXPECT_TRUE(starts);
+    int bands = 0;
+    for (const auto& l : gfx::test::lines())
+        bands += l.colour == 7 && l.width == 4;
+    int expect = 0;
+    for (int s : {1, 7})
+        for (int r = 1; r <= cyr(s); ++r)
+            expect += okc(r, s) == 1 && cfy(s) + r - 1 <= 2008;
+    EXPECT_EQ(bands, expect);
+
+    gfx::test::click(2800, 50);
+    vantle::vantlev(2, 57);
+    gfx::test::click(2800, 50);
+    vantle::vantlev(2, 4);
+    EXPECT_GT(climtest::fs::file_size("vantle/irv57.eps"), 2 * climtest::fs::file_size("vantle/irv04.eps"));
+
+    climtest::fs::remove(torn("supp/abisko.dat"));
+    climtest::fs::remove("S20.col");
+    answer(2);
+    EXPECT_FALSE(vantle::vantle5());
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{"'../../raw/torn/supp/abisko.dat' - Does not exist",
+                                        "Tornetrask data missing - study ended"}));
+    EXPECT_FALSE(exists("S20.col"));
+    gfx::erase();
+    vantle::vantle5d();
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "figures/tornetrask/botten.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "figures/tornetrask/vantle.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/torn_climate.h"
+
+namespace {
+
+using namespace detdata;
+using climtest::fs::exists;
+
+class Botten : public climtest::TornTree {
+  protected:
+    // Bottenviken 1990-2000 in tenths: month m of year y holds 30 + 10 m + (y - 1990), that is
+    // 3 + m + (y - 1990) / 10 degrees. May 1990 missing (May starts 1991), August 2000 missing
+    // (August ends 1999), 1995 without any of May to August, 1997 with July alone.
+    static void write_climate() {
+        climtest::write_met(torn("supp/BottenT.dat"), 1990, 2000, [](int y, int m) {
+            if ((y == 1990 && m == 5) || (y == 2000 && m == 8) || (y == 1995 && m >= 5 && m <= 8) ||
+                (y == 1997 && m >= 5 && m <= 8 && m != 7))
+                return -999.0;
+            return 30.0 + 10.0 * m + (y - 1990);
+        });
+    }
+    static void write_trees() {
+        climtest::write_trees(torn("alltrw.raw"), 10, 1940, 60, 15, 31, false);
+        climtest::write_trees(torn("S88G1112A.mxd"), 10, 1945, 60, 12, 32, true);
+    }
+};
+
+// Three identical flat series a file (too few for a spread): index 1.0 everywhere, so the
+// reconstructions are slope + intercept, bands of width 0 at the mean, a flat low pass.
+TEST_F(Botten, IndexOneGivesTheCalibrationConstants) {
+    std::string trw, mxd;
+    for (int i = 0; i < 3; ++i) {
+        trw += fixtures::tucson("W" + std::to_string(i), 1950, std::vector<int>(40, 150), 999);
+        mxd += fixtures::tucson("D" + std::to_string(i), 1960, std::vector<int>(40, 600), -9999);
+    }
+    fixtures::write_file(torn("alltrw.raw"), trw);
+    fixtures::write_file(torn("S88G1112A.mxd"), mxd);
+    write_climate();
+    ASSERT_TRUE(vantle::botten());
+    for (const auto& [s, value] : {std::pair{1, 9.91226}, std::pair{4, 9.96272}}) {
+        ASSERT_EQ(cyr(s), 40);
+        for (int r = 1; r <= 40; ++r) {
+            EXPECT_NEAR(crn(r, s), value, 1e-9) << s << " " << r;
+            EXPECT_NEAR(crn(r, s + 1), value, 1e-9);
+            EXPECT_NEAR(crn(r, s + 2), value, 1e-9);
+            EXPECT_NEAR(crn(r, s == 1 ? 7 : 8), value, 1e-9);
+        }
+    }
+}
+
+// The seasonal series hand-worked, the table's blocks, the RMS errors against a computation
+// here, and bands symmetric about the long-term mean two standard errors (from the indices) wide.
+TEST_F(Botten, SeasonalSeriesBandsAndTable) {
+    write_trees();
+    write_climate();
+    ASSERT_TRUE(vantle::botten());
+    EXPECT_EQ(core::rtrim(mnam(1)), "May-August Temp");
+    EXPECT_EQ(mfy(1), 1990);
+    EXPECT_EQ(mly(1), 2000);
+    EXPECT_EQ(myr(1), 11);
+    const std::vector<double> season = {10.0, 9.6, 9.7, 9.8, 9.9, -999.0, 10.1, 10.7, 10.3, 10.4, 10.0};
+    for (int r = 1; r <= 11; ++r) {
+        EXPECT_NEAR(met(r, 1), season[r - 1], 1e-9) << r;
+        EXPECT_EQ(okm(r, 1), r == 6 ? 0 : 1) << r;
+    }
+
+    // Bands: centre the mean of the reconstruction, half-width 2 a SE; the store holds the
+    // density series, whose spread is the indices' standard deviation itself.
+    for (int s : {1, 4}) {
+        double m = 0.0;
+        for (int r = 1; r <= cyr(s); ++r)
+            m += crn(r, s) / cyr(s);
+        for (int r = 1; r <= cyr(s); ++r)
+            EXPECT_NEAR((crn(r, s + 1) + crn(r, s + 2)) / 2.0, m, 1e-9) << s << " " << r;
+    }
+    const std::vector<double> sd = climtest::index_sd(4);
+    for (int r = 1; r <= cyr(4); ++r)
+        EXPECT_NEAR((crn(r, 5) - crn(r, 6)) / 2.0, 2.0 * vantle::kMxdSlope * sd[r] / std::sqrt(num(r, 4)),
+                    1e-9);
+
+    // RMS errors over the ten years with a seasonal value.
+    auto rms = [&](int s) {
+        double q = 0.0;
+        for (int r = 1; r <= 11; ++r)
+            if (r != 6) {
+                const double d = season[r - 1] - crn(1989 + r - cfy(s) + 1, s);
+                q += d * d;
+            }
+        return std::sqrt(q / 10.0);
+    };
+    const auto lines = testsupport::lines_of("Fig5.col");
+    ASSERT_EQ(lines.size(), 5u + cyr(1) + 5u + cyr(4) + 1u + 11u + 1u);
+    EXPECT_EQ(lines[0], "TRW 650 Trees");
+    EXPECT_EQ(lines[3], "TRW 2 Standard Errors");
+    const std::size_t mxd = 5 + cyr(1);
+    EXPECT_EQ(lines[mxd], "MXD 130 Trees");
+    EXPECT_EQ(lines[mxd + 4], "MXD 10-year Low Pass");
+    for (int r = 1; r <= cyr(4); ++r) {
+        const auto v = climtest::numbers(lines[mxd + 4 + r]);
+        ASSERT_EQ(v.size(), 5u);
+        EXPECT_EQ(v[0], cfy(4) + r - 1);
+        EXPECT_NEAR(v[2], crn(r, 4), 5e-4);
+        EXPECT_NEAR(v[3], 2.0 * vantle::kMxdSlope * sd[r] / std::sqrt(num(r, 4)), 5e-4);
+        EXPECT_NEAR(v[4], crn(r, 8), 5e-4);
+    }
+    const std::size_t bot = mxd + 5 + cyr(4);
+    EXPECT_EQ(lines[bot], "Bottenviken, Mean May to August");
+    EXPECT_EQ(lines[bot + 1], "  1990  10.000");
+    EXPECT_EQ(lines[bot + 6], "  1995-999.000");
+    const std::string last = fixtures::fmt("RMSerror MXD=%8.3f  TRW=%8.3f", rms(4), rms(1));
+    EXPECT_EQ(lines.back(), last);
+    EXPECT_NEAR(vantle::rms_error(4), rms(4), 1e-12);
+    EXPECT_NEAR(vantle::rms_error(1), rms(1), 1e-12);
+}
+
+// The figure from its own first years (after 500) to 2010 at most; panel d breaks at 1995; "Save this plot".
+TEST_F(Botten, FivePanels) {
+    write_trees();
+    write_climate();
+    gfx::test::click(2800, 50);
+    vantle::vantlev(65, 3);
+    int bands = 0;
+    for (const auto& l : gfx::test::lines())
+        bands += l.colour == 7 && l.width == 4;
+    int expect = 0;
+    for (int s : {1, 4})
+        for (int r = 1; r <= cyr(s); ++r)
+            expect += cfy(s) + r - 1 <= 2010;
+    ASSERT_GT(cly(4), 2010);
+    EXPECT_EQ(bands, expect);
+    struct Where {
+        const char* text;
+        int x, y, colour;
+    };
+    const Where where[] = {
+        {"Two RCS Curve Chronologies", 250, 105, 15},
+        {"2.0 Standard Errors", 1800, 105, 15},
+        {"10-year Low-pass Filtered", 250, 860, 15},
+    };
+    for (const Where& w : where) {
+        const auto* t = gfx::test::find_text(w.text);
+        ASSERT_NE(t, nullptr) << w.text;
+        EXPECT_EQ(t->x, w.x) << w.text;
+        EXPECT_EQ(t->y, w.y) << w.text;
+        EXPECT_EQ(t->colour, w.colour) << w.text;
+    }
+    EXPECT_EQ(gfx::test::texts_with("May-August Temp").size(), 2u);
+    EXPECT_EQ(gfx::test::texts_with("TRW Chronology").size(), 3u);
+    // Panel d: the seasonal series in colour 15 and width 1 between x 200 and 1240: eight
+    // segments, none touching 1995.
+    const double x1995 = 200.0 + 5.0 * 1040.0 / 10.0;
+    int segments = 0;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 15 && l.width == 1 && l.y1 > 1330 && l.y1 < 1660 && l.x1 < 1240 && l.x1 != l.x2 &&
+            l.y1 != l.y2) {
+            ++segments;
+            EXPECT_GT(std::abs(l.x1 - x1995), 1.0);
+            EXPECT_GT(std::abs(l.x2 - x1995), 1.0);
+        }
+    EXPECT_EQ(segments, 8);
+
+    gfx::test::click(2800, 50);
+    vantle::vantlev(2, 65);
+    gfx::test::click(2800, 50);
+    vantle::vantlev(2, 4);
+    EXPECT_GT(climtest::fs::file_size("vantle/irv65.eps"), 2 * climtest::fs::file_size("vantle/irv04.eps"));
+}
+
+// A missing climate file ends the study after the reader's message: no table, no figure.
+TEST_F(Botten, MissingClimateFileEndsTheStudy) {
+    write_trees();
+    answer(2);
+    EXPECT_FALSE(vantle::botten());
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{"'../../raw/torn/supp/BottenT.dat' - Does not exist",
+                                        "Tornetrask data missing - study ended"}));
+    EXPECT_FALSE(exists("Fig5.col"));
+    gfx::erase();
+    vantle::bottend();
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
+} // namespace

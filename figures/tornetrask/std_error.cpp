@@ -1,0 +1,186 @@
+#include "figures/tornetrask/std_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "figures/common/panel.h"
+#include "figures/common/study.h"
+#include "platform/gfx.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/graph.h"
+
+namespace vantle {
+
+namespace {
+
+using namespace detdata;
+
+const char* const kFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0812.raw",
+                              "../../raw/torn/S88G1112A.mxd"};
+const char* const kLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
+
+core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
+
+// Spread and standard error of every row of slot s from the detrending just run; ratio: the
+// spread is taken relative to the chronology's value (ring widths).
+void errors(int s, bool ratio) {
+    for (int r = 1; r <= cyr(s); ++r) {
+        double spread = 0.0, se = 0.0;
+        if (num(r, s) > 0) {
+            spread = xcsd(r, 12);
+            if (ratio)
+                spread = crn(r, s) != 0.0 ? spread / crn(r, s) : 0.0;
+            se = spread / std::sqrt(static_cast<double>(num(r, s)));
+        }
+        crn(r, s + 1) = spread;
+        crn(r, s + 2) = se;
+    }
+}
+
+// Mean and sample standard deviation of the present rows of slot s; false for fewer than two
+// rows or no spread.
+bool mean_sd(int s, double& m, double& d) {
+    double sum = 0.0, q = 0.0;
+    int n = 0;
+    for (int r = 1; r <= cyr(s); ++r)
+        if (okc(r, s) == 1) {
+            sum += crn(r, s);
+            ++n;
+        }
+    if (n < 2)
+        return false;
+    m = sum / n;
+    for (int r = 1; r <= cyr(s); ++r)
+        if (okc(r, s) == 1)
+            q += (crn(r, s) - m) * (crn(r, s) - m);
+    d = std::sqrt(q / (n - 1));
+    return d > 0.0 && std::isfinite(d);
+}
+
+std::string row(int year, int count, double a, double b, double c) {
+    using core::Ovf;
+    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
+           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
+           core::fmt_f(c, 8, 3, Ovf::stars);
+}
+
+void write_table() {
+    const std::string name = core::rtrim(wnam(30));
+    stand::OutFile out;
+    if (!study::open_table(out, name))
+        return;
+    if (!study::put(out, name, "  Year Count  Zscore  StdDev   Error"))
+        return;
+    for (int k = 1; k <= 3; ++k) {
+        const int s = 3 * k - 2;
+        if (!study::put(out, name, core::cut(wnam(20 + k), 20)))
+            return;
+        if (!tcomp_done[static_cast<std::size_t>(k)])
+            continue;
+        for (int r = 1; r <= cyr(s); ++r)
+            if (!study::put(out, name,
+                            row(cfy(s) + r - 1, num(r, s), crn(r, s), crn(r, s + 1), crn(r, s + 2))))
+                return;
+    }
+    out.close("Close", name);
+}
+
+} // namespace
+
+void tcompx() {
+    for (int k = 1; k <= 3; ++k) {
+        study::set_path(k, kFiles[k - 1]);
+        study::set_label(20 + k, kLabels[k - 1]);
+    }
+}
+
+bool tcompc(int variant) {
+    tcomp_ready = false;
+    tcomp_done.fill(false);
+    tcompx();
+    const bool one = variant == 1;
+    study::rcs_options(one ? 1 : 2, true);
+    study::set_path(40, one ? "One-curve RCS Chronologies" : "Two-curve RCS Chronologies");
+    study::set_label(30, one ? "S15.col" : "S16.col");
+
+    for (int k = 1; k <= 3; ++k) {
+        const int s = 3 * k - 2;
+        if (!study::read_group({cnam(k)}))
+            return false;
+        study::detrend_into(s);
+        errors(s, k < 3);
+        double m = 0.0, d = 0.0;
+        const bool ok = mean_sd(s, m, d);
+        for (int r = 1; r <= cyr(s); ++r) {
+            if (okc(r, s) != 1) {
+                crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = 0.0;
+            } else if (ok) {
+                crn(r, s) = (crn(r, s) - m) / d;
+                crn(r, s + 1) /= d;
+                crn(r, s + 2) = 2.0 * crn(r, s + 2) / d;
+            }
+        }
+        if (!ok)
+            stand::out_err(core::rtrim(wnam(20 + k)) + " - fewer than 2 years or no spread, not z-scored");
+        tcomp_done[static_cast<std::size_t>(k)] = ok;
+    }
+    write_table();
+    tcomp_ready = true;
+    return true;
+}
+
+void tcompcd() {
+    if (!tcomp_ready)
+        return;
+    grl = 200;
+    grr = 2800;
+    grt = 150;
+    grb = 425;
+    gfx::name("", "X");
+    gfx::labels("NONE", "X");
+    gfx::ticks(0, "Y");
+    gfx::name("z-score", "Y");
+    for (int k = 1; k <= 3; ++k) {
+        const int s = 3 * k - 2;
+        if (k == 3) {
+            gfx::name("Calendar Year", "X");
+            gfx::labels("FLOAT", "X");
+        }
+        crcsutil::zibbox(400, 2010, -2.9, 2.9);
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::linwid(4);
+        gfx::height(22);
+        gfx::setclr(7);
+        int from = 0, to = 0;
+        if (tcomp_done[static_cast<std::size_t>(k)] && study::rows_in(cfy(s), cyr(s), 400, 2010, from, to)) {
+            core::Vec1<double> low(to);
+            for (int r = from; r <= to; ++r)
+                low(r) = -crn(r, s + 2);
+            const core::Span1<const int> ok(okc.column(s), kYearCap);
+            study::error_band(cfy(s), from, to, col(s + 2), low, ok);
+            gfx::linwid(1);
+            gfx::setclr(15);
+            study::rows_line(cfy(s), from, to, col(s), ok);
+        }
+        gfx::linwid(1);
+        gfx::setclr(15);
+        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grt + 30);
+        if (k == 1) {
+            gfx::messag(core::pad(cnam(40), 60), grl + 200, grt - 45);
+            gfx::messag("2 Standard Errors", grl + 1400, grt - 45);
+        }
+        gfx::endgrf();
+        gfx::linwid(1);
+        grt += 280;
+        grb += 280;
+    }
+    gfx::ticks(5, "Y");
+}
+
+} // namespace vantle
