@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "reports/adjust.h"
 #include "reports/batch.h"
+#include "reports/eps_report.h"
 #include "reports/listings.h"
 #include "reports/mean_tree.h"
 #include "reports/missing.h"
@@ -78,6 +79,8 @@ const std::vector<Binding> kBindings = {
     {22, [](int) { all_sites(); }, 0, nullptr},
     {29, adjust_mxd, 1, adjust_mxdd},
     {30, adjust_mxd, 2, adjust_mxdd},
+    {26, eps_prep, 1, eps_prep2d, true},
+    {27, eps_prep, 2, eps_prep2d, true},
 };
 
 const Binding* bound(int entry) {

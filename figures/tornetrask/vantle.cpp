@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/eps.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -77,6 +78,10 @@ struct Binding {
 };
 const std::vector<Binding> kBindings = {
     // Running RBar and EPS.
+    {23, eps_vantl, 1, [](int) { eps_vantld(); }, 0},
+    {24, eps_vantl, 2, [](int) { eps_vantld(); }, 0},
+    {25, eps_vantl, 3, [](int) { eps_vantld(); }, 0},
+    {26, eps_vantl, 4, [](int) { eps_vantld(); }, 0},
 
     // Cohort adjustment, cohort and site comparisons.
 
