@@ -47,7 +47,8 @@ class EpsStudy : public ::testing::Test {
     static void gs_renders(const std::string& f) {
         ASSERT_TRUE(fs::exists(f)) << f;
         if (std::system("command -v gs >/dev/null 2>&1") == 0) {
-            const std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + f + " >gs.out 2>&1";
+            const std::string cmd =
+                "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + f + " >gs.out 2>&1";
             EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
         }
     }
@@ -80,8 +81,8 @@ TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
     for (int j = 29; j <= 36; ++j) {
         // The 3-series year 1930 keeps its row in the study.
         EXPECT_EQ(lines[static_cast<std::size_t>(j - 27)],
-                  fmt("%6d%6d%6d%6d%8.2f%8.2f%7.2f%7.2f%7.2f%7.2f", 1899 + j, num(j, 1), num(j, 8), num(j, 11),
-                      crn(j, 8), crn(j, 11), crn(j, 16), crn(j, 17), crn(j, 18), crn(j, 19)));
+                  fmt("%6d%6d%6d%6d%8.2f%8.2f%7.2f%7.2f%7.2f%7.2f", 1899 + j, num(j, 1), num(j, 8),
+                      num(j, 11), crn(j, 8), crn(j, 11), crn(j, 16), crn(j, 17), crn(j, 18), crn(j, 19)));
         EXPECT_GT(num(j, 8), 0);
     }
     EXPECT_EQ(lines[10], "");
