@@ -59,11 +59,16 @@ TEST_F(EpsReport, Entry26ReportAndFigure) {
     EXPECT_EQ(l[1], "");
     EXPECT_EQ(l[2], "Chronology 1900 1959  >4 Range 1903 1959RBar Range  fy  1928 1935");
     const std::vector<std::string> legend = {
-        "Scnt    = Count for Rbar of Spline", "Rcnt    = Count for Rbar of RCS",
-        "sp RBar = Rbar of 50-year Spline",   "RC RBar = Rbar of RCS",
-        "sp EPS  = EPS for 50-year Spline",   "RC EPS  = EPS for RCS",
-        "efEPS   = Effective EPS for RCS",    "aefEPS  = Adjusted effective EPS for RCS",
-        "",                                   "  Year Count  Scnt  Rcnt sp RBar RC RBar sp EPS RC EPS  efECS aefEPS"};
+        "Scnt    = Count for Rbar of Spline",
+        "Rcnt    = Count for Rbar of RCS",
+        "sp RBar = Rbar of 50-year Spline",
+        "RC RBar = Rbar of RCS",
+        "sp EPS  = EPS for 50-year Spline",
+        "RC EPS  = EPS for RCS",
+        "efEPS   = Effective EPS for RCS",
+        "aefEPS  = Adjusted effective EPS for RCS",
+        "",
+        "  Year Count  Scnt  Rcnt sp RBar RC RBar sp EPS RC EPS  efECS aefEPS"};
     EXPECT_EQ(std::vector<std::string>(l.begin() + 3, l.begin() + 13), legend);
     // Centres 1928 to 1935 but 1930, which has 3 series.
     std::size_t k = 13;
@@ -73,22 +78,23 @@ TEST_F(EpsReport, Entry26ReportAndFigure) {
             continue;
         }
         EXPECT_EQ(okc(j, 8), 1);
-        EXPECT_EQ(l[k++], fmt("%6d%6d%6d%6d%8.2f%8.2f%7.2f%7.2f%7.2f%7.2f", 1899 + j, num(j, 1), num(j, 8),
-                              num(j, 11), crn(j, 8), crn(j, 11), crn(j, 16), crn(j, 17), crn(j, 18), crn(j, 19)));
+        EXPECT_EQ(l[k++],
+                  fmt("%6d%6d%6d%6d%8.2f%8.2f%7.2f%7.2f%7.2f%7.2f", 1899 + j, num(j, 1), num(j, 8),
+                      num(j, 11), crn(j, 8), crn(j, 11), crn(j, 16), crn(j, 17), crn(j, 18), crn(j, 19)));
     }
     const std::vector<std::string> second = {" ",
-                                              "CRN    = RCS chronology indices",
-                                              "Rdev   = RCS standard deviation",
-                                              "ScRdev = RCS scaled standard deviation",
-                                              "SCRN   = Spline chronology indices",
-                                              "Sdev   = Spline standard deviation",
-                                              "ScSdev = Spline scaled standard deviation",
-                                              "Year Count     CRN    Rdev  ScRdev    SCRN    SDev  ScSdev"};
+                                             "CRN    = RCS chronology indices",
+                                             "Rdev   = RCS standard deviation",
+                                             "ScRdev = RCS scaled standard deviation",
+                                             "SCRN   = Spline chronology indices",
+                                             "Sdev   = Spline standard deviation",
+                                             "ScSdev = Spline scaled standard deviation",
+                                             "Year Count     CRN    Rdev  ScRdev    SCRN    SDev  ScSdev"};
     EXPECT_EQ(std::vector<std::string>(l.begin() + 20, l.begin() + 28), second);
     for (int i = 1; i <= 60; ++i)
         EXPECT_EQ(l[static_cast<std::size_t>(27 + i)],
-                  fmt("%5d%5d%8.4f%8.4f%8.4f%8.4f%8.4f%8.4f", 1899 + i, num(i, 1), crn(i, 1), crn(i, 2), crn(i, 3),
-                      crn(i, 4), crn(i, 5), crn(i, 6)));
+                  fmt("%5d%5d%8.4f%8.4f%8.4f%8.4f%8.4f%8.4f", 1899 + i, num(i, 1), crn(i, 1), crn(i, 2),
+                      crn(i, 3), crn(i, 4), crn(i, 5), crn(i, 6)));
 
     // The figure: titles and the gap-masked curves; then saved again.
     EXPECT_NE(gfx::test::find_text("S88G08.mxd"), nullptr);
@@ -98,7 +104,9 @@ TEST_F(EpsReport, Entry26ReportAndFigure) {
     rfigs::rf_plot(2, 26);
     ASSERT_TRUE(fs::exists("rfigs/rfig26.eps"));
     if (std::system("command -v gs >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig26.eps >gs.out 2>&1"), 0);
+        EXPECT_EQ(
+            std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig26.eps >gs.out 2>&1"),
+            0);
     }
 }
 

@@ -85,8 +85,7 @@ EpsSpan eps_windows(int w, EpsMode mode) {
     cly(2) = sp.c2;
     cyr(2) = std::max(0, sp.c2 - sp.c1 + 1);
 
-    std::vector<int> cover;
-    cover.reserve(static_cast<std::size_t>(nc));
+    core::Vec1<int> cover(std::max(nc, 1));
     core::Vec1<int> mask(std::max(w, 1));
     for (int j = sp.c1; j <= sp.c2; ++j) {
         if (mode == EpsMode::Report && okc(j, 2) != 1)
@@ -94,18 +93,18 @@ EpsSpan eps_windows(int w, EpsMode mode) {
         const int s = j - w / 2, e = s + w - 1;
         const int y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
         // The series covering the whole window, then every pair of them.
-        cover.clear();
+        int nco = 0;
         for (int a = 1; a <= nc; ++a)
             if (fy(a) <= y1 && ly(a) >= y2)
-                cover.push_back(a);
+                cover(++nco) = a;
         double ssum = 0.0, rsum = 0.0;
         int scnt = 0, rcnt = 0;
-        for (std::size_t ia = 0; ia < cover.size(); ++ia) {
-            const int a = cover[ia];
+        for (int ia = 1; ia <= nco; ++ia) {
+            const int a = cover(ia);
             const int pa = ad(a) + (y1 - fy(a));
             const core::Span1<const double> sa(dx, pa, w), ra(eps_rcs, pa, w);
-            for (std::size_t ib = ia + 1; ib < cover.size(); ++ib) {
-                const int b = cover[ib];
+            for (int ib = ia + 1; ib <= nco; ++ib) {
+                const int b = cover(ib);
                 const int pb = ad(b) + (y1 - fy(b));
                 for (int k = 1; k <= w; ++k)
                     mask(k) = xok(pa + k - 1) == 1 && xok(pb + k - 1) == 1 ? 1 : 0;
