@@ -38,7 +38,8 @@ std::string tucson_set(int n, unsigned seed) {
         for (int k = 1; k <= l; ++k) {
             const int y = first + k - 1;
             const double sig = 0.2 * std::sin(y * 0.37) + 0.1 * std::sin(y * 0.05);
-            v.push_back(static_cast<int>(1000 * (1.2 * std::exp(-k / 60.0) + 0.4) * (1 + sig) * (1 + noise(g))));
+            v.push_back(
+                static_cast<int>(1000 * (1.2 * std::exp(-k / 60.0) + 0.4) * (1 + sig) * (1 + noise(g))));
             if (v.back() < 1)
                 v.back() = 1;
         }

@@ -1,7 +1,5 @@
 #include "reports/rfigs.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,30 +88,6 @@ const Binding* bound(int entry) {
     return nullptr;
 }
 
-// The EPS file of entry n: "rfigs/rfig" and n in two digits.
-std::string eps_name(int n) {
-    std::string name = detdata::figm;
-    if (n > 9)
-        core::put(name, 11, core::fmt_i(n, 2) + ".eps");
-    else if (n > 0)
-        core::put(name, 12, core::fmt_i(n, 1) + ".eps");
-    return core::rtrim(name);
-}
-
-// Whether the file can be written (a missing folder cannot): else the Open error box.
-bool can_write(const std::string& name) {
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "a");
-    if (f == nullptr) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open", name);
-        return false;
-    }
-    std::fclose(f);
-    detdata::ios = 0;
-    return true;
-}
-
 // Shows button 272 and waits for a click on it, at most 50 clicks.
 void wait_continue() {
     detdata::b(kContinue).on = 1;
@@ -142,7 +116,7 @@ void rf_plot(int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
-        if (can_write(eps_name(prev))) {
+        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
             crcsutil::open_ps(prev, 11);
             if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
                 b->draw();

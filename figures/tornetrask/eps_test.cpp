@@ -126,6 +126,16 @@ TEST_F(EpsStudy, MissingSetEndsTheStudy) {
     gs_renders("vantle/irv24.eps");
 }
 
+TEST_F(EpsStudy, SaveWithoutTheVantleFolder) {
+    fs::remove_all("vantle");
+    gfx::test::click(100, 2000); // the error box
+    cont();
+    vantle::vantlev(2, 23);
+    EXPECT_EQ(gfx::test::texts_with("Openvantle/irv23.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("vantle"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
 TEST_F(EpsStudy, NoYearOfFourSeries) {
     fixtures::write_file("../../raw/torn/S88G0812.raw",
                          testsupport::eps_series({1900, 1902, 1904}, {60, 58, 56}));

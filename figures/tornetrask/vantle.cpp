@@ -126,10 +126,12 @@ void vantlev(int n, int prev) {
     gfx::erase();
     if (n == 2) {
         detdata::figm = core::pad("vantle/irv0", 16);
-        crcsutil::open_ps(prev, 11);
-        if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
-            b->draw(b->draw_arg);
-        crcsutil::plot_psend();
+        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
+            crcsutil::open_ps(prev, 11);
+            if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
+                b->draw(b->draw_arg);
+            crcsutil::plot_psend();
+        }
     } else if (const Binding* b = bound(n)) {
         if (b->study != nullptr)
             b->study(b->study_arg);
