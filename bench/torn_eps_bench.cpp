@@ -43,7 +43,9 @@ std::string tucson_set(int n, unsigned seed) {
             if (v.back() < 1)
                 v.back() = 1;
         }
-        text += fixtures::tucson("T" + std::to_string(i), first, v, -9999);
+        std::string name = "T";
+        name += std::to_string(i);
+        text += fixtures::tucson(name, first, v, -9999);
     }
     return text;
 }

@@ -1,7 +1,11 @@
 #include "utils/running_eps.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/fields.h"
@@ -63,6 +67,100 @@ void eps_detrend(int w, EpsMode mode) {
     spread(4, m, mode);
 }
 
+namespace {
+
+// Scratch of one worker: covering series, their "all rings present" flags, the pair mask.
+struct Scratch {
+    core::Vec1<int> cover, full, mask, ones;
+    Scratch(int n, int w)
+        : cover(std::max(n, 1)), full(std::max(n, 1)), mask(std::max(w, 1)), ones(std::max(w, 1)) {
+        for (int k = 1; k <= ones.size(); ++k)
+            ones(k) = 1;
+    }
+};
+
+// Window centre j (position in slot 1): slots 8 to 19 and the pair counts at row j only.
+void centre(int j, int w, EpsMode mode, Scratch& sc) {
+    core::Vec1<int>& cover = sc.cover;
+    core::Vec1<int>& full = sc.full;
+    core::Vec1<int>& mask = sc.mask;
+    const core::Vec1<int>& ones = sc.ones;
+    const int s = j - w / 2, e = s + w - 1;
+    const int y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
+    // The series covering the whole window, whether each has all its rings there, then every
+    // pair of them.
+    int nco = 0;
+    for (int a = 1; a <= nc; ++a)
+        if (fy(a) <= y1 && ly(a) >= y2) {
+            cover(++nco) = a;
+            const int pa = ad(a) + (y1 - fy(a));
+            int present = 0;
+            for (int k = 0; k < w; ++k)
+                present += xok(pa + k) == 1;
+            full(nco) = present == w;
+        }
+    double ssum = 0.0, rsum = 0.0;
+    int scnt = 0, rcnt = 0;
+    for (int ia = 1; ia <= nco; ++ia) {
+        const int a = cover(ia);
+        const int pa = ad(a) + (y1 - fy(a));
+        const core::Span1<const double> sa(dx, pa, w), ra(eps_rcs, pa, w);
+        const bool afull = full(ia) == 1;
+        for (int ib = ia + 1; ib <= nco; ++ib) {
+            const int b = cover(ib);
+            const int pb = ad(b) + (y1 - fy(b));
+            if (!afull || full(ib) != 1)
+                for (int k = 1; k <= w; ++k)
+                    mask(k) = xok(pa + k - 1) == 1 && xok(pb + k - 1) == 1 ? 1 : 0;
+            const core::Vec1<int>& both = afull && full(ib) == 1 ? ones : mask;
+            double r = 0.0;
+            int valid = 0;
+            stand::covmiss(sa, core::Span1<const double>(dx, pb, w), both, w, r, valid);
+            if (valid != 1)
+                continue;
+            ssum += r;
+            ++scnt;
+            stand::covmiss(ra, core::Span1<const double>(eps_rcs, pb, w), both, w, r, valid);
+            if (valid == 1) {
+                rsum += r;
+                ++rcnt;
+            }
+        }
+    }
+    crn(j, 8) = ssum / std::max(scnt, 1);
+    num(j, 8) = scnt;
+    crn(j, 11) = rsum / std::max(rcnt, 1);
+    num(j, 11) = rcnt;
+
+    // Window means of the standard deviations and their ratios to the chronology.
+    double s5 = 0.0, s6 = 0.0, s2 = 0.0, s3 = 0.0;
+    int flagged = 0;
+    for (int i = s; i <= e; ++i) {
+        s5 += crn(i, 5);
+        s6 += crn(i, 6);
+        s2 += crn(i, 2);
+        s3 += crn(i, 3);
+        flagged += okc(i, 2) == 1 ? 1 : 0;
+    }
+    const double div = mode == EpsMode::Report ? flagged : w;
+    crn(j, 9) = ratio(s5, div);
+    crn(j, 10) = ratio(s6, div);
+    crn(j, 12) = ratio(s2, div);
+    crn(j, 13) = ratio(s3, div);
+    crn(j, 14) = ratio(crn(j, 12), crn(j, 9));
+    crn(j, 15) = ratio(crn(j, 13), crn(j, 10));
+
+    const double n = num(j, 1);
+    const double n1 = ratio(n, crn(j, 14) * crn(j, 14));
+    const double n2 = ratio(n, crn(j, 15) * crn(j, 15));
+    crn(j, 16) = eps_value(crn(j, 8), n);
+    crn(j, 17) = eps_value(crn(j, 11), n);
+    crn(j, 18) = eps_value(crn(j, 11), n1);
+    crn(j, 19) = eps_value(crn(j, 11), n2);
+}
+
+} // namespace
+
 EpsSpan eps_windows(int w, EpsMode mode) {
     const int m = cyr(1);
     EpsSpan sp;
@@ -85,74 +183,41 @@ EpsSpan eps_windows(int w, EpsMode mode) {
     cly(2) = sp.c2;
     cyr(2) = std::max(0, sp.c2 - sp.c1 + 1);
 
-    core::Vec1<int> cover(std::max(nc, 1));
-    core::Vec1<int> mask(std::max(w, 1));
-    for (int j = sp.c1; j <= sp.c2; ++j) {
-        if (mode == EpsMode::Report && okc(j, 2) != 1)
-            continue;
-        const int s = j - w / 2, e = s + w - 1;
-        const int y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
-        // The series covering the whole window, then every pair of them.
-        int nco = 0;
-        for (int a = 1; a <= nc; ++a)
-            if (fy(a) <= y1 && ly(a) >= y2)
-                cover(++nco) = a;
-        double ssum = 0.0, rsum = 0.0;
-        int scnt = 0, rcnt = 0;
-        for (int ia = 1; ia <= nco; ++ia) {
-            const int a = cover(ia);
-            const int pa = ad(a) + (y1 - fy(a));
-            const core::Span1<const double> sa(dx, pa, w), ra(eps_rcs, pa, w);
-            for (int ib = ia + 1; ib <= nco; ++ib) {
-                const int b = cover(ib);
-                const int pb = ad(b) + (y1 - fy(b));
-                for (int k = 1; k <= w; ++k)
-                    mask(k) = xok(pa + k - 1) == 1 && xok(pb + k - 1) == 1 ? 1 : 0;
-                double r = 0.0;
-                int valid = 0;
-                stand::covmiss(sa, core::Span1<const double>(dx, pb, w), mask, w, r, valid);
-                if (valid != 1)
-                    continue;
-                ssum += r;
-                ++scnt;
-                stand::covmiss(ra, core::Span1<const double>(eps_rcs, pb, w), mask, w, r, valid);
-                if (valid == 1) {
-                    rsum += r;
-                    ++rcnt;
-                }
-            }
+    // Each centre writes its own row only; large sets share the centres among threads, with
+    // the same sums in the same order as one thread would form.
+    const int centres = std::max(0, sp.c2 - sp.c1 + 1);
+    const long long work = static_cast<long long>(centres) * nc * nc;
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int nthreads = work >= 1000000LL ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    std::atomic<int> next{sp.c1};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex lock;
+    auto share = [&] {
+        try {
+            Scratch sc(nc, w);
+            for (int j = next++; j <= sp.c2 && !failed; j = next++)
+                if (mode == EpsMode::Study || okc(j, 2) == 1)
+                    centre(j, w, mode, sc);
+        } catch (...) {
+            const std::lock_guard<std::mutex> g(lock);
+            if (!error)
+                error = std::current_exception();
+            failed = true;
         }
-        crn(j, 8) = ssum / std::max(scnt, 1);
-        num(j, 8) = scnt;
-        crn(j, 11) = rsum / std::max(rcnt, 1);
-        num(j, 11) = rcnt;
-
-        // Window means of the standard deviations and their ratios to the chronology.
-        double s5 = 0.0, s6 = 0.0, s2 = 0.0, s3 = 0.0;
-        int flagged = 0;
-        for (int i = s; i <= e; ++i) {
-            s5 += crn(i, 5);
-            s6 += crn(i, 6);
-            s2 += crn(i, 2);
-            s3 += crn(i, 3);
-            flagged += okc(i, 2) == 1 ? 1 : 0;
-        }
-        const double div = mode == EpsMode::Report ? flagged : w;
-        crn(j, 9) = ratio(s5, div);
-        crn(j, 10) = ratio(s6, div);
-        crn(j, 12) = ratio(s2, div);
-        crn(j, 13) = ratio(s3, div);
-        crn(j, 14) = ratio(crn(j, 12), crn(j, 9));
-        crn(j, 15) = ratio(crn(j, 13), crn(j, 10));
-
-        const double n = num(j, 1);
-        const double n1 = ratio(n, crn(j, 14) * crn(j, 14));
-        const double n2 = ratio(n, crn(j, 15) * crn(j, 15));
-        crn(j, 16) = eps_value(crn(j, 8), n);
-        crn(j, 17) = eps_value(crn(j, 11), n);
-        crn(j, 18) = crn(j, 11) > 0.01 ? eps_value(crn(j, 11), n1) : 0.0;
-        crn(j, 19) = crn(j, 11) > 0.01 ? eps_value(crn(j, 11), n2) : 0.0;
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (int t = 1; t < nthreads; ++t)
+            workers.emplace_back(share);
+    } catch (...) {
+        // No more threads: the ones started and this one do the work.
     }
+    share();
+    for (auto& th : workers)
+        th.join();
+    if (error)
+        std::rethrow_exception(error);
     if (mode == EpsMode::Report)
         for (int i = 1; i <= m; ++i)
             okc(i, 8) = num(i, 8) > 0 && num(i, 11) > 0 ? 1 : 0;

@@ -106,7 +106,7 @@ struct Expected {
 // The window centred on position j of slot 1, computed from the fixture directly.
 Expected expected(int j, int w, bool report) {
     Expected e;
-    const int s = j - w / 2, y1 = 1900 + s - 1, y2 = y1 + w - 1;
+    const int s = j - w / 2, y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
     double ssum = 0, rsum = 0;
     for (int a = 1; a <= nc; ++a)
         for (int b = a + 1; b <= nc; ++b) {
@@ -202,6 +202,36 @@ TEST_F(RunningEps, WindowsAgainstAnIndependentComputation) {
         // Outside the centres the counts keep their contents in the study, 0 in the report.
         EXPECT_EQ(num(10, 8), report ? 0 : 77);
         EXPECT_EQ(okc(10, 8), 0);
+    }
+}
+
+// A set large enough for the centres to be shared among threads gives the same windows.
+TEST_F(RunningEps, LargeSetSharedAmongThreads) {
+    Lcg g;
+    for (int s = 1; s <= 100; ++s) {
+        const int i = testsupport::append_series("s", 1800 + s % 3, 150);
+        for (int k = 1; k <= 150; ++k) {
+            const int p = ring_pos(i, k), y = fy(i) + k - 1;
+            dx(p) = 1.0 + 0.3 * signal(y) + 0.4 * (g.next() - 0.5);
+            crcsutil::eps_rcs(p) = 1.0 + 0.2 * signal(y) + 0.5 * (g.next() - 0.5);
+            xok(p) = s % 7 == 0 && k % 11 == 0 ? 0 : 1;
+        }
+    }
+    cfy(1) = 1800;
+    cyr(1) = 152;
+    for (int i = 1; i <= 152; ++i) {
+        num(i, 1) = 100;
+        okc(i, 2) = 1;
+        crn(i, 2) = crn(i, 3) = crn(i, 5) = crn(i, 6) = 0.2 + 0.1 * g.next();
+    }
+    const crcsutil::EpsSpan sp = crcsutil::eps_windows(50, EpsMode::Study);
+    ASSERT_EQ(sp.c2 - sp.c1 + 1, 103);
+    for (int j = sp.c1; j <= sp.c2; j += 17) {
+        const Expected e = expected(j, 50, false);
+        EXPECT_EQ(num(j, 8), e.pairs) << j;
+        EXPECT_NEAR(crn(j, 8), e.r8, 1e-9) << j;
+        EXPECT_NEAR(crn(j, 11), e.r11, 1e-9) << j;
+        EXPECT_NEAR(crn(j, 19), e.e19, 1e-9) << j;
     }
 }
 
