@@ -126,6 +126,20 @@ TEST_F(EpsStudy, MissingSetEndsTheStudy) {
     gs_renders("vantle/irv24.eps");
 }
 
+TEST_F(EpsStudy, TableThatCannotBeWritten) {
+    fixtures::write_file("../../raw/torn/S88G08.mxd", testsupport::eps_five());
+    fs::create_directories("S23.col"); // a folder of that name
+    gfx::test::click(100, 2000);       // the error box
+    cont();
+    vantle::vantlev(23, 3);
+    EXPECT_EQ(gfx::test::texts_with("OpenS23.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    // Slots and figure stay.
+    EXPECT_EQ(cfy(2), 29);
+    EXPECT_GT(num(29, 8), 0);
+    EXPECT_NE(gfx::test::find_text("Vantle 2008 MXD"), nullptr);
+}
+
 TEST_F(EpsStudy, SaveWithoutTheVantleFolder) {
     fs::remove_all("vantle");
     gfx::test::click(100, 2000); // the error box
