@@ -47,9 +47,12 @@ struct EpsSpan {
 // n r / (r (n - 1) + 1) for r above 0.01, else 0 (0 too for a divisor of 0).
 double eps_value(double r, double n);
 
-// Both detrendings and slots 1 to 6 (cf must be 1; cf 1 again afterwards, idt = w).
+// Both detrendings (RCS into slot 1, the w-year spline into slot 4) and slots 1 to 6; cf is 1
+// and idt is w afterwards.
 void eps_detrend(int w, EpsMode mode);
-// The windows over the detrended store: slot 2's centre fields and slots 8 to 19.
+// The windows over the detrended store: slot 2's centre fields and slots 8 to 19. Without a year
+// of more than 3 series it says so in a message and computes no window. Large sets share the
+// centres among threads; the results do not depend on them.
 EpsSpan eps_windows(int w, EpsMode mode);
 
 // The table row of window centre j "(4I6,2F8.2,4F7.2)": year, sample depth, the two pair
