@@ -1,7 +1,5 @@
 #include "reports/rfigs.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/gfx.h"
 #include "reports/adjust.h"
 #include "reports/batch.h"
+#include "reports/eps_report.h"
 #include "reports/listings.h"
 #include "reports/mean_tree.h"
 #include "reports/missing.h"
@@ -78,6 +77,8 @@ const std::vector<Binding> kBindings = {
     {22, [](int) { all_sites(); }, 0, nullptr},
     {29, adjust_mxd, 1, adjust_mxdd},
     {30, adjust_mxd, 2, adjust_mxdd},
+    {26, eps_prep, 1, eps_prep2d, true},
+    {27, eps_prep, 2, eps_prep2d, true},
 };
 
 const Binding* bound(int entry) {
@@ -85,30 +86,6 @@ const Binding* bound(int entry) {
         if (b.entry == entry && (!b.sylvor_only || core::sylvor()))
             return &b;
     return nullptr;
-}
-
-// The EPS file of entry n: "rfigs/rfig" and n in two digits.
-std::string eps_name(int n) {
-    std::string name = detdata::figm;
-    if (n > 9)
-        core::put(name, 11, core::fmt_i(n, 2) + ".eps");
-    else if (n > 0)
-        core::put(name, 12, core::fmt_i(n, 1) + ".eps");
-    return core::rtrim(name);
-}
-
-// Whether the file can be written (a missing folder cannot): else the Open error box.
-bool can_write(const std::string& name) {
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "a");
-    if (f == nullptr) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open", name);
-        return false;
-    }
-    std::fclose(f);
-    detdata::ios = 0;
-    return true;
 }
 
 // Shows button 272 and waits for a click on it, at most 50 clicks.
@@ -139,7 +116,7 @@ void rf_plot(int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
-        if (can_write(eps_name(prev))) {
+        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
             crcsutil::open_ps(prev, 11);
             if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
                 b->draw();

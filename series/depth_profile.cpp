@@ -59,27 +59,29 @@ void scale(int top, int sample_pct, int count_pct, bool from_bottom) {
 
 } // namespace
 
-void plot_trees(int n, core::Span1<const int> counts) {
+void plot_trees(int n, core::Span1<const int> counts) { plot_treesq(n, counts, 0); }
+
+void plot_treesq(int n, core::Span1<const int> counts, int floor) {
     using namespace detdata;
+    if (n < 1)
+        return;
     gfx::setclr(7);
     gfx::height(18);
     gfx::linwid(1);
-    const int top = depth_top(largest(n, counts));
-    if (n >= 1) {
-        const double sy = static_cast<double>(grb - grt) / top;
-        const double sx = static_cast<double>(grr - grl) / n;
-        // Corners: (x_1, grb), (x_i, y_i) for i = 1..n at 2..n + 1, (x_n, grb).
-        core::Vec1<int> px(n + 2), py(n + 2);
-        for (int i = 1; i <= n; ++i) {
-            px(i + 1) = grl + static_cast<int>(std::lround(i * sx));
-            py(i + 1) = grb - static_cast<int>(std::lround(counts(i) * sy));
-        }
-        px(1) = px(2);
-        py(1) = grb;
-        px(n + 2) = px(n + 1);
-        py(n + 2) = grb;
-        gfx::areaf(px.data(), py.data(), n + 2);
+    const int top = depth_top(std::max(largest(n, counts), floor));
+    const double sy = static_cast<double>(grb - grt) / top;
+    const double sx = static_cast<double>(grr - grl) / n;
+    // Corners: (x_1, grb), (x_i, y_i) for i = 1..n at 2..n + 1, (x_n, grb).
+    core::Vec1<int> px(n + 2), py(n + 2);
+    for (int i = 1; i <= n; ++i) {
+        px(i + 1) = grl + static_cast<int>(std::lround(i * sx));
+        py(i + 1) = grb - static_cast<int>(std::lround(counts(i) * sy));
     }
+    px(1) = px(2);
+    py(1) = grb;
+    px(n + 2) = px(n + 1);
+    py(n + 2) = grb;
+    gfx::areaf(px.data(), py.data(), n + 2);
     gfx::setclr(15);
     scale(top, 38, 62, false);
     gfx::height(22);

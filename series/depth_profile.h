@@ -14,8 +14,12 @@ int depth_top(int m);
 // The profile of counts(1..n) in page units across the whole graph box, the first count one step
 // right of grl and the last at grr, a count of the scale top reaching grt; colour 7, then the
 // scale in colour 15 at grr + 8. Leaves colour 15, text height 22 and line width 1. With n < 1
-// only the scale (top 50) is written.
+// nothing is drawn.
 void plot_trees(int n, core::Span1<const int> counts);
+
+// plot_trees with the scale top taken from the larger of the largest count and `floor`, so that
+// panels drawn with one floor share a count scale (a floor of 0 is plot_trees).
+void plot_treesq(int n, core::Span1<const int> counts, int floor);
 
 // The same profile in the axis units of the current graph: count i at xs(i), a count of 0 at
 // `base` and the scale top `height` above it, in `colour` (text in 15 when the colour is 7).

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fmt/format.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +39,21 @@ class DepthProfile : public ::testing::Test {
             if (t.text == s)
                 return &t;
         return nullptr;
+    }
+    // Everything on the page as text, to compare two drawings.
+    static std::string dump() {
+        std::string d;
+        for (const auto& t : gfx::test::texts())
+            d += fmt::format("T {} {} {} {} {}\n", t.text, t.x, t.y, t.height, t.colour);
+        for (const auto& l : gfx::test::lines())
+            d += fmt::format("L {} {} {} {} {} {}\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+        for (const auto& f : gfx::test::fills()) {
+            d += fmt::format("F {} {}", f.colour, f.pattern);
+            for (std::size_t i = 0; i < f.x.size(); ++i)
+                d += fmt::format(" {},{}", f.x[i], f.y[i]);
+            d += "\n";
+        }
+        return d;
     }
     static std::vector<std::pair<int, int>> corners(const gfx::test::Fill& f) {
         std::vector<std::pair<int, int>> c;
@@ -94,12 +112,71 @@ TEST_F(DepthProfile, OneCountAndNone) {
     EXPECT_EQ(corners(gfx::test::fills()[0]), edge);
     EXPECT_NE(exact("12"), nullptr);
 
-    // No years: the scale of top 50 and no profile.
+    // No points: nothing at all.
     gfx::erase();
     stand::plot_trees(0, core::Span1<const int>());
+    stand::plot_treesq(0, core::Span1<const int>(), 99);
     EXPECT_TRUE(gfx::test::fills().empty());
-    EXPECT_NE(exact("50"), nullptr);
-    EXPECT_NE(exact("37"), nullptr);
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
+// The scale top with a floor: the larger of the floor and the largest count decides.
+TEST_F(DepthProfile, FloorChoosesTheScaleTop) {
+    box(100, 500, 200, 400);
+    struct Case {
+        int largest, floor, top;
+    };
+    const Case cases[] = {
+        {10, 49, 50},    {10, 99, 100},   {10, 150, 160},  {10, 159, 160},    {10, 440, 500},
+        {10, 800, 900},  {120, 99, 160},  {120, 159, 160}, {1000, 800, 1200}, {1200, 0, 1200},
+        {1201, 0, 1500}, {1500, 0, 2000}, {30, 0, 50},     {50, 51, 100},     {1, 1201, 1500},
+    };
+    for (const Case& c : cases) {
+        gfx::erase();
+        core::Vec1<int> counts(2);
+        counts(1) = c.largest;
+        counts(2) = 1;
+        stand::plot_treesq(2, counts, c.floor);
+        const std::string top = std::to_string(c.top);
+        const auto* t = exact(top);
+        ASSERT_NE(t, nullptr) << c.largest << " " << c.floor;
+        EXPECT_EQ(t->y, 200) << top;
+        // The largest count stands at its share of the 200-unit height.
+        ASSERT_EQ(gfx::test::fills().size(), 1u);
+        const int y = corners(gfx::test::fills()[0])[1].second;
+        EXPECT_EQ(y, 400 - static_cast<int>(std::lround(200.0 * c.largest / c.top))) << top;
+    }
+}
+
+TEST_F(DepthProfile, FloorLabelsAndPlainEquivalence) {
+    box(200, 2700, 460, 1060);
+    core::Vec1<int> counts(40);
+    for (int i = 1; i <= 40; ++i)
+        counts(i) = 5 + (i * 7) % 26; // at most 30
+    auto labels = [] {
+        std::vector<std::string> v;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 2708 && t.text != "Sample" && t.text != "Count")
+                v.push_back(t.text);
+        return v;
+    };
+    stand::plot_treesq(40, counts, 99);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"100", " 75", " 50", " 25"}));
+    gfx::erase();
+    stand::plot_trees(40, counts);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"50", "37", "25", "12"}));
+    const std::string plain = dump();
+    gfx::erase();
+    stand::plot_treesq(40, counts, 0);
+    EXPECT_EQ(dump(), plain);
+
+    // One point: the area collapses to a vertical line at grr.
+    gfx::erase();
+    core::Vec1<int> one(1);
+    one(1) = 30;
+    stand::plot_treesq(1, one, 99);
+    const std::vector<std::pair<int, int>> edge = {{2700, 1060}, {2700, 880}, {2700, 1060}};
+    EXPECT_EQ(corners(gfx::test::fills()[0]), edge);
 }
 
 TEST_F(DepthProfile, AxisUnitsAndColour) {

@@ -1,6 +1,8 @@
 #include "utils/graph.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/fields.h"
@@ -145,16 +147,43 @@ void pgcirc(double xc, double yc, double rx, double ry, int fill) {
         gfx::shdpat(16);
 }
 
+namespace {
+
+void put_number(std::string& name, int n, int pos) {
+    if (n > 9)
+        core::put(name, pos, core::fmt_i(n, 2) + ".eps");
+    else if (n > 0)
+        core::put(name, pos + 1, core::fmt_i(n, 1) + ".eps");
+}
+
+} // namespace
+
 void open_ps(int n, int pos) {
     using detdata::figm;
     gfx::disfin();
     gfx::metafl("EPS");
-    if (n > 9)
-        core::put(figm, pos, core::fmt_i(n, 2) + ".eps");
-    else if (n > 0)
-        core::put(figm, pos + 1, core::fmt_i(n, 1) + ".eps");
+    put_number(figm, n, pos);
     gfx::setfil(core::rtrim(figm));
     plot_psbeg();
+}
+
+std::string ps_name(int n, int pos) {
+    std::string name = detdata::figm;
+    put_number(name, n, pos);
+    return core::rtrim(name);
+}
+
+bool can_create(const std::string& name) {
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), "a");
+    if (f == nullptr) {
+        detdata::ios = errno != 0 ? errno : EIO;
+        stand::io_err("Open", name);
+        return false;
+    }
+    std::fclose(f);
+    detdata::ios = 0;
+    return true;
 }
 
 void plot_ps(int kind) {

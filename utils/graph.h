@@ -8,6 +8,8 @@
 // value is present.
 #pragma once
 
+#include <string>
+
 #include <functional>
 
 #include "core/array.h"
@@ -56,6 +58,11 @@ void pgcirc(double xc, double yc, double rx, double ry, int fill);
 // detdata::figm from character pos (two digits from pos, one digit from pos + 1), followed by
 // ".eps"; for n <= 0 the prefix is the file name as it stands.
 void open_ps(int n, int pos);
+// The file name open_ps(n, pos) opens, detdata::figm unchanged.
+std::string ps_name(int n, int pos);
+// Whether the file can be created (a missing folder cannot); else the "Open" error box with the
+// file name and false.
+bool can_create(const std::string& name);
 
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
 // to an EPS file and opens the screen again; detdata::psok is 1 while it draws.

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "figures/tornetrask/abisko.h"
 #include "figures/tornetrask/botten.h"
+#include "figures/tornetrask/eps.h"
 #include "figures/tornetrask/seasons.h"
 #include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
@@ -81,6 +82,10 @@ struct Binding {
 };
 const std::vector<Binding> kBindings = {
     // Running RBar and EPS.
+    {23, eps_vantl, 1, [](int) { eps_vantld(); }, 0},
+    {24, eps_vantl, 2, [](int) { eps_vantld(); }, 0},
+    {25, eps_vantl, 3, [](int) { eps_vantld(); }, 0},
+    {26, eps_vantl, 4, [](int) { eps_vantld(); }, 0},
 
     // Cohort adjustment, cohort and site comparisons.
 
@@ -130,10 +135,12 @@ void vantlev(int n, int prev) {
     gfx::erase();
     if (n == 2) {
         detdata::figm = core::pad("vantle/irv0", 16);
-        crcsutil::open_ps(prev, 11);
-        if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
-            b->draw(b->draw_arg);
-        crcsutil::plot_psend();
+        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
+            crcsutil::open_ps(prev, 11);
+            if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
+                b->draw(b->draw_arg);
+            crcsutil::plot_psend();
+        }
     } else if (const Binding* b = bound(n)) {
         if (b->study != nullptr)
             b->study(b->study_arg);

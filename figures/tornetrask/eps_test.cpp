@@ -1,0 +1,173 @@
+// The running RBar and EPS studies through the set's dispatcher on small data trees: the table
+// line by line, the saved figure, a missing data set and a set without a year of 4 series.
+#include "figures/tornetrask/eps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "figures/tornetrask/vantle.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/running_eps_setup.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+using fixtures::fmt;
+
+class EpsStudy : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("epsstudy");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
+        b(271) = {200, 200, 2400, 1700, core::pad("", kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", kLabel), 0, 1};
+        fs::create_directories("raw/torn");
+        fs::create_directories("a/b/vantle");
+        fs::current_path("a/b");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    static void cont() { gfx::test::click(2800, 50); }
+    static void gs_renders(const std::string& f) {
+        ASSERT_TRUE(fs::exists(f)) << f;
+        if (std::system("command -v gs >/dev/null 2>&1") == 0) {
+            const std::string cmd =
+                "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + f + " >gs.out 2>&1";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
+        }
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
+    fixtures::write_file("../../raw/torn/S88G08.mxd", testsupport::eps_five());
+    cont();
+    vantle::vantlev(23, 3);
+    EXPECT_TRUE(testsupport::messages().empty());
+    // Two-curve signal-free RCS, then the 50-year spline.
+    EXPECT_EQ(idt, 50);
+    EXPECT_EQ(src, 2);
+    EXPECT_EQ(srcno, 2);
+    EXPECT_EQ(sfo, 2);
+    EXPECT_EQ(cnam(1), core::pad("../../raw/torn/S88G08.mxd", 60));
+    EXPECT_EQ(core::rtrim(wnam(21)), "Vantle 2008 MXD");
+    EXPECT_EQ(cfy(1), 1900);
+    ASSERT_EQ(cyr(1), 60);
+    EXPECT_EQ(num(31, 1), 3);
+    // Slot 2's years hold the first and last centre as positions of slot 1.
+    EXPECT_EQ(cfy(2), 29);
+    EXPECT_EQ(cly(2), 36);
+
+    const auto lines = testsupport::lines_of("S23.col");
+    ASSERT_EQ(lines.size(), 2u + 8u + 2u + 60u);
+    EXPECT_EQ(lines[0], "Range 1903 1959  fy  1928  ly 1935");
+    EXPECT_EQ(lines[1], "  Year Count  Scnt  Rcnt sp RBar RC RBar sp EPS RC EPS  efECS aefEPS");
+    for (int j = 29; j <= 36; ++j) {
+        // The 3-series year 1930 keeps its row in the study.
+        EXPECT_EQ(lines[static_cast<std::size_t>(j - 27)],
+                  fmt("%6d%6d%6d%6d%8.2f%8.2f%7.2f%7.2f%7.2f%7.2f", 1899 + j, num(j, 1), num(j, 8),
+                      num(j, 11), crn(j, 8), crn(j, 11), crn(j, 16), crn(j, 17), crn(j, 18), crn(j, 19)));
+        EXPECT_GT(num(j, 8), 0);
+    }
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[11], "  Year Count      CRN     dCRN    dSDev   ScSDev    OSDev");
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(11 + i)],
+                  fmt("%6d%6d%9.4f%9.4f%9.4f%9.4f%9.4f%9.4f", 1899 + i, num(i, 1), crn(i, 1), crn(i, 2),
+                      crn(i, 3), crn(i, 4), crn(i, 5), crn(i, 6)));
+
+    // Drawn: RBar and EPS of the centres 1928 to 1934 with the legend.
+    EXPECT_NE(gfx::test::find_text("Vantle 2008 MXD"), nullptr);
+    EXPECT_NE(gfx::test::find_text("RCS adj eff EPS"), nullptr);
+    int areas = 0; // the sample depth, in the EPS panel's box
+    for (const auto& f : gfx::test::fills())
+        areas += f.colour == 7 && f.x.front() >= 200 && f.x.back() <= 2700 && f.y.front() == 1060;
+    EXPECT_EQ(areas, 1);
+
+    cont();
+    vantle::vantlev(2, 23);
+    gs_renders("vantle/irv23.eps");
+}
+
+TEST_F(EpsStudy, MissingSetEndsTheStudy) {
+    // Reader's message, the study's message, then Continue.
+    cont();
+    cont();
+    cont();
+    vantle::vantlev(24, 3);
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{"'../../raw/torn/S88G1112A.mxd' - Does not exist",
+                                        "Tornetrask data missing - study ended"}));
+    EXPECT_FALSE(fs::exists("S24.col"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+    // The drawing then draws nothing; "Save this plot" gives an empty page.
+    gfx::erase();
+    vantle::eps_vantld();
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::lines().empty());
+    cont();
+    vantle::vantlev(2, 24);
+    gs_renders("vantle/irv24.eps");
+}
+
+TEST_F(EpsStudy, TableThatCannotBeWritten) {
+    fixtures::write_file("../../raw/torn/S88G08.mxd", testsupport::eps_five());
+    fs::create_directories("S23.col"); // a folder of that name
+    gfx::test::click(100, 2000);       // the error box
+    cont();
+    vantle::vantlev(23, 3);
+    EXPECT_EQ(gfx::test::texts_with("OpenS23.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    // Slots and figure stay.
+    EXPECT_EQ(cfy(2), 29);
+    EXPECT_GT(num(29, 8), 0);
+    EXPECT_NE(gfx::test::find_text("Vantle 2008 MXD"), nullptr);
+}
+
+TEST_F(EpsStudy, SaveWithoutTheVantleFolder) {
+    fs::remove_all("vantle");
+    gfx::test::click(100, 2000); // the error box
+    cont();
+    vantle::vantlev(2, 23);
+    EXPECT_EQ(gfx::test::texts_with("Openvantle/irv23.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("vantle"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(EpsStudy, NoYearOfFourSeries) {
+    fixtures::write_file("../../raw/torn/S88G0812.raw",
+                         testsupport::eps_series({1900, 1902, 1904}, {60, 58, 56}));
+    cont();
+    cont();
+    vantle::vantlev(25, 3);
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"No year with more than 3 series - no RBar windows"});
+    const auto lines = testsupport::lines_of("S25.col");
+    ASSERT_EQ(lines.size(), 2u + 2u + 60u);
+    EXPECT_EQ(lines[0], "Range    0    0  fy     0  ly    0");
+    EXPECT_EQ(lines[2], "");
+    // Frames only.
+    gfx::erase();
+    vantle::eps_vantld();
+    EXPECT_NE(gfx::test::find_text("EPS Values"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Spline RBar"), nullptr);
+    EXPECT_TRUE(gfx::test::fills().empty());
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+#include "utils/running_eps.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "engine/stats.h"
+#include "platform/gfx.h"
+#include "series/depth_profile.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "utils/graph.h"
+
+namespace crcsutil {
+
+using namespace detdata;
+
+namespace {
+
+double ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
+
+// Slot s + 1 := the per-year standard deviation of the current chronology's final column;
+// slot s + 2 := slot s + 1 / slot s where okc(i, 2) (and, for the report with ratio indices,
+// slot s above 0; the report copies slot s + 1 for other index kinds).
+void spread(int s, int m, EpsMode mode) {
+    for (int i = 1; i <= m; ++i) {
+        crn(i, s + 1) = xcsd(i, 12);
+        if (mode == EpsMode::Report && idb != 1)
+            crn(i, s + 2) = crn(i, s + 1);
+        else if (okc(i, 2) == 1 && (mode == EpsMode::Study || crn(i, s) > 0.0))
+            crn(i, s + 2) = ratio(crn(i, s + 1), crn(i, s));
+        else
+            crn(i, s + 2) = 0.0;
+    }
+}
+
+} // namespace
+
+double eps_value(double r, double n) {
+    if (!(r > 0.01))
+        return 0.0;
+    const double d = r * (n - 1.0) + 1.0;
+    return d != 0.0 ? n * r / d : 0.0;
+}
+
+void eps_detrend(int w, EpsMode mode) {
+    cf = 1;
+    stand::detrend();
+    const int m = cyr(1);
+    for (int i = 1; i <= m; ++i)
+        okc(i, 2) = num(i, 1) > 3 ? 1 : 0;
+    spread(1, m, mode);
+    const int used = pool_used();
+    for (int p = 1; p <= used; ++p)
+        eps_rcs(p) = dx(p);
+    cf = 4;
+    idt = w;
+    stand::detrend();
+    cf = 1;
+    spread(4, m, mode);
+}
+
+namespace {
+
+// Scratch of one worker: covering series, their "all rings present" flags, the pair mask.
+struct Scratch {
+    core::Vec1<int> cover, full, mask, ones;
+    Scratch(int n, int w)
+        : cover(std::max(n, 1)), full(std::max(n, 1)), mask(std::max(w, 1)), ones(std::max(w, 1)) {
+        for (int k = 1; k <= ones.size(); ++k)
+            ones(k) = 1;
+    }
+};
+
+// Window centre j (position in slot 1): slots 8 to 19 and the pair counts at row j only.
+void centre(int j, int w, EpsMode mode, Scratch& sc) {
+    core::Vec1<int>& cover = sc.cover;
+    core::Vec1<int>& full = sc.full;
+    core::Vec1<int>& mask = sc.mask;
+    const core::Vec1<int>& ones = sc.ones;
+    const int s = j - w / 2, e = s + w - 1;
+    const int y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
+    // The series covering the whole window, whether each has all its rings there, then every
+    // pair of them.
+    int nco = 0;
+    for (int a = 1; a <= nc; ++a)
+        if (fy(a) <= y1 && ly(a) >= y2) {
+            cover(++nco) = a;
+            const int pa = ad(a) + (y1 - fy(a));
+            int present = 0;
+            for (int k = 0; k < w; ++k)
+                present += xok(pa + k) == 1;
+            full(nco) = present == w;
+        }
+    double ssum = 0.0, rsum = 0.0;
+    int scnt = 0, rcnt = 0;
+    for (int ia = 1; ia <= nco; ++ia) {
+        const int a = cover(ia);
+        const int pa = ad(a) + (y1 - fy(a));
+        const core::Span1<const double> sa(dx, pa, w), ra(eps_rcs, pa, w);
+        const bool afull = full(ia) == 1;
+        for (int ib = ia + 1; ib <= nco; ++ib) {
+            const int b = cover(ib);
+            const int pb = ad(b) + (y1 - fy(b));
+            if (!afull || full(ib) != 1)
+                for (int k = 1; k <= w; ++k)
+                    mask(k) = xok(pa + k - 1) == 1 && xok(pb + k - 1) == 1 ? 1 : 0;
+            const core::Vec1<int>& both = afull && full(ib) == 1 ? ones : mask;
+            double r = 0.0;
+            int valid = 0;
+            stand::covmiss(sa, core::Span1<const double>(dx, pb, w), both, w, r, valid);
+            if (valid != 1)
+                continue;
+            ssum += r;
+            ++scnt;
+            stand::covmiss(ra, core::Span1<const double>(eps_rcs, pb, w), both, w, r, valid);
+            if (valid == 1) {
+                rsum += r;
+                ++rcnt;
+            }
+        }
+    }
+    crn(j, 8) = ssum / std::max(scnt, 1);
+    num(j, 8) = scnt;
+    crn(j, 11) = rsum / std::max(rcnt, 1);
+    num(j, 11) = rcnt;
+
+    // Window means of the standard deviations and their ratios to the chronology.
+    double s5 = 0.0, s6 = 0.0, s2 = 0.0, s3 = 0.0;
+    int flagged = 0;
+    for (int i = s; i <= e; ++i) {
+        s5 += crn(i, 5);
+        s6 += crn(i, 6);
+        s2 += crn(i, 2);
+        s3 += crn(i, 3);
+        flagged += okc(i, 2) == 1 ? 1 : 0;
+    }
+    const double div = mode == EpsMode::Report ? flagged : w;
+    crn(j, 9) = ratio(s5, div);
+    crn(j, 10) = ratio(s6, div);
+    crn(j, 12) = ratio(s2, div);
+    crn(j, 13) = ratio(s3, div);
+    crn(j, 14) = ratio(crn(j, 12), crn(j, 9));
+    crn(j, 15) = ratio(crn(j, 13), crn(j, 10));
+
+    const double n = num(j, 1);
+    const double n1 = ratio(n, crn(j, 14) * crn(j, 14));
+    const double n2 = ratio(n, crn(j, 15) * crn(j, 15));
+    crn(j, 16) = eps_value(crn(j, 8), n);
+    crn(j, 17) = eps_value(crn(j, 11), n);
+    crn(j, 18) = eps_value(crn(j, 11), n1);
+    crn(j, 19) = eps_value(crn(j, 11), n2);
+}
+
+} // namespace
+
+EpsSpan eps_windows(int w, EpsMode mode) {
+    const int m = cyr(1);
+    EpsSpan sp;
+    for (int i = 1; i <= m; ++i)
+        if (okc(i, 2) == 1) {
+            if (sp.first == 0)
+                sp.first = i;
+            sp.last = i;
+        }
+    if (mode == EpsMode::Report)
+        for (int i = 1; i <= m; ++i) {
+            num(i, 8) = 0;
+            num(i, 11) = 0;
+        }
+    if (sp.first > 0) {
+        sp.c1 = sp.first + w / 2;
+        sp.c2 = sp.last - (w + 1) / 2 + 1;
+    }
+    cfy(2) = sp.c1;
+    cly(2) = sp.c2;
+    cyr(2) = std::max(0, sp.c2 - sp.c1 + 1);
+
+    // Each centre writes its own row only; large sets share the centres among threads, with
+    // the same sums in the same order as one thread would form.
+    const int centres = std::max(0, sp.c2 - sp.c1 + 1);
+    const long long work = static_cast<long long>(centres) * nc * nc;
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int nthreads = work >= 1000000LL ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    std::atomic<int> next{sp.c1};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex lock;
+    auto share = [&] {
+        try {
+            Scratch sc(nc, w);
+            for (int j = next++; j <= sp.c2 && !failed; j = next++)
+                if (mode == EpsMode::Study || okc(j, 2) == 1)
+                    centre(j, w, mode, sc);
+        } catch (...) {
+            const std::lock_guard<std::mutex> g(lock);
+            if (!error)
+                error = std::current_exception();
+            failed = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (int t = 1; t < nthreads; ++t)
+            workers.emplace_back(share);
+    } catch (...) {
+        // No more threads: the ones started and this one do the work.
+    }
+    share();
+    for (auto& th : workers)
+        th.join();
+    if (error)
+        std::rethrow_exception(error);
+    if (mode == EpsMode::Report)
+        for (int i = 1; i <= m; ++i)
+            okc(i, 8) = num(i, 8) > 0 && num(i, 11) > 0 ? 1 : 0;
+    if (sp.first == 0)
+        stand::out_err("No year with more than 3 series - no RBar windows");
+    return sp;
+}
+
+std::string eps_row(int j) {
+    using core::fmt_f;
+    using core::fmt_i;
+    std::string row =
+        fmt_i(cfy(1) + j - 1, 6) + fmt_i(num(j, 1), 6) + fmt_i(num(j, 8), 6) + fmt_i(num(j, 11), 6);
+    row += fmt_f(crn(j, 8), 8, 2) + fmt_f(crn(j, 11), 8, 2);
+    for (int s = 16; s <= 19; ++s)
+        row += fmt_f(crn(j, s), 7, 2);
+    return row;
+}
+
+void eps_prep1(int w, stand::OutFile& report, std::string_view name) {
+    eps_detrend(w, EpsMode::Report);
+    const EpsSpan sp = eps_windows(w, EpsMode::Report);
+    const int y0 = cfy(1);
+    auto put = [&](const std::string& line) { report.put(line, "Write", name); };
+    using core::fmt_f;
+    using core::fmt_i;
+
+    put(core::pad(wnam(61), 20) + "  " + core::pad(cnam(61), 60));
+    put("");
+    std::string range = "Chronology";
+    range += fmt_i(cfy(1), 5) + fmt_i(cly(1), 5);
+    range += "  >4 Range";
+    range += fmt_i(sp.first > 0 ? y0 + sp.first - 1 : 0, 5) + fmt_i(sp.last > 0 ? y0 + sp.last - 1 : 0, 5);
+    range += "RBar Range  fy ";
+    range += fmt_i(sp.c1 <= sp.c2 ? y0 + sp.c1 - 1 : 0, 5) + fmt_i(sp.c1 <= sp.c2 ? y0 + sp.c2 - 1 : 0, 5);
+    put(range);
+    for (const char* l : {"Scnt    = Count for Rbar of Spline", "Rcnt    = Count for Rbar of RCS",
+                          "sp RBar = Rbar of 50-year Spline", "RC RBar = Rbar of RCS",
+                          "sp EPS  = EPS for 50-year Spline", "RC EPS  = EPS for RCS",
+                          "efEPS   = Effective EPS for RCS", "aefEPS  = Adjusted effective EPS for RCS"})
+        put(l);
+    put("");
+    put("  Year Count  Scnt  Rcnt sp RBar RC RBar sp EPS RC EPS  efECS aefEPS");
+    for (int j = sp.c1; j <= sp.c2; ++j) {
+        if (okc(j, 2) != 1)
+            continue;
+        put(eps_row(j));
+    }
+    for (const char* l : {" ", "CRN    = RCS chronology indices", "Rdev   = RCS standard deviation",
+                          "ScRdev = RCS scaled standard deviation", "SCRN   = Spline chronology indices",
+                          "Sdev   = Spline standard deviation", "ScSdev = Spline scaled standard deviation",
+                          "Year Count     CRN    Rdev  ScRdev    SCRN    SDev  ScSdev"})
+        put(l);
+    for (int i = 1; i <= cyr(1); ++i) {
+        std::string row = fmt_i(y0 + i - 1, 5) + fmt_i(num(i, 1), 5);
+        for (int s = 1; s <= 6; ++s)
+            row += fmt_f(crn(i, s), 8, 4);
+        put(row);
+    }
+}
+
+void eps_draw(const EpsLook& look) {
+    const int c1 = cfy(2);
+    const int n = std::max(0, std::min(cly(2) - 1, kYearCap) - c1 + 1);
+    const bool curves = n >= 2 && c1 >= 1;
+    std::vector<double> xs, s8, s11, s16, s17, s19;
+    std::vector<int> ok, depth;
+    if (curves)
+        for (int j = c1; j < c1 + n; ++j) {
+            xs.push_back(cfy(1) + j - 1);
+            s8.push_back(crn(j, 8));
+            s11.push_back(crn(j, 11));
+            s16.push_back(crn(j, 16));
+            s17.push_back(crn(j, 17));
+            s19.push_back(crn(j, 19));
+            ok.push_back(look.gaps ? okc(j, 8) : 1);
+            depth.push_back(num(j, 1));
+        }
+    const int x1 = curves ? static_cast<int>(xs.front()) : cfy(1);
+    const int x2 = curves ? static_cast<int>(xs.back()) : std::max(cly(1), cfy(1) + 1);
+    auto span = [&](const std::vector<double>& v) { return core::Span1<const double>(v.data(), n); };
+    auto draw = [&](const std::vector<double>& v, int colour) {
+        gfx::setclr(colour);
+        line_miss(n, span(xs), span(v), core::Span1<const int>(ok.data(), n));
+    };
+    auto frame = [&](double lo, double hi) {
+        zibbox(x1, x2, lo, hi);
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::linwid(look.width);
+        gfx::height(22);
+    };
+
+    grl = 200;
+    grr = look.right;
+    grt = 140;
+    grb = 440;
+    gfx::labels("NONE", "X");
+    gfx::name("", "X");
+    gfx::name("RBar Values", "Y");
+    frame(look.rbar_lo, look.rbar_hi);
+    if (curves) {
+        draw(s8, 15);
+        gfx::messag("Spline RBar", grl + 800, grt + 30);
+        draw(s11, 12);
+        gfx::messag("RCS RBar", grl + 1300, grt + 30);
+        gfx::setclr(15);
+        for (const auto& t : look.titles)
+            gfx::messag(t.text, grl + t.dx, grt - 45);
+    }
+    gfx::endgrf();
+    gfx::linwid(1);
+
+    grt = look.eps_top;
+    grb = look.eps_bottom;
+    if (curves)
+        stand::plot_trees(n, core::Span1<const int>(depth.data(), n));
+    gfx::labels("FLOAT", "X");
+    gfx::name("Calendar Year", "X");
+    gfx::name("EPS Values", "Y");
+    frame(look.eps_lo, look.eps_hi);
+    if (curves) {
+        draw(s16, 15);
+        gfx::messag("Spline EPS", grl + 1000, grb - 45);
+        draw(s17, 12);
+        gfx::messag("RCS EPS", grl + 1400, grb - 45);
+        draw(s19, 9);
+        gfx::messag("RCS adj eff EPS", grl + 1800, grb - 45);
+    }
+    gfx::setclr(15);
+    gfx::endgrf();
+    gfx::linwid(1);
+}
+
+} // namespace crcsutil
