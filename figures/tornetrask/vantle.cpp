@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/adjust.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -79,6 +80,10 @@ const std::vector<Binding> kBindings = {
     // Running RBar and EPS.
 
     // Cohort adjustment, cohort and site comparisons.
+    {31, [](int) { adjg08(); }, 0, nullptr, 0},
+    {32, [](int) { adjg11(); }, 0, nullptr, 0},
+    {33, [](int) { adjg12(); }, 0, nullptr, 0},
+    {34, [](int) { adjg1112(); }, 0, nullptr, 0},
 
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
 
