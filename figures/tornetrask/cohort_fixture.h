@@ -71,6 +71,9 @@ inline Tree grown(const std::string& name, int first, int n, int level, int seed
     return t;
 }
 
+// The path from the working directory to a file of the root.
+inline std::string root(const std::string& p) { return "../../" + p; }
+
 class TornTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -96,8 +99,6 @@ class TornTest : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             gfx::test::click(100, 2000);
     }
-    // Paths from the working directory to a file of the root.
-    static std::string root(const std::string& p) { return "../../" + p; }
     testsupport::WorkDir work_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/adjust.h"
+#include "figures/tornetrask/cohorts.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -84,6 +85,9 @@ const std::vector<Binding> kBindings = {
     {32, [](int) { adjg11(); }, 0, nullptr, 0},
     {33, [](int) { adjg12(); }, 0, nullptr, 0},
     {34, [](int) { adjg1112(); }, 0, nullptr, 0},
+    {40, [](int) { g11g08(); }, 0, [](int) { g11g08d(); }, 0},
+    {43, [](int) { g12g11(); }, 0, [](int) { g12g11d(); }, 0},
+    {44, [](int) { g12g08t(); }, 0, [](int) { g12g08td(); }, 0},
 
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
 
