@@ -24,8 +24,8 @@ namespace cohort_test {
 
 namespace fs = std::filesystem;
 
-// One series: name, first year, rings in thousandths (negative: missing), pith year (0: none in
-// the pith file, so the reader's default).
+// One series: name, first year, rings in thousandths (negative: missing), pith year (0: the
+// year before the first ring) and distance in cm.
 struct Tree {
     std::string name;
     int fy;
@@ -35,16 +35,17 @@ struct Tree {
 };
 
 // Writes the Tucson file `path` (relative to the root, e.g. "raw/torn/S88.mxd") and, when any
-// tree has a pith year, its pith file (stem + "pth").
+// tree has a pith year, its pith file (stem + "pth"), one line per tree.
 inline void write_trees(const std::string& path, const std::vector<Tree>& trees) {
     std::string t, p;
+    bool any = false;
     for (const Tree& s : trees) {
         t += fixtures::tucson(s.name, s.fy, s.v, -9999);
-        if (s.pith != 0)
-            p += fixtures::pith_line(s.name, s.pith, s.cm, 4);
+        p += fixtures::pith_line(s.name, s.pith != 0 ? s.pith : s.fy - 1, s.cm, 4);
+        any = any || s.pith != 0;
     }
     fixtures::write_file(path, t);
-    if (!p.empty())
+    if (any)
         fixtures::write_file(path.substr(0, path.size() - 3) + "pth", p);
 }
 
