@@ -10,11 +10,11 @@
 
 #include "engine/detrend.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/cohort_fixture.h"
 #include "figures/tornetrask/vantle.h"
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_cohort_setup.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "engine/detrend.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/cohort_fixture.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_cohort_setup.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "figures/common/study.h"
-#include "figures/tornetrask/cohort_fixture.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
+#include "testing/torn_cohort_setup.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Test support of the cohort and site studies: a working directory two folders below a root that
-// holds raw/torn/, raw files written from ring values in thousandths (negative: missing) with
-// their pith files, the test page with the status and Continue buttons, and answers to message
-// boxes.
+// Test support of the Tornetrask cohort and site studies: a working directory two folders below
+// a root that holds raw/torn/, raw files written from ring values in thousandths (negative:
+// missing) with their pith files, the test page with the status and Continue buttons, and
+// answers to message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
