@@ -7,9 +7,12 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/abisko.h"
+#include "figures/tornetrask/adjust.h"
 #include "figures/tornetrask/botten.h"
+#include "figures/tornetrask/cohorts.h"
 #include "figures/tornetrask/eps.h"
 #include "figures/tornetrask/seasons.h"
+#include "figures/tornetrask/sites.h"
 #include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -88,6 +91,19 @@ const std::vector<Binding> kBindings = {
     {26, eps_vantl, 4, [](int) { eps_vantld(); }, 0},
 
     // Cohort adjustment, cohort and site comparisons.
+    {31, [](int) { adjg08(); }, 0, nullptr, 0},
+    {32, [](int) { adjg11(); }, 0, nullptr, 0},
+    {33, [](int) { adjg12(); }, 0, nullptr, 0},
+    {34, [](int) { adjg1112(); }, 0, nullptr, 0},
+    {35, fig1_mxd, 3, [](int) { figa1_trwd(); }, 0},
+    {36, fig1_mxd, 4, [](int) { figa1_trwd(); }, 0},
+    {40, [](int) { g11g08(); }, 0, [](int) { g11g08d(); }, 0},
+    {43, [](int) { g12g11(); }, 0, [](int) { g12g11d(); }, 0},
+    {44, [](int) { g12g08t(); }, 0, [](int) { g12g08td(); }, 0},
+    {41, fig1_g11, 1, [](int) { fig1_g11d(); }, 0},
+    {42, fig1_g11, 2, [](int) { fig1_g11d(); }, 0},
+    {61, fig1_mxd, 1, [](int) { fig1_mxdd(); }, 0},
+    {62, fig1_mxd, 2, [](int) { fig1_mxdd(); }, 0},
 
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
     {53, [](int v) { tcompc(v); }, 1, [](int) { tcompcd(); }, 0},

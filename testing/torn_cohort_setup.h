@@ -1,0 +1,106 @@
+// Test support of the Tornetrask cohort and site studies: a working directory two folders below
+// a root that holds raw/torn/, raw files written from ring values in thousandths (negative:
+// missing) with their pith files, the test page with the status and Continue buttons, and
+// answers to message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "testing/workdir.h"
+
+namespace cohort_test {
+
+namespace fs = std::filesystem;
+
+// One series: name, first year, rings in thousandths (negative: missing), pith year (0: the
+// year before the first ring) and distance in cm.
+struct Tree {
+    std::string name;
+    int fy;
+    std::vector<int> v;
+    int pith = 0;
+    double cm = 0.5;
+};
+
+// Writes the Tucson file `path` (relative to the root, e.g. "raw/torn/S88.mxd") and, when any
+// tree has a pith year, its pith file (stem + "pth"), one line per tree.
+inline void write_trees(const std::string& path, const std::vector<Tree>& trees) {
+    std::string t, p;
+    bool any = false;
+    for (const Tree& s : trees) {
+        t += fixtures::tucson(s.name, s.fy, s.v, -9999);
+        p += fixtures::pith_line(s.name, s.pith != 0 ? s.pith : s.fy - 1, s.cm, 4);
+        any = any || s.pith != 0;
+    }
+    fixtures::write_file(path, t);
+    if (any)
+        fixtures::write_file(path.substr(0, path.size() - 3) + "pth", p);
+}
+
+// The same trees with every ring times f (missing rings stay missing).
+inline std::vector<Tree> scaled(std::vector<Tree> trees, double f) {
+    for (Tree& s : trees)
+        for (int& v : s.v)
+            if (v >= 0)
+                v = static_cast<int>(std::lround(v * f));
+    return trees;
+}
+
+// A tree of n rings from `first` whose values follow a falling age trend, a common signal of the
+// calendar year and a wiggle of its own; `level` in thousandths.
+inline Tree grown(const std::string& name, int first, int n, int level, int seed, int pith_before = 5) {
+    Tree t{name, first, {}, first - pith_before, 0.5};
+    for (int j = 0; j < n; ++j) {
+        const int year = first + j, age = j + pith_before;
+        const double trend = 0.8 + 0.4 * std::exp(-age / 40.0);
+        const double signal = 1.0 + 0.12 * std::sin(0.9 * year) + 0.05 * std::cos(0.31 * year);
+        const double own = 1.0 + 0.04 * std::sin(1.7 * j + seed);
+        t.v.push_back(static_cast<int>(std::lround(level * trend * signal * own)));
+    }
+    return t;
+}
+
+// The path from the working directory to a file of the root.
+inline std::string root(const std::string& p) { return "../../" + p; }
+
+class TornTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("torn");
+        testsupport::reset_all();
+        testsupport::open_test_page();
+        using detdata::b;
+        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
+        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+        fs::create_directories("raw/torn/supp");
+        fs::create_directories("a/b/vantle");
+        fs::current_path("a/b");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        work_.leave();
+    }
+    // Answers the next n message boxes.
+    static void answer(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            gfx::test::click(100, 2000);
+    }
+    testsupport::WorkDir work_;
+};
+
+} // namespace cohort_test
