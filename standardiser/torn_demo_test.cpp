@@ -1,0 +1,113 @@
+// The Tornetrask studies on the demo data set (demo/sets/) through Kesta's figure-set browser:
+// every bound entry runs without a missing-data message, writes its tables and reports with
+// finite numbers only, and "Save this plot" right after it writes its figure file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx.h"
+#include "standardiser/browser.h"
+#include "standardiser/tables.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    int n;
+    std::vector<const char*> files; // written into the working directory
+};
+
+const Entry kEntries[] = {
+    {3, {"zzz.prn"}},
+    {23, {"S23.col"}},
+    {24, {"S24.col"}},
+    {25, {"S25.col"}},
+    {26, {"S26.col"}},
+    {31, {"G08oA.mxd", "G08yA.mxd", "UpdateG08MXD.prn"}},
+    {32, {"G11oA.mxd", "G11yA.mxd", "UpdateG11MXD.prn"}},
+    {33, {"G12oA.mxd", "G12yA.mxd", "UpdateG12MXD.prn"}},
+    {34, {"G1112oA.mxd", "G1112yA.mxd", "UpdateG1112MXD.prn"}},
+    {35, {"S1.col"}},
+    {36, {"S2.col"}},
+    {40, {"S6.col"}},
+    {41, {"S7.col"}},
+    {42, {"S8.col"}},
+    {43, {"S9.col"}},
+    {44, {"S18.col"}},
+    {53, {"S15.col"}},
+    {54, {"S16.col"}},
+    {56, {"S19.col", "zzzz.prn"}},
+    {57, {"S20.col"}},
+    {61, {"Fig1.col"}},
+    {62, {"Fig2.col"}},
+    {65, {"Fig5.col"}},
+};
+
+// A grid click on entry n (three columns of 30 rows, 50 units high, from (200, 200)).
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+bool finite_text(const std::string& text) {
+    std::string low = text;
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+    return low.find("nan") == std::string::npos && low.find("inf") == std::string::npos;
+}
+
+class TornDemo : public ::testing::TestWithParam<Entry> {
+  protected:
+    void SetUp() override {
+        root_.enter();
+        testsupport::reset_all();
+        kestaprocs::kesta_setup();
+        testsupport::open_test_page();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        root_.leave();
+    }
+    testsupport::SetsRoot root_;
+};
+
+TEST_P(TornDemo, RunsWritesAndSaves) {
+    const Entry& e = GetParam();
+    click_entry(e.n);
+    // Continue (also answering any message box the study shows), then Save this plot.
+    for (int k = 0; k < 8; ++k)
+        gfx::test::click(2800, 52);
+    click_entry(2);
+    gfx::test::click(2800, 52);
+    click_entry(1);
+    kestaprocs::tfigs_menu(7);
+    for (const auto& m : testsupport::messages())
+        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    for (const char* f : e.files) {
+        ASSERT_TRUE(fs::exists(f)) << f;
+        std::ifstream in(f);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_GT(s.str().size(), 0u) << f;
+        if (std::string(f).ends_with(".col") || std::string(f).ends_with(".prn")) {
+            EXPECT_TRUE(finite_text(s.str())) << f;
+        }
+    }
+    char eps[32];
+    std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
+    EXPECT_TRUE(fs::exists(eps)) << eps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TornDemo, ::testing::ValuesIn(kEntries),
+                         [](const ::testing::TestParamInfo<Entry>& i) {
+                             return "Entry" + std::to_string(i.param.n);
+                         });
+
+} // namespace
