@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
+#include "figures/common/study.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -123,6 +126,33 @@ TEST_F(Botten, SeasonalSeriesBandsAndTable) {
     EXPECT_EQ(lines.back(), last);
     EXPECT_NEAR(vantle::rms_error(4), rms(4), 1e-12);
     EXPECT_NEAR(vantle::rms_error(1), rms(1), 1e-12);
+}
+
+// The ring-width side against the chronology built again here: the reconstruction is
+// 2.77038 x index + 7.14188, the band's half-width 2 x 2.77038 x the indices' standard
+// deviation / the index of the year / sqrt(count), the low pass the 10-year spline.
+TEST_F(Botten, RingWidthBandsAndLowPass) {
+    write_trees();
+    write_climate();
+    ASSERT_TRUE(vantle::botten());
+    const int n = cyr(1);
+    ASSERT_TRUE(study::read_group({cnam(1)}));
+    study::detrend_into(61);
+    ASSERT_EQ(cyr(61), n);
+    ASSERT_EQ(cfy(61), cfy(1));
+    const std::vector<double> sd = climtest::index_sd(61);
+    core::Vec1<double> rec(n), low(n);
+    for (int r = 1; r <= n; ++r) {
+        ASSERT_EQ(okc(r, 1), 1);
+        rec(r) = 2.77038 * crn(r, 61) + 7.14188;
+        EXPECT_NEAR(crn(r, 1), rec(r), 1e-9) << r;
+        EXPECT_NEAR((crn(r, 2) - crn(r, 3)) / 2.0, 2.0 * 2.77038 * sd[r] / crn(r, 61) / std::sqrt(num(r, 61)),
+                    1e-9)
+            << r;
+    }
+    stand::splinet(n, rec, 10, low);
+    for (int r = 1; r <= n; ++r)
+        EXPECT_NEAR(crn(r, 7), low(r), 1e-9) << r;
 }
 
 // The figure from its own first years (after 500) to 2010 at most; panel d breaks at 1995; "Save this plot".
