@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -133,6 +135,19 @@ TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
     // The ring-width chronology starts before 600, so the two periods differ.
     ASSERT_LT(cfy(1), 600);
     EXPECT_GT(std::abs(crn(1, 21) - crn(1, 23)), 1e-3);
+    // The density chronology has every year: slots 28 and 30 are the 100-year splines of 27
+    // and 29.
+    for (int t : {27, 29}) {
+        const int n = cyr(7);
+        core::Vec1<double> v(n), g(n);
+        for (int r = 1; r <= n; ++r) {
+            ASSERT_EQ(okc(r, 7), 1);
+            v(r) = crn(r, t);
+        }
+        stand::splinet(n, v, 100, g);
+        for (int r = 1; r <= n; ++r)
+            EXPECT_NEAR(crn(r, t + 1), g(r), 1e-9) << t << " " << r;
+    }
     // A row without rings stays 0.
     const int gap = 800 - cfy(1) + 1;
     EXPECT_EQ(num(gap, 1), 0);
