@@ -202,6 +202,28 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
         EXPECT_EQ(t->colour, w.colour) << w.text;
     }
     EXPECT_EQ(gfx::test::texts_with("MXD Chronology").size(), 4u);
+    // Where each chronology curve of panels c to f begins: slot 22 (c) and 24 (d) at the
+    // ring widths' first year, slot 21 (e) at July's first year, slot 27 (f) at April-August's.
+    struct Start {
+        int slot, colour, width;
+        double x, top, bottom, low, high;
+    };
+    const double x0 = 200.0 + (cfy(1) - 500) * 2200.0 / 1508.0;
+    const Start curves[] = {{22, 9, 4, x0, 710, 985, -2.9, 2.0},
+                            {24, 9, 4, x0, 990, 1265, -2.9, 2.0},
+                            {21, 12, 1, 240, 1370, 1645, -2.9, 2.9},
+                            {27, 12, 1, 1340, 1370, 1645, -2.9, 2.9}};
+    for (const Start& st : curves) {
+        const int s = st.slot < 27 ? 1 : 7;
+        const int year = st.slot == 21 ? mfy(1) : st.slot == 27 ? mfy(2) : cfy(1);
+        const double v = crn(year - cfy(s) + 1, st.slot);
+        const double y = st.bottom - (v - st.low) / (st.high - st.low) * (st.bottom - st.top);
+        bool found = false;
+        for (const auto& l : gfx::test::lines())
+            found |= l.colour == st.colour && l.width == st.width && std::abs(l.x1 - st.x) < 0.01 &&
+                     std::abs(l.y1 - y) < 0.01;
+        EXPECT_TRUE(found) << st.slot;
+    }
     // Panel f starts at its own first year: the April to August line begins at its left edge.
     bool starts = false;
     for (const auto& l : gfx::test::lines())
