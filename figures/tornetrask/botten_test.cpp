@@ -186,6 +186,36 @@ TEST_F(Botten, FivePanels) {
         EXPECT_EQ(t->y, w.y) << w.text;
         EXPECT_EQ(t->colour, w.colour) << w.text;
     }
+    // Where each curve begins: the low passes (slots 7, 8) in panel c at their first years, the
+    // reconstructions (slots 1, 4) in panels d and e at the seasonal series' first year, 1990;
+    // panel a's first band line from slot 2 to slot 3.
+    struct Start {
+        int slot, s, colour, width;
+        double x, top, bottom;
+    };
+    const auto x_of = [](int year) { return 200.0 + (year - 500) * 2200.0 / 1510.0; };
+    const Start curves[] = {{7, 1, 9, 4, x_of(cfy(1)), 830, 1160},
+                            {8, 4, 12, 4, x_of(cfy(4)), 830, 1160},
+                            {1, 1, 9, 1, 200, 1330, 1660},
+                            {4, 4, 12, 1, 1350, 1330, 1660}};
+    const auto page_y = [](double v, double top, double bottom) {
+        return bottom - (v - 7.5) / 4.8 * (bottom - top);
+    };
+    for (const Start& st : curves) {
+        const int year = st.width == 4 ? cfy(st.s) : 1990;
+        const double y = page_y(crn(year - cfy(st.s) + 1, st.slot), st.top, st.bottom);
+        bool found = false;
+        for (const auto& l : gfx::test::lines())
+            found |= l.colour == st.colour && l.width == st.width && std::abs(l.x1 - st.x) < 0.01 &&
+                     std::abs(l.y1 - y) < 0.01;
+        EXPECT_TRUE(found) << st.slot;
+    }
+    bool band = false;
+    for (const auto& l : gfx::test::lines())
+        band |= l.colour == 7 && std::abs(l.x1 - x_of(cfy(1))) < 0.01 &&
+                std::abs(l.y1 - page_y(crn(1, 2), 150, 480)) < 0.01 &&
+                std::abs(l.y2 - page_y(crn(1, 3), 150, 480)) < 0.01;
+    EXPECT_TRUE(band);
     EXPECT_EQ(gfx::test::texts_with("May-August Temp").size(), 2u);
     EXPECT_EQ(gfx::test::texts_with("TRW Chronology").size(), 3u);
     // Panel d: the seasonal series in colour 15 and width 1 between x 200 and 1240: eight
