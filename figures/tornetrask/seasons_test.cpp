@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -424,6 +426,25 @@ TEST_F(Seasons, SeasonalTemperatureReader) {
         series += std::abs(met(r - 1, 7) - 2 * met(r, 7) + met(r + 1, 7));
     }
     EXPECT_LT(curve, 0.01 * series);
+
+    // Without missing months the parts are the 100-year spline of the series and the 15-year
+    // spline of the rest.
+    climtest::write_met(torn("supp/swed1816.raw"), 1980, 2010,
+                        [](int y, int m) { return 100.0 + 10.0 * m + ((y * 7 + m) % 13); });
+    ASSERT_TRUE(vantle::read_tclim(0));
+    for (int k = 1; k <= 3; ++k) {
+        core::Vec1<double> v(31), slow(31), rest(31), mid(31);
+        for (int r = 1; r <= 31; ++r)
+            v(r) = met(r, k);
+        stand::splinet(31, v, 100, slow);
+        for (int r = 1; r <= 31; ++r)
+            rest(r) = v(r) - slow(r);
+        stand::splinet(31, rest, 15, mid);
+        for (int r = 1; r <= 31; ++r) {
+            EXPECT_NEAR(met(r, k + 3), slow(r), 1e-9) << k << " " << r;
+            EXPECT_NEAR(met(r, k + 9), mid(r), 1e-9) << k << " " << r;
+        }
+    }
 
     climtest::fs::remove(torn("supp/swed1816.raw"));
     answer(2);
