@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -133,6 +135,19 @@ TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
     // The ring-width chronology starts before 600, so the two periods differ.
     ASSERT_LT(cfy(1), 600);
     EXPECT_GT(std::abs(crn(1, 21) - crn(1, 23)), 1e-3);
+    // The density chronology has every year: slots 28 and 30 are the 100-year splines of 27
+    // and 29.
+    for (int t : {27, 29}) {
+        const int n = cyr(7);
+        core::Vec1<double> v(n), g(n);
+        for (int r = 1; r <= n; ++r) {
+            ASSERT_EQ(okc(r, 7), 1);
+            v(r) = crn(r, t);
+        }
+        stand::splinet(n, v, 100, g);
+        for (int r = 1; r <= n; ++r)
+            EXPECT_NEAR(crn(r, t + 1), g(r), 1e-9) << t << " " << r;
+    }
     // A row without rings stays 0.
     const int gap = 800 - cfy(1) + 1;
     EXPECT_EQ(num(gap, 1), 0);
@@ -187,6 +202,28 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
         EXPECT_EQ(t->colour, w.colour) << w.text;
     }
     EXPECT_EQ(gfx::test::texts_with("MXD Chronology").size(), 4u);
+    // Where each chronology curve of panels c to f begins: slot 22 (c) and 24 (d) at the
+    // ring widths' first year, slot 21 (e) at July's first year, slot 27 (f) at April-August's.
+    struct Start {
+        int slot, colour, width;
+        double x, top, bottom, low, high;
+    };
+    const double x0 = 200.0 + (cfy(1) - 500) * 2200.0 / 1508.0;
+    const Start curves[] = {{22, 9, 4, x0, 710, 985, -2.9, 2.0},
+                            {24, 9, 4, x0, 990, 1265, -2.9, 2.0},
+                            {21, 12, 1, 240, 1370, 1645, -2.9, 2.9},
+                            {27, 12, 1, 1340, 1370, 1645, -2.9, 2.9}};
+    for (const Start& st : curves) {
+        const int s = st.slot < 27 ? 1 : 7;
+        const int year = st.slot == 21 ? mfy(1) : st.slot == 27 ? mfy(2) : cfy(1);
+        const double v = crn(year - cfy(s) + 1, st.slot);
+        const double y = st.bottom - (v - st.low) / (st.high - st.low) * (st.bottom - st.top);
+        bool found = false;
+        for (const auto& l : gfx::test::lines())
+            found |= l.colour == st.colour && l.width == st.width && std::abs(l.x1 - st.x) < 0.01 &&
+                     std::abs(l.y1 - y) < 0.01;
+        EXPECT_TRUE(found) << st.slot;
+    }
     // Panel f starts at its own first year: the April to August line begins at its left edge.
     bool starts = false;
     for (const auto& l : gfx::test::lines())

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
+#include "figures/common/study.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -125,6 +128,33 @@ TEST_F(Botten, SeasonalSeriesBandsAndTable) {
     EXPECT_NEAR(vantle::rms_error(1), rms(1), 1e-12);
 }
 
+// The ring-width side against the chronology built again here: the reconstruction is
+// 2.77038 x index + 7.14188, the band's half-width 2 x 2.77038 x the indices' standard
+// deviation / the index of the year / sqrt(count), the low pass the 10-year spline.
+TEST_F(Botten, RingWidthBandsAndLowPass) {
+    write_trees();
+    write_climate();
+    ASSERT_TRUE(vantle::botten());
+    const int n = cyr(1);
+    ASSERT_TRUE(study::read_group({cnam(1)}));
+    study::detrend_into(61);
+    ASSERT_EQ(cyr(61), n);
+    ASSERT_EQ(cfy(61), cfy(1));
+    const std::vector<double> sd = climtest::index_sd(61);
+    core::Vec1<double> rec(n), low(n);
+    for (int r = 1; r <= n; ++r) {
+        ASSERT_EQ(okc(r, 1), 1);
+        rec(r) = 2.77038 * crn(r, 61) + 7.14188;
+        EXPECT_NEAR(crn(r, 1), rec(r), 1e-9) << r;
+        EXPECT_NEAR((crn(r, 2) - crn(r, 3)) / 2.0, 2.0 * 2.77038 * sd[r] / crn(r, 61) / std::sqrt(num(r, 61)),
+                    1e-9)
+            << r;
+    }
+    stand::splinet(n, rec, 10, low);
+    for (int r = 1; r <= n; ++r)
+        EXPECT_NEAR(crn(r, 7), low(r), 1e-9) << r;
+}
+
 // The figure from its own first years (after 500) to 2010 at most; panel d breaks at 1995; "Save this plot".
 TEST_F(Botten, FivePanels) {
     write_trees();
@@ -156,6 +186,36 @@ TEST_F(Botten, FivePanels) {
         EXPECT_EQ(t->y, w.y) << w.text;
         EXPECT_EQ(t->colour, w.colour) << w.text;
     }
+    // Where each curve begins: the low passes (slots 7, 8) in panel c at their first years, the
+    // reconstructions (slots 1, 4) in panels d and e at the seasonal series' first year, 1990;
+    // panel a's first band line from slot 2 to slot 3.
+    struct Start {
+        int slot, s, colour, width;
+        double x, top, bottom;
+    };
+    const auto x_of = [](int year) { return 200.0 + (year - 500) * 2200.0 / 1510.0; };
+    const Start curves[] = {{7, 1, 9, 4, x_of(cfy(1)), 830, 1160},
+                            {8, 4, 12, 4, x_of(cfy(4)), 830, 1160},
+                            {1, 1, 9, 1, 200, 1330, 1660},
+                            {4, 4, 12, 1, 1350, 1330, 1660}};
+    const auto page_y = [](double v, double top, double bottom) {
+        return bottom - (v - 7.5) / 4.8 * (bottom - top);
+    };
+    for (const Start& st : curves) {
+        const int year = st.width == 4 ? cfy(st.s) : 1990;
+        const double y = page_y(crn(year - cfy(st.s) + 1, st.slot), st.top, st.bottom);
+        bool found = false;
+        for (const auto& l : gfx::test::lines())
+            found |= l.colour == st.colour && l.width == st.width && std::abs(l.x1 - st.x) < 0.01 &&
+                     std::abs(l.y1 - y) < 0.01;
+        EXPECT_TRUE(found) << st.slot;
+    }
+    bool band = false;
+    for (const auto& l : gfx::test::lines())
+        band |= l.colour == 7 && std::abs(l.x1 - x_of(cfy(1))) < 0.01 &&
+                std::abs(l.y1 - page_y(crn(1, 2), 150, 480)) < 0.01 &&
+                std::abs(l.y2 - page_y(crn(1, 3), 150, 480)) < 0.01;
+    EXPECT_TRUE(band);
     EXPECT_EQ(gfx::test::texts_with("May-August Temp").size(), 2u);
     EXPECT_EQ(gfx::test::texts_with("TRW Chronology").size(), 3u);
     // Panel d: the seasonal series in colour 15 and width 1 between x 200 and 1240: eight

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -228,6 +230,43 @@ TEST_F(Seasons, FourGridsAndTheBoxFile) {
     EXPECT_EQ(testsupport::lines_of("zzzz.prn").size(), 384u);
 }
 
+// Every box of the four grids: its fill colour by class (length l holds 10 l + 5, class l) and
+// its corners, value and length digit at the places worked out here from the layout.
+TEST_F(Seasons, BoxColoursAndPlaces) {
+    for (int c = 1; c <= 2; ++c)
+        for (int f = 1; f <= 2; ++f)
+            for (int l = 1; l <= 8; ++l)
+                for (int m = 1; m <= 12; ++m)
+                    num(20 * f + m - 1, 20 * c + l - 1) = 10 * l + 5;
+    vantle::season_ready = true;
+    vantle::seasond();
+    const int colour[] = {0, 10, 2, 14, 6, 4, 12, 13, 5};
+    const auto& fills = gfx::test::fills();
+    ASSERT_EQ(fills.size(), 384u);
+    std::size_t i = 0;
+    for (int c = 1; c <= 2; ++c)
+        for (int f = 1; f <= 2; ++f)
+            for (int l = 1; l <= 8; ++l)
+                for (int m = 1; m <= 12; ++m, ++i) {
+                    const double bottom = c == 1 ? 600 - 50 * (l - 1) : 1200 - 50 * (l - 1);
+                    const double right = (f == 1 ? 300 : 1700) + 100 * (m - 1) - (l % 2 == 0 ? 50 : 0);
+                    EXPECT_EQ(fills[i].colour, colour[l]) << c << f << l << m;
+                    EXPECT_EQ(fills[i].x, (std::vector<double>{right - 90, right, right, right - 90}));
+                    EXPECT_EQ(fills[i].y, (std::vector<double>{bottom, bottom, bottom - 45, bottom - 45}));
+                }
+    // Slot 2 against Bottenviken: the value of length 8, December at its box's upper left corner,
+    // the digit 8 beside the row, December's abbreviation under the bottom row.
+    bool value = false, digit = false, month = false;
+    for (const auto& t : gfx::test::texts()) {
+        value |= core::trim(t.text) == "85" && t.x == 2660 && t.y == 815;
+        digit |= t.text == "8" && t.x == 1500 && t.y == 815;
+        month |= t.text == "Dec" && t.x == 2720 && t.y == 1215;
+    }
+    EXPECT_TRUE(value);
+    EXPECT_TRUE(digit);
+    EXPECT_TRUE(month);
+}
+
 // A common period under 20 years ends the study: the finished blocks stay in "S19.col",
 // nothing is drawn.
 TEST_F(Seasons, ShortCommonPeriodEndsTheStudy) {
@@ -304,6 +343,15 @@ TEST_F(Seasons, OnePanelDrawing) {
     EXPECT_EQ(fills[0].colour, 10);     // length 1, January: 11, class 1
     EXPECT_EQ(fills[12 + 4].colour, 7); // length 2, May: no value
     EXPECT_EQ(fills[95].colour, 4);     // length 8, December: 92, class 8
+    // Every box's colour by its class (the value / 10, within 1 to 8).
+    const int colour[] = {0, 10, 2, 14, 3, 13, 6, 12, 4};
+    for (int l = 1; l <= 8; ++l)
+        for (int m = 1; m <= 12; ++m)
+            if (!(m == 5 && l == 2)) {
+                EXPECT_EQ(fills[static_cast<std::size_t>(12 * (l - 1) + m - 1)].colour,
+                          colour[std::min((10 * l + m) / 10, 8)])
+                    << l << " " << m;
+            }
     EXPECT_NE(gfx::test::find_text("Torn TRW  abisko.dat"), nullptr);
     EXPECT_NE(gfx::test::find_text("-999"), nullptr);
 }
@@ -378,6 +426,25 @@ TEST_F(Seasons, SeasonalTemperatureReader) {
         series += std::abs(met(r - 1, 7) - 2 * met(r, 7) + met(r + 1, 7));
     }
     EXPECT_LT(curve, 0.01 * series);
+
+    // Without missing months the parts are the 100-year spline of the series and the 15-year
+    // spline of the rest.
+    climtest::write_met(torn("supp/swed1816.raw"), 1980, 2010,
+                        [](int y, int m) { return 100.0 + 10.0 * m + ((y * 7 + m) % 13); });
+    ASSERT_TRUE(vantle::read_tclim(0));
+    for (int k = 1; k <= 3; ++k) {
+        core::Vec1<double> v(31), slow(31), rest(31), mid(31);
+        for (int r = 1; r <= 31; ++r)
+            v(r) = met(r, k);
+        stand::splinet(31, v, 100, slow);
+        for (int r = 1; r <= 31; ++r)
+            rest(r) = v(r) - slow(r);
+        stand::splinet(31, rest, 15, mid);
+        for (int r = 1; r <= 31; ++r) {
+            EXPECT_NEAR(met(r, k + 3), slow(r), 1e-9) << k << " " << r;
+            EXPECT_NEAR(met(r, k + 9), mid(r), 1e-9) << k << " " << r;
+        }
+    }
 
     climtest::fs::remove(torn("supp/swed1816.raw"));
     answer(2);

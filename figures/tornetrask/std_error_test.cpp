@@ -122,6 +122,19 @@ TEST_F(StdError, ThreePanelsFromYear400) {
         if (l.y1 < 425.5)
             left = std::min(left, l.x1);
     EXPECT_NEAR(left, 200.0, 0.5);
+    // Panel a at the year 400 (row 51): the band line from slot 3 down to minus slot 3, the
+    // curve from slot 1 (y page = 425 - (v + 2.9) / 5.8 x 275).
+    const auto page_y = [](double v) { return 425.0 - (v + 2.9) / 5.8 * 275.0; };
+    bool band = false, curve = false;
+    for (const auto& l : gfx::test::lines()) {
+        if (std::abs(l.x1 - 200.0) > 0.5)
+            continue;
+        band |= l.colour == 7 && std::abs(l.y1 - page_y(crn(51, 3))) < 0.01 &&
+                std::abs(l.y2 - page_y(-crn(51, 3))) < 0.01;
+        curve |= l.colour == 15 && l.width == 1 && std::abs(l.y1 - page_y(crn(51, 1))) < 0.01;
+    }
+    EXPECT_TRUE(band);
+    EXPECT_TRUE(curve);
     ASSERT_NE(gfx::test::find_text("One-curve RCS Chronologies"), nullptr);
     const auto* title = gfx::test::find_text("One-curve RCS Chronologies");
     EXPECT_EQ(title->x, 400);
