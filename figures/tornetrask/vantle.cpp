@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/passes.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -83,6 +84,7 @@ const std::vector<Binding> kBindings = {
     // Climate: standard errors, calibration, climate-matched chronologies, seasons.
 
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
+    {55, [](int) { torn_complp(); }, 0, [](int) { torn_complpd(); }, 0},
 
     // Trees and distributions.
 
