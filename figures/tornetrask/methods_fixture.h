@@ -70,8 +70,8 @@ inline Dump dump() {
     for (const auto& t : gfx::test::texts())
         r.texts.push_back(fmt::format("{} {} {} {} {} |{}|", t.x, t.y, t.height, t.colour, t.angle, t.text));
     for (const auto& l : gfx::test::lines())
-        r.lines.push_back(
-            fmt::format("{:.2f} {:.2f} {:.2f} {:.2f} {} {} {}", l.x1, l.y1, l.x2, l.y2, l.colour, l.width, l.type));
+        r.lines.push_back(fmt::format("{:.2f} {:.2f} {:.2f} {:.2f} {} {} {}", l.x1, l.y1, l.x2, l.y2,
+                                      l.colour, l.width, l.type));
     for (const auto& f : gfx::test::fills()) {
         std::string s = fmt::format("{} {}", f.colour, f.pattern);
         for (std::size_t i = 0; i < f.x.size(); ++i)

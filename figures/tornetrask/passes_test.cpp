@@ -25,7 +25,8 @@ std::string f(double v, int w = 8, int d = 3) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%*.*f", w, d, v);
     std::string s = buf;
-    if (const auto p = s.find("-0.000"); p != std::string::npos && s.find_first_not_of("-0. ") == std::string::npos)
+    if (const auto p = s.find("-0.000");
+        p != std::string::npos && s.find_first_not_of("-0. ") == std::string::npos)
         s.replace(p, 6, " 0.000");
     return s;
 }
@@ -130,7 +131,8 @@ Set independent(const std::string& path, bool relative) {
         std::vector<double> d(m), l(m);
         for (std::size_t j = 0; j < m; ++j)
             d[j] = dx(ad(i) + static_cast<int>(j));
-        stand::splinet(yr(i), core::Span1<const double>(d.data(), yr(i)), 10, core::Span1<double>(l.data(), yr(i)));
+        stand::splinet(yr(i), core::Span1<const double>(d.data(), yr(i)), 10,
+                       core::Span1<double>(l.data(), yr(i)));
         for (std::size_t j = 0; j < m; ++j) {
             if (xok(ad(i) + static_cast<int>(j)) != 1)
                 continue;
@@ -175,8 +177,9 @@ Set independent(const std::string& path, bool relative) {
         r.high += v / r.n;
     for (std::size_t t = 0; t < n; ++t) {
         const double root = std::sqrt(static_cast<double>(r.N[t]));
-        const double vals[8] = {(full[t] - r.c) / s, (ml[t] - r.low) / s, (mh[t] - r.high) / s, dl[t] / s,
-                                dh[t] / s,          2 * dl[t] / root / s, 2 * dh[t] / root / s, 2 * e[t] / root / s};
+        const double vals[8] = {
+            (full[t] - r.c) / s, (ml[t] - r.low) / s,  (mh[t] - r.high) / s, dl[t] / s,
+            dh[t] / s,           2 * dl[t] / root / s, 2 * dh[t] / root / s, 2 * e[t] / root / s};
         for (int j = 0; j < 8; ++j)
             r.col[j].push_back(vals[j]);
     }
@@ -252,9 +255,9 @@ TEST_F(Methods, HighLowPassStudy) {
     EXPECT_EQ(want[0].fy, 780); // years before 800 in the table
 
     // The drawing: six panels with their titles; bands only from the year 800.
-    for (const char* title : {"a) Torn Adjusted MXD Chronology", "c) MXD 10-year Low pass",
-                              "d) MXD 10-year High pass", "b) Torn 650 TRW Chronology",
-                              "e) TRW 10-year Low pass", "f) TRW 10-year High pass"})
+    for (const char* title :
+         {"a) Torn Adjusted MXD Chronology", "c) MXD 10-year Low pass", "d) MXD 10-year High pass",
+          "b) Torn 650 TRW Chronology", "e) TRW 10-year Low pass", "f) TRW 10-year High pass"})
         EXPECT_NE(gfx::test::find_text(title), nullptr) << title;
     const auto* legend = gfx::test::find_text("2 Standard Errors");
     ASSERT_NE(legend, nullptr);

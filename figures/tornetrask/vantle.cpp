@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/history.h"
 #include "figures/tornetrask/passes.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -85,6 +86,7 @@ const std::vector<Binding> kBindings = {
 
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
     {55, [](int) { torn_complp(); }, 0, [](int) { torn_complpd(); }, 0},
+    {64, [](int) { vantle4(); }, 0, [](int) { vantle4d(); }, 0},
 
     // Trees and distributions.
 
