@@ -70,7 +70,8 @@ void scale_and_smooth(int s, const std::string& title) {
     for (int r = 1; r <= n; ++r)
         years += okc(r, s) == 1 && cfy(s) + r - 1 >= 500 && cfy(s) + r - 1 <= 1500 ? 1 : 0;
     if (!study::zscore_slot(s, 500, 1500)) {
-        stand::out_err(title + (years < 2 ? " has fewer than two years in 500-1500" : " has no spread in 500-1500"));
+        stand::out_err(title +
+                       (years < 2 ? " has fewer than two years in 500-1500" : " has no spread in 500-1500"));
         for (int r = 1; r <= n; ++r) {
             crn(r, s) = 0.0;
             okc(r, s) = 0;

@@ -55,7 +55,8 @@ std::string chronology(const std::string& name, int first, const std::vector<int
 std::vector<int> wave(int n, int seed) {
     std::vector<int> v;
     for (int k = 0; k < n; ++k)
-        v.push_back(1000 + static_cast<int>(std::lround(300 * std::sin(0.05 * k * seed) + 40 * std::cos(1.3 * k))));
+        v.push_back(1000 +
+                    static_cast<int>(std::lround(300 * std::sin(0.05 * k * seed) + 40 * std::cos(1.3 * k))));
     return v;
 }
 
@@ -74,7 +75,8 @@ void write_inputs(int old_first = 480, int trw_lines = 159) {
     for (const File& f : files) {
         std::vector<mtest::Ser> s;
         for (int i = 0; i < f.count; ++i, ++seed)
-            s.push_back(mtest::grown("T" + std::to_string(seed), f.base + 3 * i, 150 - 5 * i, 800 + 50 * i, seed));
+            s.push_back(
+                mtest::grown("T" + std::to_string(seed), f.base + 3 * i, 150 - 5 * i, 800 + 50 * i, seed));
         mtest::raw(f.path, s);
     }
     fixtures::write_file("../../raw/torn/tornold.crn", chronology("ONE", 1100, wave(101, 2)) +
@@ -170,7 +172,8 @@ TEST_F(Methods, FitFileReader) {
     EXPECT_FALSE(vantle::read_fit("bad.dat", 14, 402, 1980, 1000.0));
     EXPECT_FALSE(vantle::read_fit("none.dat", 14, 402, 1980, 1000.0));
     const std::vector<std::string> want = {"Fit file short.dat ends before line 160",
-                                           "Fit file bad.dat line 57 does not read", "'none.dat' - Does not exist"};
+                                           "Fit file bad.dat line 57 does not read",
+                                           "'none.dat' - Does not exist"};
     EXPECT_EQ(testsupport::messages(), want);
     EXPECT_EQ(cyr(14), 0);
 }
@@ -258,10 +261,11 @@ TEST_F(Methods, HistoryStudy) {
     EXPECT_GT(mtest::dump().lines.size(), 500u);
 
     // The RCS columns against chronologies made here (slots 3 and 5 both from G08trw).
-    const std::pair<const char*, int> raws[] = {{"../../raw/bodgepith.raw", 1},    {"../../raw/torn/S88.mxd", 1},
-                                                {"../../raw/torn/G08trw.raw", 1},  {"../../raw/torn/S88G08.mxd", 1},
-                                                {"../../raw/torn/G08trw.raw", 1},  {"../../raw/torn/S88G08A.mxd", 1},
-                                                {"../../raw/torn/alltrw.raw", 2}, {"../../raw/torn/S88G1112A.mxd", 2}};
+    const std::pair<const char*, int> raws[] = {
+        {"../../raw/bodgepith.raw", 1},   {"../../raw/torn/S88.mxd", 1},
+        {"../../raw/torn/G08trw.raw", 1}, {"../../raw/torn/S88G08.mxd", 1},
+        {"../../raw/torn/G08trw.raw", 1}, {"../../raw/torn/S88G08A.mxd", 1},
+        {"../../raw/torn/alltrw.raw", 2}, {"../../raw/torn/S88G1112A.mxd", 2}};
     for (int c = 0; c < 8; ++c) {
         const auto want = raw_column(raws[c].first, raws[c].second, 1000);
         for (int r = 0; r < 1011; ++r)
@@ -275,7 +279,8 @@ TEST_F(Methods, HistoryFailures) {
     write_inputs(1501);
     answer(1);
     run_entry(64);
-    ASSERT_EQ(testsupport::messages(), std::vector<std::string>{"Vantle 2002 TRW has fewer than two years in 500-1500"});
+    ASSERT_EQ(testsupport::messages(),
+              std::vector<std::string>{"Vantle 2002 TRW has fewer than two years in 500-1500"});
     const auto table = testsupport::lines_of("Fig4.col");
     ASSERT_EQ(table.size(), 12u + 1011u);
     for (std::size_t r = 12; r < table.size(); r += 50)

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/history.h"
+#include "figures/tornetrask/multircs.h"
 #include "figures/tornetrask/passes.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -87,6 +88,9 @@ const std::vector<Binding> kBindings = {
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
     {55, [](int) { torn_complp(); }, 0, [](int) { torn_complpd(); }, 0},
     {64, [](int) { vantle4(); }, 0, [](int) { vantle4d(); }, 0},
+    {63, irv_12rcs, 1, irv_12rcsd, 1},
+    {48, irv_12rcs, 2, irv_12rcsd, 2},
+    {49, irv_12rcs, 3, irv_12rcsd, 3},
 
     // Trees and distributions.
 
