@@ -28,10 +28,10 @@ constexpr const char* kPaths[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/to
                                    "../../raw/torn/alltrw.raw"};
 // wnam(20) to wnam(27) of each variant.
 constexpr const char* kLabels[3][8] = {
-    {"Adjusted MXD", "Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology", "High Chronology",
-     "Mean Chronology", "Fig3.col"},
-    {"TRW 130 Trees", "Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology", "Fast Chronology",
-     "Mean Chronology", "S10.col"},
+    {"Adjusted MXD", "Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology",
+     "High Chronology", "Mean Chronology", "Fig3.col"},
+    {"TRW 130 Trees", "Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology",
+     "Fast Chronology", "Mean Chronology", "S10.col"},
     {"TRW 650 Trees", "Slow Growth Rate", "Medium Growth Rate", "Fast Growth Rate", "Slow Chronology",
      "Medium Chronology", "Fast Chronology", "S11.col"},
 };
@@ -51,8 +51,8 @@ void smooth_slot(int from, int to) {
         num(r, to) = num(r, from);
         okc(r, to) = okc(r, from);
     }
-    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), 100, core::Span1<double>(crn.column(to), n),
-                       core::Span1<const int>(okc.column(from), n));
+    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), 100,
+                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
 }
 
 std::string pair(int count, double value) {

@@ -18,7 +18,8 @@ namespace {
 using namespace detdata;
 using mtest::Methods;
 
-const char* kPath[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw", "../../raw/torn/alltrw.raw"};
+const char* kPath[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw",
+                        "../../raw/torn/alltrw.raw"};
 
 // Eight slow series of 120 rings from 430 on and one fast series of 40 rings: the fast group
 // of three ends at age 40.
@@ -40,7 +41,8 @@ TEST_F(Methods, GrowthRateGroups) {
     for (const Case& c : cases) {
         std::vector<mtest::Ser> s;
         for (int i = 0; i < c.series; ++i)
-            s.push_back(mtest::grown("G" + std::to_string(i), 1700 + i % 17, 20 + i % 7, 500 + (i * 37) % 900, i));
+            s.push_back(
+                mtest::grown("G" + std::to_string(i), 1700 + i % 17, 20 + i % 7, 500 + (i * 37) % 900, i));
         mtest::raw(kPath[c.variant - 1], s);
         vantle::irv_12rcs(c.variant);
         ASSERT_EQ(nc, c.series);
@@ -69,12 +71,12 @@ std::string pair(int n, double v) { return fixtures::fmt("%5d", n) + core::fmt_f
 
 TEST_F(Methods, MultiCurveTables) {
     const char* tables[3] = {"Fig3.col", "S10.col", "S11.col"};
-    const char* titles[3][6] = {
-        {"Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology", "High Chronology",
-         "Mean Chronology"},
-        {"Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology", "Fast Chronology", "Mean Chronology"},
-        {"Slow Growth Rate", "Medium Growth Rate", "Fast Growth Rate", "Slow Chronology", "Medium Chronology",
-         "Fast Chronology"}};
+    const char* titles[3][6] = {{"Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology",
+                                 "High Chronology", "Mean Chronology"},
+                                {"Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology",
+                                 "Fast Chronology", "Mean Chronology"},
+                                {"Slow Growth Rate", "Medium Growth Rate", "Fast Growth Rate",
+                                 "Slow Chronology", "Medium Chronology", "Fast Chronology"}};
     for (int v = 1; v <= 3; ++v) {
         write_set(kPath[v - 1]);
         vantle::irv_12rcs(v);
@@ -94,8 +96,9 @@ TEST_F(Methods, MultiCurveTables) {
         }
         // Block 1: curves 1, 2 and 12 (3 in variant 3) by age; a group curve past its span is empty.
         for (int a = 1; a <= ages; ++a)
-            EXPECT_EQ(t[static_cast<std::size_t>(2 + a)], fixtures::fmt("%6d", a) + pair(mcnt(a, 1), mval(a, 1)) +
-                                                              pair(mcnt(a, 2), mval(a, 2)) + pair(mcnt(a, K), mval(a, K)))
+            EXPECT_EQ(t[static_cast<std::size_t>(2 + a)],
+                      fixtures::fmt("%6d", a) + pair(mcnt(a, 1), mval(a, 1)) + pair(mcnt(a, 2), mval(a, 2)) +
+                          pair(mcnt(a, K), mval(a, K)))
                 << v << " " << a;
         if (v == 3) {
             EXPECT_EQ(sly(3), 41);
@@ -123,7 +126,8 @@ TEST_F(Methods, MultiCurveDrawing) {
         std::string text;
         int x, y, colour;
     };
-    const std::vector<Text> common = {{"One RCS Chronology", 700, 1145, 15}, {"Two RCS Chronology", 1200, 1145, 2}};
+    const std::vector<Text> common = {{"One RCS Chronology", 700, 1145, 15},
+                                      {"Two RCS Chronology", 1200, 1145, 2}};
     for (int v = 1; v <= 3; ++v) {
         write_set(kPath[v - 1]);
         gfx::labels("NONE", "X");

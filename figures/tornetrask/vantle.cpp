@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/history.h"
+#include "figures/tornetrask/irvan.h"
 #include "figures/tornetrask/multircs.h"
 #include "figures/tornetrask/passes.h"
 #include "platform/gfx.h"
@@ -91,6 +92,7 @@ const std::vector<Binding> kBindings = {
     {63, irv_12rcs, 1, irv_12rcsd, 1},
     {48, irv_12rcs, 2, irv_12rcsd, 2},
     {49, irv_12rcs, 3, irv_12rcsd, 3},
+    {46, [](int) { irvan(); }, 0, [](int) { irvand(); }, 0},
 
     // Trees and distributions.
 
