@@ -21,13 +21,15 @@ using mtest::Methods;
 
 // Six series a file over about 560-790; the adjusted file starts 20 years later.
 void write_sets() {
-    const std::pair<const char*, int> files[] = {
-        {"../../raw/torn/S88G08.mxd", 560}, {"../../raw/torn/S88G08A.mxd", 580}, {"../../raw/torn/G08trw.raw", 565}};
+    const std::pair<const char*, int> files[] = {{"../../raw/torn/S88G08.mxd", 560},
+                                                 {"../../raw/torn/S88G08A.mxd", 580},
+                                                 {"../../raw/torn/G08trw.raw", 565}};
     int seed = 1;
     for (const auto& [path, first] : files) {
         std::vector<mtest::Ser> s;
         for (int i = 0; i < 6; ++i, ++seed)
-            s.push_back(mtest::grown("A" + std::to_string(seed), first + 5 * i, 210 - 7 * i, 700 + 60 * i, seed));
+            s.push_back(
+                mtest::grown("A" + std::to_string(seed), first + 5 * i, 210 - 7 * i, 700 + 60 * i, seed));
         mtest::raw(path, s);
     }
 }
@@ -90,8 +92,10 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
         std::string text;
         int x, y, colour;
     };
-    const Text texts[] = {{"One RCS Curve", 250, 165, 8},           {"Two RCS Curve", 250, 575, 8},
-                          {"100-year Spline Detrend", 250, 985, 8}, {"All TRW", 1950, 165, 15}};
+    const Text texts[] = {{"One RCS Curve", 250, 165, 8},
+                          {"Two RCS Curve", 250, 575, 8},
+                          {"100-year Spline Detrend", 250, 985, 8},
+                          {"All TRW", 1950, 165, 15}};
     for (const Text& t : texts) {
         const auto* p = gfx::test::find_text(t.text);
         ASSERT_NE(p, nullptr) << t.text;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/find_mxd.h"
 #include "figures/tornetrask/history.h"
 #include "figures/tornetrask/irvan.h"
 #include "figures/tornetrask/multircs.h"
@@ -93,6 +94,7 @@ const std::vector<Binding> kBindings = {
     {48, irv_12rcs, 2, irv_12rcsd, 2},
     {49, irv_12rcs, 3, irv_12rcsd, 3},
     {46, [](int) { irvan(); }, 0, [](int) { irvand(); }, 0},
+    {3, [](int) { find_mxd(); }, 0, nullptr, 0},
 
     // Trees and distributions.
 
