@@ -52,7 +52,10 @@ void find_mxd() {
     cf = 1;
     idt = 30;
     stand::detrend();
+    find_list(na);
+}
 
+void find_list(int na) {
     // Missing rings counted up to each pool position: a pair without any in its common years
     // is correlated over all of them.
     const int rings = pool_used();
@@ -96,8 +99,8 @@ void find_mxd() {
                 stand::covmiss(xb, xa, core::Span1<const int>(both, 1, n), n, r, flag);
             }
             if (r > 0.7)
-                put(std::string(10, ' ') + name8(nam(a)) + "  " + core::fmt_i(first, 5) + core::fmt_i(last, 5) +
-                    core::fmt_i(n, 5) + core::fmt_f(r, 7, 2));
+                put(std::string(10, ' ') + name8(nam(a)) + "  " + core::fmt_i(first, 5) +
+                    core::fmt_i(last, 5) + core::fmt_i(n, 5) + core::fmt_f(r, 7, 2));
         }
     }
     if (ok)

@@ -14,5 +14,7 @@ namespace vantle {
 // "../../treerings/morvane/vax_raw/turku.raw". A set whose file gives no series is empty; a
 // missing file ends the study. No drawing.
 void find_mxd();
+// Writes "zzz.prn" for the store as detrended: series 1..na set A, na + 1..nc set B.
+void find_list(int na);
 
 } // namespace vantle

@@ -37,10 +37,12 @@ TEST_F(Methods, FindMxdListsCopies) {
     const auto a2 = noise(120, 1500, 2), a4 = noise(150, 1500, 4), longb = noise(200, 1500, 9);
     const std::vector<int> shortA(longb.begin() + 50, longb.begin() + 90); // years 1850-1889
     std::string ta = heidel("ORIGINAL01", 1801, noise(100, 1500, 1)) + heidel("ORIGINAL02", 1811, a2) +
-                     heidel("SHORT", 1850, shortA) + heidel("A4", 1700, a4) + heidel("A5", 1790, noise(90, 1500, 5));
+                     heidel("SHORT", 1850, shortA) + heidel("A4", 1700, a4) +
+                     heidel("A5", 1790, noise(90, 1500, 5));
     std::vector<int> part(a4.begin() + 30, a4.begin() + 130); // years 1730-1829
-    std::string tb = heidel("RENAMEDCOPY1", 1811, a2) + heidel("B2", 1800, longb) + heidel("PARTCOPY", 1730, part) +
-                     heidel("B4", 1805, noise(80, 1500, 14)) + heidel("B5", 1700, noise(150, 1500, 15));
+    std::string tb = heidel("RENAMEDCOPY1", 1811, a2) + heidel("B2", 1800, longb) +
+                     heidel("PARTCOPY", 1730, part) + heidel("B4", 1805, noise(80, 1500, 14)) +
+                     heidel("B5", 1700, noise(150, 1500, 15));
     fixtures::write_file(kA, ta);
     fixtures::write_file(kB, tb);
     run_entry(3);
@@ -77,7 +79,7 @@ TEST_F(Methods, FindMxdOverlapAndValidity) {
     std::vector<int> b21 = noise(60, 1500, 30), b22 = noise(60, 1500, 31), holes(a.begin(), a.begin() + 6);
     std::copy(a.begin() + 19, a.end(), b21.begin()); // years 1919-1939
     std::copy(a.begin() + 18, a.end(), b22.begin()); // years 1918-1939
-    holes[1] = holes[3] = -9990;                          // 1901 and 1903 missing: 4 years left
+    holes[1] = holes[3] = -9990;                     // 1901 and 1903 missing: 4 years left
     std::string tb = heidel("B21", 1919, b21) + heidel("B22", 1918, b22) + heidel("HOLES", 1900, holes);
     fixtures::write_file(kA, ta);
     fixtures::write_file(kB, tb);
