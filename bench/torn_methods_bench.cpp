@@ -47,12 +47,14 @@ void supporting_files() {
             crn << fmt::format("{:<6s}{:4d}", "TORN", d);
             for (int y = d; y < d + 10; ++y)
                 crn << (y > 1985 ? fmt::format("{:4d}{:3d}", 9990, 0)
-                                 : fmt::format("{:4d}{:3d}", 1000 + static_cast<int>(300 * std::sin(0.1 * y * c)), 9));
+                                 : fmt::format("{:4d}{:3d}",
+                                               1000 + static_cast<int>(300 * std::sin(0.1 * y * c)), 9));
             crn << "\n";
         }
     }
-    for (const auto& [name, d0, lines] : {std::tuple{"ttrwfit.dat", 400, 159}, std::tuple{"tmxdfit.dat", 440, 155},
-                                          std::tuple{"tbodfit.dat", 440, 155}}) {
+    for (const auto& [name, d0, lines] :
+         {std::tuple{"ttrwfit.dat", 400, 159}, std::tuple{"tmxdfit.dat", 440, 155},
+          std::tuple{"tbodfit.dat", 440, 155}}) {
         std::ofstream f(std::string("../../raw/torn/supp/") + name);
         f << "fitted values\n";
         for (int i = 0; i < lines; ++i) {
