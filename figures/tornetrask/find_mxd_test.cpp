@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "figures/tornetrask/methods_fixture.h"
 #include "series/store.h"
+#include "testing/torn_methods.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -120,7 +119,8 @@ bool read_fit(std::string_view path, int slot, int first, int last, double scale
         stand::out_err("Fit file " + file + " ends before line 1");
         return false;
     }
-    std::vector<int> got;
+    core::Vec1<int> got(10 * lines);
+    int count = 0;
     for (int i = 0; i < lines; ++i) {
         ++lineno;
         if (!stand::read_line(in, line)) {
@@ -133,11 +133,11 @@ bool read_fit(std::string_view path, int slot, int first, int last, double scale
                 stand::out_err("Fit file " + file + " line " + std::to_string(lineno) + " does not read");
                 return false;
             }
-            got.push_back(v);
+            got(++count) = v;
         }
     }
-    for (std::size_t j = 0; j < got.size(); ++j)
-        num(d0 + static_cast<int>(j), slot) = got[j];
+    for (int j = 1; j <= count; ++j)
+        num(d0 + j - 1, slot) = got(j);
     cfy(slot) = first;
     cly(slot) = last;
     cyr(slot) = last - first + 1;

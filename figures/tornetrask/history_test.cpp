@@ -10,9 +10,9 @@
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/methods_fixture.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/torn_methods.h"
 
 namespace {
 
