@@ -259,6 +259,9 @@ TEST_F(Methods, HistoryStudy) {
     EXPECT_EQ(cf, 99);
     EXPECT_TRUE(screen.starts_like(mtest::dump()));
     EXPECT_GT(mtest::dump().lines.size(), 500u);
+    run_entry(2, 64);
+    run_entry(2, 3);
+    EXPECT_GT(mtest::fs::file_size("vantle/irv64.eps"), mtest::fs::file_size("vantle/irv03.eps") + 10000);
 
     // The RCS columns against chronologies made here (slots 3 and 5 both from G08trw).
     const std::pair<const char*, int> raws[] = {

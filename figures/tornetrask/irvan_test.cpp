@@ -130,6 +130,9 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     vantle::irvand();
     EXPECT_TRUE(screen.starts_like(mtest::dump()));
     EXPECT_GT(mtest::dump().lines.size(), 300u);
+    run_entry(2, 46);
+    run_entry(2, 3);
+    EXPECT_GT(mtest::fs::file_size("vantle/irv46.eps"), mtest::fs::file_size("vantle/irv03.eps") + 10000);
 }
 
 } // namespace

@@ -170,6 +170,10 @@ TEST_F(Methods, MultiCurveDrawing) {
         gfx::erase();
         vantle::irv_12rcsd(v);
         EXPECT_TRUE(screen.starts_like(mtest::dump())) << v;
+        run_entry(2, entry);
+        run_entry(2, 3);
+        EXPECT_GT(mtest::fs::file_size(fmt::format("vantle/irv{}.eps", entry)),
+                  mtest::fs::file_size("vantle/irv03.eps") + 10000);
     }
 }
 
