@@ -11,6 +11,11 @@
 #include "figures/tornetrask/botten.h"
 #include "figures/tornetrask/cohorts.h"
 #include "figures/tornetrask/eps.h"
+#include "figures/tornetrask/find_mxd.h"
+#include "figures/tornetrask/history.h"
+#include "figures/tornetrask/irvan.h"
+#include "figures/tornetrask/multircs.h"
+#include "figures/tornetrask/passes.h"
 #include "figures/tornetrask/seasons.h"
 #include "figures/tornetrask/sites.h"
 #include "figures/tornetrask/std_error.h"
@@ -113,6 +118,13 @@ const std::vector<Binding> kBindings = {
     {65, [](int) { botten(); }, 0, [](int) { bottend(); }, 0},
 
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
+    {55, [](int) { torn_complp(); }, 0, [](int) { torn_complpd(); }, 0},
+    {64, [](int) { vantle4(); }, 0, [](int) { vantle4d(); }, 0},
+    {63, irv_12rcs, 1, irv_12rcsd, 1},
+    {48, irv_12rcs, 2, irv_12rcsd, 2},
+    {49, irv_12rcs, 3, irv_12rcsd, 3},
+    {46, [](int) { irvan(); }, 0, [](int) { irvand(); }, 0},
+    {3, [](int) { find_mxd(); }, 0, nullptr, 0},
 
     // Trees and distributions.
 

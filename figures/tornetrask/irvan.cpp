@@ -1,0 +1,144 @@
+#include "figures/tornetrask/irvan.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/text.h"
+#include "engine/curvefit.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/graph.h"
+
+namespace vantle {
+
+namespace {
+
+using namespace detdata;
+
+bool ready = false;
+
+constexpr const char* kPaths[3] = {"../../raw/torn/S88G08.mxd", "../../raw/torn/S88G08A.mxd",
+                                   "../../raw/torn/G08trw.raw"};
+constexpr const char* kLabels[3] = {"MXD Original", "MXD Adjusted", "All TRW"};
+
+// Slot `to` := the `years`-year spline of slot `from` over its years that hold rings, with the
+// years, counts and flags of `from` (to may be from).
+void smooth_slot(int from, int to, int years) {
+    const int n = std::min(cyr(from), kYearCap);
+    cfy(to) = cfy(from);
+    cly(to) = cly(from);
+    cyr(to) = cyr(from);
+    for (int r = 1; r <= n; ++r) {
+        num(r, to) = num(r, from);
+        okc(r, to) = okc(r, from);
+    }
+    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), years,
+                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
+}
+
+// Slot s in colour `colour` against the years of slot `src`, gaps where src has no rings.
+void draw_slot(int s, int src, int colour) {
+    const int n = std::min(cyr(src), kYearCap);
+    gfx::setclr(colour);
+    if (n < 1)
+        return;
+    core::Vec1<double> xs(n), ys(n);
+    core::Vec1<int> has(n);
+    for (int r = 1; r <= n; ++r) {
+        xs(r) = cfy(src) + r - 1;
+        ys(r) = crn(r, s);
+        has(r) = okc(r, src);
+    }
+    crcsutil::line_miss(n, xs, ys, has);
+}
+
+} // namespace
+
+void irvan() {
+    ready = false;
+    for (int k = 1; k <= 3; ++k) {
+        study::set_path(k, kPaths[k - 1]);
+        study::set_label(2 * k - 1, kLabels[k - 1]);
+        study::set_label(2 * k, kLabels[k - 1]);
+    }
+    study::rcs_options(1, true);
+    cf = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (!study::read_group({kPaths[k - 1]}))
+            return;
+        src = 1;
+        srcno = 1;
+        cf = 2 * k - 1;
+        stand::detrend();
+        src = 2;
+        srcno = 2;
+        cf = 2 * k;
+        stand::detrend();
+    }
+    idt = 100;
+    for (int k = 1; k <= 2; ++k) {
+        if (!study::read_group({kPaths[k - 1]}))
+            return;
+        cf = 12 + k;
+        stand::detrend();
+    }
+    for (int k = 1; k <= 6; ++k)
+        smooth_slot(k, k + 6, 100);
+    smooth_slot(13, 13, 10);
+    smooth_slot(14, 14, 10);
+    // Each over the years of 600-1800 it has; one without two such years (or without spread)
+    // keeps its values.
+    for (int s = 7; s <= 14; ++s)
+        study::zscore_slot(s, 600, 1800);
+    ready = true;
+}
+
+void irvand() {
+    if (!ready)
+        return;
+    struct Curve {
+        int slot, src, legend;
+    };
+    struct Panel {
+        int top, bottom;
+        const char *yname, *title;
+        Curve c[3];
+        int curves;
+    };
+    const Panel panels[3] = {
+        {140, 540, "a) St. Dev", "One RCS Curve", {{7, 1, 1}, {9, 3, 3}, {11, 5, 5}}, 3},
+        {550, 950, "b) St. Dev", "Two RCS Curve", {{8, 2, 1}, {10, 4, 3}, {12, 6, 5}}, 3},
+        {960, 1360, "c) St. Dev", "100-year Spline Detrend", {{13, 13, 1}, {14, 14, 3}, {0, 0, 0}}, 2},
+    };
+    grl = 200;
+    grr = 2400;
+    for (int p = 0; p < 3; ++p) {
+        const Panel& q = panels[p];
+        grt = q.top;
+        grb = q.bottom;
+        gfx::labels(p == 2 ? "FLOAT" : "NONE", "X");
+        gfx::name(p == 2 ? "Calendar Year" : "", "X");
+        gfx::name(q.yname, "Y");
+        crcsutil::zibbox(441, 2005, -2.99, 2.99);
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::linwid(4);
+        gfx::height(22);
+        gfx::messag(q.title, grl + 50, grt + 25);
+        for (int i = 0; i < q.curves; ++i) {
+            // Colours by source: files 1, 2, 3 (slots 1-2, 3-4, 5-6; 13 and 14 as 1 and 3).
+            const int colour = q.c[i].legend == 1 ? 9 : q.c[i].legend == 3 ? 12 : 15;
+            draw_slot(q.c[i].slot, q.c[i].src, colour);
+            gfx::messag(core::pad(wnam(q.c[i].legend), 20), grl + 750 + 500 * i, grt + 25);
+        }
+        gfx::endgrf();
+        gfx::linwid(1);
+    }
+    gfx::setclr(15);
+}
+
+} // namespace vantle

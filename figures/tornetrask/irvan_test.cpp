@@ -1,0 +1,138 @@
+#include "figures/tornetrask/irvan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/curvefit.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/torn_methods.h"
+
+namespace {
+
+using namespace detdata;
+using mtest::Methods;
+
+// Six series a file over about 560-790; the adjusted file starts 20 years later.
+void write_sets() {
+    const std::pair<const char*, int> files[] = {{"../../raw/torn/S88G08.mxd", 560},
+                                                 {"../../raw/torn/S88G08A.mxd", 580},
+                                                 {"../../raw/torn/G08trw.raw", 565}};
+    int seed = 1;
+    for (const auto& [path, first] : files) {
+        std::vector<mtest::Ser> s;
+        for (int i = 0; i < 6; ++i, ++seed)
+            s.push_back(
+                mtest::grown("A" + std::to_string(seed), first + 5 * i, 210 - 7 * i, 700 + 60 * i, seed));
+        mtest::raw(path, s);
+    }
+}
+
+// Mean and sample standard deviation of slot s over the years 600-1800 it has.
+std::pair<double, double> stats(int s, int src) {
+    double sum = 0.0, q = 0.0;
+    int n = 0;
+    for (int r = 1; r <= cyr(src); ++r)
+        if (okc(r, src) == 1 && cfy(src) + r - 1 >= 600 && cfy(src) + r - 1 <= 1800) {
+            sum += crn(r, s);
+            ++n;
+        }
+    for (int r = 1; r <= cyr(src); ++r)
+        if (okc(r, src) == 1 && cfy(src) + r - 1 >= 600 && cfy(src) + r - 1 <= 1800)
+            q += (crn(r, s) - sum / n) * (crn(r, s) - sum / n);
+    return {sum / n, std::sqrt(q / (n - 1))};
+}
+
+TEST_F(Methods, OriginalAgainstAdjusted) {
+    write_sets();
+    run_entry(46);
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(cf, 14);
+    EXPECT_EQ(idt, 100);
+    for (int s = 7; s <= 14; ++s) {
+        const auto [mean, sd] = stats(s, s <= 12 ? s - 6 : s);
+        EXPECT_NEAR(mean, 0.0, 1e-9) << s;
+        EXPECT_NEAR(sd, 1.0, 1e-9) << s;
+    }
+    std::vector<double> want7(static_cast<std::size_t>(cyr(1))), want14;
+    for (int r = 1; r <= cyr(7); ++r)
+        want7[static_cast<std::size_t>(r - 1)] = crn(r, 7);
+    // Slot 7 again here: the one-curve chronology of the original file, 100-year spline, z-scores.
+    nc = 0;
+    study::rcs_options(1, true);
+    ASSERT_TRUE(stand::read_rft("../../raw/torn/S88G08.mxd"));
+    cf = 70;
+    stand::detrend();
+    const int n = cyr(70);
+    ASSERT_EQ(n, cyr(7));
+    std::vector<double> g(static_cast<std::size_t>(n));
+    stand::spline_miss(n, core::Span1<const double>(crn.column(70), n), 100, core::Span1<double>(g.data(), n),
+                       core::Span1<const int>(okc.column(70), n));
+    double sum = 0.0, q = 0.0;
+    int m = 0;
+    for (int r = 0; r < n; ++r)
+        if (cfy(70) + r >= 600) {
+            sum += g[r];
+            ++m;
+        }
+    for (int r = 0; r < n; ++r)
+        if (cfy(70) + r >= 600)
+            q += (g[r] - sum / m) * (g[r] - sum / m);
+    for (int r = 0; r < n; ++r)
+        EXPECT_NEAR(want7[r], (g[r] - sum / m) / std::sqrt(q / (m - 1)), 1e-9) << r;
+
+    // Titles, legends and colours of the three panels.
+    struct Text {
+        std::string text;
+        int x, y, colour;
+    };
+    const Text texts[] = {{"One RCS Curve", 250, 165, 8},
+                          {"Two RCS Curve", 250, 575, 8},
+                          {"100-year Spline Detrend", 250, 985, 8},
+                          {"All TRW", 1950, 165, 15}};
+    for (const Text& t : texts) {
+        const auto* p = gfx::test::find_text(t.text);
+        ASSERT_NE(p, nullptr) << t.text;
+        EXPECT_EQ(p->x, t.x) << t.text;
+        EXPECT_EQ(p->y, t.y) << t.text;
+        EXPECT_EQ(p->colour, t.colour) << t.text;
+    }
+    const auto orig = gfx::test::texts_with("MXD Original"), adj = gfx::test::texts_with("MXD Adjusted");
+    ASSERT_EQ(orig.size(), 3u);
+    ASSERT_EQ(adj.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(orig[p].x, 950);
+        EXPECT_EQ(orig[p].y, 165 + 410 * p);
+        EXPECT_EQ(orig[p].colour, 9);
+        EXPECT_EQ(adj[p].x, 1450);
+        EXPECT_EQ(adj[p].colour, 12);
+    }
+    EXPECT_EQ(gfx::test::texts_with("All TRW").size(), 2u);
+    EXPECT_NE(gfx::test::find_text("c) St. Dev"), nullptr);
+    // Panel c: the adjusted chronology against its own years, 20 years after the original.
+    auto left = [](int colour) {
+        double x = 1e9;
+        for (const auto& l : mtest::lines_in(colour, 4))
+            if (l.y1 > 960 && l.y1 < 1360)
+                x = std::min({x, l.x1, l.x2});
+        return x;
+    };
+    EXPECT_NEAR(left(12) - left(9), 20 * 2200.0 / (2005 - 441), 2.0);
+
+    const auto screen = mtest::dump();
+    gfx::erase();
+    vantle::irvand();
+    EXPECT_TRUE(screen.starts_like(mtest::dump()));
+    EXPECT_GT(mtest::dump().lines.size(), 300u);
+    run_entry(2, 46);
+    run_entry(2, 3);
+    EXPECT_GT(mtest::fs::file_size("vantle/irv46.eps"), mtest::fs::file_size("vantle/irv03.eps") + 10000);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "figures/tornetrask/multircs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "engine/curvefit.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/torn_methods.h"
+
+namespace {
+
+using namespace detdata;
+using mtest::Methods;
+
+const char* kPath[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw",
+                        "../../raw/torn/alltrw.raw"};
+
+// Eight slow series of 120 rings from 430 on and one fast series of 40 rings: the fast group
+// of three ends at age 40.
+void write_set(const std::string& path) {
+    std::vector<mtest::Ser> s;
+    for (int i = 0; i < 8; ++i)
+        s.push_back(mtest::grown("S" + std::to_string(i), 430 + 4 * i, 120 - 3 * i, 600 + 40 * i, i + 1));
+    s.push_back(mtest::grown("FAST", 470, 40, 2500, 11));
+    mtest::raw(path, s);
+}
+
+// With N series and n groups each group takes N / n + 1 series, the last the rest.
+TEST_F(Methods, GrowthRateGroups) {
+    struct Case {
+        int variant, series;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {{2, 130, {66, 64}}, {3, 650, {217, 217, 216}}};
+    for (const Case& c : cases) {
+        std::vector<mtest::Ser> s;
+        for (int i = 0; i < c.series; ++i)
+            s.push_back(
+                mtest::grown("G" + std::to_string(i), 1700 + i % 17, 20 + i % 7, 500 + (i * 37) % 900, i));
+        mtest::raw(kPath[c.variant - 1], s);
+        vantle::irv_12rcs(c.variant);
+        ASSERT_EQ(nc, c.series);
+        std::vector<int> got(c.groups.size());
+        for (int i = 1; i <= nc; ++i)
+            ++got[static_cast<std::size_t>(trm(i) - 1)];
+        EXPECT_EQ(got, c.groups) << c.variant;
+    }
+}
+
+// The one-curve chronology of the file made here, smoothed with the 100-year spline.
+std::vector<double> smoothed(const std::string& path, int curves) {
+    nc = 0;
+    study::rcs_options(curves, true);
+    EXPECT_TRUE(stand::read_rft(path));
+    cf = 70;
+    stand::detrend();
+    const int n = cyr(70);
+    std::vector<double> g(static_cast<std::size_t>(n));
+    stand::spline_miss(n, core::Span1<const double>(crn.column(70), n), 100, core::Span1<double>(g.data(), n),
+                       core::Span1<const int>(okc.column(70), n));
+    return g;
+}
+
+std::string pair(int n, double v) { return fixtures::fmt("%5d", n) + core::fmt_f(n > 0 ? v : 0.0, 8, 3); }
+
+TEST_F(Methods, MultiCurveTables) {
+    const char* tables[3] = {"Fig3.col", "S10.col", "S11.col"};
+    const char* titles[3][6] = {{"Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology",
+                                 "High Chronology", "Mean Chronology"},
+                                {"Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology",
+                                 "Fast Chronology", "Mean Chronology"},
+                                {"Slow Growth Rate", "Medium Growth Rate", "Fast Growth Rate",
+                                 "Slow Chronology", "Medium Chronology", "Fast Chronology"}};
+    for (int v = 1; v <= 3; ++v) {
+        write_set(kPath[v - 1]);
+        vantle::irv_12rcs(v);
+        EXPECT_EQ(cf, v == 3 ? 8 : 2);
+        const auto t = testsupport::lines_of(tables[v - 1]);
+        const int ages = sly(12), years = cyr(1), K = v == 3 ? 3 : 12;
+        EXPECT_EQ(ages, 121); // ages from 2: the pith is the year before the first ring
+        ASSERT_EQ(static_cast<int>(t.size()), 3 + ages + 3 + (v == 3 ? 3 : 2) + years) << v;
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(t[static_cast<std::size_t>(j)], core::pad(titles[v - 1][j], 20));
+            EXPECT_EQ(t[static_cast<std::size_t>(3 + ages + j)], core::pad(titles[v - 1][3 + j], 20));
+        }
+        EXPECT_EQ(t[static_cast<std::size_t>(6 + ages)], "1 Curve CRN");
+        EXPECT_EQ(t[static_cast<std::size_t>(7 + ages)], "2 Curve CRN");
+        if (v == 3) {
+            EXPECT_EQ(t[static_cast<std::size_t>(8 + ages)], "3 Curve CRN");
+        }
+        // Block 1: curves 1, 2 and 12 (3 in variant 3) by age; a group curve past its span is empty.
+        for (int a = 1; a <= ages; ++a)
+            EXPECT_EQ(t[static_cast<std::size_t>(2 + a)],
+                      fixtures::fmt("%6d", a) + pair(mcnt(a, 1), mval(a, 1)) + pair(mcnt(a, 2), mval(a, 2)) +
+                          pair(mcnt(a, K), mval(a, K)))
+                << v << " " << a;
+        if (v == 3) {
+            EXPECT_EQ(sly(3), 41);
+            EXPECT_EQ(t[2 + 42].substr(32), "    0   0.000");
+            EXPECT_EQ(mcnt(42, 12), 8);
+        }
+        // Block 2: the smoothed chronologies, one and two curves made here.
+        const auto one = smoothed(kPath[v - 1], 1), two = smoothed(kPath[v - 1], 2);
+        const std::size_t b2 = static_cast<std::size_t>(3 + ages + 3 + (v == 3 ? 3 : 2));
+        ASSERT_EQ(static_cast<int>(one.size()), years);
+        for (int i = 1; i <= years; ++i) {
+            const std::string& l = t[b2 + static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(l.substr(0, 6), fixtures::fmt("%6d", 430 + i - 1));
+            EXPECT_EQ(l.substr(45, 26), pair(num(i, 70), one[static_cast<std::size_t>(i - 1)]) +
+                                            pair(num(i, 70), two[static_cast<std::size_t>(i - 1)]))
+                << v << " " << i;
+            EXPECT_EQ(l.size(), v == 3 ? 84u : 71u);
+        }
+    }
+}
+
+// The three panels of each variant: texts, places and colours; "Save this plot" draws the same.
+TEST_F(Methods, MultiCurveDrawing) {
+    struct Text {
+        std::string text;
+        int x, y, colour;
+    };
+    const std::vector<Text> common = {{"One RCS Chronology", 700, 1145, 15},
+                                      {"Two RCS Chronology", 1200, 1145, 2}};
+    for (int v = 1; v <= 3; ++v) {
+        write_set(kPath[v - 1]);
+        gfx::labels("NONE", "X");
+        const int entry = v == 1 ? 63 : v == 2 ? 48 : 49;
+        run_entry(entry);
+        const std::vector<Text> own[3] = {
+            {{"Low MXD Values", 1700, 165, 9},
+             {"High MXD Values", 1200, 165, 12},
+             {"All Samples mean", 700, 165, 15},
+             {"Adjusted MXD", 300, 95, 15},
+             {"Low Chronology", 1700, 705, 9},
+             {"Mean Chronology", 700, 705, 15},
+             {"a) Mean MXD", -1, -1, -1}},
+            {{"Slow Growing", 1700, 165, 9}, {"TRW 130 Trees", 300, 95, 15}, {"a) Mean TRW", -1, -1, -1}},
+            {{"Fast Growth Rate", 700, 165, 15},
+             {"Fast Chronology", 700, 705, 15},
+             {"Three RCS Chronology", 1700, 1145, 9},
+             {"Two RCS Chronology", 1200, 1145, 12},
+             {"One RCS Chronology", 700, 1145, 15}}};
+        auto texts = own[v - 1];
+        if (v < 3)
+            texts.insert(texts.end(), common.begin(), common.end());
+        for (const Text& t : texts) {
+            const auto* p = gfx::test::find_text(t.text);
+            ASSERT_NE(p, nullptr) << v << " " << t.text;
+            if (t.x < 0)
+                continue;
+            EXPECT_EQ(p->x, t.x) << v << " " << t.text;
+            EXPECT_EQ(p->y, t.y) << v << " " << t.text;
+            EXPECT_EQ(p->colour, t.colour) << v << " " << t.text;
+        }
+        EXPECT_EQ(gfx::test::find_text("Three RCS Chronology") != nullptr, v == 3);
+        // Panel a has its own age labels, whatever the drawing before left.
+        bool age_label = false;
+        for (const auto& t : gfx::test::texts())
+            age_label = age_label || (core::trim(t.text).starts_with("100") && t.y > 560 && t.y < 640);
+        EXPECT_TRUE(age_label) << v;
+
+        const auto screen = mtest::dump();
+        gfx::erase();
+        vantle::irv_12rcsd(v);
+        EXPECT_TRUE(screen.starts_like(mtest::dump())) << v;
+        run_entry(2, entry);
+        run_entry(2, 3);
+        EXPECT_GT(mtest::fs::file_size(fmt::format("vantle/irv{}.eps", entry)),
+                  mtest::fs::file_size("vantle/irv03.eps") + 10000);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Methods, MultiCurveMissingData) {
+    answer(2);
+    run_entry(48);
+    const auto m = testsupport::messages();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], "'../../raw/torn/S88G0812.raw' - Does not exist");
+    EXPECT_FALSE(mtest::fs::exists("S10.col"));
+    gfx::erase();
+    vantle::irv_12rcsd(2);
+    EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+} // namespace

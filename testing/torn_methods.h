@@ -1,0 +1,128 @@
+// Test support of the method studies: a working tree R/a/b with the data folders under R
+// ("../../raw/torn/", "../../raw/torn/supp/", "../../treerings/morvane/vax_raw/"), the test page
+// with "Continue", synthetic raw files written from ring values, and display-list dumps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "figures/tornetrask/vantle.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+
+namespace mtest {
+
+namespace fs = std::filesystem;
+
+// One series of a raw file: name, first year, values in 0.001 units (negative: missing).
+struct Ser {
+    std::string name;
+    int fy;
+    std::vector<int> v;
+};
+
+// A Tucson decadal file (0.001 units) of the series.
+inline void raw(const std::string& file, const std::vector<Ser>& s) {
+    std::string t;
+    for (const Ser& x : s)
+        t += fixtures::tucson(x.name, x.fy, x.v, -9999);
+    fixtures::write_file(file, t);
+}
+
+// A series of n rings from year fy: an age trend falling from 1.6 to 1 times `level`, a common
+// signal by year and a series' own wiggle (seed), in 0.001 units.
+inline Ser grown(const std::string& name, int fy, int n, int level, int seed) {
+    Ser s{name, fy, {}};
+    for (int k = 1; k <= n; ++k) {
+        const int y = fy + k - 1;
+        const double trend = 1.0 + 0.6 * std::exp(-k / 25.0);
+        const double signal = 0.25 * std::sin(0.9 * y) + 0.15 * std::cos(0.23 * y);
+        const double own = 0.08 * std::sin(1.7 * k + seed) + 0.05 * std::cos(0.37 * k * seed);
+        s.v.push_back(static_cast<int>(std::lround(level * trend * (1.0 + signal + own))));
+    }
+    return s;
+}
+
+// Texts, lines and fills of the page as lines of text, coordinates to 0.01 page units.
+struct Dump {
+    std::vector<std::string> texts, lines, fills;
+    // Whether this page holds at first what `other` holds (a figure drawn before "Continue").
+    bool starts_like(const Dump& o) const {
+        auto prefix = [](const std::vector<std::string>& a, const std::vector<std::string>& b) {
+            return b.size() <= a.size() && std::equal(b.begin(), b.end(), a.begin());
+        };
+        return prefix(texts, o.texts) && prefix(lines, o.lines) && prefix(fills, o.fills);
+    }
+};
+inline Dump dump() {
+    Dump r;
+    for (const auto& t : gfx::test::texts())
+        r.texts.push_back(fmt::format("{} {} {} {} {} |{}|", t.x, t.y, t.height, t.colour, t.angle, t.text));
+    for (const auto& l : gfx::test::lines())
+        r.lines.push_back(fmt::format("{:.2f} {:.2f} {:.2f} {:.2f} {} {} {}", l.x1, l.y1, l.x2, l.y2,
+                                      l.colour, l.width, l.type));
+    for (const auto& f : gfx::test::fills()) {
+        std::string s = fmt::format("{} {}", f.colour, f.pattern);
+        for (std::size_t i = 0; i < f.x.size(); ++i)
+            s += fmt::format(" {:.2f},{:.2f}", f.x[i], f.y[i]);
+        r.fills.push_back(s);
+    }
+    return r;
+}
+
+// The lines drawn in a colour with a width.
+inline std::vector<gfx::test::Line> lines_in(int colour, int width) {
+    std::vector<gfx::test::Line> r;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == colour && l.width == width)
+            r.push_back(l);
+    return r;
+}
+
+// Works in R/a/b of a fresh root R holding the data folders; the page has the status box, the
+// label grid and "Continue".
+class Methods : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::kesta);
+        work_.enter("methods");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        using detdata::b;
+        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
+        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+        for (const char* d : {"raw/torn/supp", "treerings/morvane/vax_raw/Raw2",
+                              "treerings/morvane/vax_raw/Extra", "a/b/vantle"})
+            fs::create_directories(d);
+        fs::current_path("a/b");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    // Answers n message boxes.
+    static void answer(int n) {
+        for (int i = 0; i < n; ++i)
+            gfx::test::click(100, 2000);
+    }
+    // Runs entry n of the set and clicks "Continue".
+    static void run_entry(int n, int prev = 3) {
+        gfx::test::click(2800, 50);
+        vantle::vantlev(n, prev);
+    }
+    testsupport::WorkDir work_;
+};
+
+} // namespace mtest
