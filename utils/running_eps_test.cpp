@@ -244,6 +244,20 @@ TEST_F(RunningEps, LargeSetSharedAmongThreads) {
     }
 }
 
+// Spline spreads of 0 over the windows: the ratios and effective depths give 0, never a
+// non-finite value.
+TEST_F(RunningEps, ZeroSplineSpreadGivesZero) {
+    windows_fixture();
+    for (int i = 1; i <= 60; ++i)
+        crn(i, 5) = crn(i, 6) = 0.0;
+    const crcsutil::EpsSpan sp = crcsutil::eps_windows(50, EpsMode::Study);
+    for (int j = sp.c1; j <= sp.c2; ++j) {
+        for (const int c : {9, 10, 14, 15, 18, 19})
+            EXPECT_EQ(crn(j, c), 0.0) << j << " " << c;
+        EXPECT_GT(crn(j, 17), 0.0) << j; // the plain RCS EPS stands
+    }
+}
+
 TEST_F(RunningEps, ValueAndThresholds) {
     EXPECT_NEAR(crcsutil::eps_value(0.5, 10), 0.909091, 5e-7);
     EXPECT_EQ(crcsutil::eps_value(0.01, 10), 0.0);
