@@ -148,7 +148,7 @@ TEST_F(EpsStudy, FigureLayout) {
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
 }
 
-// The data set, legend and table of each entry; a missing set ends each study alike.
+// The data set, legend and table of entries 23 to 26; a missing set ends each study alike.
 TEST_F(EpsStudy, VariantsNameTheirFiles) {
     struct Case {
         int k;
@@ -164,7 +164,8 @@ TEST_F(EpsStudy, VariantsNameTheirFiles) {
         gfx::erase();
         cont();
         cont();
-        vantle::eps_vantl(c.k);
+        cont();
+        vantle::vantlev(22 + c.k, 3);
         EXPECT_EQ(cnam(1), core::pad(c.path, 60));
         EXPECT_EQ(wnam(21), core::pad(c.legend, 20));
         EXPECT_EQ(wnam(20), core::pad(c.table, 20));
@@ -173,6 +174,7 @@ TEST_F(EpsStudy, VariantsNameTheirFiles) {
                   (std::vector<std::string>{missing, "Tornetrask data missing - study ended"}));
         EXPECT_FALSE(fs::exists(c.table));
         EXPECT_FALSE(vantle::eps_ready);
+        EXPECT_EQ(gfx::test::pending(), 0);
     }
 }
 
