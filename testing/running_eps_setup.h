@@ -2,10 +2,14 @@
 // sharing a signal, with an age trend and noise, in 0.001 units.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx.h"
+#include "series/store.h"
 #include "testing/fixtures.h"
 
 namespace testsupport {
@@ -39,6 +43,43 @@ inline std::string eps_series(const std::vector<int>& first, const std::vector<i
 // 4 or more series from 1903 to 1959, window centres 1928 to 1935.
 inline std::string eps_five() {
     return eps_series({1900, 1902, 1904, 1901, 1903}, {60, 58, 56, 55, 57}, {1930});
+}
+
+// The slots of a finished window run, for the figures: slot 1 over 1900-1919 with sample depth
+// 10 + i at position i, window centres at positions 5 to 10 (drawn: 1904 to 1908), each curve
+// level (RBar slots 8 and 11, EPS slots 16 to 19) and every centre with a valid pair.
+inline void eps_level_slots(double r8, double r11, double e16, double e17, double e18, double e19) {
+    using namespace detdata;
+    cfy(1) = 1900;
+    cly(1) = 1919;
+    cyr(1) = 20;
+    cfy(2) = 5;
+    cly(2) = 10;
+    cyr(2) = 6;
+    for (int i = 1; i <= 20; ++i) {
+        num(i, 1) = 10 + i;
+        crn(i, 8) = r8;
+        crn(i, 11) = r11;
+        crn(i, 16) = e16;
+        crn(i, 17) = e17;
+        crn(i, 18) = e18;
+        crn(i, 19) = e19;
+        okc(i, 8) = 1;
+    }
+}
+
+// Whether lines of that colour and width at page height y cover x1 to x2 without a break.
+inline bool level_run(int colour, int width, double y, double x1, double x2) {
+    std::vector<std::pair<double, double>> runs;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == colour && l.width == width && std::abs(l.y1 - y) < 0.01 && std::abs(l.y2 - y) < 0.01)
+            runs.emplace_back(std::min(l.x1, l.x2), std::max(l.x1, l.x2));
+    std::sort(runs.begin(), runs.end());
+    double reach = x1;
+    for (const auto& [a, b] : runs)
+        if (a <= reach + 0.01)
+            reach = std::max(reach, b);
+    return !runs.empty() && runs.front().first <= x1 + 0.01 && reach >= x2 - 0.01;
 }
 
 } // namespace testsupport

@@ -224,14 +224,37 @@ TEST_F(RunningEps, LargeSetSharedAmongThreads) {
         okc(i, 2) = 1;
         crn(i, 2) = crn(i, 3) = crn(i, 5) = crn(i, 6) = 0.2 + 0.1 * g.next();
     }
+    for (int i = 1; i <= 152; ++i)
+        for (int c = 8; c <= 19; ++c)
+            crn(i, c) = -7.0;
     const crcsutil::EpsSpan sp = crcsutil::eps_windows(50, EpsMode::Study);
     ASSERT_EQ(sp.c2 - sp.c1 + 1, 103);
+    // Every centre written once by some thread, nothing outside the centres.
+    for (int i = 1; i <= 152; ++i) {
+        const bool centre = i >= sp.c1 && i <= sp.c2;
+        for (int c = 8; c <= 19; ++c)
+            EXPECT_EQ(crn(i, c) == -7.0, !centre) << i << " " << c;
+    }
     for (int j = sp.c1; j <= sp.c2; j += 17) {
         const Expected e = expected(j, 50, false);
         EXPECT_EQ(num(j, 8), e.pairs) << j;
         EXPECT_NEAR(crn(j, 8), e.r8, 1e-9) << j;
         EXPECT_NEAR(crn(j, 11), e.r11, 1e-9) << j;
         EXPECT_NEAR(crn(j, 19), e.e19, 1e-9) << j;
+    }
+}
+
+// Spline spreads of 0 over the windows: the ratios and effective depths give 0, never a
+// non-finite value.
+TEST_F(RunningEps, ZeroSplineSpreadGivesZero) {
+    windows_fixture();
+    for (int i = 1; i <= 60; ++i)
+        crn(i, 5) = crn(i, 6) = 0.0;
+    const crcsutil::EpsSpan sp = crcsutil::eps_windows(50, EpsMode::Study);
+    for (int j = sp.c1; j <= sp.c2; ++j) {
+        for (const int c : {9, 10, 14, 15, 18, 19})
+            EXPECT_EQ(crn(j, c), 0.0) << j << " " << c;
+        EXPECT_GT(crn(j, 17), 0.0) << j; // the plain RCS EPS stands
     }
 }
 

@@ -105,6 +105,79 @@ TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
     gs_renders("vantle/irv23.eps");
 }
 
+// The figure's fixed layout: boxes, value ranges, line width, captions; curves unbroken at a
+// centre without a valid pair, slot 18 not drawn.
+TEST_F(EpsStudy, FigureLayout) {
+    testsupport::eps_level_slots(0.45, 0.31, 0.85, 0.82, 0.95, 0.76);
+    okc(7, 8) = 0;
+    wnam(21) = core::pad("Legend", 20);
+    vantle::eps_ready = true;
+    gfx::erase();
+    vantle::eps_vantld();
+    // RBar 0.1 to 0.8 over 440 up to 140, EPS 0.7 to 1.0 over 1060 up to 460, the drawn centres
+    // 1904 to 1908 over 200 to 2700; curves 4 wide.
+    struct Level {
+        int colour;
+        double y;
+    };
+    const Level levels[] = {{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}};
+    for (const Level& c : levels)
+        EXPECT_TRUE(testsupport::level_run(c.colour, 4, c.y, 200, 2700)) << c.y;
+    for (const int colour : {15, 12, 9})
+        EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
+    struct Caption {
+        const char* text;
+        int x, y, colour, height;
+    };
+    const Caption captions[] = {
+        {"Legend", 700, 95, 15, 22},     {"Spline RBar", 1000, 170, 15, 22},
+        {"RCS RBar", 1500, 170, 12, 22}, {"Spline EPS", 1200, 1015, 15, 22},
+        {"RCS EPS", 1600, 1015, 12, 22}, {"RCS adj eff EPS", 2000, 1015, 9, 22},
+        {"Sample", 2708, 688, 15, 18},
+    };
+    for (const Caption& c : captions) {
+        const auto* t = gfx::test::find_text(c.text);
+        ASSERT_NE(t, nullptr) << c.text;
+        EXPECT_EQ(t->x, c.x) << c.text;
+        EXPECT_EQ(t->y, c.y) << c.text;
+        EXPECT_EQ(t->colour, c.colour) << c.text;
+        EXPECT_EQ(t->height, c.height) << c.text;
+    }
+    EXPECT_NE(gfx::test::find_text("RBar Values"), nullptr);
+    EXPECT_NE(gfx::test::find_text("EPS Values"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
+}
+
+// The data set, legend and table of entries 23 to 26; a missing set ends each study alike.
+TEST_F(EpsStudy, VariantsNameTheirFiles) {
+    struct Case {
+        int k;
+        const char *path, *legend, *table;
+    };
+    const Case cases[] = {
+        {1, "../../raw/torn/S88G08.mxd", "Vantle 2008 MXD", "S23.col"},
+        {2, "../../raw/torn/S88G1112A.mxd", "Adjusted MXD", "S24.col"},
+        {3, "../../raw/torn/S88G0812.raw", "TRW 130 trees", "S25.col"},
+        {4, "../../raw/torn/alltrw.raw", "TRW 650 trees", "S26.col"},
+    };
+    for (const Case& c : cases) {
+        gfx::erase();
+        cont();
+        cont();
+        cont();
+        vantle::vantlev(22 + c.k, 3);
+        EXPECT_EQ(cnam(1), core::pad(c.path, 60));
+        EXPECT_EQ(wnam(21), core::pad(c.legend, 20));
+        EXPECT_EQ(wnam(20), core::pad(c.table, 20));
+        const std::string missing = "'" + std::string(c.path) + "' - Does not exist";
+        EXPECT_EQ(testsupport::messages(),
+                  (std::vector<std::string>{missing, "Tornetrask data missing - study ended"}));
+        EXPECT_FALSE(fs::exists(c.table));
+        EXPECT_FALSE(vantle::eps_ready);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(EpsStudy, MissingSetEndsTheStudy) {
     // Reader's message, the study's message, then Continue.
     cont();
