@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -42,12 +43,18 @@ const Entry kEntries[] = {
     {42, {"S8.col"}},
     {43, {"S9.col"}},
     {44, {"S18.col"}},
+    {46, {}},
+    {48, {"S10.col"}},
+    {49, {"S11.col"}},
     {53, {"S15.col"}},
     {54, {"S16.col"}},
+    {55, {"S17.col"}},
     {56, {"S19.col", "zzzz.prn"}},
     {57, {"S20.col"}},
     {61, {"Fig1.col"}},
     {62, {"Fig2.col"}},
+    {63, {"Fig3.col"}},
+    {64, {"Fig4.col"}},
     {65, {"Fig5.col"}},
 };
 
@@ -109,5 +116,52 @@ INSTANTIATE_TEST_SUITE_P(Entries, TornDemo, ::testing::ValuesIn(kEntries),
                          [](const ::testing::TestParamInfo<Entry>& i) {
                              return "Entry" + std::to_string(i.param.n);
                          });
+
+} // namespace
+
+namespace {
+
+// Find MXD on the demo sets: each renamed copy in the second set is listed against its original
+// with 1.00, and nothing else (the other series share no more than a common signal).
+TEST(TornDemoFind, RenamedCopiesOnly) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::reset_all();
+    kestaprocs::kesta_setup();
+    testsupport::open_test_page();
+    click_entry(3);
+    for (int k = 0; k < 4; ++k)
+        gfx::test::click(2800, 52);
+    click_entry(1);
+    kestaprocs::tfigs_menu(7);
+    gfx::test::clear_script();
+    std::ifstream in("zzz.prn");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    // Copies: series 3, 7, ..., 23 of the second set are series 2, 9, 14, 21, 30, 37 of the first.
+    const std::vector<std::pair<std::string, std::string>> copies = {
+        {"ULC003  ", "          FAV002     1475 1562   88   1.00"},
+        {"ULC007  ", "          FAV009     1534 1669  136   1.00"},
+        {"ULC011  ", "          FAV014     1503 1777  275   1.00"},
+        {"ULC015  ", "          FAV021     1699 1937  239   1.00"},
+        {"ULC019  ", "          FAV030     1685 1962  278   1.00"},
+        {"ULC023  ", "          FAV037     1786 1927  142   1.00"},
+    };
+    ASSERT_EQ(lines.size(), 24u + copies.size());
+    std::size_t k = 0, c = 0;
+    for (int b = 1; b <= 24; ++b) {
+        ASSERT_LT(k, lines.size());
+        if (b % 4 == 3) {
+            EXPECT_EQ(lines[k], copies[c].first) << b;
+            EXPECT_EQ(lines[k + 1], copies[c].second) << b;
+            k += 2;
+            ++c;
+        } else {
+            EXPECT_EQ(lines[k].substr(0, 3), "ULV") << b;
+            ++k;
+        }
+    }
+}
 
 } // namespace
