@@ -245,6 +245,10 @@ TEST_F(Adjust, OldCohortAfter1930IsRefused) {
     // The young cohort's reference is S88 alone: 6 series, then the young cohort.
     EXPECT_EQ(nc, 8);
     EXPECT_EQ(nam(7), "G11Y1");
+    // Its passes still fill slots 8 to 13, the last one the chronology of S88 and the young cohort.
+    EXPECT_EQ(cf, 13);
+    EXPECT_EQ(cfy(13), 1800);
+    EXPECT_EQ(cly(13), 1995);
 }
 
 // A cohort with a single ring in the period is refused; an adjusted file that cannot be written
