@@ -303,6 +303,97 @@ TEST_F(Sites, FourRingWidthPanels) {
     EXPECT_TRUE(fs::exists("vantle/irv35.eps"));
 }
 
+// One curve of a panel as the figures' tables give it.
+struct PanelCurve {
+    int top, bottom;    // panel box rows
+    bool by_age;        // age panel (x 1 to 580) or year panel (x 1731 to last_year)
+    int last_year;      // 2005, or 2010 for the G1112 figure
+    double ylow, yhigh; // value axis
+    int colour, slot;
+};
+
+// Every segment of the curve between two rows with rings whose ends lie inside the frame is drawn
+// in its colour at its place, in width 4 exactly where both rows hold more than 3 rings. Rows:
+// ages from the slot's first age to 580, or years from the later of 1731 and its first year.
+void expect_curve(const PanelCurve& c) {
+    std::vector<double> xs, vs;
+    std::vector<int> ns;
+    if (c.by_age) {
+        for (int a = cfy(c.slot); a <= std::min(cly(c.slot), 580); ++a)
+            xs.push_back(a), vs.push_back(crn(a, c.slot)), ns.push_back(num(a, c.slot));
+    } else {
+        for (int y = std::max(cfy(c.slot), 1731); y <= cly(c.slot); ++y) {
+            const int r = y - cfy(1) + 1;
+            xs.push_back(y), vs.push_back(crn(r, c.slot)), ns.push_back(num(r, c.slot));
+        }
+    }
+    const double x1 = c.by_age ? 1 : 1731, x2 = c.by_age ? 580 : c.last_year;
+    auto px = [&](double x) { return 200.0 + (x - x1) / (x2 - x1) * 2200.0; };
+    auto py = [&](double v) { return c.bottom - (v - c.ylow) / (c.yhigh - c.ylow) * (c.bottom - c.top); };
+    auto drawn = [&](double ax, double ay, double bx, double by, int width) {
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == c.colour && l.width == width && std::abs(l.x1 - ax) < 1e-6 &&
+                std::abs(l.y1 - ay) < 1e-6 && std::abs(l.x2 - bx) < 1e-6 && std::abs(l.y2 - by) < 1e-6)
+                return true;
+        return false;
+    };
+    int inside = 0, thick = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        auto in = [&](std::size_t k) {
+            return ns[k] > 0 && xs[k] >= x1 && xs[k] <= x2 && vs[k] >= c.ylow && vs[k] <= c.yhigh;
+        };
+        if (!in(i - 1) || !in(i))
+            continue;
+        const double ax = px(xs[i - 1]), ay = py(vs[i - 1]), bx = px(xs[i]), by = py(vs[i]);
+        ++inside;
+        EXPECT_TRUE(drawn(ax, ay, bx, by, 1)) << c.slot << " at " << xs[i];
+        const bool wide = ns[i - 1] > 3 && ns[i] > 3;
+        thick += wide;
+        EXPECT_EQ(drawn(ax, ay, bx, by, 4), wide) << c.slot << " at " << xs[i];
+    }
+    EXPECT_GT(inside, 20) << "slot " << c.slot << " panel " << c.top;
+    if (c.slot == 24 || c.slot == 34) {
+        EXPECT_GT(thick, 0) << "slot " << c.slot; // four trees in the second collection
+    }
+}
+
+// Every curve of the three figures on its panel's axes, in its colour and width.
+TEST_F(Sites, CurvesOnTheirPanelAxes) {
+    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    write_set("S88.raw", "G08o.raw", "G08y.raw");
+    write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
+    auto five = [](int last) {
+        return std::vector<PanelCurve>{
+            {140, 440, true, last, 0.44, 0.78, 9, 23},    {140, 440, true, last, 0.44, 0.78, 12, 24},
+            {450, 750, true, last, 0.44, 0.78, 11, 26},   {450, 750, true, last, 0.44, 0.78, 2, 25},
+            {900, 1200, false, last, 0.61, 1.35, 9, 33},  {900, 1200, false, last, 0.61, 1.35, 2, 35},
+            {1210, 1510, false, last, 0.61, 1.35, 2, 35}, {1210, 1510, false, last, 0.61, 1.35, 11, 36},
+            {1520, 1820, false, last, 0.61, 1.35, 9, 33}, {1520, 1820, false, last, 0.61, 1.35, 12, 34}};
+    };
+    vantle::fig1_mxd(1);
+    gfx::erase();
+    vantle::fig1_mxdd();
+    for (const PanelCurve& c : five(2005))
+        expect_curve(c);
+    vantle::fig1_g11(1);
+    gfx::erase();
+    vantle::fig1_g11d();
+    for (const PanelCurve& c : five(2010))
+        expect_curve(c);
+    vantle::fig1_mxd(3);
+    gfx::erase();
+    vantle::figa1_trwd();
+    for (const PanelCurve& c : std::vector<PanelCurve>{{140, 460, true, 2005, 0.0, 1.7, 9, 23},
+                                                       {140, 460, true, 2005, 0.0, 1.7, 12, 24},
+                                                       {480, 800, true, 2005, 0.0, 1.7, 11, 26},
+                                                       {480, 800, true, 2005, 0.0, 1.7, 2, 25},
+                                                       {960, 1280, false, 2005, 0.5, 2.25, 9, 33},
+                                                       {960, 1280, false, 2005, 0.5, 2.25, 12, 34},
+                                                       {1300, 1620, false, 2005, 0.5, 2.25, 11, 36},
+                                                       {1300, 1620, false, 2005, 0.5, 2.25, 2, 35}})
+        expect_curve(c);
+}
+
 // A missing cohort file ends the study: no table, and the drawing draws nothing.
 TEST_F(Sites, MissingFileEndsTheStudy) {
     write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
