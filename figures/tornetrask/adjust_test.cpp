@@ -167,6 +167,32 @@ TEST_F(Adjust, ScaledCohortReportsItsFactorsAndStatistics) {
     EXPECT_EQ(rep[22], head);
     EXPECT_TRUE(rep[23].starts_with("Original ") && rep[23].size() == 52u) << rep[23];
     EXPECT_TRUE(rep[24].ends_with(fixtures::fmt("%5d", 1) + rep[24].substr(rep[24].size() - 16))) << rep[24];
+
+    // Slots 20 and 21 hold the yearly mean indices of the young cohort's last pass over 1900-2005
+    // (rows from slot 13's first year): the reference group (S88 and the adjusted old cohort,
+    // series 1 to 12) and the young cohort (13 to 16), whose means and spreads the report's last
+    // two lines give. The store still holds the indices of that pass.
+    ASSERT_EQ(cf, 13);
+    ASSERT_EQ(nc, 16);
+    ASSERT_EQ(cfy(13), 1800);
+    const int groups[2][3] = {{20, 1, 12}, {21, 13, 16}};
+    for (const auto& [slot, first, last] : groups) {
+        for (int y = 1800; y <= 2005; ++y) {
+            double sum = 0;
+            int count = 0;
+            for (int i = first; i <= last; ++i)
+                if (y >= 1900 && y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1) {
+                    sum += dx(ad(i) + y - fy(i));
+                    ++count;
+                }
+            const int r = y - 1800 + 1;
+            EXPECT_EQ(num(r, slot), count) << slot << " " << y;
+            EXPECT_EQ(okc(r, slot), count > 0 ? 1 : 0) << slot << " " << y;
+            EXPECT_NEAR(crn(r, slot), count > 0 ? sum / count : 0.0, 1e-12) << slot << " " << y;
+        }
+        const auto st = index_stats(first, last, 1900, 2005);
+        EXPECT_EQ(rep[slot == 20 ? 33 : 34].substr(27, 18), f94(st.first) + f94(st.second)) << slot;
+    }
 }
 
 // Rings after 1930 take no part in the statistics but are adjusted like the others; a missing
