@@ -295,6 +295,47 @@ TEST_F(Adjust, CohortWithTooFewRingsAndAFailedWrite) {
     EXPECT_EQ(rep.back(), "Writing G12yA.mxd failed");
 }
 
+// Each undefined comparison of the old cohort, in the order the groups are checked: the
+// reference before the cohort, rings before years. The young cohort goes on each time.
+TEST_F(Adjust, UndefinedComparisonsNameTheirReason) {
+    struct Case {
+        std::vector<Tree> ref, old;
+        const char* why;
+    };
+    const std::vector<Tree> old = {grown("G08O1", 1850, 100, 700, 21), grown("G08O2", 1860, 100, 720, 22)};
+    // A cohort from 1929 whose ring of 1929 is missing: two rings in 1930 only.
+    std::vector<Tree> late = {grown("G08O1", 1929, 70, 700, 21), grown("G08O2", 1930, 60, 720, 22)};
+    late[0].v[0] = -9990;
+    const std::vector<Case> cases = {
+        {{grown("S88A", 1930, 70, 600, 1)}, old, "reference has fewer than two rings in the common period"},
+        {{grown("S88A", 1930, 70, 600, 1), grown("S88B", 1930, 60, 620, 2)},
+         old,
+         "reference has fewer than two years with rings in the common period"},
+        {reference(), late, "cohort has fewer than two years with rings in the common period"},
+    };
+    for (const Case& c : cases) {
+        gfx::erase();
+        fs::remove("UpdateG08MXD.prn");
+        write_trees(root("raw/torn/S88.mxd"), c.ref);
+        write_trees(root("raw/torn/G08o.mxd"), c.old);
+        write_trees(root("raw/torn/G08y.mxd"),
+                    {grown("G08Y1", 1900, 90, 640, 33), grown("G08Y2", 1910, 80, 620, 34)});
+        answer();
+        vantle::adjg08();
+        gfx::test::clear_script();
+        const std::string why = c.why;
+        ASSERT_FALSE(messages().empty()) << why;
+        EXPECT_EQ(messages().front(), "G08o.mxd not adjusted: " + why);
+        const auto rep = lines_of("UpdateG08MXD.prn");
+        ASSERT_GT(rep.size(), 8u) << why;
+        EXPECT_EQ(rep[7], "Not adjusted: " + why);
+        EXPECT_EQ(rep[9], "Common period 1900 to 1989") << why;
+        EXPECT_FALSE(fs::exists("G08oA.mxd")) << why;
+        EXPECT_TRUE(fs::exists("G08yA.mxd")) << why;
+        fs::remove("G08yA.mxd");
+    }
+}
+
 // A measured ring taken below 0 by the adjustment is written as missing, counted in the report
 // and a message.
 TEST_F(Adjust, RingsBelowZeroAreWrittenMissing) {
