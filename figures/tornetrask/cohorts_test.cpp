@@ -117,34 +117,6 @@ TEST_F(Cohorts, S9TableEndsIn2010) {
     EXPECT_NE(t[6 + 1989 - 1800].substr(6 + 39, 13), "    0   0.000");
 }
 
-// A text of the figure with its place and colour.
-struct Txt {
-    const char* text;
-    int x, y, colour;
-};
-
-void expect_texts(const std::vector<Txt>& want) {
-    for (const Txt& w : want) {
-        const auto found = gfx::test::texts_with(w.text);
-        bool hit = false;
-        for (const auto& t : found)
-            hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
-        EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
-    }
-}
-
-// The display list as text, to compare two drawings.
-std::string dump() {
-    std::string s;
-    for (const auto& t : gfx::test::texts())
-        s += fixtures::fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
-    for (const auto& l : gfx::test::lines())
-        s += fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
-    for (const auto& f : gfx::test::fills())
-        s += fixtures::fmt("F %zu %d\n", f.x.size(), f.colour);
-    return s;
-}
-
 // Lines of a colour with both ends within a panel's rows.
 std::vector<gfx::test::Line> lines_in(int colour, int top, int bottom) {
     std::vector<gfx::test::Line> r;

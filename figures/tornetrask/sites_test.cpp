@@ -179,31 +179,6 @@ TEST_F(Sites, TablesOfAgesAndYears) {
     EXPECT_EQ(core::rtrim(wnam(6)), "S7.col");
 }
 
-struct Txt {
-    const char* text;
-    int x, y, colour;
-};
-
-void expect_texts(const std::vector<Txt>& want) {
-    for (const Txt& w : want) {
-        bool hit = false;
-        for (const auto& t : gfx::test::texts_with(w.text))
-            hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
-        EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
-    }
-}
-
-std::string dump() {
-    std::string s;
-    for (const auto& t : gfx::test::texts())
-        s += fixtures::fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
-    for (const auto& l : gfx::test::lines())
-        s += fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
-    for (const auto& f : gfx::test::fills())
-        s += fixtures::fmt("F %zu %d\n", f.x.size(), f.colour);
-    return s;
-}
-
 // Colours of the curve lines within a panel's rows.
 std::map<int, int> curve_colours(int top, int bottom) {
     std::map<int, int> r;
