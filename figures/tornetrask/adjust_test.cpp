@@ -389,6 +389,18 @@ TEST_F(Adjust, MissingInputAndTheDispatcher) {
                                                     std::string(study::kMissing)}));
     EXPECT_FALSE(fs::exists("UpdateG08MXD.prn"));
     EXPECT_FALSE(fs::exists("G08oA.mxd"));
+    const std::vector<std::string> paths = {"../../raw/torn/S88.mxd",
+                                            "../../raw/torn/G08o.mxd",
+                                            "G08oA.mxd",
+                                            "../../raw/torn/G08y.mxd",
+                                            "G08yA.mxd",
+                                            "UpdateG08MXD.prn"};
+    const std::vector<std::string> labels = {"S88 MXD", "G08 Old MXD", "G08o Adj MXD", "G08 Young MXD",
+                                             "G08y Adj MXD"};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(cnam(k), core::pad(paths[k - 1], 60)) << k;
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(wnam(k), core::pad(labels[k - 1], 20)) << k;
 
     write_trees(root("raw/torn/G08y.mxd"), reference());
     gfx::test::click(2800, 50);

@@ -369,6 +369,60 @@ TEST_F(Sites, CurvesOnTheirPanelAxes) {
         expect_curve(c);
 }
 
+// The names of every variant: the three files in cnam(1..3), the four legends and the table in
+// wnam(2..6); wnam(1) and wnam(7) stay. Without the files each study ends after the reader's
+// message.
+TEST_F(Sites, NamesOfEveryVariant) {
+    struct Case {
+        bool g11;
+        int variant;
+        std::vector<std::string> files, names;
+    };
+    const std::string t = "../../raw/torn/";
+    const std::vector<Case> cases = {
+        {false,
+         1,
+         {t + "S88.mxd", t + "G08o.mxd", t + "G08y.mxd"},
+         {"Tornetrask S88 MXD", "Tornetrask G08 MXD", "G08 Old Cohort", "G08 Young Cohort", "Fig1.col"}},
+        {false,
+         2,
+         {t + "S88.mxd", t + "G08oA.mxd", t + "G08yA.mxd"},
+         {"SF S88 MXD", "SF G08A MXD", "SF G08A Old Cohort", "SF G08A Young Cohort", "Fig2.col"}},
+        {false,
+         3,
+         {t + "S88.raw", t + "G08o.raw", t + "G08y.raw"},
+         {"Tornetrask S88 TRW", "Tornetrask G08 TRW", "G08o Old Cohort", "G08y Young Cohort", "S1.col"}},
+        {false,
+         4,
+         {t + "S88.raw", t + "G08oA.raw", t + "G08yA.raw"},
+         {"SF S88 TRW", "SF G08A TRW", "SF G08A Old Cohort", "SF G08A Young Cohort", "S2.col"}},
+        {true,
+         1,
+         {t + "S88.mxd", t + "G1112o.mxd", t + "G1112y.mxd"},
+         {"Tornetrask G1112 MXD", "Tornetrask S88 MXD", "G1112o Cohort", "G1112y Cohort", "S7.col"}},
+        {true,
+         2,
+         {t + "S88.mxd", t + "G1112oA.mxd", t + "G1112yA.mxd"},
+         {"SF G1112A MXD", "SF S88 MXD", "SF G1112oA Cohort", "SF G1112yA Cohort", "S8.col"}},
+    };
+    for (const Case& c : cases) {
+        study::set_label(1, "kept 1");
+        study::set_label(7, "kept 7");
+        gfx::erase();
+        answer(2);
+        c.g11 ? vantle::fig1_g11(c.variant) : vantle::fig1_mxd(c.variant);
+        gfx::test::clear_script();
+        EXPECT_EQ(messages(), (std::vector<std::string>{"'" + c.files[0] + "' - Does not exist",
+                                                        std::string(study::kMissing)}));
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(cnam(k), core::pad(c.files[k - 1], 60)) << c.variant << " " << k;
+        for (int k = 2; k <= 6; ++k)
+            EXPECT_EQ(wnam(k), core::pad(c.names[k - 2], 20)) << c.variant << " " << k;
+        EXPECT_EQ(core::rtrim(wnam(1)), "kept 1");
+        EXPECT_EQ(core::rtrim(wnam(7)), "kept 7");
+    }
+}
+
 // A missing cohort file ends the study: no table, and the drawing draws nothing.
 TEST_F(Sites, MissingFileEndsTheStudy) {
     write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
