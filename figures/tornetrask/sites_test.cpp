@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "figures/common/study.h"
@@ -420,6 +421,37 @@ TEST_F(Sites, NamesOfEveryVariant) {
             EXPECT_EQ(wnam(k), core::pad(c.names[k - 2], 20)) << c.variant << " " << k;
         EXPECT_EQ(core::rtrim(wnam(1)), "kept 1");
         EXPECT_EQ(core::rtrim(wnam(7)), "kept 7");
+    }
+}
+
+// The dispatcher runs each entry of the cohort and site studies with its variant: without the
+// files, the names each leaves show which study and variant ran.
+TEST_F(Sites, DispatcherEntriesAndVariants) {
+    const std::vector<std::tuple<int, int, std::string>> cases = {
+        {31, 6, "UpdateG08MXD.prn"},
+        {32, 6, "UpdateG11MXD.prn"},
+        {33, 6, "UpdateG12MXD.prn"},
+        {34, 6, "UpdateG1112MXD.prn"},
+        {35, 6, "S1.col"},
+        {36, 6, "S2.col"},
+        {40, 1, "../../raw/torn/supp/G08oA15.mxd"},
+        {41, 6, "S7.col"},
+        {42, 6, "S8.col"},
+        {43, 1, "../../raw/torn/G11o.mxd"},
+        {44, 1, "../../raw/torn/G08o.raw"},
+        {61, 6, "Fig1.col"},
+        {62, 6, "Fig2.col"},
+    };
+    for (const auto& [entry, k, name] : cases) {
+        study::set_path(1, "");
+        study::set_path(6, "");
+        study::set_label(6, "");
+        answer(2);
+        gfx::test::click(2800, 50);
+        vantle::vantlev(entry, 3);
+        gfx::test::clear_script();
+        const std::string got = core::rtrim(k == 6 && name.ends_with(".col") ? wnam(6) : cnam(k));
+        EXPECT_EQ(got, name) << entry;
     }
 }
 
