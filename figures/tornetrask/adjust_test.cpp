@@ -336,6 +336,27 @@ TEST_F(Adjust, UndefinedComparisonsNameTheirReason) {
     }
 }
 
+// A young cohort of one ring is refused after the old cohort was adjusted and written: its
+// block ends with the reason, no file of it is written, and the store keeps its values as read.
+TEST_F(Adjust, YoungCohortRefused) {
+    write_trees(root("raw/torn/S88.mxd"), reference());
+    write_trees(root("raw/torn/G08o.mxd"), scaled(reference(), 1.25));
+    write_trees(root("raw/torn/G08y.mxd"), {Tree{"G08Y1", 1950, {640}, 1940, 0.5}});
+    answer();
+    vantle::adjg08();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "G08y.mxd not adjusted: cohort has fewer than two rings in the common period"});
+    EXPECT_TRUE(fs::exists("G08oA.mxd"));
+    EXPECT_FALSE(fs::exists("G08yA.mxd"));
+    EXPECT_FALSE(fs::exists("G08yA.pth"));
+    const auto rep = lines_of("UpdateG08MXD.prn");
+    ASSERT_EQ(rep.size(), 3u + 16u + 5u);
+    EXPECT_EQ(rep[20], "Common period 1950 to 1950");
+    EXPECT_EQ(rep.back(), "Not adjusted: cohort has fewer than two rings in the common period");
+    ASSERT_EQ(nc, 13);
+    EXPECT_DOUBLE_EQ(x(ad(13)), 0.64);
+}
+
 // A measured ring taken below 0 by the adjustment is written as missing, counted in the report
 // and a message.
 TEST_F(Adjust, RingsBelowZeroAreWrittenMissing) {
