@@ -1,7 +1,7 @@
 // Test support of the Tornetrask cohort and site studies: a working directory two folders below
 // a root that holds raw/torn/, raw files written from ring values in thousandths (negative:
-// missing) with their pith files, the test page with the status and Continue buttons, and
-// answers to message boxes.
+// missing) with their pith files, the test page with the status and Continue buttons, answers
+// to message boxes, and checks of a figure's texts and display list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +74,34 @@ inline Tree grown(const std::string& name, int first, int n, int level, int seed
 
 // The path from the working directory to a file of the root.
 inline std::string root(const std::string& p) { return "../../" + p; }
+
+// A text of a figure with its place (page units) and colour.
+struct Txt {
+    const char* text;
+    int x, y, colour;
+};
+
+// Each text is on the page at its place in its colour.
+inline void expect_texts(const std::vector<Txt>& want) {
+    for (const Txt& w : want) {
+        bool hit = false;
+        for (const auto& t : gfx::test::texts_with(w.text))
+            hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
+        EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
+    }
+}
+
+// The display list as text, to compare two drawings.
+inline std::string dump() {
+    std::string s;
+    for (const auto& t : gfx::test::texts())
+        s += fixtures::fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+    for (const auto& l : gfx::test::lines())
+        s += fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+    for (const auto& f : gfx::test::fills())
+        s += fixtures::fmt("F %zu %d\n", f.x.size(), f.colour);
+    return s;
+}
 
 class TornTest : public ::testing::Test {
   protected:

@@ -246,7 +246,8 @@ void adjmxdx() {
     if (adjust_cohort(nref + 1, nold, a, kOldEnd))
         write_cohort(nref + 1, nold, cnam(3));
     else
-        nc = nref; // an old cohort left unadjusted is no part of the young cohort's reference
+        nc = nref;    // an old cohort left unadjusted is no part of the young cohort's reference
+    cf = 1 + kPasses; // the young cohort's passes fill slots 8 to 13 also after a refused old cohort
     const int nkept = nc;
     if (!study::read_more({cnam(4)}))
         return;

@@ -167,6 +167,32 @@ TEST_F(Adjust, ScaledCohortReportsItsFactorsAndStatistics) {
     EXPECT_EQ(rep[22], head);
     EXPECT_TRUE(rep[23].starts_with("Original ") && rep[23].size() == 52u) << rep[23];
     EXPECT_TRUE(rep[24].ends_with(fixtures::fmt("%5d", 1) + rep[24].substr(rep[24].size() - 16))) << rep[24];
+
+    // Slots 20 and 21 hold the yearly mean indices of the young cohort's last pass over 1900-2005
+    // (rows from slot 13's first year): the reference group (S88 and the adjusted old cohort,
+    // series 1 to 12) and the young cohort (13 to 16), whose means and spreads the report's last
+    // two lines give. The store still holds the indices of that pass.
+    ASSERT_EQ(cf, 13);
+    ASSERT_EQ(nc, 16);
+    ASSERT_EQ(cfy(13), 1800);
+    const int groups[2][3] = {{20, 1, 12}, {21, 13, 16}};
+    for (const auto& [slot, first, last] : groups) {
+        for (int y = 1800; y <= 2005; ++y) {
+            double sum = 0;
+            int count = 0;
+            for (int i = first; i <= last; ++i)
+                if (y >= 1900 && y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1) {
+                    sum += dx(ad(i) + y - fy(i));
+                    ++count;
+                }
+            const int r = y - 1800 + 1;
+            EXPECT_EQ(num(r, slot), count) << slot << " " << y;
+            EXPECT_EQ(okc(r, slot), count > 0 ? 1 : 0) << slot << " " << y;
+            EXPECT_NEAR(crn(r, slot), count > 0 ? sum / count : 0.0, 1e-12) << slot << " " << y;
+        }
+        const auto st = index_stats(first, last, 1900, 2005);
+        EXPECT_EQ(rep[slot == 20 ? 33 : 34].substr(27, 18), f94(st.first) + f94(st.second)) << slot;
+    }
 }
 
 // Rings after 1930 take no part in the statistics but are adjusted like the others; a missing
@@ -245,6 +271,10 @@ TEST_F(Adjust, OldCohortAfter1930IsRefused) {
     // The young cohort's reference is S88 alone: 6 series, then the young cohort.
     EXPECT_EQ(nc, 8);
     EXPECT_EQ(nam(7), "G11Y1");
+    // Its passes still fill slots 8 to 13, the last one the chronology of S88 and the young cohort.
+    EXPECT_EQ(cf, 13);
+    EXPECT_EQ(cfy(13), 1800);
+    EXPECT_EQ(cly(13), 1995);
 }
 
 // A cohort with a single ring in the period is refused; an adjusted file that cannot be written
@@ -263,6 +293,68 @@ TEST_F(Adjust, CohortWithTooFewRingsAndAFailedWrite) {
     const auto rep = lines_of("UpdateG12MXD.prn");
     ASSERT_EQ(rep.size(), 3u + 5u + 17u);
     EXPECT_EQ(rep.back(), "Writing G12yA.mxd failed");
+}
+
+// Each undefined comparison of the old cohort, in the order the groups are checked: the
+// reference before the cohort, rings before years. The young cohort goes on each time.
+TEST_F(Adjust, UndefinedComparisonsNameTheirReason) {
+    struct Case {
+        std::vector<Tree> ref, old;
+        const char* why;
+    };
+    const std::vector<Tree> old = {grown("G08O1", 1850, 100, 700, 21), grown("G08O2", 1860, 100, 720, 22)};
+    // A cohort from 1929 whose ring of 1929 is missing: two rings in 1930 only.
+    std::vector<Tree> late = {grown("G08O1", 1929, 70, 700, 21), grown("G08O2", 1930, 60, 720, 22)};
+    late[0].v[0] = -9990;
+    const std::vector<Case> cases = {
+        {{grown("S88A", 1930, 70, 600, 1)}, old, "reference has fewer than two rings in the common period"},
+        {{grown("S88A", 1930, 70, 600, 1), grown("S88B", 1930, 60, 620, 2)},
+         old,
+         "reference has fewer than two years with rings in the common period"},
+        {reference(), late, "cohort has fewer than two years with rings in the common period"},
+    };
+    for (const Case& c : cases) {
+        gfx::erase();
+        fs::remove("UpdateG08MXD.prn");
+        write_trees(root("raw/torn/S88.mxd"), c.ref);
+        write_trees(root("raw/torn/G08o.mxd"), c.old);
+        write_trees(root("raw/torn/G08y.mxd"),
+                    {grown("G08Y1", 1900, 90, 640, 33), grown("G08Y2", 1910, 80, 620, 34)});
+        answer();
+        vantle::adjg08();
+        gfx::test::clear_script();
+        const std::string why = c.why;
+        ASSERT_FALSE(messages().empty()) << why;
+        EXPECT_EQ(messages().front(), "G08o.mxd not adjusted: " + why);
+        const auto rep = lines_of("UpdateG08MXD.prn");
+        ASSERT_GT(rep.size(), 8u) << why;
+        EXPECT_EQ(rep[7], "Not adjusted: " + why);
+        EXPECT_EQ(rep[9], "Common period 1900 to 1989") << why;
+        EXPECT_FALSE(fs::exists("G08oA.mxd")) << why;
+        EXPECT_TRUE(fs::exists("G08yA.mxd")) << why;
+        fs::remove("G08yA.mxd");
+    }
+}
+
+// A young cohort of one ring is refused after the old cohort was adjusted and written: its
+// block ends with the reason, no file of it is written, and the store keeps its values as read.
+TEST_F(Adjust, YoungCohortRefused) {
+    write_trees(root("raw/torn/S88.mxd"), reference());
+    write_trees(root("raw/torn/G08o.mxd"), scaled(reference(), 1.25));
+    write_trees(root("raw/torn/G08y.mxd"), {Tree{"G08Y1", 1950, {640}, 1940, 0.5}});
+    answer();
+    vantle::adjg08();
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "G08y.mxd not adjusted: cohort has fewer than two rings in the common period"});
+    EXPECT_TRUE(fs::exists("G08oA.mxd"));
+    EXPECT_FALSE(fs::exists("G08yA.mxd"));
+    EXPECT_FALSE(fs::exists("G08yA.pth"));
+    const auto rep = lines_of("UpdateG08MXD.prn");
+    ASSERT_EQ(rep.size(), 3u + 16u + 5u);
+    EXPECT_EQ(rep[20], "Common period 1950 to 1950");
+    EXPECT_EQ(rep.back(), "Not adjusted: cohort has fewer than two rings in the common period");
+    ASSERT_EQ(nc, 13);
+    EXPECT_DOUBLE_EQ(x(ad(13)), 0.64);
 }
 
 // A measured ring taken below 0 by the adjustment is written as missing, counted in the report
@@ -318,6 +410,18 @@ TEST_F(Adjust, MissingInputAndTheDispatcher) {
                                                     std::string(study::kMissing)}));
     EXPECT_FALSE(fs::exists("UpdateG08MXD.prn"));
     EXPECT_FALSE(fs::exists("G08oA.mxd"));
+    const std::vector<std::string> paths = {"../../raw/torn/S88.mxd",
+                                            "../../raw/torn/G08o.mxd",
+                                            "G08oA.mxd",
+                                            "../../raw/torn/G08y.mxd",
+                                            "G08yA.mxd",
+                                            "UpdateG08MXD.prn"};
+    const std::vector<std::string> labels = {"S88 MXD", "G08 Old MXD", "G08o Adj MXD", "G08 Young MXD",
+                                             "G08y Adj MXD"};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(cnam(k), core::pad(paths[k - 1], 60)) << k;
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(wnam(k), core::pad(labels[k - 1], 20)) << k;
 
     write_trees(root("raw/torn/G08y.mxd"), reference());
     gfx::test::click(2800, 50);

@@ -11,6 +11,7 @@
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
+#include "series/depth_profile.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
 #include "testing/torn_cohort_setup.h"
@@ -116,34 +117,6 @@ TEST_F(Cohorts, S9TableEndsIn2010) {
     EXPECT_NE(t[6 + 1989 - 1800].substr(6 + 39, 13), "    0   0.000");
 }
 
-// A text of the figure with its place and colour.
-struct Txt {
-    const char* text;
-    int x, y, colour;
-};
-
-void expect_texts(const std::vector<Txt>& want) {
-    for (const Txt& w : want) {
-        const auto found = gfx::test::texts_with(w.text);
-        bool hit = false;
-        for (const auto& t : found)
-            hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
-        EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
-    }
-}
-
-// The display list as text, to compare two drawings.
-std::string dump() {
-    std::string s;
-    for (const auto& t : gfx::test::texts())
-        s += fixtures::fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
-    for (const auto& l : gfx::test::lines())
-        s += fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
-    for (const auto& f : gfx::test::fills())
-        s += fixtures::fmt("F %zu %d\n", f.x.size(), f.colour);
-    return s;
-}
-
 // Lines of a colour with both ends within a panel's rows.
 std::vector<gfx::test::Line> lines_in(int colour, int top, int bottom) {
     std::vector<gfx::test::Line> r;
@@ -198,6 +171,84 @@ TEST_F(Cohorts, S18FigureAndItsRedrawing) {
     gfx::test::click(2800, 50);
     vantle::vantlev(2, 44);
     EXPECT_TRUE(fs::exists("vantle/irv44.eps"));
+}
+
+// Every segment of the curve of copy slot s (rows from its first to its last row field, year
+// m + r - 1) between two years with rings, both ends inside the frame m..x2 x ylow..yhigh of the
+// panel top..bottom, is drawn in the colour; returns how many there are.
+int expect_pair_curve(int s, int colour, int top, int bottom, int x2, double ylow, double yhigh) {
+    const int m = cfy(10);
+    auto px = [&](double y) { return 200.0 + (y - m) / (x2 - m) * 2200.0; };
+    auto py = [&](double v) { return bottom - (v - ylow) / (yhigh - ylow) * (bottom - top); };
+    auto in = [&](int r) {
+        const int y = m + r - 1;
+        return num(r, s) > 0 && y <= x2 && crn(r, s) >= ylow && crn(r, s) <= yhigh;
+    };
+    const auto got = lines_in(colour, top, bottom);
+    int n = 0;
+    for (int r = cfy(s) + 1; r <= cly(s); ++r) {
+        if (!in(r - 1) || !in(r))
+            continue;
+        ++n;
+        const double ax = px(m + r - 2), ay = py(crn(r - 1, s)), bx = px(m + r - 1), by = py(crn(r, s));
+        bool hit = false;
+        for (const auto& g : got)
+            hit = hit || (std::abs(g.x1 - ax) < 1e-6 && std::abs(g.y1 - ay) < 1e-6 &&
+                          std::abs(g.x2 - bx) < 1e-6 && std::abs(g.y2 - by) < 1e-6);
+        EXPECT_TRUE(hit) << "slot " << s << " year " << m + r - 1;
+    }
+    return n;
+}
+
+// S9's figure: its texts, each curve on the index axis 0.6 to 1.53 from the base year to 2010,
+// and a gap where a chronology has years without rings. S18's curves on 0.3 to 2.0.
+TEST_F(Cohorts, S9FigureAxesAndGaps) {
+    write_trees(root("raw/torn/G11o.mxd"),
+                {grown("G11O1", 1800, 150, 600, 1), grown("G11O2", 1820, 150, 620, 2)});
+    write_trees(root("raw/torn/G11y.mxd"),
+                {grown("G11Y1", 1900, 90, 640, 3), grown("G11Y2", 1910, 80, 600, 4)});
+    write_trees(root("raw/torn/G12o.mxd"),
+                {grown("G12O1", 1810, 150, 610, 5), grown("G12O2", 1830, 150, 630, 6)});
+    // G12y has no rings in 1951-1959.
+    write_trees(root("raw/torn/G12y.mxd"),
+                {grown("G12Y1", 1930, 21, 650, 7), grown("G12Y2", 1960, 30, 660, 8)});
+    vantle::g12g11();
+    gfx::erase();
+    vantle::g12g11d();
+    expect_texts({{"G11 counts", 2100, 165, 8},
+                  {"MXD G11 Old Trees", 300, 165, 9},
+                  {"MXD G12 Old Trees", 1000, 165, 12},
+                  {"G12 counts", 2100, 495, 8},
+                  {"MXD G11 Young Trees", 300, 495, 9},
+                  {"MXD G12 Young Trees", 1000, 495, 12},
+                  {"MXD G11 All Trees", 300, 825, 9},
+                  {"MXD G12 All Trees", 1000, 825, 12}});
+    ASSERT_EQ(cfy(10), 1800);
+    const int panel[3][2] = {{11, 13}, {12, 14}, {15, 16}};
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GT(expect_pair_curve(panel[p][c], c == 0 ? 9 : 12, 140 + 330 * p, 460 + 330 * p, 2010, 0.6,
+                                        1.53),
+                      15)
+                << p << " " << c;
+    // No line of G12y's curve crosses the years without rings.
+    const double g1 = 200.0 + (1950.0 - 1800) / 210 * 2200, g2 = 200.0 + (1960.0 - 1800) / 210 * 2200;
+    for (const auto& l : lines_in(12, 470, 790))
+        EXPECT_FALSE(std::min(l.x1, l.x2) < g2 - 1e-6 && std::max(l.x1, l.x2) > g1 + 1e-6)
+            << l.x1 << " " << l.x2;
+    EXPECT_EQ(num(1955 - 1800 + 1, 14), 0);
+
+    write_s18();
+    vantle::g12g08t();
+    gfx::erase();
+    vantle::g12g08td();
+    ASSERT_EQ(cfy(10), 1400);
+    for (int p = 0; p < 3; ++p)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_GT(
+                expect_pair_curve(panel[p][c], c == 0 ? 9 : 12, 140 + 330 * p, 460 + 330 * p, 2010, 0.3, 2.0),
+                15)
+                << p << " " << c;
 }
 
 // A missing file ends the study: no table, and the drawing draws nothing.
@@ -345,6 +396,25 @@ TEST_F(Cohorts, S6FigureDrawsEachSetInItsYears) {
     gfx::test::click(2800, 50);
     vantle::vantlev(40, 3);
     EXPECT_NE(gfx::test::find_text("G11A St Dev"), nullptr);
+
+    // Panel 2's bars are G11A's tree counts in the figure's years 1800-1999 (trees from 1798,
+    // 1848, 1850, 1850 and 1860), one bar per year as the bars of panel 1.
+    gfx::erase();
+    vantle::g11g08d();
+    std::vector<gfx::test::Fill> drawn;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 7)
+            drawn.push_back(f);
+    ASSERT_EQ(drawn.size(), 2u);
+    std::vector<int> g11a;
+    for (int y = 1800; y <= 1999; ++y)
+        g11a.push_back((y >= 1798) + (y >= 1848) + 2 * (y >= 1850) + (y >= 1860));
+    gfx::erase();
+    grl = 200, grr = 2400, grt = 470, grb = 790;
+    stand::plot_trees(n, core::Span1<const int>(g11a.data(), n));
+    ASSERT_EQ(gfx::test::fills().size(), 1u);
+    EXPECT_EQ(gfx::test::fills()[0].x, drawn[1].x);
+    EXPECT_EQ(gfx::test::fills()[0].y, drawn[1].y);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "figures/common/study.h"
@@ -179,31 +180,6 @@ TEST_F(Sites, TablesOfAgesAndYears) {
     EXPECT_EQ(core::rtrim(wnam(6)), "S7.col");
 }
 
-struct Txt {
-    const char* text;
-    int x, y, colour;
-};
-
-void expect_texts(const std::vector<Txt>& want) {
-    for (const Txt& w : want) {
-        bool hit = false;
-        for (const auto& t : gfx::test::texts_with(w.text))
-            hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
-        EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
-    }
-}
-
-std::string dump() {
-    std::string s;
-    for (const auto& t : gfx::test::texts())
-        s += fixtures::fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
-    for (const auto& l : gfx::test::lines())
-        s += fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
-    for (const auto& f : gfx::test::fills())
-        s += fixtures::fmt("F %zu %d\n", f.x.size(), f.colour);
-    return s;
-}
-
 // Colours of the curve lines within a panel's rows.
 std::map<int, int> curve_colours(int top, int bottom) {
     std::map<int, int> r;
@@ -301,6 +277,182 @@ TEST_F(Sites, FourRingWidthPanels) {
     gfx::test::click(2800, 50);
     vantle::vantlev(2, 35);
     EXPECT_TRUE(fs::exists("vantle/irv35.eps"));
+}
+
+// One curve of a panel as the figures' tables give it.
+struct PanelCurve {
+    int top, bottom;    // panel box rows
+    bool by_age;        // age panel (x 1 to 580) or year panel (x 1731 to last_year)
+    int last_year;      // 2005, or 2010 for the G1112 figure
+    double ylow, yhigh; // value axis
+    int colour, slot;
+};
+
+// Every segment of the curve between two rows with rings whose ends lie inside the frame is drawn
+// in its colour at its place, in width 4 exactly where both rows hold more than 3 rings. Rows:
+// ages from the slot's first age to 580, or years from the later of 1731 and its first year.
+void expect_curve(const PanelCurve& c) {
+    std::vector<double> xs, vs;
+    std::vector<int> ns;
+    if (c.by_age) {
+        for (int a = cfy(c.slot); a <= std::min(cly(c.slot), 580); ++a)
+            xs.push_back(a), vs.push_back(crn(a, c.slot)), ns.push_back(num(a, c.slot));
+    } else {
+        for (int y = std::max(cfy(c.slot), 1731); y <= cly(c.slot); ++y) {
+            const int r = y - cfy(1) + 1;
+            xs.push_back(y), vs.push_back(crn(r, c.slot)), ns.push_back(num(r, c.slot));
+        }
+    }
+    const double x1 = c.by_age ? 1 : 1731, x2 = c.by_age ? 580 : c.last_year;
+    auto px = [&](double x) { return 200.0 + (x - x1) / (x2 - x1) * 2200.0; };
+    auto py = [&](double v) { return c.bottom - (v - c.ylow) / (c.yhigh - c.ylow) * (c.bottom - c.top); };
+    auto drawn = [&](double ax, double ay, double bx, double by, int width) {
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == c.colour && l.width == width && std::abs(l.x1 - ax) < 1e-6 &&
+                std::abs(l.y1 - ay) < 1e-6 && std::abs(l.x2 - bx) < 1e-6 && std::abs(l.y2 - by) < 1e-6)
+                return true;
+        return false;
+    };
+    int inside = 0, thick = 0;
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        auto in = [&](std::size_t k) {
+            return ns[k] > 0 && xs[k] >= x1 && xs[k] <= x2 && vs[k] >= c.ylow && vs[k] <= c.yhigh;
+        };
+        if (!in(i - 1) || !in(i))
+            continue;
+        const double ax = px(xs[i - 1]), ay = py(vs[i - 1]), bx = px(xs[i]), by = py(vs[i]);
+        ++inside;
+        EXPECT_TRUE(drawn(ax, ay, bx, by, 1)) << c.slot << " at " << xs[i];
+        const bool wide = ns[i - 1] > 3 && ns[i] > 3;
+        thick += wide;
+        EXPECT_EQ(drawn(ax, ay, bx, by, 4), wide) << c.slot << " at " << xs[i];
+    }
+    EXPECT_GT(inside, 20) << "slot " << c.slot << " panel " << c.top;
+    if (c.slot == 24 || c.slot == 34) {
+        EXPECT_GT(thick, 0) << "slot " << c.slot; // four trees in the second collection
+    }
+}
+
+// Every curve of the three figures on its panel's axes, in its colour and width.
+TEST_F(Sites, CurvesOnTheirPanelAxes) {
+    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    write_set("S88.raw", "G08o.raw", "G08y.raw");
+    write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
+    auto five = [](int last) {
+        return std::vector<PanelCurve>{
+            {140, 440, true, last, 0.44, 0.78, 9, 23},    {140, 440, true, last, 0.44, 0.78, 12, 24},
+            {450, 750, true, last, 0.44, 0.78, 11, 26},   {450, 750, true, last, 0.44, 0.78, 2, 25},
+            {900, 1200, false, last, 0.61, 1.35, 9, 33},  {900, 1200, false, last, 0.61, 1.35, 2, 35},
+            {1210, 1510, false, last, 0.61, 1.35, 2, 35}, {1210, 1510, false, last, 0.61, 1.35, 11, 36},
+            {1520, 1820, false, last, 0.61, 1.35, 9, 33}, {1520, 1820, false, last, 0.61, 1.35, 12, 34}};
+    };
+    vantle::fig1_mxd(1);
+    gfx::erase();
+    vantle::fig1_mxdd();
+    for (const PanelCurve& c : five(2005))
+        expect_curve(c);
+    vantle::fig1_g11(1);
+    gfx::erase();
+    vantle::fig1_g11d();
+    for (const PanelCurve& c : five(2010))
+        expect_curve(c);
+    vantle::fig1_mxd(3);
+    gfx::erase();
+    vantle::figa1_trwd();
+    for (const PanelCurve& c : std::vector<PanelCurve>{{140, 460, true, 2005, 0.0, 1.7, 9, 23},
+                                                       {140, 460, true, 2005, 0.0, 1.7, 12, 24},
+                                                       {480, 800, true, 2005, 0.0, 1.7, 11, 26},
+                                                       {480, 800, true, 2005, 0.0, 1.7, 2, 25},
+                                                       {960, 1280, false, 2005, 0.5, 2.25, 9, 33},
+                                                       {960, 1280, false, 2005, 0.5, 2.25, 12, 34},
+                                                       {1300, 1620, false, 2005, 0.5, 2.25, 11, 36},
+                                                       {1300, 1620, false, 2005, 0.5, 2.25, 2, 35}})
+        expect_curve(c);
+}
+
+// The names of every variant: the three files in cnam(1..3), the four legends and the table in
+// wnam(2..6); wnam(1) and wnam(7) stay. Without the files each study ends after the reader's
+// message.
+TEST_F(Sites, NamesOfEveryVariant) {
+    struct Case {
+        bool g11;
+        int variant;
+        std::vector<std::string> files, names;
+    };
+    const std::string t = "../../raw/torn/";
+    const std::vector<Case> cases = {
+        {false,
+         1,
+         {t + "S88.mxd", t + "G08o.mxd", t + "G08y.mxd"},
+         {"Tornetrask S88 MXD", "Tornetrask G08 MXD", "G08 Old Cohort", "G08 Young Cohort", "Fig1.col"}},
+        {false,
+         2,
+         {t + "S88.mxd", t + "G08oA.mxd", t + "G08yA.mxd"},
+         {"SF S88 MXD", "SF G08A MXD", "SF G08A Old Cohort", "SF G08A Young Cohort", "Fig2.col"}},
+        {false,
+         3,
+         {t + "S88.raw", t + "G08o.raw", t + "G08y.raw"},
+         {"Tornetrask S88 TRW", "Tornetrask G08 TRW", "G08o Old Cohort", "G08y Young Cohort", "S1.col"}},
+        {false,
+         4,
+         {t + "S88.raw", t + "G08oA.raw", t + "G08yA.raw"},
+         {"SF S88 TRW", "SF G08A TRW", "SF G08A Old Cohort", "SF G08A Young Cohort", "S2.col"}},
+        {true,
+         1,
+         {t + "S88.mxd", t + "G1112o.mxd", t + "G1112y.mxd"},
+         {"Tornetrask G1112 MXD", "Tornetrask S88 MXD", "G1112o Cohort", "G1112y Cohort", "S7.col"}},
+        {true,
+         2,
+         {t + "S88.mxd", t + "G1112oA.mxd", t + "G1112yA.mxd"},
+         {"SF G1112A MXD", "SF S88 MXD", "SF G1112oA Cohort", "SF G1112yA Cohort", "S8.col"}},
+    };
+    for (const Case& c : cases) {
+        study::set_label(1, "kept 1");
+        study::set_label(7, "kept 7");
+        gfx::erase();
+        answer(2);
+        c.g11 ? vantle::fig1_g11(c.variant) : vantle::fig1_mxd(c.variant);
+        gfx::test::clear_script();
+        EXPECT_EQ(messages(), (std::vector<std::string>{"'" + c.files[0] + "' - Does not exist",
+                                                        std::string(study::kMissing)}));
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(cnam(k), core::pad(c.files[k - 1], 60)) << c.variant << " " << k;
+        for (int k = 2; k <= 6; ++k)
+            EXPECT_EQ(wnam(k), core::pad(c.names[k - 2], 20)) << c.variant << " " << k;
+        EXPECT_EQ(core::rtrim(wnam(1)), "kept 1");
+        EXPECT_EQ(core::rtrim(wnam(7)), "kept 7");
+    }
+}
+
+// The dispatcher runs each entry of the cohort and site studies with its variant: without the
+// files, the names each leaves show which study and variant ran.
+TEST_F(Sites, DispatcherEntriesAndVariants) {
+    const std::vector<std::tuple<int, int, std::string>> cases = {
+        {31, 6, "UpdateG08MXD.prn"},
+        {32, 6, "UpdateG11MXD.prn"},
+        {33, 6, "UpdateG12MXD.prn"},
+        {34, 6, "UpdateG1112MXD.prn"},
+        {35, 6, "S1.col"},
+        {36, 6, "S2.col"},
+        {40, 1, "../../raw/torn/supp/G08oA15.mxd"},
+        {41, 6, "S7.col"},
+        {42, 6, "S8.col"},
+        {43, 1, "../../raw/torn/G11o.mxd"},
+        {44, 1, "../../raw/torn/G08o.raw"},
+        {61, 6, "Fig1.col"},
+        {62, 6, "Fig2.col"},
+    };
+    for (const auto& [entry, k, name] : cases) {
+        study::set_path(1, "");
+        study::set_path(6, "");
+        study::set_label(6, "");
+        answer(2);
+        gfx::test::click(2800, 50);
+        vantle::vantlev(entry, 3);
+        gfx::test::clear_script();
+        const std::string got = core::rtrim(k == 6 && name.ends_with(".col") ? wnam(6) : cnam(k));
+        EXPECT_EQ(got, name) << entry;
+    }
 }
 
 // A missing cohort file ends the study: no table, and the drawing draws nothing.
