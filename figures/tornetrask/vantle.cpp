@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "core/text.h"
+#include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/ucurve.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -85,6 +87,9 @@ const std::vector<Binding> kBindings = {
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
 
     // Trees and distributions.
+    {50, [](int) { tucurve(); }, 0, [](int) { tucurved(); }, 0},
+    {51, tornsd, 1, tornsdd, 1},
+    {52, tornsd, 2, tornsdd, 2},
 
 };
 
