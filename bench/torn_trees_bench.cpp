@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -93,5 +94,18 @@ void BM_u_curves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_u_curves)->Unit(benchmark::kMillisecond);
+
+void BM_per_tree(benchmark::State& state) {
+    InRoot in;
+    population("raw/torn/S88.mxd", 70, 300, 21, 0.5);
+    population("raw/torn/S88.raw", 70, 300, 22);
+    for (auto _ : state) {
+        fresh();
+        gfx::erase();
+        vantle::ind_rcs();
+        vantle::ind_rcsd(1);
+    }
+}
+BENCHMARK(BM_per_tree)->Unit(benchmark::kMillisecond);
 
 } // namespace

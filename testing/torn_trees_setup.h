@@ -29,19 +29,24 @@ struct Ser {
     int pith = 0;
 };
 
-// A Tucson decadal file of the series under the root ("raw/torn/S88.raw" and the like), with a
-// pith file beside it when a series names its pith year.
+// A Tucson decadal file of the series under the root ("raw/torn/S88.raw" and the like). When a
+// series names its pith year, a pith file beside it gives every series its pith year (the
+// year before the first ring for the others); else an older pith file of that stem is removed.
 inline void raw(const std::string& file, const std::vector<Ser>& s) {
     std::string t, p;
+    bool piths = false;
     for (const Ser& x : s) {
         t += fixtures::tucson(x.name, x.fy, x.v, -9999);
-        if (x.pith != 0)
-            p += fixtures::pith_line(x.name, x.pith, 0.1);
+        p += fixtures::pith_line(x.name, x.pith != 0 ? x.pith : x.fy - 1, 0.1);
+        piths = piths || x.pith != 0;
     }
     const std::string at = "../../" + file;
     fixtures::write_file(at, t);
-    if (!p.empty())
-        fixtures::write_file(at.substr(0, at.rfind('.')) + ".pth", p);
+    const std::string pth = at.substr(0, at.rfind('.')) + ".pth";
+    if (piths)
+        fixtures::write_file(pth, p);
+    else
+        std::filesystem::remove(pth);
 }
 
 // n values around `level` with a wiggle of period 7, one of period 3 scaled by w, and a decline

@@ -174,7 +174,8 @@ void tornsdd(int variant) {
         for (int r = 1; r <= n; ++r)
             years[static_cast<std::size_t>(r - 1)] = cfy(1) + r - 1;
         crcsutil::line_miss(n, core::Span1<const double>(years.data(), n),
-                            core::Span1<const double>(crn.column(2), n), core::Span1<const int>(okc.column(2), n));
+                            core::Span1<const double>(crn.column(2), n),
+                            core::Span1<const int>(okc.column(2), n));
     }
     gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
     gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
@@ -55,7 +56,8 @@ class SaveThisPlot : public ttest::TornTest {
         // The wait for "Continue" adds its button after the figure.
         for (int k = 0; k < 3; ++k) {
             ASSERT_LE(again[k].size(), shown[k].size());
-            EXPECT_TRUE(std::equal(again[k].begin(), again[k].end(), shown[k].begin())) << c.entry << " " << k;
+            EXPECT_TRUE(std::equal(again[k].begin(), again[k].end(), shown[k].begin()))
+                << c.entry << " " << k;
         }
 
         gfx::test::click(2800, 50);
@@ -87,6 +89,15 @@ TEST_F(SaveThisPlot, UCurves) {
                ttest::raw("raw/torn/S88G1112A.mxd", five_trees());
            },
            [] { vantle::tucurved(); }});
+}
+
+TEST_F(SaveThisPlot, PerTreePages) {
+    check({28,
+           [] {
+               ttest::raw("raw/torn/S88.mxd", five_trees());
+               ttest::raw("raw/torn/S88.raw", five_trees());
+           },
+           [] { vantle::ind_rcsd(1); }});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -87,6 +88,9 @@ const std::vector<Binding> kBindings = {
     // Methods: high and low pass, history, multi-curve RCS, adjusted MXD, Find MXD.
 
     // Trees and distributions.
+    {28, [](int) { ind_rcs(); }, 0, ind_rcsd, 1},
+    {29, [](int) { ind_rcs(); }, 0, ind_rcsd, 2},
+    {30, [](int) { ind_rcs(); }, 0, ind_rcsd, 3},
     {50, [](int) { tucurve(); }, 0, [](int) { tucurved(); }, 0},
     {51, tornsd, 1, tornsdd, 1},
     {52, tornsd, 2, tornsdd, 2},
