@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
 #include "platform/gfx.h"
@@ -107,5 +108,21 @@ void BM_per_tree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_per_tree)->Unit(benchmark::kMillisecond);
+
+void BM_cohort_trees(benchmark::State& state) {
+    InRoot in;
+    population("raw/torn/supp/G08o15.mxd", 15, 250, 31, 0.5);
+    population("raw/torn/supp/G08y14.mxd", 14, 90, 32, 0.5);
+    population("raw/torn/G11o.mxd", 15, 250, 31, 0.52);
+    population("raw/torn/G11y.mxd", 14, 90, 32, 0.52);
+    const int variant = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        fresh();
+        gfx::erase();
+        vantle::mxd_tst();
+        vantle::mxd_tstd(variant);
+    }
+}
+BENCHMARK(BM_cohort_trees)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,10 +24,10 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kStiff = 30;     // spline of the relative indices, years
-constexpr int kPerPage = 22;   // trees of a page
-constexpr int kLastTree = 66;  // page 3 ends here
-constexpr int kMaxAge = 1000;  // ages drawn: 1 .. 1000
+constexpr int kStiff = 30;    // spline of the relative indices, years
+constexpr int kPerPage = 22;  // trees of a page
+constexpr int kLastTree = 66; // page 3 ends here
+constexpr int kMaxAge = 1000; // ages drawn: 1 .. 1000
 constexpr int kLayoutRows = kYearCap;
 
 bool ready = false;

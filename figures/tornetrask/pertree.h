@@ -20,7 +20,9 @@ struct TreeSet {
     std::vector<double> v;
     std::vector<int> ok;
     int size() const { return static_cast<int>(name.size()); }
-    double value(int series, int ring) const { return v[static_cast<std::size_t>(start[series - 1] + ring - 2)]; }
+    double value(int series, int ring) const {
+        return v[static_cast<std::size_t>(start[series - 1] + ring - 2)];
+    }
 };
 
 // For every ring of the store: its index dx over the chronology value of its year in slot 1 (0

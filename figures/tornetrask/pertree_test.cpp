@@ -42,8 +42,8 @@ double page_x(double age) { return 200.0 + (age + 53.0) * 2200.0 / 673.0; }
 std::vector<Ser> set(int n, int level, int first = 1800) {
     std::vector<Ser> s;
     for (int t = 1; t <= n; ++t)
-        s.push_back({"P" + std::to_string(100 + t), first + 5 * (t % 7), wave(70 + 3 * t, level + 30 * t, t % 4, 3),
-                     t == 2 ? 1790 : 0});
+        s.push_back({"P" + std::to_string(100 + t), first + 5 * (t % 7),
+                     wave(70 + 3 * t, level + 30 * t, t % 4, 3), t == 2 ? 1790 : 0});
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
 #include "figures/tornetrask/vantle.h"
@@ -98,6 +99,24 @@ TEST_F(SaveThisPlot, PerTreePages) {
                ttest::raw("raw/torn/S88.raw", five_trees());
            },
            [] { vantle::ind_rcsd(1); }});
+}
+
+// Four cohort files of 15, 14, 15 and 14 series.
+void cohorts() {
+    const char* files[] = {"raw/torn/supp/G08o15.mxd", "raw/torn/supp/G08y14.mxd", "raw/torn/G11o.mxd",
+                           "raw/torn/G11y.mxd"};
+    const int counts[] = {15, 14, 15, 14};
+    for (int f = 0; f < 4; ++f) {
+        std::vector<Ser> s;
+        for (int t = 1; t <= counts[f]; ++t)
+            s.push_back({"C" + std::to_string(t), 1930 + t, wave(40 + t, 500 + 10 * t, t % 3)});
+        ttest::raw(files[f], s);
+    }
+}
+
+TEST_F(SaveThisPlot, CohortTrees) {
+    check({38, cohorts, [] { vantle::mxd_tstd(1); }});
+    check({39, cohorts, [] { vantle::mxd_tstd(2); }});
 }
 
 } // namespace
