@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/divergence.h"
 #include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
@@ -124,5 +125,18 @@ void BM_cohort_trees(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_cohort_trees)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_divergence(benchmark::State& state) {
+    InRoot in;
+    population("raw/torn/S88.mxd", 70, 300, 21, 0.5);
+    population("raw/torn/S88.raw", 70, 300, 22);
+    for (auto _ : state) {
+        fresh();
+        gfx::erase();
+        vantle::old_div(-2);
+        vantle::old_divd();
+    }
+}
+BENCHMARK(BM_divergence)->Unit(benchmark::kMillisecond);
 
 } // namespace

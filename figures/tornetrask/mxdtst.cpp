@@ -23,7 +23,7 @@ namespace {
 using namespace detdata;
 
 constexpr int kSets = 4;
-constexpr int kPairs = 29;   // series k and k + 29 are one tree measured twice
+constexpr int kPairs = 29; // series k and k + 29 are one tree measured twice
 constexpr int kSeries = 58;
 const char* const kFiles[kSets] = {"../../raw/torn/supp/G08o15.mxd", "../../raw/torn/supp/G08y14.mxd",
                                    "../../raw/torn/G11o.mxd", "../../raw/torn/G11y.mxd"};
@@ -108,7 +108,8 @@ void mxd_tst() {
         const int n = yr(k);
         std::vector<int> common(static_cast<std::size_t>(std::max(n, 1)), 0);
         for (int j = 1; j <= std::min(n, yr(o)); ++j)
-            common[static_cast<std::size_t>(j - 1)] = xok(ad(k) + j - 1) == 1 && xok(ad(o) + j - 1) == 1 ? 1 : 0;
+            common[static_cast<std::size_t>(j - 1)] =
+                xok(ad(k) + j - 1) == 1 && xok(ad(o) + j - 1) == 1 ? 1 : 0;
         auto flag = [&](int j) { return common[static_cast<std::size_t>(j)] == 1; };
         const Stat a = stat_of(ad(k), n, flag), b = stat_of(ad(o), n, flag);
         num(k, 9) = a.n;
@@ -119,7 +120,8 @@ void mxd_tst() {
         l += core::pad(core::cut(nam(k), 8), 8);
         put(l);
     }
-    const Stat all = series_stat(1, kSeries), g08 = series_stat(1, kPairs), g11 = series_stat(kPairs + 1, kSeries);
+    const Stat all = series_stat(1, kSeries), g08 = series_stat(1, kPairs),
+               g11 = series_stat(kPairs + 1, kSeries);
     put("");
     put("          Rings    Mean    SDev");
     put(stat_line("G08 & G11", all));
@@ -136,7 +138,8 @@ void mxd_tst() {
     }
     put("");
     auto ratios = [](std::string_view label, const Stat& a, const Stat& b) {
-        return std::string(label) + core::fmt_f(ratio(a.mean, b.mean), 8, 3) + core::fmt_f(ratio(a.sd, b.sd), 8, 3);
+        return std::string(label) + core::fmt_f(ratio(a.mean, b.mean), 8, 3) +
+               core::fmt_f(ratio(a.sd, b.sd), 8, 3);
     };
     put(ratios("Ratio All      ", g08, g11));
     put(ratios("Ratio Old      ", group[0], group[2]));
@@ -168,7 +171,8 @@ void mxd_tstd(int variant) {
             for (int k = 1; k <= yr(s); ++k)
                 years[static_cast<std::size_t>(k - 1)] = fy(s) + k - 1;
             crcsutil::line_miss(yr(s), core::Span1<const double>(years.data(), yr(s)),
-                                core::Span1<const double>(x, ad(s), yr(s)), core::Span1<const int>(xok, ad(s), yr(s)));
+                                core::Span1<const double>(x, ad(s), yr(s)),
+                                core::Span1<const int>(xok, ad(s), yr(s)));
         }
         gfx::setclr(15);
         gfx::endgrf();

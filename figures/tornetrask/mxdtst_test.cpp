@@ -78,7 +78,9 @@ std::vector<double> present(const std::vector<Ser>& s, std::size_t from, std::si
                 r.push_back(x / 1000.0);
     return r;
 }
-std::string line(const char* label, const Stat& s) { return fixtures::fmt("%s%6d%8.3f%8.3f", label, s.n, s.mean, s.sd); }
+std::string line(const char* label, const Stat& s) {
+    return fixtures::fmt("%s%6d%8.3f%8.3f", label, s.n, s.mean, s.sd);
+}
 
 TEST_F(MxdTst, ReportAgainstIndependentStatistics) {
     write();
@@ -100,8 +102,9 @@ TEST_F(MxdTst, ReportAgainstIndependentStatistics) {
             }
         const Stat sa = stat(a), sb = stat(b);
         EXPECT_EQ(num(static_cast<int>(t) + 1, 9), sa.n);
-        EXPECT_EQ(lines[2 + t], fixtures::fmt("%6d%7.2f%7.2f%7.2f%7.2f%7.2f%7.2f  %-8s", sa.n, sa.mean, sb.mean, sa.sd,
-                                              sb.sd, sa.mean / sb.mean, sa.sd / sb.sd, g08[t].name.c_str()))
+        EXPECT_EQ(lines[2 + t],
+                  fixtures::fmt("%6d%7.2f%7.2f%7.2f%7.2f%7.2f%7.2f  %-8s", sa.n, sa.mean, sb.mean, sa.sd,
+                                sb.sd, sa.mean / sb.mean, sa.sd / sb.sd, g08[t].name.c_str()))
             << t;
     }
     EXPECT_EQ(num(3, 9), static_cast<int>(g08[2].v.size()) - 1);
@@ -167,7 +170,8 @@ TEST_F(MxdTst, AWrongSeriesCountEndsTheStudy) {
     answer(1);
     vantle::mxd_tst();
     ASSERT_FALSE(testsupport::messages().empty());
-    EXPECT_EQ(testsupport::messages().back(), "../../raw/torn/G11y.mxd holds 13 series, not 14 - study ended");
+    EXPECT_EQ(testsupport::messages().back(),
+              "../../raw/torn/G11y.mxd holds 13 series, not 14 - study ended");
     EXPECT_FALSE(std::filesystem::exists("zzz.prn"));
     gfx::erase();
     vantle::mxd_tstd(1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/divergence.h"
 #include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
@@ -117,6 +118,15 @@ void cohorts() {
 TEST_F(SaveThisPlot, CohortTrees) {
     check({38, cohorts, [] { vantle::mxd_tstd(1); }});
     check({39, cohorts, [] { vantle::mxd_tstd(2); }});
+}
+
+TEST_F(SaveThisPlot, Divergence) {
+    check({37,
+           [] {
+               ttest::raw("raw/torn/S88.mxd", five_trees());
+               ttest::raw("raw/torn/S88.raw", five_trees());
+           },
+           [] { vantle::old_divd(); }});
 }
 
 } // namespace

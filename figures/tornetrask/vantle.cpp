@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/divergence.h"
 #include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/ucurve.h"
@@ -92,6 +93,7 @@ const std::vector<Binding> kBindings = {
     {28, [](int) { ind_rcs(); }, 0, ind_rcsd, 1},
     {29, [](int) { ind_rcs(); }, 0, ind_rcsd, 2},
     {30, [](int) { ind_rcs(); }, 0, ind_rcsd, 3},
+    {37, old_div, -2, [](int) { old_divd(); }, 0},
     {38, [](int) { mxd_tst(); }, 0, mxd_tstd, 1},
     {39, [](int) { mxd_tst(); }, 0, mxd_tstd, 2},
     {50, [](int) { tucurve(); }, 0, [](int) { tucurved(); }, 0},
