@@ -9,6 +9,7 @@
 
 #include "core/message.h"
 #include "core/program.h"
+#include "figures/tornetrask/diffrcs.h"
 #include "figures/tornetrask/distrib.h"
 #include "figures/tornetrask/divergence.h"
 #include "figures/tornetrask/mxdtst.h"
@@ -138,5 +139,28 @@ void BM_divergence(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_divergence)->Unit(benchmark::kMillisecond);
+
+// 5000 series of 300 rings (Sylvor's pool), one or two RCS curves, 10 signal-free passes at most.
+void BM_detdiff_5000x300(benchmark::State& state) {
+    core::set_program(core::Program::sylvor);
+    core::set_message_display([](const std::string&) {});
+    testsupport::make_population(5000, 300, 200, 12848, 30, 0.5);
+    using namespace detdata;
+    idt = -2;
+    srcno = static_cast<int>(state.range(0));
+    src = srcno > 1 ? 2 : 1;
+    sfo = 2;
+    sfono = 10;
+    poo = 1;
+    cdsp = 40;
+    for (auto _ : state) {
+        vantle::detdiff();
+        benchmark::DoNotOptimize(xcrn.column(12));
+    }
+    state.counters["passes"] = vantle::detail::detdiff_passes();
+    core::set_message_display({});
+    core::set_program(core::Program::kesta);
+}
+BENCHMARK(BM_detdiff_5000x300)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,9 +26,9 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kRows = 1000;   // end-aligned table: row 1000 = the last ring
-constexpr int kShown = 400;   // rows 601..1000 go to "S3.col" and panel a
-constexpr int kLate = 40;     // the last years of a tree, set off in colour 12
+constexpr int kRows = 1000; // end-aligned table: row 1000 = the last ring
+constexpr int kShown = 400; // rows 601..1000 go to "S3.col" and panel a
+constexpr int kLate = 40;   // the last years of a tree, set off in colour 12
 constexpr int kMean = 30, kExpected = 31;
 constexpr int kLayoutRows = kYearCap;
 
@@ -97,8 +97,8 @@ void old_div(int idt_code) {
         }
     }
     if (long_series > 0)
-        stand::out_err(fmt::format("{} series of more than {} rings: their last {} rings are aligned", long_series,
-                                   kRows, kRows));
+        stand::out_err(fmt::format("{} series of more than {} rings: their last {} rings are aligned",
+                                   long_series, kRows, kRows));
     for (int r = 1; r <= kRows; ++r) {
         if (num(r, kMean) > 1) {
             crn(r, kMean) /= num(r, kMean);

@@ -102,13 +102,15 @@ TEST_F(Divergence, LongAndShortSeries) {
             v.push_back(static_cast<int>(600 * (1.0 + 0.2 * std::sin(6.2832 * (k + phase) / 80.0))));
         return v;
     };
-    std::vector<Ser> s = {{"L1", 700, swing(1200, 0)}, {"L2", 1880, swing(30, 20)}, {"L3", 700, swing(1200, 40)}};
+    std::vector<Ser> s = {
+        {"L1", 700, swing(1200, 0)}, {"L2", 1880, swing(30, 20)}, {"L3", 700, swing(1200, 40)}};
     ttest::raw("raw/torn/S88.mxd", s);
     ttest::raw("raw/torn/S88.raw", s);
     answer(1);
     vantle::old_div(-2);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0], "2 series of more than 1000 rings: their last 1000 rings are aligned");
+    EXPECT_EQ(testsupport::messages()[0],
+              "2 series of more than 1000 rings: their last 1000 rings are aligned");
     EXPECT_EQ(num(1, 30), 2);
     EXPECT_EQ(num(971, 30), 3);
     EXPECT_EQ(num(970, 30), 2);
@@ -119,7 +121,7 @@ TEST_F(Divergence, LongAndShortSeries) {
     // Segments of panels b (y 650-1000) and c (1010-1370) by colour.
     int early_b = 0, late_b = 0, early_c = 0, late_c = 0;
     for (const auto& l : gfx::test::lines()) {
-        const bool b = l.y1 > 650 && l.y1 < 1000, c = l.y1 > 1010 && l.y1 < 1370;
+        const bool b = l.y1 > 650 && l.y1<1000, c = l.y1> 1010 && l.y1 < 1370;
         early_b += b && l.colour == 7;
         late_b += b && l.colour == 12;
         early_c += c && l.colour == 7;
