@@ -27,7 +27,7 @@ constexpr double kSettled = 0.001; // largest change of column 12 that ends the 
 constexpr int kGroups = kCols - 1;
 
 int passes_run = 0;
-std::vector<double> changes; // changes[q] for pass q >= 2
+core::Vec1<double> changes; // changes(q) for pass q >= 2
 
 // The tree adjustment "Mean Single": gtr 4 in Kesta, 3 in Sylvor.
 bool mean_single() { return gtr == (core::sylvor() ? 3 : 4); }
@@ -49,9 +49,7 @@ void smooth_groups(int upto) {
 
 namespace detail {
 int detdiff_passes() { return passes_run; }
-double detdiff_change(int q) {
-    return q >= 2 && q < static_cast<int>(changes.size()) ? changes[static_cast<std::size_t>(q)] : -1.0;
-}
+double detdiff_change(int q) { return q >= 2 && q <= changes.size() ? changes(q) : -1.0; }
 } // namespace detail
 
 bool multi_diff() {
@@ -127,7 +125,7 @@ void det_sf_rcsdiff() {
 
 void detdiff() {
     passes_run = 0;
-    changes.clear();
+    changes.resize(0);
     if (nc < 1)
         return;
     int first = fy(1), last = ly(1);
@@ -149,8 +147,8 @@ void detdiff() {
 
     const int years = std::clamp(xyr, 0, kYearCap);
     const int passes = 1 + (sfo == 2 ? std::max(sfono, 0) : 0);
-    std::vector<double> prev(static_cast<std::size_t>(years) + 1, 0.0);
-    changes.assign(static_cast<std::size_t>(passes) + 1, -1.0);
+    core::Vec1<double> prev(std::max(years, 1));
+    changes.resize(passes, -1.0);
     for (int q = 1; q <= passes; ++q) {
         if (q > 1)
             for (int i = 1; i <= nc; ++i)
@@ -164,13 +162,13 @@ void detdiff() {
         if (q > 1) {
             double largest = 0.0;
             for (int p = 1; p <= years; ++p)
-                largest = std::max(largest, std::abs(xcrn(p, kCols) - prev[static_cast<std::size_t>(p)]));
-            changes[static_cast<std::size_t>(q)] = largest;
+                largest = std::max(largest, std::abs(xcrn(p, kCols) - prev(p)));
+            changes(q) = largest;
             if (largest < kSettled)
                 break;
         }
         for (int p = 1; p <= years; ++p)
-            prev[static_cast<std::size_t>(p)] = xcrn(p, kCols);
+            prev(p) = xcrn(p, kCols);
     }
     stand::rcs_sdev();
     smooth_groups(srcno);

@@ -54,7 +54,8 @@ TEST_F(DiffRcs, OnePassDifferenceIndices) {
             ASSERT_NEAR(dx(p), (f[t] - 1.0) * curve(k), 1e-9) << t << " " << k;
         }
     // Column 12 is the yearly mean of the indices; 1930 holds all four trees at ages 31, 21, 11, 1.
-    const double y1930 = ((0.7 - 1) * curve(31) + (0.9 - 1) * curve(21) + (1.1 - 1) * curve(11) + 0.3 * curve(1)) / 4;
+    const double y1930 =
+        ((0.7 - 1) * curve(31) + (0.9 - 1) * curve(21) + (1.1 - 1) * curve(11) + 0.3 * curve(1)) / 4;
     EXPECT_EQ(xfy, 1900);
     EXPECT_EQ(xyr, 90);
     EXPECT_NEAR(xcrn(31, 12), y1930, 1e-9);

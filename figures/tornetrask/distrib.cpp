@@ -130,13 +130,13 @@ void tornsd(int variant) {
     }
     // Slot 4: the deviations in the order of the ascending means.
     if (n > 0) {
-        std::vector<double> key(static_cast<std::size_t>(n));
-        std::vector<int> order(static_cast<std::size_t>(n));
+        core::Vec1<double> key(n);
+        core::Vec1<int> order(n);
         for (int r = 1; r <= n; ++r)
-            key[static_cast<std::size_t>(r - 1)] = crn(r, 2);
-        stand::pair_sort(n, core::Span1<double>(key.data(), n), core::Span1<int>(order.data(), n));
+            key(r) = crn(r, 2);
+        stand::pair_sort(n, core::Span1<double>(key), core::Span1<int>(order));
         for (int k = 1; k <= n; ++k)
-            crn(k, 4) = crn(order[static_cast<std::size_t>(k - 1)], 3);
+            crn(k, 4) = crn(order(k), 3);
     }
     for (int s = 2; s <= kLastSlot; ++s) {
         cfy(s) = cfy(1);
@@ -170,11 +170,10 @@ void tornsdd(int variant) {
     gfx::height(22);
     gfx::setclr(15);
     if (n > 0) {
-        std::vector<double> years(static_cast<std::size_t>(n));
+        core::Vec1<double> years(n);
         for (int r = 1; r <= n; ++r)
-            years[static_cast<std::size_t>(r - 1)] = cfy(1) + r - 1;
-        crcsutil::line_miss(n, core::Span1<const double>(years.data(), n),
-                            core::Span1<const double>(crn.column(2), n),
+            years(r) = cfy(1) + r - 1;
+        crcsutil::line_miss(n, core::Span1<const double>(years), core::Span1<const double>(crn.column(2), n),
                             core::Span1<const int>(okc.column(2), n));
     }
     gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);

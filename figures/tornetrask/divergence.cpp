@@ -34,7 +34,7 @@ constexpr int kLayoutRows = kYearCap;
 
 bool ready = false;
 TreeSet density;
-std::vector<int> twin;
+core::Vec1<int> twin;
 
 void write_table() {
     const std::string name = "S3.col";
@@ -71,7 +71,7 @@ void piece(int first_year, int n, const double* v, bool late) {
 void old_div(int idt_code) {
     ready = false;
     density = TreeSet();
-    twin.clear();
+    twin.resize(0);
     crcsutil::det_default();
     idt = idt_code;
     cf = 1;
@@ -152,10 +152,10 @@ void old_divd() {
     stand::plot_trees(kShown, core::Span1<const int>(num.column(kMean) + (r0 - 1), kShown));
     crcsutil::zibbox(-kShown + 1, 0, 0.5, 0.7);
     open();
-    std::vector<double> xs(kShown);
-    for (int k = 0; k < kShown; ++k)
-        xs[static_cast<std::size_t>(k)] = k - kShown + 1;
-    const core::Span1<const double> at(xs.data(), kShown);
+    core::Vec1<double> xs(kShown);
+    for (int k = 1; k <= kShown; ++k)
+        xs(k) = k - kShown;
+    const core::Span1<const double> at(xs);
     const core::Span1<const int> ok(okc.column(kMean) + (r0 - 1), kShown);
     gfx::setclr(9);
     crcsutil::line_miss(kShown, at, core::Span1<const double>(crn.column(kExpected) + (r0 - 1), kShown), ok);
@@ -193,15 +193,14 @@ void old_divd() {
     crcsutil::zibbox(601, 1980, -3.7, 3.9);
     open();
     for (int i = 1; i <= nc; ++i) {
-        const int d = twin[static_cast<std::size_t>(i - 1)];
+        const int d = twin(i);
         if (d < 1)
             continue;
-        const auto j = static_cast<std::size_t>(d - 1);
-        const double* v = density.v.data() + (density.start[j] - 1);
+        const double* v = density.v.data() + (density.start(d) - 1);
         gfx::setclr(7);
-        piece(density.first[j], density.rings[j], v, false);
+        piece(density.first(d), density.rings(d), v, false);
         gfx::setclr(12);
-        piece(density.first[j], density.rings[j], v, true);
+        piece(density.first(d), density.rings(d), v, true);
     }
     gfx::setclr(15);
     gfx::endgrf();

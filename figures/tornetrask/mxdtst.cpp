@@ -106,11 +106,10 @@ void mxd_tst() {
     for (int k = 1; k <= kPairs; ++k) {
         const int o = k + kPairs;
         const int n = yr(k);
-        std::vector<int> common(static_cast<std::size_t>(std::max(n, 1)), 0);
+        core::Vec1<int> common(n, 0);
         for (int j = 1; j <= std::min(n, yr(o)); ++j)
-            common[static_cast<std::size_t>(j - 1)] =
-                xok(ad(k) + j - 1) == 1 && xok(ad(o) + j - 1) == 1 ? 1 : 0;
-        auto flag = [&](int j) { return common[static_cast<std::size_t>(j)] == 1; };
+            common(j) = xok(ad(k) + j - 1) == 1 && xok(ad(o) + j - 1) == 1 ? 1 : 0;
+        auto flag = [&](int j) { return common(j + 1) == 1; };
         const Stat a = stat_of(ad(k), n, flag), b = stat_of(ad(o), n, flag);
         num(k, 9) = a.n;
         std::string l = core::fmt_i(a.n, 6);
@@ -167,10 +166,10 @@ void mxd_tstd(int variant) {
         gfx::height(22);
         for (int s : {m, m + kPairs}) {
             gfx::setclr(s == m ? 9 : 12);
-            std::vector<double> years(static_cast<std::size_t>(std::max(yr(s), 1)));
+            core::Vec1<double> years(yr(s));
             for (int k = 1; k <= yr(s); ++k)
-                years[static_cast<std::size_t>(k - 1)] = fy(s) + k - 1;
-            crcsutil::line_miss(yr(s), core::Span1<const double>(years.data(), yr(s)),
+                years(k) = fy(s) + k - 1;
+            crcsutil::line_miss(yr(s), core::Span1<const double>(years),
                                 core::Span1<const double>(x, ad(s), yr(s)),
                                 core::Span1<const int>(xok, ad(s), yr(s)));
         }

@@ -32,7 +32,7 @@ constexpr int kLayoutRows = kYearCap;
 
 bool ready = false;
 TreeSet density;
-std::vector<int> twin; // density series of each ring-width series, 0 none
+core::Vec1<int> twin; // density series of each ring-width series, 0 none
 
 // Draws the points of one series whose ages lie in 1..1000 as one curve: ages a0, a0 + 1, ...
 void age_curve(int a0, int n, const double* y, double offset) {
@@ -80,27 +80,33 @@ void relative_z(core::Vec1<double>& out) {
 
 TreeSet keep_set(const core::Vec1<double>& values) {
     TreeSet t;
+    for (core::Vec1<int>* c : {&t.first, &t.last, &t.rings, &t.pith, &t.start})
+        c->resize(nc);
     for (int i = 1; i <= nc; ++i) {
         t.name.push_back(core::rtrim(nam(i)));
-        t.first.push_back(fy(i));
-        t.last.push_back(ly(i));
-        t.rings.push_back(yr(i));
-        t.pith.push_back(pth(i));
-        t.start.push_back(ad(i));
+        t.first(i) = fy(i);
+        t.last(i) = ly(i);
+        t.rings(i) = yr(i);
+        t.pith(i) = pth(i);
+        t.start(i) = ad(i);
     }
     const int n = pool_used();
-    t.v.assign(values.data(), values.data() + n);
-    t.ok.assign(xok.data(), xok.data() + n);
+    t.v.resize(n);
+    t.ok.resize(n);
+    for (int p = 1; p <= n; ++p) {
+        t.v(p) = values(p);
+        t.ok(p) = xok(p);
+    }
     return t;
 }
 
-std::vector<int> twins(const TreeSet& set) {
-    std::vector<int> r(static_cast<std::size_t>(nc), 0);
+core::Vec1<int> twins(const TreeSet& set) {
+    core::Vec1<int> r(nc, 0);
     for (int i = 1; i <= nc; ++i) {
         const std::string me = core::rtrim(nam(i));
         for (int j = 1; j <= set.size(); ++j)
             if (set.name[static_cast<std::size_t>(j - 1)] == me) {
-                r[static_cast<std::size_t>(i - 1)] = j;
+                r(i) = j;
                 break;
             }
     }
@@ -112,7 +118,7 @@ const TreeSet& ind_rcs_density() { return density; }
 void ind_rcs() {
     ready = false;
     density = TreeSet();
-    twin.clear();
+    twin.resize(0);
     crcsutil::det_default();
     idt = -2;
     cf = 1;
@@ -163,11 +169,10 @@ void ind_rcsd(int page) {
         const double off = 4.0 * k;
         gfx::setclr(9);
         age_curve(fy(t) - pth(t) + 1, yr(t), ax.data() + (ad(t) - 1), off);
-        if (const int d = twin[static_cast<std::size_t>(t - 1)]; d > 0) {
-            const auto j = static_cast<std::size_t>(d - 1);
+        if (const int d = twin(t); d > 0) {
             gfx::setclr(12);
-            age_curve(density.first[j] - density.pith[j] + 1, density.rings[j],
-                      density.v.data() + (density.start[j] - 1), off);
+            age_curve(density.first(d) - density.pith(d) + 1, density.rings(d),
+                      density.v.data() + (density.start(d) - 1), off);
         }
         gfx::setclr(15);
         gfx::messag(core::cut(nam(t), 12), grl + 5, grb - (grb - grt) * 4 * k / 90);

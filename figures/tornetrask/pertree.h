@@ -16,13 +16,10 @@ namespace vantle {
 // the values and presence flags of its rings.
 struct TreeSet {
     std::vector<std::string> name;
-    std::vector<int> first, last, rings, pith, start;
-    std::vector<double> v;
-    std::vector<int> ok;
+    core::Vec1<int> first, last, rings, pith, start;
+    core::Vec1<double> v;
+    core::Vec1<int> ok;
     int size() const { return static_cast<int>(name.size()); }
-    double value(int series, int ring) const {
-        return v[static_cast<std::size_t>(start[series - 1] + ring - 2)];
-    }
 };
 
 // For every ring of the store: its index dx over the chronology value of its year in slot 1 (0
@@ -33,7 +30,7 @@ void relative_z(core::Vec1<double>& out);
 TreeSet keep_set(const core::Vec1<double>& values);
 // For each series 1..nc of the store, the number of the first series of `set` with the same
 // name (trailing blanks aside), 0 when there is none.
-std::vector<int> twins(const TreeSet& set);
+core::Vec1<int> twins(const TreeSet& set);
 
 // The study: densities "../../raw/torn/S88.mxd", then ring widths "../../raw/torn/S88.raw"; the
 // ring-width set stays loaded with its values in ax, the densities in the study's own copy.

@@ -75,8 +75,8 @@ TEST_F(PerTree, ZScoresAgesAndTwinsByName) {
     EXPECT_NEAR(sd, 1.0, 1e-12);
     const auto& d = vantle::ind_rcs_density();
     ASSERT_EQ(d.size(), 5);
-    EXPECT_EQ(d.ok[static_cast<std::size_t>(d.start[1] + 3 - 1)], 0);
-    moments(d.v, d.ok, m, sd);
+    EXPECT_EQ(d.ok(d.start(2) + 3), 0);
+    moments({d.v.begin(), d.v.end()}, {d.ok.begin(), d.ok.end()}, m, sd);
     EXPECT_NEAR(m, 0.0, 1e-12);
     EXPECT_NEAR(sd, 1.0, 1e-12);
     // The density layout by density series in the count columns of slots 5 to 9.

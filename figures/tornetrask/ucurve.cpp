@@ -66,10 +66,10 @@ int tucurve_bin(double z) {
 
 void normal_pool(int n) {
     n = std::clamp(n, 0, kRingCap);
-    std::vector<double> work(static_cast<std::size_t>(n) + 6);
-    stand::randnorm(n, core::Span1<double>(work.data(), n + 6));
+    core::Vec1<double> work(n + 6);
+    stand::randnorm(n, core::Span1<double>(work));
     for (int k = 1; k <= n; ++k)
-        dx(k) = work[static_cast<std::size_t>(k - 1)];
+        dx(k) = work(k);
 }
 
 void tucurve_count(int n, int slot) {
@@ -135,9 +135,9 @@ void tucurve() {
 void tucurved() {
     if (!ready)
         return;
-    std::vector<double> xs(kBins);
+    core::Vec1<double> xs(kBins);
     for (int b = 1; b <= kBins; ++b)
-        xs[static_cast<std::size_t>(b - 1)] = bin_z(b);
+        xs(b) = bin_z(b);
     grl = 200;
     grr = 2400;
     struct Curve {

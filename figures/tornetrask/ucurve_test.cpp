@@ -115,6 +115,16 @@ TEST_F(UCurve, StudyTableAndRepeatedNormals) {
         normal_trw[static_cast<std::size_t>(b - 1)] = crn(b, 8);
         normal_mxd[static_cast<std::size_t>(b - 1)] = crn(b, 12);
     }
+    // The "Normal" column: as many deviates as rings, counted and smoothed over 60 bins.
+    for (int b = 1; b <= 1000; ++b)
+        crn(b, 20) = 0.0;
+    vantle::normal_pool(rings_trw);
+    vantle::tucurve_count(rings_trw, 20);
+    core::Span1<double> h = core::Span1<double>::column(crn, 20, 1000);
+    stand::splinet(1000, h, 60, h);
+    for (int b = 1; b <= 1000; ++b)
+        ASSERT_NEAR(crn(b, 20), normal_trw[static_cast<std::size_t>(b - 1)], 1e-9) << b;
+
     vantle::tucurve();
     for (int b = 1; b <= 1000; ++b) {
         EXPECT_EQ(crn(b, 8), normal_trw[static_cast<std::size_t>(b - 1)]);
