@@ -143,6 +143,8 @@ TEST_F(DiffRcs, GroupsMeanSingleAndRefusal) {
     vantle::detdiff();
     EXPECT_EQ(crn(1, 3), 42.0);
     EXPECT_EQ(vantle::detail::detdiff_passes(), 0);
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_NE(testsupport::messages().back().find("src 1 or 2"), std::string::npos);
 }
 
 } // namespace
