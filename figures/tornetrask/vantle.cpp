@@ -10,15 +10,20 @@
 #include "figures/tornetrask/adjust.h"
 #include "figures/tornetrask/botten.h"
 #include "figures/tornetrask/cohorts.h"
+#include "figures/tornetrask/distrib.h"
+#include "figures/tornetrask/divergence.h"
 #include "figures/tornetrask/eps.h"
 #include "figures/tornetrask/find_mxd.h"
 #include "figures/tornetrask/history.h"
 #include "figures/tornetrask/irvan.h"
 #include "figures/tornetrask/multircs.h"
+#include "figures/tornetrask/mxdtst.h"
 #include "figures/tornetrask/passes.h"
+#include "figures/tornetrask/pertree.h"
 #include "figures/tornetrask/seasons.h"
 #include "figures/tornetrask/sites.h"
 #include "figures/tornetrask/std_error.h"
+#include "figures/tornetrask/ucurve.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/graph.h"
@@ -127,6 +132,15 @@ const std::vector<Binding> kBindings = {
     {3, [](int) { find_mxd(); }, 0, nullptr, 0},
 
     // Trees and distributions.
+    {28, [](int) { ind_rcs(); }, 0, ind_rcsd, 1},
+    {29, [](int) { ind_rcs(); }, 0, ind_rcsd, 2},
+    {30, [](int) { ind_rcs(); }, 0, ind_rcsd, 3},
+    {37, old_div, -2, [](int) { old_divd(); }, 0},
+    {38, [](int) { mxd_tst(); }, 0, mxd_tstd, 1},
+    {39, [](int) { mxd_tst(); }, 0, mxd_tstd, 2},
+    {50, [](int) { tucurve(); }, 0, [](int) { tucurved(); }, 0},
+    {51, tornsd, 1, tornsdd, 1},
+    {52, tornsd, 2, tornsdd, 2},
 
 };
 

@@ -1,0 +1,150 @@
+#include "figures/tornetrask/diffrcs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/program.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/torn_trees_setup.h"
+
+namespace {
+
+using namespace detdata;
+
+class DiffRcs : public ttest::TornTest {
+  protected:
+    // Four trees of 60 rings from 1900, 1910, 1920 and 1930 (pith the year before: ages 1..60),
+    // ring = f (2 - 0.01 age) with levels f = 0.7, 0.9, 1.1, 1.3: the age curve is 2 - 0.01 age.
+    void SetUp() override {
+        TornTest::SetUp();
+        for (int t = 0; t < 4; ++t) {
+            const int i = testsupport::append_series("D" + std::to_string(t + 1), 1900 + 10 * t, 60);
+            for (int k = 1; k <= 60; ++k) {
+                x(ad(i) + k - 1) = f[t] * curve(k);
+                xok(ad(i) + k - 1) = 1;
+            }
+        }
+        idt = -2;
+        src = 1;
+        srcno = 1;
+        sfo = 1;
+        sfono = 10;
+        poo = 1;
+        rdt = 1;
+        gtr = 1;
+        cdsp = 20;
+        cf = 3;
+    }
+    static double curve(int age) { return 2.0 - 0.01 * age; }
+    const double f[4] = {0.7, 0.9, 1.1, 1.3};
+};
+
+// One pass: cx is the age curve, dx = (tx - cx) / r with r the mean tx / cx (here 1).
+TEST_F(DiffRcs, OnePassDifferenceIndices) {
+    vantle::detdiff();
+    EXPECT_EQ(vantle::detail::detdiff_passes(), 1);
+    for (int t = 0; t < 4; ++t)
+        for (int k = 1; k <= 60; ++k) {
+            const int p = ad(t + 1) + k - 1;
+            ASSERT_NEAR(cx(p), curve(k), 1e-9) << t << " " << k;
+            ASSERT_NEAR(dx(p), (f[t] - 1.0) * curve(k), 1e-9) << t << " " << k;
+        }
+    // Column 12 is the yearly mean of the indices; 1930 holds all four trees at ages 31, 21, 11, 1.
+    const double y1930 =
+        ((0.7 - 1) * curve(31) + (0.9 - 1) * curve(21) + (1.1 - 1) * curve(11) + 0.3 * curve(1)) / 4;
+    EXPECT_EQ(xfy, 1900);
+    EXPECT_EQ(xyr, 90);
+    EXPECT_NEAR(xcrn(31, 12), y1930, 1e-9);
+    EXPECT_NEAR(crn(31, 3), y1930, 1e-9);
+    EXPECT_EQ(cfy(3), 1900);
+    EXPECT_EQ(num(31, 3), 4);
+    // One curve: the final chronology is group 1, spreads included.
+    for (int p = 1; p <= xyr; ++p) {
+        EXPECT_EQ(xcrn(p, 12), xcrn(p, 1)) << p;
+        EXPECT_EQ(xcsd(p, 12), xcsd(p, 1)) << p;
+    }
+    EXPECT_GT(xcsd(31, 12), 0.0);
+}
+
+// Rings off the smooth curve: the level r (mean tx / cx over the present rings) is no longer 1
+// and divides every difference, the missing ring's too.
+TEST_F(DiffRcs, LevelDividesTheDifferences) {
+    for (int t = 1; t <= 4; ++t)
+        for (int k = 1; k <= 60; ++k)
+            x(ad(t) + k - 1) *= 1.0 + 0.3 * std::sin(k * t * 0.7);
+    xok(ad(2) + 5) = 0;
+    vantle::detdiff();
+    double s = 0.0;
+    int n = 0;
+    for (int p = 1; p <= pool_used(); ++p)
+        if (xok(p) == 1) {
+            s += x(p) / cx(p);
+            ++n;
+        }
+    const double r = s / n;
+    EXPECT_GT(std::abs(r - 1.0), 1e-4);
+    for (int p = 1; p <= pool_used(); ++p)
+        ASSERT_NEAR(dx(p), (x(p) - cx(p)) / r, 1e-12) << p;
+}
+
+// sfo 2: at most 1 + sfono passes, ending at the first pass whose column 12 moves by less
+// than 0.001 in every year.
+TEST_F(DiffRcs, SignalFreePasses) {
+    sfo = 2;
+    vantle::detdiff();
+    const int q = vantle::detail::detdiff_passes();
+    ASSERT_GE(q, 2);
+    ASSERT_LE(q, 11);
+    if (q < 11) {
+        EXPECT_LT(vantle::detail::detdiff_change(q), 0.001);
+    }
+    for (int k = 2; k < q; ++k)
+        EXPECT_GE(vantle::detail::detdiff_change(k), 0.001) << k;
+
+    sfono = 0;
+    vantle::detdiff();
+    EXPECT_EQ(vantle::detail::detdiff_passes(), 1);
+    sfono = 1;
+    vantle::detdiff();
+    EXPECT_EQ(vantle::detail::detdiff_passes(), 2);
+}
+
+// Two groups of the sorted series; the level steps run for the "Mean Single" code of the
+// program in use only; src 3 is refused.
+TEST_F(DiffRcs, GroupsMeanSingleAndRefusal) {
+    src = 2;
+    srcno = 2;
+    tst = 1; // store order: trees 1-3 in group 1, tree 4 in group 2 (4 / 2 + 1 = 3 a group)
+    gtr = 4;
+    bfdx.fill(-1.0);
+    vantle::detdiff();
+    EXPECT_EQ(trm(1), 1);
+    EXPECT_EQ(trm(3), 1);
+    EXPECT_EQ(trm(4), 2);
+    EXPECT_EQ(cur, 2);
+    EXPECT_NE(bfdx(1), -1.0);
+
+    core::set_program(core::Program::sylvor);
+    bfdx.fill(-1.0);
+    vantle::detdiff(); // gtr 4 is no tree adjustment in Sylvor
+    EXPECT_EQ(bfdx(1), -1.0);
+    gtr = 3;
+    vantle::detdiff();
+    EXPECT_NE(bfdx(1), -1.0);
+    core::set_program(core::Program::kesta);
+
+    src = 3;
+    crn(1, 3) = 42.0;
+    answer(1);
+    vantle::detdiff();
+    EXPECT_EQ(crn(1, 3), 42.0);
+    EXPECT_EQ(vantle::detail::detdiff_passes(), 0);
+    ASSERT_FALSE(testsupport::messages().empty());
+    EXPECT_NE(testsupport::messages().back().find("src 1 or 2"), std::string::npos);
+}
+
+} // namespace

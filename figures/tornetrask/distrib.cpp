@@ -1,0 +1,215 @@
+#include "figures/tornetrask/distrib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "platform/gfx.h"
+#include "series/depth_profile.h"
+#include "series/options.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/sort.h"
+#include "series/store.h"
+#include "utils/graph.h"
+
+namespace vantle {
+
+namespace {
+
+using namespace detdata;
+
+constexpr int kFirstSlot = 1, kLastSlot = 5;
+constexpr int kLeastSeries = 4;    // the first kept year has this many series or more
+constexpr double kLeastSq = 0.001; // floor of a year's sum of squared deviations
+
+bool ready = false; // the slots hold a finished study for the drawing
+
+// Moves rows from..from + n - 1 of the values, counts and flags of slots 1 to 5 to rows 1..n
+// and clears the rows after them up to `old_n`.
+void move_rows(int from, int n, int old_n) {
+    for (int s = kFirstSlot; s <= kLastSlot; ++s) {
+        for (int r = 1; r <= n; ++r) {
+            crn(r, s) = crn(r + from - 1, s);
+            num(r, s) = num(r + from - 1, s);
+            okc(r, s) = okc(r + from - 1, s);
+        }
+        for (int r = n + 1; r <= old_n; ++r) {
+            crn(r, s) = 0.0;
+            num(r, s) = 0;
+            okc(r, s) = 0;
+        }
+    }
+}
+
+void write_table(const std::string& name, int n) {
+    stand::OutFile out;
+    if (!study::open_table(out, name))
+        return;
+    bool ok = study::put(out, name, "Count") && study::put(out, name, "Index") &&
+              study::put(out, name, "St Dev by year") && study::put(out, name, "St Dev sorted") &&
+              study::put(out, name, "St Dev scaled");
+    for (int r = 1; ok && r <= n; ++r) {
+        std::string line = core::fmt_i(cfy(1) + r - 1, 6);
+        line += core::fmt_i(num(r, 2), 6);
+        for (int s = 2; s <= 5; ++s)
+            line += core::fmt_f(crn(r, s), 8, 3);
+        ok = study::put(out, name, line);
+    }
+    out.close("Close", name);
+}
+
+} // namespace
+
+void tornsd(int variant) {
+    ready = false;
+    const bool trw = variant != 2;
+    study::set_path(1, trw ? "../../raw/torn/S88G0812.raw" : "../../raw/torn/S88G1112A.mxd");
+    study::set_label(21, trw ? "S88G0812.raw TRW" : "S88G1112A.mxd MXD");
+    study::set_label(22, trw ? "S13.col" : "S14.col");
+    if (!study::read_group({cnam(1)}))
+        return;
+    study::rcs_options(2, true);
+    cf = 1;
+    study::set_path(21, "a) 2 RCS Curve Chronology");
+    stand::detrend();
+
+    int n = std::clamp(cyr(1), 0, kYearCap);
+    for (int s = 2; s <= 8; ++s)
+        for (int r = 1; r <= n; ++r) {
+            crn(r, s) = 0.0;
+            num(r, s) = 0;
+            okc(r, s) = 0;
+        }
+    // Sums of the indices (slot 3) and of their squares (slot 4), counts in slot 2.
+    for (int i = 1; i <= nc; ++i)
+        for (int k = 1; k <= yr(i); ++k) {
+            const int p = ad(i) + k - 1;
+            const int r = fy(i) - cfy(1) + k;
+            if (xok(p) != 1 || r < 1 || r > n)
+                continue;
+            num(r, 2) += 1;
+            crn(r, 3) += dx(p);
+            crn(r, 4) += dx(p) * dx(p);
+        }
+
+    // Trim the years before the first with 4 or more series.
+    int j = n + 1;
+    for (int r = 1; r <= n; ++r)
+        if (num(r, 2) >= kLeastSeries) {
+            j = r;
+            break;
+        }
+    const int kept = n - j + 1;
+    move_rows(j, kept, n);
+    cfy(1) += j - 1;
+    n = kept;
+    cyr(1) = n;
+
+    for (int r = 1; r <= n; ++r) {
+        const int c = num(r, 2);
+        double mean = 0.0, sd = 0.0;
+        if (c > 0) {
+            mean = crn(r, 3) / c;
+            double q = crn(r, 4) - mean * crn(r, 3);
+            if (!(q >= kLeastSq))
+                q = kLeastSq;
+            sd = c > 1 ? std::sqrt(q / (c - 1)) : 0.0;
+        }
+        crn(r, 2) = mean;
+        crn(r, 3) = sd;
+        crn(r, 5) = c > 0 && mean != 0.0 ? sd / mean : 0.0;
+        okc(r, 2) = okc(r, 3) = okc(r, 5) = c > 0 ? 1 : 0;
+        okc(r, 4) = 1;
+    }
+    // Slot 4: the deviations in the order of the ascending means.
+    if (n > 0) {
+        core::Vec1<double> key(n);
+        core::Vec1<int> order(n);
+        for (int r = 1; r <= n; ++r)
+            key(r) = crn(r, 2);
+        stand::pair_sort(n, core::Span1<double>(key), core::Span1<int>(order));
+        for (int k = 1; k <= n; ++k)
+            crn(k, 4) = crn(order(k), 3);
+    }
+    for (int s = 2; s <= kLastSlot; ++s) {
+        cfy(s) = cfy(1);
+        cly(s) = cly(1);
+        cyr(s) = n;
+    }
+    write_table(core::trim(wnam(22)), n);
+    ready = true;
+}
+
+void tornsdd(int variant) {
+    if (!ready)
+        return;
+    const bool trw = variant != 2;
+    const int n = std::clamp(cyr(1), 0, kYearCap);
+    const int x1 = cfy(1), x2 = std::max(cly(1), cfy(1) + 1);
+    grl = 200;
+    grr = 2400;
+
+    // a) the mean index over the sample counts.
+    grt = 140;
+    grb = 380;
+    stand::plot_trees(n, core::Span1<const int>(num.column(2), std::max(n, 1)));
+    gfx::labels("NONE", "X");
+    gfx::name("", "X");
+    gfx::name("Index", "Y");
+    crcsutil::zibbox(x1, x2, trw ? 0.1 : 0.7, trw ? 2.0 : 1.35);
+    gfx::setclr(8);
+    gfx::grid(1, 1);
+    gfx::linwid(1);
+    gfx::height(22);
+    gfx::setclr(15);
+    if (n > 0) {
+        core::Vec1<double> years(n);
+        for (int r = 1; r <= n; ++r)
+            years(r) = cfy(1) + r - 1;
+        crcsutil::line_miss(n, core::Span1<const double>(years), core::Span1<const double>(crn.column(2), n),
+                            core::Span1<const int>(okc.column(2), n));
+    }
+    gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
+    gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
+    gfx::endgrf();
+
+    // b) to d): deviations as bars.
+    struct Panel {
+        int top, bottom, slot;
+        const char* title;
+    };
+    const Panel panels[] = {{390, 620, 3, "b) By Calendar Year"},
+                            {630, 860, 4, "c) Sorted on Index (not year)"},
+                            {870, 1100, 5, "d) Scaled by Index"}};
+    for (const Panel& p : panels) {
+        grt = p.top;
+        grb = p.bottom;
+        gfx::name("St.Dev.", "Y");
+        if (p.slot == 5) {
+            gfx::labels("FLOAT", "X");
+            gfx::name("Calendar Year", "X");
+        }
+        crcsutil::zibbox(x1, x2, 0.0, trw ? 1.5 : 0.4);
+        gfx::linwid(4);
+        gfx::setclr(7);
+        for (int r = 1; r <= n; ++r)
+            if (okc(r, p.slot) == 1)
+                gfx::rline(cfy(1) + r - 1, 0.0, cfy(1) + r - 1, crn(r, p.slot));
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::height(22);
+        gfx::setclr(15);
+        gfx::messag(p.title, grl + 900, grt + 30);
+        gfx::endgrf();
+        gfx::linwid(1);
+    }
+}
+
+} // namespace vantle

@@ -1,0 +1,187 @@
+#include "figures/tornetrask/ucurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/array.h"
+#include "core/fields.h"
+#include "core/message.h"
+#include "engine/chron_mean.h"
+#include "engine/curvefit.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/raw_write.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "utils/graph.h"
+#include "utils/options_file.h"
+
+namespace vantle {
+
+namespace {
+
+using namespace detdata;
+
+constexpr int kBins = 1000;
+constexpr int kZero = 501;  // bin of z = 0
+constexpr int kPeriod = 60; // smoothing of the histograms, bins
+constexpr int kFirstSlot = 5, kLastSlot = 12;
+
+bool ready = false;
+
+// x of bin b: its z-score.
+double bin_z(int b) { return (b - kZero) / 100.0; }
+
+void write_table() {
+    const std::string name = "S12.col";
+    stand::OutFile out;
+    if (!study::open_table(out, name))
+        return;
+    const char* titles[] = {"TRW Spline", "TRW 1 RCS ", "TRW 2 RCS ", "TRW Normal",
+                            "MXD Spline", "MXD 1 RCS ", "MXD 2 RCS ", "MXD Normal"};
+    bool ok = true;
+    for (const char* t : titles)
+        ok = ok && study::put(out, name, t);
+    for (int b = 1; ok && b <= kBins; ++b) {
+        std::string line = core::fmt_f(bin_z(b), 8, 3);
+        for (int s = kFirstSlot; s <= kLastSlot; ++s)
+            line += core::fmt_f(crn(b, s), 8, 3);
+        ok = study::put(out, name, line);
+    }
+    out.close("Close", name);
+}
+
+} // namespace
+
+int tucurve_bin(double z) {
+    if (!std::isfinite(z))
+        return z > 0 ? kBins : 1;
+    const double h = std::clamp(100.0 * z, -1e6, 1e6);
+    return std::clamp(static_cast<int>(std::lround(h)) + kZero, 1, kBins);
+}
+
+void normal_pool(int n) {
+    n = std::clamp(n, 0, kRingCap);
+    core::Vec1<double> work(n + 6);
+    stand::randnorm(n, core::Span1<double>(work));
+    for (int k = 1; k <= n; ++k)
+        dx(k) = work(k);
+}
+
+void tucurve_count(int n, int slot) {
+    double s = 0.0;
+    for (int k = 1; k <= n; ++k)
+        s += dx(k);
+    const double m = n > 0 ? s / n : 0.0;
+    double q = 0.0;
+    for (int k = 1; k <= n; ++k)
+        q += (dx(k) - m) * (dx(k) - m);
+    const double sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
+    for (int k = 1; k <= n; ++k) {
+        dx(k) = sd > 0.0 ? (dx(k) - m) / sd : 0.0;
+        crn(tucurve_bin(dx(k)), slot) += 1.0;
+    }
+}
+
+void tucurve() {
+    ready = false;
+    study::set_path(1, "../../raw/torn/S88G0812.raw");
+    study::set_path(2, "../../raw/torn/S88G1112A.mxd");
+    for (int s = kFirstSlot; s <= kLastSlot; ++s)
+        for (int b = 1; b <= kBins; ++b)
+            crn(b, s) = 0.0;
+    crcsutil::det_default();
+    ind = 1;
+    itn = 1;
+    for (int f = 1; f <= 2; ++f) {
+        cf = f;
+        if (!study::read_group({cnam(f)})) {
+            crcsutil::det_default();
+            return;
+        }
+        const int n = pool_used();
+        for (int m = 1; m <= 4; ++m) {
+            if (m == 1) {
+                idt = 30;
+                stand::detrend();
+            } else if (m == 2) {
+                idt = -2;
+                src = 1;
+                srcno = 1;
+                stand::detrend();
+            } else if (m == 3) {
+                idt = -2;
+                src = 2;
+                srcno = 2;
+                stand::detrend();
+            } else {
+                normal_pool(n);
+            }
+            const int slot = 4 * f + m;
+            tucurve_count(n, slot);
+            core::Span1<double> h = core::Span1<double>::column(crn, slot, kBins);
+            stand::splinet(kBins, h, kPeriod, h);
+        }
+    }
+    crcsutil::det_default();
+    write_table();
+    ready = true;
+}
+
+void tucurved() {
+    if (!ready)
+        return;
+    core::Vec1<double> xs(kBins);
+    for (int b = 1; b <= kBins; ++b)
+        xs(b) = bin_z(b);
+    grl = 200;
+    grr = 2400;
+    struct Curve {
+        int slot, colour;
+    };
+    for (int panel = 1; panel <= 2; ++panel) {
+        const bool a = panel == 1;
+        grt = a ? 150 : 560;
+        grb = a ? 550 : 960;
+        gfx::ticks(a ? 0 : 5, "Y");
+        gfx::labels(a ? "NONE" : "FLOAT", "X");
+        gfx::name(a ? "" : "z-score", "X");
+        if (a)
+            gfx::name("Counts", "Y");
+        crcsutil::zibbox(-3, 3, 1.0, 140.0);
+        gfx::setclr(8);
+        gfx::grid(1, 1);
+        gfx::linwid(4);
+        gfx::height(22);
+        const int base = a ? 4 : 8; // slot of the spline: base + 1
+        const Curve curves[] = {{base + 2, 11}, {base + 3, 12}, {base + 1, 9}};
+        for (const Curve& c : curves) {
+            gfx::setclr(c.colour);
+            gfx::curve(xs.data(), crn.column(c.slot), kBins);
+        }
+        // The normal deviates dashed: pieces of three points from bins 1, 6, 11, ...
+        gfx::setclr(7);
+        for (int b = 1; b <= kBins - 4; b += 5)
+            gfx::curve(xs.data() + (b - 1), crn.column(base + 4) + (b - 1), 3);
+        gfx::linwid(1);
+        if (a) {
+            gfx::setclr(11);
+            gfx::messag("1 RCS Indices", grl + 500, grt - 40);
+            gfx::setclr(12);
+            gfx::messag("2 RCS Indices", grl + 900, grt - 40);
+            gfx::setclr(9);
+            gfx::messag("30yr Spline", grl + 1300, grt - 40);
+            gfx::setclr(7);
+            gfx::messag("Normal Distribution", grl + 1700, grt - 40);
+        }
+        gfx::setclr(15);
+        gfx::messag(a ? "a) S88G0812 TRW" : "b) S88G1112A MXD", grl + 100, grt + 30);
+        gfx::endgrf();
+    }
+}
+
+} // namespace vantle

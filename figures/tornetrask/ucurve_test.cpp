@@ -1,0 +1,145 @@
+#include "figures/tornetrask/ucurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/curvefit.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/store_setup.h"
+#include "testing/torn_trees_setup.h"
+
+namespace {
+
+using namespace detdata;
+using ttest::Ser;
+using ttest::wave;
+
+class UCurve : public ttest::TornTest {};
+
+TEST_F(UCurve, BinsRoundHalvesAwayFromZero) {
+    // 100 z of exactly -0.5 and 0.5.
+    ASSERT_EQ(100.0 * -0.005, -0.5);
+    ASSERT_EQ(100.0 * 0.005, 0.5);
+    struct Case {
+        double z;
+        int bin;
+    };
+    const Case cases[] = {{0.0, 501},  {-0.005, 500}, {0.005, 502}, {0.0049, 501}, {-0.0151, 499},
+                          {-5.0, 1},   {-5.2, 1},     {-4.99, 2},   {4.98, 999},   {4.99, 1000},
+                          {7.0, 1000}, {1.0, 601},    {-1e300, 1},  {NAN, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(vantle::tucurve_bin(c.z), c.bin) << c.z;
+}
+
+// The counts of a pool sum to its size; the normal deviates repeat; for 100000 deviates the
+// smoothed histogram follows N times the standard normal density over 100 bins per unit.
+TEST_F(UCurve, NormalHistogram) {
+    const int n = 100000;
+    vantle::normal_pool(n);
+    const double first = dx(1), last = dx(n);
+    vantle::normal_pool(n);
+    EXPECT_EQ(dx(1), first);
+    EXPECT_EQ(dx(n), last);
+    vantle::tucurve_count(n, 8);
+    double sum = 0.0, mean = 0.0;
+    for (int b = 1; b <= 1000; ++b)
+        sum += crn(b, 8);
+    for (int k = 1; k <= n; ++k)
+        mean += dx(k) / n;
+    EXPECT_EQ(sum, n);
+    EXPECT_NEAR(mean, 0.0, 1e-12);
+    core::Span1<double> h = core::Span1<double>::column(crn, 8, 1000);
+    stand::splinet(1000, h, 60, h);
+    for (int b = 351; b <= 651; ++b) {
+        const double z = (b - 501) / 100.0;
+        const double expect = n * std::exp(-z * z / 2) / std::sqrt(2 * M_PI) / 100.0;
+        EXPECT_NEAR(crn(b, 8), expect, 0.05 * expect) << z;
+    }
+}
+
+// The deviate step on a pool within 5 rings of its capacity stays inside the pool.
+TEST_F(UCurve, DeviatesAtThePoolCapacity) {
+    const int n = kRingCap - 3;
+    dx(kRingCap) = 7.0;
+    vantle::normal_pool(n);
+    EXPECT_NE(dx(n), 0.0);
+    EXPECT_EQ(dx(kRingCap), 7.0);
+}
+
+std::vector<Ser> trees(int count, int level) {
+    std::vector<Ser> s;
+    for (int t = 1; t <= count; ++t)
+        s.push_back({"U" + std::to_string(t), 1850 + 3 * t, wave(60 + t, level + 40 * t, t % 4, 4), 1840});
+    return s;
+}
+
+TEST_F(UCurve, StudyTableAndRepeatedNormals) {
+    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    vantle::tucurve();
+    EXPECT_TRUE(testsupport::messages().empty());
+    auto lines = testsupport::lines_of("S12.col");
+    ASSERT_EQ(lines.size(), 1008u);
+    const char* titles[] = {"TRW Spline", "TRW 1 RCS ", "TRW 2 RCS ", "TRW Normal",
+                            "MXD Spline", "MXD 1 RCS ", "MXD 2 RCS ", "MXD Normal"};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(lines[static_cast<std::size_t>(k)], titles[k]);
+    // Each smoothed histogram keeps the count of its pool; the spline keeps sums.
+    int rings_trw = 0, rings_mxd = 0;
+    for (int t = 1; t <= 8; ++t)
+        rings_trw += 60 + t;
+    for (int t = 1; t <= 6; ++t)
+        rings_mxd += 60 + t;
+    for (int s = 5; s <= 12; ++s) {
+        double sum = 0.0;
+        for (int b = 1; b <= 1000; ++b)
+            sum += crn(b, s);
+        EXPECT_NEAR(sum, s <= 8 ? rings_trw : rings_mxd, 1e-6) << s;
+    }
+    for (int b : {481, 501, 522}) {
+        std::string row = fixtures::fmt("%8.3f", (b - 501) / 100.0);
+        for (int s = 5; s <= 12; ++s)
+            row += fixtures::fmt("%8.3f", crn(b, s));
+        EXPECT_EQ(lines[static_cast<std::size_t>(7 + b)], row);
+    }
+    EXPECT_EQ(sfo, 2);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(cf, 2);
+    std::vector<double> normal_trw(1000), normal_mxd(1000);
+    for (int b = 1; b <= 1000; ++b) {
+        normal_trw[static_cast<std::size_t>(b - 1)] = crn(b, 8);
+        normal_mxd[static_cast<std::size_t>(b - 1)] = crn(b, 12);
+    }
+    // The "Normal" column: as many deviates as rings, counted and smoothed over 60 bins.
+    for (int b = 1; b <= 1000; ++b)
+        crn(b, 20) = 0.0;
+    vantle::normal_pool(rings_trw);
+    vantle::tucurve_count(rings_trw, 20);
+    core::Span1<double> h = core::Span1<double>::column(crn, 20, 1000);
+    stand::splinet(1000, h, 60, h);
+    for (int b = 1; b <= 1000; ++b)
+        ASSERT_NEAR(crn(b, 20), normal_trw[static_cast<std::size_t>(b - 1)], 1e-9) << b;
+
+    vantle::tucurve();
+    for (int b = 1; b <= 1000; ++b) {
+        EXPECT_EQ(crn(b, 8), normal_trw[static_cast<std::size_t>(b - 1)]);
+        EXPECT_EQ(crn(b, 12), normal_mxd[static_cast<std::size_t>(b - 1)]);
+    }
+    // A missing second set ends the study: nothing more written, nothing drawn.
+    std::filesystem::remove("S12.col");
+    std::filesystem::remove("../../raw/torn/S88G1112A.mxd");
+    answer(2);
+    vantle::tucurve();
+    EXPECT_EQ(testsupport::messages().back(), "Tornetrask data missing - study ended");
+    EXPECT_FALSE(std::filesystem::exists("S12.col"));
+    gfx::erase();
+    vantle::tucurved();
+    EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+} // namespace
