@@ -1,0 +1,59 @@
+// The Tornetrask set through Sylvor's figure-set browser (set 6) on the demo data set: entries of
+// each kind of study run without a missing-data message, write their files, and "Save this plot"
+// right after writes the figure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "workbench/browser.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+TEST(SylvorTornDemo, EntriesOfEachKind) {
+    const std::pair<int, const char*> entries[] = {{23, "S23.col"}, {31, "UpdateG08MXD.prn"}, {35, "S1.col"},
+                                                   {40, "S6.col"},  {61, "Fig1.col"},         {53, "S15.col"},
+                                                   {55, "S17.col"}, {51, "S13.col"}};
+    for (const auto& [n, file] : entries) {
+        SCOPED_TRACE(n);
+        testsupport::SetsRoot root;
+        root.enter();
+        core::set_program(core::Program::sylvor);
+        testsupport::reset_all();
+        zibprocs::zib_setup();
+        zibprocs::fill_set_labels();
+        testsupport::open_test_page();
+        click_entry(n);
+        for (int k = 0; k < 8; ++k)
+            gfx::test::click(2800, 52);
+        click_entry(2);
+        gfx::test::click(2800, 52);
+        click_entry(1);
+        zibprocs::tfigs_menu(6);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        gfx::test::clear_script();
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_TRUE(fs::exists(file)) << file;
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", n);
+        EXPECT_TRUE(fs::exists(eps)) << eps;
+        core::set_program(core::Program::kesta);
+    }
+}
+
+} // namespace
