@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "series/store.h"
 #include "standardiser/browser.h"
 #include "standardiser/tables.h"
 #include "testing/kesta_setup.h"
@@ -171,6 +172,42 @@ TEST(TornDemoFind, RenamedCopiesOnly) {
             ++k;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Season correlations on the demo sets, whose density follows July-August and ring width
+// June-July temperatures: against Abisko the density table peaks at centre August, length 2, and
+// the ring-width table at centre July, length 2.
+TEST(TornDemoSeasons, PeaksWhereTheGeneratorPutThem) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::reset_all();
+    kestaprocs::kesta_setup();
+    testsupport::open_test_page();
+    click_entry(56);
+    for (int k = 0; k < 4; ++k)
+        gfx::test::click(2800, 52);
+    click_entry(1);
+    kestaprocs::tfigs_menu(7);
+    gfx::test::clear_script();
+    // Table (m, l) of slot c against file f sits at num(20 f + m - 1, 20 c + l - 1); the browser
+    // has left the slots alone since.
+    auto peak = [](int c) {
+        int best = -1000, bm = 0, bl = 0;
+        for (int m = 1; m <= 12; ++m)
+            for (int l = 1; l <= 8; ++l)
+                if (detdata::num(20 + m - 1, 20 * c + l - 1) > best) {
+                    best = detdata::num(20 + m - 1, 20 * c + l - 1);
+                    bm = m;
+                    bl = l;
+                }
+        return std::pair<int, int>(bm, bl);
+    };
+    EXPECT_EQ(peak(1), std::make_pair(7, 2)); // ring width
+    EXPECT_EQ(peak(2), std::make_pair(8, 2)); // density
 }
 
 } // namespace
