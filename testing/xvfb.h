@@ -86,8 +86,9 @@ echo $? > "$out/status"
 )SH";
 
 // Runs `sh script program work out extra` under xvfb-run, within `seconds`. xvfb-run -a can lose
-// a race for a display number to a parallel test, so a run whose window never appeared (no
-// out/scale) is tried again, up to three times, after `before_each` (which may lay out the
+// a race for a display number to a parallel test, so each test process starts its search for a
+// free number at a place of its own (from its process id), and a run whose window never appeared
+// (no out/scale) is tried again, up to three times, after `before_each` (which may lay out the
 // working directory afresh).
 inline ::testing::AssertionResult run(const fs::path& script, const fs::path& program, const fs::path& work,
                                       const fs::path& out, const std::string& extra, int seconds,
@@ -95,8 +96,9 @@ inline ::testing::AssertionResult run(const fs::path& script, const fs::path& pr
     for (int attempt = 0; attempt < 3 && !fs::exists(out / "scale"); ++attempt) {
         if (before_each)
             before_each();
-        const std::string cmd = "timeout -k 5 " + std::to_string(seconds) +
-                                " xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + script.string() + "' '" +
+        const std::string cmd = "timeout -k 5 " + std::to_string(seconds) + " xvfb-run -a -n " +
+                                std::to_string(100 + (getpid() % 300) * 3 + attempt) +
+                                " -s '-screen 0 1280x1024x24' sh '" + script.string() + "' '" +
                                 program.string() + "' '" + work.string() + "' '" + out.string() + "' " +
                                 extra + " > '" + (out / "xvfb.log").string() + "' 2>&1";
         std::system(cmd.c_str());
