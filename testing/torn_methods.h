@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +89,26 @@ inline std::vector<gfx::test::Line> lines_in(int colour, int width) {
         if (l.colour == colour && l.width == width)
             r.push_back(l);
     return r;
+}
+
+// The numeric y-axis labels left of the page position 200 whose text lies between top - 10 and
+// bottom - 5: each must sit at the height of its value on a scale from lo (at bottom) to hi (at
+// top), within half a text height. Returns their number.
+inline int y_scale(int top, int bottom, double lo, double hi) {
+    int n = 0;
+    for (const auto& t : gfx::test::texts()) {
+        if (t.angle != 0 || t.x >= 200 || t.y < top - 10 || t.y > bottom - 5)
+            continue;
+        const std::string s = core::trim(t.text);
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size())
+            continue;
+        ++n;
+        EXPECT_NEAR(t.y, top + (hi - v) / (hi - lo) * (bottom - top), 12)
+            << s << " in " << top << "-" << bottom;
+    }
+    return n;
 }
 
 // Works in R/a/b of a fresh root R holding the data folders; the page has the status box, the

@@ -252,6 +252,8 @@ TEST_F(Methods, HistoryStudy) {
     }
     EXPECT_EQ(gfx::test::texts_with("One RCS").size(), 3u);
     EXPECT_NE(gfx::test::find_text("f) z-score"), nullptr);
+    for (int p = 0; p < 6; ++p)
+        EXPECT_GE(mtest::y_scale(150 + 300 * p, 440 + 300 * p, -1.8, 2.5), 2) << p;
     const auto screen = mtest::dump();
     cf = 99;
     gfx::erase();

@@ -125,6 +125,8 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     };
     EXPECT_NEAR(left(12) - left(9), 20 * 2200.0 / (2005 - 441), 2.0);
 
+    for (int p = 0; p < 3; ++p)
+        EXPECT_GE(mtest::y_scale(140 + 410 * p, 540 + 410 * p, -2.99, 2.99), 2) << p;
     const auto screen = mtest::dump();
     gfx::erase();
     vantle::irvand();

@@ -201,6 +201,10 @@ TEST_F(Methods, MultiCurveDrawing) {
             age_label = age_label || (core::trim(t.text).starts_with("100") && t.y > 560 && t.y < 640);
         EXPECT_TRUE(age_label) << v;
 
+        // Frames: ages 0.4-0.8 (MXD) or 0.2-1.7 (TRW); indices 0.9-1.15 or 0.4-1.5.
+        EXPECT_GE(mtest::y_scale(140, 560, v == 1 ? 0.4 : 0.2, v == 1 ? 0.8 : 1.7), 2) << v;
+        for (int top : {680, 1120})
+            EXPECT_GE(mtest::y_scale(top, top + 420, v == 1 ? 0.9 : 0.4, v == 1 ? 1.15 : 1.5), 2) << v;
         const auto screen = mtest::dump();
         gfx::erase();
         vantle::irv_12rcsd(v);

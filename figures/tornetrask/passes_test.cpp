@@ -275,6 +275,10 @@ TEST_F(Methods, HighLowPassStudy) {
     for (const auto& l : band)
         EXPECT_DOUBLE_EQ(l.x1, l.x2);
 
+    // Each panel's frame spans the z-scores -2.9 to 2.99.
+    for (int p = 0; p < 6; ++p)
+        EXPECT_GE(mtest::y_scale(150 + 280 * p, 420 + 280 * p, -2.9, 2.99), 2) << p;
+
     // "Save this plot" draws the same figure again.
     gfx::erase();
     vantle::torn_complpd();
