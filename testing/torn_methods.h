@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -109,6 +110,35 @@ inline int y_scale(int top, int bottom, double lo, double hi) {
             << s << " in " << top << "-" << bottom;
     }
     return n;
+}
+
+// The leftmost and rightmost page x of the lines in `colour` that lie strictly between the page
+// heights top and bottom (the frame's own edges are left out).
+inline std::pair<double, double> x_extent(int colour, int top, int bottom) {
+    std::pair<double, double> r{1e9, -1e9};
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == colour && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
+            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
+    return r;
+}
+
+// The x values of the vertical grid lines (colour 8) that span the panel top..bottom, read on a
+// frame of x values lo..hi over the page x 200..right.
+inline std::vector<double> x_grid(int top, int bottom, int right, double lo, double hi) {
+    std::vector<double> r;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 8 && l.x1 == l.x2 && std::min(l.y1, l.y2) == top && std::max(l.y1, l.y2) == bottom)
+            r.push_back(lo + (l.x1 - 200.0) / (right - 200.0) * (hi - lo));
+    return r;
+}
+
+// Whether a panel's vertical grid lines, read as above, all fall on whole hundreds (two at least).
+inline bool grid_on_hundreds(int top, int bottom, int right, double lo, double hi) {
+    const auto xs = x_grid(top, bottom, right, lo, hi);
+    bool ok = xs.size() >= 2;
+    for (double x : xs)
+        ok = ok && std::abs(x - 100.0 * std::round(x / 100.0)) < 0.01;
+    return ok;
 }
 
 // Works in R/a/b of a fresh root R holding the data folders; the page has the status box, the

@@ -252,6 +252,9 @@ TEST_F(Methods, HistoryStudy) {
     }
     EXPECT_EQ(gfx::test::texts_with("One RCS").size(), 3u);
     EXPECT_NE(gfx::test::find_text("f) z-score"), nullptr);
+    // Frames of the years 500-2010 over 200-2400 and the z-scores -1.8 to 2.5.
+    for (int p = 0; p < 6; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 300 * p, 440 + 300 * p, 2400, 500, 2010)) << p;
     for (int p = 0; p < 6; ++p)
         EXPECT_GE(mtest::y_scale(150 + 300 * p, 440 + 300 * p, -1.8, 2.5), 2) << p;
     const auto screen = mtest::dump();

@@ -125,6 +125,9 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     };
     EXPECT_NEAR(left(12) - left(9), 20 * 2200.0 / (2005 - 441), 2.0);
 
+    // Frames of the years 441-2005 over 200-2400 and the z-scores -2.99 to 2.99.
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(140 + 410 * p, 540 + 410 * p, 2400, 441, 2005)) << p;
     for (int p = 0; p < 3; ++p)
         EXPECT_GE(mtest::y_scale(140 + 410 * p, 540 + 410 * p, -2.99, 2.99), 2) << p;
     const auto screen = mtest::dump();

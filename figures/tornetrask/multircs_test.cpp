@@ -205,6 +205,10 @@ TEST_F(Methods, MultiCurveDrawing) {
         EXPECT_GE(mtest::y_scale(140, 560, v == 1 ? 0.4 : 0.2, v == 1 ? 0.8 : 1.7), 2) << v;
         for (int top : {680, 1120})
             EXPECT_GE(mtest::y_scale(top, top + 420, v == 1 ? 0.9 : 0.4, v == 1 ? 1.15 : 1.5), 2) << v;
+        // Frames over 200-2400: ages 1-580, then the years 441-2010.
+        EXPECT_TRUE(mtest::grid_on_hundreds(140, 560, 2400, 1, 580)) << v;
+        for (int top : {680, 1120})
+            EXPECT_TRUE(mtest::grid_on_hundreds(top, top + 420, 2400, 441, 2010)) << v;
         const auto screen = mtest::dump();
         gfx::erase();
         vantle::irv_12rcsd(v);

@@ -275,7 +275,14 @@ TEST_F(Methods, HighLowPassStudy) {
     for (const auto& l : band)
         EXPECT_DOUBLE_EQ(l.x1, l.x2);
 
-    // Each panel's frame spans the z-scores -2.9 to 2.99.
+    // The band of the first panel from the year 800 (the frame's left edge) to 850, on a frame
+    // of the years 800 to 2010 over 200-2800.
+    const auto [x0, x1] = mtest::x_extent(7, 150, 420);
+    EXPECT_NEAR(x0, 200.0, 0.5);
+    EXPECT_NEAR(x1, 200.0 + 2600.0 * 50 / 1210, 0.5);
+    // Frames of the years 800-2010 over 200-2800 and the z-scores -2.9 to 2.99.
+    for (int p = 0; p < 6; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 280 * p, 420 + 280 * p, 2800, 800, 2010)) << p;
     for (int p = 0; p < 6; ++p)
         EXPECT_GE(mtest::y_scale(150 + 280 * p, 420 + 280 * p, -2.9, 2.99), 2) << p;
 
