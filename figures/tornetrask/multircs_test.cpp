@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -209,6 +210,14 @@ TEST_F(Methods, MultiCurveDrawing) {
         EXPECT_TRUE(mtest::grid_on_hundreds(140, 560, 2400, 1, 580)) << v;
         for (int top : {680, 1120})
             EXPECT_TRUE(mtest::grid_on_hundreds(top, top + 420, 2400, 441, 2010)) << v;
+        // Thick only where more than 4 series stand behind a year: from 446, the fifth series' first.
+        if (v < 3) {
+            double thick = 1e9;
+            for (const auto& l : mtest::lines_in(2, 4))
+                if (l.y1 > 1120 && l.y1 < 1540)
+                    thick = std::min({thick, l.x1, l.x2});
+            EXPECT_NEAR(thick, 200.0 + 2200.0 * (446 - 441) / 1569, 0.01) << v;
+        }
         const auto screen = mtest::dump();
         gfx::erase();
         vantle::irv_12rcsd(v);
