@@ -114,7 +114,8 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
         EXPECT_EQ(adj[p].colour, 12);
     }
     EXPECT_EQ(gfx::test::texts_with("All TRW").size(), 2u);
-    EXPECT_NE(gfx::test::find_text("c) St. Dev"), nullptr);
+    for (const char* axis : {"a) St. Dev", "b) St. Dev", "c) St. Dev", "Calendar Year"})
+        EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     // Panel c: the adjusted chronology against its own years, 20 years after the original.
     auto left = [](int colour) {
         double x = 1e9;

@@ -196,6 +196,8 @@ TEST_F(Methods, MultiCurveDrawing) {
             EXPECT_EQ(p->colour, t.colour) << v << " " << t.text;
         }
         EXPECT_EQ(gfx::test::find_text("Three RCS Chronology") != nullptr, v == 3);
+        for (const char* axis : {"Ring Age", "b) Index", "c) Index", "Calendar Year"})
+            EXPECT_NE(gfx::test::find_text(axis), nullptr) << v << " " << axis;
         // Panel a has its own age labels, whatever the drawing before left.
         bool age_label = false;
         for (const auto& t : gfx::test::texts())

@@ -266,6 +266,13 @@ TEST_F(Methods, HighLowPassStudy) {
     EXPECT_EQ(legend->y, 105);
     EXPECT_EQ(gfx::test::find_text("f) TRW 10-year High pass")->y, 150 + 5 * 280 + 30);
     EXPECT_EQ(gfx::test::find_text("Calendar Year")->colour, 15);
+    const auto* chron = gfx::test::find_text("Chronology");
+    ASSERT_NE(chron, nullptr);
+    EXPECT_EQ(chron->x, 400);
+    EXPECT_EQ(chron->y, 105);
+    EXPECT_EQ(chron->colour, 15);
+    EXPECT_EQ(gfx::test::find_text("a) Torn Adjusted MXD Chronology")->x, 240);
+    EXPECT_EQ(gfx::test::texts_with("z-score").size(), 6u);
     const auto band = mtest::lines_in(7, 4);
     int rows800 = 0;
     for (int k = 0; k < 2; ++k)
