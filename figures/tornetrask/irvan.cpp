@@ -30,21 +30,6 @@ constexpr const char* kKinds[8] = {"MXD Original one RCS curve",   "MXD Original
                                    "All TRW one RCS curve",        "All TRW two RCS curves",
                                    "MXD Original 100-year spline", "MXD Adjusted 100-year spline"};
 
-// Slot `to` := the `years`-year spline of slot `from` over its years that hold rings, with the
-// years, counts and flags of `from` (to may be from).
-void smooth_slot(int from, int to, int years) {
-    const int n = std::min(cyr(from), kYearCap);
-    cfy(to) = cfy(from);
-    cly(to) = cly(from);
-    cyr(to) = cyr(from);
-    for (int r = 1; r <= n; ++r) {
-        num(r, to) = num(r, from);
-        okc(r, to) = okc(r, from);
-    }
-    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), years,
-                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
-}
-
 // Z-scores of slot s over the years 600-1800 it has. Without two such years, or without spread
 // there, a message names the chronology and the slot is emptied (not drawn).
 void scale(int s) {
@@ -109,9 +94,9 @@ void irvan() {
         stand::detrend();
     }
     for (int k = 1; k <= 6; ++k)
-        smooth_slot(k, k + 6, 100);
-    smooth_slot(13, 13, 10);
-    smooth_slot(14, 14, 10);
+        study::smooth_slot(k, k + 6, 100);
+    study::smooth_slot(13, 13, 10);
+    study::smooth_slot(14, 14, 10);
     for (int s = 7; s <= 14; ++s)
         scale(s);
     ready = true;
