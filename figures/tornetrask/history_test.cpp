@@ -294,6 +294,24 @@ TEST_F(Methods, HistoryFailures) {
     for (std::size_t r = 12; r < table.size(); r += 50)
         EXPECT_EQ(table[r].substr(6 + 8 * 8, 8), "   0.000");
 
+    // A fit without spread in 500-1500 (one value throughout): named, its column 0.
+    std::string flat = "header\n";
+    for (int i = 0; i < 155; ++i) {
+        flat += fixtures::fmt("%-10s", "TBOD");
+        for (int j = 0; j < 10; ++j)
+            flat += " 100   ";
+        flat += "\n";
+    }
+    write_inputs();
+    fixtures::write_file("../../raw/torn/supp/tbodfit.dat", flat);
+    answer(1);
+    run_entry(64);
+    ASSERT_EQ(testsupport::messages(), std::vector<std::string>{"1992 Adj BOD has no spread in 500-1500"});
+    const auto flat_table = testsupport::lines_of("Fig4.col");
+    ASSERT_EQ(flat_table.size(), 12u + 1011u);
+    for (std::size_t r = 12; r < flat_table.size(); r += 50)
+        EXPECT_EQ(flat_table[r].substr(6 + 11 * 8, 8), "   0.000");
+
     mtest::fs::remove("Fig4.col");
     write_inputs(480, 150);
     answer(2);
