@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -88,6 +90,55 @@ inline std::vector<gfx::test::Line> lines_in(int colour, int width) {
         if (l.colour == colour && l.width == width)
             r.push_back(l);
     return r;
+}
+
+// The numeric y-axis labels left of the page position 200 whose text lies between top - 10 and
+// bottom - 5: each must sit at the height of its value on a scale from lo (at bottom) to hi (at
+// top), within half a text height. Returns their number.
+inline int y_scale(int top, int bottom, double lo, double hi) {
+    int n = 0;
+    for (const auto& t : gfx::test::texts()) {
+        if (t.angle != 0 || t.x >= 200 || t.y < top - 10 || t.y > bottom - 5)
+            continue;
+        const std::string s = core::trim(t.text);
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size())
+            continue;
+        ++n;
+        EXPECT_NEAR(t.y, top + (hi - v) / (hi - lo) * (bottom - top), 12)
+            << s << " in " << top << "-" << bottom;
+    }
+    return n;
+}
+
+// The leftmost and rightmost page x of the lines in `colour` that lie strictly between the page
+// heights top and bottom (the frame's own edges are left out).
+inline std::pair<double, double> x_extent(int colour, int top, int bottom) {
+    std::pair<double, double> r{1e9, -1e9};
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == colour && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
+            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
+    return r;
+}
+
+// The x values of the vertical grid lines (colour 8) that span the panel top..bottom, read on a
+// frame of x values lo..hi over the page x 200..right.
+inline std::vector<double> x_grid(int top, int bottom, int right, double lo, double hi) {
+    std::vector<double> r;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 8 && l.x1 == l.x2 && std::min(l.y1, l.y2) == top && std::max(l.y1, l.y2) == bottom)
+            r.push_back(lo + (l.x1 - 200.0) / (right - 200.0) * (hi - lo));
+    return r;
+}
+
+// Whether a panel's vertical grid lines, read as above, all fall on whole hundreds (two at least).
+inline bool grid_on_hundreds(int top, int bottom, int right, double lo, double hi) {
+    const auto xs = x_grid(top, bottom, right, lo, hi);
+    bool ok = xs.size() >= 2;
+    for (double x : xs)
+        ok = ok && std::abs(x - 100.0 * std::round(x / 100.0)) < 0.01;
+    return ok;
 }
 
 // Works in R/a/b of a fresh root R holding the data folders; the page has the status box, the

@@ -1,8 +1,10 @@
 #include "figures/common/study.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "series/options.h"
 #include "series/raw_read.h"
@@ -182,6 +184,20 @@ bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int
         if (ok(i) == 1)
             values(i) = (values(i) - mean) / sd;
     return true;
+}
+
+void smooth_slot(int from, int to, int years) {
+    using namespace detdata;
+    const int n = std::min(cyr(from), kYearCap);
+    cfy(to) = cfy(from);
+    cly(to) = cly(from);
+    cyr(to) = cyr(from);
+    for (int r = 1; r <= n; ++r) {
+        num(r, to) = num(r, from);
+        okc(r, to) = okc(r, from);
+    }
+    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), years,
+                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
 }
 
 bool zscore_slot(int slot, int lo, int hi) {

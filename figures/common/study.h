@@ -82,4 +82,9 @@ bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int
 // Z-scores the flagged rows of slot `slot` over the calendar years lo..hi.
 bool zscore_slot(int slot, int lo, int hi);
 
+// Slot `to` := the `years`-year smoothing spline of slot `from` over its flagged rows (a row
+// without a value takes the fit of the next one), with the first and last year, length, counts
+// and flags of `from`; `to` may be `from`.
+void smooth_slot(int from, int to, int years);
+
 } // namespace study

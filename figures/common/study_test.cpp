@@ -134,6 +134,38 @@ TEST_F(StudyTest, ZScoreOverAPeriod) {
 }
 
 // Options of the two kinds of study.
+// The rows with values form a straight line, their own smoothing spline (the rows without a value
+// are left out: the present values are 2 - 0.1 j, j = 1 to 6); a row without a value takes the
+// fit of the next row, a trailing one that of the last; years, counts and flags go along.
+TEST_F(StudyTest, SmoothSlot) {
+    cfy(5) = 1901;
+    cly(5) = 1908;
+    cyr(5) = 8;
+    for (int r = 1, j = 0; r <= 8; ++r) {
+        const bool has = r != 4 && r != 8;
+        crn(r, 5) = has ? 2.0 - 0.1 * ++j : 99.0;
+        okc(r, 5) = has ? 1 : 0;
+        num(r, 5) = has ? r + 2 : 0;
+    }
+    for (int r = 1; r <= 9; ++r)
+        crn(r, 6) = 7.0;
+    study::smooth_slot(5, 6, 30);
+    EXPECT_EQ(cfy(6), 1901);
+    EXPECT_EQ(cly(6), 1908);
+    EXPECT_EQ(cyr(6), 8);
+    for (int r = 1; r <= 8; ++r) {
+        const int j = r <= 4 ? r : r == 8 ? 6 : r - 1; // row 4 as row 5, row 8 as row 7
+        EXPECT_NEAR(crn(r, 6), 2.0 - 0.1 * j, 1e-9) << r;
+        EXPECT_EQ(num(r, 6), num(r, 5)) << r;
+        EXPECT_EQ(okc(r, 6), okc(r, 5)) << r;
+    }
+    EXPECT_EQ(crn(9, 6), 7.0);
+    EXPECT_EQ(crn(4, 5), 99.0);
+    study::smooth_slot(5, 5, 30); // in place
+    EXPECT_NEAR(crn(4, 5), 1.6, 1e-9);
+    EXPECT_NEAR(crn(1, 5), 1.9, 1e-9);
+}
+
 TEST_F(StudyTest, ForcedOptions) {
     idt = 5;
     study::rcs_options(2, true);

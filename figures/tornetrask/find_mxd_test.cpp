@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "series/store.h"
+#include "testing/store_setup.h"
 #include "testing/torn_methods.h"
 
 namespace {
@@ -117,6 +120,36 @@ TEST_F(Methods, FindMxdEmptyAndMissingSets) {
     EXPECT_EQ(m[0], std::string("'") + kA + "' - Does not exist");
     EXPECT_EQ(m[1], "Tornetrask data missing - study ended");
     EXPECT_FALSE(mtest::fs::exists("zzz.prn"));
+}
+
+// The listing on a store made here: a correlation of 0.71 is listed and 0.69 not; a copy over 4
+// years without a missing ring is not listed, over 5 years it is.
+TEST_F(Methods, FindMxdThresholds) {
+    // a and b: two orthogonal runs of mean 0 and equal spread; 1 + 0.3 (rho a + sqrt(1 - rho^2) b)
+    // correlates with 1 + 0.3 a at exactly rho.
+    auto run = [](double rho, int k) {
+        const double a = k % 2 == 0 ? 1.0 : -1.0, b = k % 4 < 2 ? 1.0 : -1.0;
+        return 1.0 + 0.3 * (rho * a + std::sqrt(1.0 - rho * rho) * b);
+    };
+    auto add = [](const std::string& name, int first, int n, const std::function<double(int)>& value) {
+        const int i = testsupport::append_series(name, first, n);
+        for (int k = 1; k <= n; ++k) {
+            dx(ring_pos(i, k)) = value(k - 1);
+            xok(ring_pos(i, k)) = 1;
+        }
+    };
+    const double five[5] = {1.2, 0.7, 1.1, 0.9, 1.3};
+    add("AX", 1900, 20, [&](int k) { return run(1.0, k); });
+    add("A5", 2000, 5, [&](int k) { return five[k]; });
+    add("B071", 1900, 20, [&](int k) { return run(0.71, k); });
+    add("B069", 1900, 20, [&](int k) { return run(0.69, k); });
+    add("C4", 2000, 4, [&](int k) { return five[k]; });
+    add("C5", 2000, 5, [&](int k) { return five[k]; });
+    vantle::find_list(2);
+    const std::vector<std::string> want = {"B071    ", "          AX         1900 1919   20   0.71",
+                                           "B069    ", "C4      ",
+                                           "C5      ", "          A5         2000 2004    5   1.00"};
+    EXPECT_EQ(testsupport::lines_of("zzz.prn"), want);
 }
 
 } // namespace

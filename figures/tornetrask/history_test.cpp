@@ -252,6 +252,11 @@ TEST_F(Methods, HistoryStudy) {
     }
     EXPECT_EQ(gfx::test::texts_with("One RCS").size(), 3u);
     EXPECT_NE(gfx::test::find_text("f) z-score"), nullptr);
+    // Frames of the years 500-2010 over 200-2400 and the z-scores -1.8 to 2.5.
+    for (int p = 0; p < 6; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 300 * p, 440 + 300 * p, 2400, 500, 2010)) << p;
+    for (int p = 0; p < 6; ++p)
+        EXPECT_GE(mtest::y_scale(150 + 300 * p, 440 + 300 * p, -1.8, 2.5), 2) << p;
     const auto screen = mtest::dump();
     cf = 99;
     gfx::erase();
@@ -288,6 +293,24 @@ TEST_F(Methods, HistoryFailures) {
     ASSERT_EQ(table.size(), 12u + 1011u);
     for (std::size_t r = 12; r < table.size(); r += 50)
         EXPECT_EQ(table[r].substr(6 + 8 * 8, 8), "   0.000");
+
+    // A fit without spread in 500-1500 (one value throughout): named, its column 0.
+    std::string flat = "header\n";
+    for (int i = 0; i < 155; ++i) {
+        flat += fixtures::fmt("%-10s", "TBOD");
+        for (int j = 0; j < 10; ++j)
+            flat += " 100   ";
+        flat += "\n";
+    }
+    write_inputs();
+    fixtures::write_file("../../raw/torn/supp/tbodfit.dat", flat);
+    answer(1);
+    run_entry(64);
+    ASSERT_EQ(testsupport::messages(), std::vector<std::string>{"1992 Adj BOD has no spread in 500-1500"});
+    const auto flat_table = testsupport::lines_of("Fig4.col");
+    ASSERT_EQ(flat_table.size(), 12u + 1011u);
+    for (std::size_t r = 12; r < flat_table.size(); r += 50)
+        EXPECT_EQ(flat_table[r].substr(6 + 11 * 8, 8), "   0.000");
 
     mtest::fs::remove("Fig4.col");
     write_inputs(480, 150);

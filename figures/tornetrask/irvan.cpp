@@ -24,23 +24,30 @@ bool ready = false;
 constexpr const char* kPaths[3] = {"../../raw/torn/S88G08.mxd", "../../raw/torn/S88G08A.mxd",
                                    "../../raw/torn/G08trw.raw"};
 constexpr const char* kLabels[3] = {"MXD Original", "MXD Adjusted", "All TRW"};
+// What slots 7 to 14 hold, for messages.
+constexpr const char* kKinds[8] = {"MXD Original one RCS curve",   "MXD Original two RCS curves",
+                                   "MXD Adjusted one RCS curve",   "MXD Adjusted two RCS curves",
+                                   "All TRW one RCS curve",        "All TRW two RCS curves",
+                                   "MXD Original 100-year spline", "MXD Adjusted 100-year spline"};
 
-// Slot `to` := the `years`-year spline of slot `from` over its years that hold rings, with the
-// years, counts and flags of `from` (to may be from).
-void smooth_slot(int from, int to, int years) {
-    const int n = std::min(cyr(from), kYearCap);
-    cfy(to) = cfy(from);
-    cly(to) = cly(from);
-    cyr(to) = cyr(from);
+// Z-scores of slot s over the years 600-1800 it has. Without two such years, or without spread
+// there, a message names the chronology and the slot is emptied (not drawn).
+void scale(int s) {
+    if (study::zscore_slot(s, 600, 1800))
+        return;
+    const int n = std::min(cyr(s), kYearCap);
+    int years = 0;
+    for (int r = 1; r <= n; ++r)
+        years += okc(r, s) == 1 && cfy(s) + r - 1 >= 600 && cfy(s) + r - 1 <= 1800 ? 1 : 0;
+    stand::out_err(std::string(kKinds[s - 7]) +
+                   (years < 2 ? " has fewer than two years in 600-1800" : " has no spread in 600-1800"));
     for (int r = 1; r <= n; ++r) {
-        num(r, to) = num(r, from);
-        okc(r, to) = okc(r, from);
+        crn(r, s) = 0.0;
+        okc(r, s) = 0;
     }
-    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), years,
-                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
 }
 
-// Slot s in colour `colour` against the years of slot `src`, gaps where src has no rings.
+// Slot s in colour `colour` against the years of slot `src`, gaps where s has no value.
 void draw_slot(int s, int src, int colour) {
     const int n = std::min(cyr(src), kYearCap);
     gfx::setclr(colour);
@@ -51,7 +58,7 @@ void draw_slot(int s, int src, int colour) {
     for (int r = 1; r <= n; ++r) {
         xs(r) = cfy(src) + r - 1;
         ys(r) = crn(r, s);
-        has(r) = okc(r, src);
+        has(r) = okc(r, s);
     }
     crcsutil::line_miss(n, xs, ys, has);
 }
@@ -87,13 +94,11 @@ void irvan() {
         stand::detrend();
     }
     for (int k = 1; k <= 6; ++k)
-        smooth_slot(k, k + 6, 100);
-    smooth_slot(13, 13, 10);
-    smooth_slot(14, 14, 10);
-    // Each over the years of 600-1800 it has; one without two such years (or without spread)
-    // keeps its values.
+        study::smooth_slot(k, k + 6, 100);
+    study::smooth_slot(13, 13, 10);
+    study::smooth_slot(14, 14, 10);
     for (int s = 7; s <= 14; ++s)
-        study::zscore_slot(s, 600, 1800);
+        scale(s);
     ready = true;
 }
 

@@ -5,7 +5,8 @@
 //
 // Slots: 1 to 6 the RCS chronologies (one, two curves of each file), 7 to 12 their 100-year
 // splines as z-scores (with the years of slots 1 to 6), 13 and 14 the spline chronologies of the
-// two density files, smoothed with a 10-year spline, as z-scores.
+// two density files, smoothed with a 10-year spline, as z-scores. A chronology without two years
+// in 600-1800, or without spread there, is named in a message and its slot emptied (not drawn).
 #pragma once
 
 namespace vantle {

@@ -20,10 +20,10 @@ using namespace detdata;
 using mtest::Methods;
 
 // Six series a file over about 560-790; the adjusted file starts 20 years later.
-void write_sets() {
+void write_sets(int trw_first = 565) {
     const std::pair<const char*, int> files[] = {{"../../raw/torn/S88G08.mxd", 560},
                                                  {"../../raw/torn/S88G08A.mxd", 580},
-                                                 {"../../raw/torn/G08trw.raw", 565}};
+                                                 {"../../raw/torn/G08trw.raw", trw_first}};
     int seed = 1;
     for (const auto& [path, first] : files) {
         std::vector<mtest::Ser> s;
@@ -114,7 +114,8 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
         EXPECT_EQ(adj[p].colour, 12);
     }
     EXPECT_EQ(gfx::test::texts_with("All TRW").size(), 2u);
-    EXPECT_NE(gfx::test::find_text("c) St. Dev"), nullptr);
+    for (const char* axis : {"a) St. Dev", "b) St. Dev", "c) St. Dev", "Calendar Year"})
+        EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     // Panel c: the adjusted chronology against its own years, 20 years after the original.
     auto left = [](int colour) {
         double x = 1e9;
@@ -125,6 +126,11 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     };
     EXPECT_NEAR(left(12) - left(9), 20 * 2200.0 / (2005 - 441), 2.0);
 
+    // Frames of the years 441-2005 over 200-2400 and the z-scores -2.99 to 2.99.
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(140 + 410 * p, 540 + 410 * p, 2400, 441, 2005)) << p;
+    for (int p = 0; p < 3; ++p)
+        EXPECT_GE(mtest::y_scale(140 + 410 * p, 540 + 410 * p, -2.99, 2.99), 2) << p;
     const auto screen = mtest::dump();
     gfx::erase();
     vantle::irvand();
@@ -133,6 +139,36 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     run_entry(2, 46);
     run_entry(2, 3);
     EXPECT_GT(mtest::fs::file_size("vantle/irv46.eps"), mtest::fs::file_size("vantle/irv03.eps") + 10000);
+}
+
+// Ring widths that end before 600: both their chronologies are named and left out of the
+// drawing; the others are scaled as ever.
+TEST_F(Methods, OriginalAgainstAdjustedOutsidePeriod) {
+    write_sets(300);
+    answer(2);
+    run_entry(46);
+    const std::vector<std::string> want = {"All TRW one RCS curve has fewer than two years in 600-1800",
+                                           "All TRW two RCS curves has fewer than two years in 600-1800"};
+    EXPECT_EQ(testsupport::messages(), want);
+    for (int s : {11, 12}) {
+        ASSERT_GT(cyr(s), 0);
+        for (int r = 1; r <= cyr(s); ++r) {
+            EXPECT_EQ(okc(r, s), 0) << s;
+            EXPECT_EQ(crn(r, s), 0.0) << s;
+        }
+    }
+    for (int s : {7, 8, 9, 10, 13, 14})
+        EXPECT_NEAR(stats(s, s <= 12 ? s - 6 : s).second, 1.0, 1e-9) << s;
+    // Colour 15 draws only the frames and axes of panels a and b: nothing inside a frame.
+    int inside = 0;
+    for (const auto& l : mtest::lines_in(15, 4))
+        inside += l.y1 > 140 && l.y1 < 950 && l.x1 > 200 && l.x1 < 2400 ? 1 : 0;
+    EXPECT_EQ(inside, 0);
+    write_sets();
+    run_entry(46);
+    for (const auto& l : mtest::lines_in(15, 4))
+        inside += l.y1 > 140 && l.y1 < 950 && l.x1 > 200 && l.x1 < 2400 ? 1 : 0;
+    EXPECT_GT(inside, 100);
 }
 
 } // namespace

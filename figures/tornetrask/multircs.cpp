@@ -40,21 +40,6 @@ constexpr int kFirstYear = 441, kYears = 1570, kAges = 580, kMaxAge = 1000;
 
 int clamp_variant(int v) { return std::clamp(v, 1, 3); }
 
-// Slot `to` := the 100-year spline of slot `from` over its years that hold rings, with the
-// years, counts and flags of `from`.
-void smooth_slot(int from, int to) {
-    const int n = std::min(cyr(from), kYearCap);
-    cfy(to) = cfy(from);
-    cly(to) = cly(from);
-    cyr(to) = cyr(from);
-    for (int r = 1; r <= n; ++r) {
-        num(r, to) = num(r, from);
-        okc(r, to) = okc(r, from);
-    }
-    stand::spline_miss(n, core::Span1<const double>(crn.column(from), n), 100,
-                       core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
-}
-
 std::string pair(int count, double value) {
     return core::fmt_i(count, 5) + core::fmt_f(count > 0 ? value : 0.0, 8, 3);
 }
@@ -134,10 +119,10 @@ void irv_12rcs(int variant) {
         cf = 8;
         stand::detrend();
     }
-    smooth_slot(1, 3);
-    smooth_slot(2, 4);
+    study::smooth_slot(1, 3, 100);
+    study::smooth_slot(2, 4, 100);
     if (v == 3)
-        smooth_slot(8, 8);
+        study::smooth_slot(8, 8, 100);
     const int years = std::min(xyr, kYearCap);
     for (int c = 1; c <= kCols; ++c)
         for (int r = 1; r <= years; ++r)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,31 @@ std::vector<double> smoothed(const std::string& path, int curves) {
 
 std::string pair(int n, double v) { return fixtures::fmt("%5d", n) + core::fmt_f(n > 0 ? v : 0.0, 8, 3); }
 
+// Columns `cols` of the current chronology of the file detrended here with `curves` curves, each
+// smoothed with the 100-year spline over its years with series: per year the written pairs.
+std::vector<std::string> current(const std::string& path, int curves, std::initializer_list<int> cols) {
+    nc = 0;
+    study::rcs_options(curves, true);
+    EXPECT_TRUE(stand::read_rft(path));
+    cf = 70;
+    stand::detrend();
+    const int n = xyr;
+    std::vector<std::string> rows(static_cast<std::size_t>(n));
+    for (int c : cols) {
+        std::vector<double> v(static_cast<std::size_t>(n)), g(v.size());
+        std::vector<int> ok(v.size());
+        for (int i = 1; i <= n; ++i) {
+            v[static_cast<std::size_t>(i - 1)] = xcrn(i, c);
+            ok[static_cast<std::size_t>(i - 1)] = xnum(i, c) > 0 ? 1 : 0;
+        }
+        stand::spline_miss(n, core::Span1<const double>(v.data(), n), 100, core::Span1<double>(g.data(), n),
+                           core::Span1<const int>(ok.data(), n));
+        for (int i = 1; i <= n; ++i)
+            rows[static_cast<std::size_t>(i - 1)] += pair(xnum(i, c), g[static_cast<std::size_t>(i - 1)]);
+    }
+    return rows;
+}
+
 TEST_F(Methods, MultiCurveTables) {
     const char* tables[3] = {"Fig3.col", "S10.col", "S11.col"};
     const char* titles[3][6] = {{"Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology",
@@ -105,8 +132,13 @@ TEST_F(Methods, MultiCurveTables) {
             EXPECT_EQ(t[2 + 42].substr(32), "    0   0.000");
             EXPECT_EQ(mcnt(42, 12), 8);
         }
-        // Block 2: the smoothed chronologies, one and two curves made here.
+        // Block 2: the smoothed chronologies, one and two curves made here; the group and final
+        // columns of the last run (two curves; three in variant 3), smoothed here.
+        const auto groups =
+            v == 3 ? current(kPath[v - 1], 3, {1, 2, 3}) : current(kPath[v - 1], 2, {1, 2, 12});
+        const auto three = v == 3 ? smoothed(kPath[v - 1], 3) : std::vector<double>{};
         const auto one = smoothed(kPath[v - 1], 1), two = smoothed(kPath[v - 1], 2);
+        ASSERT_EQ(static_cast<int>(groups.size()), years);
         const std::size_t b2 = static_cast<std::size_t>(3 + ages + 3 + (v == 3 ? 3 : 2));
         ASSERT_EQ(static_cast<int>(one.size()), years);
         for (int i = 1; i <= years; ++i) {
@@ -115,6 +147,10 @@ TEST_F(Methods, MultiCurveTables) {
             EXPECT_EQ(l.substr(45, 26), pair(num(i, 70), one[static_cast<std::size_t>(i - 1)]) +
                                             pair(num(i, 70), two[static_cast<std::size_t>(i - 1)]))
                 << v << " " << i;
+            EXPECT_EQ(l.substr(6, 39), groups[static_cast<std::size_t>(i - 1)]) << v << " " << i;
+            if (v == 3) {
+                EXPECT_EQ(l.substr(71), pair(num(i, 70), three[static_cast<std::size_t>(i - 1)])) << i;
+            }
             EXPECT_EQ(l.size(), v == 3 ? 84u : 71u);
         }
     }
@@ -160,12 +196,30 @@ TEST_F(Methods, MultiCurveDrawing) {
             EXPECT_EQ(p->colour, t.colour) << v << " " << t.text;
         }
         EXPECT_EQ(gfx::test::find_text("Three RCS Chronology") != nullptr, v == 3);
+        for (const char* axis : {"Ring Age", "b) Index", "c) Index", "Calendar Year"})
+            EXPECT_NE(gfx::test::find_text(axis), nullptr) << v << " " << axis;
         // Panel a has its own age labels, whatever the drawing before left.
         bool age_label = false;
         for (const auto& t : gfx::test::texts())
             age_label = age_label || (core::trim(t.text).starts_with("100") && t.y > 560 && t.y < 640);
         EXPECT_TRUE(age_label) << v;
 
+        // Frames: ages 0.4-0.8 (MXD) or 0.2-1.7 (TRW); indices 0.9-1.15 or 0.4-1.5.
+        EXPECT_GE(mtest::y_scale(140, 560, v == 1 ? 0.4 : 0.2, v == 1 ? 0.8 : 1.7), 2) << v;
+        for (int top : {680, 1120})
+            EXPECT_GE(mtest::y_scale(top, top + 420, v == 1 ? 0.9 : 0.4, v == 1 ? 1.15 : 1.5), 2) << v;
+        // Frames over 200-2400: ages 1-580, then the years 441-2010.
+        EXPECT_TRUE(mtest::grid_on_hundreds(140, 560, 2400, 1, 580)) << v;
+        for (int top : {680, 1120})
+            EXPECT_TRUE(mtest::grid_on_hundreds(top, top + 420, 2400, 441, 2010)) << v;
+        // Thick only where more than 4 series stand behind a year: from 446, the fifth series' first.
+        if (v < 3) {
+            double thick = 1e9;
+            for (const auto& l : mtest::lines_in(2, 4))
+                if (l.y1 > 1120 && l.y1 < 1540)
+                    thick = std::min({thick, l.x1, l.x2});
+            EXPECT_NEAR(thick, 200.0 + 2200.0 * (446 - 441) / 1569, 0.01) << v;
+        }
         const auto screen = mtest::dump();
         gfx::erase();
         vantle::irv_12rcsd(v);

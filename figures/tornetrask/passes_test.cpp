@@ -164,24 +164,30 @@ Set independent(const std::string& path, bool relative) {
             }
         }
     }
+    // Means and spread over the years with rings; a year without is 0 in every column.
     double sum = 0.0, q = 0.0;
-    for (double v : full)
-        sum += v;
-    r.c = sum / r.n;
-    for (double v : full)
-        q += (v - r.c) * (v - r.c);
-    const double s = std::sqrt(q / (r.n - 1));
-    for (double v : ml)
-        r.low += v / r.n;
-    for (double v : mh)
-        r.high += v / r.n;
+    int m = 0;
+    for (std::size_t t = 0; t < n; ++t)
+        if (r.N[t] > 0) {
+            sum += full[t];
+            r.low += ml[t];
+            r.high += mh[t];
+            ++m;
+        }
+    r.c = sum / m;
+    r.low /= m;
+    r.high /= m;
+    for (std::size_t t = 0; t < n; ++t)
+        if (r.N[t] > 0)
+            q += (full[t] - r.c) * (full[t] - r.c);
+    const double s = std::sqrt(q / (m - 1));
     for (std::size_t t = 0; t < n; ++t) {
         const double root = std::sqrt(static_cast<double>(r.N[t]));
         const double vals[8] = {
             (full[t] - r.c) / s, (ml[t] - r.low) / s,  (mh[t] - r.high) / s, dl[t] / s,
             dh[t] / s,           2 * dl[t] / root / s, 2 * dh[t] / root / s, 2 * e[t] / root / s};
         for (int j = 0; j < 8; ++j)
-            r.col[j].push_back(vals[j]);
+            r.col[j].push_back(r.N[t] > 0 ? vals[j] : j == 7 ? 2 * e[t] / s : 0.0);
     }
     return r;
 }
@@ -266,6 +272,13 @@ TEST_F(Methods, HighLowPassStudy) {
     EXPECT_EQ(legend->y, 105);
     EXPECT_EQ(gfx::test::find_text("f) TRW 10-year High pass")->y, 150 + 5 * 280 + 30);
     EXPECT_EQ(gfx::test::find_text("Calendar Year")->colour, 15);
+    const auto* chron = gfx::test::find_text("Chronology");
+    ASSERT_NE(chron, nullptr);
+    EXPECT_EQ(chron->x, 400);
+    EXPECT_EQ(chron->y, 105);
+    EXPECT_EQ(chron->colour, 15);
+    EXPECT_EQ(gfx::test::find_text("a) Torn Adjusted MXD Chronology")->x, 240);
+    EXPECT_EQ(gfx::test::texts_with("z-score").size(), 6u);
     const auto band = mtest::lines_in(7, 4);
     int rows800 = 0;
     for (int k = 0; k < 2; ++k)
@@ -274,6 +287,17 @@ TEST_F(Methods, HighLowPassStudy) {
     EXPECT_EQ(static_cast<int>(band.size()), rows800);
     for (const auto& l : band)
         EXPECT_DOUBLE_EQ(l.x1, l.x2);
+
+    // The band of the first panel from the year 800 (the frame's left edge) to 850, on a frame
+    // of the years 800 to 2010 over 200-2800.
+    const auto [x0, x1] = mtest::x_extent(7, 150, 420);
+    EXPECT_NEAR(x0, 200.0, 0.5);
+    EXPECT_NEAR(x1, 200.0 + 2600.0 * 50 / 1210, 0.5);
+    // Frames of the years 800-2010 over 200-2800 and the z-scores -2.9 to 2.99.
+    for (int p = 0; p < 6; ++p)
+        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 280 * p, 420 + 280 * p, 2800, 800, 2010)) << p;
+    for (int p = 0; p < 6; ++p)
+        EXPECT_GE(mtest::y_scale(150 + 280 * p, 420 + 280 * p, -2.9, 2.99), 2) << p;
 
     // "Save this plot" draws the same figure again.
     gfx::erase();
@@ -285,6 +309,44 @@ TEST_F(Methods, HighLowPassStudy) {
     ASSERT_TRUE(mtest::fs::exists("vantle/irv55.eps"));
     run_entry(2, 3);
     EXPECT_GT(mtest::fs::file_size("vantle/irv55.eps"), mtest::fs::file_size("vantle/irv03.eps") + 10000);
+}
+
+// A year inside the span without rings (four series end in 1830, two begin in 1832): out of the
+// means and the spread, 0 in the table with the count 0.
+TEST_F(Methods, HighLowPassGapYear) {
+    std::vector<mtest::Ser> mxd, trw;
+    for (int s = 0; s < 6; ++s) {
+        const int first = s < 4 ? 1780 + s : 1832, len = s < 4 ? 1831 - first : 40 - 3 * s;
+        mxd.push_back(mtest::grown("M" + std::to_string(s), first, len, 520 + 30 * s, s + 1));
+        trw.push_back(mtest::grown("W" + std::to_string(s), first, len, 900 + 120 * s, s + 7));
+    }
+    mtest::raw("../../raw/torn/S88G1112A.mxd", mxd);
+    mtest::raw("../../raw/torn/alltrw.raw", trw);
+    run_entry(55);
+    EXPECT_TRUE(testsupport::messages().empty());
+    ASSERT_EQ(num(1831 - 1780 + 1, 1), 0);
+    std::vector<double> got[2][8];
+    for (int k = 0; k < 2; ++k)
+        for (int t = 1; t <= cyr(7 * k + 1); ++t) {
+            for (int j = 0; j < 7; ++j)
+                got[k][j].push_back(crn(t, 7 * k + 1 + j));
+            got[k][7].push_back(crn(t, 21 + k));
+        }
+    const auto table = testsupport::lines_of("S17.col");
+    const Set want[2] = {independent("../../raw/torn/S88G1112A.mxd", false),
+                         independent("../../raw/torn/alltrw.raw", true)};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(static_cast<int>(got[k][0].size()), want[k].n);
+        for (int j = 0; j < 8; ++j)
+            for (int t = 0; t < want[k].n; ++t)
+                EXPECT_NEAR(got[k][j][t], want[k].col[j][t], 1e-9) << k << " " << j << " " << t;
+        ASSERT_GT(table.size(), 6u);
+        EXPECT_EQ(table[3 * k], " all mn" + f(want[k].c));
+        EXPECT_EQ(table[3 * k + 1], " low mn" + f(want[k].low));
+        EXPECT_EQ(table[3 * k + 2], "high mn" + f(want[k].high));
+    }
+    const std::string gap = "  1831     0" + f(0.0) + f(0.0) + f(0.0) + f(0.0) + f(0.0) + f(0.0) + f(0.0);
+    EXPECT_EQ(std::count(table.begin(), table.end(), gap), 2);
 }
 
 // A missing data set ends the study: no table, nothing drawn, now or on "Save this plot".
