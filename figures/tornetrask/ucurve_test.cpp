@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/curvefit.h"
+#include "engine/detrend.h"
 #include "series/options.h"
+#include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/torn_trees_setup.h"
+#include "utils/options_file.h"
 
 namespace {
 
@@ -140,6 +143,36 @@ TEST_F(UCurve, StudyTableAndRepeatedNormals) {
     gfx::erase();
     vantle::tucurved();
     EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+// The ring-width slots against runs made here: ratio indices without transform, slot 5 a
+// 30-year spline, slot 6 one RCS curve, slot 7 two RCS curves of the growth-rate groups.
+TEST_F(UCurve, MethodOfEachSlot) {
+    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    crcsutil::det_default();
+    ind = 1;
+    itn = 1;
+    cf = 1;
+    nc = 0;
+    ASSERT_TRUE(stand::read_rft("../../raw/torn/S88G0812.raw"));
+    const int n = pool_used();
+    for (int m = 1; m <= 3; ++m) {
+        idt = m == 1 ? 30 : -2;
+        if (m > 1)
+            src = srcno = m - 1;
+        stand::detrend();
+        for (int b = 1; b <= 1000; ++b)
+            crn(b, 19 + m) = 0.0;
+        vantle::tucurve_count(n, 19 + m);
+        core::Span1<double> h = core::Span1<double>::column(crn, 19 + m, 1000);
+        stand::splinet(1000, h, 60, h);
+    }
+    vantle::tucurve();
+    ASSERT_TRUE(testsupport::messages().empty());
+    for (int m = 1; m <= 3; ++m)
+        for (int b = 1; b <= 1000; ++b)
+            ASSERT_NEAR(crn(b, 4 + m), crn(b, 19 + m), 1e-9) << m << " " << b;
 }
 
 } // namespace
