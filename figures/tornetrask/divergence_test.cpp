@@ -132,6 +132,31 @@ TEST_F(Divergence, LongAndShortSeries) {
     EXPECT_EQ(early_c, early_b);
     EXPECT_EQ(late_c, late_b);
     EXPECT_NE(gfx::test::find_text("End-Aligned Trees"), nullptr);
+    for (const auto& t : gfx::test::texts())
+        EXPECT_EQ(t.text.find("without MXD"), std::string::npos) << t.text;
+}
+
+// A ring-width tree without a density twin: its ring-width curve only, and the count shown.
+TEST_F(Divergence, TreesWithoutDensityAreCounted) {
+    auto mxd = trees(600);
+    mxd.erase(mxd.begin() + 1); // no density series of D2
+    ttest::raw("raw/torn/S88.mxd", mxd);
+    ttest::raw("raw/torn/S88.raw", trees(1000));
+    vantle::old_div(-2);
+    ASSERT_TRUE(testsupport::messages().empty());
+    gfx::erase();
+    vantle::old_divd();
+    const auto* alone = gfx::test::find_text("1 trees without MXD");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->x, 250);
+    EXPECT_EQ(alone->y, 1040);
+    int early_b = 0, early_c = 0;
+    for (const auto& l : gfx::test::lines()) {
+        early_b += l.colour == 7 && l.y1 > 650 && l.y1 < 1000;
+        early_c += l.colour == 7 && l.y1 > 1010 && l.y1 < 1370;
+    }
+    EXPECT_EQ(early_b, (150 - 41) + (120 - 41) + (90 - 41) + (160 - 41));
+    EXPECT_EQ(early_c, early_b - (120 - 41));
 }
 
 TEST_F(Divergence, MissingDensitiesEndTheStudy) {
