@@ -188,7 +188,8 @@ TEST_F(PerTree, PagesOfTwentyTwo) {
             names += t.text.starts_with("Q");
         EXPECT_EQ(names, 22) << page;
         EXPECT_EQ(lines_in(9).size(), 22u * 39u) << page;
-        EXPECT_EQ(gfx::test::find_text("trees without MXD"), nullptr);
+        for (const auto& t : gfx::test::texts())
+            EXPECT_EQ(t.text.find("without MXD"), std::string::npos) << t.text;
     }
     EXPECT_NE(gfx::test::find_text("Q145"), nullptr);
     EXPECT_NE(gfx::test::find_text("Q166"), nullptr);
