@@ -90,6 +90,22 @@ TEST_F(Divergence, EndAlignedTableAndFiles) {
         expect += fixtures::tucson(nam(i), fy(i), v, -9999);
     }
     EXPECT_EQ(fixtures::slurp("S3_ind.raw"), expect);
+
+    // Panel a: ring positions -399..0 over 200-2400, 0.5 to 0.7 over 500-140, the outermost
+    // ring at the right edge; panel b: years 601..1980, indices -3.7 to 3.9 over 1000-650.
+    gfx::erase();
+    vantle::old_divd();
+    auto ends_at = [](int colour, double x, double y) {
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == colour && std::abs(l.x2 - x) < 0.01 && std::abs(l.y2 - y) < 0.01)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(ends_at(9, 2400.0, 500.0 - (crn(1000, 31) - 0.5) / 0.2 * 360.0));
+    EXPECT_TRUE(ends_at(12, 2400.0, 500.0 - (crn(1000, 30) - 0.5) / 0.2 * 360.0));
+    ASSERT_EQ(fy(1), 1800);
+    const double bx = 200.0 + (1801.0 - 601.0) / 1379.0 * 2200.0;
+    EXPECT_TRUE(ends_at(7, bx, 1000.0 - (ax(ad(1) + 1) + 3.7) / 7.6 * 350.0));
 }
 
 // 1200-ring density series enter with their last 1000 rings, one message counting them; a
