@@ -94,6 +94,9 @@ TEST_F(PerTree, ZScoresAgesAndTwinsByName) {
     EXPECT_NEAR(trw_lines.front().x1, page_x(2), 0.01);
     auto mxd_lines = lines_in(12);
     EXPECT_NEAR(mxd_lines.front().x1, page_x(2), 0.01);
+    // Tree k of the page 4 k above the frame's floor of 1 (1 to 91 over 1940-140).
+    EXPECT_NEAR(trw_lines.front().y1, 1940.0 - (ax(ad(1)) + 4.0 - 1.0) / 90.0 * 1800.0, 0.01);
+    EXPECT_NEAR(mxd_lines.front().y1, 1940.0 - (d.v(d.start(1)) + 4.0 - 1.0) / 90.0 * 1800.0, 0.01);
     // Five density curves beside six ring-width curves: the segments say how many rings each has.
     std::size_t trw_rings = 0, mxd_rings = 0;
     for (int t = 1; t <= 6; ++t)
