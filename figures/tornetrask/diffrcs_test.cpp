@@ -17,8 +17,9 @@ using namespace detdata;
 
 class DiffRcs : public ttest::TornTest {
   protected:
-    // Four trees of 60 rings from 1900, 1910, 1920 and 1930 (pith the year before: ages 1..60),
-    // ring = f (2 - 0.01 age) with levels f = 0.7, 0.9, 1.1, 1.3: the age curve is 2 - 0.01 age.
+    // Four trees of 60 rings from 1900, 1910, 1920 and 1930 (pith the year before: ring k has
+    // age k + 1), ring k = f (2 - 0.01 k) with levels f = 0.7, 0.9, 1.1, 1.3: the age curve is
+    // 2 - 0.01 (age - 1).
     void SetUp() override {
         TornTest::SetUp();
         for (int t = 0; t < 4; ++t) {
@@ -53,7 +54,7 @@ TEST_F(DiffRcs, OnePassDifferenceIndices) {
             ASSERT_NEAR(cx(p), curve(k), 1e-9) << t << " " << k;
             ASSERT_NEAR(dx(p), (f[t] - 1.0) * curve(k), 1e-9) << t << " " << k;
         }
-    // Column 12 is the yearly mean of the indices; 1930 holds all four trees at ages 31, 21, 11, 1.
+    // Column 12 is the yearly mean of the indices; 1930 holds all four trees at rings 31, 21, 11, 1.
     const double y1930 =
         ((0.7 - 1) * curve(31) + (0.9 - 1) * curve(21) + (1.1 - 1) * curve(11) + 0.3 * curve(1)) / 4;
     EXPECT_EQ(xfy, 1900);
@@ -111,6 +112,54 @@ TEST_F(DiffRcs, SignalFreePasses) {
     sfono = 1;
     vantle::detdiff();
     EXPECT_EQ(vantle::detail::detdiff_passes(), 2);
+}
+
+// A signal-free pass subtracts the previous pass's final chronology from the present rings
+// (row = year - xfy + 1); a missing ring keeps its value.
+TEST_F(DiffRcs, SignalFreePassSubtractsThePreviousChronology) {
+    xok(ad(2) + 7) = 0;
+    sfo = 2;
+    sfono = 0;
+    vantle::detdiff();
+    ASSERT_EQ(vantle::detail::detdiff_passes(), 1);
+    std::vector<double> first(static_cast<std::size_t>(xyr) + 1);
+    for (int p = 1; p <= xyr; ++p)
+        first[static_cast<std::size_t>(p)] = xcrn(p, 12);
+    sfono = 1;
+    vantle::detdiff();
+    ASSERT_EQ(vantle::detail::detdiff_passes(), 2);
+    for (int i = 1; i <= 4; ++i)
+        for (int k = 1; k <= 60; ++k) {
+            const int p = ad(i) + k - 1;
+            const double expect =
+                xok(p) == 1 ? x(p) - first[static_cast<std::size_t>(fy(i) - 1900 + k)] : x(p);
+            ASSERT_NEAR(fx(p), expect, 1e-12) << i << " " << k;
+        }
+    EXPECT_NE(first[31], 0.0);
+}
+
+// Expected values at ages beyond a curve's ends take the curve's end value; a group without
+// present rings reads curve 12.
+TEST_F(DiffRcs, CurveEndsAndAnEmptyGroup) {
+    for (int i = 1; i <= 4; ++i)
+        xok(ad(i)) = 0; // no tree has a ring at age 1
+    src = 2;
+    srcno = 2;
+    tst = 1; // tree 4 alone in group 2
+    for (int k = 1; k <= 60; ++k)
+        xok(ad(4) + k - 1) = 0;
+    vantle::detdiff();
+    ASSERT_EQ(trm(4), 2);
+    const int a0 = fy(1) - pth(1) + 1; // age of every tree's first ring
+    EXPECT_EQ(sfy(1), a0 + 1);
+    EXPECT_EQ(sfy(12), a0 + 1);
+    EXPECT_EQ(sfy(2), 0);
+    ASSERT_NE(msmo(a0, 1), msmo(a0 + 1, 1));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(cx(ad(i)), msmo(a0 + 1, 1)) << i;
+    for (int k = 2; k <= 60; ++k)
+        ASSERT_EQ(cx(ad(4) + k - 1), msmo(a0 + k - 1, 12)) << k;
+    EXPECT_EQ(cx(ad(4)), msmo(a0 + 1, 12));
 }
 
 // Two groups of the sorted series; the level steps run for the "Mean Single" code of the

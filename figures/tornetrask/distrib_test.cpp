@@ -120,6 +120,45 @@ TEST_F(Distrib, TrimmedYearsAgainstIndependentStatistics) {
     EXPECT_EQ(okc(47, 1), 0);
 }
 
+// The panels' frames: bars of panels b to d stand on the bottom of their boxes and reach the
+// value on the variant's scale (0 to 1.5 or 0.4 over 230 page units); the mean index of panel a
+// on 0.1 to 2.0 or 0.7 to 1.35 over 240; the year axis spans 200 to 2400.
+TEST_F(Distrib, PanelScalesOfBothVariants) {
+    ttest::raw("raw/torn/S88G0812.raw", staggered());
+    ttest::raw("raw/torn/S88G1112A.mxd", staggered());
+    for (int variant = 1; variant <= 2; ++variant) {
+        vantle::tornsd(variant);
+        ASSERT_EQ(cfy(1), 1905);
+        gfx::erase();
+        vantle::tornsdd(variant);
+        const double span = cly(1) - cfy(1);
+        auto page_x = [&](int year) { return 200.0 + (year - cfy(1)) * 2200.0 / span; };
+        const double top = variant == 1 ? 1.5 : 0.4;
+        const int bottoms[] = {620, 860, 1100};
+        for (int p = 0; p < 3; ++p) {
+            const int slot = 3 + p;
+            int bars = 0;
+            for (const auto& l : gfx::test::lines())
+                if (l.colour == 7 && l.width == 4 && std::abs(l.y1 - bottoms[p]) < 0.01 &&
+                    std::abs(l.x1 - page_x(1906)) < 0.01) {
+                    ++bars;
+                    EXPECT_NEAR(l.y2, bottoms[p] - std::min(crn(2, slot), top) / top * 230.0, 0.01)
+                        << variant << " " << slot;
+                }
+            EXPECT_EQ(bars, 1) << variant << " " << slot;
+        }
+        const double lo = variant == 1 ? 0.1 : 0.7, hi = variant == 1 ? 2.0 : 1.35;
+        int means = 0;
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == 15 && std::abs(l.x1 - page_x(1905)) < 0.01 &&
+                std::abs(l.x2 - page_x(1906)) < 0.01) {
+                ++means;
+                EXPECT_NEAR(l.y1, 380.0 - (crn(1, 2) - lo) / (hi - lo) * 240.0, 0.01) << variant;
+            }
+        EXPECT_EQ(means, 1) << variant;
+    }
+}
+
 // Equal indices in every year: identical trees give each year the floor of the squared
 // deviations, sqrt(0.001 / (count - 1)).
 TEST_F(Distrib, EqualIndicesTakeTheFloor) {

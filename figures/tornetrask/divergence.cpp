@@ -184,7 +184,7 @@ void old_divd() {
     gfx::messag("SF Indices", grl + 800, grt - 30);
     gfx::endgrf();
 
-    // c) the density twin of each ring-width tree.
+    // c) the density twin of each ring-width tree; the number of trees without one.
     grt = 1010;
     grb = 1370;
     gfx::labels("FLOAT", "X");
@@ -203,6 +203,9 @@ void old_divd() {
         piece(density.first(d), density.rings(d), v, true);
     }
     gfx::setclr(15);
+    const long alone = std::count(twin.begin(), twin.end(), 0);
+    if (alone > 0)
+        gfx::messag(fmt::format("{} trees without MXD", alone), grl + 50, grt + 30);
     gfx::endgrf();
 }
 

@@ -90,6 +90,22 @@ TEST_F(Divergence, EndAlignedTableAndFiles) {
         expect += fixtures::tucson(nam(i), fy(i), v, -9999);
     }
     EXPECT_EQ(fixtures::slurp("S3_ind.raw"), expect);
+
+    // Panel a: ring positions -399..0 over 200-2400, 0.5 to 0.7 over 500-140, the outermost
+    // ring at the right edge; panel b: years 601..1980, indices -3.7 to 3.9 over 1000-650.
+    gfx::erase();
+    vantle::old_divd();
+    auto ends_at = [](int colour, double x, double y) {
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == colour && std::abs(l.x2 - x) < 0.01 && std::abs(l.y2 - y) < 0.01)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(ends_at(9, 2400.0, 500.0 - (crn(1000, 31) - 0.5) / 0.2 * 360.0));
+    EXPECT_TRUE(ends_at(12, 2400.0, 500.0 - (crn(1000, 30) - 0.5) / 0.2 * 360.0));
+    ASSERT_EQ(fy(1), 1800);
+    const double bx = 200.0 + (1801.0 - 601.0) / 1379.0 * 2200.0;
+    EXPECT_TRUE(ends_at(7, bx, 1000.0 - (ax(ad(1) + 1) + 3.7) / 7.6 * 350.0));
 }
 
 // 1200-ring density series enter with their last 1000 rings, one message counting them; a
@@ -132,6 +148,31 @@ TEST_F(Divergence, LongAndShortSeries) {
     EXPECT_EQ(early_c, early_b);
     EXPECT_EQ(late_c, late_b);
     EXPECT_NE(gfx::test::find_text("End-Aligned Trees"), nullptr);
+    for (const auto& t : gfx::test::texts())
+        EXPECT_EQ(t.text.find("without MXD"), std::string::npos) << t.text;
+}
+
+// A ring-width tree without a density twin: its ring-width curve only, and the count shown.
+TEST_F(Divergence, TreesWithoutDensityAreCounted) {
+    auto mxd = trees(600);
+    mxd.erase(mxd.begin() + 1); // no density series of D2
+    ttest::raw("raw/torn/S88.mxd", mxd);
+    ttest::raw("raw/torn/S88.raw", trees(1000));
+    vantle::old_div(-2);
+    ASSERT_TRUE(testsupport::messages().empty());
+    gfx::erase();
+    vantle::old_divd();
+    const auto* alone = gfx::test::find_text("1 trees without MXD");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->x, 250);
+    EXPECT_EQ(alone->y, 1040);
+    int early_b = 0, early_c = 0;
+    for (const auto& l : gfx::test::lines()) {
+        early_b += l.colour == 7 && l.y1 > 650 && l.y1 < 1000;
+        early_c += l.colour == 7 && l.y1 > 1010 && l.y1 < 1370;
+    }
+    EXPECT_EQ(early_b, (150 - 41) + (120 - 41) + (90 - 41) + (160 - 41));
+    EXPECT_EQ(early_c, early_b - (120 - 41));
 }
 
 TEST_F(Divergence, MissingDensitiesEndTheStudy) {

@@ -156,6 +156,25 @@ TEST_F(MxdTst, PanelsOfEachCohort) {
         EXPECT_EQ(g11->x, 510);
         EXPECT_EQ(g11->y, 95);
     }
+    // Frames: years 1746 (old) or 1920 (young) to 2004 over 200-1290, values 0.3 to 1.09 over
+    // row 0's box 140-350; the first ring of the first tree of each variant, both measurements.
+    for (int variant = 1; variant <= 2; ++variant) {
+        gfx::erase();
+        vantle::mxd_tstd(variant);
+        const int t = variant == 1 ? 0 : 15;
+        const double x0 = variant == 1 ? 1746.0 : 1920.0;
+        const double px = 200.0 + (g08[t].fy - x0) / (2004.0 - x0) * 1090.0;
+        for (int colour : {9, 12}) {
+            const double v = (colour == 9 ? g08[t].v[0] : g11[t].v[0]) / 1000.0;
+            bool found = false;
+            for (const auto& l : gfx::test::lines())
+                if (l.colour == colour && std::abs(l.x1 - px) < 0.01) {
+                    found = true;
+                    EXPECT_NEAR(l.y1, 350.0 - (v - 0.3) / 0.79 * 210.0, 0.01) << variant << " " << colour;
+                }
+            EXPECT_TRUE(found) << variant << " " << colour;
+        }
+    }
     // The last row of the old trees holds tree 15 alone, at the left.
     gfx::erase();
     vantle::mxd_tstd(1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/curvefit.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/store_setup.h"
@@ -93,6 +94,9 @@ TEST_F(PerTree, ZScoresAgesAndTwinsByName) {
     EXPECT_NEAR(trw_lines.front().x1, page_x(2), 0.01);
     auto mxd_lines = lines_in(12);
     EXPECT_NEAR(mxd_lines.front().x1, page_x(2), 0.01);
+    // Tree k of the page 4 k above the frame's floor of 1 (1 to 91 over 1940-140).
+    EXPECT_NEAR(trw_lines.front().y1, 1940.0 - (ax(ad(1)) + 4.0 - 1.0) / 90.0 * 1800.0, 0.01);
+    EXPECT_NEAR(mxd_lines.front().y1, 1940.0 - (d.v(d.start(1)) + 4.0 - 1.0) / 90.0 * 1800.0, 0.01);
     // Five density curves beside six ring-width curves: the segments say how many rings each has.
     std::size_t trw_rings = 0, mxd_rings = 0;
     for (int t = 1; t <= 6; ++t)
@@ -108,6 +112,40 @@ TEST_F(PerTree, ZScoresAgesAndTwinsByName) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x, 205);
     EXPECT_EQ(name->y, 1940 - 1800 * 12 / 90);
+}
+
+// ax against a computation here from the ring-width run the study leaves: each ring's index over
+// its year's chronology value, each series smoothed by a 30-year spline, then z-scored over the
+// present rings only (a missing ring is rescaled with the others).
+TEST_F(PerTree, RelativeIndicesAgainstIndependentSteps) {
+    auto trw = set(6, 900);
+    trw[2].v[10] = -1;
+    ttest::raw("raw/torn/S88.mxd", set(5, 500));
+    ttest::raw("raw/torn/S88.raw", trw);
+    vantle::ind_rcs();
+    ASSERT_TRUE(testsupport::messages().empty());
+    const int n = pool_used();
+    std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= nc; ++i) {
+        std::vector<double> rel, smooth(static_cast<std::size_t>(yr(i)));
+        for (int k = 1; k <= yr(i); ++k)
+            rel.push_back(dx(ad(i) + k - 1) / crn(fy(i) - cfy(1) + k, 1));
+        stand::splinet(yr(i), core::Span1<const double>(rel.data(), yr(i)), 30,
+                       core::Span1<double>(smooth.data(), yr(i)));
+        for (int k = 1; k <= yr(i); ++k)
+            w[static_cast<std::size_t>(ad(i) + k - 1)] = smooth[static_cast<std::size_t>(k - 1)];
+    }
+    std::vector<double> v;
+    std::vector<int> ok;
+    for (int p = 1; p <= n; ++p) {
+        v.push_back(w[static_cast<std::size_t>(p)]);
+        ok.push_back(xok(p));
+    }
+    double m = 0.0, sd = 0.0;
+    moments(v, ok, m, sd);
+    EXPECT_EQ(xok(ad(3) + 10), 0);
+    for (int p = 1; p <= n; ++p)
+        ASSERT_NEAR(ax(p), (v[static_cast<std::size_t>(p - 1)] - m) / sd, 1e-9) << p;
 }
 
 // The density file in another order than the ring-width file gives the same curves.
@@ -153,7 +191,8 @@ TEST_F(PerTree, PagesOfTwentyTwo) {
             names += t.text.starts_with("Q");
         EXPECT_EQ(names, 22) << page;
         EXPECT_EQ(lines_in(9).size(), 22u * 39u) << page;
-        EXPECT_EQ(gfx::test::find_text("trees without MXD"), nullptr);
+        for (const auto& t : gfx::test::texts())
+            EXPECT_EQ(t.text.find("without MXD"), std::string::npos) << t.text;
     }
     EXPECT_NE(gfx::test::find_text("Q145"), nullptr);
     EXPECT_NE(gfx::test::find_text("Q166"), nullptr);

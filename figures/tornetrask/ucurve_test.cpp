@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/curvefit.h"
+#include "engine/detrend.h"
 #include "series/options.h"
+#include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/torn_trees_setup.h"
+#include "utils/options_file.h"
 
 namespace {
 
@@ -140,6 +143,69 @@ TEST_F(UCurve, StudyTableAndRepeatedNormals) {
     gfx::erase();
     vantle::tucurved();
     EXPECT_TRUE(gfx::test::lines().empty());
+}
+
+// The ring-width slots against runs made here: ratio indices without transform, slot 5 a
+// 30-year spline, slot 6 one RCS curve, slot 7 two RCS curves of the growth-rate groups.
+TEST_F(UCurve, MethodOfEachSlot) {
+    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    crcsutil::det_default();
+    ind = 1;
+    itn = 1;
+    cf = 1;
+    nc = 0;
+    ASSERT_TRUE(stand::read_rft("../../raw/torn/S88G0812.raw"));
+    const int n = pool_used();
+    for (int m = 1; m <= 3; ++m) {
+        idt = m == 1 ? 30 : -2;
+        if (m > 1)
+            src = srcno = m - 1;
+        stand::detrend();
+        for (int b = 1; b <= 1000; ++b)
+            crn(b, 19 + m) = 0.0;
+        vantle::tucurve_count(n, 19 + m);
+        core::Span1<double> h = core::Span1<double>::column(crn, 19 + m, 1000);
+        stand::splinet(1000, h, 60, h);
+    }
+    vantle::tucurve();
+    ASSERT_TRUE(testsupport::messages().empty());
+    for (int m = 1; m <= 3; ++m)
+        for (int b = 1; b <= 1000; ++b)
+            ASSERT_NEAR(crn(b, 4 + m), crn(b, 19 + m), 1e-9) << m << " " << b;
+}
+
+// The figure: curves of slots 6, 7, 5 in colours 11, 12, 9 at line width 4, over z -3 to 3 on
+// 200 to 2400; the normal deviates (colour 7) as pieces of two bin steps from bins 1, 6, 11, ...
+TEST_F(UCurve, DrawingCurvesAndDashes) {
+    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    vantle::tucurve();
+    gfx::erase();
+    vantle::tucurved();
+    auto page_x = [](int bin) { return 200.0 + ((bin - 501) / 100.0 + 3.0) * 2200.0 / 6.0; };
+    // Segments of panel a (box 150-550) from bin b to b + 1, by colour.
+    auto has = [&](int colour, int b) {
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == colour && l.y1 <= 550.01 && l.y2 <= 550.01 && std::abs(l.x1 - page_x(b)) < 0.01 &&
+                std::abs(l.x2 - page_x(b + 1)) < 0.01)
+                return l.width == 4;
+        return false;
+    };
+    for (int c : {11, 12, 9})
+        EXPECT_TRUE(has(c, 501)) << c;
+    EXPECT_TRUE(has(7, 501));
+    EXPECT_TRUE(has(7, 502));
+    EXPECT_FALSE(has(7, 503));
+    EXPECT_FALSE(has(7, 504));
+    EXPECT_TRUE(has(7, 506));
+    EXPECT_TRUE(has(7, 497));
+    EXPECT_FALSE(has(7, 495));
+    const auto* title = gfx::test::find_text("Normal Distribution");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 1900);
+    EXPECT_EQ(title->y, 110);
+    EXPECT_NE(gfx::test::find_text("b) S88G1112A MXD"), nullptr);
 }
 
 } // namespace
