@@ -89,7 +89,9 @@ echo $? > "$out/status"
 // a race for a display number to a parallel test, so each test process starts its search for a
 // free number at a place of its own (from its process id), and a run whose window never appeared
 // (no out/scale) is tried again, up to three times, after `before_each` (which may lay out the
-// working directory afresh).
+// working directory afresh). The server does not reset when its last client leaves: a program
+// that closes its window to write a figure file and then opens it again would otherwise race
+// the reset and find no display.
 inline ::testing::AssertionResult run(const fs::path& script, const fs::path& program, const fs::path& work,
                                       const fs::path& out, const std::string& extra, int seconds,
                                       const std::function<void()>& before_each = {}) {
@@ -98,7 +100,7 @@ inline ::testing::AssertionResult run(const fs::path& script, const fs::path& pr
             before_each();
         const std::string cmd = "timeout -k 5 " + std::to_string(seconds) + " xvfb-run -a -n " +
                                 std::to_string(100 + (getpid() % 300) * 3 + attempt) +
-                                " -s '-screen 0 1280x1024x24' sh '" + script.string() + "' '" +
+                                " -s '-screen 0 1280x1024x24 -noreset' sh '" + script.string() + "' '" +
                                 program.string() + "' '" + work.string() + "' '" + out.string() + "' " +
                                 extra + " > '" + (out / "xvfb.log").string() + "' 2>&1";
         std::system(cmd.c_str());
