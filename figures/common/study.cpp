@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "series/options.h"
@@ -31,6 +32,27 @@ void set_label(int k, std::string_view label) { detdata::wnam(k) = core::pad(lab
 void empty_store() { detdata::nc = 0; }
 
 void data_missing() { stand::out_err(kMissing); }
+
+std::string file_part(std::string_view path) {
+    const std::string t = core::rtrim(path);
+    const auto k = t.find_last_of("/\\");
+    return k == std::string::npos ? t : t.substr(k + 1);
+}
+
+std::string year_row(int year, std::initializer_list<double> values) {
+    std::string l = core::fmt_i(year, 6, core::Ovf::stars);
+    for (double x : values)
+        l += core::fmt_f(x, 8, 3, core::Ovf::stars);
+    return l;
+}
+
+std::string year_row(int year, int count, std::initializer_list<double> values) {
+    std::string l = core::fmt_i(year, 6, core::Ovf::stars);
+    l += core::fmt_i(count, 6, core::Ovf::stars);
+    for (double x : values)
+        l += core::fmt_f(x, 8, 3, core::Ovf::stars);
+    return l;
+}
 
 namespace {
 

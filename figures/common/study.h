@@ -40,6 +40,8 @@ bool read_more(const std::vector<std::string>& paths);
 // Empties the store, then read_more.
 bool read_group(std::initializer_list<std::string_view> paths);
 bool read_group(const std::vector<std::string>& paths);
+// The file name after its folder ("/" or "\\"), trailing blanks dropped.
+std::string file_part(std::string_view path);
 // Shows "Tornetrask data missing - study ended" (for inputs other than raw files).
 void data_missing();
 
@@ -52,6 +54,10 @@ void detrend_into(int slot);
 bool open_table(stand::OutFile& out, std::string_view name);
 // Writes one line; false once the file has failed (the box is shown once).
 bool put(stand::OutFile& out, std::string_view name, std::string_view line);
+// A fixed-format table row: the year (I6), then each value (F8.3); stars where a field overflows.
+std::string year_row(int year, std::initializer_list<double> values);
+// The same with the year's count (I6) after the year.
+std::string year_row(int year, int count, std::initializer_list<double> values);
 
 // How the rings of a series are keyed into the rows of a group mean.
 enum class By {

@@ -171,3 +171,22 @@ TEST_F(StudyTest, MissingInputEndsTheStudy) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows written by hand: I6 year, I6 count, F8.3 values; stars where a field overflows.
+TEST(StudyRow, FixedFormatYearRows) {
+    EXPECT_EQ(study::year_row(1901, 12, {1.5, -0.25, 0.0}), "  1901    12   1.500  -0.250   0.000");
+    EXPECT_EQ(study::year_row(1901, {-999.0, 12.3456}), "  1901-999.000  12.346");
+    EXPECT_EQ(study::year_row(1234567, 1234567, {123456.0}), std::string(20, '*'));
+    EXPECT_EQ(study::year_row(-5, 0, {}), "    -5     0");
+}
+
+TEST(StudyFilePart, NameAfterTheFolder) {
+    EXPECT_EQ(study::file_part("../../raw/torn/S88G08.mxd   "), "S88G08.mxd");
+    EXPECT_EQ(study::file_part("a\\b\\c.raw"), "c.raw");
+    EXPECT_EQ(study::file_part("plain.raw"), "plain.raw");
+    EXPECT_EQ(study::file_part("dir/"), "");
+}
+
+} // namespace

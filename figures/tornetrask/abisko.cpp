@@ -1,11 +1,9 @@
 #include "figures/tornetrask/abisko.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 
-#include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
@@ -24,7 +22,6 @@ namespace vantle {
 namespace {
 
 using namespace detdata;
-using core::Ovf;
 
 constexpr const char* kClimate = "../../raw/torn/supp/abisko.dat";
 constexpr double kNone = -999.0;
@@ -58,13 +55,6 @@ void smooth(int s, int from, int to) {
             crn(r, to) = 0.0;
 }
 
-std::string row(int year, int count, std::initializer_list<double> v) {
-    std::string l = core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars);
-    for (double x : v)
-        l += core::fmt_f(x, 8, 3, Ovf::stars);
-    return l;
-}
-
 // Climate series k's value of the year, -999.0 where it has none.
 double climate(int k, int year) {
     const int r = year - mfy(k) + 1;
@@ -96,8 +86,9 @@ void write_table() {
             if (!put(t))
                 return;
         for (int r = 1; r <= cyr(s); ++r)
-            if (!put(row(cfy(s) + r - 1, num(r, s),
-                         {crn(r, s), crn(r, s + 2), crn(r, s + 21), crn(r, s + 23), crn(r, s + 20)})))
+            if (!put(study::year_row(
+                    cfy(s) + r - 1, num(r, s),
+                    {crn(r, s), crn(r, s + 2), crn(r, s + 21), crn(r, s + 23), crn(r, s + 20)})))
                 return;
     }
     if (!put("Mean July") || !put("Mean April-August"))
@@ -105,8 +96,7 @@ void write_table() {
     const int y0 = std::min(mfy(1), mfy(2));
     const int y1 = std::max(myr(1) > 0 ? mly(1) : y0 - 1, myr(2) > 0 ? mly(2) : y0 - 1);
     for (int y = y0; y <= y1; ++y)
-        if (!put(core::fmt_i(y, 6, Ovf::stars) + core::fmt_f(climate(1, y), 8, 3, Ovf::stars) +
-                 core::fmt_f(climate(2, y), 8, 3, Ovf::stars)))
+        if (!put(study::year_row(y, {climate(1, y), climate(2, y)})))
             return;
     out.close("Close", name);
 }

@@ -72,12 +72,6 @@ void calibrate(int s, double a, double b, int low) {
             crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = crn(r, low) = 0.0;
 }
 
-std::string row(int year, int count, double a, double b, double c) {
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
-           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
-           core::fmt_f(c, 8, 3, Ovf::stars);
-}
-
 void write_table() {
     const std::string name = "Fig5.col";
     stand::OutFile out;
@@ -109,14 +103,14 @@ void write_table() {
         for (int r = 1; r <= cyr(s); ++r) {
             // Two standard errors: half the width of the band.
             const double e = (crn(r, s + 1) - crn(r, s + 2)) / 2.0;
-            if (!put(row(cfy(s) + r - 1, num(r, s), crn(r, s), e, crn(r, b.low))))
+            if (!put(study::year_row(cfy(s) + r - 1, num(r, s), {crn(r, s), e, crn(r, b.low)})))
                 return;
         }
     }
     if (!put("Bottenviken, Mean May to August"))
         return;
     for (int r = 1; r <= myr(1); ++r)
-        if (!put(core::fmt_i(mfy(1) + r - 1, 6, Ovf::stars) + core::fmt_f(met(r, 1), 8, 3, Ovf::stars)))
+        if (!put(study::year_row(mfy(1) + r - 1, {met(r, 1)})))
             return;
     if (!put("RMSerror MXD=" + core::fmt_f(rms_error(4), 8, 3, Ovf::stars) +
              "  TRW=" + core::fmt_f(rms_error(1), 8, 3, Ovf::stars)))

@@ -75,13 +75,6 @@ void beyond_capacity(int rows) {
         stand::out_err(core::fmt_i(rows, 1) + " rows beyond " + core::fmt_i(kYearCap, 1) + " years left out");
 }
 
-// The file name after its directory.
-std::string file_part(const std::string& path) {
-    const std::string t = core::rtrim(path);
-    const auto k = t.find_last_of("/\\");
-    return k == std::string::npos ? t : t.substr(k + 1);
-}
-
 void pair_study(const PairSet& p) {
     ready = Ready::none;
     for (int k = 1; k <= 4; ++k)
@@ -284,7 +277,7 @@ void g11g08() {
         return;
     std::vector<std::string> lines;
     for (int k = 1; k <= 8; ++k)
-        lines.push_back(file_part(cnam(k)));
+        lines.push_back(study::file_part(cnam(k)));
     const int rows = std::min(last - m + 1, kYearCap);
     for (int r = 1; r <= rows; ++r) {
         std::string l = core::fmt_i(m + r - 1, 6);

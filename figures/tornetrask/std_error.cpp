@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
@@ -62,13 +61,6 @@ bool mean_sd(int s, double& m, double& d) {
     return d > 0.0 && std::isfinite(d);
 }
 
-std::string row(int year, int count, double a, double b, double c) {
-    using core::Ovf;
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
-           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
-           core::fmt_f(c, 8, 3, Ovf::stars);
-}
-
 void write_table() {
     const std::string name = core::rtrim(wnam(30));
     stand::OutFile out;
@@ -83,8 +75,9 @@ void write_table() {
         if (!tcomp_done[static_cast<std::size_t>(k)])
             continue;
         for (int r = 1; r <= cyr(s); ++r)
-            if (!study::put(out, name,
-                            row(cfy(s) + r - 1, num(r, s), crn(r, s), crn(r, s + 1), crn(r, s + 2))))
+            if (!study::put(
+                    out, name,
+                    study::year_row(cfy(s) + r - 1, num(r, s), {crn(r, s), crn(r, s + 1), crn(r, s + 2)})))
                 return;
     }
     out.close("Close", name);
