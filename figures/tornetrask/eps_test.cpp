@@ -18,6 +18,7 @@
 #include "testing/fixtures.h"
 #include "testing/running_eps_setup.h"
 #include "testing/store_setup.h"
+#include "testing/torn_page.h"
 
 namespace {
 
@@ -25,24 +26,9 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using fixtures::fmt;
 
-class EpsStudy : public ::testing::Test {
+class EpsStudy : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::kesta);
-        work_.enter("epsstudy");
-        testsupport::reset_data();
-        testsupport::open_test_page();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", kLabel), 0, 1};
-        fs::create_directories("raw/torn");
-        fs::create_directories("a/b/vantle");
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        work_.leave();
-    }
+    EpsStudy() : TornPage("epsstudy", false) {}
     static void cont() { gfx::test::click(2800, 50); }
     static void gs_renders(const std::string& f) {
         ASSERT_TRUE(fs::exists(f)) << f;
@@ -52,7 +38,6 @@ class EpsStudy : public ::testing::Test {
             EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
         }
     }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
