@@ -1,6 +1,6 @@
 // Test support shared by the Tornetrask study tests and the report tests: the browser's buttons
-// on the test page, answers to message boxes, and a fresh data tree laid out as the studies
-// expect it (the data under R/raw/torn and R/raw/torn/supp, work in R/a/b).
+// on the test page, answers to message boxes, checks of a figure's captions, and a fresh data tree laid out
+// as the studies expect it (the data under R/raw/torn and R/raw/torn/supp, work in R/a/b).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,31 @@ inline void page_buttons(bool grid = true) {
 inline void answer_boxes(int n = 1) {
     for (int i = 0; i < n; ++i)
         gfx::test::click(100, 2000);
+}
+
+// A text of a figure: where its first occurrence on the page is drawn (page units), its colour
+// and, unless 0, its height.
+struct Caption {
+    const char* text;
+    int x, y, colour;
+    int height = 0;
+};
+
+// Each caption's first occurrence is on the page at its place, in its colour (and height).
+inline void expect_captions(std::initializer_list<Caption> want) {
+    for (const Caption& c : want) {
+        const auto* t = gfx::test::find_text(c.text);
+        if (t == nullptr) {
+            ADD_FAILURE() << "no text " << c.text;
+            continue;
+        }
+        EXPECT_EQ(t->x, c.x) << c.text;
+        EXPECT_EQ(t->y, c.y) << c.text;
+        EXPECT_EQ(t->colour, c.colour) << c.text;
+        if (c.height != 0) {
+            EXPECT_EQ(t->height, c.height) << c.text;
+        }
+    }
 }
 
 // In the working directory R: makes raw/torn/supp, a/b/vantle and the further folders, then

@@ -110,24 +110,15 @@ TEST_F(EpsStudy, FigureLayout) {
         EXPECT_TRUE(testsupport::level_run(c.colour, 4, c.y, 200, 2700)) << c.y;
     for (const int colour : {15, 12, 9})
         EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
-    struct Caption {
-        const char* text;
-        int x, y, colour, height;
-    };
-    const Caption captions[] = {
-        {"Legend", 700, 95, 15, 22},     {"Spline RBar", 1000, 170, 15, 22},
-        {"RCS RBar", 1500, 170, 12, 22}, {"Spline EPS", 1200, 1015, 15, 22},
-        {"RCS EPS", 1600, 1015, 12, 22}, {"RCS adj eff EPS", 2000, 1015, 9, 22},
+    testsupport::expect_captions({
+        {"Legend", 700, 95, 15, 22},
+        {"Spline RBar", 1000, 170, 15, 22},
+        {"RCS RBar", 1500, 170, 12, 22},
+        {"Spline EPS", 1200, 1015, 15, 22},
+        {"RCS EPS", 1600, 1015, 12, 22},
+        {"RCS adj eff EPS", 2000, 1015, 9, 22},
         {"Sample", 2708, 688, 15, 18},
-    };
-    for (const Caption& c : captions) {
-        const auto* t = gfx::test::find_text(c.text);
-        ASSERT_NE(t, nullptr) << c.text;
-        EXPECT_EQ(t->x, c.x) << c.text;
-        EXPECT_EQ(t->y, c.y) << c.text;
-        EXPECT_EQ(t->colour, c.colour) << c.text;
-        EXPECT_EQ(t->height, c.height) << c.text;
-    }
+    });
     EXPECT_NE(gfx::test::find_text("RBar Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("EPS Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
