@@ -75,6 +75,25 @@ void beyond_capacity(int rows) {
         stand::out_err(core::fmt_i(rows, 1) + " rows beyond " + core::fmt_i(kYearCap, 1) + " years left out");
 }
 
+// Copies rows 1..n of slot `from` into slot `to` from row r0 on: the values and, when `counts`,
+// the counts and flags. Returns the number of rows beyond the slot's capacity (left out).
+int shift_rows(int from, int to, int r0, int n, bool counts) {
+    int lost = 0;
+    for (int r = 1; r <= n; ++r) {
+        const int row = r0 + r - 1;
+        if (row > kYearCap) {
+            ++lost;
+            continue;
+        }
+        crn(row, to) = crn(r, from);
+        if (counts) {
+            num(row, to) = num(r, from);
+            okc(row, to) = okc(r, from);
+        }
+    }
+    return lost;
+}
+
 void pair_study(const PairSet& p) {
     ready = Ready::none;
     for (int k = 1; k <= 4; ++k)
@@ -100,16 +119,7 @@ void pair_study(const PairSet& p) {
     int lost = 0;
     for (int k = 1; k <= 6; ++k) {
         const int r0 = cfy(k) - m + 1;
-        for (int r = 1; r <= cyr(k); ++r) {
-            const int to = r0 + r - 1;
-            if (to > kYearCap) {
-                ++lost;
-                continue;
-            }
-            crn(to, k + 10) = crn(r, k);
-            num(to, k + 10) = num(r, k);
-            okc(to, k + 10) = okc(r, k);
-        }
+        lost += shift_rows(k, k + 10, r0, cyr(k), true);
         cfy(k + 10) = r0;
         cly(k + 10) = std::min(r0 + cyr(k) - 1, kYearCap);
     }
@@ -258,15 +268,8 @@ void g11g08() {
     int lost = 0;
     for (int k = 1; k <= 7; k += 2) {
         const int r0 = cfy(k) - m + 1;
-        for (int r = 1; r <= cyr(k); ++r) {
-            const int to = r0 + r - 1;
-            if (to > kYearCap) {
-                ++lost;
-                continue;
-            }
-            crn(to, k + 10) = crn(r, k);
-            crn(to, k + 11) = crn(r, k + 1);
-        }
+        lost += shift_rows(k, k + 10, r0, cyr(k), false);
+        shift_rows(k + 1, k + 11, r0, cyr(k), false); // the spread, on the rows of slot k
     }
     beyond_capacity(lost);
     ready = Ready::s6;
