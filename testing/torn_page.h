@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -58,6 +59,19 @@ inline void expect_captions(std::initializer_list<Caption> want) {
             EXPECT_EQ(t->height, c.height) << c.text;
         }
     }
+}
+
+// A study ended on its missing input `path` (as the study names it): the reader's message and
+// "Tornetrask data missing - study ended", no table `table`, and its drawing routine `draw` then
+// draws no text and no line.
+inline void expect_ended(const std::string& path, const std::string& table, void (*draw)()) {
+    EXPECT_EQ(messages(), (std::vector<std::string>{"'" + path + "' - Does not exist",
+                                                    "Tornetrask data missing - study ended"}));
+    EXPECT_FALSE(std::filesystem::exists(table)) << table;
+    gfx::erase();
+    draw();
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::lines().empty());
 }
 
 // In the working directory R: makes raw/torn/supp, a/b/vantle and the further folders, then

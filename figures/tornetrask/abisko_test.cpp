@@ -238,13 +238,7 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     climtest::fs::remove("S20.col");
     answer(2);
     EXPECT_FALSE(vantle::vantle5());
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/supp/abisko.dat' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(exists("S20.col"));
-    gfx::erase();
-    vantle::vantle5d();
-    EXPECT_TRUE(gfx::test::texts().empty());
+    testsupport::expect_ended("../../raw/torn/supp/abisko.dat", "S20.col", vantle::vantle5d);
 }
 
 } // namespace

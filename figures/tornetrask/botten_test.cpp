@@ -232,13 +232,7 @@ TEST_F(Botten, MissingClimateFileEndsTheStudy) {
     write_trees();
     answer(2);
     EXPECT_FALSE(vantle::botten());
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/supp/BottenT.dat' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(exists("Fig5.col"));
-    gfx::erase();
-    vantle::bottend();
-    EXPECT_TRUE(gfx::test::texts().empty());
+    testsupport::expect_ended("../../raw/torn/supp/BottenT.dat", "Fig5.col", vantle::bottend);
 }
 
 } // namespace

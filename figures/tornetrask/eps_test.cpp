@@ -160,16 +160,9 @@ TEST_F(EpsStudy, MissingSetEndsTheStudy) {
     cont();
     cont();
     vantle::vantlev(24, 3);
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/S88G1112A.mxd' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(fs::exists("S24.col"));
     EXPECT_EQ(gfx::test::pending(), 0);
     // The drawing then draws nothing; "Save this plot" gives an empty page.
-    gfx::erase();
-    vantle::eps_vantld();
-    EXPECT_TRUE(gfx::test::texts().empty());
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G1112A.mxd", "S24.col", vantle::eps_vantld);
     cont();
     vantle::vantlev(2, 24);
     gs_renders("vantle/irv24.eps");
