@@ -95,6 +95,16 @@ bool put(stand::OutFile& out, std::string_view name, std::string_view line) {
     return out.put(line, "Write", core::trim(name));
 }
 
+void write_lines(std::string_view name, const std::vector<std::string>& lines) {
+    stand::OutFile out;
+    if (!open_table(out, name))
+        return;
+    for (const std::string& l : lines)
+        if (!put(out, name, l))
+            return;
+    out.close("Write", name);
+}
+
 std::vector<int> range(int first, int last) {
     std::vector<int> v;
     for (int i = first; i <= last; ++i)

@@ -54,6 +54,9 @@ void detrend_into(int slot);
 bool open_table(stand::OutFile& out, std::string_view name);
 // Writes one line; false once the file has failed (the box is shown once).
 bool put(stand::OutFile& out, std::string_view name, std::string_view line);
+// Writes the lines as the table or report `name`, replacing an older file; after a failed open or
+// write (its error box shown) the rest is skipped.
+void write_lines(std::string_view name, const std::vector<std::string>& lines);
 // A fixed-format table row: the year (I6), then each value (F8.3); stars where a field overflows.
 std::string year_row(int year, std::initializer_list<double> values);
 // The same with the year's count (I6) after the year.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,19 @@ TEST_F(StudyTest, ForcedOptions) {
 }
 
 // A missing file of a group: the reader's message, then the study's end, once.
+// The lines land in the file in order, replacing an older file; a table that cannot be opened
+// shows its error box and leaves nothing behind.
+TEST_F(StudyTest, WritesLinesAsATable) {
+    fixtures::write_file("t.col", "old\nolder\noldest\n");
+    study::write_lines("t.col", {"  1901   1.000", "", "end"});
+    EXPECT_EQ(fixtures::slurp("t.col"), "  1901   1.000\n\nend\n");
+    gfx::test::click(100, 2000);
+    study::write_lines("no/such/t.col", {"x"});
+    EXPECT_EQ(gfx::test::texts_with("Openno/such/t.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_FALSE(std::filesystem::exists("no/such/t.col"));
+}
+
 TEST_F(StudyTest, MissingInputEndsTheStudy) {
     fixtures::write_file("a.raw", fixtures::tucson("T1", 1901, fixtures::ramp(12, 100), -9999));
     EXPECT_TRUE(study::read_group({"a.raw"}));

@@ -257,14 +257,7 @@ void adjmxdx() {
         write_cohort(nkept + 1, nyoung, cnam(5));
     tst = 1;
     stand::tree_sort();
-    stand::OutFile out;
-    const std::string name = core::rtrim(cnam(6));
-    if (!study::open_table(out, name))
-        return;
-    for (const std::string& line : report)
-        if (!study::put(out, name, line))
-            return;
-    out.close("Write", name);
+    study::write_lines(core::rtrim(cnam(6)), report);
 }
 
 } // namespace vantle

@@ -126,9 +126,6 @@ void pair_study(const PairSet& p) {
     beyond_capacity(lost);
     ready = p.kind;
 
-    stand::OutFile out;
-    if (!study::open_table(out, p.table))
-        return;
     std::vector<std::string> lines;
     for (int k = 1; k <= 4; ++k)
         lines.push_back(core::sub(cnam(k), 16, 8));
@@ -141,10 +138,7 @@ void pair_study(const PairSet& p) {
             l += core::fmt_i(num(r, s), 5) + core::fmt_f(crn(r, s), 8, 3);
         lines.push_back(l);
     }
-    for (const std::string& l : lines)
-        if (!study::put(out, p.table, l))
-            return;
-    out.close("Write", p.table);
+    study::write_lines(p.table, lines);
 }
 
 // A curve of `n` points with gaps where ok is 0.
@@ -274,10 +268,6 @@ void g11g08() {
     beyond_capacity(lost);
     ready = Ready::s6;
 
-    const std::string table = "S6.col";
-    stand::OutFile out;
-    if (!study::open_table(out, table))
-        return;
     std::vector<std::string> lines;
     for (int k = 1; k <= 8; ++k)
         lines.push_back(study::file_part(cnam(k)));
@@ -288,10 +278,7 @@ void g11g08() {
             l += core::fmt_f(crn(r, s), 8, 3);
         lines.push_back(l);
     }
-    for (const std::string& l : lines)
-        if (!study::put(out, table, l))
-            return;
-    out.close("Write", table);
+    study::write_lines("S6.col", lines);
 }
 
 void g11g08d() {
