@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program.h"
@@ -76,20 +77,22 @@ inline void expect_ended(const std::string& path, const std::string& table, void
 
 // In the working directory R: makes raw/torn/supp, a/b/vantle and the further folders, then
 // works in R/a/b.
-inline void make_torn_tree(std::initializer_list<const char*> more = {}) {
+inline void make_torn_tree(const std::vector<std::string>& more = {}) {
     namespace fs = std::filesystem;
     fs::create_directories("raw/torn/supp");
     fs::create_directories("a/b/vantle");
-    for (const char* d : more)
+    for (const std::string& d : more)
         fs::create_directories(d);
     fs::current_path("a/b");
 }
 
 // Kesta with a fresh store (and, when `settings`, default settings), the test page with the
-// browser's buttons, working in R/a/b of a fresh Tornetrask data tree R (removed afterwards).
+// browser's buttons, working in R/a/b of a fresh Tornetrask data tree R (removed afterwards) with
+// the further folders `more`.
 class TornPage : public ::testing::Test {
   protected:
-    explicit TornPage(const char* stem, bool settings = true) : stem_(stem), settings_(settings) {}
+    explicit TornPage(const char* stem, bool settings = true, std::vector<std::string> more = {})
+        : stem_(stem), settings_(settings), more_(std::move(more)) {}
     void SetUp() override {
         core::set_program(core::Program::kesta);
         work_.enter(stem_);
@@ -99,7 +102,7 @@ class TornPage : public ::testing::Test {
             reset_data();
         open_test_page();
         page_buttons();
-        make_torn_tree();
+        make_torn_tree(more_);
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -113,6 +116,7 @@ class TornPage : public ::testing::Test {
   private:
     std::string stem_;
     bool settings_;
+    std::vector<std::string> more_;
 };
 
 } // namespace testsupport
