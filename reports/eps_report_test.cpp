@@ -121,13 +121,8 @@ TEST_F(EpsReport, FigureLayout) {
     rfigs::eps_prep2d();
     // RBar 0.0 to 0.99 over 440 up to 140, EPS 0.5 to 1.0 over 1050 up to 450, the drawn
     // centres 1904 to 1908 over 200 to 2400; curves 1 wide.
-    struct Level {
-        int colour;
-        double y;
-    };
-    const Level levels[] = {{15, 290}, {12, 240}, {15, 690}, {12, 570}, {9, 930}};
-    for (const Level& c : levels)
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 200, 2400)) << c.y;
+    const std::vector<testsupport::Level> levels = {{15, 290}, {12, 240}, {15, 690}, {12, 570}, {9, 930}};
+    testsupport::expect_levels(levels, 1, 200, 2400);
     testsupport::expect_captions({
         {"S88G08.mxd", 500, 95, 15, 22},
         {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
@@ -147,9 +142,9 @@ TEST_F(EpsReport, FigureLayout) {
     okc(7, 8) = 0;
     gfx::erase();
     rfigs::eps_prep2d();
-    for (const Level& c : levels) {
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 200, 750)) << c.y;
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 1850, 2400)) << c.y;
+    testsupport::expect_levels(levels, 1, 200, 750);
+    testsupport::expect_levels(levels, 1, 1850, 2400);
+    for (const testsupport::Level& c : levels) {
         EXPECT_FALSE(testsupport::level_run(c.colour, 1, c.y, 750, 1850)) << c.y;
     }
 }

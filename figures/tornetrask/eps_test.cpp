@@ -101,13 +101,7 @@ TEST_F(EpsStudy, FigureLayout) {
     vantle::eps_vantld();
     // RBar 0.1 to 0.8 over 440 up to 140, EPS 0.7 to 1.0 over 1060 up to 460, the drawn centres
     // 1904 to 1908 over 200 to 2700; curves 4 wide.
-    struct Level {
-        int colour;
-        double y;
-    };
-    const Level levels[] = {{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}};
-    for (const Level& c : levels)
-        EXPECT_TRUE(testsupport::level_run(c.colour, 4, c.y, 200, 2700)) << c.y;
+    testsupport::expect_levels({{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}}, 4, 200, 2700);
     for (const int colour : {15, 12, 9})
         EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
     testsupport::expect_captions({
