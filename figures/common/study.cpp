@@ -216,13 +216,18 @@ bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int
     return true;
 }
 
+core::Span1<double> slot_values(int s) {
+    return core::Span1<double>(detdata::crn.column(s), detdata::kYearCap);
+}
+core::Span1<const int> slot_flags(int s) {
+    return core::Span1<const int>(detdata::okc.column(s), detdata::kYearCap);
+}
+
 bool zscore_slot(int slot, int lo, int hi) {
     using namespace detdata;
     if (cyr(slot) < 1)
         return false;
-    core::Span1<double> v(crn.column(slot), kYearCap);
-    core::Span1<const int> ok(okc.column(slot), kYearCap);
-    return zscore(v, ok, 1, cyr(slot), cfy(slot), lo, hi);
+    return zscore(slot_values(slot), slot_flags(slot), 1, cyr(slot), cfy(slot), lo, hi);
 }
 
 } // namespace study

@@ -88,6 +88,9 @@ std::vector<int> range(int first, int last);
 // Fewer than two such positions or a spread of 0: nothing changes and false is returned.
 bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
             int hi);
+// Every row of chronology slot s (kYearCap of them), values and flags.
+core::Span1<double> slot_values(int s);
+core::Span1<const int> slot_flags(int s);
 // Z-scores the flagged rows of slot `slot` over the calendar years lo..hi.
 bool zscore_slot(int slot, int lo, int hi);
 

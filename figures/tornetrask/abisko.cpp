@@ -27,8 +27,6 @@ constexpr const char* kClimate = "../../raw/torn/supp/abisko.dat";
 constexpr double kNone = -999.0;
 constexpr int kLastYear = 2008;
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
-core::Span1<const int> flags(int s) { return core::Span1<const int>(okc.column(s), kYearCap); }
 core::Span1<double> mcol(int k) { return core::Span1<double>(met.column(k), kMetYears); }
 core::Span1<const int> mflags(int k) { return core::Span1<const int>(okm.column(k), kMetYears); }
 
@@ -40,7 +38,7 @@ void no_spread(const std::string& name) {
 bool scaled(int s, int to, int lo, int hi) {
     for (int r = 1; r <= kYearCap; ++r)
         crn(r, to) = r <= cyr(s) && okc(r, s) == 1 ? crn(r, s) : 0.0;
-    if (study::zscore(col(to), flags(s), 1, cyr(s), cfy(s), lo, hi))
+    if (study::zscore(study::slot_values(to), study::slot_flags(s), 1, cyr(s), cfy(s), lo, hi))
         return true;
     for (int r = 1; r <= cyr(s); ++r)
         crn(r, to) = 0.0;
@@ -49,7 +47,7 @@ bool scaled(int s, int to, int lo, int hi) {
 
 // Slot `to` := the 100-year spline of slot `from` over the present rows of slot s.
 void smooth(int s, int from, int to) {
-    stand::spline_miss(cyr(s), col(from), 100, col(to), flags(s));
+    stand::spline_miss(cyr(s), study::slot_values(from), 100, study::slot_values(to), study::slot_flags(s));
     for (int r = 1; r <= cyr(s); ++r)
         if (okc(r, s) != 1)
             crn(r, to) = 0.0;
@@ -130,17 +128,17 @@ void band_panel(int s, int colour) {
     core::Vec1<double> low(to);
     for (int r = from; r <= to; ++r)
         low(r) = -crn(r, s + 2);
-    study::error_band(cfy(s), from, to, col(s + 2), low, flags(s));
+    study::error_band(cfy(s), from, to, study::slot_values(s + 2), low, study::slot_flags(s));
     gfx::linwid(1);
     gfx::setclr(colour);
-    study::rows_line(cfy(s), from, to, col(s), flags(s));
+    study::rows_line(cfy(s), from, to, study::slot_values(s), study::slot_flags(s));
 }
 
 // Slot `slot` of chronology s over the years lo..hi in the colour and width in force.
 void slot_line(int s, int slot, int lo, int hi) {
     int from = 0, to = 0;
     if (study::rows_in(cfy(s), cyr(s), lo, hi, from, to))
-        study::rows_line(cfy(s), from, to, col(slot), flags(s));
+        study::rows_line(cfy(s), from, to, study::slot_values(slot), study::slot_flags(s));
 }
 
 } // namespace

@@ -23,8 +23,6 @@ const char* const kFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0
                               "../../raw/torn/S88G1112A.mxd"};
 const char* const kLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
-
 // Spread and standard error of every row of slot s from the detrending just run; ratio: the
 // spread is taken relative to the chronology's value (ring widths).
 void errors(int s, bool ratio) {
@@ -156,10 +154,10 @@ void tcompcd() {
             for (int r = from; r <= to; ++r)
                 low(r) = -crn(r, s + 2);
             const core::Span1<const int> ok(okc.column(s), kYearCap);
-            study::error_band(cfy(s), from, to, col(s + 2), low, ok);
+            study::error_band(cfy(s), from, to, study::slot_values(s + 2), low, ok);
             gfx::linwid(1);
             gfx::setclr(15);
-            study::rows_line(cfy(s), from, to, col(s), ok);
+            study::rows_line(cfy(s), from, to, study::slot_values(s), ok);
         }
         gfx::linwid(1);
         gfx::setclr(15);
