@@ -1,13 +1,19 @@
-// What several benchmarks share: the timing loop of the standardisation and a climate store.
+// What several benchmarks share: the timing loop of the standardisation, a climate store and a
+// data tree to work in.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <initializer_list>
 #include <random>
+#include <string>
 
 #include <fmt/format.h>
 
+#include "core/message.h"
+#include "core/program.h"
 #include "engine/detrend.h"
 #include "series/store.h"
 
@@ -41,5 +47,33 @@ inline void linked_climate(int n, std::mt19937& g, std::normal_distribution<doub
         }
     }
 }
+
+// Works in R/a/b of the data tree R = <temp>/<name> (its folders made, files already there kept)
+// as `program` with the engine's messages dropped; puts the working directory and the message
+// display back at the end.
+class InDataTree {
+  public:
+    InDataTree(const std::string& name, std::initializer_list<const char*> folders,
+               core::Program program = core::Program::kesta)
+        : old_(std::filesystem::current_path()) {
+        namespace fs = std::filesystem;
+        core::set_program(program);
+        core::set_message_display([](const std::string&) {});
+        const fs::path root = fs::temp_directory_path() / name;
+        for (const char* f : folders)
+            fs::create_directories(root / f);
+        fs::create_directories(root / "a/b");
+        fs::current_path(root / "a/b");
+    }
+    ~InDataTree() {
+        core::set_message_display({});
+        std::filesystem::current_path(old_);
+    }
+    InDataTree(const InDataTree&) = delete;
+    InDataTree& operator=(const InDataTree&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
 
 } // namespace benchsupport

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/abisko.h"
@@ -92,15 +93,9 @@ std::string index_block(const std::string& name, int first, int n, unsigned seed
 // Works in R/a/b with the data written once; messages dropped; an off-screen page.
 class InTree {
   public:
-    InTree() : old_(fs::current_path()) {
-        core::set_program(core::Program::kesta);
-        core::set_message_display([](const std::string&) {});
+    InTree() {
         gfx::test::enable();
         stand::graph_start("XWIN");
-        const fs::path root = fs::temp_directory_path() / "torn_climate_bench";
-        fs::create_directories(root / "raw/torn/supp");
-        fs::create_directories(root / "a/b");
-        fs::current_path(root / "a/b");
         if (!fs::exists("../../raw/torn/supp/torncrns.crn")) {
             write_trees("../../raw/torn/alltrw.raw", 650, 350, 2010, 1, false);
             write_trees("../../raw/torn/S88G0812.raw", 130, 1500, 2010, 2, false);
@@ -112,13 +107,9 @@ class InTree {
                                      index_block("Torn MXD", 500, 1509, 7));
         }
     }
-    ~InTree() {
-        core::set_message_display({});
-        fs::current_path(old_);
-    }
 
   private:
-    fs::path old_;
+    benchsupport::InDataTree tree_{"torn_climate_bench", {"raw/torn/supp"}};
 };
 
 template <class Study> void run(benchmark::State& state, Study study) {

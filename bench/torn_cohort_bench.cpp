@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/adjust.h"
@@ -70,15 +71,12 @@ void write_root() {
 // Runs the study and its figure in a/b below the root, messages dropped, on the test page.
 void run(benchmark::State& state, const std::function<void()>& study, const std::function<void()>& draw) {
     static bool written = false;
-    const fs::path old = fs::current_path();
-    core::set_program(core::Program::kesta);
-    core::set_message_display([](const std::string&) {});
+    const benchsupport::InDataTree tree(root().filename().string(), {"raw/torn/supp"});
     gfx::test::enable();
     if (!written) {
         write_root();
         written = true;
     }
-    fs::current_path(root() / "a/b");
     try {
         for (auto _ : state) {
             detdata::reset_store();
@@ -95,8 +93,6 @@ void run(benchmark::State& state, const std::function<void()>& study, const std:
     state.counters["series"] = detdata::nc;
     gfx::test::clear_script();
     gfx::test::enable(false);
-    core::set_message_display({});
-    fs::current_path(old);
 }
 
 void BM_torn_adjust(benchmark::State& state) {

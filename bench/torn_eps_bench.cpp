@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/eps.h"
@@ -53,28 +54,18 @@ std::string tucson_set(int n, unsigned seed) {
 // Works in <temp>/torn_eps_bench/a/b over raw/torn with the engine's messages dropped.
 class InTree {
   public:
-    InTree() : old_(fs::current_path()) {
-        core::set_program(core::Program::sylvor);
-        core::set_message_display([](const std::string&) {});
-        const fs::path root = fs::temp_directory_path() / "torn_eps_bench";
-        fs::create_directories(root / "raw/torn");
-        fs::create_directories(root / "a/b");
+    InTree() {
         const char* files[] = {"S88G08.mxd", "S88G1112A.mxd", "S88G0812.raw", "alltrw.raw"};
         const int sizes[] = {100, 60, 130, 650};
         for (int k = 0; k < 4; ++k) {
-            const fs::path f = root / "raw/torn" / files[k];
+            const fs::path f = fs::path("../../raw/torn") / files[k];
             if (!fs::exists(f))
                 fixtures::write_file(f, tucson_set(sizes[k], 100u + static_cast<unsigned>(k)));
         }
-        fs::current_path(root / "a/b");
-    }
-    ~InTree() {
-        core::set_message_display({});
-        fs::current_path(old_);
     }
 
   private:
-    fs::path old_;
+    benchsupport::InDataTree tree_{"torn_eps_bench", {"raw/torn"}, core::Program::sylvor};
 };
 
 void BM_eps_windows_650(benchmark::State& state) {

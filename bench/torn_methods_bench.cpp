@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "engine/detrend.h"
@@ -69,14 +70,7 @@ void supporting_files() {
 // Works in R/a/b with the engine's messages dropped; the data sets are written on first use.
 class InTree {
   public:
-    InTree() : old_(fs::current_path()) {
-        core::set_program(core::Program::kesta);
-        core::set_message_display([](const std::string&) {});
-        const fs::path root = fs::temp_directory_path() / "torn_methods_bench";
-        fs::create_directories(root / "raw/torn/supp");
-        fs::create_directories(root / "treerings/morvane/vax_raw");
-        fs::create_directories(root / "a/b");
-        fs::current_path(root / "a/b");
+    InTree() {
         if (!fs::exists("../../raw/torn/ready")) {
             population_file("../../raw/torn/alltrw.raw", 650, 300, 700, 1);
             population_file("../../raw/torn/S88G1112A.mxd", 300, 300, 700, 2);
@@ -94,13 +88,9 @@ class InTree {
         detdata::reset_store();
         detdata::reset_options();
     }
-    ~InTree() {
-        core::set_message_display({});
-        fs::current_path(old_);
-    }
 
   private:
-    fs::path old_;
+    benchsupport::InDataTree tree_{"torn_methods_bench", {"raw/torn/supp", "treerings/morvane/vax_raw"}};
 };
 
 void BM_torn_complp(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "figures/tornetrask/diffrcs.h"
@@ -29,25 +30,17 @@ namespace fs = std::filesystem;
 // Works in <temp>/torn_trees_bench/a/b with the engine's messages dropped and the test page open.
 class InRoot {
   public:
-    InRoot() : old_(fs::current_path()) {
-        core::set_program(core::Program::kesta);
-        core::set_message_display([](const std::string&) {});
-        const fs::path root = fs::temp_directory_path() / "torn_trees_bench";
-        fs::create_directories(root / "raw/torn/supp");
-        fs::create_directories(root / "a/b");
-        fs::current_path(root / "a/b");
+    InRoot() {
         gfx::test::enable();
         stand::graph_start("XWIN");
     }
     ~InRoot() {
         gfx::disfin();
         gfx::test::enable(false);
-        core::set_message_display({});
-        fs::current_path(old_);
     }
 
   private:
-    fs::path old_;
+    benchsupport::InDataTree tree_{"torn_trees_bench", {"raw/torn/supp"}};
 };
 
 // A population of nser series of len rings as a Tucson file (values times `scale`) with its pith

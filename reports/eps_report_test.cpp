@@ -121,31 +121,20 @@ TEST_F(EpsReport, FigureLayout) {
     rfigs::eps_prep2d();
     // RBar 0.0 to 0.99 over 440 up to 140, EPS 0.5 to 1.0 over 1050 up to 450, the drawn
     // centres 1904 to 1908 over 200 to 2400; curves 1 wide.
-    struct Level {
-        int colour;
-        double y;
-    };
-    const Level levels[] = {{15, 290}, {12, 240}, {15, 690}, {12, 570}, {9, 930}};
-    for (const Level& c : levels)
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 200, 2400)) << c.y;
-    struct Caption {
-        const char* text;
-        int x, y, colour, height;
-    };
-    const Caption captions[] = {
-        {"S88G08.mxd", 500, 95, 15, 22},        {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
-        {"Spline RBar", 1000, 170, 15, 22},     {"RCS RBar", 1500, 170, 12, 22},
-        {"Spline EPS", 1200, 1005, 15, 22},     {"RCS EPS", 1600, 1005, 12, 22},
-        {"RCS adj eff EPS", 2000, 1005, 9, 22}, {"Sample", 2408, 678, 15, 18},
-    };
-    for (const Caption& c : captions) {
-        const auto* t = gfx::test::find_text(c.text);
-        ASSERT_NE(t, nullptr) << c.text;
-        EXPECT_EQ(t->x, c.x) << c.text;
-        EXPECT_EQ(t->y, c.y) << c.text;
-        EXPECT_EQ(t->colour, c.colour) << c.text;
-        EXPECT_EQ(t->height, c.height) << c.text;
-    }
+    const std::vector<testsupport::Level> levels = {{15, 290}, {12, 240}, {15, 690}, {12, 570}, {9, 930}};
+    testsupport::expect_levels(levels, 1, 200, 2400);
+    testsupport::expect_captions({
+        {"S88G08.mxd", 500, 95, 15, 22},
+        {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
+        {"Spline RBar", 1000, 170, 15, 22},
+        {"RCS RBar", 1500, 170, 12, 22},
+        {"Spline EPS", 1200, 1005, 15, 22},
+        {"RCS EPS", 1600, 1005, 12, 22},
+        {"RCS adj eff EPS", 2000, 1005, 9, 22},
+        {"Sample", 2408, 678, 15, 18},
+    });
+    ASSERT_NE(gfx::test::find_text("S88G08.mxd"), nullptr);
+    ASSERT_NE(gfx::test::find_text("Two-Curve, Signal-Free RCS"), nullptr);
     EXPECT_EQ(gfx::test::find_text("S88G08.mxd")->text.size(), 60u);
     EXPECT_EQ(gfx::test::find_text("Two-Curve, Signal-Free RCS")->text.size(), 60u);
 
@@ -153,9 +142,9 @@ TEST_F(EpsReport, FigureLayout) {
     okc(7, 8) = 0;
     gfx::erase();
     rfigs::eps_prep2d();
-    for (const Level& c : levels) {
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 200, 750)) << c.y;
-        EXPECT_TRUE(testsupport::level_run(c.colour, 1, c.y, 1850, 2400)) << c.y;
+    testsupport::expect_levels(levels, 1, 200, 750);
+    testsupport::expect_levels(levels, 1, 1850, 2400);
+    for (const testsupport::Level& c : levels) {
         EXPECT_FALSE(testsupport::level_run(c.colour, 1, c.y, 750, 1850)) << c.y;
     }
 }

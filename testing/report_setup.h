@@ -14,6 +14,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
+#include "testing/torn_page.h"
 #include "testing/workdir.h"
 
 namespace rtest {
@@ -56,9 +57,7 @@ class Report : public ::testing::Test {
         work_.enter("rfigs");
         testsupport::reset_all();
         testsupport::open_test_page();
-        using detdata::b;
-        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+        testsupport::page_buttons(false);
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -66,10 +65,7 @@ class Report : public ::testing::Test {
         work_.leave();
     }
     // Answers the next n message boxes.
-    static void answer(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            gfx::test::click(100, 2000);
-    }
+    static void answer(int n = 1) { testsupport::answer_boxes(n); }
     testsupport::WorkDir work_;
 };
 

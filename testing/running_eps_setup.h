@@ -2,6 +2,8 @@
 // sharing a signal, with an age trend and noise, in 0.001 units.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -80,6 +82,18 @@ inline bool level_run(int colour, int width, double y, double x1, double x2) {
         if (a <= reach + 0.01)
             reach = std::max(reach, b);
     return !runs.empty() && runs.front().first <= x1 + 0.01 && reach >= x2 - 0.01;
+}
+
+// A curve drawn at one level: its colour and page height.
+struct Level {
+    int colour;
+    double y;
+};
+
+// Each level's curve covers x1 to x2 without a break, in lines of that width.
+inline void expect_levels(const std::vector<Level>& levels, int width, double x1, double x2) {
+    for (const Level& c : levels)
+        EXPECT_TRUE(level_run(c.colour, width, c.y, x1, x2)) << c.y;
 }
 
 } // namespace testsupport

@@ -20,6 +20,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/store_setup.h"
+#include "testing/torn_page.h"
 
 namespace climtest {
 
@@ -27,36 +28,11 @@ namespace fs = std::filesystem;
 
 // Works in R/a/b of a fresh root R holding raw/torn/supp; the browser's buttons for the
 // "Continue" wait are in place and the folder "vantle" exists.
-class TornTree : public ::testing::Test {
+class TornTree : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        using namespace detdata;
-        core::set_program(core::Program::kesta);
-        work_.enter("torn");
-        root_ = fs::current_path();
-        testsupport::reset_data();
-        testsupport::open_test_page();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", kLabel), 0, 1};
-        fs::create_directories("raw/torn/supp");
-        fs::create_directories("a/b/vantle");
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        fs::current_path(root_);
-        work_.leave();
-    }
-    // Answers the next n message boxes.
-    static void answer(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            gfx::test::click(100, 2000);
-    }
+    TornTree() : TornPage("torn", false) {}
     // A path of the data tree as the working directory sees it.
     static std::string torn(const std::string& name) { return "../../raw/torn/" + name; }
-    testsupport::WorkDir work_;
-    fs::path root_;
 };
 
 // n Tucson series of len rings, series i (from 0) starting at first + (i * stagger) % spread:

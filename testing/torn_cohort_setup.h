@@ -1,7 +1,7 @@
 // Test support of the Tornetrask cohort and site studies: a working directory two folders below
 // a root that holds raw/torn/, raw files written from ring values in thousandths (negative:
-// missing) with their pith files, the test page with the status and Continue buttons, answers
-// to message boxes, and checks of a figure's texts and display list.
+// missing) with their pith files (the page and the data tree: testing/torn_page.h), and checks
+// of a figure's texts and display list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,8 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
-#include "testing/kesta_setup.h"
-#include "testing/workdir.h"
+#include "testing/torn_page.h"
 
 namespace cohort_test {
 
@@ -103,32 +102,9 @@ inline std::string dump() {
     return s;
 }
 
-class TornTest : public ::testing::Test {
+class TornTest : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::kesta);
-        work_.enter("torn");
-        testsupport::reset_all();
-        testsupport::open_test_page();
-        using detdata::b;
-        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
-        fs::create_directories("raw/torn/supp");
-        fs::create_directories("a/b/vantle");
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    // Answers the next n message boxes.
-    static void answer(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            gfx::test::click(100, 2000);
-    }
-    testsupport::WorkDir work_;
+    TornTest() : TornPage("torn") {}
 };
 
 } // namespace cohort_test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
@@ -33,6 +34,27 @@ void set_label(int k, std::string_view label) { detdata::wnam(k) = core::pad(lab
 void empty_store() { detdata::nc = 0; }
 
 void data_missing() { stand::out_err(kMissing); }
+
+std::string file_part(std::string_view path) {
+    const std::string t = core::rtrim(path);
+    const auto k = t.find_last_of("/\\");
+    return k == std::string::npos ? t : t.substr(k + 1);
+}
+
+std::string year_row(int year, std::initializer_list<double> values) {
+    std::string l = core::fmt_i(year, 6, core::Ovf::stars);
+    for (double x : values)
+        l += core::fmt_f(x, 8, 3, core::Ovf::stars);
+    return l;
+}
+
+std::string year_row(int year, int count, std::initializer_list<double> values) {
+    std::string l = core::fmt_i(year, 6, core::Ovf::stars);
+    l += core::fmt_i(count, 6, core::Ovf::stars);
+    for (double x : values)
+        l += core::fmt_f(x, 8, 3, core::Ovf::stars);
+    return l;
+}
 
 namespace {
 
@@ -73,6 +95,16 @@ bool open_table(stand::OutFile& out, std::string_view name) {
 
 bool put(stand::OutFile& out, std::string_view name, std::string_view line) {
     return out.put(line, "Write", core::trim(name));
+}
+
+void write_lines(std::string_view name, const std::vector<std::string>& lines) {
+    stand::OutFile out;
+    if (!open_table(out, name))
+        return;
+    for (const std::string& l : lines)
+        if (!put(out, name, l))
+            return;
+    out.close("Write", name);
 }
 
 std::vector<int> range(int first, int last) {
@@ -200,13 +232,18 @@ void smooth_slot(int from, int to, int years) {
                        core::Span1<double>(crn.column(to), n), core::Span1<const int>(okc.column(from), n));
 }
 
+core::Span1<double> slot_values(int s) {
+    return core::Span1<double>(detdata::crn.column(s), detdata::kYearCap);
+}
+core::Span1<const int> slot_flags(int s) {
+    return core::Span1<const int>(detdata::okc.column(s), detdata::kYearCap);
+}
+
 bool zscore_slot(int slot, int lo, int hi) {
     using namespace detdata;
     if (cyr(slot) < 1)
         return false;
-    core::Span1<double> v(crn.column(slot), kYearCap);
-    core::Span1<const int> ok(okc.column(slot), kYearCap);
-    return zscore(v, ok, 1, cyr(slot), cfy(slot), lo, hi);
+    return zscore(slot_values(slot), slot_flags(slot), 1, cyr(slot), cfy(slot), lo, hi);
 }
 
 } // namespace study

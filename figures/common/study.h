@@ -40,6 +40,8 @@ bool read_more(const std::vector<std::string>& paths);
 // Empties the store, then read_more.
 bool read_group(std::initializer_list<std::string_view> paths);
 bool read_group(const std::vector<std::string>& paths);
+// The file name after its folder ("/" or "\\"), trailing blanks dropped.
+std::string file_part(std::string_view path);
 // Shows "Tornetrask data missing - study ended" (for inputs other than raw files).
 void data_missing();
 
@@ -52,6 +54,13 @@ void detrend_into(int slot);
 bool open_table(stand::OutFile& out, std::string_view name);
 // Writes one line; false once the file has failed (the box is shown once).
 bool put(stand::OutFile& out, std::string_view name, std::string_view line);
+// Writes the lines as the table or report `name`, replacing an older file; after a failed open or
+// write (its error box shown) the rest is skipped.
+void write_lines(std::string_view name, const std::vector<std::string>& lines);
+// A fixed-format table row: the year (I6), then each value (F8.3); stars where a field overflows.
+std::string year_row(int year, std::initializer_list<double> values);
+// The same with the year's count (I6) after the year.
+std::string year_row(int year, int count, std::initializer_list<double> values);
 
 // How the rings of a series are keyed into the rows of a group mean.
 enum class By {
@@ -79,6 +88,9 @@ std::vector<int> range(int first, int last);
 // Fewer than two such positions or a spread of 0: nothing changes and false is returned.
 bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
             int hi);
+// Every row of chronology slot s (kYearCap of them), values and flags.
+core::Span1<double> slot_values(int s);
+core::Span1<const int> slot_flags(int s);
 // Z-scores the flagged rows of slot `slot` over the calendar years lo..hi.
 bool zscore_slot(int slot, int lo, int hi);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,19 @@ TEST_F(StudyTest, ForcedOptions) {
 }
 
 // A missing file of a group: the reader's message, then the study's end, once.
+// The lines land in the file in order, replacing an older file; a table that cannot be opened
+// shows its error box and leaves nothing behind.
+TEST_F(StudyTest, WritesLinesAsATable) {
+    fixtures::write_file("t.col", "old\nolder\noldest\n");
+    study::write_lines("t.col", {"  1901   1.000", "", "end"});
+    EXPECT_EQ(fixtures::slurp("t.col"), "  1901   1.000\n\nend\n");
+    gfx::test::click(100, 2000);
+    study::write_lines("no/such/t.col", {"x"});
+    EXPECT_EQ(gfx::test::texts_with("Openno/such/t.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_FALSE(std::filesystem::exists("no/such/t.col"));
+}
+
 TEST_F(StudyTest, MissingInputEndsTheStudy) {
     fixtures::write_file("a.raw", fixtures::tucson("T1", 1901, fixtures::ramp(12, 100), -9999));
     EXPECT_TRUE(study::read_group({"a.raw"}));
@@ -200,6 +214,25 @@ TEST_F(StudyTest, MissingInputEndsTheStudy) {
     study::set_label(3, "Lab");
     EXPECT_EQ(cnam(3).size(), 60u);
     EXPECT_EQ(wnam(3), "Lab                 ");
+}
+
+} // namespace
+
+namespace {
+
+// Rows written by hand: I6 year, I6 count, F8.3 values; stars where a field overflows.
+TEST(StudyRow, FixedFormatYearRows) {
+    EXPECT_EQ(study::year_row(1901, 12, {1.5, -0.25, 0.0}), "  1901    12   1.500  -0.250   0.000");
+    EXPECT_EQ(study::year_row(1901, {-999.0, 12.3456}), "  1901-999.000  12.346");
+    EXPECT_EQ(study::year_row(1234567, 1234567, {123456.0}), std::string(20, '*'));
+    EXPECT_EQ(study::year_row(-5, 0, {}), "    -5     0");
+}
+
+TEST(StudyFilePart, NameAfterTheFolder) {
+    EXPECT_EQ(study::file_part("../../raw/torn/S88G08.mxd   "), "S88G08.mxd");
+    EXPECT_EQ(study::file_part("a\\b\\c.raw"), "c.raw");
+    EXPECT_EQ(study::file_part("plain.raw"), "plain.raw");
+    EXPECT_EQ(study::file_part("dir/"), "");
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 #include "figures/tornetrask/abisko.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 
-#include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
@@ -24,14 +22,11 @@ namespace vantle {
 namespace {
 
 using namespace detdata;
-using core::Ovf;
 
 constexpr const char* kClimate = "../../raw/torn/supp/abisko.dat";
 constexpr double kNone = -999.0;
 constexpr int kLastYear = 2008;
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
-core::Span1<const int> flags(int s) { return core::Span1<const int>(okc.column(s), kYearCap); }
 core::Span1<double> mcol(int k) { return core::Span1<double>(met.column(k), kMetYears); }
 core::Span1<const int> mflags(int k) { return core::Span1<const int>(okm.column(k), kMetYears); }
 
@@ -43,7 +38,7 @@ void no_spread(const std::string& name) {
 bool scaled(int s, int to, int lo, int hi) {
     for (int r = 1; r <= kYearCap; ++r)
         crn(r, to) = r <= cyr(s) && okc(r, s) == 1 ? crn(r, s) : 0.0;
-    if (study::zscore(col(to), flags(s), 1, cyr(s), cfy(s), lo, hi))
+    if (study::zscore(study::slot_values(to), study::slot_flags(s), 1, cyr(s), cfy(s), lo, hi))
         return true;
     for (int r = 1; r <= cyr(s); ++r)
         crn(r, to) = 0.0;
@@ -52,17 +47,10 @@ bool scaled(int s, int to, int lo, int hi) {
 
 // Slot `to` := the 100-year spline of slot `from` over the present rows of slot s.
 void smooth(int s, int from, int to) {
-    stand::spline_miss(cyr(s), col(from), 100, col(to), flags(s));
+    stand::spline_miss(cyr(s), study::slot_values(from), 100, study::slot_values(to), study::slot_flags(s));
     for (int r = 1; r <= cyr(s); ++r)
         if (okc(r, s) != 1)
             crn(r, to) = 0.0;
-}
-
-std::string row(int year, int count, std::initializer_list<double> v) {
-    std::string l = core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars);
-    for (double x : v)
-        l += core::fmt_f(x, 8, 3, Ovf::stars);
-    return l;
 }
 
 // Climate series k's value of the year, -999.0 where it has none.
@@ -96,8 +84,9 @@ void write_table() {
             if (!put(t))
                 return;
         for (int r = 1; r <= cyr(s); ++r)
-            if (!put(row(cfy(s) + r - 1, num(r, s),
-                         {crn(r, s), crn(r, s + 2), crn(r, s + 21), crn(r, s + 23), crn(r, s + 20)})))
+            if (!put(study::year_row(
+                    cfy(s) + r - 1, num(r, s),
+                    {crn(r, s), crn(r, s + 2), crn(r, s + 21), crn(r, s + 23), crn(r, s + 20)})))
                 return;
     }
     if (!put("Mean July") || !put("Mean April-August"))
@@ -105,8 +94,7 @@ void write_table() {
     const int y0 = std::min(mfy(1), mfy(2));
     const int y1 = std::max(myr(1) > 0 ? mly(1) : y0 - 1, myr(2) > 0 ? mly(2) : y0 - 1);
     for (int y = y0; y <= y1; ++y)
-        if (!put(core::fmt_i(y, 6, Ovf::stars) + core::fmt_f(climate(1, y), 8, 3, Ovf::stars) +
-                 core::fmt_f(climate(2, y), 8, 3, Ovf::stars)))
+        if (!put(study::year_row(y, {climate(1, y), climate(2, y)})))
             return;
     out.close("Close", name);
 }
@@ -140,17 +128,17 @@ void band_panel(int s, int colour) {
     core::Vec1<double> low(to);
     for (int r = from; r <= to; ++r)
         low(r) = -crn(r, s + 2);
-    study::error_band(cfy(s), from, to, col(s + 2), low, flags(s));
+    study::error_band(cfy(s), from, to, study::slot_values(s + 2), low, study::slot_flags(s));
     gfx::linwid(1);
     gfx::setclr(colour);
-    study::rows_line(cfy(s), from, to, col(s), flags(s));
+    study::rows_line(cfy(s), from, to, study::slot_values(s), study::slot_flags(s));
 }
 
 // Slot `slot` of chronology s over the years lo..hi in the colour and width in force.
 void slot_line(int s, int slot, int lo, int hi) {
     int from = 0, to = 0;
     if (study::rows_in(cfy(s), cyr(s), lo, hi, from, to))
-        study::rows_line(cfy(s), from, to, col(slot), flags(s));
+        study::rows_line(cfy(s), from, to, study::slot_values(slot), study::slot_flags(s));
 }
 
 } // namespace

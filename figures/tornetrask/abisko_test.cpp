@@ -182,25 +182,14 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     write_climate();
     gfx::test::click(2800, 50);
     vantle::vantlev(57, 3);
-    struct Where {
-        const char* text;
-        int x, y, colour;
-    };
-    const Where where[] = {
+    testsupport::expect_captions({
         {"2 RCS Chronologies", 250, 105, 15},
         {"2 Standard Errors", 1800, 105, 15},
         {"Normalised 1913-2008", 250, 740, 15},
         {"Normalised 600-2008", 250, 1020, 15},
         {"July Temp", 340, 1330, 9},
         {"April-August Temp", 1440, 1330, 9},
-    };
-    for (const Where& w : where) {
-        const auto* t = gfx::test::find_text(w.text);
-        ASSERT_NE(t, nullptr) << w.text;
-        EXPECT_EQ(t->x, w.x) << w.text;
-        EXPECT_EQ(t->y, w.y) << w.text;
-        EXPECT_EQ(t->colour, w.colour) << w.text;
-    }
+    });
     EXPECT_EQ(gfx::test::texts_with("MXD Chronology").size(), 4u);
     // Where each chronology curve of panels c to f begins: slot 22 (c) and 24 (d) at the
     // ring widths' first year, slot 21 (e) at July's first year, slot 27 (f) at April-August's.
@@ -249,13 +238,7 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     climtest::fs::remove("S20.col");
     answer(2);
     EXPECT_FALSE(vantle::vantle5());
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/supp/abisko.dat' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(exists("S20.col"));
-    gfx::erase();
-    vantle::vantle5d();
-    EXPECT_TRUE(gfx::test::texts().empty());
+    testsupport::expect_ended("../../raw/torn/supp/abisko.dat", "S20.col", vantle::vantle5d);
 }
 
 } // namespace

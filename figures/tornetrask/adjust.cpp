@@ -112,12 +112,6 @@ std::string undefined(int a, int b, const Stats& r, const Stats& c) {
     return "";
 }
 
-std::string file_part(const std::string& path) {
-    const std::string t = core::rtrim(path);
-    const auto k = t.find_last_of("/\\");
-    return k == std::string::npos ? t : t.substr(k + 1);
-}
-
 // Adjusts cohort first..last over a..b in six passes; on an undefined pass restores the raw
 // values the cohort was read with and returns false.
 bool adjust_cohort(int first, int last, int a, int b) {
@@ -242,7 +236,7 @@ void adjmxdx() {
     report.push_back("Original     " + core::pad(cnam(1), 60));
     report.push_back("Old Update   " + core::pad(cnam(2), 60));
     report.push_back("Young Update " + core::pad(cnam(4), 60));
-    cohort_file = file_part(cnam(2));
+    cohort_file = study::file_part(cnam(2));
     if (adjust_cohort(nref + 1, nold, a, kOldEnd))
         write_cohort(nref + 1, nold, cnam(3));
     else
@@ -258,19 +252,12 @@ void adjmxdx() {
         a = std::min(a, fy(i));
         b = std::max(b, ly(i));
     }
-    cohort_file = file_part(cnam(4));
+    cohort_file = study::file_part(cnam(4));
     if (adjust_cohort(nkept + 1, nyoung, a, b))
         write_cohort(nkept + 1, nyoung, cnam(5));
     tst = 1;
     stand::tree_sort();
-    stand::OutFile out;
-    const std::string name = core::rtrim(cnam(6));
-    if (!study::open_table(out, name))
-        return;
-    for (const std::string& line : report)
-        if (!study::put(out, name, line))
-            return;
-    out.close("Write", name);
+    study::write_lines(core::rtrim(cnam(6)), report);
 }
 
 } // namespace vantle

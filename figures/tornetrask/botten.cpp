@@ -30,9 +30,6 @@ constexpr const char* kMxd = "../../raw/torn/S88G1112A.mxd";
 constexpr const char* kClimate = "../../raw/torn/supp/BottenT.dat";
 constexpr double kNone = -999.0;
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
-core::Span1<const int> flags(int s) { return core::Span1<const int>(okc.column(s), kYearCap); }
-
 // Slot s + 2 := the standard error of every row of slot s from the detrending just run (for
 // ring widths relative to the chronology's value).
 void standard_errors(int s, bool ratio) {
@@ -66,16 +63,10 @@ void calibrate(int s, double a, double b, int low) {
         crn(r, s + 1) = m + e;
         crn(r, s + 2) = m - e;
     }
-    stand::spline_miss(n, col(s), 10, col(low), flags(s));
+    stand::spline_miss(n, study::slot_values(s), 10, study::slot_values(low), study::slot_flags(s));
     for (int r = 1; r <= n; ++r)
         if (okc(r, s) != 1)
             crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = crn(r, low) = 0.0;
-}
-
-std::string row(int year, int count, double a, double b, double c) {
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
-           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
-           core::fmt_f(c, 8, 3, Ovf::stars);
 }
 
 void write_table() {
@@ -109,14 +100,14 @@ void write_table() {
         for (int r = 1; r <= cyr(s); ++r) {
             // Two standard errors: half the width of the band.
             const double e = (crn(r, s + 1) - crn(r, s + 2)) / 2.0;
-            if (!put(row(cfy(s) + r - 1, num(r, s), crn(r, s), e, crn(r, b.low))))
+            if (!put(study::year_row(cfy(s) + r - 1, num(r, s), {crn(r, s), e, crn(r, b.low)})))
                 return;
         }
     }
     if (!put("Bottenviken, Mean May to August"))
         return;
     for (int r = 1; r <= myr(1); ++r)
-        if (!put(core::fmt_i(mfy(1) + r - 1, 6, Ovf::stars) + core::fmt_f(met(r, 1), 8, 3, Ovf::stars)))
+        if (!put(study::year_row(mfy(1) + r - 1, {met(r, 1)})))
             return;
     if (!put("RMSerror MXD=" + core::fmt_f(rms_error(4), 8, 3, Ovf::stars) +
              "  TRW=" + core::fmt_f(rms_error(1), 8, 3, Ovf::stars)))
@@ -150,10 +141,11 @@ void band_panel(int s, int colour) {
     int from = 0, to = 0;
     if (!study::rows_in(cfy(s), cyr(s), 500, 2010, from, to))
         return;
-    study::error_band(cfy(s), from, to, col(s + 1), col(s + 2), flags(s));
+    study::error_band(cfy(s), from, to, study::slot_values(s + 1), study::slot_values(s + 2),
+                      study::slot_flags(s));
     gfx::setclr(colour);
     gfx::linwid(1);
-    study::rows_line(cfy(s), from, to, col(s), flags(s));
+    study::rows_line(cfy(s), from, to, study::slot_values(s), study::slot_flags(s));
 }
 
 // The seasonal series with gaps, then slot s over the same years.
@@ -165,7 +157,7 @@ void climate_panel(int s, int colour) {
     gfx::setclr(colour);
     int from = 0, to = 0;
     if (study::rows_in(cfy(s), cyr(s), mfy(1), mly(1), from, to))
-        study::rows_line(cfy(s), from, to, col(s), flags(s));
+        study::rows_line(cfy(s), from, to, study::slot_values(s), study::slot_flags(s));
 }
 
 } // namespace
@@ -248,7 +240,7 @@ void bottend() {
         gfx::setclr(colour);
         gfx::linwid(4);
         if (study::rows_in(cfy(s), cyr(s), 500, 2010, from, to))
-            study::rows_line(cfy(s), from, to, col(low), flags(s));
+            study::rows_line(cfy(s), from, to, study::slot_values(low), study::slot_flags(s));
     }
     gfx::linwid(1);
     gfx::setclr(9);

@@ -170,22 +170,11 @@ TEST_F(Botten, FivePanels) {
             expect += cfy(s) + r - 1 <= 2010;
     ASSERT_GT(cly(4), 2010);
     EXPECT_EQ(bands, expect);
-    struct Where {
-        const char* text;
-        int x, y, colour;
-    };
-    const Where where[] = {
+    testsupport::expect_captions({
         {"Two RCS Curve Chronologies", 250, 105, 15},
         {"2.0 Standard Errors", 1800, 105, 15},
         {"10-year Low-pass Filtered", 250, 860, 15},
-    };
-    for (const Where& w : where) {
-        const auto* t = gfx::test::find_text(w.text);
-        ASSERT_NE(t, nullptr) << w.text;
-        EXPECT_EQ(t->x, w.x) << w.text;
-        EXPECT_EQ(t->y, w.y) << w.text;
-        EXPECT_EQ(t->colour, w.colour) << w.text;
-    }
+    });
     // Where each curve begins: the low passes (slots 7, 8) in panel c at their first years, the
     // reconstructions (slots 1, 4) in panels d and e at the seasonal series' first year, 1990;
     // panel a's first band line from slot 2 to slot 3.
@@ -243,13 +232,7 @@ TEST_F(Botten, MissingClimateFileEndsTheStudy) {
     write_trees();
     answer(2);
     EXPECT_FALSE(vantle::botten());
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/supp/BottenT.dat' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(exists("Fig5.col"));
-    gfx::erase();
-    vantle::bottend();
-    EXPECT_TRUE(gfx::test::texts().empty());
+    testsupport::expect_ended("../../raw/torn/supp/BottenT.dat", "Fig5.col", vantle::bottend);
 }
 
 } // namespace

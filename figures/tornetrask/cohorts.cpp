@@ -75,11 +75,23 @@ void beyond_capacity(int rows) {
         stand::out_err(core::fmt_i(rows, 1) + " rows beyond " + core::fmt_i(kYearCap, 1) + " years left out");
 }
 
-// The file name after its directory.
-std::string file_part(const std::string& path) {
-    const std::string t = core::rtrim(path);
-    const auto k = t.find_last_of("/\\");
-    return k == std::string::npos ? t : t.substr(k + 1);
+// Copies rows 1..n of slot `from` into slot `to` from row r0 on: the values and, when `counts`,
+// the counts and flags. Returns the number of rows beyond the slot's capacity (left out).
+int shift_rows(int from, int to, int r0, int n, bool counts) {
+    int lost = 0;
+    for (int r = 1; r <= n; ++r) {
+        const int row = r0 + r - 1;
+        if (row > kYearCap) {
+            ++lost;
+            continue;
+        }
+        crn(row, to) = crn(r, from);
+        if (counts) {
+            num(row, to) = num(r, from);
+            okc(row, to) = okc(r, from);
+        }
+    }
+    return lost;
 }
 
 void pair_study(const PairSet& p) {
@@ -107,25 +119,13 @@ void pair_study(const PairSet& p) {
     int lost = 0;
     for (int k = 1; k <= 6; ++k) {
         const int r0 = cfy(k) - m + 1;
-        for (int r = 1; r <= cyr(k); ++r) {
-            const int to = r0 + r - 1;
-            if (to > kYearCap) {
-                ++lost;
-                continue;
-            }
-            crn(to, k + 10) = crn(r, k);
-            num(to, k + 10) = num(r, k);
-            okc(to, k + 10) = okc(r, k);
-        }
+        lost += shift_rows(k, k + 10, r0, cyr(k), true);
         cfy(k + 10) = r0;
         cly(k + 10) = std::min(r0 + cyr(k) - 1, kYearCap);
     }
     beyond_capacity(lost);
     ready = p.kind;
 
-    stand::OutFile out;
-    if (!study::open_table(out, p.table))
-        return;
     std::vector<std::string> lines;
     for (int k = 1; k <= 4; ++k)
         lines.push_back(core::sub(cnam(k), 16, 8));
@@ -138,10 +138,7 @@ void pair_study(const PairSet& p) {
             l += core::fmt_i(num(r, s), 5) + core::fmt_f(crn(r, s), 8, 3);
         lines.push_back(l);
     }
-    for (const std::string& l : lines)
-        if (!study::put(out, p.table, l))
-            return;
-    out.close("Write", p.table);
+    study::write_lines(p.table, lines);
 }
 
 // A curve of `n` points with gaps where ok is 0.
@@ -265,26 +262,15 @@ void g11g08() {
     int lost = 0;
     for (int k = 1; k <= 7; k += 2) {
         const int r0 = cfy(k) - m + 1;
-        for (int r = 1; r <= cyr(k); ++r) {
-            const int to = r0 + r - 1;
-            if (to > kYearCap) {
-                ++lost;
-                continue;
-            }
-            crn(to, k + 10) = crn(r, k);
-            crn(to, k + 11) = crn(r, k + 1);
-        }
+        lost += shift_rows(k, k + 10, r0, cyr(k), false);
+        shift_rows(k + 1, k + 11, r0, cyr(k), false); // the spread, on the rows of slot k
     }
     beyond_capacity(lost);
     ready = Ready::s6;
 
-    const std::string table = "S6.col";
-    stand::OutFile out;
-    if (!study::open_table(out, table))
-        return;
     std::vector<std::string> lines;
     for (int k = 1; k <= 8; ++k)
-        lines.push_back(file_part(cnam(k)));
+        lines.push_back(study::file_part(cnam(k)));
     const int rows = std::min(last - m + 1, kYearCap);
     for (int r = 1; r <= rows; ++r) {
         std::string l = core::fmt_i(m + r - 1, 6);
@@ -292,10 +278,7 @@ void g11g08() {
             l += core::fmt_f(crn(r, s), 8, 3);
         lines.push_back(l);
     }
-    for (const std::string& l : lines)
-        if (!study::put(out, table, l))
-            return;
-    out.close("Write", table);
+    study::write_lines("S6.col", lines);
 }
 
 void g11g08d() {

@@ -18,6 +18,7 @@
 #include "testing/fixtures.h"
 #include "testing/running_eps_setup.h"
 #include "testing/store_setup.h"
+#include "testing/torn_page.h"
 
 namespace {
 
@@ -25,24 +26,9 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using fixtures::fmt;
 
-class EpsStudy : public ::testing::Test {
+class EpsStudy : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::kesta);
-        work_.enter("epsstudy");
-        testsupport::reset_data();
-        testsupport::open_test_page();
-        b(268) = {150, 30, 400, 75, core::pad("", kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", kLabel), 0, 1};
-        fs::create_directories("raw/torn");
-        fs::create_directories("a/b/vantle");
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        work_.leave();
-    }
+    EpsStudy() : TornPage("epsstudy", false) {}
     static void cont() { gfx::test::click(2800, 50); }
     static void gs_renders(const std::string& f) {
         ASSERT_TRUE(fs::exists(f)) << f;
@@ -52,7 +38,6 @@ class EpsStudy : public ::testing::Test {
             EXPECT_EQ(std::system(cmd.c_str()), 0) << f;
         }
     }
-    testsupport::WorkDir work_;
 };
 
 TEST_F(EpsStudy, Entry23TableAndSavedFigure) {
@@ -116,33 +101,18 @@ TEST_F(EpsStudy, FigureLayout) {
     vantle::eps_vantld();
     // RBar 0.1 to 0.8 over 440 up to 140, EPS 0.7 to 1.0 over 1060 up to 460, the drawn centres
     // 1904 to 1908 over 200 to 2700; curves 4 wide.
-    struct Level {
-        int colour;
-        double y;
-    };
-    const Level levels[] = {{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}};
-    for (const Level& c : levels)
-        EXPECT_TRUE(testsupport::level_run(c.colour, 4, c.y, 200, 2700)) << c.y;
+    testsupport::expect_levels({{15, 290}, {12, 350}, {15, 760}, {12, 820}, {9, 940}}, 4, 200, 2700);
     for (const int colour : {15, 12, 9})
         EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
-    struct Caption {
-        const char* text;
-        int x, y, colour, height;
-    };
-    const Caption captions[] = {
-        {"Legend", 700, 95, 15, 22},     {"Spline RBar", 1000, 170, 15, 22},
-        {"RCS RBar", 1500, 170, 12, 22}, {"Spline EPS", 1200, 1015, 15, 22},
-        {"RCS EPS", 1600, 1015, 12, 22}, {"RCS adj eff EPS", 2000, 1015, 9, 22},
+    testsupport::expect_captions({
+        {"Legend", 700, 95, 15, 22},
+        {"Spline RBar", 1000, 170, 15, 22},
+        {"RCS RBar", 1500, 170, 12, 22},
+        {"Spline EPS", 1200, 1015, 15, 22},
+        {"RCS EPS", 1600, 1015, 12, 22},
+        {"RCS adj eff EPS", 2000, 1015, 9, 22},
         {"Sample", 2708, 688, 15, 18},
-    };
-    for (const Caption& c : captions) {
-        const auto* t = gfx::test::find_text(c.text);
-        ASSERT_NE(t, nullptr) << c.text;
-        EXPECT_EQ(t->x, c.x) << c.text;
-        EXPECT_EQ(t->y, c.y) << c.text;
-        EXPECT_EQ(t->colour, c.colour) << c.text;
-        EXPECT_EQ(t->height, c.height) << c.text;
-    }
+    });
     EXPECT_NE(gfx::test::find_text("RBar Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("EPS Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
@@ -184,16 +154,9 @@ TEST_F(EpsStudy, MissingSetEndsTheStudy) {
     cont();
     cont();
     vantle::vantlev(24, 3);
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/S88G1112A.mxd' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(fs::exists("S24.col"));
     EXPECT_EQ(gfx::test::pending(), 0);
     // The drawing then draws nothing; "Save this plot" gives an empty page.
-    gfx::erase();
-    vantle::eps_vantld();
-    EXPECT_TRUE(gfx::test::texts().empty());
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G1112A.mxd", "S24.col", vantle::eps_vantld);
     cont();
     vantle::vantlev(2, 24);
     gs_renders("vantle/irv24.eps");

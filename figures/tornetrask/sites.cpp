@@ -92,13 +92,7 @@ void write_table(const int (&titles)[4]) {
             l += pair(num(r, s), crn(r, s));
         lines.push_back(l);
     }
-    stand::OutFile out;
-    if (!study::open_table(out, name))
-        return;
-    for (const std::string& l : lines)
-        if (!study::put(out, name, l))
-            return;
-    out.close("Write", name);
+    study::write_lines(name, lines);
 }
 
 // ---- drawings

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
@@ -23,8 +22,6 @@ using namespace detdata;
 const char* const kFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0812.raw",
                               "../../raw/torn/S88G1112A.mxd"};
 const char* const kLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
-
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
 
 // Spread and standard error of every row of slot s from the detrending just run; ratio: the
 // spread is taken relative to the chronology's value (ring widths).
@@ -62,13 +59,6 @@ bool mean_sd(int s, double& m, double& d) {
     return d > 0.0 && std::isfinite(d);
 }
 
-std::string row(int year, int count, double a, double b, double c) {
-    using core::Ovf;
-    return core::fmt_i(year, 6, Ovf::stars) + core::fmt_i(count, 6, Ovf::stars) +
-           core::fmt_f(a, 8, 3, Ovf::stars) + core::fmt_f(b, 8, 3, Ovf::stars) +
-           core::fmt_f(c, 8, 3, Ovf::stars);
-}
-
 void write_table() {
     const std::string name = core::rtrim(wnam(30));
     stand::OutFile out;
@@ -83,8 +73,9 @@ void write_table() {
         if (!tcomp_done[static_cast<std::size_t>(k)])
             continue;
         for (int r = 1; r <= cyr(s); ++r)
-            if (!study::put(out, name,
-                            row(cfy(s) + r - 1, num(r, s), crn(r, s), crn(r, s + 1), crn(r, s + 2))))
+            if (!study::put(
+                    out, name,
+                    study::year_row(cfy(s) + r - 1, num(r, s), {crn(r, s), crn(r, s + 1), crn(r, s + 2)})))
                 return;
     }
     out.close("Close", name);
@@ -163,10 +154,10 @@ void tcompcd() {
             for (int r = from; r <= to; ++r)
                 low(r) = -crn(r, s + 2);
             const core::Span1<const int> ok(okc.column(s), kYearCap);
-            study::error_band(cfy(s), from, to, col(s + 2), low, ok);
+            study::error_band(cfy(s), from, to, study::slot_values(s + 2), low, ok);
             gfx::linwid(1);
             gfx::setclr(15);
-            study::rows_line(cfy(s), from, to, col(s), ok);
+            study::rows_line(cfy(s), from, to, study::slot_values(s), ok);
         }
         gfx::linwid(1);
         gfx::setclr(15);

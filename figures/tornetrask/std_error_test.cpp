@@ -170,14 +170,7 @@ TEST_F(StdError, MissingFileEndsTheStudy) {
     climtest::fs::remove(torn("S88G0812.raw"));
     answer(2);
     ASSERT_FALSE(vantle::tcompc(1));
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'../../raw/torn/S88G0812.raw' - Does not exist",
-                                        "Tornetrask data missing - study ended"}));
-    EXPECT_FALSE(exists("S15.col"));
-    gfx::erase();
-    vantle::tcompcd();
-    EXPECT_TRUE(gfx::test::texts().empty());
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G0812.raw", "S15.col", vantle::tcompcd);
 }
 
 // A year without rings inside a chronology is missing: 0 in the three slots, count 0 in the
