@@ -22,6 +22,7 @@
 #include "series/screen.h"
 #include "testing/fixtures.h"
 #include "testing/store_setup.h"
+#include "testing/torn_page.h"
 
 namespace mtest {
 
@@ -141,39 +142,17 @@ inline bool grid_on_hundreds(int top, int bottom, int right, double lo, double h
     return ok;
 }
 
-// Works in R/a/b of a fresh root R holding the data folders; the page has the status box, the
-// label grid and "Continue".
-class Methods : public ::testing::Test {
+// Works in R/a/b of a fresh root R holding the data folders (with treerings/morvane/vax_raw/Raw2
+// and Extra); the page has the status box, the label grid and "Continue".
+class Methods : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::kesta);
-        work_.enter("methods");
-        testsupport::reset_data();
-        testsupport::open_test_page();
-        using detdata::b;
-        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
-        for (const char* d : {"raw/torn/supp", "treerings/morvane/vax_raw/Raw2",
-                              "treerings/morvane/vax_raw/Extra", "a/b/vantle"})
-            fs::create_directories(d);
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        work_.leave();
-    }
-    // Answers n message boxes.
-    static void answer(int n) {
-        for (int i = 0; i < n; ++i)
-            gfx::test::click(100, 2000);
-    }
+    Methods()
+        : TornPage("methods", false, {"treerings/morvane/vax_raw/Raw2", "treerings/morvane/vax_raw/Extra"}) {}
     // Runs entry n of the set and clicks "Continue".
     static void run_entry(int n, int prev = 3) {
         gfx::test::click(2800, 50);
         vantle::vantlev(n, prev);
     }
-    testsupport::WorkDir work_;
 };
 
 } // namespace mtest

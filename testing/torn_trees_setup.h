@@ -15,8 +15,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
-#include "testing/kesta_setup.h"
-#include "testing/workdir.h"
+#include "testing/torn_page.h"
 
 namespace ttest {
 
@@ -58,33 +57,11 @@ inline std::vector<int> wave(int n, int level, int w = 1, int slope = 0) {
     return v;
 }
 
-class TornTest : public ::testing::Test {
+// Kesta with a fresh store and default settings, the test page with the browser's buttons,
+// working in R/a/b of a fresh data tree R.
+class TornTest : public testsupport::TornPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::kesta);
-        work_.enter("torntrees");
-        std::filesystem::create_directories("raw/torn/supp");
-        std::filesystem::create_directories("a/b");
-        std::filesystem::create_directories("a/b/vantle");
-        std::filesystem::current_path("a/b");
-        testsupport::reset_all();
-        testsupport::open_test_page();
-        using detdata::b;
-        b(268) = {150, 30, 400, 75, core::pad("", detdata::kLabel), 1, 0};
-        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
-        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    // Answers the next n message boxes.
-    static void answer(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            gfx::test::click(100, 2000);
-    }
-    testsupport::WorkDir work_;
+    TornTest() : TornPage("torntrees") {}
 };
 
 } // namespace ttest
