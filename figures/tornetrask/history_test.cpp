@@ -230,26 +230,15 @@ TEST_F(Methods, HistoryStudy) {
     EXPECT_NE(got[9][1980 - 1000], 0.0);
 
     // Drawing: legends, colours and panel texts.
-    struct Text {
-        std::string text;
-        int x, y, colour;
-    };
-    const Text texts[] = {{"Dovrel (1992) TRW", 300, 190, 9},
-                          {"Dovrel (1992) MXD", 1000, 190, 2},
-                          {"Dovrel (1992) Adjusted MXD", 1700, 190, 12},
-                          {"TRW Vantle (2002)", 700, 500, 9},
-                          {"TRW Dovrel (2011)", 700, 800, 9},
-                          {"S88 MXD", 1200, 800, 12},
-                          {"Alltrw TRW", 700, 1700, 9},
-                          {"S88G1112A MXD", 1200, 1700, 12},
-                          {"Two RCS", 250, 1700, 15}};
-    for (const Text& t : texts) {
-        const auto* p = gfx::test::find_text(t.text);
-        ASSERT_NE(p, nullptr) << t.text;
-        EXPECT_EQ(p->x, t.x) << t.text;
-        EXPECT_EQ(p->y, t.y) << t.text;
-        EXPECT_EQ(p->colour, t.colour) << t.text;
-    }
+    testsupport::expect_captions({{"Dovrel (1992) TRW", 300, 190, 9},
+                                  {"Dovrel (1992) MXD", 1000, 190, 2},
+                                  {"Dovrel (1992) Adjusted MXD", 1700, 190, 12},
+                                  {"TRW Vantle (2002)", 700, 500, 9},
+                                  {"TRW Dovrel (2011)", 700, 800, 9},
+                                  {"S88 MXD", 1200, 800, 12},
+                                  {"Alltrw TRW", 700, 1700, 9},
+                                  {"S88G1112A MXD", 1200, 1700, 12},
+                                  {"Two RCS", 250, 1700, 15}});
     EXPECT_EQ(gfx::test::texts_with("One RCS").size(), 3u);
     EXPECT_NE(gfx::test::find_text("f) z-score"), nullptr);
     // Frames of the years 500-2010 over 200-2400 and the z-scores -1.8 to 2.5.

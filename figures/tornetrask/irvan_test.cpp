@@ -88,21 +88,10 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
         EXPECT_NEAR(want7[r], (g[r] - sum / m) / std::sqrt(q / (m - 1)), 1e-9) << r;
 
     // Titles, legends and colours of the three panels.
-    struct Text {
-        std::string text;
-        int x, y, colour;
-    };
-    const Text texts[] = {{"One RCS Curve", 250, 165, 8},
-                          {"Two RCS Curve", 250, 575, 8},
-                          {"100-year Spline Detrend", 250, 985, 8},
-                          {"All TRW", 1950, 165, 15}};
-    for (const Text& t : texts) {
-        const auto* p = gfx::test::find_text(t.text);
-        ASSERT_NE(p, nullptr) << t.text;
-        EXPECT_EQ(p->x, t.x) << t.text;
-        EXPECT_EQ(p->y, t.y) << t.text;
-        EXPECT_EQ(p->colour, t.colour) << t.text;
-    }
+    testsupport::expect_captions({{"One RCS Curve", 250, 165, 8},
+                                  {"Two RCS Curve", 250, 575, 8},
+                                  {"100-year Spline Detrend", 250, 985, 8},
+                                  {"All TRW", 1950, 165, 15}});
     const auto orig = gfx::test::texts_with("MXD Original"), adj = gfx::test::texts_with("MXD Adjusted");
     ASSERT_EQ(orig.size(), 3u);
     ASSERT_EQ(adj.size(), 3u);
