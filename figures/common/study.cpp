@@ -246,4 +246,22 @@ bool zscore_slot(int slot, int lo, int hi) {
     return zscore(slot_values(slot), slot_flags(slot), 1, cyr(slot), cfy(slot), lo, hi);
 }
 
+bool zscore_slot_or_clear(int slot, int lo, int hi, std::string_view name) {
+    using namespace detdata;
+    if (zscore_slot(slot, lo, hi))
+        return true;
+    const int n = std::min(cyr(slot), kYearCap);
+    int years = 0;
+    for (int r = 1; r <= n; ++r)
+        years += okc(r, slot) == 1 && cfy(slot) + r - 1 >= lo && cfy(slot) + r - 1 <= hi ? 1 : 0;
+    const std::string period = core::fmt_i(lo, 1) + "-" + core::fmt_i(hi, 1);
+    stand::out_err(std::string(name) + (years < 2 ? " has fewer than two years in " : " has no spread in ") +
+                   period);
+    for (int r = 1; r <= n; ++r) {
+        crn(r, slot) = 0.0;
+        okc(r, slot) = 0;
+    }
+    return false;
+}
+
 } // namespace study

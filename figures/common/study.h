@@ -93,6 +93,9 @@ core::Span1<double> slot_values(int s);
 core::Span1<const int> slot_flags(int s);
 // Z-scores the flagged rows of slot `slot` over the calendar years lo..hi.
 bool zscore_slot(int slot, int lo, int hi);
+// The same; when that fails, a message "<name> has fewer than two years in lo-hi" (or "... has no
+// spread in lo-hi") and every row of the slot's span is emptied (value 0, no flag).
+bool zscore_slot_or_clear(int slot, int lo, int hi, std::string_view name);
 
 // Slot `to` := the `years`-year smoothing spline of slot `from` over its flagged rows (a row
 // without a value takes the fit of the next one), with the first and last year, length, counts

@@ -167,6 +167,49 @@ TEST_F(StudyTest, SmoothSlot) {
     EXPECT_NEAR(crn(1, 5), 1.9, 1e-9);
 }
 
+// Slot 4 over the years 1999..2004, flagged but for 2003: a period with the values 1, 3 of 2000
+// and 2001 z-scores them (mean 2, sd sqrt 2); one year, or no spread, gives the message and an
+// emptied span (row 7, beyond it, untouched).
+TEST_F(StudyTest, ZScoreSlotOrClear) {
+    auto fill = [](double second) {
+        cfy(4) = 1999;
+        cly(4) = 2004;
+        cyr(4) = 6;
+        const double v[6] = {5.0, 1.0, second, 9.0, 8.0, 6.0};
+        for (int r = 1; r <= 6; ++r) {
+            crn(r, 4) = v[r - 1];
+            okc(r, 4) = r == 5 ? 0 : 1;
+        }
+        crn(7, 4) = 4.0;
+        okc(7, 4) = 1;
+    };
+    fill(3.0);
+    ASSERT_TRUE(study::zscore_slot_or_clear(4, 2000, 2001, "Chron"));
+    EXPECT_NEAR(crn(2, 4), -1.0 / std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(crn(3, 4), 1.0 / std::sqrt(2.0), 1e-12);
+    EXPECT_TRUE(testsupport::messages().empty());
+
+    struct Case {
+        double second;
+        int lo, hi;
+        const char* message;
+    };
+    for (const Case& c : {Case{3.0, 2003, 2004, "Chron has fewer than two years in 2003-2004"},
+                          Case{1.0, 2000, 2001, "Chron has no spread in 2000-2001"}}) {
+        fill(c.second);
+        gfx::erase();
+        gfx::test::click(100, 2000);
+        EXPECT_FALSE(study::zscore_slot_or_clear(4, c.lo, c.hi, "Chron"));
+        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{c.message});
+        for (int r = 1; r <= 6; ++r) {
+            EXPECT_EQ(crn(r, 4), 0.0) << r;
+            EXPECT_EQ(okc(r, 4), 0) << r;
+        }
+        EXPECT_EQ(crn(7, 4), 4.0);
+        EXPECT_EQ(okc(7, 4), 1);
+    }
+}
+
 TEST_F(StudyTest, ForcedOptions) {
     idt = 5;
     study::rcs_options(2, true);

@@ -64,21 +64,10 @@ int floor10(int y) { return y >= 0 ? y / 10 * 10 : -((-y + 9) / 10 * 10); }
 // (the years without a value stay out of both). With fewer than two such years (or no spread)
 // the slot is emptied after a message.
 void scale_and_smooth(int s, const std::string& title) {
-    const int n = std::min(cyr(s), kYearCap);
-    int years = 0;
-    for (int r = 1; r <= n; ++r)
-        years += okc(r, s) == 1 && cfy(s) + r - 1 >= 500 && cfy(s) + r - 1 <= 1500 ? 1 : 0;
-    if (!study::zscore_slot(s, 500, 1500)) {
-        stand::out_err(title +
-                       (years < 2 ? " has fewer than two years in 500-1500" : " has no spread in 500-1500"));
-        for (int r = 1; r <= n; ++r) {
-            crn(r, s) = 0.0;
-            okc(r, s) = 0;
-        }
+    if (!study::zscore_slot_or_clear(s, 500, 1500, title))
         return;
-    }
-    core::Span1<double> v(crn.column(s), n);
-    stand::spline_miss(n, v, 100, v, core::Span1<const int>(okc.column(s), n));
+    const int n = std::min(cyr(s), kYearCap);
+    stand::spline_miss(n, study::slot_values(s), 100, study::slot_values(s), study::slot_flags(s));
 }
 
 // Slot s as a curve over its years from..to that hold a value, in line width 4 and `colour`.

@@ -32,20 +32,7 @@ constexpr const char* kKinds[8] = {"MXD Original one RCS curve",   "MXD Original
 
 // Z-scores of slot s over the years 600-1800 it has. Without two such years, or without spread
 // there, a message names the chronology and the slot is emptied (not drawn).
-void scale(int s) {
-    if (study::zscore_slot(s, 600, 1800))
-        return;
-    const int n = std::min(cyr(s), kYearCap);
-    int years = 0;
-    for (int r = 1; r <= n; ++r)
-        years += okc(r, s) == 1 && cfy(s) + r - 1 >= 600 && cfy(s) + r - 1 <= 1800 ? 1 : 0;
-    stand::out_err(std::string(kKinds[s - 7]) +
-                   (years < 2 ? " has fewer than two years in 600-1800" : " has no spread in 600-1800"));
-    for (int r = 1; r <= n; ++r) {
-        crn(r, s) = 0.0;
-        okc(r, s) = 0;
-    }
-}
+void scale(int s) { study::zscore_slot_or_clear(s, 600, 1800, kKinds[s - 7]); }
 
 // Slot s in colour `colour` against the years of slot `src`, gaps where s has no value.
 void draw_slot(int s, int src, int colour) {
