@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -64,18 +66,15 @@ void find_list(int na) {
         before(p + 1) = before(p) + (xok(p) == 1 ? 0 : 1);
     auto gaps = [&](int from, int n) { return before(from + n) - before(from); };
 
-    stand::OutFile out;
-    if (!study::open_table(out, kReport))
-        return;
-    bool ok = true;
-    auto put = [&](const std::string& line) { ok = ok && study::put(out, kReport, line); };
+    std::vector<std::string> lines;
+    auto put = [&](std::string line) { lines.push_back(std::move(line)); };
     int longest = 0;
     for (int i = 1; i <= nc; ++i)
         longest = std::max(longest, yr(i));
     core::Vec1<int> both(std::max(longest, 1));
-    for (int b = na + 1; b <= nc && ok; ++b) {
+    for (int b = na + 1; b <= nc; ++b) {
         put(name8(nam(b)));
-        for (int a = 1; a <= na && ok; ++a) {
+        for (int a = 1; a <= na; ++a) {
             const int first = std::max(fy(a), fy(b)), last = std::min(ly(a), ly(b));
             if (last - first <= yr(a) / 2)
                 continue;
@@ -103,8 +102,7 @@ void find_list(int na) {
                     core::fmt_i(last, 5) + core::fmt_i(n, 5) + core::fmt_f(r, 7, 2));
         }
     }
-    if (ok)
-        out.close("Write", kReport);
+    study::write_lines(kReport, lines);
 }
 
 } // namespace vantle

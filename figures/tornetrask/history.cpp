@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -186,24 +188,20 @@ void vantle4() {
         }
     }
 
-    stand::OutFile out;
-    if (!study::open_table(out, kTable))
-        return;
-    bool ok = true;
-    auto put = [&](const std::string& line) { ok = ok && study::put(out, kTable, line); };
+    std::vector<std::string> lines;
+    auto put = [&](std::string line) { lines.push_back(std::move(line)); };
     for (int k = 21; k <= 28; ++k)
         put(core::pad(wnam(k), 20));
     put("Vantle 2002 TRW");
     for (const Fit& f : kFits)
         put(core::fmt_a(f.title, 14));
-    for (int r = 1; r <= rows && ok; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         std::string line = core::fmt_i(first + r - 1, 6);
         for (int w = 21; w <= 32; ++w)
             line += core::fmt_f(crn(r, w), 8, 3);
         put(line);
     }
-    if (ok)
-        out.close("Write", kTable);
+    study::write_lines(kTable, lines);
 }
 
 void vantle4d() {

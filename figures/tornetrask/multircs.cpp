@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -134,15 +136,12 @@ void irv_12rcs(int variant) {
     ready = true;
 
     const std::string table = core::rtrim(wnam(27));
-    stand::OutFile out;
-    if (!study::open_table(out, table))
-        return;
-    bool ok = true;
-    auto put = [&](const std::string& line) { ok = ok && study::put(out, table, line); };
+    std::vector<std::string> lines;
+    auto put = [&](std::string line) { lines.push_back(std::move(line)); };
     const int third = v == 3 ? 3 : 12;
     for (int k = 21; k <= 23; ++k)
         put(core::pad(wnam(k), 20));
-    for (int a = 1; a <= std::min(sly(12), max_classes()) && ok; ++a)
+    for (int a = 1; a <= std::min(sly(12), max_classes()); ++a)
         put(core::fmt_i(a, 6) + pair(mcnt(a, 1), mval(a, 1)) + pair(mcnt(a, 2), mval(a, 2)) +
             pair(mcnt(a, third), mval(a, third)));
     for (int k = 24; k <= 26; ++k)
@@ -151,7 +150,7 @@ void irv_12rcs(int variant) {
     put("2 Curve CRN");
     if (v == 3)
         put("3 Curve CRN");
-    for (int i = 1; i <= std::min(cyr(1), kYearCap) && ok; ++i) {
+    for (int i = 1; i <= std::min(cyr(1), kYearCap); ++i) {
         std::string line = core::fmt_i(xfy + i - 1, 6);
         for (int c : {1, 2, third})
             line += pair(xnum(i, c), xcrn(i, c));
@@ -160,8 +159,7 @@ void irv_12rcs(int variant) {
             line += pair(num(i, 1), crn(i, 8));
         put(line);
     }
-    if (ok)
-        out.close("Write", table);
+    study::write_lines(table, lines);
 }
 
 void irv_12rcsd(int variant) {

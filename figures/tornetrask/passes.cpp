@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -167,26 +169,22 @@ void torn_complp() {
             study::set_path(7 * k - 6 + 20 + j, kTitles[k - 1][j]);
     ready = true;
 
-    stand::OutFile out;
-    if (!study::open_table(out, kTable))
-        return;
-    bool ok = true;
-    auto put = [&](const std::string& line) { ok = ok && study::put(out, kTable, line); };
+    std::vector<std::string> lines;
+    auto put = [&](std::string line) { lines.push_back(std::move(line)); };
     for (const auto& set : means)
         for (const std::string& line : set)
             put(line);
     for (int b : {1, 8}) {
         put(core::pad(wnam(b), 20));
         put("  Year Count   Full    Low   High  LSDev  HSDev    LSE    HSE");
-        for (int t = 1; t <= std::min(cyr(b), kYearCap) && ok; ++t) {
+        for (int t = 1; t <= std::min(cyr(b), kYearCap); ++t) {
             std::string line = core::fmt_i(cfy(b) + t - 1, 6) + core::fmt_i(num(t, b), 6);
             for (int s = b; s <= b + 6; ++s)
                 line += core::fmt_f(crn(t, s), 8, 3);
             put(line);
         }
     }
-    if (ok)
-        out.close("Write", kTable);
+    study::write_lines(kTable, lines);
 }
 
 void torn_complpd() {
