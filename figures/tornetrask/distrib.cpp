@@ -9,6 +9,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -169,13 +170,7 @@ void tornsdd(int variant) {
     gfx::linwid(1);
     gfx::height(22);
     gfx::setclr(15);
-    if (n > 0) {
-        core::Vec1<double> years(n);
-        for (int r = 1; r <= n; ++r)
-            years(r) = cfy(1) + r - 1;
-        crcsutil::line_miss(n, core::Span1<const double>(years), core::Span1<const double>(crn.column(2), n),
-                            core::Span1<const int>(okc.column(2), n));
-    }
+    study::rows_line(cfy(1), 1, n, study::slot_values(2), study::slot_flags(2));
     gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
     gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
     gfx::endgrf();

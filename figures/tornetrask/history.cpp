@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
@@ -74,21 +75,11 @@ void scale_and_smooth(int s, const std::string& title) {
 
 // Slot s as a curve over its years from..to that hold a value, in line width 4 and `colour`.
 void draw_slot(int s, int colour, int from, int to) {
-    const int a = std::max(from, cfy(s)), e = std::min(to, cly(s));
     gfx::setclr(colour);
     gfx::linwid(4);
-    if (cyr(s) > 0 && e >= a) {
-        const int len = e - a + 1;
-        core::Vec1<double> xs(len), ys(len);
-        core::Vec1<int> has(len);
-        for (int r = 1; r <= len; ++r) {
-            const int t = a - cfy(s) + r;
-            xs(r) = a + r - 1;
-            ys(r) = crn(t, s);
-            has(r) = okc(t, s);
-        }
-        crcsutil::line_miss(len, xs, ys, has);
-    }
+    int a = 0, e = 0;
+    if (study::rows_in(cfy(s), cyr(s), from, to, a, e))
+        study::rows_line(cfy(s), a, e, study::slot_values(s), study::slot_flags(s));
     gfx::linwid(1);
 }
 

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -36,18 +37,8 @@ void scale(int s) { study::zscore_slot_or_clear(s, 600, 1800, kKinds[s - 7]); }
 
 // Slot s in colour `colour` against the years of slot `src`, gaps where s has no value.
 void draw_slot(int s, int src, int colour) {
-    const int n = std::min(cyr(src), kYearCap);
     gfx::setclr(colour);
-    if (n < 1)
-        return;
-    core::Vec1<double> xs(n), ys(n);
-    core::Vec1<int> has(n);
-    for (int r = 1; r <= n; ++r) {
-        xs(r) = cfy(src) + r - 1;
-        ys(r) = crn(r, s);
-        has(r) = okc(r, s);
-    }
-    crcsutil::line_miss(n, xs, ys, has);
+    study::rows_line(cfy(src), 1, std::min(cyr(src), kYearCap), study::slot_values(s), study::slot_flags(s));
 }
 
 } // namespace
