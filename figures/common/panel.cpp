@@ -41,4 +41,11 @@ void error_band(int first, int from, int to, core::Span1<const double> upper, co
         }
 }
 
+void panel_grid(int width, int ygrid) {
+    gfx::setclr(8);
+    gfx::grid(1, ygrid);
+    gfx::linwid(width);
+    gfx::height(22);
+}
+
 } // namespace study

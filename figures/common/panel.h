@@ -20,4 +20,8 @@ void rows_line(int first, int from, int to, core::Span1<const double> values, co
 void error_band(int first, int from, int to, core::Span1<const double> upper, core::Span1<const double> lower,
                 core::Span1<const int> ok);
 
+// The grid of the current frame in colour 8 (a line at each x label, and at each y label when
+// `ygrid` is 1), then line width `width` and text height 22 for what the panel draws next.
+void panel_grid(int width, int ygrid = 1);
+
 } // namespace study

@@ -70,4 +70,32 @@ TEST(Panel, BandAndLineWithGaps) {
     gfx::endgrf();
 }
 
+// The grid in colour 8, vertical lines only when ygrid is 0; then the width and text height asked.
+TEST(Panel, PanelGrid) {
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    gfx::axspos(100, 1100);
+    gfx::axslen(1000, 1000);
+    gfx::graf(0, 10, 0, 2, -5, 5, -5, 5);
+    for (int ygrid : {1, 0}) {
+        const auto before = gfx::test::lines().size();
+        study::panel_grid(ygrid == 1 ? 4 : 1, ygrid);
+        const auto& lines = gfx::test::lines();
+        int vertical = 0, horizontal = 0;
+        for (auto i = before; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].colour, 8);
+            vertical += lines[i].x1 == lines[i].x2 ? 1 : 0;
+            horizontal += lines[i].y1 == lines[i].y2 ? 1 : 0;
+        }
+        EXPECT_GE(vertical, 4) << ygrid;
+        EXPECT_EQ(horizontal > 0, ygrid == 1) << ygrid;
+        gfx::rline(1.0, 1.0, 2.0, 2.0);
+        EXPECT_EQ(gfx::test::lines().back().width, ygrid == 1 ? 4 : 1);
+        EXPECT_EQ(gfx::test::lines().back().colour, 8);
+        gfx::messag("T", 500, 500);
+        EXPECT_EQ(gfx::test::texts().back().height, 22);
+    }
+    gfx::endgrf();
+}
+
 } // namespace

@@ -165,10 +165,7 @@ void tornsdd(int variant) {
     gfx::name("", "X");
     gfx::name("Index", "Y");
     crcsutil::zibbox(x1, x2, trw ? 0.1 : 0.7, trw ? 2.0 : 1.35);
-    gfx::setclr(8);
-    gfx::grid(1, 1);
-    gfx::linwid(1);
-    gfx::height(22);
+    study::panel_grid(1);
     gfx::setclr(15);
     study::rows_line(cfy(1), 1, n, study::slot_values(2), study::slot_flags(2));
     gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);

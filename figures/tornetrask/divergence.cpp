@@ -9,6 +9,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/pertree.h"
 #include "platform/gfx.h"
@@ -135,12 +136,6 @@ void old_divd() {
         return;
     grl = 200;
     grr = 2400;
-    auto open = [] {
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(1);
-        gfx::height(22);
-    };
 
     // a) end-aligned means.
     grt = 140;
@@ -151,7 +146,7 @@ void old_divd() {
     const int r0 = kRows - kShown + 1;
     stand::plot_trees(kShown, core::Span1<const int>(num.column(kMean) + (r0 - 1), kShown));
     crcsutil::zibbox(-kShown + 1, 0, 0.5, 0.7);
-    open();
+    study::panel_grid(1);
     core::Vec1<double> xs(kShown);
     for (int k = 1; k <= kShown; ++k)
         xs(k) = k - kShown;
@@ -174,7 +169,7 @@ void old_divd() {
     gfx::labels("NONE", "X");
     gfx::name("b) TRW SF Index", "Y");
     crcsutil::zibbox(601, 1980, -3.7, 3.9);
-    open();
+    study::panel_grid(1);
     for (int late = 0; late <= 1; ++late) {
         gfx::setclr(late ? 12 : 7);
         for (int i = 1; i <= nc; ++i)
@@ -191,7 +186,7 @@ void old_divd() {
     gfx::name("Calendar Year", "X");
     gfx::name("c) MXD SF Index", "Y");
     crcsutil::zibbox(601, 1980, -3.7, 3.9);
-    open();
+    study::panel_grid(1);
     for (int i = 1; i <= nc; ++i) {
         const int d = twin(i);
         if (d < 1)

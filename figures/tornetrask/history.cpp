@@ -216,10 +216,7 @@ void vantle4d() {
         }
         gfx::name(std::string(1, static_cast<char>('a' + p - 1)) + ") z-score", "Y");
         crcsutil::zibbox(500, 2010, -1.8, 2.5);
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(4);
-        gfx::height(22);
+        study::panel_grid(4);
         if (p == 1) {
             const Curve c[3] = {{12, 9}, {13, 2}, {14, 12}};
             const char* legend[3] = {"Dovrel (1992) TRW", "Dovrel (1992) MXD", "Dovrel (1992) Adjusted MXD"};

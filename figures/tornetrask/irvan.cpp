@@ -107,10 +107,7 @@ void irvand() {
         gfx::name(p == 2 ? "Calendar Year" : "", "X");
         gfx::name(q.yname, "Y");
         crcsutil::zibbox(441, 2005, -2.99, 2.99);
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(4);
-        gfx::height(22);
+        study::panel_grid(4);
         gfx::messag(q.title, grl + 50, grt + 25);
         for (int i = 0; i < q.curves; ++i) {
             // Colours by source: files 1, 2, 3 (slots 1-2, 3-4, 5-6; 13 and 14 as 1 and 3).

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -91,13 +92,6 @@ template <class C> void year_bars(const C& counts, int col, int first, int rows)
     stand::plot_trees(kYears, c);
 }
 
-void frame_done() {
-    gfx::setclr(8);
-    gfx::grid(1, 1);
-    gfx::linwid(1);
-    gfx::height(22);
-}
-
 } // namespace
 
 void irv_12rcs(int variant) {
@@ -177,7 +171,7 @@ void irv_12rcsd(int variant) {
     gfx::name(v == 1 ? "a) Mean MXD" : "a) Mean TRW", "Y");
     stand::plot_trees(kAges, core::Span1<const int>(mcnt.column(12), kAges));
     crcsutil::zibbox(1, kAges, v == 1 ? 0.4 : 0.2, v == 1 ? 0.8 : 1.7);
-    frame_done();
+    study::panel_grid(1);
     gfx::setclr(9);
     age_curve(1);
     gfx::messag(core::pad(wnam(21), 20), grl + 1500, grt + 25);
@@ -199,7 +193,7 @@ void irv_12rcsd(int variant) {
     gfx::name("b) Index", "Y");
     year_bars(xnum, 12, xfy, xyr);
     crcsutil::zibbox(kFirstYear, 2010, lo, hi);
-    frame_done();
+    study::panel_grid(1);
     gfx::setclr(9);
     year_curve(xcrn, 1, xnum, 1);
     gfx::messag(core::pad(wnam(24), 20), grl + 1500, grt + 25);
@@ -219,7 +213,7 @@ void irv_12rcsd(int variant) {
     gfx::name("c) Index", "Y");
     year_bars(num, 1, cfy(1), cyr(1));
     crcsutil::zibbox(kFirstYear, 2010, lo, hi);
-    frame_done();
+    study::panel_grid(1);
     gfx::setclr(v == 3 ? 12 : 2);
     year_curve(crn, 4, num, 1);
     gfx::messag("Two RCS Chronology", grl + 1000, grt + 25);

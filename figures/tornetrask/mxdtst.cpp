@@ -9,6 +9,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
@@ -160,10 +161,7 @@ void mxd_tstd(int variant) {
     gfx::labels("NONE", "X");
     auto panel = [&](int m) {
         crcsutil::zibbox(x0, 2004, 0.3, 1.09);
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(1);
-        gfx::height(22);
+        study::panel_grid(1);
         for (int s : {m, m + kPairs}) {
             gfx::setclr(s == m ? 9 : 12);
             core::Vec1<double> years(yr(s));

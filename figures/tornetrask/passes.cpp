@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
@@ -208,10 +209,7 @@ void torn_complpd() {
                 gfx::name("Calendar Year", "X");
             }
             crcsutil::zibbox(800, 2010, -2.9, 2.99);
-            gfx::setclr(8);
-            gfx::grid(1, 1);
-            gfx::linwid(4);
-            gfx::height(22);
+            study::panel_grid(4);
             gfx::setclr(7);
             for (int t = i1; t <= n; ++t)
                 if (num(t, b) > 0) {

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -160,10 +161,7 @@ void ind_rcsd(int page) {
     gfx::name("Ring Age", "X");
     gfx::name("Trees", "Y");
     crcsutil::zibbox(-53, 620, 1.0, 91.0);
-    gfx::setclr(8);
-    gfx::grid(1, 0);
-    gfx::linwid(1);
-    gfx::height(22);
+    study::panel_grid(1, 0);
     for (int t = first; t <= last; ++t) {
         const int k = t - first + 1;
         const double off = 4.0 * k;

@@ -11,6 +11,7 @@
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -153,10 +154,7 @@ void tucurved() {
         if (a)
             gfx::name("Counts", "Y");
         crcsutil::zibbox(-3, 3, 1.0, 140.0);
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(4);
-        gfx::height(22);
+        study::panel_grid(4);
         const int base = a ? 4 : 8; // slot of the spline: base + 1
         const Curve curves[] = {{base + 2, 11}, {base + 3, 12}, {base + 1, 9}};
         for (const Curve& c : curves) {
