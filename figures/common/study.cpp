@@ -98,13 +98,17 @@ bool put(stand::OutFile& out, std::string_view name, std::string_view line) {
 }
 
 void write_lines(std::string_view name, const std::vector<std::string>& lines) {
+    write_lines(name, lines, "Write");
+}
+
+void write_lines(std::string_view name, const std::vector<std::string>& lines, std::string_view close_label) {
     stand::OutFile out;
     if (!open_table(out, name))
         return;
     for (const std::string& l : lines)
         if (!put(out, name, l))
             return;
-    out.close("Write", name);
+    out.close(close_label, name);
 }
 
 std::vector<int> range(int first, int last) {

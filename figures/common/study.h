@@ -57,6 +57,8 @@ bool put(stand::OutFile& out, std::string_view name, std::string_view line);
 // Writes the lines as the table or report `name`, replacing an older file; after a failed open or
 // write (its error box shown) the rest is skipped.
 void write_lines(std::string_view name, const std::vector<std::string>& lines);
+// The same, a failure of the last lines at the close told with `close_label` (in place of "Write").
+void write_lines(std::string_view name, const std::vector<std::string>& lines, std::string_view close_label);
 // A fixed-format table row: the year (I6), then each value (F8.3); stars where a field overflows.
 std::string year_row(int year, std::initializer_list<double> values);
 // The same with the year's count (I6) after the year.

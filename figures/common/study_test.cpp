@@ -241,6 +241,22 @@ TEST_F(StudyTest, WritesLinesAsATable) {
     EXPECT_FALSE(std::filesystem::exists("no/such/t.col"));
 }
 
+// A failure at the close (a device that takes no data) is told with the label asked.
+TEST_F(StudyTest, WritesLinesCloseLabel) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    for (const char* label : {"Write", "Close"}) {
+        gfx::erase();
+        gfx::test::click(100, 2000);
+        if (std::string(label) == "Write")
+            study::write_lines("/dev/full", {"x"});
+        else
+            study::write_lines("/dev/full", {"x"}, label);
+        EXPECT_EQ(gfx::test::texts_with(std::string(label) + "/dev/full fail err =").size(), 1u) << label;
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(StudyTest, MissingInputEndsTheStudy) {
     fixtures::write_file("a.raw", fixtures::tucson("T1", 1901, fixtures::ramp(12, 100), -9999));
     EXPECT_TRUE(study::read_group({"a.raw"}));

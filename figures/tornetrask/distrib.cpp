@@ -50,20 +50,15 @@ void move_rows(int from, int n, int old_n) {
 }
 
 void write_table(const std::string& name, int n) {
-    stand::OutFile out;
-    if (!study::open_table(out, name))
-        return;
-    bool ok = study::put(out, name, "Count") && study::put(out, name, "Index") &&
-              study::put(out, name, "St Dev by year") && study::put(out, name, "St Dev sorted") &&
-              study::put(out, name, "St Dev scaled");
-    for (int r = 1; ok && r <= n; ++r) {
+    std::vector<std::string> lines = {"Count", "Index", "St Dev by year", "St Dev sorted", "St Dev scaled"};
+    for (int r = 1; r <= n; ++r) {
         std::string line = core::fmt_i(cfy(1) + r - 1, 6);
         line += core::fmt_i(num(r, 2), 6);
         for (int s = 2; s <= 5; ++s)
             line += core::fmt_f(crn(r, s), 8, 3);
-        ok = study::put(out, name, line);
+        lines.push_back(line);
     }
-    out.close("Close", name);
+    study::write_lines(name, lines, "Close");
 }
 
 } // namespace

@@ -39,19 +39,15 @@ core::Vec1<int> twin;
 
 void write_table() {
     const std::string name = "S3.col";
-    stand::OutFile out;
-    if (!study::open_table(out, name))
-        return;
-    bool ok = study::put(out, name, "Counts") && study::put(out, name, "Signal Free Means") &&
-              study::put(out, name, "Expected Growth");
-    for (int r = kRows - kShown + 1; ok && r <= kRows; ++r) {
+    std::vector<std::string> lines = {"Counts", "Signal Free Means", "Expected Growth"};
+    for (int r = kRows - kShown + 1; r <= kRows; ++r) {
         std::string l = core::fmt_i(r - kRows, 6);
         l += core::fmt_i(num(r, kMean), 6);
         l += core::fmt_f(crn(r, kMean), 8, 3);
         l += core::fmt_f(crn(r, kExpected), 8, 3);
-        ok = study::put(out, name, l);
+        lines.push_back(l);
     }
-    out.close("Close", name);
+    study::write_lines(name, lines, "Close");
 }
 
 // One series over calendar years: rings 1..n - 40 in colour 7 or the last 40 in colour 12 (a

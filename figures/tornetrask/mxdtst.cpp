@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -96,12 +97,8 @@ void mxd_tst() {
     }
 
     const std::string name = "zzz.prn";
-    stand::OutFile out;
-    const bool open = study::open_table(out, name);
-    auto put = [&](std::string_view line) {
-        if (open)
-            study::put(out, name, line);
-    };
+    std::vector<std::string> lines;
+    auto put = [&](std::string line) { lines.push_back(std::move(line)); };
     put("Common   G08    G11    G08    G11   Mean   SDev   Tree");
     put(" Years   Mean   Mean   SDev   SDev  Ratio  Ratio  Name");
     for (int k = 1; k <= kPairs; ++k) {
@@ -144,8 +141,7 @@ void mxd_tst() {
     put(ratios("Ratio All      ", g08, g11));
     put(ratios("Ratio Old      ", group[0], group[2]));
     put(ratios("Ratio Young    ", group[1], group[3]));
-    if (open)
-        out.close("Close", name);
+    study::write_lines(name, lines, "Close");
     ready = true;
 }
 

@@ -39,21 +39,15 @@ double bin_z(int b) { return (b - kZero) / 100.0; }
 
 void write_table() {
     const std::string name = "S12.col";
-    stand::OutFile out;
-    if (!study::open_table(out, name))
-        return;
-    const char* titles[] = {"TRW Spline", "TRW 1 RCS ", "TRW 2 RCS ", "TRW Normal",
-                            "MXD Spline", "MXD 1 RCS ", "MXD 2 RCS ", "MXD Normal"};
-    bool ok = true;
-    for (const char* t : titles)
-        ok = ok && study::put(out, name, t);
-    for (int b = 1; ok && b <= kBins; ++b) {
+    std::vector<std::string> lines = {"TRW Spline", "TRW 1 RCS ", "TRW 2 RCS ", "TRW Normal",
+                                      "MXD Spline", "MXD 1 RCS ", "MXD 2 RCS ", "MXD Normal"};
+    for (int b = 1; b <= kBins; ++b) {
         std::string line = core::fmt_f(bin_z(b), 8, 3);
         for (int s = kFirstSlot; s <= kLastSlot; ++s)
             line += core::fmt_f(crn(b, s), 8, 3);
-        ok = study::put(out, name, line);
+        lines.push_back(line);
     }
-    out.close("Close", name);
+    study::write_lines(name, lines, "Close");
 }
 
 } // namespace
