@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "testing/fixtures.h"
+#include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "testing/torn_page.h"
 
@@ -28,20 +29,10 @@ namespace mtest {
 
 namespace fs = std::filesystem;
 
-// One series of a raw file: name, first year, values in 0.001 units (negative: missing).
-struct Ser {
-    std::string name;
-    int fy;
-    std::vector<int> v;
-};
-
-// A Tucson decadal file (0.001 units) of the series.
-inline void raw(const std::string& file, const std::vector<Ser>& s) {
-    std::string t;
-    for (const Ser& x : s)
-        t += fixtures::tucson(x.name, x.fy, x.v, -9999);
-    fixtures::write_file(file, t);
-}
+// One series of a raw file (name, first year, values in 0.001 units, negative: missing) and a
+// Tucson decadal file of such series, as the report tests write them.
+using rtest::raw;
+using rtest::Ser;
 
 // A series of n rings from year fy: an age trend falling from 1.6 to 1 times `level`, a common
 // signal by year and a series' own wiggle (seed), in 0.001 units.
