@@ -31,6 +31,18 @@ std::string f(double v, int w = 8, int d = 3) {
     return s;
 }
 
+// The study's two inputs: six density and six ring-width series, series s (0-5) from the year
+// first(s) with len(s) rings, grown with levels and seeds of their own.
+template <class First, class Len> void write_inputs(First first, Len len) {
+    std::vector<mtest::Ser> mxd, trw;
+    for (int s = 0; s < 6; ++s) {
+        mxd.push_back(mtest::grown("M" + std::to_string(s), first(s), len(s), 520 + 30 * s, s + 1));
+        trw.push_back(mtest::grown("W" + std::to_string(s), first(s), len(s), 900 + 120 * s, s + 7));
+    }
+    mtest::raw("../../raw/torn/S88G1112A.mxd", mxd);
+    mtest::raw("../../raw/torn/alltrw.raw", trw);
+}
+
 // Five series of equal indices over 2001-2012; the fourth and fifth miss their sixth ring, so
 // 2006 has three series.
 TEST_F(Methods, SplitOfEqualSeriesAndFewSeries) {
@@ -194,14 +206,8 @@ Set independent(const std::string& path, bool relative) {
 
 // Six series each, years 780-850: slots, table and drawing against the computation above.
 TEST_F(Methods, HighLowPassStudy) {
-    std::vector<mtest::Ser> mxd, trw;
-    for (int s = 0; s < 6; ++s) {
-        const int first = s < 4 ? 780 : 785 + 2 * s, len = s < 4 ? 71 : 55 - 3 * s;
-        mxd.push_back(mtest::grown("M" + std::to_string(s), first, len, 520 + 30 * s, s + 1));
-        trw.push_back(mtest::grown("W" + std::to_string(s), first, len, 900 + 120 * s, s + 7));
-    }
-    mtest::raw("../../raw/torn/S88G1112A.mxd", mxd);
-    mtest::raw("../../raw/torn/alltrw.raw", trw);
+    write_inputs([](int s) { return s < 4 ? 780 : 785 + 2 * s; },
+                 [](int s) { return s < 4 ? 71 : 55 - 3 * s; });
     run_entry(55);
     EXPECT_TRUE(testsupport::messages().empty());
     const auto screen = mtest::dump();
@@ -314,14 +320,8 @@ TEST_F(Methods, HighLowPassStudy) {
 // A year inside the span without rings (four series end in 1830, two begin in 1832): out of the
 // means and the spread, 0 in the table with the count 0.
 TEST_F(Methods, HighLowPassGapYear) {
-    std::vector<mtest::Ser> mxd, trw;
-    for (int s = 0; s < 6; ++s) {
-        const int first = s < 4 ? 1780 + s : 1832, len = s < 4 ? 1831 - first : 40 - 3 * s;
-        mxd.push_back(mtest::grown("M" + std::to_string(s), first, len, 520 + 30 * s, s + 1));
-        trw.push_back(mtest::grown("W" + std::to_string(s), first, len, 900 + 120 * s, s + 7));
-    }
-    mtest::raw("../../raw/torn/S88G1112A.mxd", mxd);
-    mtest::raw("../../raw/torn/alltrw.raw", trw);
+    auto first = [](int s) { return s < 4 ? 1780 + s : 1832; };
+    write_inputs(first, [&](int s) { return s < 4 ? 1831 - first(s) : 40 - 3 * s; });
     run_entry(55);
     EXPECT_TRUE(testsupport::messages().empty());
     ASSERT_EQ(num(1831 - 1780 + 1, 1), 0);
