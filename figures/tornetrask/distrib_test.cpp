@@ -192,12 +192,7 @@ TEST_F(Distrib, NoYearOfFourSeriesAndMissingInput) {
 
     answer(2);
     vantle::tornsd(2);
-    EXPECT_EQ(testsupport::messages().back(), "Tornetrask data missing - study ended");
-    EXPECT_FALSE(std::filesystem::exists("S14.col"));
-    gfx::erase();
-    vantle::tornsdd(2);
-    EXPECT_TRUE(gfx::test::texts().empty());
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G1112A.mxd", "S14.col", [] { vantle::tornsdd(2); });
 }
 
 } // namespace

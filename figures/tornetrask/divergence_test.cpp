@@ -179,12 +179,8 @@ TEST_F(Divergence, MissingDensitiesEndTheStudy) {
     ttest::raw("raw/torn/S88.raw", trees(1000));
     answer(2);
     vantle::old_div(-2);
-    EXPECT_EQ(testsupport::messages().back(), "Tornetrask data missing - study ended");
-    EXPECT_FALSE(std::filesystem::exists("S3.col"));
     EXPECT_FALSE(std::filesystem::exists("S3_ind.raw"));
-    gfx::erase();
-    vantle::old_divd();
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88.mxd", "S3.col", vantle::old_divd);
 }
 
 } // namespace

@@ -238,13 +238,7 @@ namespace {
 TEST_F(Methods, MultiCurveMissingData) {
     answer(2);
     run_entry(48);
-    const auto m = testsupport::messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0], "'../../raw/torn/S88G0812.raw' - Does not exist");
-    EXPECT_FALSE(mtest::fs::exists("S10.col"));
-    gfx::erase();
-    vantle::irv_12rcsd(2);
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G0812.raw", "S10.col", [] { vantle::irv_12rcsd(2); });
 }
 
 } // namespace

@@ -354,15 +354,7 @@ TEST_F(Methods, HighLowPassMissingData) {
     mtest::raw("../../raw/torn/S88G1112A.mxd", {mtest::grown("M1", 1900, 40, 500, 1)});
     answer(2);
     run_entry(55);
-    const auto m = testsupport::messages();
-    ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0], "'../../raw/torn/alltrw.raw' - Does not exist");
-    EXPECT_EQ(m[1], "Tornetrask data missing - study ended");
-    EXPECT_FALSE(mtest::fs::exists("S17.col"));
-    gfx::erase();
-    vantle::torn_complpd();
-    EXPECT_TRUE(gfx::test::lines().empty());
-    EXPECT_TRUE(gfx::test::texts().empty());
+    testsupport::expect_ended("../../raw/torn/alltrw.raw", "S17.col", vantle::torn_complpd);
 }
 
 } // namespace

@@ -138,11 +138,7 @@ TEST_F(UCurve, StudyTableAndRepeatedNormals) {
     std::filesystem::remove("../../raw/torn/S88G1112A.mxd");
     answer(2);
     vantle::tucurve();
-    EXPECT_EQ(testsupport::messages().back(), "Tornetrask data missing - study ended");
-    EXPECT_FALSE(std::filesystem::exists("S12.col"));
-    gfx::erase();
-    vantle::tucurved();
-    EXPECT_TRUE(gfx::test::lines().empty());
+    testsupport::expect_ended("../../raw/torn/S88G1112A.mxd", "S12.col", vantle::tucurved);
 }
 
 // The ring-width slots against runs made here: ratio indices without transform, slot 5 a
