@@ -108,10 +108,7 @@ void box(int l, int r, int t, int b) {
 
 void frame(int x1, int x2, double y2, int width) {
     crcsutil::zibbox(x1, std::max(x2, x1 + 1), -2.9, y2);
-    gfx::setclr(8);
-    gfx::grid(1, 1);
-    gfx::linwid(width);
-    gfx::height(22);
+    study::panel_grid(width);
 }
 
 void close_panel() {

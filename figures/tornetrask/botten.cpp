@@ -118,10 +118,7 @@ void write_table() {
 // One panel's frame as every panel of the figure has it.
 void frame(int x1, int x2, int width) {
     crcsutil::zibbox(x1, std::max(x2, x1 + 1), 7.5, 12.3);
-    gfx::setclr(8);
-    gfx::grid(1, 1);
-    gfx::linwid(width);
-    gfx::height(22);
+    study::panel_grid(width);
 }
 
 void box(int l, int r, int t, int b) {

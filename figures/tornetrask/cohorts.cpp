@@ -7,6 +7,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -188,10 +189,7 @@ void panel(const Panel& p, int x1, int x2, Curve1 first, Curve2 second) {
         stand::plot_trees(n, core::Span1<const int>(p.bars.data(), n));
     }
     crcsutil::zibbox(x1, x2, p.ylow, p.yhigh);
-    gfx::setclr(8);
-    gfx::grid(1, 1);
-    gfx::linwid(1);
-    gfx::height(22);
+    study::panel_grid(1);
     if (!p.count.empty())
         gfx::messag(p.count, grl + 1900, grt + 25);
     gfx::setclr(9);

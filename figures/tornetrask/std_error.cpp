@@ -143,10 +143,7 @@ void tcompcd() {
             gfx::labels("FLOAT", "X");
         }
         crcsutil::zibbox(400, 2010, -2.9, 2.9);
-        gfx::setclr(8);
-        gfx::grid(1, 1);
-        gfx::linwid(4);
-        gfx::height(22);
+        study::panel_grid(4);
         gfx::setclr(7);
         int from = 0, to = 0;
         if (tcomp_done[static_cast<std::size_t>(k)] && study::rows_in(cfy(s), cyr(s), 400, 2010, from, to)) {
