@@ -105,6 +105,13 @@ TEST_F(StudyTest, GroupMeanEdges) {
     EXPECT_EQ(cfy(4), 0);
     EXPECT_EQ(cly(4), 0);
 
+    // The last row of a slot holds a key; one past it is left out.
+    add("D", 2000, {3.0, 5.0}, 2000 - 10000);
+    EXPECT_EQ(study::group_mean(v, std::vector<int>{4}, study::By::Age, 8), 1);
+    EXPECT_EQ(cfy(8), detdata::kYearCap);
+    EXPECT_EQ(cyr(8), 1);
+    EXPECT_DOUBLE_EQ(crn(detdata::kYearCap, 8), 3.0);
+
     // Pith 1951 after the first ring: ages -1, 0 left out, age 1 kept.
     EXPECT_EQ(study::group_mean(v, std::vector<int>{3}, study::By::Age, 4), 2);
     EXPECT_EQ(cfy(4), 1);
@@ -126,6 +133,14 @@ TEST_F(StudyTest, ZScoreOverAPeriod) {
     EXPECT_NEAR(v(4), 1.5 / sd, 1e-12);
     EXPECT_DOUBLE_EQ(v(5), 10.0);
     EXPECT_NEAR(v(6), 4.5 / sd, 1e-12);
+
+    // Period 2002-2004 (2, 3, 4: mean 3, sd 1): the flagged rows before and after it are scaled too.
+    for (int i = 1; i <= 6; ++i)
+        v(i) = in[static_cast<std::size_t>(i - 1)];
+    ASSERT_TRUE(study::zscore(v, ok, 1, 6, 2001, 2002, 2004));
+    EXPECT_NEAR(v(1), -2.0, 1e-12);
+    EXPECT_NEAR(v(3), 0.0, 1e-12);
+    EXPECT_NEAR(v(6), 4.0, 1e-12);
 
     core::Vec1<double> flat(3, 2.0);
     core::Vec1<int> all(3, 1);
