@@ -50,7 +50,7 @@ stand::CrnSave crn_choice() {
     stand::CrnSave c;
     c.dir = dirc;
     c.stem = namc;
-    c.column = cft == 2;
+    c.column = cft != 1;
     c.append = append == 1;
     c.entry = cnam(cf);
     c.rcs_mean = on(kRcsMean), c.rcs_smooth = on(kRcsSmooth), c.rcs_sd = on(kRcsSd), c.rcs_err = on(kRcsErr);
