@@ -79,6 +79,13 @@ std::string in_dir(std::string_view dir, std::string_view name) {
     return d.empty() ? std::string(name) : d + "/" + std::string(name);
 }
 
+// Short name of a list entry: what follows its last "/" or "\", at most 20 characters.
+std::string short_name(std::string_view entry) {
+    const std::string c = core::rtrim(entry);
+    const auto slash = c.find_last_of("/\\");
+    return core::rtrim(core::cut(slash == std::string::npos ? c : c.substr(slash + 1), 20));
+}
+
 // The age series of column g of an RCS curve table: ages sfy(g) .. sly(g), within the table.
 struct AgeSpan {
     int first, n;
@@ -109,33 +116,26 @@ bool crn_line(std::string_view text, std::string_view label, std::string_view na
 
 // ---- chronology save
 
-void save_crn() {
-    const int cf = detdata::cf;
-    const int ext = detdata::cft == 1 ? 1 : 2;
+void save_crn(const CrnSave& what) {
     const std::string fname =
-        core::cut(in_dir(detdata::dirc, core::rtrim(detdata::namc) + detdata::cftext(ext)), 60);
-    // Short name: the list entry after its last "/" or "\".
-    const std::string c = core::rtrim(detdata::cnam(cf));
-    const auto slash = c.find_last_of("/\\");
-    detdata::wnam(cf) = core::rtrim(core::cut(slash == std::string::npos ? c : c.substr(slash + 1), 20));
-
-    const bool app = detdata::append == 1 && file_exists(fname);
+        core::cut(in_dir(what.dir, core::rtrim(what.stem) + detdata::cftext(what.column ? 2 : 1)), 60);
+    const bool app = what.append && file_exists(fname);
     if (!crn_open(fname, app, "Open"))
         return;
-    if (detdata::cft == 1) {
-        save_tucson(fname);
+    if (what.column) {
+        crn_head(short_name(what.entry));
+        save_column(what);
     } else {
-        crn_head();
-        save_column();
+        save_tucson(what, fname);
     }
     crn_close();
 }
 
-void save_tucson(std::string_view fname) {
-    const int cf = detdata::cf;
+void save_tucson(const CrnSave& what, std::string_view fname) {
     // The series code goes after a "." among the last four characters of the short name, else
     // directly after the name; beyond 20 characters it is cut.
-    const std::string base = core::rtrim(detdata::wnam(cf));
+    const std::string base = short_name(what.entry);
+    const std::string site = core::rtrim(what.stem);
     const int len = static_cast<int>(base.size());
     int at = len + 1;
     for (int q = len; q >= std::max(1, len - 3); --q) {
@@ -145,22 +145,24 @@ void save_tucson(std::string_view fname) {
         }
     }
     struct Choice {
-        int button;
+        bool on;
         std::string letter, code12;
         bool age;
         const core::Mat1<double>* m;
     };
     const Choice choices[] = {
-        {211, "M", "RCM", true, &detdata::mval},       {212, "S", "RCS", true, &detdata::msmo},
-        {213, "D", "RCD", true, &detdata::mssd},       {214, "E", "RCE", true, &detdata::mserr},
-        {215, "C", jrb_code(), false, &detdata::xcrn}, {216, "D", "CSD", false, &detdata::xcsd},
-        {217, "S", "CSM", false, &detdata::xcsm},
+        {what.rcs_mean, "M", "RCM", true, &detdata::mval},
+        {what.rcs_smooth, "S", "RCS", true, &detdata::msmo},
+        {what.rcs_sd, "D", "RCD", true, &detdata::mssd},
+        {what.rcs_err, "E", "RCE", true, &detdata::mserr},
+        {what.chron, "C", jrb_code(), false, &detdata::xcrn},
+        {what.chron_sd, "D", "CSD", false, &detdata::xcsd},
+        {what.chron_smooth, "S", "CSM", false, &detdata::xcsm},
     };
     auto block = [&](const Choice& ch, int g, const std::string& code) {
         std::string w = core::pad(base, 20);
         core::put(w, at, code);
-        detdata::wnam(cf) = core::rtrim(core::cut(w, 20));
-        crn_head();
+        crn_head(core::cut(w, 20));
         if (ch.age) {
             const AgeSpan s = age_span(g, ch.m->rows());
             core::Span1<const double> v;
@@ -169,18 +171,17 @@ void save_tucson(std::string_view fname) {
                 v = core::Span1<const double>(ch.m->column(g) + (s.first - 1), s.n);
                 d = core::Span1<const int>(detdata::mcnt.column(g) + (s.first - 1), s.n);
             }
-            write_ind(s.n, s.first, v, d, code, fname);
+            write_ind(s.n, s.first, v, d, code, fname, site);
         } else {
             const int n = std::clamp(detdata::xyr, 0, ch.m->rows());
             write_ind(n, detdata::xfy, core::Span1<const double>(ch.m->column(g), n),
-                      core::Span1<const int>(detdata::xnum.column(g), n), code, fname);
+                      core::Span1<const int>(detdata::xnum.column(g), n), code, fname, site);
         }
     };
-    const bool multi = detdata::b(218).hi != 0;
     for (const Choice& ch : choices) {
-        if (detdata::b(ch.button).hi == 0)
+        if (!ch.on)
             continue;
-        if (multi)
+        if (what.groups)
             for (int g = 1; g <= group_count(); ++g)
                 block(ch, g, ch.letter + group_no(g));
         block(ch, 12, ch.code12);
@@ -189,12 +190,15 @@ void save_tucson(std::string_view fname) {
 
 // ---- header lines
 
-void crn_head() {
-    using namespace detdata;
-    crn_put(core::pad("", 20) + core::pad(wnam(cf), 20), "Write head ", "CRN file");
+void crn_head() { crn_head(detdata::wnam(detdata::cf)); }
 
-    std::string& m = mess;
-    m.clear();
+void crn_head(std::string_view name) {
+    using namespace detdata;
+    crn_put(core::pad("", 20) + core::pad(name, 20), "Write head ", "CRN file");
+
+    // Lines 2 and 3 are built here, leaving the message text detdata::mess alone; 160
+    // characters at most.
+    std::string m;
     std::string method;
     if (idt >= -9 && idt <= 9)
         method = label14(idtlab, idt_entry(idt)); // -9 .. -3: "Not used"
@@ -248,6 +252,11 @@ void crn_head() {
 
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name) {
+    write_ind(n, fy, values, depths, code, name, detdata::namc);
+}
+
+void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
+               std::string_view code, std::string_view name, std::string_view site_code) {
     const double scale = detdata::idb == 2 ? 100.0 : 1000.0;
     // Slots counted from 0 from the decade d0 of fy; slot s is entry s + 1 of the work area.
     const int d0 = fy - ((fy % 10) + 10) % 10;
@@ -266,7 +275,7 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
         wv(offset + i) = static_cast<int>(w);
         wd(offset + i) = std::min(999, depths(i));
     }
-    const std::string site = core::rtrim(detdata::namc);
+    const std::string site = core::rtrim(site_code);
     const std::string tail = "  " + core::pad(code, 3);
     for (int j = 0; j < nlines; ++j) {
         const int decade = d0 + 10 * j;
@@ -304,16 +313,14 @@ void write_index(std::string_view name) {
 
 // ---- column file
 
-void save_column() {
+void save_column(const CrnSave& what) {
     using namespace detdata;
-    const bool multi = b(218).hi != 0;
-    const int groups = multi ? group_count() : 0;
-    auto on = [](int k) { return b(k).hi != 0; };
+    const int groups = what.groups ? group_count() : 0;
     auto put = [](const std::string& line) { return crnf.put(line, "Write", crnname); };
 
     // A block of columns: the groups' columns (with "Save Multiple Series") and column 12.
     struct Part {
-        int button;
+        bool on;
         std::string head, head12;
         const core::Mat1<double>* m;
     };
@@ -324,7 +331,7 @@ void save_column() {
             line += "  N" + group_no(g);
         line += "  num";
         for (const Part& p : parts) {
-            if (!on(p.button))
+            if (!p.on)
                 continue;
             for (int g = 1; g <= groups; ++g)
                 line += p.head + group_no(g);
@@ -338,7 +345,7 @@ void save_column() {
                 line += core::fmt_i(count(i, g), 5);
             line += core::fmt_i(count(i, 12), 5);
             for (const Part& p : parts) {
-                if (!on(p.button))
+                if (!p.on)
                     continue;
                 for (int g = 1; g <= groups; ++g)
                     line += col_value((*p.m)(i, g));
@@ -350,20 +357,20 @@ void save_column() {
         return true;
     };
 
-    if (on(215) || on(216) || on(217)) {
-        const std::vector<Part> parts = {{215, "    C", "    " + jrb_code(), &xcrn},
-                                         {216, "    D", " CRNdev", &xcsd},
-                                         {217, "    S", " CRNsmo", &xcsm}};
+    if (what.chron || what.chron_sd || what.chron_smooth) {
+        const std::vector<Part> parts = {{what.chron, "    C", "    " + jrb_code(), &xcrn},
+                                         {what.chron_sd, "    D", " CRNdev", &xcsd},
+                                         {what.chron_smooth, "    S", " CRNsmo", &xcsm}};
         if (!table("  Year", std::clamp(xyr, 0, xcrn.rows()), xfy, xnum, parts))
             return;
     }
-    if (on(211) || on(212) || on(213) || on(214)) {
+    if (what.rcs_mean || what.rcs_smooth || what.rcs_sd || what.rcs_err) {
         if (!put(""))
             return;
-        const std::vector<Part> parts = {{211, "    M", " RCmean", &mval},
-                                         {212, "    S", "    RCS", &msmo},
-                                         {213, "    D", " RCSDev", &mssd},
-                                         {214, "    E", " RCSerr", &mserr}};
+        const std::vector<Part> parts = {{what.rcs_mean, "    M", " RCmean", &mval},
+                                         {what.rcs_smooth, "    S", "    RCS", &msmo},
+                                         {what.rcs_sd, "    D", " RCSDev", &mssd},
+                                         {what.rcs_err, "    E", " RCSerr", &mserr}};
         table("   Age", std::clamp(sly(12), 0, mval.rows()), 1, mcnt, parts);
     }
 }

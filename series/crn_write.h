@@ -1,7 +1,10 @@
 // Writers of standardisation results: the current chronology and the RCS age curves as a
 // Tucson chronology file or a column file, a bank slot as a Tucson chronology file, and the
-// ring-pool arrays as series files, as the save menu chooses (buttons 211 to 224, detdata::b
-// .hi on).
+// ring-pool arrays as series files (buttons 219 to 224, detdata::b .hi on).
+//
+// What a chronology save writes comes as a CrnSave, which the save menu fills from its buttons
+// and fields; the writers leave the list names (detdata::cnam, wnam) and detdata::mess as they
+// found them, so saving twice writes the same headers.
 //
 // The chronology writers share one chronology output file: save_crn and write_index open and
 // close it themselves; other callers open it with crn_open before calling crn_head or
@@ -9,32 +12,54 @@
 // abandons the file: nothing more is written to it until the next open.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/array.h"
 
 namespace stand {
 
-// Writes the chronology file of the save menu's choices: dirc/namc with the extension of
-// cft, new or (append = 1) appended. A blank directory is the working directory.
-void save_crn();
+// A chronology save: where it goes, its layout, and which series it holds.
+struct CrnSave {
+    std::string dir;     // save directory; blank: the working directory
+    std::string stem;    // file name without extension; also the site code of the decade lines
+    bool column = false; // a column file (".col"); else a Tucson chronology file (".crn")
+    bool append = false; // added to the end of an existing file; else created or replaced
+    std::string entry;   // list entry saved: its short name (after the last "/" or "\", 20
+                         // characters) heads the blocks, the series code after it
+    // The series written, in their order: the RCS age curves (mean, smoothed, standard
+    // deviation, standard error), then the chronology by year (values, standard deviation,
+    // smoothed); with `groups`, each also for RCS groups 1 .. detdata::srcno.
+    bool rcs_mean = false, rcs_smooth = false, rcs_sd = false, rcs_err = false;
+    bool chron = false, chron_sd = false, chron_smooth = false;
+    bool groups = false;
+};
+
+// Writes the chronology file of `what`: dir/stem with ".crn" or ".col" (cut at 60 characters),
+// new or appended (created when missing).
+void save_crn(const CrnSave& what);
 // Writes the chosen series arrays under dirr/namr with the extensions of datext in the raw
 // layout of rft, and with button 219 the pith file dirr/namr.pth. A blank directory is the
 // working directory.
 void save_data();
-// Writes the chosen age curves and chronologies as Tucson chronology blocks to the open
-// chronology output file; fname is the name shown when a write fails.
-void save_tucson(std::string_view fname);
-// Writes the year table and the age table of the chosen series to the open chronology output
-// file.
-void save_column();
-// Writes the three header lines that describe the standardisation options.
+// Writes the chosen age curves and chronologies of `what` as Tucson chronology blocks to the
+// open chronology output file; fname is the name shown when a write fails.
+void save_tucson(const CrnSave& what, std::string_view fname);
+// Writes the year table and the age table of the chosen series of `what` to the open
+// chronology output file.
+void save_column(const CrnSave& what);
+// Writes the three header lines that describe the standardisation options: the first carries
+// `name` (20 characters), the form without one the short name detdata::wnam(cf).
+void crn_head(std::string_view name);
 void crn_head();
 // Writes one series as Tucson chronology decade lines: n values from year (or age) fy, their
 // sample depths, the 3-character series code; name is shown when a write fails. The site code
 // detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_".
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name);
+// The same with the site code `site` in place of detdata::namc.
+void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
+               std::string_view code, std::string_view name, std::string_view site);
 // Writes bank slot detdata::cf as a Tucson chronology file of one block.
 void write_index(std::string_view name);
 

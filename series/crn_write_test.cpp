@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -192,14 +193,22 @@ void rcs_result() {
         }
 }
 
+// A save of list entry `entry` to dir/stem.
+stand::CrnSave save_of(const char* entry, const char* dir, const char* stem, bool column = false) {
+    stand::CrnSave c;
+    c.entry = entry, c.dir = dir, c.stem = stem, c.column = column;
+    return c;
+}
+
 TEST_F(CrnWrite, TucsonChronologySaveWritesTheChosenSeries) {
     rcs_result();
     detdata::cnam(1) = "data/site1.raw";
-    detdata::dirc = "work", detdata::namc = "crns";
-    detdata::cft = 1;
+    detdata::wnam(1) = "site1 RCS";
+    detdata::mess = "message";
     fs::create_directory("work");
-    detdata::b(211).hi = detdata::b(215).hi = detdata::b(218).hi = 1;
-    stand::save_crn();
+    auto what = save_of("data/site1.raw", "work", "crns");
+    what.rcs_mean = what.chron = what.groups = true;
+    stand::save_crn(what);
     const auto l = lines_of("work/crns.crn");
     std::vector<std::string> names, codes;
     for (const auto& s : l) {
@@ -216,19 +225,27 @@ TEST_F(CrnWrite, TucsonChronologySaveWritesTheChosenSeries) {
     // The chronology from 1990 with its sample depths.
     EXPECT_EQ(l.back(), "crns  1990" + std::string("1100 331200 341300 35") + pairs(7, kGap) + "  STD");
     EXPECT_EQ(codes, (std::vector<std::string>{"M1 ", "M2 ", "RCM", "C1 ", "C2 ", "STD"}));
-    EXPECT_EQ(detdata::wnam(1), "site1.STD");
+    // The list's names and the message text stay as they were.
+    EXPECT_EQ(detdata::cnam(1), "data/site1.raw");
+    EXPECT_EQ(detdata::wnam(1), "site1 RCS");
+    EXPECT_EQ(detdata::mess, "message");
 
     // Without a point among the last four characters the code is appended; append adds blocks.
-    detdata::cnam(1) = "oakridge";
-    detdata::b(215).hi = detdata::b(218).hi = 0;
-    detdata::append = 1;
-    stand::save_crn();
+    what.entry = "oakridge";
+    what.chron = what.groups = false;
+    what.append = true;
+    stand::save_crn(what);
     const auto l2 = lines_of("work/crns.crn");
     EXPECT_EQ(l2.size(), l.size() + 4u);
     EXPECT_EQ(l2[l.size()], std::string(20, ' ') + "oakridgeRCM         ");
+    // Saved again, the same block follows.
+    stand::save_crn(what);
+    const auto l3 = lines_of("work/crns.crn");
+    ASSERT_EQ(l3.size(), l2.size() + 4u);
+    EXPECT_TRUE(std::equal(l2.end() - 4, l2.end(), l3.end() - 4));
     // An append to a missing file creates it.
-    detdata::namc = "fresh";
-    stand::save_crn();
+    what.stem = "fresh";
+    stand::save_crn(what);
     EXPECT_EQ(lines_of("work/fresh.crn").size(), 4u);
     EXPECT_TRUE(errors().empty());
 }
@@ -238,12 +255,9 @@ TEST_F(CrnWrite, ColumnFileOfSeveralChronologies) {
     detdata::srcno = 3;
     for (int i = 1; i <= 3; ++i)
         detdata::xcrn(i, 3) = 1234.5678; // too wide for 3 decimals: fewer decimals, same columns
-    detdata::cnam(1) = "site2.raw";
-    detdata::dirc = ".", detdata::namc = "cols";
-    detdata::cft = 2;
-    for (int k : {215, 216, 217, 218})
-        detdata::b(k).hi = 1;
-    stand::save_crn();
+    auto what = save_of("site2.raw", ".", "cols", true);
+    what.chron = what.chron_sd = what.chron_smooth = what.groups = true;
+    stand::save_crn(what);
     const auto l = lines_of("./cols.col");
     ASSERT_EQ(l.size(), 3u + 1u + 3u);
     EXPECT_EQ(l[0], std::string(20, ' ') + "site2.raw           ");
@@ -257,12 +271,9 @@ TEST_F(CrnWrite, ColumnFileOfSeveralChronologies) {
 TEST_F(CrnWrite, ColumnAgeTableOfElevenGroupsFillsTheLongestLine) {
     rcs_result();
     detdata::srcno = 11;
-    detdata::cft = 2;
-    detdata::dirc = ".", detdata::namc = "ages";
-    detdata::cnam(1) = "x.raw";
-    for (int k : {211, 212, 213, 214, 218})
-        detdata::b(k).hi = 1;
-    stand::save_crn();
+    auto what = save_of("x.raw", ".", "ages", true);
+    what.rcs_mean = what.rcs_smooth = what.rcs_sd = what.rcs_err = what.groups = true;
+    stand::save_crn(what);
     const auto l = lines_of("./ages.col");
     // Header lines, an empty line, the heading and ages 1 .. sly(12) = 5.
     ASSERT_EQ(l.size(), 3u + 1u + 1u + 5u);
@@ -340,20 +351,20 @@ TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
 TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
     using namespace detdata;
     rcs_result();
-    cnam(1) = "site1.raw";
     nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1,
     x(1) = 0.5;
     pth(1) = 1999, pthr(1) = 0.1;
-    b(215).hi = b(219).hi = 1;
+    b(219).hi = 1;
     rft = 1;
     for (const char* dir : {"", "   "}) {
         SCOPED_TRACE(std::string("directory \"") + dir + "\"");
-        dirc = dir, namc = "crns", cft = 1;
+        auto what = save_of("site1.raw", dir, "crns");
+        what.chron = true;
         dirr = dir, namr = "rawdata";
         for (const char* f : {"crns.crn", "rawdata.rww", "rawdata.pth"})
             fs::remove(f);
         gfx::erase();
-        stand::save_crn();
+        stand::save_crn(what);
         stand::save_data();
         EXPECT_TRUE(errors().empty());
         const auto crn = lines_of("crns.crn");
@@ -367,11 +378,10 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
 TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     using namespace detdata;
     rcs_result();
-    cnam(1) = "site1.raw";
-    dirc = "nodir", namc = "crns", cft = 1;
-    b(215).hi = 1;
+    auto what = save_of("site1.raw", "nodir", "crns");
+    what.chron = true;
     gfx::test::keys(" ");
-    stand::save_crn();
+    stand::save_crn(what);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].text, "Opennodir/crns.crn fail err =     2");

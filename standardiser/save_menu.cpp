@@ -17,7 +17,7 @@ namespace kestaprocs {
 
 namespace {
 
-constexpr int kExit = 199, kFirst = 199, kLast = 224;
+constexpr int kFirst = kSaveExit, kLast = kTreeArInd;
 constexpr int kHelp = 4;
 constexpr int kNameWidth = 20; // characters of a typed directory or name that name the file
 
@@ -43,6 +43,22 @@ void switch_choice(int k) {
     label(k, btn.hi != 0 ? "On" : "Off");
 }
 
+// The chronology save that the buttons and fields choose, for the current list entry.
+stand::CrnSave crn_choice() {
+    using namespace detdata;
+    auto on = [](int k) { return b(k).hi != 0; };
+    stand::CrnSave c;
+    c.dir = dirc;
+    c.stem = namc;
+    c.column = cft != 1;
+    c.append = append == 1;
+    c.entry = cnam(cf);
+    c.rcs_mean = on(kRcsMean), c.rcs_smooth = on(kRcsSmooth), c.rcs_sd = on(kRcsSd), c.rcs_err = on(kRcsErr);
+    c.chron = on(kChron), c.chron_sd = on(kChronSd), c.chron_smooth = on(kChronSmooth);
+    c.groups = on(kMultiSeries);
+    return c;
+}
+
 void draw() {
     using namespace detdata;
     gfx::erase();
@@ -54,55 +70,55 @@ void draw() {
     }
     for (int m = 10; m <= 13; ++m)
         stand::mwrite(m);
-    for (int k = 219; k <= 224; ++k)
+    for (int k = kTreeMeas; k <= kTreeArInd; ++k)
         if (b(k).on != 0)
-            stand::mwrite(k - 205);
+            stand::mwrite(k - 205); // the extension messages 14 to 19
 }
 
 void action(int k) {
     using namespace detdata;
     switch (k) {
-    case 200:
+    case kCrnFormat:
         cft = cft == 1 ? 2 : 1;
-        label(200, label14(cftlab, cft));
+        label(kCrnFormat, label14(cftlab, cft));
         mtext(12) = core::pad(cftext(cft), kLabel);
         break;
-    case 201:
+    case kCrnAppend:
         append = append == 1 ? 0 : 1;
-        label(201, append == 1 ? "Append" : "New File");
+        label(kCrnAppend, append == 1 ? "Append" : "New File");
         break;
-    case 202:
-        typed_name(202, dirc, "work");
+    case kCrnDir:
+        typed_name(kCrnDir, dirc, "work");
         break;
-    case 203:
-        typed_name(203, namc, "crns");
+    case kCrnName:
+        typed_name(kCrnName, namc, "crns");
         break;
-    case 204:
-        stand::save_crn();
+    case kSaveCrn:
+        stand::save_crn(crn_choice());
         break;
-    case 205:
+    case kRawFormat:
         rft = rft >= 1 && rft < 3 ? rft + 1 : 1;
-        label(205, label14(rftlab, rft));
+        label(kRawFormat, label14(rftlab, rft));
         break;
-    case 206:
+    case kSaveRaw:
         stand::save_data();
         break;
-    case 207:
-        typed_name(207, dirr, "work");
+    case kRawDir:
+        typed_name(kRawDir, dirr, "work");
         break;
-    case 208:
-        typed_name(208, namr, "rawdata");
+    case kRawName:
+        typed_name(kRawName, namr, "rawdata");
         break;
-    case 209: {
+    case kTreeSort: {
         // Kesta offers the first six sorts ("Last Year" only in Sylvor).
         const int sorts = core::sylvor() ? 7 : 6;
         tst = tst >= 1 && tst < sorts ? tst + 1 : 1;
-        label(209, label14(tstlab, tst));
+        label(kTreeSort, label14(tstlab, tst));
         stand::tree_sort();
         break;
     }
     default:
-        if (k >= 211 && k <= 224)
+        if (k >= kRcsMean && k <= kTreeArInd)
             switch_choice(k);
         break;
     }
@@ -112,21 +128,21 @@ void action(int k) {
 
 void save_menu() {
     using namespace detdata;
-    label(209, label14(tstlab, tst));
+    label(kTreeSort, label14(tstlab, tst));
     const bool rcs = idt == -2;
-    for (int k = 211; k <= 214; ++k)
+    for (int k = kRcsMean; k <= kRcsErr; ++k)
         b(k).on = rcs ? 1 : 0;
-    b(218).on = rcs && src > 1 ? 1 : 0;
-    if (b(218).on == 0) {
-        b(218).hi = 0;
-        label(218, "Off");
+    b(kMultiSeries).on = rcs && src > 1 ? 1 : 0;
+    if (b(kMultiSeries).on == 0) {
+        b(kMultiSeries).hi = 0;
+        label(kMultiSeries, "Off");
     }
-    b(221).on = sfo == 2 ? 1 : 0;
-    b(224).on = jrb > 1 ? 1 : 0;
+    b(kSigFreeMeas).on = sfo == 2 ? 1 : 0;
+    b(kTreeArInd).on = jrb > 1 ? 1 : 0;
     for (int pass = 1; pass <= 10000; ++pass) {
         draw();
         crcsutil::mouse_click(kHelp, kFirst, kLast);
-        if (mous == kExit)
+        if (mous == kSaveExit)
             return;
         action(mous);
     }

@@ -3,13 +3,25 @@
 // (Tucson, Heidelberg or compact layout) hold the ring-pool arrays chosen on buttons 219-224,
 // with the pith file beside the raw widths, the series in the order of the tree sort.
 //
-// The choices reach the writers (stand::save_crn, stand::save_data) through module data: cft,
-// rft, append, dirc/namc, dirr/namr, tst and the highlight flags of buttons 211-224 (on = 1).
-// A typed directory or name of fewer than three characters goes back to its default ("work",
-// "crns", "rawdata"); only the first 20 characters of a longer one name the file.
+// "Save CRN" hands stand::save_crn what its buttons and fields choose (a stand::CrnSave);
+// "Save RAW" reaches stand::save_data through module data: rft, dirr/namr, tst and the
+// highlight flags of buttons 219-224 (on = 1). A typed directory or name of fewer than three
+// characters goes back to its default ("work", "crns", "rawdata"); only the first 20
+// characters of a longer one name the file.
 #pragma once
 
 namespace kestaprocs {
+
+// The menu's buttons.
+inline constexpr int kSaveExit = 199;
+inline constexpr int kCrnFormat = 200, kCrnAppend = 201, kCrnDir = 202, kCrnName = 203, kSaveCrn = 204;
+inline constexpr int kRawFormat = 205, kSaveRaw = 206, kRawDir = 207, kRawName = 208, kTreeSort = 209;
+// Choices of the chronology file: RCS curves by age, the chronology by year, all RCS groups.
+inline constexpr int kRcsMean = 211, kRcsSmooth = 212, kRcsSd = 213, kRcsErr = 214;
+inline constexpr int kChron = 215, kChronSd = 216, kChronSmooth = 217, kMultiSeries = 218;
+// Choices of the series files: measurements (with the pith file), signal-free measures,
+// autoregressive indices; 219 to 224 in all.
+inline constexpr int kTreeMeas = 219, kSigFreeMeas = 221, kTreeArInd = 224;
 
 // Runs the save menu until "Exit" (or 10000 passes). The RCS curve items are offered only with
 // RCS detrending, "Save Multiple Series" only with several RCS curves (it is switched off when

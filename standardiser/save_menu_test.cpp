@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,38 @@ TEST_F(Save, ColumnChronologyNewAndAppended) {
     EXPECT_EQ(cft, 1);
     EXPECT_EQ(label(200), "Tucson CRN");
     EXPECT_EQ(core::rtrim(mtext(12)), ".crn");
+}
+
+// "Save CRN" twice in a row appends the same file again, in both formats, and leaves the
+// list's names and the message text as they were.
+TEST_F(Save, SavingTwiceWritesTheSameHeaders) {
+    load();
+    const std::string entry = cnam(cf), name = wnam(cf);
+    mess = "kept";
+    click(kestaprocs::kRcsMean);
+    click(kestaprocs::kChron);
+    // Tucson blocks carry the series code in the name; the column file the short name alone.
+    const struct {
+        const char* file;
+        const char* head;
+    } cases[] = {{"work/crns.crn", "site.RCM"}, {"work/crns.col", "site.rwl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (std::string_view(c.file).ends_with(".col"))
+            click(kestaprocs::kCrnFormat);
+        click(kestaprocs::kSaveCrn);
+        click(kestaprocs::kSaveCrn);
+        run_save();
+        const auto l = lines_of(c.file);
+        ASSERT_EQ(l.size() % 2, 0u);
+        const std::size_t half = l.size() / 2;
+        ASSERT_GT(half, 3u);
+        EXPECT_TRUE(std::equal(l.begin(), l.begin() + half, l.begin() + half));
+        EXPECT_EQ(l[0], std::string(20, ' ') + core::pad(c.head, 20));
+        EXPECT_EQ(cnam(cf), entry);
+        EXPECT_EQ(wnam(cf), name);
+        EXPECT_EQ(mess, "kept");
+    }
 }
 
 TEST_F(Save, TypedDirectoriesAndNames) {

@@ -242,13 +242,10 @@ void write_crnsav(std::string_view name) {
         out.close("Write", file);
         if (ios != 0 || !stand::crn_open(file, true, "Open"))
             return;
-        // Each block carries its own chronology's name as site code; namc is left as it was.
+        // Each block carries its own chronology's name as site code.
         const int n = std::clamp(cyr(k), 0, kYearCap);
-        const std::string kept = namc;
-        namc = core::rtrim(wnam(k));
         stand::write_ind(n, cfy(k), core::Span1<const double>(crn.column(k), n),
-                         core::Span1<const int>(num.column(k), n), "CRN", wnam(k));
-        namc = kept;
+                         core::Span1<const int>(num.column(k), n), "CRN", wnam(k), wnam(k));
         stand::crn_close();
         if (ios != 0)
             return;
