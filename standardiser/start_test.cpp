@@ -238,7 +238,7 @@ TEST_F(Kesta, ATypedListWhoseFileFailsKeepsTheFileBefore) {
 TEST_F(Kesta, WithoutSeriesTheDetrendMenusSaySo) {
     std::ofstream("ars.fil") << "notes.txt\n";
     std::ofstream("notes.txt") << "some words\n";
-    for (const auto menu : {kRcs, kCurveFit}) {
+    for (const auto& menu : {kRcs, kCurveFit}) {
         gfx::test::keys(" "); // the reader's message at the start
         click(menu);
         if (menu == kRcs)
