@@ -65,6 +65,14 @@ bool read_line(std::ifstream& in, std::string& line) {
     return false;
 }
 
+rawfmt::Report report() {
+    return {[](const std::string& text) { out_err(text); },
+            [](std::string_view label, std::string_view name, int status) {
+                vimodata::ios = status;
+                return io_err(label, name);
+            }};
+}
+
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 } // namespace vimoutil

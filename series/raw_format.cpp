@@ -275,8 +275,7 @@ Head compact_head(std::string_view raw, CompactHead& h) {
         return Head::bad;
     if (h.name.empty())
         return Head::blank_name;
-    if (h.count < 0 || !year_ok(h.year) || !year_ok(static_cast<long long>(h.year) + h.count) || h.e < -300 ||
-        h.e > 300)
+    if (h.count < 0 || !year_ok(h.year) || h.e < -300 || h.e > 300)
         return Head::bad;
     return Head::ok;
 }

@@ -135,7 +135,8 @@ struct CompactHead {
 enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
 // left-aligned headers read alike: none when the markers are missing, blank_name when it has
-// no name (which ends the file), bad when a field does not read.
+// no name (which ends the file), bad when a field does not read, the count is negative, the
+// first year is beyond +-kYearLimit or the exponent beyond +-300.
 Head compact_head(std::string_view line, CompactHead& h);
 // Factor that turns compact numbers into millimetres: units of 10^e mm, or 0.001 mm (0.01 mm
 // for width 3) when e is 0. Dividing by a power of ten keeps decimal values exact.

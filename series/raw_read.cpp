@@ -461,7 +461,9 @@ void compact_read(const std::string& file) {
         have = false;
         if (blank(line))
             continue;
-        const Head st = rawfmt::compact_head(line, h);
+        Head st = rawfmt::compact_head(line, h);
+        if (st == Head::ok && !year_ok(static_cast<long long>(h.year) + h.count))
+            st = Head::bad; // its last year would be out of range
         if (st == Head::blank_name)
             break;
         if (st != Head::ok) {
