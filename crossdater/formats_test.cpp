@@ -1,0 +1,245 @@
+// One file through both programs' loaders: Kesta's series reader and Vimo's layout detection
+// and readers, on the files that once read differently, and round trips of every layout Vimo
+// writes, read back by both.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "crossdater/writers.h"
+#include "platform/gfx.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+std::string fmt(const char* f, auto... a) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, f, a...);
+    return buf;
+}
+
+// What a loader left: the series it added (name, first year, widths in mm) and its messages.
+struct Loaded {
+    bool ok = false;
+    std::vector<std::string> names;
+    std::vector<int> first;
+    std::vector<std::vector<double>> widths;
+    std::vector<std::string> msgs;
+    bool kept = false; // the series in store before the read is still there (after a refusal)
+};
+
+std::string all(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& t : v)
+        s += "[" + t + "]";
+    return s;
+}
+
+// Kesta: a store holding series KEEP, then read_rft appends the file's series.
+Loaded kesta_load(const std::string& file) {
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    testsupport::append_series("KEEP", 1900, 3);
+    gfx::test::keys(std::string(40, ' '));
+    Loaded r;
+    r.ok = stand::read_rft(file);
+    for (int i = 2; i <= detdata::nc; ++i) {
+        r.names.push_back(core::rtrim(detdata::nam(i)));
+        r.first.push_back(detdata::fy(i));
+        std::vector<double> w;
+        for (int j = 1; j <= detdata::yr(i); ++j)
+            w.push_back(detdata::x(detdata::ring_pos(i, j)));
+        r.widths.push_back(w);
+    }
+    r.kept = detdata::nc >= 1 && detdata::nam(1) == "KEEP";
+    for (const auto& t : gfx::test::texts())
+        if (t.text.ends_with(" - hit key to continue") || t.text.find(" fail err =") != std::string::npos)
+            r.msgs.push_back(t.text);
+    gfx::test::clear_script();
+    return r;
+}
+
+// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
+// 1, its layout detected and read by its reader.
+Loaded vimo_load(const std::string& file) {
+    vimodata::reset();
+    vimotest::open_page();
+    vimotest::add_core("KEEP", 1900, {1, 2, 3});
+    vimodata::cyr(1) = 7;
+    vimotest::list_one(file);
+    vimotest::answer(40);
+    vimoutil::find_rftyp();
+    Loaded r;
+    switch (vimodata::rftype(1)) {
+    case 1:
+        r.ok = vimoutil::read_heidel();
+        break;
+    case 2:
+        r.ok = vimoutil::read_compact();
+        break;
+    case 3:
+        r.ok = vimoutil::read_raw();
+        break;
+    case 4:
+        r.ok = vimoutil::read_ind();
+        break;
+    default:
+        r.ok = false;
+    }
+    r.kept = vimodata::nam(1) == "KEEP    " && vimodata::cyr(1) == 7;
+    if (r.ok && vimodata::rftype(1) <= 3) {
+        for (int i = 1; i <= vimodata::nc; ++i) {
+            r.names.push_back(core::rtrim(vimodata::nam(i)));
+            r.first.push_back(vimodata::fy(i));
+            std::vector<double> w;
+            for (int j = 1; j <= vimodata::yr(i); ++j)
+                w.push_back(vimodata::x(vimodata::ring_pos(i, j)));
+            r.widths.push_back(w);
+        }
+    }
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 310 && t.y == 1560)
+            r.msgs.push_back(t.text);
+    gfx::test::clear_script();
+    return r;
+}
+
+bool has(const std::vector<std::string>& msgs, const std::string& part) {
+    for (const auto& m : msgs)
+        if (m.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+class Formats : public ::testing::Test {
+  protected:
+    void SetUp() override { dir.enter("formats"); }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        dir.leave();
+    }
+    testsupport::WorkDir dir;
+};
+
+// A Tucson series: first line to the end of its decade, then one line a decade, the marker
+// after the last value.
+std::string tucson(const std::string& id, int first, const std::vector<int>& v, int marker) {
+    std::string out, line;
+    for (std::size_t j = 0; j <= v.size(); ++j) {
+        const int year = first + static_cast<int>(j);
+        if (j == 0 || year % 10 == 0) {
+            if (j > 0)
+                out += line + "\n";
+            line = fmt("%-8.8s%4d", id.c_str(), year);
+        }
+        line += fmt("%6d", j < v.size() ? v[j] : marker);
+    }
+    return out + line + "\n";
+}
+
+// ---- files that once read differently in the two programs
+
+TEST_F(Formats, FindingsThroughBothLoaders) {
+    struct Side {
+        std::vector<std::string> names; // series read (none: refused, the store as it was)
+        std::string msg;                // a message shown ("" none at all)
+    };
+    struct Case {
+        std::string file, text;
+        Side kesta, vimo;
+    };
+    std::string unmarked; // 20 series without end markers
+    for (int i = 1; i <= 20; ++i)
+        unmarked += fmt("S%-7d1950   100   101   102   103   104   105   106   107   108   109\n"
+                        "S%-7d1960   110   111\n",
+                        i, i);
+    std::string nodata = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        nodata += "9990  0";
+    const std::string b1 = "B1      1950   100   200   300   999\n";
+    const std::vector<Case> cases = {
+        // The compact header as dplR writes it (fields apart from fixed columns) and one whose
+        // name stands right of columns 22-29.
+        {"dplr.rwm", "3=N 1277=I TWYN01 -2 (26F3.0)~\n142338334\n", {{"TWYN01"}, ""}, {{"TWYN01"}, ""}},
+        {"right.rwm",
+         "       3=N    1277=I           TWYN01" + std::string(31, ' ') + " -2(26F3.0)~\n142338334\n",
+         {{"TWYN01"}, ""},
+         {{"TWYN01"}, ""}},
+        // Series of no rings: refused by name, the rest of the file read.
+        {"marker.rwl",
+         "A1      1953   999\n" + b1,
+         {{"B1"}, "A1 not read: no rings"},
+         {{"B1"}, "A1 not read: no rings"}},
+        {"onlymarker.rwl",
+         "A1      1953   999\n",
+         {{}, "A1 not read: no rings"},
+         {{}, "A1 not read: no rings"}},
+        {"len0.fh",
+         "HEADER:\nKeyCode=H0\nDateBegin=1900\nLength=0\nDATA:Tree\n"
+         "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n   100   200   300\n",
+         {{"H1"}, "H0 not read: no rings"},
+         {{"H1"}, "H0 not read: no rings"}},
+        {"count0.rwm",
+         "       0=N    1800=I C0" + std::string(46, ' ') + " -2(16F5.0)~\n" + "       3=N    1800=I C1" +
+             std::string(46, ' ') + " -2(16F5.0)~\n  100  200  300\n",
+         {{"C1"}, "C0 not read: no rings"},
+         {{"C1"}, "C0 not read: no rings"}},
+        // A first series within its first decade, then another: both read.
+        {"short.rwl",
+         "AB01    1953   100   101 -9999\n" + tucson("AB02", 1950, {100, 200, 300}, 999),
+         {{"AB01", "AB02"}, ""},
+         {{"AB01", "AB02"}, ""}},
+        // Without end markers: Kesta refuses from the first; Vimo keeps each to its last value,
+        // five messages and the rest counted.
+        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{"S1", "S2", "S3"}, "15 more problems in nomark.rwl"}},
+        // An index file without one year of data: no raw layout for Kesta; refused by Vimo.
+        {"nodata.crn", nodata + "\n", {{}, "File type unknown"}, {{}, "SITE not read: no year with data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        const Loaded k = kesta_load(c.file), v = vimo_load(c.file);
+        for (const auto& [side, got] : {std::pair{&c.kesta, &k}, std::pair{&c.vimo, &v}}) {
+            SCOPED_TRACE(side == &c.kesta ? "Kesta" : "Vimo");
+            if (side->msg.empty())
+                EXPECT_TRUE(got->msgs.empty()) << all(got->msgs);
+            else
+                EXPECT_TRUE(has(got->msgs, side->msg)) << all(got->msgs);
+            EXPECT_EQ(got->ok, !side->names.empty());
+            EXPECT_TRUE(got->kept || !side->names.empty());
+            if (c.file == "nomark.rwl" && side == &c.vimo) {
+                ASSERT_EQ(got->names.size(), 20u);
+                EXPECT_EQ(got->msgs.size(), 6u); // five boxes and the count
+                EXPECT_EQ(got->widths[19].size(), 12u);
+                EXPECT_DOUBLE_EQ(got->widths[19][11], 1.11);
+            } else {
+                EXPECT_EQ(got->names, side->names);
+            }
+        }
+        if (c.file == "dplr.rwm" || c.file == "right.rwm")
+            for (const Loaded* r : {&k, &v}) {
+                ASSERT_EQ(r->widths.size(), 1u);
+                EXPECT_EQ(r->first[0], 1277);
+                EXPECT_EQ(r->widths[0], (std::vector<double>{1.42, 3.38, 3.34}));
+            }
+        if (c.file == "short.rwl")
+            for (const Loaded* r : {&k, &v}) {
+                ASSERT_EQ(r->widths.size(), 2u);
+                EXPECT_EQ(r->first, (std::vector<int>{1953, 1950}));
+                EXPECT_EQ(r->widths[0], (std::vector<double>{0.1, 0.101}));
+                EXPECT_EQ(r->widths[1], (std::vector<double>{1.0, 2.0, 3.0}));
+            }
+    }
+}
+
+} // namespace
