@@ -242,4 +242,79 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     }
 }
 
+// ---- round trips of what Vimo writes
+
+// Cores TWO (2 rings from 1953), LONG (10000 rings from -4001) and BC (13 from -1234), widths
+// in whole 0.001 mm up to 9.999 mm, put in Vimo's store.
+std::vector<std::vector<double>> put_cores() {
+    vimodata::reset();
+    vimotest::open_page();
+    std::vector<double> two{1.234, 0.5}, lng(10000), bc(13);
+    for (int j = 0; j < 10000; ++j)
+        lng[static_cast<std::size_t>(j)] = ((j * 37) % 9999 + 1) / 1000.0;
+    for (int j = 0; j < 13; ++j)
+        bc[static_cast<std::size_t>(j)] = (j + 1) * 0.25;
+    vimotest::add_core("TWO", 1953, two);
+    vimotest::add_core("LONG", -4001, lng);
+    vimotest::add_core("BC", -1234, bc);
+    return {two, lng, bc};
+}
+
+TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
+    const std::vector<int> firsts{1953, -4001, -1234};
+    const std::vector<std::string> names{"TWO", "LONG", "BC"};
+    for (int button : {111, 112, 113}) {
+        SCOPED_TRACE(button);
+        const auto widths = put_cores();
+        vimotest::list_one("site.rwl", 3);
+        for (int b = 111; b <= 113; ++b)
+            vimodata::b(b).hi = b == button ? 1 : 0;
+        vimoutil::write_raw();
+        const std::string file = vimoutil::rww_name("site.rwl");
+        for (const Loaded& r : {vimo_load(file), kesta_load(file)}) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+            EXPECT_EQ(r.names, names);
+            EXPECT_EQ(r.first, firsts);
+            ASSERT_EQ(r.widths.size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i) {
+                ASSERT_EQ(r.widths[i].size(), widths[i].size());
+                for (std::size_t j = 0; j < widths[i].size(); ++j)
+                    ASSERT_NEAR(r.widths[i][j], widths[i][j], 1e-12) << names[i] << " ring " << j + 1;
+            }
+        }
+    }
+}
+
+TEST_F(Formats, IndexFileVimoWritesReadsBack) {
+    // 2 years from 1953 and 10000 years from -4001, some without data (depth 0).
+    for (const auto& [first, n] : {std::pair{1953, 2}, std::pair{-4001, 10000}}) {
+        SCOPED_TRACE(n);
+        vimodata::reset();
+        vimotest::open_page();
+        vimotest::list_one("site.crn", 4);
+        for (int j = 1; j <= n; ++j) {
+            vimodata::crn(j, 1) = ((j * 7) % 1999 + 1) / 1000.0;
+            vimodata::num(j, 1) = j % 5 == 3 && j < n ? 0 : j % 40 + 1;
+        }
+        vimodata::cfy(1) = first;
+        vimodata::cyr(1) = n;
+        vimodata::cly(1) = first + n - 1;
+        vimoutil::write_indcrn();
+        vimotest::list_one("Index.prn");
+        vimoutil::find_rftyp();
+        ASSERT_EQ(vimodata::rftype(1), 4);
+        EXPECT_EQ(vimodata::rfhead(1), 1);
+        ASSERT_TRUE(vimoutil::read_ind());
+        EXPECT_EQ(vimodata::cfy(1), first);
+        ASSERT_EQ(vimodata::cyr(1), n);
+        for (int j = 1; j <= n; ++j) {
+            const bool data = j % 5 != 3 || j == n;
+            ASSERT_EQ(vimodata::num(j, 1), data ? j % 40 + 1 : 0) << j;
+            ASSERT_NEAR(vimodata::crn(j, 1), data ? ((j * 7) % 1999 + 1) / 1000.0 : 1.0, 1e-12) << j;
+        }
+        EXPECT_TRUE(vimotest::messages().empty());
+    }
+}
+
 } // namespace

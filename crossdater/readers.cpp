@@ -391,8 +391,10 @@ bool read_heidel() {
                     keys = true;
                 }
             } else if (h4 == "Leng") {
+                // Columns 8-13: the count as Vimo writes it (padded to 6), so that a series of
+                // 10000 rings and more reads back.
                 int v = 0;
-                if (!number(8, 4, v))
+                if (!number(8, 6, v))
                     return false;
                 count = v;
                 if (first == kUnset && lastyear != kUnset)
