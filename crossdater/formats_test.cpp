@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
@@ -65,6 +67,10 @@ Loaded kesta_load(const std::string& file) {
         if (t.text.ends_with(" - hit key to continue") || t.text.find(" fail err =") != std::string::npos)
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
+    // Kesta's screen kit installed its displays: Vimo's tests run without them.
+    core::set_stop_display(nullptr);
+    core::set_message_display(nullptr);
+    core::set_io_error_display(nullptr);
     return r;
 }
 
