@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
+#include "crossdater/trw.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
@@ -321,6 +322,61 @@ TEST_F(Formats, IndexFileVimoWritesReadsBack) {
         }
         EXPECT_TRUE(vimotest::messages().empty());
     }
+}
+
+// A measuring file: one record per ring, year in columns 15-20, width in 21-27.
+std::string records(const std::vector<std::pair<int, double>>& r) {
+    std::string s;
+    for (const auto& [year, w] : r)
+        s += "core-xx-01 abc" + fmt("%6d%7.3f", year, w) + "\n";
+    return s;
+}
+
+TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
+    vimodata::reset();
+    vimotest::open_page();
+    std::vector<std::pair<int, double>> lng;
+    for (int j = 0; j < 10000; ++j)
+        lng.emplace_back(-4001 + j, ((j * 37) % 9999 + 1) / 1000.0);
+    vimotest::write_file("TRW.fil", "imp.rwl\ntwo.txt\ngap.txt\nbig.txt\nbad.txt\nlong.txt\n");
+    vimotest::write_file("two.txt", records({{1953, 1.234}, {1954, 0.5}}));
+    vimotest::write_file("gap.txt", records({{1921, 1.0}, {1922, 1.1}, {1924, 1.3}}));
+    vimotest::write_file("big.txt", records({{12345, 9.0}, {1950, 2.0}, {1951, 2.5}}));
+    vimotest::write_file("bad.txt",
+                         records({{1900, 1.0}}) + "core-xx-01 abc  1901  x.yz\n" + records({{1902, 1.0}}));
+    vimotest::write_file("long.txt", records(lng));
+    vimotest::answer(3);
+    EXPECT_EQ(vimoutil::read_trw(), 4);
+    EXPECT_EQ(
+        vimotest::messages(),
+        (std::vector<std::string>{"gap.txt - years without a record, imported as missing rings: 1",
+                                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
+                                  "Read2bad.txt fail err =    22"}));
+
+    const std::vector<std::string> names{"two", "gap", "big", "long"};
+    const std::vector<int> firsts{1953, 1921, 1950, -4001};
+    const std::vector<std::vector<double>> measured{{1.234, 0.5}, {1.0, 1.1, -1.0, 1.3}, {2.0, 2.5}, {}};
+    for (const Loaded& r : {vimo_load("imp.rwl"), kesta_load("imp.rwl")}) {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.names, names);
+        EXPECT_EQ(r.first, firsts);
+        ASSERT_EQ(r.widths.size(), 4u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(r.widths[i].size(), measured[i].size()) << names[i];
+            for (std::size_t j = 0; j < measured[i].size(); ++j)
+                if (measured[i][j] >= 0.0) { // 1923 is missing: its estimate is the readers' own
+                    EXPECT_NEAR(r.widths[i][j], measured[i][j], 1e-12) << names[i] << " ring " << j + 1;
+                }
+        }
+        ASSERT_EQ(r.widths[3].size(), 10000u);
+        for (std::size_t j = 0; j < 10000; ++j)
+            ASSERT_NEAR(r.widths[3][j], lng[j].second, 1e-12) << j;
+    }
+    // The year without a record is flagged missing in both stores.
+    EXPECT_EQ(detdata::xok(detdata::ring_pos(3, 3)), 0);
+    vimo_load("imp.rwl");
+    EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 3)), 0);
+    EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 4)), 1);
 }
 
 } // namespace
