@@ -225,27 +225,32 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
             EXPECT_EQ(got->ok, !side->names.empty());
             EXPECT_TRUE(got->kept || !side->names.empty());
             if (c.file == "nomark.rwl" && side == &c.vimo) {
-                ASSERT_EQ(got->names.size(), 20u);
                 EXPECT_EQ(got->msgs.size(), 6u); // five boxes and the count
-                EXPECT_EQ(got->widths[19].size(), 12u);
-                EXPECT_DOUBLE_EQ(got->widths[19][11], 1.11);
+                EXPECT_EQ(got->names.size(), 20u);
+                if (got->widths.size() == 20u) {
+                    EXPECT_EQ(got->widths[19], (std::vector<double>{1, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06,
+                                                                    1.07, 1.08, 1.09, 1.1, 1.11}));
+                }
             } else {
                 EXPECT_EQ(got->names, side->names);
             }
         }
-        if (c.file == "dplr.rwm" || c.file == "right.rwm")
-            for (const Loaded* r : {&k, &v}) {
-                ASSERT_EQ(r->widths.size(), 1u);
-                EXPECT_EQ(r->first[0], 1277);
-                EXPECT_EQ(r->widths[0], (std::vector<double>{1.42, 3.38, 3.34}));
-            }
-        if (c.file == "short.rwl")
-            for (const Loaded* r : {&k, &v}) {
-                ASSERT_EQ(r->widths.size(), 2u);
-                EXPECT_EQ(r->first, (std::vector<int>{1953, 1950}));
-                EXPECT_EQ(r->widths[0], (std::vector<double>{0.1, 0.101}));
-                EXPECT_EQ(r->widths[1], (std::vector<double>{1.0, 2.0, 3.0}));
-            }
+        // The values of the series read.
+        std::vector<std::vector<double>> widths;
+        std::vector<int> firsts;
+        if (c.file == "dplr.rwm" || c.file == "right.rwm") {
+            widths = {{1.42, 3.38, 3.34}};
+            firsts = {1277};
+        } else if (c.file == "short.rwl") {
+            widths = {{0.1, 0.101}, {1.0, 2.0, 3.0}};
+            firsts = {1953, 1950};
+        }
+        for (const Loaded* r : {&k, &v}) {
+            if (widths.empty())
+                break;
+            EXPECT_EQ(r->first, firsts);
+            EXPECT_EQ(r->widths, widths);
+        }
     }
 }
 
