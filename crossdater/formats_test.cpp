@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,28 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
                 break;
             EXPECT_EQ(r->first, firsts);
             EXPECT_EQ(r->widths, widths);
+        }
+    }
+}
+
+TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (!fs::exists(real))
+        GTEST_SKIP() << "no real data at " << real;
+    for (const char* file : {"ca533.rwl", "gp.rwl", "DOEL1.fh", "twyn01_compact.rwm"}) {
+        SCOPED_TRACE(file);
+        fs::copy_file(real / file, file, fs::copy_options::overwrite_existing);
+        const Loaded k = kesta_load(file), v = vimo_load(file);
+        ASSERT_TRUE(k.ok);
+        ASSERT_TRUE(v.ok);
+        EXPECT_EQ(v.names, k.names);
+        EXPECT_EQ(v.first, k.first);
+        ASSERT_EQ(v.widths.size(), k.widths.size());
+        for (std::size_t i = 0; i < k.widths.size(); ++i) {
+            ASSERT_EQ(v.widths[i].size(), k.widths[i].size()) << k.names[i];
+            for (std::size_t j = 0; j < k.widths[i].size(); ++j)
+                ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
         }
     }
 }
