@@ -193,7 +193,8 @@ void find_rftyp() {
     std::string line;
     int lines = 0;
     if (!next_nonblank(in, line, lines)) {
-        io_err("Read", file);
+        if (ios != -1)
+            io_err("Read", file); // an empty file is named as such in the list, without a box
         return;
     }
     line = core::rtrim(core::cut(line, 85));

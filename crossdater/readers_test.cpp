@@ -195,16 +195,15 @@ TEST_F(VimoRead, DetectionTable) {
     EXPECT_EQ(core::rtrim(vimotest::lines_of("tneg1234.rwl")[0]).size(), 36u);
 }
 
-TEST_F(VimoRead, EmptyFileIsUnknownWithReadError) {
+TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
+    // The list names an empty file as such: no "fail err = -1" box.
     for (const std::string text : {"", "\n  \n\r\n"}) {
         gfx::erase();
         write_file("empty.rwl", text);
         vimotest::list_one("empty.rwl");
-        vimotest::answer(1);
         vimoutil::find_rftyp();
         EXPECT_EQ(vimodata::rftype(1), 5);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0], "Readempty.rwl fail err =    -1");
+        EXPECT_TRUE(messages().empty());
     }
     // A missing file: the open error.
     vimotest::list_one("nothere.rwl");
