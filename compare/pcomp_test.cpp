@@ -106,8 +106,9 @@ TEST_F(PcompTest, EigenPairsSatisfyTheirDefinition) {
     double trace = 0.0;
     for (int k = 1; k <= n; ++k) {
         trace += d(k);
-        if (k > 1)
+        if (k > 1) {
             EXPECT_GE(d(k - 1), d(k));
+        }
         for (int i = 1; i <= n; ++i) {
             double az = 0.0;
             for (int j = 1; j <= n; ++j)
