@@ -61,6 +61,24 @@ void Problems::close() {
     report_.message(std::to_string(n) + " more problems in " + file_);
 }
 
+// ---- lines
+
+bool read_line(std::ifstream& in, std::string& line, int& status) {
+    errno = 0;
+    if (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        status = 0;
+        return true;
+    }
+    line.clear();
+    if (in.bad() || (!in.eof() && errno != 0))
+        status = errno != 0 ? errno : EIO;
+    else
+        status = -1;
+    return false;
+}
+
 // ---- fields
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }

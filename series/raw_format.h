@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,12 @@ class Problems {
     Report report_;
     int shown_ = 0, more_ = 0;
 };
+
+// ---- lines
+
+// Reads the next line of `in` without its line end (LF or CR LF); status 0, or at the end of the
+// file -1 and on a read error the errno, false then.
+bool read_line(std::ifstream& in, std::string& line, int& status);
 
 // ---- fields
 

@@ -750,21 +750,7 @@ bool read_open(std::ifstream& in, std::string_view name) {
     return true;
 }
 
-bool read_line(std::ifstream& in, std::string& line) {
-    errno = 0;
-    if (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        detdata::ios = 0;
-        return true;
-    }
-    line.clear();
-    if (in.bad() || (!in.eof() && errno != 0))
-        detdata::ios = errno != 0 ? errno : EIO;
-    else
-        detdata::ios = -1;
-    return false;
-}
+bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
 bool read_rft(std::string_view name) {
     using namespace detdata;
