@@ -40,7 +40,7 @@ std::string id_of(int k) { return core::pad(vimodata::nam(k), vimodata::kId); }
 
 } // namespace
 
-OutFile::OutFile() : rawfmt::OutFile(vimodata::ios, report()) {}
+OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, report()) {}
 
 // ---- record writers
 

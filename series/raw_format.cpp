@@ -369,13 +369,13 @@ OutFile::~OutFile() {
 }
 
 void OutFile::fail(std::string_view label, std::string_view errname, int err) {
-    status_ = err != 0 ? err : EIO;
+    status_() = err != 0 ? err : EIO;
     failed_ = true;
     if (f_ != nullptr) {
         std::fclose(f_);
         f_ = nullptr;
     }
-    report_.io_error(label, errname, status_);
+    report_.io_error(label, errname, status_());
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
@@ -389,7 +389,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
         fail(label, name_, errno != 0 ? errno : EACCES);
         return false;
     }
-    status_ = 0;
+    status_() = 0;
     return true;
 }
 
@@ -416,7 +416,7 @@ void OutFile::close(std::string_view label, std::string_view errname) {
             const bool closed = std::fclose(f_) == 0;
             f_ = nullptr;
             if (closed)
-                status_ = 0;
+                status_() = 0;
             else
                 fail(label, errname, errno);
         }

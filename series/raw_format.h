@@ -168,11 +168,13 @@ void heidel_values(const std::string& line, std::vector<std::string>& out);
 
 // ---- output
 
-// An output text file. A failed open or write shows the error box once (status in `status`,
-// the errno of the failed operation) and abandons the file: nothing more is written to it.
+// An output text file. A failed open or write shows the error box once (the status variable
+// that `status` returns gets the errno of the failed operation, 0 after a success) and abandons
+// the file: nothing more is written to it. The status is looked up at each use, so a file
+// object may outlive a reset of the module data that holds it.
 class OutFile {
   public:
-    OutFile(int& status, Report report) : status_(status), report_(std::move(report)) {}
+    OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     ~OutFile();
@@ -195,7 +197,7 @@ class OutFile {
 
   private:
     void fail(std::string_view label, std::string_view errname, int err);
-    int& status_;
+    int& (*status_)();
     Report report_;
     std::FILE* f_ = nullptr;
     std::string name_;

@@ -40,7 +40,7 @@ std::string name_field(std::string_view name, int width, int sign);
 // abandons the file: nothing more is written to it.
 class OutFile : public rawfmt::OutFile {
   public:
-    OutFile() : rawfmt::OutFile(detdata::ios, rawfmt::hook_report()) {}
+    OutFile() : rawfmt::OutFile([]() -> int& { return detdata::ios; }, rawfmt::hook_report()) {}
 };
 
 } // namespace stand
