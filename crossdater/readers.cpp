@@ -365,50 +365,49 @@ bool read_heidel() {
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
         bool chrono = false, data = false, keys = false;
         std::string key(kId, ' ');
-        for (int k = 1; k <= 200; ++k) {
-            const std::string h4 = core::sub(line, 1, 4);
-            auto number = [&](int col, int width, int& out) {
-                if (core::try_int_field(line, col, width, out))
+        for (int hl = 1; hl <= 200; ++hl) {
+            // Keys by Vimo's columns (the format layer's rule); the count in 6 columns, as Vimo
+            // writes it, so that a series of 10000 rings and more reads back.
+            std::string name, value;
+            int v = 0;
+            auto number = [&] {
+                if (core::try_int_field(value, 1, static_cast<int>(value.size()), v))
                     return true;
                 read_failed(EINVAL, "Read ", line);
                 return false;
             };
-            if (h4 == "KeyC") {
-                key = core::sub(line, 9, 8);
-                keys = true;
-            } else if (h4 == "Date") {
-                int v = 0;
-                if (line.starts_with("DateBegin=")) {
-                    if (!number(11, 6, v))
+            if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
+                if (name == "KEYCODE") {
+                    key = value;
+                    keys = true;
+                } else if (name == "DATEBEGIN") {
+                    if (!number())
                         return false;
                     first = v;
                     lastyear = count != kUnset ? first + count - 1 : kUnset;
                     keys = true;
-                } else if (line.starts_with("DateEnd=")) {
-                    if (!number(9, 6, v))
+                } else if (name == "DATEEND") {
+                    if (!number())
                         return false;
                     lastyear = v;
                     first = count != kUnset ? lastyear - count + 1 : kUnset;
                     keys = true;
+                } else if (name == "LENGTH") {
+                    if (!number())
+                        return false;
+                    count = v;
+                    if (first == kUnset && lastyear != kUnset)
+                        first = lastyear - count + 1;
+                    else if (first != kUnset)
+                        lastyear = first + count - 1;
+                    keys = true;
+                } else if (name == "UNIT") {
+                    if (const double d = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::columns); d > 0.0)
+                        divisor = static_cast<int>(d);
+                } else if (name == "DATAFORMAT") {
+                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
-            } else if (h4 == "Leng") {
-                // Columns 8-13: the count as Vimo writes it (padded to 6), so that a series of
-                // 10000 rings and more reads back.
-                int v = 0;
-                if (!number(8, 6, v))
-                    return false;
-                count = v;
-                if (first == kUnset && lastyear != kUnset)
-                    first = lastyear - count + 1;
-                else if (first != kUnset)
-                    lastyear = first + count - 1;
-                keys = true;
-            } else if (h4 == "Unit") {
-                const std::string u = core::sub(line, 8, 4);
-                divisor = u == "1000" ? 1000 : (u == "100 " ? 100 : divisor);
-            } else if (line.starts_with("DataFormat=")) {
-                chrono = core::upper(line).find("CHRONO") != std::string::npos;
-            } else if (h4 == "DATA") {
+            } else if (core::sub(line, 1, 4) == "DATA") {
                 data = true;
                 break;
             }

@@ -308,13 +308,42 @@ Scale compact_scale(int e, int w) {
 
 // ---- Heidelberg layout
 
-bool heidel_key(const std::string& line, std::string& key, std::string& value) {
+bool heidel_key(const std::string& line, std::string& key, std::string& value, HeidelKeys rule) {
+    if (rule == HeidelKeys::columns) {
+        struct Fixed {
+            const char* begins;
+            const char* key;
+            int col, width;
+        };
+        static constexpr Fixed kFixed[] = {
+            {"KeyC", "KEYCODE", 9, 8},     {"DateBegin=", "DATEBEGIN", 11, 6},
+            {"DateEnd=", "DATEEND", 9, 6}, {"Leng", "LENGTH", 8, 6},
+            {"Unit", "UNIT", 8, 4},        {"DataFormat=", "DATAFORMAT", 12, 0}};
+        for (const Fixed& f : kFixed) {
+            if (!line.starts_with(f.begins))
+                continue;
+            key = f.key;
+            value = f.width > 0 ? core::sub(line, f.col, f.width)
+                                : line.substr(std::min<std::size_t>(11, line.size()));
+            return true;
+        }
+        return false;
+    }
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos)
         return false;
     key = core::upper(core::trim(line.substr(0, eq)));
     value = core::rtrim(line.substr(eq + 1));
     return true;
+}
+
+double heidel_divisor(std::string_view value, HeidelKeys rule) {
+    if (rule == HeidelKeys::columns)
+        return value == "1000" ? 1000.0 : value == "100 " ? 100.0 : 0.0;
+    const std::string u = squeeze(value);
+    return u.starts_with("1/100") && (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
+               ? 100.0
+               : 1000.0;
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {

@@ -156,8 +156,23 @@ Scale compact_scale(int e, int w);
 
 // ---- Heidelberg layout
 
-// The key of a "key=value" line in upper case and its value; false for other lines.
-bool heidel_key(const std::string& line, std::string& key, std::string& value);
+// How a reader finds the keys of a block's header lines.
+enum class HeidelKeys {
+    // "key=value" lines, keys in any case, the value the rest of the line (Kesta).
+    named,
+    // Vimo's: the line's first characters select the key, case-sensitive ("KeyC", "DateBegin=",
+    // "DateEnd=", "Leng", "Unit", "DataFormat="), the value in fixed columns: the name 9-16, the
+    // first year 11-16, the last year 9-14, the count 8-13 (6 columns, as Vimo writes it), the
+    // unit 8-11; other lines are no keys.
+    columns,
+};
+// The key of a header line in upper case ("KEYCODE", "DATEBEGIN", "DATEEND", "LENGTH", "UNIT",
+// "DATAFORMAT", ...) and its value text; false for a line that is no key line.
+bool heidel_key(const std::string& line, std::string& key, std::string& value,
+                HeidelKeys rule = HeidelKeys::named);
+// Divisor from a "Unit" value to millimetres: named keys, 100 for "1/100 mm" and 1000 for any
+// other unit; columns, 1000 for "1000", 100 for "100 " and 0 (not given) otherwise.
+double heidel_divisor(std::string_view value, HeidelKeys rule);
 // Whether the line begins with `what` in any case.
 bool starts_upper(std::string_view line, std::string_view what);
 // Whether a block's "DATA:" line and its DataFormat say one value per ring.

@@ -607,11 +607,7 @@ void heidel_read(const std::string& file) {
                             lyr = fyr + count - 1;
                     }
                 } else if (key == "UNIT") {
-                    const std::string u = squeeze(value);
-                    unit = u.starts_with("1/100") &&
-                                   (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
-                               ? 100.0
-                               : 1000.0;
+                    unit = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::named);
                 } else if (key == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
