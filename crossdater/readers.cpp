@@ -138,14 +138,6 @@ bool open_at_data(std::ifstream& in, const std::string& file, const char* header
     return true;
 }
 
-// Smallest multiple of 10 above y.
-int next_decade(int y) {
-    const int d = y >= 0 ? y / 10 : -((-y + 9) / 10); // floor(y / 10)
-    return 10 * d + 10;
-}
-// Largest multiple of 10 not above y.
-int decade_of(int y) { return next_decade(y) - 10; }
-
 // ---- Tucson decadal layout (the format layer's lines): a line that does not read refuses the file.
 
 bool tucson_line(std::string_view line, rawfmt::TucsonLine& t) {
@@ -258,7 +250,7 @@ bool read_raw() {
     int lastp = 1;
     put(t, 1);
     while (true) {
-        int p = next_decade(first) - first + 1;
+        int p = static_cast<int>(rawfmt::second_line_pos(first));
         bool ended = false;
         rawfmt::TucsonLine l;
         while (true) {
@@ -279,13 +271,8 @@ bool read_raw() {
                 return false;
             }
             std::string next_id = id;
-            if (l.name != id) {
-                std::string signed_id = l.name;
-                signed_id[7] = '-';
-                if (signed_id != id)
-                    break;
-                next_id[7] = l.name[7]; // the sign of years -1000 and below has been left behind
-            }
+            if (!rawfmt::same_series(next_id, l.name))
+                break;
             const int y = next_id[7] == '-' ? -l.year : l.year;
             if (y != first + p - 1)
                 break;
@@ -303,13 +290,9 @@ bool read_raw() {
         // End marker: -9999 (0.001 mm) or 999 (0.01 mm) on the series' last line.
         int n = -1;
         double unit = 100.0;
-        for (int j = 10; j >= 1; --j) {
-            const int v = last.v(j);
-            if (rawfmt::is_marker(v)) {
-                n = lastp + j - 2;
-                unit = rawfmt::marker_unit(v);
-                break;
-            }
+        if (const int j = rawfmt::last_marker(last.v)) {
+            n = lastp + j - 2;
+            unit = rawfmt::marker_unit(last.v(j));
         }
         if (n < 0) {
             // Without a marker the series ends at its last value, taken in 0.01 mm.
@@ -589,7 +572,7 @@ bool read_ind() {
     }
     const int first = il.year;
     const std::string site = il.site;
-    if (!pairs(line, first - decade_of(first) + 1, "Read2"))
+    if (!pairs(line, first - rawfmt::decade_of(first) + 1, "Read2"))
         return false;
     while (true) {
         if (!read_line(in, line)) {

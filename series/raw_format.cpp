@@ -152,6 +152,22 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
         t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
 }
 
+bool same_series(std::string& name, const std::string& line_name) {
+    if (line_name == name)
+        return true;
+    if (name.size() < 8 || line_name.size() < 8 || name[7] != '-' || line_name.compare(0, 7, name, 0, 7) != 0)
+        return false;
+    name[7] = line_name[7];
+    return true;
+}
+
+int last_marker(const core::Vec1<int>& v) {
+    for (int j = v.size(); j >= 1; --j)
+        if (is_marker(v(j)))
+            return j;
+    return 0;
+}
+
 namespace {
 
 // A first series that ends on its own first line: m values, the last an end marker, within

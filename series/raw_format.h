@@ -107,6 +107,17 @@ struct TucsonLine {
     int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
 };
 void parse_tucson(std::string_view line, TucsonLine& t);
+// Whether a line named `line_name` continues the series named `name`: the same name, or one
+// whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
+// the line's column 8). A line that continues must also hold the next decade's year.
+bool same_series(std::string& name, const std::string& line_name);
+// Position of the first value of a series' second line (years from `first`, position 1 the
+// first year): that of the smallest multiple of 10 above `first`.
+inline long second_line_pos(int first) {
+    return 10L * ((first >= 0 ? first : first - 9) / 10 + 1) - first + 1;
+}
+// Position 1..10 of the last end marker among a line's values, 0 without one.
+int last_marker(const core::Vec1<int>& v);
 
 // How the first line of a Tucson series is recognised.
 enum class FirstLine {

@@ -293,7 +293,7 @@ void tucson_read(const std::string& file, int skip) {
     bool finished = false;
     while (true) {
         // Position of the year that begins the next line (a multiple of 10).
-        long p = s.fy >= 0 ? (s.fy / 10 + 1) * 10L + 1 - s.fy : ((s.fy + 1) / 10) * 10L + 1 - s.fy;
+        long p = rawfmt::second_line_pos(s.fy);
         bool read_failed = false;
         while (true) {
             if (!next_line(in, line)) {
@@ -310,13 +310,8 @@ void tucson_read(const std::string& file, int skip) {
             rawfmt::parse_tucson(line, l);
             lastname = l.name;
             lastyear = l.name[7] == '-' ? -l.year : l.year;
-            if (l.name != s.cur) {
-                // A year of -1000 or earlier has given way to a shorter one: same series.
-                if (s.cur[7] == '-' && l.name.compare(0, 7, s.cur, 0, 7) == 0)
-                    s.cur[7] = l.name[7];
-                else
-                    break; // the first line of the next series
-            }
+            if (!rawfmt::same_series(s.cur, l.name))
+                break; // the first line of the next series
             if (l.year_f == kBad) {
                 // A line of this series whose year does not read: the series is refused.
                 bad_line(l);
@@ -338,12 +333,9 @@ void tucson_read(const std::string& file, int skip) {
         // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
         long k = 0;
         double unit = 1000.0;
-        for (int j = 10; j >= 1; --j) {
-            if (rawfmt::is_marker(s.lastv(j))) {
-                k = s.lastp + j - 1;
-                unit = s.lastv(j) == 999 ? 100.0 : 1000.0;
-                break;
-            }
+        if (const int j = rawfmt::last_marker(s.lastv)) {
+            k = s.lastp + j - 1;
+            unit = rawfmt::marker_unit(s.lastv(j));
         }
         if (read_failed)
             box("Read2", file + " " + prev_name());
