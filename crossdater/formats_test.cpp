@@ -176,9 +176,9 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
         nodata += "9990  0";
     const std::string b1 = "B1      1950   100   200   300   999\n";
     const std::vector<Case> cases = {
-        // The compact header as dplR writes it (fields apart from fixed columns) and one whose
+        // The compact header as other programs write it (fields apart from fixed columns) and one whose
         // name stands right of columns 22-29.
-        {"dplr.rwm", "3=N 1277=I TWYN01 -2 (26F3.0)~\n142338334\n", {{"TWYN01"}, ""}, {{"TWYN01"}, ""}},
+        {"left.rwm", "3=N 1277=I TWYN01 -2 (26F3.0)~\n142338334\n", {{"TWYN01"}, ""}, {{"TWYN01"}, ""}},
         {"right.rwm",
          "       3=N    1277=I           TWYN01" + std::string(31, ' ') + " -2(26F3.0)~\n142338334\n",
          {{"TWYN01"}, ""},
@@ -239,7 +239,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
         // The values of the series read.
         std::vector<std::vector<double>> widths;
         std::vector<int> firsts;
-        if (c.file == "dplr.rwm" || c.file == "right.rwm") {
+        if (c.file == "left.rwm" || c.file == "right.rwm") {
             widths = {{1.42, 3.38, 3.34}};
             firsts = {1277};
         } else if (c.file == "short.rwl") {
