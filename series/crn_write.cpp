@@ -12,7 +12,6 @@
 #include "core/text.h"
 #include "series/options.h"
 #include "series/raw_write.h"
-#include "series/screen.h" // the save menu's button table (what to write)
 #include "series/store.h"
 
 namespace stand {
@@ -378,15 +377,15 @@ void save_column(const CrnSave& what) {
 
 // ---- series save
 
-void save_data() {
+void save_data(const DataSave& what) {
     using namespace detdata;
     const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
     const std::string stem = in_dir(dirr, core::rtrim(namr));
-    for (int k = 219; k <= 224; ++k) {
-        if (b(k).hi == 0)
+    for (int k = 1; k <= 6; ++k) {
+        if (!what.sets[k - 1])
             continue;
-        const std::string fname = core::cut(stem + datext(k - 218), 60);
-        const core::Vec1<double>& a = *arrays[k - 219];
+        const std::string fname = core::cut(stem + datext(k), 60);
+        const core::Vec1<double>& a = *arrays[k - 1];
         if (rft == 1)
             write_raw(fname, a);
         else if (rft == 2)
@@ -394,7 +393,7 @@ void save_data() {
         else if (rft == 3)
             write_compact(fname, a);
     }
-    if (b(219).hi != 0)
+    if (what.sets[0])
         write_pith(core::cut(stem + ".pth", 60));
 }
 
