@@ -58,6 +58,24 @@ TEST(Arrays, SpanOfAMatrixColumn) {
     }
 }
 
+// Equality needs the same shape and the same elements; the storage kind does not matter.
+TEST(Arrays, EqualityComparesShapeAndElements) {
+    core::Vec1<int> a(3), b(3), c(4);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c); // zeros, but one more of them
+    b(3) = 1;
+    EXPECT_NE(a, b);
+    core::Vec1<std::string> s(2), t(2);
+    t(1) = "x";
+    EXPECT_NE(s, t);
+
+    core::Mat1<double> m(2, 3), n(3, 2), p(2, 3);
+    EXPECT_NE(m, n); // same six zeros, other shape
+    EXPECT_EQ(m, p);
+    p(2, 3) = 0.5;
+    EXPECT_NE(m, p);
+}
+
 TEST(Rows, YearsToRowsAndClamping) {
     EXPECT_EQ(core::row(1900, 1900, 100), 1);
     EXPECT_EQ(core::row(1999, 1900, 100), 100);

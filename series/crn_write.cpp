@@ -18,9 +18,9 @@ namespace stand {
 
 namespace {
 
-// The chronology output file shared by the chronology writers, and its name.
-OutFile crnf;
-std::string crnname;
+// The chronology output file shared by the chronology writers, and its name (crn_write.h).
+OutFile& crnf = crn_file.crnf;
+std::string& crnname = crn_file.crnname;
 
 // One line of the chronology output file, passed on at once so that a failure is told with
 // the label of the line that failed.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/array.h"
 
@@ -42,7 +43,19 @@ class OutFile {
     OutFile() = default;
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
+    // Takes over another's file; a file of its own is closed without a word (a module reset).
+    OutFile(OutFile&& o) noexcept : f_(std::exchange(o.f_, nullptr)) {}
+    OutFile& operator=(OutFile&& o) noexcept {
+        if (this != &o) {
+            if (f_ != nullptr)
+                std::fclose(f_);
+            f_ = std::exchange(o.f_, nullptr);
+        }
+        return *this;
+    }
     ~OutFile();
+    // The same open file; two closed files are equal.
+    bool operator==(const OutFile& o) const { return f_ == o.f_; }
 
     // Creates the file, replacing any of that name, or appends to it (creating it when
     // missing) when app; false after the error box labelled `label` with the file name.
