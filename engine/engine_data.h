@@ -1,6 +1,7 @@
 // The engine's own module data: the work arrays and pass records of the signal-free iterations
-// (detrend.cpp, rcs_detrend.cpp), the work space of the chronology means (chron_mean.cpp) and the
-// biweight's message switch (stats.cpp). Each file sees its part under the names it uses.
+// (detrend.cpp, rcs_detrend.cpp), the work space of the chronology means (chron_mean.cpp) and of
+// the variance stabilisation (stabilise.cpp), and the biweight's message switch (stats.cpp). Each file sees
+// its part under the names it uses.
 #pragma once
 
 #include "core/array.h"
@@ -11,8 +12,9 @@ namespace stand {
 inline constexpr int kSfPassCap = 40;      // signal-free passes after pass 0 of the curve-fit run
 inline constexpr int kRcsChangesCap = 100; // RCS passes whose largest change is recorded
 
-// Written by: the curve-fit and RCS detrending runs, the chronology means and the biweight.
-// Worker threads: none read it; the R-bar workers use only the store.
+// Written by: the curve-fit and RCS detrending runs, the chronology means, the stabilisation and
+// the biweight. Worker threads: the R-bar workers read rb_cen, rb_run1, rb_run2 and rb_flat,
+// filled before they start, and write nothing here.
 struct EngineData {
     // ---- curve-fit signal-free iteration, rewritten by every run: valid rows, the previous
     // pass's chronology, the spline period of each row, the change and its smooth, the method of
@@ -41,6 +43,14 @@ struct EngineData {
     core::Vec1<int> members;
     core::Vec1<int> rank_idx1, rank_idx2;
     core::Vec1<double> deviates;
+
+    // ---- variance stabilisation, held between calls: the level and change pairs of one series,
+    // the high-pass indices of all series, and RBAR's centred series, running sums and runs of
+    // equal values (grown to the pool in use, never shrunk).
+    core::Vec1<double> levels, changes;
+    core::Vec1<double> highpass;
+    core::Vec1<double> rb_cen, rb_run1, rb_run2;
+    core::Vec1<int> rb_flat;
 
     // "BIWGT - NO CONVERGENCE" already shown in this run.
     bool biwgt_warned = false;
