@@ -9,27 +9,11 @@
 // abandons the file: nothing more is written to it until the next open.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "core/array.h"
-#include "series/raw_write.h"
 
 namespace stand {
-
-// The chronology output file shared by the chronology writers, and the name it was opened with.
-// Written by: the chronology writers (crn_open, crn_close, save_crn, write_index) only.
-// Worker threads: none use it.
-struct CrnFileData {
-    OutFile crnf;
-    std::string crnname;
-
-    bool operator==(const CrnFileData&) const = default;
-};
-inline CrnFileData crn_file;
-
-// Program-start state: no file open (a file left open is closed without a word).
-inline void reset_crn_file() { crn_file = CrnFileData{}; }
 
 // Writes the chronology file of the save menu's choices: dirc/namc with the extension of
 // cft, new or (append = 1) appended. A blank directory is the working directory.

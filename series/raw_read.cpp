@@ -13,6 +13,7 @@
 #include "core/fields.h"
 #include "core/row.h"
 #include "core/text.h"
+#include "series/file_data.h"
 #include "series/screen.h"
 #include "series/store.h"
 
@@ -28,12 +29,8 @@ bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::s
 
 // ---- the problems of one file: the first five are shown, the rest counted and named once
 
-struct Problems {
-    std::string file;
-    int shown = 0, more = 0, depth = 0;
-    bool explained = false; // a message has said why the file gave nothing more
-};
-Problems problems;
+using Problems = ReadProblems;
+Problems& problems = file_data.problems; // file_data.h
 
 // Opens the count for a file; a reader called inside read_rft shares the count of its file.
 class FileScope {

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/program.h"
-#include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
@@ -137,13 +137,14 @@ TEST(ModuleData, StoreOptionsAndScreenResetToFreshInstances) {
                                 TR_DIRT(grb), TR_DIRT(figm), TR_DIRT(psok)});
 }
 
-// A chronology output file left open is closed by the reset.
-TEST(ModuleData, ChronologyFileResetsClosed) {
-    using stand::crn_file;
-    testsupport::expect_resets(
-        "chronology file", crn_file, stand::reset_crn_file,
-        {{"crnf", [] { crn_file.crnf.open("reset_check.crn", false, "Write"); }}, TR_DIRT(crn_file.crnname)});
-    EXPECT_FALSE(crn_file.crnf.is_open());
+// The series files' data: a chronology output file left open is closed by the reset.
+TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
+    using stand::file_data;
+    testsupport::expect_resets("series files", file_data, stand::reset_files,
+                               {{"crnf", [] { file_data.crnf.open("reset_check.crn", false, "Write"); }},
+                                TR_DIRT(file_data.crnname),
+                                {"problems", [] { file_data.problems.shown = 3; }}});
+    EXPECT_FALSE(file_data.crnf.is_open());
     std::remove("reset_check.crn");
 }
 

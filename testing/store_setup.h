@@ -14,7 +14,7 @@
 
 #include "engine/engine_data.h"
 #include "platform/gfx.h"
-#include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -22,13 +22,13 @@
 
 namespace testsupport {
 
-// The series store, the option codes, the screen tables, the chronology output file and the
+// The series store, the option codes, the screen tables, the series files' data and the
 // engine's work data as at program start.
 inline void reset_data() {
     detdata::reset_store();
     detdata::reset_options();
     detdata::reset_screen();
-    stand::reset_crn_file();
+    stand::reset_files();
     stand::reset_engine();
 }
 
