@@ -2,6 +2,6 @@
 
 namespace chrondata {
 
-void reset() { data = Data{}; }
+void reset() { core::renew(data); }
 
 } // namespace chrondata

@@ -228,4 +228,12 @@ template <class T> class Span1 {
     int n_ = 0;
 };
 
+// Gives a module's data a fresh instance: the old contents are released before the fresh
+// instance is made, so the old and the new arrays are never held together (a fresh numeric
+// array is untouched zero pages until used).
+template <class T> void renew(T& data) {
+    { T old = std::move(data); }
+    data = T{};
+}
+
 } // namespace core

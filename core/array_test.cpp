@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 TEST(Arrays, OneBasedAndChecked) {
@@ -74,6 +77,34 @@ TEST(Arrays, EqualityComparesShapeAndElements) {
     EXPECT_EQ(m, p);
     p(2, 3) = 0.5;
     EXPECT_NE(m, p);
+}
+
+// A resource that counts how many are held at once (a module's big arrays stand for it).
+struct Held {
+    static inline int now = 0, most = 0;
+    bool held = true;
+    Held() { most = std::max(most, ++now); }
+    Held(Held&& o) noexcept : held(std::exchange(o.held, false)) {}
+    Held& operator=(Held&& o) noexcept {
+        if (held)
+            --now;
+        held = std::exchange(o.held, false);
+        return *this;
+    }
+    ~Held() {
+        if (held)
+            --now;
+    }
+};
+
+// renew releases the old contents before it makes the fresh instance: never two held at once.
+TEST(Arrays, RenewNeverHoldsOldAndNewTogether) {
+    Held h;
+    Held::most = 1;
+    core::renew(h);
+    EXPECT_TRUE(h.held);
+    EXPECT_EQ(Held::now, 1);
+    EXPECT_EQ(Held::most, 1);
 }
 
 TEST(Rows, YearsToRowsAndClamping) {

@@ -2,8 +2,6 @@
 
 namespace vimodata {
 
-// The fresh instance's arrays are untouched zero pages; the old ones are freed member by member
-// as the move assignment takes each one over.
-void reset() { data = Data{}; }
+void reset() { core::renew(data); }
 
 } // namespace vimodata

@@ -60,6 +60,6 @@ struct EngineData {
 inline EngineData engine_data;
 
 // Restores the program-start values: a fresh EngineData.
-inline void reset_engine() { engine_data = EngineData{}; }
+inline void reset_engine() { core::renew(engine_data); }
 
 } // namespace stand

@@ -24,6 +24,6 @@ struct Data {
 inline Data data;
 
 // Restores the program-start values: a fresh Data (a "zzz.prn" left open is closed).
-inline void reset() { data = Data{}; }
+inline void reset() { core::renew(data); }
 
 } // namespace rfigs

@@ -31,6 +31,6 @@ struct FileData {
 inline FileData file_data;
 
 // Program-start state: no file open (a chronology file left open is closed without a word).
-inline void reset_files() { file_data = FileData{}; }
+inline void reset_files() { core::renew(file_data); }
 
 } // namespace stand

@@ -170,6 +170,6 @@ inline void set_options(const OptionSet& o) {
 }
 
 // Restores the program-start values of the codes, counts and the program's label tables.
-inline void reset_options() { option_data = OptionData{}; }
+inline void reset_options() { core::renew(option_data); }
 
 } // namespace detdata

@@ -12,7 +12,7 @@
 
 namespace detdata {
 
-void reset_screen() { screen_data = ScreenData{}; }
+void reset_screen() { core::renew(screen_data); }
 
 } // namespace detdata
 

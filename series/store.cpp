@@ -2,8 +2,6 @@
 
 namespace detdata {
 
-// The fresh instance's arrays are untouched zero pages; the old ones are freed member by member
-// as the move assignment takes each one over.
-void reset_store() { store_data = StoreData{}; }
+void reset_store() { core::renew(store_data); }
 
 } // namespace detdata

@@ -76,6 +76,6 @@ inline int& screenh = settings_data.screenh;
 inline int& ignok = settings_data.ignok;
 
 // Restores the program-start values of everything declared here: a fresh SettingsData.
-inline void reset_settings() { settings_data = SettingsData{}; }
+inline void reset_settings() { core::renew(settings_data); }
 
 } // namespace detdata

@@ -41,6 +41,6 @@ struct Data {
 inline Data data;
 
 // Restores the program-start values: a fresh Data (an index file left open is closed).
-inline void reset() { data = Data{}; }
+inline void reset() { core::renew(data); }
 
 } // namespace crcsutil

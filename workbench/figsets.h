@@ -33,7 +33,7 @@ struct Labels {
 namespace plot {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& plnam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void plot_val();
 void pl_plot(int cur, int prev);
 } // namespace plot
@@ -42,7 +42,7 @@ void pl_plot(int cur, int prev);
 namespace yamal1 {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& y1nam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void yam1_val();
 void yam1v(int cur, int prev);
 } // namespace yamal1
@@ -51,7 +51,7 @@ void yam1v(int cur, int prev);
 namespace yamal2 {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& y2nam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void yam2_val();
 void yam2v(int cur, int prev);
 } // namespace yamal2
@@ -60,7 +60,7 @@ void yam2v(int cur, int prev);
 namespace odds {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& odnam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void odds_val();
 void oddsv(int cur, int prev);
 } // namespace odds
@@ -69,7 +69,7 @@ void oddsv(int cur, int prev);
 namespace nat98 {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& natnam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void nat98_val();
 void nat98s(int cur, int prev);
 } // namespace nat98
@@ -78,7 +78,7 @@ void nat98s(int cur, int prev);
 namespace china {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& chnam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void china_val();
 void chinav(int cur, int prev);
 } // namespace china
@@ -87,7 +87,7 @@ void chinav(int cur, int prev);
 namespace scand {
 inline figsets::Labels data;
 inline core::Vec1<std::string>& scnam = data.names;
-inline void reset() { data = figsets::Labels{}; }
+inline void reset() { core::renew(data); }
 void scand_val();
 void scandv(int cur, int prev);
 } // namespace scand

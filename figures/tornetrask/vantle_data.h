@@ -48,6 +48,6 @@ struct Data {
 inline Data data;
 
 // Restores the program-start values: a fresh Data.
-inline void reset() { data = Data{}; }
+inline void reset() { core::renew(data); }
 
 } // namespace vantle
