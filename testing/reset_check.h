@@ -2,8 +2,9 @@
 //  - every member has a program-start value: an instance built by default-initialisation over
 //    memory full of a non-zero byte pattern equals a value-initialised one, so a member without
 //    an initialiser keeps the pattern and the two differ;
-//  - reset() brings back a fresh instance: every member is changed through the names the
-//    routines use (dirty()), then the live instance must equal a fresh one after reset().
+//  - reset() brings back a fresh instance: every member is changed (dirty(), through the names
+//    the routines use where they are public), then the live instance must equal a fresh one
+//    after reset().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,15 +65,14 @@ template <class D> bool initialisers_complete() {
     return same;
 }
 
-// One change to the live instance through a name the routines use.
+// One change to the live instance.
 struct Dirt {
     const char* name;
     std::function<void()> apply;
 };
-#define TR_DIRT(n)                                                                                           \
-    testsupport::Dirt {                                                                                      \
-#n, [] { testsupport::dirty(n); }                                                                    \
-    }
+// clang-format off
+#define TR_DIRT(n) testsupport::Dirt{#n, [] { testsupport::dirty(n); }}
+// clang-format on
 
 // The whole check for the module data `what`, whose live instance is `live` and whose reset is `reset`.
 template <class D>
