@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/curvefit.h"
+#include "engine/engine_data.h"
 #include "series/store.h"
 
 namespace stand {
@@ -20,12 +21,14 @@ namespace {
 
 using namespace detdata;
 
-// Work space held between calls: the level and change pairs of one series, the high-pass
-// indices of all series, and RBAR's centred series, running sums and runs of equal values.
-core::Vec1<double> levels, changes;
-core::Vec1<double> highpass;
-core::Vec1<double> rb_cen, rb_run1, rb_run2;
-core::Vec1<int> rb_flat;
+// Work space held between calls (engine_data.h).
+core::Vec1<double>& levels = engine_data.levels;
+core::Vec1<double>& changes = engine_data.changes;
+core::Vec1<double>& highpass = engine_data.highpass;
+core::Vec1<double>& rb_cen = engine_data.rb_cen;
+core::Vec1<double>& rb_run1 = engine_data.rb_run1;
+core::Vec1<double>& rb_run2 = engine_data.rb_run2;
+core::Vec1<int>& rb_flat = engine_data.rb_flat;
 
 // Grows a work array to at least n elements.
 template <class T> void room(core::Vec1<T>& a, int n) {

@@ -10,6 +10,7 @@
 #include "core/fit_field.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_write.h"
 #include "series/store.h"
@@ -18,9 +19,9 @@ namespace stand {
 
 namespace {
 
-// The chronology output file shared by the chronology writers, and its name.
-OutFile crnf;
-std::string crnname;
+// The chronology output file shared by the chronology writers, and its name (file_data.h).
+OutFile& crnf = file_data.crnf;
+std::string& crnname = file_data.crnname;
 
 // One line of the chronology output file, passed on at once so that a failure is told with
 // the label of the line that failed.

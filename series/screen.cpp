@@ -12,26 +12,7 @@
 
 namespace detdata {
 
-void reset_screen() {
-    for (auto& btn : b) {
-        btn = Button{};
-        btn.label = std::string(kLabel, ' ');
-    }
-    mtext.fill(std::string(kLabel, ' '));
-    madd.fill(Box{});
-    bhigh = 14;
-    bred = 0;
-    msx = msy = 0;
-    mous = 0;
-    sccc = 1;
-    chs = 0;
-    chc.fill(0);
-    gright.fill(0);
-    gright(1) = 2400;
-    grl = grr = grt = grb = 0;
-    figm.clear();
-    psok = 0;
-}
+void reset_screen() { core::renew(screen_data); }
 
 } // namespace detdata
 
