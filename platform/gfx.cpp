@@ -705,6 +705,7 @@ void psfont(std::string_view) {}
 void winfnt(std::string_view) {}
 
 void height(int h) { st().text_h = std::max(1, h); }
+int text_height() { return st().text_h; }
 void hname(int h) { st().name_h = std::max(1, h); }
 void angle(int degrees) { st().angle = degrees; }
 
