@@ -29,22 +29,16 @@ namespace {
 using testsupport::xvfb::read_file;
 
 // Runs inside xvfb-run: starts vimo in the work directory, waits for its window, then clicks at
-// page positions (scaled to pixels) and types, as a user would (the road follows), and waits
-// for the program to end.
-const std::string prelude =
-    testsupport::xvfb::prelude("vimo") +
-    R"SH(at() { xdotool mousemove --window "$wid" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
-xdotool windowfocus "$wid"
-)SH";
+// page positions (scaled to pixels) and types, as a user would, each once the program waits for
+// it (the road follows), and waits for the program to end.
+const std::string prelude = testsupport::xvfb::prelude("vimo");
 
 const char* const epilogue = testsupport::xvfb::epilogue;
 
 // Through the start menu: options, the list, output types, the four savers, Quit.
 const char* const start_road = R"SH(at 920 560    # spline off
 at 920 860    # segment length
-xdotool type 60
-xdotool key Return
-sleep 0.2
+type_keys 60
 at 880 110    # the chronology list
 at 400 306    # its second entry
 at 2140 1470  # Heidel
@@ -196,13 +190,12 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
 std::string road_script() {
     std::string r;
     for (int i = 0; i < kStartMessages; ++i)
-        r += "sleep 0.5\nxdotool key space\n";
+        r += "key space\n";
     for (const auto& s : kRoad) {
         r += "at " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
         if (s.keys != nullptr) {
-            r += "xdotool type " +
-                 core::rtrim(std::string(s.keys).substr(0, std::string(s.keys).size() - 1)) +
-                 "\nxdotool key Return\nsleep 0.2\n";
+            r += "type_keys " + core::rtrim(std::string(s.keys).substr(0, std::string(s.keys).size() - 1)) +
+                 "\n";
         }
     }
     return r;

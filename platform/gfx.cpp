@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fmt/format.h>
 #include <memory>
@@ -949,6 +950,22 @@ void sendbf() {
     s.win->poll(s.surface);
 }
 
+namespace {
+
+// Appends one line to the file TR_WAIT_FILE names, if set: the program now waits for input.
+// Opened and closed each time, so the line is on disk before the wait begins.
+void note_wait() {
+    const char* name = std::getenv("TR_WAIT_FILE");
+    if (name == nullptr || *name == '\0')
+        return;
+    if (std::FILE* f = std::fopen(name, "a")) {
+        std::fputs("wait\n", f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
 int csrpos(int& x, int& y) {
     State& s = st();
     if (s.testing) {
@@ -966,6 +983,7 @@ int csrpos(int& x, int& y) {
         throw core::Stop("no window to read the cursor from");
     }
     s.win->show(s.surface);
+    note_wait();
     const xwin::Input in = s.win->wait(s.surface);
     if (in.closed) {
         s.closed_by_user = true;

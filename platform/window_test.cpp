@@ -19,19 +19,20 @@ namespace {
 using testsupport::xvfb::read_file;
 
 // The probe's road after the common start: "click" aims at page positions with the window's
-// scale, clicks left, clicks right, types "ab" and Return; "close" closes the window.
+// scale, clicks left, clicks right, types "ab" and Return, each once the probe waits for it;
+// "close" closes the window.
 const std::string script = testsupport::xvfb::prelude("clickprobe") + R"SH(what=$4
 if [ "$what" = close ]; then
+    ready
     xdotool windowclose "$wid"
     wait $pid
     echo $? > "$out/status"
     exit 0
 fi
-xdotool windowfocus "$wid"
-xdotool mousemove --window "$wid" "$(px 1200)" "$(px 1020)" click 1
-xdotool mousemove --window "$wid" "$(px 250)" "$(px 500)" click 3
-xdotool type ab
-xdotool key Return
+at 1200 1020
+at 250 500 3
+key a
+type_keys b
 wait $pid
 echo $? > "$out/status"
 )SH";
@@ -81,6 +82,8 @@ TEST_F(Window, ClicksAndKeysArriveWithTheirPagePositions) {
         EXPECT_LE(std::abs(x - w.x), slack) << "code " << code;
         EXPECT_LE(std::abs(y - w.y), slack) << "code " << code;
     }
+    // One line in the wait file each time the probe started waiting: five waits, one per event.
+    EXPECT_EQ(file("waits"), "wait\nwait\nwait\nwait\nwait\n");
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheProgramNormally) {
@@ -88,4 +91,5 @@ TEST_F(Window, ClosingTheWindowEndsTheProgramNormally) {
     EXPECT_EQ(file("status"), "0\n") << file("stderr");
     EXPECT_EQ(file("stdout"), "");
     EXPECT_EQ(file("stderr"), "");
+    EXPECT_EQ(file("waits"), "wait\n"); // closed during the first wait
 }

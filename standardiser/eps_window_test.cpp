@@ -18,15 +18,12 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
-                           R"SH(sleep 1
-at 1500 1000  # an empty spot
+const std::string script = testsupport::xvfb::prelude("kesta") +
+                           R"SH(at 1500 1000  # an empty spot
 at 2700 532   # Vantle: the Tornetrask browser
 at 300 1310   # entry 23, running RBar and EPS of S88G08
-sleep 2
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot" of entry 23
-sleep 1
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 1500 1000  # an empty spot

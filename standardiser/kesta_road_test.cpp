@@ -165,8 +165,7 @@ TEST_F(KestaRoad, InARealWindow) {
     gfx::test::enable(false);
     const fs::path out = fs::temp_directory_path() / ("kesta_road_" + std::to_string(getpid()));
     const fs::path work = out / "work";
-    std::string script =
-        testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") + "sleep 1\n";
+    std::string script = testsupport::xvfb::prelude("kesta");
     for (const Step& s : road) {
         script += "at " + std::to_string(s.x) + " " + std::to_string(s.y) + "  # " + s.what + "\n";
         if (s.keys != nullptr)

@@ -21,9 +21,8 @@ using testsupport::xvfb::read_file;
 // Runs inside xvfb-run: starts kesta in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) as a user would. A click on an empty spot after each
 // detrending lets a message of the engine, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
-                           R"SH(sleep 1
-at 1500 1000  # an empty spot
+const std::string script = testsupport::xvfb::prelude("kesta") +
+                           R"SH(at 1500 1000  # an empty spot
 at 2700 472   # Figures: the raw-data reports' browser
 at 300 260    # entry 2, "Save this plot" (of entry 3)
 at 2800 52    # Continue
@@ -34,19 +33,16 @@ at 2700 52    # Quit
 
 // The raw-data reports: raw statistics (entry 5), the tree figure by pith year (15) and its EPS
 // copy (2), the batch of chronologies (3), each ended with Continue; leave and Quit.
-const std::string reports_script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
-                                   R"SH(sleep 1
-at 1500 1000  # an empty spot
+const std::string reports_script = testsupport::xvfb::prelude("kesta") +
+                                   R"SH(at 1500 1000  # an empty spot
 at 2700 472   # Figures
 at 300 425    # entry 5, raw statistics of ars.fil
-sleep 2
 at 2800 52    # Continue
 at 300 925    # entry 15, trees by pith year
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot" of entry 15
 at 2800 52    # Continue
 at 300 325    # entry 3, the chronologies of crns.fil
-sleep 2
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 1500 1000  # an empty spot

@@ -18,9 +18,8 @@ using testsupport::xvfb::read_file;
 // Runs inside xvfb-run: starts kesta in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) as a user would. A click on an empty spot after each
 // detrending lets a message of the engine, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
-                           R"SH(sleep 1
-at 1500 1000  # an empty spot
+const std::string script = testsupport::xvfb::prelude("kesta") +
+                           R"SH(at 1500 1000  # an empty spot
 at 2700 352   # "Detrend" beside "RCS Detrend"
 at 1500 1000  # an empty spot (a message of the engine, if one shows)
 at 2710 722   # "Multi RCS"

@@ -18,9 +18,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("kesta") + testsupport::xvfb::actions("kesta") +
-                           R"SH(sleep 1
-at 1000 200   # the current file's button: the file grid
+const std::string script = testsupport::xvfb::prelude("kesta") +
+                           R"SH(at 1000 200   # the current file's button: the file grid
 at 300 262    # its second entry, lapp.fh
 at 2140 52    # Exit
 at 1500 1000  # an empty spot (a message of the engine, if one shows)

@@ -1,6 +1,6 @@
 // Programs in a real window under Xvfb, driven by xdotool from a shell script: the script's
-// common start and end, and the run with its retries. Header-only, so the plotting layer's own
-// window test can use it too.
+// common start, its actions that wait for the program, its end, and the run. Header-only, so the plotting
+// layer's own window test can use it too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,15 +35,29 @@ inline std::string read_file(const fs::path& p) {
 }
 
 // The start of a driving script run as `sh script program workdir outdir [more]`: starts the
-// program in workdir with its stdout and stderr in outdir, waits for its window titled `title`
-// (exit 3 when none appears), writes the window's scale (pixels per page unit) to outdir/scale
-// and defines px, page units to pixels. The variables prog, work, out, pid, wid and scale are set.
+// program in workdir with its stdout and stderr in outdir and TR_WAIT_FILE naming outdir/waits
+// (the program appends a line there each time it starts waiting for input), waits for its window
+// titled `title` (exit 3 when none appears), writes the window's scale (pixels per page unit) to
+// outdir/scale and defines px, page units to pixels. The variables prog, work, out, pid, wid and
+// scale are set.
+//
+// The road's actions wait for the program, never for time: `ready` waits until the program has
+// taken every event sent so far and waits for the next (more lines in outdir/waits than events
+// sent). Each action first calls ready, then sends its events and counts them in `sent`:
+// `at X Y [BUTTON]` clicks (left by default) at page position (X, Y); `type_keys TEXT` types the
+// text and Return; `key NAME` presses one key. Each finds the window afresh, as a program may
+// have opened it again. When the program ends before it is ready, or is not ready within 90 s,
+// the road stops: outdir/status then says after how many events, so no test passes on a lost
+// click.
 inline std::string prelude(const std::string& title) {
     return R"SH(#!/bin/sh
 prog=$1
 work=$2
 out=$3
 cd "$work" || exit 4
+TR_WAIT_FILE="$out/waits"
+export TR_WAIT_FILE
+rm -f "$TR_WAIT_FILE"
 "$prog" > "$out/stdout" 2> "$out/stderr" &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^)SH" +
@@ -56,24 +70,47 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 2970; if (h / 2100 < s) s = h / 2100; printf "%.6f", s }')
 echo "$scale" > "$out/scale"
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
-)SH";
+sent=0
+waits() { if [ -f "$TR_WAIT_FILE" ]; then wc -l < "$TR_WAIT_FILE"; else echo 0; fi; }
+stop_road() {
+    wait $pid
+    echo "road stopped after $sent events ($1), exit $?" > "$out/status"
+    exit 0
 }
-
-// Shell functions for a road through the window titled `title`: `at X Y` clicks the left button
-// at page position (X, Y); `type_keys TEXT` types the text and Return. Each finds the window
-// afresh, as a program may have redrawn it, and waits a little for the program to act.
-inline std::string actions(const std::string& title) {
-    const std::string find =
-        "    w=$(timeout 10 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -n 1)\n";
-    return "at() {\n" + find + R"SH(    xdotool mousemove --window "$w" "$(px "$1")" "$(px "$2")" click 1
-    sleep 0.4
+ready() {
+    polls=0
+    while [ "$(waits)" -le "$sent" ]; do
+        kill -0 $pid 2>/dev/null || stop_road "the program ended"
+        polls=$((polls + 1))
+        if [ $polls -gt 1800 ]; then
+            kill $pid 2>/dev/null
+            stop_road "no wait for input within 90 s"
+        fi
+        sleep 0.05
+    done
+}
+window() {
+    ready
+    w=$(timeout 10 xdotool search --sync --onlyvisible --name '^)SH" +
+           title + R"SH($' | head -n 1)
+}
+at() {
+    window
+    xdotool mousemove --window "$w" "$(px "$1")" "$(px "$2")" click "${3:-1}"
+    sent=$((sent + 1))
 }
 type_keys() {
-)SH" + find +
-           R"SH(    xdotool windowfocus --sync "$w"
-    xdotool type --delay 100 "$1"
+    window
+    xdotool windowfocus --sync "$w"
+    xdotool type --delay 20 "$1"
     xdotool key Return
-    sleep 0.4
+    sent=$((sent + ${#1} + 1))
+}
+key() {
+    window
+    xdotool windowfocus --sync "$w"
+    xdotool key "$1"
+    sent=$((sent + 1))
 }
 )SH";
 }

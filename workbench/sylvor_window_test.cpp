@@ -19,9 +19,8 @@ using testsupport::xvfb::read_file;
 
 // Clicks at page positions (scaled to pixels) as a user would. A click on an empty spot after
 // each step that reads or detrends lets a message, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("sylvor") + testsupport::xvfb::actions("sylvor") +
-                           R"SH(sleep 1
-at 100 1900   # an empty spot
+const std::string script = testsupport::xvfb::prelude("sylvor") +
+                           R"SH(at 100 1900   # an empty spot
 at 2700 182   # "Journal Off"
 at 800 142    # the list-file name
 type_keys ars.fil
@@ -45,7 +44,6 @@ at 2795 802   # Save Plot
 at 1850 52    # Quit
 at 2700 532   # "Figures": the raw-data reports
 at 300 425    # entry 5, raw statistics
-sleep 2
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 100 1900
@@ -78,8 +76,8 @@ TEST_F(SylvorWindow, MainRoad) {
 // An empty list file: its message goes to standard error before the window opens,
 // with no key to wait for; the program goes on to its main menu.
 TEST_F(SylvorWindow, MessageBeforeTheWindowGoesToStandardError) {
-    const std::string quit = testsupport::xvfb::prelude("sylvor") + testsupport::xvfb::actions("sylvor") +
-                             "sleep 1\nat 2700 52\n" + testsupport::xvfb::epilogue;
+    const std::string quit =
+        testsupport::xvfb::prelude("sylvor") + "at 2700 52\n" + testsupport::xvfb::epilogue;
     ASSERT_TRUE(testsupport::xvfb::run_in_work(
         quit, program_, out_, 60, [](const fs::path& work) { std::ofstream(work / "ars.fil"); }));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
