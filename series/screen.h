@@ -87,6 +87,23 @@ void reset_screen();
 
 namespace stand {
 
+// Button labels, messages, name-grid entries, typed names and the message strip are written at
+// the start-up text height (page units), whatever height a figure or a typed number left in
+// force, so that a screen shows its texts at one size from its first draw to every redraw.
+inline constexpr int kLabelHeight = 25;
+
+// Sets the label height for its lifetime and then puts back the height that was in force.
+class LabelHeight {
+  public:
+    LabelHeight();
+    ~LabelHeight();
+    LabelHeight(const LabelHeight&) = delete;
+    LabelHeight& operator=(const LabelHeight&) = delete;
+
+  private:
+    int saved_;
+};
+
 // Draws button k when it is shown; `text` when it has a non-blank character, else its label.
 void but_draw(int k, std::string_view text);
 // Writes message k at (x1, y1 + 15) of its box.
