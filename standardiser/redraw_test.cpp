@@ -20,22 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One user action: a click at a page position, then (when given) typed text ended by Return.
-struct Step {
-    int x, y;
-    const char* keys = nullptr;
-};
-using Road = std::vector<Step>;
+using Step = testsupport::RoadStep;
+using testsupport::Road;
+using testsupport::operator+;
 
 // Page positions on Kesta's screens.
 const Step kFile{1000, 200}, kCurveFit{2700, 292}, kRcs{2700, 352}, kFigures{2700, 472}, kRcsQuit{2760, 52},
     kSaveData{190, 517}, kDisplay{190, 677}, kSelect{190, 837}, kTrees{190, 917}, kDisplayExit{2820, 52},
     kTreeDisplay{1600, 172}, kNowhere{1500, 1900};
-
-Road operator+(Road a, const Road& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 class KestaRedraw : public ::testing::Test {
   protected:
@@ -54,15 +46,7 @@ class KestaRedraw : public ::testing::Test {
     }
     // Kesta from its start over the road; the page it waits on when the road ends.
     static testsupport::Heights page_after(const Road& road) {
-        testsupport::reset_all();
-        gfx::test::enable();
-        for (const Step& s : road) {
-            gfx::test::click(s.x, s.y);
-            if (s.keys != nullptr)
-                gfx::test::keys(std::string(s.keys) + "\r");
-        }
-        EXPECT_THROW(kestaprocs::kesta(), gfx::test::ScriptEnded);
-        return testsupport::page_heights();
+        return testsupport::page_after(road, testsupport::reset_all, kestaprocs::kesta);
     }
     testsupport::WorkDir work_;
 };

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx.h"
 
@@ -35,6 +38,34 @@ inline void expect_same_heights(const Heights& first, const Heights& redrawn, in
         EXPECT_EQ(it->second, heights) << "text at " << at.first << ", " << at.second;
     }
     EXPECT_GE(shared, min_shared);
+}
+
+// One user action on Kesta's or Sylvor's screens: a click at a page position, then (when
+// given) typed text ended by Return.
+struct RoadStep {
+    int x, y;
+    const char* keys = nullptr;
+};
+using Road = std::vector<RoadStep>;
+
+inline Road operator+(Road a, const Road& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Runs a program from its start (`program`, after `reset`) over the road; the heights of the
+// page it waits on when the road ends.
+inline Heights page_after(const Road& road, const std::function<void()>& reset,
+                          const std::function<void()>& program) {
+    reset();
+    gfx::test::enable();
+    for (const RoadStep& s : road) {
+        gfx::test::click(s.x, s.y);
+        if (s.keys != nullptr)
+            gfx::test::keys(std::string(s.keys) + "\r");
+    }
+    EXPECT_THROW(program(), gfx::test::ScriptEnded);
+    return page_heights();
 }
 
 } // namespace testsupport

@@ -20,12 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One user action: a click at a page position, then (when given) typed text ended by Return.
-struct Step {
-    int x, y;
-    const char* keys = nullptr;
-};
-using Road = std::vector<Step>;
+using Step = testsupport::RoadStep;
+using testsupport::Road;
+using testsupport::operator+;
 
 // The main menu's button k (455 to 466 in one column).
 Step menu(int k) { return {2700, 352 + 60 * (k - 455)}; }
@@ -34,11 +31,6 @@ Step menu(int k) { return {2700, 352 + 60 * (k - 455)}; }
 const Step kFile{1000, 202}, kRcsQuit{2760, 52}, kDisplay{190, 677}, kDisplayExit{2820, 52},
     kCompareQuit{1850, 52}, kTopSeries{1080, 52}, kTopKind{2795, 502}, kSeriesExit{1960, 52},
     kXcorr{2795, 952}, kTablePlot{2770, 1267}, kRegress{2795, 1012}, kNowhere{100, 1900};
-
-Road operator+(Road a, const Road& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 class SylvorRedraw : public ::testing::Test {
   protected:
@@ -58,15 +50,7 @@ class SylvorRedraw : public ::testing::Test {
     }
     // Sylvor from its start over the road; the page it waits on when the road ends.
     static testsupport::Heights page_after(const Road& road) {
-        testsupport::reset_all();
-        gfx::test::enable();
-        for (const Step& s : road) {
-            gfx::test::click(s.x, s.y);
-            if (s.keys != nullptr)
-                gfx::test::keys(std::string(s.keys) + "\r");
-        }
-        EXPECT_THROW(zibprocs::sylvor(), gfx::test::ScriptEnded);
-        return testsupport::page_heights();
+        return testsupport::page_after(road, testsupport::reset_all, zibprocs::sylvor);
     }
     testsupport::WorkDir work_;
 };
