@@ -110,13 +110,16 @@ bool empty_file(const std::string& name) {
 
 void read_list() {
     using namespace vimodata;
+    // Without its list Vimo says so and starts with no files (its menus then say "No usable
+    // file in Vimo.fil"); a missing list does not end the program.
+    nfil = 0;
     if (!exists(kListFile)) {
         out_err("Vimo.fil does not exist");
-        core::stop("Vimo.fil does not exist");
+        return;
     }
     std::ifstream in;
     if (!open_in(in, kListFile, "Open"))
-        core::stop("Vimo.fil cannot be opened");
+        return;
     gfx::setclr(15);
     int n = 0, unusable = 0;
     std::string line;

@@ -270,14 +270,27 @@ TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
-TEST_F(VimoList, MissingListStopsAfterItsMessage) {
+TEST_F(VimoList, MissingOrUnreadableListIsSaidAndVimoStartsWithoutFiles) {
     vimotest::answer(1);
-    EXPECT_THROW(vimoutil::read_list(), core::Stop);
+    vimoutil::read_list();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Vimo.fil does not exist");
-    // The program entry ends with status 1.
+    EXPECT_EQ(vimodata::nfil, 0);
+    // The program goes on to its start menu, whose menus say there is no file; Quit ends it
+    // with status 0.
     vimotest::answer(1);
-    EXPECT_EQ(vimoprocs::vimo(), 1);
+    gfx::test::click(2370, 170); // Crossdate: the script ends at the message's key wait
+    EXPECT_THROW(vimoprocs::vimo(), gfx::test::ScriptEnded);
+    EXPECT_EQ(messages(), std::vector<std::string>{"No usable file in Vimo.fil"});
+    vimotest::answer(1);
+    gfx::test::click(2320, 50); // Quit
+    EXPECT_EQ(vimoprocs::vimo(), 0);
+
+    // A list that cannot be opened (a folder of that name): its error box, no files.
+    std::filesystem::create_directory("Vimo.fil");
+    vimotest::answer(1);
+    vimoutil::read_list();
+    EXPECT_EQ(vimodata::nfil, 0);
 }
 
 TEST_F(VimoList, PseudoSeriesNames) {

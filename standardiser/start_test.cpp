@@ -15,8 +15,10 @@
 
 #include "core/fields.h"
 #include "core/program.h"
+#include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "platform/session.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -389,13 +391,29 @@ TEST_F(Kesta, BrowserFileButtonChoosesTheCurrentFile) {
     }
 }
 
-TEST_F(Kesta, AStopShowsItsTextUntilAKey) {
-    // An options file that can be neither written nor read: a link into a folder that is not there.
+// An options file that can be neither written nor read (a link into a folder that is not
+// there): the write's error box and the message, then Kesta goes on to its start menu.
+TEST_F(Kesta, AnOptionsFileThatCannotBeWrittenOrReadDoesNotEndTheProgram) {
     fs::create_symlink("no_folder/options", "RCSdefault.fil");
-    gfx::test::keys("abx"); // the write's and the read's error boxes, then the stop's text
-    EXPECT_EQ(kestaprocs::kesta(), 1);
+    gfx::test::keys("ab"); // the write's error box, then the message
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_FALSE(gfx::test::texts_with("'RCSdefault.fil' - Does not exist").empty());
+}
+
+// A stop in a run as Kesta's shows its text on the page until a key, and the run ends with
+// status 1.
+TEST_F(Kesta, AStopShowsItsTextUntilAKey) {
+    gfx::test::keys("x");
+    const int status = gfx::run_window(
+        [] {
+            stand::graph_start("XWIN");
+            core::stop("Stopped here");
+        },
+        [] { gfx::hold_stop_text(); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_FALSE(gfx::test::texts_with("Stopped here").empty());
 }
 
 TEST_F(Kesta, HelpKeyInTheStartMenu) {

@@ -140,7 +140,8 @@ bool line_style_in(std::string_view line, detdata::LineStyle& s) {
 // once; every line after it counts as missing, and its value takes the standard value.
 class Lines {
   public:
-    explicit Lines(std::ifstream& in) : in_(in) {}
+    // ended: there is no file, every line counts as missing without a further box.
+    Lines(std::ifstream& in, bool ended) : in_(in), ended_(ended) {}
     bool next(std::string& line, std::string_view label) {
         if (ended_)
             return false;
@@ -256,12 +257,12 @@ void read_default() {
     sccc = 1;
     const bool window_lines = sylvor_layout();
     std::ifstream in;
-    if (!stand::read_open(in, kDefaultFile)) {
-        if (fileok == 0)
-            core::stop("'" + kDefaultFile + "' - Does not exist");
+    const bool there = stand::read_open(in, kDefaultFile);
+    if (!there && fileok != 0)
         return; // could not be opened: the error box was shown, nothing is read
-    }
-    Lines lines(in);
+    // Missing even after the first start wrote it (a folder that cannot be written): the
+    // reader has said so, and every line takes its standard value, as in a file that ends at once.
+    Lines lines(in, !there);
     std::string line;
     lines.next(line, "Read Head");
     if (window_lines) {

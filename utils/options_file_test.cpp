@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/program.h"
@@ -528,11 +529,33 @@ TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest
     }
 }
 
-TEST_F(OptionsFile, AMissingFileStopsTheProgram) {
+// Missing even after the first start's write (a folder that cannot be written): one message,
+// and the same values as a file that ends at once; the program goes on.
+TEST_F(OptionsFile, AMissingFileIsSaidAndTakesTheStandardValues) {
+    using namespace detdata;
+    auto scramble = [] {
+        idt = itn = rdt = srcno = sfono = rdtno = cdsp = 3;
+        for (int r = 1; r <= kLineStyles; ++r)
+            lins(r) = {true, 9, 9, 9, "scrambled"};
+    };
+    fixtures::write_file(crcsutil::kDefaultFile, "");
+    scramble();
     gfx::test::keys(" ");
-    EXPECT_THROW(crcsutil::read_default(), core::Stop);
+    crcsutil::read_default();
+    const auto options = std::tuple{idt, itn, rdt, srcno, sfono, rdtno, cdsp};
+    const auto styles = lins;
+    EXPECT_EQ(options, std::tuple(-2, 1, 1, 1, 10, 60, 30));
+
+    std::filesystem::remove(crcsutil::kDefaultFile);
+    scramble();
+    gfx::erase();
+    gfx::test::keys(" ");
+    EXPECT_NO_THROW(crcsutil::read_default());
     EXPECT_NE(gfx::test::find_text("'RCSdefault.fil' - Does not exist - hit key to continue"), nullptr);
     EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(std::tuple(idt, itn, rdt, srcno, sfono, rdtno, cdsp), options);
+    for (int r = 1; r <= kLineStyles; ++r)
+        EXPECT_TRUE(lins(r) == styles(r)) << r;
 }
 
 TEST_F(OptionsFile, StandardValues) {

@@ -177,8 +177,10 @@ bool read_srcs() {
         if (!stand::read_line(in, line) || !core::try_int_field(line, 1, 2, opt[j]))
             return failed("Read1");
         if (opt[j] < o.lo || opt[j] > o.hi) {
+            // An invalid code refuses the file (it does not end the program).
             mess = core::pad(std::string(o.invalid) + core::fmt_i(opt[j], 3, Ovf::stars), 160);
-            core::stop(core::rtrim(mess));
+            stand::out_err(core::rtrim(mess));
+            return false;
         }
     }
     const int n = opt[0], kind = opt[6];
@@ -236,7 +238,8 @@ bool read_srcs() {
             return failed("Read4");
         if (got != c) {
             mess = core::pad("Years wrong " + core::fmt_i(got, 5, Ovf::stars) + core::fmt_i(c, 5), 160);
-            core::stop(core::rtrim(mess));
+            stand::out_err(core::rtrim(mess));
+            return false;
         }
         for (int k = 1; k <= n + 1; ++k) {
             const int col = kPairCol + 10 * (k - 1);

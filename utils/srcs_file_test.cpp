@@ -348,9 +348,9 @@ TEST_F(SrcsFile, AFailedReadChangesNothing) {
     EXPECT_TRUE(state() == before);
 }
 
-// An invalid option code, or a class line out of sequence, stops the program after its
-// message, with nothing changed.
-TEST_F(SrcsFile, InvalidCodesStopBeforeAnyChange) {
+// An invalid option code, or a class line out of sequence, refuses the file after its message,
+// with nothing changed; the program goes on.
+TEST_F(SrcsFile, InvalidCodesRefuseTheFileBeforeAnyChange) {
     small_selection();
     ASSERT_TRUE(crcsutil::write_srcs());
     const auto good = lines_of("site.src");
@@ -374,12 +374,11 @@ TEST_F(SrcsFile, InvalidCodesStopBeforeAnyChange) {
         auto lines = good;
         lines[static_cast<std::size_t>(c.line)] = c.text;
         rewrite(lines);
-        try {
-            crcsutil::read_srcs();
-            ADD_FAILURE() << c.message << ": no stop";
-        } catch (const core::Stop& s) {
-            EXPECT_EQ(std::string(s.what()), c.message);
-        }
+        gfx::erase();
+        gfx::test::keys(" ");
+        EXPECT_FALSE(crcsutil::read_srcs()) << c.message;
+        EXPECT_EQ(gfx::test::pending(), 0) << c.message;
+        EXPECT_NE(gfx::test::find_text(c.message + " - hit key to continue"), nullptr) << c.message;
         EXPECT_TRUE(state() == before) << c.message;
     }
 }
