@@ -12,6 +12,7 @@
 #include "engine/armodel.h"
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
+#include "engine/parallel.h"
 #include "engine/rcs_detrend.h"
 #include "engine/stabilise.h"
 #include "engine/stats.h"
@@ -372,9 +373,10 @@ void tree_ind() {
 }
 
 void det_sf_cur() {
-    for (int i = 1; i <= nc; ++i)
+    for_each_series(nc, [](int i) {
         if (yr(i) >= 1)
             fit_series(i);
+    });
     tree_ind();
     if (krb == 2)
         robust_mean(dx);
