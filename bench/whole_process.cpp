@@ -3,7 +3,8 @@
 // again with the task's name), so the start-up of the store counts as the programs pay it.
 //
 //   whole_process [runs]          makes the files in a temporary directory and times each task
-//                                 `runs` times (default 5): best and median wall time, peak RSS
+//                                 `runs` times (default 5): best and median wall time, best
+//                                 processor time (user and system, all threads), peak RSS
 //   whole_process <task> <dir>    runs one task on the files in dir (the child's side; task
 //                                 "make" writes the files)
 //
@@ -114,7 +115,7 @@ int run_task(const std::string& task, const std::filesystem::path& dir) {
 }
 
 struct Run {
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0; // wall time; user and system time of the process
     long rss_kib = 0;
     bool ok = false;
 };
@@ -135,6 +136,8 @@ Run time_task(const std::string& self, const std::string& task, const std::strin
         return r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.rss_kib = ru.ru_maxrss;
+    r.cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+            static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
@@ -160,20 +163,22 @@ int main(int argc, char** argv) {
     }
     std::printf("%d series x %d years, %.1f MB Tucson file; %d runs each\n", kSeries, kYears,
                 static_cast<double>(std::filesystem::file_size(dir / kBig)) / 1e6, runs);
-    std::printf("%-10s %10s %10s %12s\n", "task", "best s", "median s", "peak RSS MiB");
+    std::printf("%-10s %10s %10s %10s %12s\n", "task", "best s", "median s", "best cpu s", "peak RSS MiB");
     int failed = 0;
     for (const char* task : {"read", "spline32", "negexp", "rcs", "vimo"}) {
-        std::vector<double> t;
+        std::vector<double> t, cpu;
         long rss = 0;
         bool ok = true;
         for (int k = 0; k < runs; ++k) {
             const Run r = time_task(self, task, dir.string());
             ok = ok && r.ok;
             t.push_back(r.seconds);
+            cpu.push_back(r.cpu);
             rss = std::max(rss, r.rss_kib);
         }
         std::sort(t.begin(), t.end());
-        std::printf("%-10s %10.3f %10.3f %12.1f%s\n", task, t.front(), t[t.size() / 2],
+        std::sort(cpu.begin(), cpu.end());
+        std::printf("%-10s %10.3f %10.3f %10.3f %12.1f%s\n", task, t.front(), t[t.size() / 2], cpu.front(),
                     static_cast<double>(rss) / 1024.0, ok ? "" : "  FAILED");
         failed += ok ? 0 : 1;
     }

@@ -75,19 +75,21 @@ TEST_F(Parallel, PassesTheFirstSeriesExceptionOnAfterTheMessagesBeforeIt) {
     }
 }
 
-// The driver's curve fits give the same curves, methods, indices and chronology on one thread
-// and on several, over signal-free passes (negative exponential and a spline).
+// The driver's curve fits and AR models give the same curves, methods, indices, prewhitened
+// indices and chronology on one thread and on several, over signal-free passes (negative
+// exponential and a spline, ARS chronology).
 TEST_F(Parallel, DriverResultsDoNotDependOnTheThreads) {
     using namespace detdata;
     for (int method : {1, 32}) {
         SCOPED_TRACE(method);
-        std::vector<double> curves, indices, chron;
+        std::vector<double> curves, indices, white, chron;
         std::vector<int> methods;
         for (int t : {1, 3}) {
             stand::detail::series_threading.threads = t;
             testsupport::make_population(600, 120, 200, 977, 30, 0.1);
             idt = method;
-            itn = ind = krb = isb = poo = src = bfc = idb = jrb = 1;
+            itn = ind = krb = isb = poo = src = bfc = idb = 1;
+            jrb = 3;
             tst = 4;
             sfo = 2;
             sfono = 4;
@@ -95,15 +97,17 @@ TEST_F(Parallel, DriverResultsDoNotDependOnTheThreads) {
             stand::detrend();
             std::vector<double> c(cx.begin(), cx.begin() + pool_used()),
                 d(dx.begin(), dx.begin() + pool_used());
+            std::vector<double> w(ax.begin(), ax.begin() + pool_used());
             std::vector<double> x12(xcrn.column(12), xcrn.column(12) + xyr);
             std::vector<int> m(jdt.begin(), jdt.begin() + nc);
             if (t == 1) {
-                curves = c, indices = d, chron = x12, methods = m;
+                curves = c, indices = d, white = w, chron = x12, methods = m;
                 ASSERT_GT(stand::detail::sf_passes(), 1);
                 continue;
             }
             EXPECT_EQ(c, curves);
             EXPECT_EQ(d, indices);
+            EXPECT_EQ(w, white);
             EXPECT_EQ(x12, chron);
             EXPECT_EQ(m, methods);
         }
