@@ -224,6 +224,56 @@ TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
     EXPECT_EQ(core::rtrim(b(379).label), "Unselect");
 }
 
+// Load of a file that is no save table (a blank first line, a monthly climate file, a table
+// whose first line heads no series 1): the error box, then the store as it was, its names listed.
+TEST_F(CompareMenu, LoadOfAFileThatIsNoSaveTableKeepsTheStore) {
+    const char* const bad[] = {
+        "\n   1  1900  1901  a\n   1  1900  1901\n  1900    1.0\n  1901    2.0\n",
+        "                                                        19012000\n1901  100  101\n",
+        "   2  1900  1901  b\n   2  1900  1901\n  1900    1.0\n",
+    };
+    struct Kind {
+        int load, field, ok, exit;
+        const char* file; // as typed, and as the error box names it
+    };
+    const Kind kinds[] = {{378, 382, 380, 381, "bad.met"}, {441, 446, 444, 445, "bad.ind"}};
+    for (const Kind& k : kinds)
+        for (const char* text : bad) {
+            SCOPED_TRACE(std::string(k.file) + " " + text);
+            mcf = icf = 0;
+            add_met("keptA", 1901, 30, [](int y) { return y * 0.5; });
+            add_met("keptB", 1911, 30, [](int y) { return y * 0.25; });
+            add_crn("keptC", 1700, 40, [](int) { return 1.0; });
+            add_crn("keptD", 1720, 40, [](int) { return 0.75; });
+            std::ofstream(k.file) << text;
+            gfx::test::clear_script();
+            click_button(k.load);
+            click_button(k.field);
+            gfx::test::keys(std::string(k.file).substr(0, 3) + "\r");
+            // "Ok" moves to the row of the option armed.
+            gfx::test::click((b(k.ok).x1 + b(k.ok).x2) / 2, (b(k.load).y1 + b(k.load).y2) / 2);
+            // The script ends at the error box's wait, while the box is on the page.
+            int series = 2;
+            auto menu = [&] { k.load == 378 ? zibprocs::met_menu(series) : zibprocs::ind_menu(series); };
+            EXPECT_THROW(menu(), gfx::test::ScriptEnded);
+            const auto e = gfx::test::texts_with("fail err =");
+            ASSERT_EQ(e.size(), 1u);
+            EXPECT_TRUE(e[0].text.starts_with(std::string("Read1") + k.file + " fail err =    22"))
+                << e[0].text;
+            EXPECT_EQ(mcf, 2);
+            EXPECT_EQ(mnam(2), "keptB");
+            EXPECT_DOUBLE_EQ(met(1, 2), 1911 * 0.25);
+            EXPECT_EQ(icf, 2);
+            EXPECT_EQ(wnam(1), "keptC");
+            EXPECT_EQ(cfy(2), 1720);
+            // Opened again, the menu lists the store's names.
+            gfx::test::clear_script();
+            click_button(k.exit);
+            menu();
+            EXPECT_NE(gfx::test::find_text(k.load == 378 ? "keptA" : "keptC"), nullptr);
+        }
+}
+
 TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
     std::ofstream("clim.fil") << "clim1T.met\n";
     {

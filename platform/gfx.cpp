@@ -316,8 +316,25 @@ void set_stroke(cairo_t* cr, int width, int type) {
     cairo_set_dash(cr, d.d, d.n, 0);
 }
 
-// Draws polylines (each run a connected line) in the current colour, width and type.
-void emit_runs(const std::vector<std::vector<Pt>>& runs, int type) {
+// Limits the painting of the following strokes and fills to the axis frame (in force until the
+// matching cairo_restore), so that the width of a line ending on the frame stays inside it too.
+// Before the first graf nothing is limited. The rectangle is taken without antialiasing: on the
+// raster outputs it is then a region of whole pixels, which costs nothing per stroke.
+void clip_to_frame(cairo_t* cr) {
+    const State& s = st();
+    cairo_save(cr);
+    if (!s.axes)
+        return;
+    const cairo_antialias_t aa = cairo_get_antialias(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, s.box_l, s.box_t, s.box_r - s.box_l, s.box_b - s.box_t);
+    cairo_clip(cr);
+    cairo_set_antialias(cr, aa);
+}
+
+// Draws polylines (each run a connected line) in the current colour, width and type; with
+// `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
+void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
     State& s = st();
     if (s.testing)
         for (const auto& r : runs)
@@ -326,6 +343,8 @@ void emit_runs(const std::vector<std::vector<Pt>>& runs, int type) {
     if (!s.cr)
         return;
     cairo_t* cr = s.cr;
+    if (in_frame)
+        clip_to_frame(cr);
     set_colour(cr, s.colour);
     set_stroke(cr, s.width, type);
     for (const auto& r : runs) {
@@ -336,13 +355,16 @@ void emit_runs(const std::vector<std::vector<Pt>>& runs, int type) {
             cairo_line_to(cr, r[i].x, r[i].y);
     }
     cairo_stroke(cr);
+    if (in_frame)
+        cairo_restore(cr);
     keep_context();
 }
 
 void emit_line(Pt a, Pt b, int type) { emit_runs({{a, b}}, type); }
 
-// Fills a polygon with the current pattern (0: outline only) in the current colour.
-void emit_fill(const std::vector<Pt>& poly) {
+// Fills a polygon with the current pattern (0: outline only) in the current colour; with
+// `in_frame` (user-coordinate areas) nothing is painted outside the axis frame.
+void emit_fill(const std::vector<Pt>& poly, bool in_frame = false) {
     State& s = st();
     if (poly.size() < 3)
         return;
@@ -357,6 +379,8 @@ void emit_fill(const std::vector<Pt>& poly) {
     if (!s.cr)
         return;
     cairo_t* cr = s.cr;
+    if (in_frame)
+        clip_to_frame(cr);
     set_colour(cr, s.colour);
     cairo_move_to(cr, poly[0].x, poly[0].y);
     for (size_t i = 1; i < poly.size(); ++i)
@@ -368,6 +392,8 @@ void emit_fill(const std::vector<Pt>& poly) {
     } else {
         cairo_fill(cr);
     }
+    if (in_frame)
+        cairo_restore(cr);
     keep_context();
 }
 
@@ -497,7 +523,7 @@ void draw_clipped(const std::vector<Pt>& pts) {
     }
     flush();
     if (!runs.empty())
-        emit_runs(runs, st().type);
+        emit_runs(runs, st().type, true);
 }
 
 // Fills a polygon of page points, cut to the frame.
@@ -505,7 +531,7 @@ void fill_clipped(std::vector<Pt> poly) {
     std::erase_if(poly, [](Pt p) { return !finite(p); });
     if (poly.size() < 3)
         return;
-    emit_fill(clip_polygon(std::move(poly)));
+    emit_fill(clip_polygon(std::move(poly)), true);
 }
 
 // An ellipse of page radii rx, ry about a page point, as a polygon.

@@ -186,6 +186,99 @@ TEST_F(Gfx, ClipsUserLinesAndAreasToTheFrameButNotTexts) {
     EXPECT_EQ(t->y, 1300);
 }
 
+// Every routine that draws in user coordinates, thick or in outline and partly outside the frame,
+// leaves nothing outside it: not in the display list, nor on the page, where the width of a line
+// ending on the frame would otherwise reach past it (two stacked panels a few units apart).
+TEST_F(Gfx, NothingDrawnInUserCoordinatesLiesOutsideTheFrame) {
+    const double x[] = {10, 50, 90}, y[] = {9.9, 20, 9.9}; // out through the top and back
+    const double lo[] = {-1, 5, -1}, hi[] = {9.9, 12, 9.9};
+    struct Case {
+        const char* what;
+        void (*draw)();
+    };
+    static const double* cx = x;
+    static const double* cy = y;
+    static const double* clo = lo;
+    static const double* chi = hi;
+    const Case cases[] = {
+        {"curve", [] { gfx::curve(cx, cy, 3); }},
+        {"rline", [] { gfx::rline(-20, 9.95, 120, 9.95); }}, // along the top, just inside
+        {"rlconn",
+         [] {
+             gfx::rlstrt(99.9, -5);
+             gfx::rlconn(99.9, 15); // up the right edge, just inside
+         }},
+        {"rlarea", [] { gfx::rlarea(cx, cy, 3); }},
+        {"shdcrv", [] { gfx::shdcrv(cx, clo, 3, cx, chi, 3); }},
+        {"rlrec outline",
+         [] {
+             gfx::shdpat(0);
+             gfx::rlrec(0.1, 0.05, 99.8, 9.9); // its edges just inside all four sides
+         }},
+        {"rlcirc outline",
+         [] {
+             gfx::shdpat(0);
+             gfx::rlcirc(50, 9.5, 30);
+         }},
+        {"rlell", [] { gfx::rlell(0, 0, 20, 3); }},
+    };
+    gfx::disfin();
+    const fs::path png = scratch("frame.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::metafl("PNG");
+        gfx::setfil(png.string());
+        gfx::window(0, 0, 1188, 840); // 0.4 pixels per page unit
+        gfx::disini();
+        gfx::labels("NONE", "XY");
+        gfx::ticks(0, "XY");
+        gfx::setclr(15);
+        gfx::linwid(1);
+        gfx::shdpat(16);
+        open_axes(); // the frame: x 0..100 onto 300..2300, y 0..10 onto 1800..800
+        gfx::setclr(9);
+        gfx::linwid(40);
+        const size_t lines = gfx::test::lines().size(), fills = gfx::test::fills().size();
+        c.draw();
+        auto inside = [](double px, double py) {
+            return px >= 300 - 1e-6 && px <= 2300 + 1e-6 && py >= 800 - 1e-6 && py <= 1800 + 1e-6;
+        };
+        const auto& l = gfx::test::lines();
+        const auto& f = gfx::test::fills();
+        EXPECT_GT(l.size() - lines + f.size() - fills, 0u);
+        for (size_t i = lines; i < l.size(); ++i)
+            EXPECT_TRUE(inside(l[i].x1, l[i].y1) && inside(l[i].x2, l[i].y2)) << i;
+        for (size_t i = fills; i < f.size(); ++i)
+            for (size_t k = 0; k < f[i].x.size(); ++k)
+                EXPECT_TRUE(inside(f[i].x[k], f[i].y[k])) << i;
+        gfx::disfin();
+
+        // On the page: no ink outside the frame line (a pixel's margin for the frame itself).
+        cairo_surface_t* img = cairo_image_surface_create_from_png(png.string().c_str());
+        ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS);
+        const unsigned char* d = cairo_image_surface_get_data(img);
+        const int stride = cairo_image_surface_get_stride(img);
+        int outside = 0, ink = 0;
+        for (int py = 0; py < 840; ++py)
+            for (int px = 0; px < 1188; ++px) {
+                uint32_t v;
+                std::memcpy(&v, d + py * stride + 4 * px, 4);
+                if ((v & 0xffffff) == 0xffffff)
+                    continue;
+                const bool out =
+                    px < 300 * 0.4 - 2 || px > 2300 * 0.4 + 1 || py < 800 * 0.4 - 2 || py > 1800 * 0.4 + 1;
+                outside += out ? 1 : 0;
+                ink += out ? 0 : 1;
+            }
+        cairo_surface_destroy(img);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(ink, 0);
+    }
+    gfx::window(0, 0, 0, 0);
+    gfx::shdpat(16);
+    gfx::linwid(1);
+}
+
 TEST_F(Gfx, EllipsesCirclesAndBandsUseTheAxisUnits) {
     open_axes();
     auto extent = [](const Fill& f) {

@@ -1097,7 +1097,6 @@ bool read_rft(std::string_view name) {
         }
     }
 
-    cc = 1;
     // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided
     // in floating point, so no value is too large for it).
     for (int p = ad(nc0 + 1); p <= pool_used(); ++p)
@@ -1113,6 +1112,7 @@ bool read_rft(std::string_view name) {
             out_err(file + " - no series read");
         return false;
     }
+    cc = 1; // the first tree of the file just read; a failed read keeps the current tree
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/text.h"
@@ -49,6 +50,29 @@ at 1500 1000  # an empty spot
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
 
+// A typed list name whose list the program cannot use, then "RCS Detrend", "Calc CRN" and the
+// chronology saved ("Save CRN" into work/); back out with "Quit" twice. `list` names the list
+// typed; the reader's message is acknowledged with a key.
+std::string bad_list_script(const std::string& list) {
+    return testsupport::xvfb::prelude("kesta") + R"SH(at 1500 1000  # an empty spot
+at 800 142    # the list-file name
+type_keys )SH" +
+           list + R"SH(
+key space     # the reader's message
+at 2700 352   # "Detrend" beside "RCS Detrend"
+at 1500 1000  # an empty spot (a message of the engine, if one shows)
+at 190 437    # Calc CRN
+at 1500 1000  # an empty spot
+at 190 517    # Save Data
+at 660 562    # "Chronology" on
+at 2340 822   # Save CRN
+at 1500 1900  # an empty spot (an error box, if one shows)
+at 2670 52    # Exit
+at 2760 52    # Quit: back to the start menu
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+}
+
 class KestaWindow : public testsupport::xvfb::ProgramWindow {
   protected:
     KestaWindow() : ProgramWindow("kesta", "kesta_window") {}
@@ -75,6 +99,31 @@ TEST_F(KestaWindow, RawDataReports) {
     crcsutil::read_index((work_ / "crns.crn").string());
     EXPECT_EQ(detdata::icf, 3);
     EXPECT_EQ(core::rtrim(detdata::wnam(1)), "torn S30");
+}
+
+// A list naming a file of no raw layout, a list naming a missing file and a list with a name
+// under three characters: after the message the list and file before (torn.rwl) stay current,
+// the chronology saved is theirs, and the program goes on to exit 0 on "Quit".
+TEST_F(KestaWindow, ABadListKeepsTheFileBefore) {
+    for (const char* list : {"bad.fil", "gone.fil", "short.fil"}) {
+        SCOPED_TRACE(list);
+        ASSERT_TRUE(testsupport::xvfb::run_in_work(
+            bad_list_script(list), program_, out_, 120, [](const fs::path& work) {
+                testsupport::xvfb::copy_demo(work);
+                std::ofstream(work / "notes.txt") << "some words\nand more words\n";
+                std::ofstream(work / "bad.fil") << "notes.txt\nsite1.rwl\n";
+                std::ofstream(work / "gone.fil") << "gone.rwl\nsite1.rwl\n";
+                std::ofstream(work / "short.fil") << "site1.rwl\nab\n";
+            }));
+        EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+        EXPECT_EQ(read_file(out_ / "stderr"), "");
+        const std::string crn = read_file(work_ / "work" / "crns.crn");
+        EXPECT_NE(crn.find("torn"), std::string::npos) << crn.substr(0, 200);
+        EXPECT_EQ(crn.find("notes"), std::string::npos);
+        EXPECT_EQ(crn.find("site1"), std::string::npos);
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
 }
 
 } // namespace

@@ -357,7 +357,8 @@ void rcs_draw() {
 
 void rcs_menu() {
     crcsutil::install_screens();
-    crcsutil::start_init();
+    if (!crcsutil::start_init())
+        return;
     run(
         rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action);
 }

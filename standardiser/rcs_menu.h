@@ -16,7 +16,8 @@
 namespace kestaprocs {
 
 // The RCS menu: loads the options file, the list file and the current raw file, builds the
-// chronology, then runs until "Quit" (or 10000 passes).
+// chronology, then runs until "Quit" (or 10000 passes). Returns at once, after the message, when
+// there is nothing to work on (crcsutil::start_init).
 void rcs_menu();
 
 // The curve-fit detrending menu: switches to the curve-fit defaults (negative exponential,

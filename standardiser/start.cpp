@@ -65,7 +65,48 @@ bool typed_list_name() {
     return true;
 }
 
-void start_initt() {
+bool read_list_and_file() {
+    using namespace detdata;
+    lfileok = exists(core::rtrim(lnam));
+    if (lfileok == 0)
+        return true;
+    const bool loaded = nc >= 1; // another file's series, to keep when this list's file fails
+    if (!crcsutil::read_list())
+        return false;
+    chronok = exists(current_name());
+    if (chronok == 0 && !loaded)
+        return true;
+    if (crcsutil::read_current()) {
+        stand::detrend();
+        return true;
+    }
+    return !loaded;
+}
+
+void put_back(const crcsutil::UserState& before) {
+    using namespace detdata;
+    crcsutil::put_list(before);
+    lfileok = exists(core::rtrim(lnam));
+    chronok = exists(current_name());
+}
+
+void choose_start_file() {
+    using namespace detdata;
+    const crcsutil::UserState before = crcsutil::keep_user_state();
+    name_menu(1);
+    chronok = exists(current_name());
+    if (cf == before.cf)
+        return;
+    const bool loaded = nc >= 1;
+    if (chronok == 0 && !loaded)
+        return;
+    if (crcsutil::read_current())
+        stand::detrend();
+    else if (loaded)
+        put_back(before);
+}
+
+bool start_initt() {
     using namespace detdata;
     vantle::vantle_val();
     rfigs::rfig_val();
@@ -74,20 +115,7 @@ void start_initt() {
     if (fileok == 0)
         crcsutil::write_first_default();
     crcsutil::read_default();
-
-    lfileok = exists(core::rtrim(lnam));
-    if (lfileok == 0)
-        return;
-    crcsutil::read_list();
-
-    const std::string name = current_name();
-    chronok = exists(name);
-    if (chronok == 0)
-        return;
-    nc = 0;
-    // A file that gives no series leaves the store empty; there is nothing to detrend then.
-    if (stand::read_rft(name))
-        stand::detrend();
+    return read_list_and_file();
 }
 
 void start_menu() {
@@ -103,14 +131,16 @@ void start_menu() {
 
         const int k = mous;
         if (k == kList) {
-            if (typed_list_name())
-                start_initt();
+            const crcsutil::UserState before = crcsutil::keep_user_state();
+            if (typed_list_name() && !start_initt())
+                put_back(before);
         } else if (k == kFile) {
-            name_menu(1);
-            chronok = exists(current_name());
+            choose_start_file();
         } else if (k == kQuit) {
             return;
         } else if (k == 455) {
+            if (!crcsutil::have_data())
+                continue;
             detrend_menu();
             crcsutil::read_default();
             crcsutil::new_chron(1);

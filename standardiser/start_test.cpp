@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -34,7 +35,8 @@ using namespace detdata;
 
 // Page positions of the start menu and the browser.
 constexpr std::pair<int, int> kListName{800, 142}, kQuit{2700, 52}, kFigures{2700, 472}, kVantle{2700, 532},
-    kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{1500, 1000};
+    kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{1500, 1000}, kCurveFit{2700, 292},
+    kRcs{2700, 352}, kRcsQuit{2760, 52};
 
 void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
 
@@ -87,6 +89,16 @@ class Kesta : public ::testing::Test {
     }
     static int does_not_exist() {
         return static_cast<int>(gfx::test::texts_with(" - does not exist?").size());
+    }
+    // Runs Kesta on the script queued so far, which ends while a message waits for its key: the
+    // texts of the messages on the page then. The store and the settings are then made afresh.
+    static std::vector<std::string> waiting_message() {
+        EXPECT_THROW(kestaprocs::kesta(), gfx::test::ScriptEnded);
+        const std::vector<std::string> shown = testsupport::messages();
+        testsupport::reset_data();
+        reset_settings();
+        gfx::test::enable();
+        return shown;
     }
     testsupport::WorkDir work_;
 };
@@ -178,6 +190,112 @@ TEST_F(Kesta, TypedListNames) {
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(nfil, 2);
     EXPECT_EQ(nc, series_in("site1.rwl"));
+}
+
+// A typed list whose file cannot be read (no raw layout, or missing): the reader's message; the
+// list and file before stay current and named, and the RCS menu works on that file's series.
+TEST_F(Kesta, ATypedListWhoseFileFailsKeepsTheFileBefore) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {{"notes.txt", "File type unknown notes.txt"},
+                          {"gone.rwl", "gone.rwl Raw data file does not exist"}};
+    demo(true);
+    std::ofstream("notes.txt") << "some words\nand more words\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream("bad.fil") << c.file << "\nsite1.rwl\n";
+        click(kListName);
+        gfx::test::keys("bad.fil\r");
+        EXPECT_EQ(waiting_message(), std::vector<std::string>{c.message});
+
+        click(kListName);
+        gfx::test::keys("bad.fil\r");
+        gfx::test::keys(" "); // the reader's message
+        click(kRcs);
+        click(kRcsQuit);
+        click(kQuit);
+        EXPECT_EQ(kestaprocs::kesta(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(lnam, "ars.fil");
+        EXPECT_EQ(nfil, 6);
+        EXPECT_EQ(cf, 1);
+        EXPECT_EQ(core::rtrim(b(24).label), "torn.rwl");
+        EXPECT_EQ(nc, series_in("torn.rwl"));
+        EXPECT_EQ(lfileok, 1);
+        EXPECT_EQ(chronok, 1);
+        EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
+        EXPECT_NE(gfx::test::find_text("torn.rwl"), nullptr);
+        EXPECT_EQ(does_not_exist(), 0);
+        testsupport::reset_data();
+        reset_settings();
+        gfx::test::enable();
+    }
+}
+
+// With no series read, the menus that need them say so and draw nothing.
+TEST_F(Kesta, WithoutSeriesTheDetrendMenusSaySo) {
+    std::ofstream("ars.fil") << "notes.txt\n";
+    std::ofstream("notes.txt") << "some words\n";
+    for (const auto& menu : {kRcs, kCurveFit}) {
+        gfx::test::keys(" "); // the reader's message at the start
+        click(menu);
+        if (menu == kRcs)
+            gfx::test::keys(" "); // the reader's message again
+        const auto shown = waiting_message();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "No raw data loaded"), 1);
+        EXPECT_EQ(gfx::test::find_text("Calc CRN"), nullptr);
+    }
+    gfx::test::keys(" ");
+    click(kRcs);
+    gfx::test::keys("  ");
+    click(kCurveFit);
+    gfx::test::keys(" ");
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(nc, 0);
+    EXPECT_NE(gfx::test::find_text("notes.txt"), nullptr);
+}
+
+// A list the reader refuses (a name under three characters, a blank line): its message, and
+// the list and file before stay; at the first start the program starts with an empty list. The
+// program goes on either way.
+TEST_F(Kesta, ARefusedListKeepsTheListBeforeAndTheProgramGoesOn) {
+    demo(true);
+    std::ofstream("short.fil") << "site1.rwl\nab\n";
+    click(kListName);
+    gfx::test::keys("short.fil\r");
+    EXPECT_EQ(waiting_message(),
+              std::vector<std::string>{"No   2 filename too short " + core::pad("short.fil", 60)});
+    click(kListName);
+    gfx::test::keys("short.fil\r");
+    gfx::test::keys(" ");
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(lnam, "ars.fil");
+    EXPECT_EQ(nfil, 6);
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(nc, series_in("torn.rwl"));
+    EXPECT_NE(gfx::test::find_text("ars.fil"), nullptr);
+
+    // First start on a list with a blank line.
+    testsupport::reset_data();
+    reset_settings();
+    gfx::test::enable();
+    std::ofstream("ars.fil") << "site1.rwl\n\nsite2.fh\n";
+    EXPECT_EQ(waiting_message(),
+              std::vector<std::string>{"No   2 filename too short " + core::pad("ars.fil", 60)});
+    gfx::test::keys(" ");
+    click(kQuit);
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(nfil, 0);
+    EXPECT_EQ(cf, 0);
+    EXPECT_EQ(nc, 0);
+    EXPECT_NE(gfx::test::find_text("?"), nullptr);
 }
 
 TEST_F(Kesta, FigureSetBrowsersOpenAndLeave) {
@@ -272,11 +390,12 @@ TEST_F(Kesta, BrowserFileButtonChoosesTheCurrentFile) {
 }
 
 TEST_F(Kesta, AStopShowsItsTextUntilAKey) {
-    std::ofstream("ars.fil") << "site1.rwl\nab\n";
-    gfx::test::keys("x");
+    // An options file that can be neither written nor read: a link into a folder that is not there.
+    fs::create_symlink("no_folder/options", "RCSdefault.fil");
+    gfx::test::keys("abx"); // the write's and the read's error boxes, then the stop's text
     EXPECT_EQ(kestaprocs::kesta(), 1);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(gfx::test::texts_with("filename too short").size(), 1u);
+    EXPECT_FALSE(gfx::test::texts_with("'RCSdefault.fil' - Does not exist").empty());
 }
 
 TEST_F(Kesta, HelpKeyInTheStartMenu) {

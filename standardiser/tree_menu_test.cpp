@@ -320,16 +320,53 @@ TEST_F(Trees, TreeMenuListAndPlot) {
 // The start menu's file button: the grid sets the current file, which is checked but not read.
 TEST_F(Trees, StartMenuFileButton) {
     raw_file("a.rwl", "A", 3);
-    fixtures::write_file("ars.fil", "a.rwl\nmissing.rwl\n");
-    click(453);
-    gfx::test::click(300, 262); // entry 2
-    click(265);
+    raw_file("b.rwl", "B", 5);
+    fixtures::write_file("notes.txt", "some words\nand more words\n");
+    fixtures::write_file("ars.fil", "a.rwl\nb.rwl\nmissing.rwl\nnotes.txt\n");
+    // (entry's page position, key for the reader's message) -> current entry and series after it
+    struct Case {
+        int y;
+        bool message;
+        int cf, nc;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {262, false, 2, 5, "b.rwl"}, // read at once
+        {312, true, 2, 5, "b.rwl"},  // missing.rwl: reported, b.rwl stays current
+        {362, true, 2, 5, "b.rwl"},  // notes.txt: no raw layout, likewise
+    };
+    for (const Case& c : cases) {
+        click(453);
+        gfx::test::click(300, c.y);
+        click(265);
+        if (c.message)
+            gfx::test::keys(" ");
+    }
     click(454); // Quit
     kestaprocs::start_menu();
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(cf, 2);
+    EXPECT_EQ(chronok, 1);
+    EXPECT_EQ(nc, 5);
+    EXPECT_EQ(nam(1), "B01");
+    EXPECT_TRUE(drawn("b.rwl"));
+    EXPECT_EQ(gfx::test::texts_with("does not exist?").size(), 0u);
+}
+
+// With no series in store a missing entry chosen stays named, with " - does not exist?".
+TEST_F(Trees, StartMenuFileButtonWithNothingRead) {
+    fixtures::write_file("notes.txt", "some words\n");
+    fixtures::write_file("ars.fil", "notes.txt\nmissing.rwl\n");
+    gfx::test::keys(" "); // the reader's message at the start
+    click(453);
+    gfx::test::click(300, 262);
+    click(265);
+    click(454);
+    kestaprocs::start_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(cf, 2);
     EXPECT_EQ(chronok, 0);
-    EXPECT_EQ(nc, 3); // the store still holds the first file
+    EXPECT_EQ(nc, 0);
     EXPECT_TRUE(drawn("missing.rwl"));
     EXPECT_EQ(gfx::test::texts_with("does not exist?").size(), 1u);
 }
@@ -339,7 +376,8 @@ TEST_F(Trees, StartMenuFileButton) {
 TEST_F(Trees, RcsMenuFileAndTreeButtons) {
     raw_file("a.rwl", "A", 12);
     raw_file("b.rwl", "B", 7);
-    fixtures::write_file("ars.fil", "a.rwl\nb.rwl\nmissing.rwl\n");
+    fixtures::write_file("notes.txt", "some words\nand more words\n");
+    fixtures::write_file("ars.fil", "a.rwl\nb.rwl\nmissing.rwl\nnotes.txt\n");
     lnam = "ars.fil";
     click(24);
     gfx::test::click(300, 262); // b.rwl
@@ -356,16 +394,19 @@ TEST_F(Trees, RcsMenuFileAndTreeButtons) {
     EXPECT_EQ(core::rtrim(b(24).label), "b.rwl");
     EXPECT_EQ(cc, 2);
 
-    click(24);
-    gfx::test::click(300, 312); // missing.rwl
-    click(265);
-    gfx::test::keys(" "); // the rebuild's message
-    click(23);
-    kestaprocs::rcs_menu();
-    EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(cf, 2);
-    EXPECT_EQ(nc, 7);
-    EXPECT_EQ(core::rtrim(b(24).label), "b.rwl");
+    for (int y : {312, 362}) { // missing.rwl; notes.txt, of no raw layout
+        click(24);
+        gfx::test::click(300, y);
+        click(265);
+        gfx::test::keys(" "); // the reader's message
+        click(23);
+        kestaprocs::rcs_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(cf, 2);
+        EXPECT_EQ(nc, 7);
+        EXPECT_EQ(nam(1), "B01");
+        EXPECT_EQ(core::rtrim(b(24).label), "b.rwl");
+    }
 }
 
 // The curve-fit menu: the tree name opens the tree list, the file button the file grid.

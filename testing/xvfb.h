@@ -72,6 +72,8 @@ echo "$scale" > "$out/scale"
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 sent=0
 waits() { if [ -f "$TR_WAIT_FILE" ]; then wc -l < "$TR_WAIT_FILE"; else echo 0; fi; }
+# Whether the program still runs (an ended one not yet waited for is a zombie).
+alive() { [ -r /proc/$pid/status ] && ! grep -q '^State:.*zombie' /proc/$pid/status; }
 stop_road() {
     wait $pid
     echo "road stopped after $sent events ($1), exit $?" > "$out/status"
@@ -80,7 +82,7 @@ stop_road() {
 ready() {
     polls=0
     while [ "$(waits)" -le "$sent" ]; do
-        kill -0 $pid 2>/dev/null || stop_road "the program ended"
+        alive || stop_road "the program ended"
         polls=$((polls + 1))
         if [ $polls -gt 1800 ]; then
             kill $pid 2>/dev/null

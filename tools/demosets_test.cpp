@@ -429,6 +429,36 @@ TEST_F(DemoSets, ClimateFilesReadWithTheirMissingMonths) {
     }
 }
 
+// The reconstruction figure draws Bottenviken's May-August means on a fixed 7.5-12.3 C axis,
+// the calibrations giving an index of 1.0 about 9.9 C: the seasonal series must sit there.
+TEST_F(DemoSets, BottenvikenSummerSitsAtTheCalibratedLevel) {
+    mcf = 0;
+    crcsutil::read_metf(at("raw/torn/supp/BottenT.dat").string());
+    ASSERT_EQ(mcf, 12);
+    double sum = 0;
+    int years = 0, inside = 0;
+    for (int y = 1860; y <= 2006; ++y) {
+        double season = 0;
+        int months = 0;
+        for (int m = 5; m <= 8; ++m) {
+            const int r = y - mfy(m) + 1;
+            if (r >= 1 && r <= myr(m) && okm(r, m) == 1) {
+                season += met(r, m);
+                ++months;
+            }
+        }
+        if (months == 0)
+            continue;
+        season /= months;
+        sum += season;
+        ++years;
+        inside += season > 7.5 && season < 12.3 ? 1 : 0;
+    }
+    ASSERT_EQ(years, 146); // 1900 has none of the four months
+    EXPECT_NEAR(sum / years, 10.0, 0.5);
+    EXPECT_GE(inside, 0.95 * years);
+}
+
 TEST_F(DemoSets, IndexFilesHoldTwoAndThreeChronologies) {
     struct Chron {
         const char* name;

@@ -74,9 +74,9 @@
 //                               "."); missing: December 1913 (so December begins in 1914),
 //                               February 1927, July 1962, April to August 1945, November and
 //                               December 2010
-//   raw/torn/supp/BottenT.dat   1860-2006, tenths; missing: January and February 1860 (both
-//                               begin in 1861), May to August 1900, June 1921, March 1950,
-//                               December 2006
+//   raw/torn/supp/BottenT.dat   1860-2006, tenths, May-August mean near 10 C; missing: January
+//                               and February 1860 (both begin in 1861), May to August 1900,
+//                               June 1921, March 1950, December 2006
 //   raw/torn/supp/swed1816.raw  1816-2006, tenths; missing: July 1850
 #include <algorithm>
 #include <cmath>
@@ -496,7 +496,9 @@ void write_torn(Sink& sink, std::uint32_t seed) {
 
     // Station temperatures in tenths of a degree.
     const double abisko[12] = {-115, -110, -75, -25, 40, 95, 125, 105, 55, 0, -60, -95};
-    const double botten[12] = {-95, -95, -55, 5, 75, 130, 160, 145, 95, 40, -15, -65};
+    // Bottenviken's May-August mean lies near 10 C, the level the fixed calibrations of the
+    // reconstruction figure give an index of 1.0.
+    const double botten[12] = {-125, -125, -85, -25, 45, 100, 130, 115, 65, 10, -45, -95};
     const double swed[12] = {-30, -35, -5, 45, 105, 150, 170, 160, 115, 70, 25, -10};
     sink.climate(supp + "abisko.dat", "Abisko monthly mean temperature (0.1 C)", 1913, 2010,
                  station(c, abisko, 0.3, 1913, 2010,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/program.h"
@@ -40,93 +41,10 @@ std::string current_name() {
     return core::rtrim(cnam(cf));
 }
 
-} // namespace
-
-bool file_there(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
-
-std::string current_file() {
+// Standardises the series in store and refreshes the display ranges and their fields; clears
+// the recalculation mark.
+void standardise() {
     using namespace detdata;
-    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
-}
-
-void read_list() {
-    using namespace detdata;
-    const std::string list = core::rtrim(lnam);
-    std::ifstream in;
-    if (!stand::read_open(in, list))
-        return;
-    int n = 0;
-    std::string line;
-    for (int i = 1; i <= kListCap; ++i) {
-        if (!stand::read_line(in, line)) {
-            if (ios == -1)
-                break; // the end of the file
-            stand::io_err("Read", list);
-        }
-        const std::string name = core::rtrim(core::cut(line, kNameWidth));
-        const int len = static_cast<int>(name.size());
-        if (len < 3)
-            core::stop("No" + core::fmt_i(i, 4, Ovf::stars) + " filename too short " +
-                       core::pad(lnam, kNameWidth));
-        cnam(i) = name;
-        const auto sep = name.find_last_of("/\\");
-        const std::size_t from = sep == std::string::npos ? 0 : sep + 1;
-        wnam(i) = name.substr(from, kShortWidth);
-        n = i;
-    }
-    in.close();
-    if (n == 0) {
-        stand::out_err("No data files in " + core::pad(lnam, kNameWidth));
-        return;
-    }
-    nfil = n;
-    if (cf < 1 || cf > nfil)
-        cf = 1;
-    b(24).label = core::pad(cnam(cf), kLabel);
-}
-
-void start_init() {
-    if (!file_there(kDefaultFile))
-        write_first_default();
-    read_default();
-    if (!file_there(core::rtrim(detdata::lnam)))
-        core::stop("Does not exist " + core::pad(detdata::lnam, kNameWidth));
-    read_list();
-    new_chron(1);
-}
-
-bool new_chron(int flag) {
-    using namespace detdata;
-    // The file is read for a new file, and for every trim, so that a trim starts from all rings.
-    const bool read = flag != 0 || ignok != 0 || (!core::sylvor() && ignor > 0);
-    if (read) {
-        const std::string name = current_name();
-        if (!file_there(name)) {
-            stand::out_err(name + " Raw data file does not exist");
-            return false;
-        }
-        const int tree = cc;
-        nc = 0;
-        stand::read_rft(name);
-        if (ignor > 0)
-            ignore_rings();
-        ignok = 0;
-        // The same file read again for a trim keeps the tree being looked at.
-        if (flag == 0 && tree >= 1 && tree <= nc)
-            cc = tree;
-    }
-    if (flag != 0) {
-        srcno = std::clamp(nc / 40, 1, 11);
-        number_of(16, srcno, 4);
-        if (!core::sylvor()) {
-            tst = 4;
-            b(19).label = b(55).label = core::pad(label14(tstlab, 4), kLabel);
-        }
-    }
-
     stand::detrend();
 
     if (trc == 2) {
@@ -150,6 +68,181 @@ bool new_chron(int flag) {
     number_of(86, tdfy, 5);
     number_of(87, tdly, 5);
     bred = 0;
+}
+
+} // namespace
+
+bool file_there(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+std::string current_file() {
+    using namespace detdata;
+    return cf >= 1 && cf <= nfil ? core::rtrim(cnam(cf)) : std::string();
+}
+
+bool read_list() {
+    using namespace detdata;
+    const std::string list = core::rtrim(lnam);
+    std::ifstream in;
+    if (!stand::read_open(in, list))
+        return false;
+    // Read in full before anything changes, so that a refused list leaves the one in use.
+    std::vector<std::string> names;
+    std::string line;
+    while (static_cast<int>(names.size()) < kListCap) {
+        if (!stand::read_line(in, line)) {
+            if (ios == -1)
+                break; // the end of the file
+            if (stand::io_err("Read", list))
+                return false;
+        }
+        const std::string name = core::rtrim(core::cut(line, kNameWidth));
+        if (name.size() < 3) {
+            stand::out_err("No" + core::fmt_i(static_cast<int>(names.size()) + 1, 4, Ovf::stars) +
+                           " filename too short " + core::pad(lnam, kNameWidth));
+            return false;
+        }
+        names.push_back(name);
+    }
+    in.close();
+    if (names.empty()) {
+        stand::out_err("No data files in " + core::pad(lnam, kNameWidth));
+        return false;
+    }
+    nfil = static_cast<int>(names.size());
+    for (int i = 1; i <= nfil; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i - 1)];
+        cnam(i) = name;
+        const auto sep = name.find_last_of("/\\");
+        const std::size_t from = sep == std::string::npos ? 0 : sep + 1;
+        wnam(i) = name.substr(from, kShortWidth);
+    }
+    if (cf < 1 || cf > nfil)
+        cf = 1;
+    b(24).label = core::pad(cnam(cf), kLabel);
+    return true;
+}
+
+RawSeries keep_raw() {
+    using namespace detdata;
+    RawSeries r;
+    r.nc = nc;
+    r.cc = cc;
+    for (int i = 1; i <= nc; ++i) {
+        r.nam.push_back(nam(i));
+        r.fy.push_back(fy(i));
+        r.ly.push_back(ly(i));
+        r.yr.push_back(yr(i));
+        r.pth.push_back(pth(i));
+        r.pthr.push_back(pthr(i));
+    }
+    for (int i = 1; i <= nc + 1; ++i)
+        r.ad.push_back(ad(i));
+    for (int p = 1; p <= (nc >= 1 ? pool_used() : 0); ++p) {
+        r.x.push_back(x(p));
+        r.xok.push_back(xok(p));
+    }
+    return r;
+}
+
+void put_raw(const RawSeries& r) {
+    using namespace detdata;
+    nc = r.nc;
+    cc = r.cc;
+    for (int i = 1; i <= nc; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        nam(i) = r.nam[k];
+        fy(i) = r.fy[k];
+        ly(i) = r.ly[k];
+        yr(i) = r.yr[k];
+        pth(i) = r.pth[k];
+        pthr(i) = r.pthr[k];
+    }
+    for (int i = 1; i <= nc + 1; ++i)
+        ad(i) = r.ad[static_cast<std::size_t>(i - 1)];
+    for (std::size_t k = 0; k < r.x.size(); ++k) {
+        x(static_cast<int>(k) + 1) = r.x[k];
+        xok(static_cast<int>(k) + 1) = r.xok[k];
+    }
+}
+
+bool read_current() {
+    using namespace detdata;
+    const std::string name = current_name();
+    if (!file_there(name)) {
+        stand::out_err(name + " Raw data file does not exist");
+        return false;
+    }
+    const RawSeries before = keep_raw();
+    nc = 0;
+    if (stand::read_rft(name))
+        return true;
+    put_raw(before);
+    return false;
+}
+
+bool have_data() {
+    if (detdata::nc >= 1)
+        return true;
+    stand::out_err("No raw data loaded");
+    return false;
+}
+
+bool start_init() {
+    using namespace detdata;
+    if (!file_there(kDefaultFile))
+        write_first_default();
+    read_default();
+    if (!file_there(core::rtrim(lnam))) {
+        stand::out_err("Does not exist " + core::pad(lnam, kNameWidth));
+        return false;
+    }
+    const std::string list = lnam;
+    const auto names = cnam, short_names = wnam;
+    const int count = nfil, entry = cf;
+    const std::string label = b(24).label;
+    read_list();
+    if (new_chron(1))
+        return true;
+    // The file in the store stays current.
+    lnam = list;
+    cnam = names;
+    wnam = short_names;
+    nfil = count;
+    cf = entry;
+    b(24).label = label;
+    if (!have_data())
+        return false;
+    standardise();
+    return true;
+}
+
+bool new_chron(int flag) {
+    using namespace detdata;
+    // The file is read for a new file, and for every trim, so that a trim starts from all rings.
+    const bool read = flag != 0 || ignok != 0 || (!core::sylvor() && ignor > 0);
+    if (read) {
+        const int tree = cc;
+        if (!read_current())
+            return false;
+        if (ignor > 0)
+            ignore_rings();
+        ignok = 0;
+        // The same file read again for a trim keeps the tree being looked at.
+        if (flag == 0 && tree >= 1 && tree <= nc)
+            cc = tree;
+    }
+    if (flag != 0) {
+        srcno = std::clamp(nc / 40, 1, 11);
+        number_of(16, srcno, 4);
+        if (!core::sylvor()) {
+            tst = 4;
+            b(19).label = b(55).label = core::pad(label14(tstlab, 4), kLabel);
+        }
+    }
+    standardise();
     return true;
 }
 

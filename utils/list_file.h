@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace crcsutil {
 
@@ -22,15 +23,41 @@ std::string current_file();
 
 // Reads the list file named by detdata::lnam into cnam(1..), their short names (the part after
 // the last "/" or "\", at most 20 characters) into wnam, the count into nfil; keeps cf when it
-// lies within the new list, else 1; labels button 24 with the current name. A list without names
-// says "No data files in <list>" and changes nothing. A name shorter than three characters stops
-// the program ("No   i filename too short <list>"). Callers check first that the file exists.
-void read_list();
+// lies within the new list, else 1; labels button 24 with the current name. True when the list
+// was taken. A list the program cannot use is refused with its message and changes nothing:
+// without names ("No data files in <list>"), with a name shorter than three characters or a blank
+// line ("No   i filename too short <list>"), or with a read error (the error box). Callers check
+// first that the file exists.
+bool read_list();
 
-// The RCS menu's start: writes "RCSdefault.fil" when it is missing (first start), reads it, stops
-// the program when the list file is missing ("Does not exist <list>"), reads the list and
-// rebuilds from the current file.
-void start_init();
+// The raw series of the store as a reader leaves them: the series table, the pith years and
+// distances, the ring pool's used part with its flags, and the current tree. Kept before a read
+// so that a failed read can put the store back as it was.
+struct RawSeries {
+    int nc = 0, cc = 0;
+    std::vector<std::string> nam;
+    std::vector<int> fy, ly, yr, ad, pth; // ad: entries 1 to nc + 1
+    std::vector<double> pthr, x;
+    std::vector<int> xok;
+};
+RawSeries keep_raw();
+void put_raw(const RawSeries& r);
+
+// Reads the current list entry into the store in place of its series. A missing file says
+// "<name> Raw data file does not exist"; a file that gives no series is reported by the reader.
+// On false the store (series, rings, current tree) is as it was before the call.
+bool read_current();
+
+// Whether the store holds series to work on; when it holds none, says "No raw data loaded".
+bool have_data();
+
+// The RCS menu's start: writes "RCSdefault.fil" when it is missing (first start), reads it,
+// reads the list again (a refused list keeps the previous one) and rebuilds from the current
+// file. When the current file cannot be read, the list, its current entry and the store stay as
+// they were and the chronology is rebuilt from the series in the store. False, after a message,
+// when there is nothing to work on: the list file is missing ("Does not exist <list>") or the
+// store holds no series.
+bool start_init();
 
 // Rebuilds the current chronology. flag non-zero: reads the current raw file into the store
 // (emptied first), sets srcno from the series count (one curve per 40 series, 1 to 11) and, in
@@ -38,9 +65,9 @@ void start_init();
 // (Kesta: ignor > 0; both programs: a new count typed, detdata::ignok), so that the trim starts
 // from the file's rings. Then trims (ignor > 0), standardises, sets the display ranges and their
 // fields and clears the recalculation mark.
-// Returns false when the current raw file is needed but does not exist (or no list entry is
-// current): "<name> Raw data file does not exist" is shown and the store, the chronology and cf
-// stay as they were. A caller that changed cf before the call sets it back to the previous entry.
+// Returns false when the current raw file is needed but cannot be read (see read_current; also
+// when no list entry is current): the store, the chronology and cf stay as they were. A caller
+// that changed cf before the call sets it back to the previous entry.
 bool new_chron(int flag);
 
 // Drops the first rings of each series up to position ignor counted from the pith year (keeping

@@ -116,7 +116,9 @@ TEST_F(ListFile, TheCurrentEntryStaysWhenTheNewListHoldsIt) {
     }
 }
 
-TEST_F(ListFile, ANameOfFewerThanThreeCharactersStopsTheProgram) {
+// A list the program cannot use is refused with its message: the list before, its current entry
+// and the file button stay; the program goes on.
+TEST_F(ListFile, AListWithATooShortNameIsRefused) {
     struct Case {
         std::vector<std::string> lines;
         int entry;
@@ -125,16 +127,31 @@ TEST_F(ListFile, ANameOfFewerThanThreeCharactersStopsTheProgram) {
         {{"one.raw", "two.raw", "", "four.raw"}, 3}, // a blank line inside
         {{"one.raw", "two.raw", ""}, 3},             // a blank line at the end
         {{"one.raw", "ab  "}, 2},                    // trailing blanks do not count
+        {{"x"}, 1},
     };
+    text_file("ars.fil", {"abc.raw", "def.raw", "ghi.raw"});
+    ASSERT_TRUE(crcsutil::read_list());
+    cf = 3;
+    b(24).label = core::pad("ghi.raw", kLabel);
     for (const auto& c : cases) {
         text_file("ars.fil", c.lines);
         gfx::test::enable();
-        EXPECT_THROW(crcsutil::read_list(), core::Stop);
-        const std::string want = "No" + fixtures::fmt("%4d", c.entry) + " filename too short ars.fil";
-        EXPECT_EQ(strip_texts("filename too short"), std::vector<std::string>{want});
+        gfx::test::keys(" ");
+        EXPECT_FALSE(crcsutil::read_list());
+        EXPECT_EQ(gfx::test::pending(), 0);
+        const std::string want =
+            "No" + fixtures::fmt("%4d", c.entry) + " filename too short " + core::pad("ars.fil", 60);
+        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{want});
+        EXPECT_EQ(nfil, 3);
+        EXPECT_EQ(cf, 3);
+        EXPECT_EQ(core::rtrim(cnam(1)), "abc.raw");
+        EXPECT_EQ(core::rtrim(cnam(3)), "ghi.raw");
+        EXPECT_EQ(core::rtrim(wnam(3)), "ghi.raw");
+        EXPECT_EQ(core::rtrim(b(24).label), "ghi.raw");
     }
     text_file("ars.fil", {"abc"});
-    crcsutil::read_list();
+    EXPECT_TRUE(crcsutil::read_list());
+    EXPECT_EQ(nfil, 1);
     EXPECT_EQ(cnam(1), "abc");
 }
 
@@ -369,6 +386,46 @@ TEST_F(ListFile, AMissingCurrentFileKeepsTheStoreAndTheProgramGoesOn) {
     EXPECT_EQ(yr(1), 30);
 }
 
+// A file that gives no series (no raw layout, empty, a Tucson series without its end, gone):
+// joined to the store, and as the current file of a rebuild, it leaves the store, the current
+// tree and the chronology as they were.
+TEST_F(ListFile, AFileThatGivesNoSeriesKeepsTheStoreAndTheCurrentTree) {
+    raw_file("site.raw", 2, 30);
+    text_file("notes.txt", {"some words", "and more words"});
+    fixtures::write_file("empty.raw", "");
+    const std::string one = fixtures::tucson("T0001", 1901, fixtures::ramp(9, 100), 999);
+    fixtures::write_file("noend.raw", one.substr(0, one.find('\n') + 1)); // the marker's line cut off
+    const std::vector<std::string> bad = {"notes.txt", "empty.raw", "noend.raw", "gone.raw"};
+    text_file("ars.fil", {"site.raw", bad[0], bad[1], bad[2], bad[3]});
+    crcsutil::read_list();
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    cc = 2;
+    bred = 1;
+    const int span = xyr, used = pool_used();
+    const double v = x(35), crn = xcrn(10, 12);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(bad[k]);
+        gfx::test::enable();
+        gfx::test::keys("  ");                 // the two readers' messages
+        EXPECT_FALSE(stand::read_rft(bad[k])); // a join
+        EXPECT_EQ(nc, 2);
+        EXPECT_EQ(cc, 2);
+        cf = k + 2;
+        EXPECT_FALSE(crcsutil::new_chron(1));
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(testsupport::messages().size(), 2u);
+        EXPECT_EQ(nc, 2);
+        EXPECT_EQ(cc, 2);
+        EXPECT_EQ(nam(1), "T0001");
+        EXPECT_EQ(pool_used(), used);
+        EXPECT_DOUBLE_EQ(x(35), v);
+        EXPECT_EQ(xyr, span);
+        EXPECT_DOUBLE_EQ(xcrn(10, 12), crn);
+        EXPECT_EQ(bred, 1);
+        gfx::test::clear_script();
+    }
+}
+
 // ---- the RCS menu's start
 
 TEST_F(ListFile, TheRcsMenusStartWritesTheOptionsFileWhenMissingAndReadsEverything) {
@@ -396,10 +453,59 @@ TEST_F(ListFile, TheRcsMenusStartWritesTheOptionsFileWhenMissingAndReadsEverythi
     EXPECT_EQ(yr(1), 39);
 }
 
-TEST_F(ListFile, TheRcsMenusStartStopsWithoutTheListFile) {
+// Nothing to work on: the message, and the menu does not open; the program goes on.
+TEST_F(ListFile, TheRcsMenusStartWithoutTheListFileOrSeriesSaysSo) {
     crcsutil::write_default();
-    EXPECT_THROW(crcsutil::start_init(), core::Stop);
-    EXPECT_EQ(strip_texts("Does not exist"), std::vector<std::string>{"Does not exist ars.fil"});
+    gfx::test::keys(" ");
+    EXPECT_FALSE(crcsutil::start_init());
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"Does not exist " + core::pad("ars.fil", 60)});
+
+    // A list whose only file gives no series: the reader's message, then "No raw data loaded".
+    text_file("ars.fil", {"notes.txt"});
+    text_file("notes.txt", {"some words", "and more words"});
+    gfx::test::enable();
+    gfx::test::keys("  ");
+    EXPECT_FALSE(crcsutil::start_init());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{"File type unknown notes.txt", "No raw data loaded"}));
+    EXPECT_EQ(nc, 0);
+}
+
+// A list whose current file cannot be read (no raw layout, or gone): the reader's message; the
+// list, its current entry and the store stay those of the file read before, and the menu works
+// on that file's series.
+TEST_F(ListFile, TheRcsMenusStartKeepsTheFileReadBeforeWhenTheNewOneFails) {
+    raw_file("site.raw", 3, 30);
+    text_file("notes.txt", {"some words", "and more words"});
+    text_file("ars.fil", {"site.raw"});
+    ASSERT_TRUE(crcsutil::start_init());
+    cc = 2;
+    const double v = x(40);
+    const int span = xyr;
+    for (const char* bad : {"notes.txt", "gone.raw"}) {
+        SCOPED_TRACE(bad);
+        text_file("ars.fil", {bad, "site.raw"});
+        gfx::test::enable();
+        gfx::test::keys(" ");
+        xyr = 0; // the chronology is built again from the kept series
+        EXPECT_TRUE(crcsutil::start_init());
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(testsupport::messages(),
+                  std::vector<std::string>{std::string(bad) == "notes.txt"
+                                               ? "File type unknown notes.txt"
+                                               : "gone.raw Raw data file does not exist"});
+        EXPECT_EQ(nfil, 1);
+        EXPECT_EQ(cf, 1);
+        EXPECT_EQ(core::rtrim(cnam(1)), "site.raw");
+        EXPECT_EQ(core::rtrim(b(24).label), "site.raw");
+        EXPECT_EQ(nc, 3);
+        EXPECT_EQ(cc, 2);
+        EXPECT_DOUBLE_EQ(x(40), v);
+        EXPECT_EQ(xyr, span);
+        gfx::test::clear_script();
+    }
 }
 
 } // namespace
@@ -445,6 +551,33 @@ TEST_F(ListFile, UserStateComesBackAndTheCurrentFileIsReadAgain) {
     EXPECT_EQ(nc, 3); // site.raw read again
     EXPECT_EQ(xyr, 40);
     EXPECT_TRUE(shown.empty());
+}
+
+// A current file that can no longer be read on leaving (here: overwritten with text): the
+// reader's message, and the series kept on entering come back, standardised.
+TEST_F(ListFile, UserStateBringsBackTheSeriesWhenTheFileNoLongerReads) {
+    raw_file("site.raw", 3, 40);
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    const double v = x(50), crn = xcrn(20, 12);
+    const crcsutil::UserState user = crcsutil::keep_user_state();
+
+    raw_file("study.raw", 5, 20); // a study's own series in the store
+    cnam(1) = "study.raw";
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    text_file("site.raw", {"some words", "and more words"});
+    gfx::test::enable();
+    gfx::test::keys(" ");
+    crcsutil::restore_user_state(user);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"File type unknown site.raw"});
+    EXPECT_EQ(core::rtrim(cnam(1)), "site.raw");
+    EXPECT_EQ(nc, 3);
+    EXPECT_EQ(yr(3), 40);
+    EXPECT_DOUBLE_EQ(x(50), v);
+    EXPECT_EQ(xyr, 40);
+    EXPECT_DOUBLE_EQ(xcrn(20, 12), crn);
 }
 
 // Before any list file was read there is no current file: nothing is read, nothing shown.

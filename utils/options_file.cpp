@@ -30,7 +30,7 @@ struct ValueLine {
     const core::Vec1<std::string>* labels; // label table of a code; nullptr for a count
     const char* text;                      // description written after a count
     const char* read_label;                // label of the error box when the line fails to read
-    int standard;                          // standard value of a code (replaces an unknown code)
+    int standard; // standard value: taken when the file ends before the line, and by an unknown code
 };
 
 // Lines 2 to 24 (Kesta numbering), in file order.
@@ -50,14 +50,14 @@ const ValueLine kValueLines[] = {
     {"BFC", &detdata::bfc, &detdata::bfclab, nullptr, "Read bfc", 1},
     {"IDB", &detdata::idb, &detdata::idblab, nullptr, "Read idb", 1},
     {"JRB", &detdata::jrb, &detdata::jrblab, nullptr, "Read jrb", 1},
-    {"SRCNO", &detdata::srcno, nullptr, "  Number of RCS curves (SRCNO)", "Read srcno", 0},
-    {"SFONO", &detdata::sfono, nullptr, "  Max SF iterations    (SFONO)", "Read sfono", 0},
-    {"RDTNO", &detdata::rdtno, nullptr, "  Spline Stiffness     (RDTNO)", "Read rdtsl", 0},
-    {"GTRNO", &detdata::gtrno, nullptr, "  Transform Ring Age   (GTRNO)", "Read gtrno", 0},
+    {"SRCNO", &detdata::srcno, nullptr, "  Number of RCS curves (SRCNO)", "Read srcno", 1},
+    {"SFONO", &detdata::sfono, nullptr, "  Max SF iterations    (SFONO)", "Read sfono", 10},
+    {"RDTNO", &detdata::rdtno, nullptr, "  Spline Stiffness     (RDTNO)", "Read rdtsl", 60},
+    {"GTRNO", &detdata::gtrno, nullptr, "  Transform Ring Age   (GTRNO)", "Read gtrno", 50},
     {"IGNOR", &detdata::ignor, nullptr, "  Ignore 1st n rings   (IGNOR)", "Read ignor", 0},
     {"RFT", &detdata::rft, &detdata::rftlab, nullptr, "Read rft", 1},
     {"CFT", &detdata::cft, &detdata::cftlab, nullptr, "Read cft", 1},
-    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", 0},
+    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", 30},
 };
 
 bool is_idt(const ValueLine& v) { return v.value == &detdata::idt; }
@@ -78,8 +78,12 @@ int code_count(const ValueLine& v) {
     return v.labels->size();
 }
 
+// A value in columns 1-3, or in as many columns as it needs (-999 to 9999 still within the four
+// that every reader takes; a wider one runs on, see value_in).
+std::string value_field(int v, int width) { return core::fmt_i(v, width, Ovf::widen); }
+
 std::string value_text(const ValueLine& v) {
-    const std::string n = core::fmt_i(*v.value, 3, Ovf::stars);
+    const std::string n = value_field(*v.value, 3);
     if (v.labels == nullptr)
         return n + v.text;
     return n + "  " + code_label(v) + " (" + v.name + ")";
@@ -109,6 +113,16 @@ bool int_in(std::string_view line, int col, int width, int& out) {
     return core::parse_int(digits, out);
 }
 
+// The integer of a value line: columns 1-4, or further while the digits run on past column 4
+// without a blank (a value written wider than four columns).
+bool value_in(std::string_view line, int& out) {
+    auto digit = [&](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+    std::size_t width = 4;
+    while (digit(width - 1) && digit(width))
+        ++width;
+    return int_in(line, 1, static_cast<int>(width), out);
+}
+
 // A line style from its line; false when a field does not read.
 bool line_style_in(std::string_view line, detdata::LineStyle& s) {
     const char on = core::str_field(line, 1, 1)[0];
@@ -122,21 +136,36 @@ bool line_style_in(std::string_view line, detdata::LineStyle& s) {
     return int_in(line, 2, 3, s.thickness) && int_in(line, 5, 3, s.style) && int_in(line, 8, 3, s.colour);
 }
 
-// Reads the next line of the options file; on failure shows the error box with `label`.
-bool next_line(std::ifstream& in, std::string& line, std::string_view label) {
-    if (stand::read_line(in, line))
-        return true;
-    stand::io_err(label, kDefaultFile);
-    return false;
-}
+// The lines of the options file in order. The first read past the end shows the error box
+// once; every line after it counts as missing, and its value takes the standard value.
+class Lines {
+  public:
+    explicit Lines(std::ifstream& in) : in_(in) {}
+    bool next(std::string& line, std::string_view label) {
+        if (ended_)
+            return false;
+        if (stand::read_line(in_, line))
+            return true;
+        stand::io_err(label, kDefaultFile);
+        ended_ = true;
+        return false;
+    }
 
-// Reads one value line into v; a line that fails to read leaves v as it was.
-void read_value(std::ifstream& in, int& v, std::string_view label) {
+  private:
+    std::ifstream& in_;
+    bool ended_ = false;
+};
+
+// Reads one value line into v: a missing line gives `standard`, a line that fails to read
+// leaves v as it was.
+void read_value(Lines& in, int& v, std::string_view label, int standard) {
     std::string line;
-    if (!next_line(in, line, label))
+    if (!in.next(line, label)) {
+        v = standard;
         return;
+    }
     int got = 0;
-    if (int_in(line, 1, 4, got)) {
+    if (value_in(line, got)) {
         v = got;
     } else {
         detdata::ios = EINVAL;
@@ -185,6 +214,23 @@ const StyleRow kScreenStyles[] = {
 // One colour per RCS group 1..11, so the groups' curves and chronologies tell apart.
 const int kGroupColour[11] = {1, 4, 2, 5, 6, 3, 9, 12, 10, 13, 11};
 
+// Line style r of a first start.
+detdata::LineStyle standard_line_style(int r) {
+    if (r <= static_cast<int>(std::size(kScreenStyles))) {
+        const StyleRow& s = kScreenStyles[r - 1];
+        return {s.on, s.thickness, s.style, s.colour, s.label};
+    }
+    // RCS group j: records 4j + 11 .. 4j + 14 its curve (smoothed, mean, +-s.d., +-s.e.) and
+    // 4j + 55 .. 4j + 58 its chronology (smoothed, values, +-s.d., spare).
+    static const char* const curve[4] = {"Smooth", "Mean", "S.Dev", "S.Err"};
+    static const char* const chron[4] = {"Smooth", "Values", "S.Dev", "Spare"};
+    const bool is_curve = r <= 58;
+    const int j = (r - (is_curve ? 15 : 59)) / 4 + 1, q = (r - (is_curve ? 15 : 59)) % 4;
+    const std::string name =
+        std::string(is_curve ? "RCS " : "CRN ") + std::to_string(j) + " " + (is_curve ? curve[q] : chron[q]);
+    return {q == 0, q == 0 ? 2 : 1, q < 2 ? 0 : 2, kGroupColour[j - 1], name};
+}
+
 } // namespace
 
 void write_default() {
@@ -194,8 +240,8 @@ void write_default() {
     auto put = [&](const std::string& text) { return f.put(text, "Write ", kDefaultFile); };
     bool ok = put("DEFAULT PARAMETER VALUES FOR RCS PROGRAM");
     if (core::sylvor()) {
-        ok = ok && put(core::fmt_i(detdata::screenw, 4, Ovf::stars) + " = Screen width");
-        ok = ok && put(core::fmt_i(detdata::screenh, 4, Ovf::stars) + " = Screen height");
+        ok = ok && put(value_field(detdata::screenw, 4) + " = Screen width");
+        ok = ok && put(value_field(detdata::screenh, 4) + " = Screen height");
     }
     for (const auto& v : kValueLines)
         ok = ok && put(value_text(v));
@@ -215,24 +261,27 @@ void read_default() {
             core::stop("'" + kDefaultFile + "' - Does not exist");
         return; // could not be opened: the error box was shown, nothing is read
     }
+    Lines lines(in);
     std::string line;
-    next_line(in, line, "Read Head");
+    lines.next(line, "Read Head");
     if (window_lines) {
-        // Kesta passes over Sylvor's window size.
+        // Kesta passes over Sylvor's window size; missing lines give the default size (0).
         int w = screenw, h = screenh;
-        read_value(in, w, "Read screen width");
-        read_value(in, h, "Read screen height");
+        read_value(lines, w, "Read screen width", 0);
+        read_value(lines, h, "Read screen height", 0);
         if (core::sylvor())
             screenw = w, screenh = h;
     } else if (core::sylvor()) {
         screenw = screenh = 0; // Kesta's file: the default window size
     }
     for (const auto& v : kValueLines)
-        read_value(in, *v.value, v.read_label);
-    next_line(in, line, "Read Head");
+        read_value(lines, *v.value, v.read_label, v.standard);
+    lines.next(line, "Read Head");
     for (int r = 1; r <= kLineStyles; ++r) {
-        if (!next_line(in, line, "Read Line"))
+        if (!lines.next(line, "Read Line")) {
+            lins(r) = standard_line_style(r);
             continue;
+        }
         LineStyle s;
         if (line_style_in(line, s)) {
             lins(r) = s;
@@ -339,24 +388,8 @@ void det_default() {
 }
 
 void default_line_styles() {
-    using detdata::lins;
-    int r = 0;
-    for (const auto& s : kScreenStyles)
-        lins(++r) = {s.on, s.thickness, s.style, s.colour, s.label};
-    // RCS group j: records 4j + 11 .. 4j + 14 its curve (smoothed, mean, +-s.d., +-s.e.) and
-    // 4j + 55 .. 4j + 58 its chronology (smoothed, values, +-s.d., spare).
-    const char* curve[4] = {"Smooth", "Mean", "S.Dev", "S.Err"};
-    const char* chron[4] = {"Smooth", "Values", "S.Dev", "Spare"};
-    for (int j = 1; j <= 11; ++j) {
-        const int colour = kGroupColour[j - 1];
-        const std::string g = std::to_string(j);
-        for (int q = 0; q < 4; ++q) {
-            lins(4 * j + 11 + q) = {q == 0, q == 0 ? 2 : 1, q < 2 ? 0 : 2, colour,
-                                    "RCS " + g + " " + curve[q]};
-            lins(4 * j + 55 + q) = {q == 0, q == 0 ? 2 : 1, q < 2 ? 0 : 2, colour,
-                                    "CRN " + g + " " + chron[q]};
-        }
-    }
+    for (int r = 1; r <= detdata::kLineStyles; ++r)
+        detdata::lins(r) = standard_line_style(r);
 }
 
 void write_first_default() {

@@ -13,6 +13,9 @@
 //   26-127   line styles 1-102: T/F in column 1, thickness 2-4, line type 5-7, colour 8-10,
 //            two blanks, label in columns 13-42
 // Every value line is read as one integer from columns 1 to 4 (blanks ignored, a blank field 0).
+// A value is written in columns 1-3 when it fits, else in the columns it needs: up to four it
+// stays within the field; a wider one (a six-digit count typed in a menu) runs on without a
+// blank, and the reader takes the digits that run on past column 4.
 // Each program reads the other's file: the layout is known by the line count (129 Sylvor's, 127
 // Kesta's, any other the running program's). Kesta passes over the window lines; Sylvor reading
 // Kesta's file takes the default window size (width and height 0). Writing always gives the
@@ -32,7 +35,10 @@ void write_default();
 
 // Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown
 // flags of the buttons that depend on a code, message 12 and the display menu (disp_init).
-// Every line that fails to read shows the error box and leaves its value as it was. A code
+// Every line that fails to read shows the error box and leaves its value as it was. A file that
+// ends early (or is empty) shows the error box once, for the first line missing, and every
+// missing line takes its standard value (det_default's, cdsp 30, the first-start line styles,
+// in Sylvor the default window size). A code
 // outside its label table (a hand-edited file, 0 from a blank field) takes its standard value.
 // The save names, the append switch, the curve-fit stiffnesses and sccc go back to their
 // start values. A missing file stops the program after the "does not exist" message.

@@ -384,15 +384,54 @@ TEST_F(OptionsFile, CodesOutsideTheRunningProgramsTablesAreReplaced) {
     EXPECT_EQ(b(18).label, core::pad("Mean trees", 60));
 }
 
-TEST_F(OptionsFile, ValuesThatDoNotFitTheirColumnsFailToReadAndKeepTheirValue) {
+TEST_F(OptionsFile, EveryValueTheMenusAcceptReadsBack) {
+    using namespace detdata;
+    // Extremes of what the menus take (six typed digits with a sign for the counts without an
+    // upper bound and for Kesta's typed spline stiffnesses), with the line each is written on.
+    struct Case {
+        int* var;
+        int value;
+        int line;
+        const char* text; // the line as written
+    };
+    const Case cases[] = {
+        {&idt, -100, 2, "-100  Splin 50% -N   (IDT)"},
+        {&idt, -999, 2, "-999  Splin 50% -N   (IDT)"},
+        {&idt, 9999, 2, "9999  Splin 50% Var  (IDT)"},
+        {&idt, 999999, 2, "999999  Splin 50% Var  (IDT)"},
+        {&idt, -999999, 2, "-999999  Splin 50% -N   (IDT)"},
+        {&rdtno, -100, 19, "-100  Spline Stiffness     (RDTNO)"},
+        {&rdtno, -999, 19, "-999  Spline Stiffness     (RDTNO)"},
+        {&rdtno, 999, 19, "999  Spline Stiffness     (RDTNO)"},
+        {&sfono, 999999, 18, "999999  Max SF iterations    (SFONO)"},
+        {&ignor, 999999, 21, "999999  Ignore 1st n rings   (IGNOR)"},
+        {&gtrno, 4700, 20, "4700  Transform Ring Age   (GTRNO)"},
+        {&cdsp, 1000, 24, "1000  Display Spline Length"},
+        {&cdsp, 9999, 24, "9999  Display Spline Length"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sample_values();
+        *c.var = c.value;
+        crcsutil::write_default();
+        EXPECT_EQ(lines_of(crcsutil::kDefaultFile)[static_cast<std::size_t>(c.line - 1)], c.text);
+        *c.var = 1;
+        rft = cft = 1;
+        crcsutil::read_default();
+        EXPECT_EQ(*c.var, c.value);
+        EXPECT_EQ(rft, 3); // the lines after it read as before
+        EXPECT_EQ(cft, 2);
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
+TEST_F(OptionsFile, LinesThatDoNotReadShowTheErrorBoxAndKeepTheirValue) {
     using namespace detdata;
     sample_values();
-    rdtno = -100; // written "***"
-    cdsp = 1000;
     crcsutil::write_default();
     auto l = lines_of(crcsutil::kDefaultFile);
-    EXPECT_EQ(l[18].substr(0, 3), "***");
-    EXPECT_EQ(l[23].substr(0, 3), "***");
+    l[18] = "***  Spline Stiffness     (RDTNO)"; // as an earlier writer put a value too wide
+    l[23] = " 1x  Display Spline Length";
     // A line style whose switch is neither T nor F, and one with a thickness that is no number.
     l[28] = "Y  1  0 15  record 4"; // line 25 + r holds record r
     l[29] = "T 1x  0 15  record 5";
@@ -418,31 +457,75 @@ TEST_F(OptionsFile, ValuesThatDoNotFitTheirColumnsFailToReadAndKeepTheirValue) {
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
-TEST_F(OptionsFile, AShortFileShowsAnErrorForEveryReadPastItsEnd) {
+TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest) {
     using namespace detdata;
-    sample_values();
-    crcsutil::write_default();
-    auto l = lines_of(crcsutil::kDefaultFile);
-    l.resize(10); // title and idt .. src
-    std::string s;
-    for (const auto& x : l)
-        s += x + "\n";
-    fixtures::write_file(crcsutil::kDefaultFile, s);
-    reset_options();
-    srcno = 9, gtr = 3;
-    lins(50) = {true, 4, 3, 2, "kept"};
-    // Lines 11-24 (14 values), the head of the plotting options and 102 line styles.
-    const int reads = 14 + 1 + 102;
-    gfx::test::keys(std::string(reads, ' '));
-    crcsutil::read_default();
-    EXPECT_EQ(static_cast<int>(errors().size()), reads);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(src, 2);   // the last line read
-    EXPECT_EQ(trc, 1);   // not read: 0 as before, which is no code: its standard value
-    EXPECT_EQ(srcno, 9); // not read: as before
-    EXPECT_EQ(gtr, 3);
-    EXPECT_EQ(lins(50).label, "kept");
-    EXPECT_TRUE(errors().front().text.starts_with("Read trcRCSdefault.fil fail err ="));
+    // The value lines in file order with their standard values.
+    int* const vars[] = {&idt, &itn, &rdt, &ind,   &krb,   &isb,   &sfo,   &poo,   &src, &trc, &gtr, &tst,
+                         &bfc, &idb, &jrb, &srcno, &sfono, &rdtno, &gtrno, &ignor, &rft, &cft, &cdsp};
+    const int standard[] = {-2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 4, 1, 1, 1, 1, 10, 60, 50, 0, 1, 1, 30};
+    struct Case {
+        core::Program prog;
+        std::size_t kept;  // lines left of the written file
+        const char* label; // of the one error box
+    };
+    const Case cases[] = {
+        {core::Program::kesta, 0, "Read Head"},           {core::Program::kesta, 1, "Read idt"},
+        {core::Program::kesta, 10, "Read trc"},           {core::Program::kesta, 24, "Read Head"},
+        {core::Program::kesta, 75, "Read Line"},          {core::Program::sylvor, 0, "Read Head"},
+        {core::Program::sylvor, 2, "Read screen height"},
+    };
+    for (const auto& c : cases) {
+        const bool sylvor = c.prog == core::Program::sylvor;
+        SCOPED_TRACE(std::to_string(c.kept) + (sylvor ? " lines, Sylvor" : " lines, Kesta"));
+        core::set_program(c.prog);
+        reset_options();
+        sample_values();
+        screenw = 1500, screenh = 1000;
+        crcsutil::write_default();
+        const auto written = lins;
+        int values[std::size(vars)];
+        for (std::size_t j = 0; j < std::size(vars); ++j)
+            values[j] = *vars[j];
+        auto l = lines_of(crcsutil::kDefaultFile);
+        l.resize(c.kept);
+        std::string s;
+        for (const auto& x : l)
+            s += x + "\n";
+        fixtures::write_file(crcsutil::kDefaultFile, s);
+        screenw = screenh = 77;
+        for (int* v : vars)
+            *v = 3;
+        for (int r = 1; r <= kLineStyles; ++r)
+            lins(r) = {true, 9, 9, 9, "scrambled"};
+
+        gfx::test::clear_script();
+        gfx::erase();
+        gfx::test::keys(" ");
+        crcsutil::read_default();
+        const auto e = errors();
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_TRUE(e[0].text.starts_with(std::string(c.label) + "RCSdefault.fil fail err =")) << e[0].text;
+        EXPECT_EQ(gfx::test::pending(), 0);
+
+        // Kesta's line n holds value n - 2 and record n - 25; Sylvor's two lines lower.
+        const int shift = sylvor ? 2 : 0;
+        const int present = static_cast<int>(c.kept) - shift;
+        if (sylvor) {
+            EXPECT_EQ(screenw, c.kept >= 2 ? 1500 : 0);
+            EXPECT_EQ(screenh, c.kept >= 3 ? 1000 : 0);
+        }
+        for (std::size_t j = 0; j < std::size(vars); ++j)
+            EXPECT_EQ(*vars[j], static_cast<int>(j) + 2 <= present ? values[j] : standard[j])
+                << "value " << j;
+        for (int r = 1; r + 25 <= present; ++r)
+            EXPECT_EQ(line_style_text_of(lins(r)), line_style_text_of(written(r))) << r;
+        if (present < 27) {
+            EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
+        }
+        EXPECT_EQ(line_style_text_of(lins(73)), "F1,2,5,CRN 4 S.Dev");
+        EXPECT_EQ(line_style_text_of(lins(102)), "F1,2,11,CRN 11 Spare");
+        EXPECT_EQ(journal, present >= 26 ? 1 : 0);
+    }
 }
 
 TEST_F(OptionsFile, AMissingFileStopsTheProgram) {

@@ -90,6 +90,11 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
             detdata::ios = EINVAL;
             return fail("Read1");
         }
+        if (j != pos && pos == 1) {
+            // A blank first line, or one that heads no series 1, is no table: refused.
+            detdata::ios = EINVAL;
+            return fail("Read1");
+        }
         if (j != pos)
             break; // the summary line
         Head h;

@@ -38,7 +38,8 @@ struct Table {
 
 // Reads a table: the file must exist (else the error box "Open"); header lines up to the first
 // line whose first field differs from its position (the summary line), then the rows from the
-// earliest first to the latest last year (the year field is not compared). At most
+// earliest first to the latest last year (the year field is not compared). A file whose first
+// line is not the header line of series 1 (blank, or any other table or text) is refused. At most
 // max_series series and max_years years a series are kept. A failed read shows the error box
 // ("Read1" header lines, "Read2" rows) and returns false.
 bool read(std::string_view name, int max_series, int max_years, int decimals, Table& t);

@@ -1,5 +1,7 @@
 #include "utils/user_state.h"
 
+#include "engine/detrend.h"
+#include "series/screen.h"
 #include "series/store.h"
 #include "utils/list_file.h"
 
@@ -13,21 +15,31 @@ UserState keep_user_state() {
     s.wnam = wnam;
     s.nfil = nfil;
     s.cf = cf;
+    s.file_label = b(24).label;
     s.options = current_options();
+    s.raw = keep_raw();
     return s;
 }
 
-void restore_user_state(const UserState& state) {
+void put_list(const UserState& state) {
     using namespace detdata;
     lnam = state.lnam;
     cnam = state.cnam;
     wnam = state.wnam;
     nfil = state.nfil;
     cf = state.cf;
+    b(24).label = state.file_label;
+}
+
+void restore_user_state(const UserState& state) {
+    using namespace detdata;
+    put_list(state);
     set_options(state.options);
     // Before any list file was read there is no current file to read again.
-    if (cf >= 1 && cf <= nfil)
-        new_chron(1);
+    if (cf >= 1 && cf <= nfil && !new_chron(1) && state.raw.nc >= 1) {
+        put_raw(state.raw);
+        stand::detrend();
+    }
 }
 
 } // namespace crcsutil

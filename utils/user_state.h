@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "series/options.h"
+#include "utils/list_file.h"
 
 namespace crcsutil {
 
@@ -16,15 +17,24 @@ struct UserState {
     std::string lnam;
     core::Vec1<std::string> cnam, wnam;
     int nfil = 0, cf = 0;
+    std::string file_label; // button 24, the current file
     detdata::OptionSet options{};
+    RawSeries raw; // the series in store
 };
 
-// The list file name, list entries, current entry and option codes and counts as they are now.
+// The list file name, list entries, current entry, option codes and counts and the series in
+// store as they are now.
 UserState keep_user_state();
 
+// Puts the kept list file name, list entries, current entry and the label of button 24 back
+// (options and store as they are): a menu whose new list or file could not be read names again
+// the file whose series the store holds.
+void put_list(const UserState& state);
+
 // Puts the kept state back, then reads the current file and rebuilds its chronology
-// (new_chron flag 1) when there is one. A current file that has gone is reported by the
-// rebuild; the store then stays as the last entry left it.
+// (new_chron flag 1) when there is one. When the current file can no longer be read (the
+// rebuild says why), the kept series come back and are standardised, so the store holds the
+// current file's series as they were read before.
 void restore_user_state(const UserState& state);
 
 } // namespace crcsutil

@@ -62,7 +62,7 @@ void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, 
 
 } // namespace
 
-void start_initt() {
+bool start_initt() {
     using namespace detdata;
     fill_set_labels();
 
@@ -72,19 +72,9 @@ void start_initt() {
     crcsutil::read_default();
     set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
 
-    lfileok = exists(core::rtrim(lnam));
-    if (lfileok == 1) {
-        crcsutil::read_list();
-        const std::string name = current_name();
-        chronok = exists(name);
-        if (chronok == 1) {
-            nc = 0;
-            // A file that gives no series leaves the store empty; there is nothing to detrend then.
-            if (stand::read_rft(name))
-                stand::detrend();
-        }
-    }
+    const bool taken = kestaprocs::read_list_and_file();
     graphics();
+    return taken;
 }
 
 void start_menu() {
@@ -103,16 +93,18 @@ void start_menu() {
             journal = journal != 0 ? 0 : 1;
             set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
         } else if (k == kList) {
-            if (kestaprocs::typed_list_name())
-                start_initt();
+            const crcsutil::UserState before = crcsutil::keep_user_state();
+            if (kestaprocs::typed_list_name() && !start_initt())
+                kestaprocs::put_back(before);
         } else if (k == kFile) {
-            kestaprocs::name_menu(1);
+            kestaprocs::choose_start_file();
             if (sccc > nfil - 150)
                 sccc = 1;
-            chronok = exists(current_name());
         } else if (k == kQuit) {
             return;
         } else if (k == 455) {
+            if (!crcsutil::have_data())
+                continue;
             kestaprocs::detrend_menu();
             crcsutil::read_default();
             crcsutil::new_chron(1);

@@ -15,10 +15,9 @@ void start_menu();
 
 // The start step: fills the figure sets' label tables, writes "RCSdefault.fil" when it is
 // missing and reads it (options, line styles, journal, window size), reads the list file named
-// by detdata::lnam when it exists, reads and standardises the current raw data file when it
-// exists, and opens the window (the first time) or gives the open window the settings again.
-// The flags fileok, lfileok and chronok say which files were there; a missing file leaves what
-// was loaded before.
-void start_initt();
+// by detdata::lnam and its current raw data file as Kesta's start step does
+// (kestaprocs::read_list_and_file), and opens the window (the first time) or gives the open
+// window the settings again. False when the caller is to put the previous list back.
+bool start_initt();
 
 } // namespace zibprocs

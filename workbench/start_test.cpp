@@ -59,6 +59,15 @@ int series_in(const std::string& file) {
     return static_cast<int>(names.size());
 }
 
+// Series in a Heidelberg file: its KeyCode lines.
+int blocks_in(const std::string& file) {
+    int n = 0;
+    std::ifstream in(file);
+    for (std::string l; std::getline(in, l);)
+        n += l.rfind("KeyCode=", 0) == 0;
+    return n;
+}
+
 int does_not_exist() { return static_cast<int>(gfx::test::texts_with(" - does not exist?").size()); }
 
 class Sylvor : public ::testing::Test {
@@ -201,6 +210,52 @@ TEST_F(Sylvor, TypedListNames) {
     EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
 }
 
+// A typed list whose file gives no series, and one with a name under three characters: the
+// message while it waits for its key; then the list and file before stay current and named, the
+// RCS menu works on that file, and the program goes on.
+TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
+    struct Case {
+        const char* list;
+        std::string message;
+    };
+    const Case cases[] = {{"bad.fil", "File type unknown notes.txt"},
+                          {"short.fil", "No   2 filename too short " + core::pad("short.fil", 60)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        demo();
+        std::ofstream("notes.txt") << "some words\nand more words\n";
+        std::ofstream("bad.fil") << "notes.txt\nsite1.rwl\n";
+        std::ofstream("short.fil") << "site1.rwl\nab\n";
+        click(kListName);
+        gfx::test::keys(std::string(c.list) + "\r");
+        EXPECT_THROW(zibprocs::sylvor(), gfx::test::ScriptEnded);
+        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{c.message});
+        TearDown();
+        fresh();
+
+        demo();
+        std::ofstream("notes.txt") << "some words\nand more words\n";
+        std::ofstream("bad.fil") << "notes.txt\nsite1.rwl\n";
+        std::ofstream("short.fil") << "site1.rwl\nab\n";
+        click(kListName);
+        gfx::test::keys(std::string(c.list) + "\r");
+        gfx::test::keys(" ");
+        menu(456);
+        click(kNowhere);   // a message of the engine, if one shows, takes it
+        click({2760, 52}); // the RCS menu's Quit
+        run();
+        EXPECT_EQ(lnam, "ars.fil");
+        EXPECT_EQ(nfil, 6);
+        EXPECT_EQ(cf, 1);
+        EXPECT_EQ(core::rtrim(b(24).label), "torn.rwl");
+        EXPECT_EQ(nc, series_in("torn.rwl"));
+        EXPECT_EQ(does_not_exist(), 0);
+        EXPECT_NE(gfx::test::find_text("torn.rwl"), nullptr);
+        TearDown();
+        fresh();
+    }
+}
+
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
     for (int i = 0; i < 10000; ++i)
         click(kNowhere);
@@ -209,7 +264,7 @@ TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
 }
 
 // Each menu's clicks would do something else in the main menu, or leave clicks unused, if the
-// menu had not opened: the file grid's second entry becomes current; the detrending menus' Quit
+// menu had not opened: the file grid's second entry becomes current and is read; the detrending menus' Quit
 // lies on the main menu's; the comparison menu reads its bank; the browsers' entry 1 is clicked
 // on the main menu's file button.
 TEST_F(Sylvor, EachButtonOpensItsMenuAndReturns) {
@@ -240,7 +295,7 @@ TEST_F(Sylvor, EachButtonOpensItsMenuAndReturns) {
         if (c.button == 457) {
             EXPECT_GT(icf, 0);
         }
-        EXPECT_EQ(nc, series_in("torn.rwl"));
+        EXPECT_EQ(nc, c.button == 453 ? blocks_in("lapp.fh") : series_in("torn.rwl"));
         EXPECT_NE(gfx::test::find_text("Leave the Program"), nullptr);
         TearDown();
         fresh();

@@ -85,4 +85,37 @@ TEST_F(SylvorWindow, MessageBeforeTheWindowGoesToStandardError) {
         << read_file(out_ / "stderr");
 }
 
+// A typed list naming a file of no raw layout, or with a name under three characters: after the
+// message the list before stays, so the raw statistics of the browser are those of its files,
+// and the program goes on to exit 0 on "Quit".
+TEST_F(SylvorWindow, ABadListKeepsTheListBefore) {
+    for (const char* list : {"bad.fil", "short.fil"}) {
+        SCOPED_TRACE(list);
+        const std::string road = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
+at 800 142    # the list-file name
+type_keys )SH" + list + R"SH(
+key space     # the reader's message
+at 2700 532   # "Figures": the raw-data reports
+at 300 425    # entry 5, raw statistics
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 100 1900
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+        ASSERT_TRUE(testsupport::xvfb::run_in_work(road, program_, out_, 120, [](const fs::path& work) {
+            testsupport::xvfb::copy_demo(work);
+            std::ofstream(work / "notes.txt") << "some words\nand more words\n";
+            std::ofstream(work / "bad.fil") << "notes.txt\nsite1.rwl\n";
+            std::ofstream(work / "short.fil") << "site1.rwl\nab\n";
+        }));
+        EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+        EXPECT_EQ(read_file(out_ / "stderr"), "");
+        const auto stats = testsupport::lines_of((work_ / "rawstats.prn").string());
+        ASSERT_EQ(stats.size(), 1u + 6u + 3u);
+        EXPECT_EQ(stats[1].rfind("torn.rwl", 0), 0u) << stats[1];
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -26,10 +28,20 @@ constexpr const char* kReport = "zzz.prn";
 constexpr const char* kSetA = "../../treerings/morvane/vax_raw/Raw2/faindexra.raw";
 constexpr const char* kSetB = "../../treerings/morvane/vax_raw/Extra/turku.raw";
 
-// Appends a set's series. A file that exists but gives no series is an empty set (the reader has
-// said why); a missing file ends the study.
+// Whether the file is one that can be opened and read (not a folder, nor closed to us).
+bool readable(const char* path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char c = 0;
+    return in.is_open() && (in.get(c) || in.eof());
+}
+
+// Appends a set's series. A readable file that gives no series is an empty set (the reader has
+// said why); a missing file, or one that cannot be read, ends the study.
 bool read_set(const char* path) {
-    if (stand::read_rft(path) || std::filesystem::exists(path))
+    if (stand::read_rft(path) || readable(path))
         return true;
     study::data_missing();
     return false;

@@ -12,7 +12,7 @@ namespace vantle {
 
 // Set A "../../treerings/morvane/vax_raw/Raw2/faindexra.raw", set B
 // "../../treerings/morvane/vax_raw/Extra/turku.raw". A set whose file gives no series is empty; a
-// missing file ends the study. No drawing.
+// missing file, or one that cannot be read, ends the study. No drawing.
 void find_mxd();
 // Writes "zzz.prn" for the store as detrended: series 1..na set A, na + 1..nc set B.
 void find_list(int na);

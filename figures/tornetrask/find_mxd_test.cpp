@@ -122,6 +122,26 @@ TEST_F(Methods, FindMxdEmptyAndMissingSets) {
     EXPECT_FALSE(mtest::fs::exists("zzz.prn"));
 }
 
+// A set's file that exists but cannot be read (here a folder in its place) ends the study as a
+// missing one does, whichever set it is.
+TEST_F(Methods, FindMxdUnreadableSetEndsTheStudy) {
+    for (const char* unreadable : {kA, kB}) {
+        SCOPED_TRACE(unreadable);
+        fixtures::write_file(kA, heidel("A1", 1900, noise(50, 1500, 1)));
+        fixtures::write_file(kB, heidel("B1", 1900, noise(50, 1500, 1)));
+        mtest::fs::remove(unreadable);
+        mtest::fs::create_directory(unreadable);
+        mtest::fs::remove("zzz.prn");
+        answer(2);
+        run_entry(3);
+        const auto m = testsupport::messages();
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(m.back(), "Tornetrask data missing - study ended");
+        EXPECT_FALSE(mtest::fs::exists("zzz.prn"));
+        mtest::fs::remove(unreadable);
+    }
+}
+
 // The listing on a store made here: a correlation of 0.71 is listed and 0.69 not; a copy over 4
 // years without a missing ring is not listed, over 5 years it is.
 TEST_F(Methods, FindMxdThresholds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,6 +163,44 @@ TEST_F(StdError, ThreePanelsFromYear400) {
     vantle::vantlev(54, 53);
     EXPECT_NE(gfx::test::find_text("Two-curve RCS Chronologies"), nullptr);
     EXPECT_TRUE(exists("S16.col"));
+}
+
+// The three panels on their fixed frames (x 400 to 2010 over 200-2800, z -2.9 to 2.9 in boxes
+// 150-425, 430-705, 710-985): a z-score or band far beyond the range is cut at its own panel's
+// edge and never reaches the neighbouring panel five units away.
+TEST_F(StdError, SpikesStayInTheirPanels) {
+    write_inputs();
+    gfx::test::click(2800, 50);
+    vantle::vantlev(53, 3);
+    // A row in the middle of each panel's drawn years (from 400 on).
+    const auto mid_row = [](int s) { return (std::max(400, cfy(s)) - cfy(s) + 1 + cyr(s)) / 2; };
+    const int ra = mid_row(1), rb = mid_row(4);
+    ASSERT_EQ(okc(ra, 1), 1);
+    ASSERT_EQ(okc(rb, 4), 1);
+    crn(ra, 1) = 8.0;  // panel a: up through the top
+    crn(ra, 3) = 6.0;  // and its band through both edges
+    crn(rb, 4) = -8.0; // panel b: down towards panel c
+    gfx::erase();
+    vantle::tcompcd();
+    const double top[] = {150, 430, 710}, bottom[] = {425, 705, 985};
+    double reach_a = 1e9, reach_b = -1e9;
+    for (const auto& l : gfx::test::lines()) {
+        const bool band = l.colour == 7, curve = l.colour == 15 && l.x1 != l.x2 && l.y1 != l.y2;
+        if (!band && !curve)
+            continue;
+        const double mid = (l.y1 + l.y2) / 2;
+        const int k = mid < 427.5 ? 0 : mid < 707.5 ? 1 : 2;
+        for (double y : {l.y1, l.y2})
+            EXPECT_TRUE(y >= top[k] - 1e-6 && y <= bottom[k] + 1e-6) << "panel " << k << " y " << y;
+        for (double x : {l.x1, l.x2})
+            EXPECT_TRUE(x >= 200.0 - 1e-6 && x <= 2800.0 + 1e-6) << x;
+        if (curve && k == 0)
+            reach_a = std::min({reach_a, l.y1, l.y2});
+        if (curve && k == 1)
+            reach_b = std::max({reach_b, l.y1, l.y2});
+    }
+    EXPECT_NEAR(reach_a, 150.0, 1e-6);
+    EXPECT_NEAR(reach_b, 705.0, 1e-6);
 }
 
 // A missing raw file ends the study: its messages, no table, nothing drawn, also on "Save".

@@ -8,6 +8,7 @@
 
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "platform/gfx.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
@@ -202,6 +203,39 @@ TEST_F(UCurve, DrawingCurvesAndDashes) {
     EXPECT_EQ(title->x, 1900);
     EXPECT_EQ(title->y, 110);
     EXPECT_NE(gfx::test::find_text("b) S88G1112A MXD"), nullptr);
+}
+
+// Both panels on the fixed frame of x -3 to 3 and counts 1 to 140 (boxes 150-550 and 560-960,
+// x 200-2400): a histogram peak above 140 is cut at its panel's top and never reaches past it.
+TEST_F(UCurve, CurvesStayInTheirPanels) {
+    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    vantle::tucurve();
+    for (int slot : {6, 10}) // "1 RCS Indices", colour 11, of each panel
+        for (int b = 480; b <= 520; ++b)
+            crn(b, slot) = 400.0; // a peak far above the frame in each panel
+    gfx::erase();
+    vantle::tucurved();
+    const double count_y_a = 550.0 - (70.0 - 1.0) / 139.0 * 400.0; // 70 counts in panel a
+    double top[2] = {1e9, 1e9};
+    for (const auto& l : gfx::test::lines()) {
+        if (l.colour != 11 && l.colour != 12 && l.colour != 9 && l.colour != 7)
+            continue;
+        const bool a = std::max(l.y1, l.y2) <= 550.0 + 1e-6;
+        const double lo = a ? 150.0 : 560.0, hi = a ? 550.0 : 960.0;
+        for (double y : {l.y1, l.y2})
+            EXPECT_TRUE(y >= lo - 1e-6 && y <= hi + 1e-6) << l.colour << " " << y;
+        for (double x : {l.x1, l.x2})
+            EXPECT_TRUE(x >= 200.0 - 1e-6 && x <= 2400.0 + 1e-6) << l.colour << " " << x;
+        if (l.colour == 11)
+            top[a ? 0 : 1] = std::min({top[a ? 0 : 1], l.y1, l.y2});
+    }
+    EXPECT_NEAR(top[0], 150.0, 1e-6);
+    EXPECT_NEAR(top[1], 560.0, 1e-6);
+    double px = 0, py = 0; // the frame of the last panel drawn: panel b
+    gfx::user_to_page(0.0, 70.0, px, py);
+    EXPECT_NEAR(px, 1300.0, 1e-6);
+    EXPECT_NEAR(py - 410.0, count_y_a, 1e-6);
 }
 
 } // namespace
