@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <Eigen/Dense>
 #include <fmt/format.h>
 
 #include "compare/chrondata.h"
@@ -48,149 +49,23 @@ void ch_mnmx(int& fy, int& ly) {
 }
 
 bool htdql(int n, const core::Mat1<double>& a, core::Vec1<double>& d, core::Mat1<double>& z) {
-    constexpr double eps = 2.220446049250313e-16;
-    constexpr double tiny = 2.2250738585072014e-308;
-    core::Vec1<double> e(std::max(n, 1));
+    if (n < 1)
+        return true;
+    Eigen::MatrixXd m(n, n);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i)
-            z(i, j) = a(i, j);
-    // Householder reduction to tridiagonal form.
-    for (int i = n; i >= 2; --i) {
-        const int l = i - 1;
-        double g = 0.0;
-        for (int k = 1; k <= l - 1; ++k)
-            g += z(i, k) * z(i, k);
-        double f = z(i, l);
-        double h = f * f + g;
-        if (g <= tiny) {
-            e(i) = f;
-            d(i) = 0.0;
-            continue;
-        }
-        g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
-        e(i) = g;
-        h -= f * g;
-        z(i, l) = f - g;
-        f = 0.0;
-        for (int j = 1; j <= l; ++j) {
-            z(j, i) = z(i, j) / h;
-            g = 0.0;
-            for (int k = 1; k <= j; ++k)
-                g += z(j, k) * z(i, k);
-            for (int k = j + 1; k <= l; ++k)
-                g += z(k, j) * z(i, k);
-            e(j) = g / h;
-            f += e(j) * z(i, j);
-        }
-        const double hh = f / (h + h);
-        for (int j = 1; j <= l; ++j) {
-            f = z(i, j);
-            g = e(j) - hh * f;
-            e(j) = g;
-            for (int k = 1; k <= j; ++k)
-                z(j, k) -= f * e(k) + g * z(i, k);
-        }
-        d(i) = h;
+            m(i - 1, j - 1) = a(i, j);
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es(m);
+    if (es.info() != Eigen::Success) {
+        std::puts("htdql: eigenvector calc stop > 30 iters");
+        std::fflush(stdout);
+        return false;
     }
-    d(1) = 0.0;
-    e(1) = 0.0;
-    // Accumulation of the transformations.
-    for (int i = 1; i <= n; ++i) {
-        const int l = i - 1;
-        if (l > 0 && std::fabs(d(i)) > tiny) {
-            for (int j = 1; j <= l; ++j) {
-                double g = 0.0;
-                for (int k = 1; k <= l; ++k)
-                    g += z(i, k) * z(k, j);
-                for (int k = 1; k <= l; ++k)
-                    z(k, j) -= g * z(k, i);
-            }
-        }
-        d(i) = z(i, i);
-        z(i, i) = 1.0;
-        for (int j = 1; j <= l; ++j) {
-            z(j, i) = 0.0;
-            z(i, j) = 0.0;
-        }
-    }
-    // QL with implicit shifts.
-    for (int i = 2; i <= n; ++i)
-        e(i - 1) = e(i);
-    e(n) = 0.0;
-    double f = 0.0, b = 0.0;
-    for (int l = 1; l <= n; ++l) {
-        b = std::max(b, eps * (std::fabs(d(l)) + std::fabs(e(l))));
-        int m = l;
-        while (m < n && std::fabs(e(m)) > b)
-            ++m;
-        if (m > l) {
-            int iter = 0;
-            do {
-                if (iter == 30) {
-                    std::puts("htdql: eigenvector calc stop > 30 iters");
-                    std::fflush(stdout);
-                    return false;
-                }
-                ++iter;
-                double g = d(l);
-                double p = (d(l + 1) - g) / (2.0 * e(l));
-                double r = std::sqrt(p * p + 1.0);
-                d(l) = p >= 0.0 ? e(l) / (p + r) : e(l) / (p - r);
-                double h = g - d(l);
-                for (int i = l + 1; i <= n; ++i)
-                    d(i) -= h;
-                f += h;
-                p = d(m);
-                double c = 1.0, s = 0.0;
-                for (int i = m - 1; i >= l; --i) {
-                    g = c * e(i);
-                    h = c * p;
-                    if (std::fabs(e(i)) > std::fabs(p)) {
-                        c = p / e(i);
-                        r = std::sqrt(c * c + 1.0);
-                        e(i + 1) = s * e(i) * r;
-                        s = 1.0 / r;
-                        c /= r;
-                    } else {
-                        c = e(i) / p;
-                        r = std::sqrt(c * c + 1.0);
-                        e(i + 1) = s * p * r;
-                        s = c / r;
-                        c = 1.0 / r;
-                    }
-                    p = c * d(i) - s * g;
-                    d(i + 1) = h + s * (c * g + s * d(i));
-                    double* zi = z.column(i);
-                    double* zi1 = z.column(i + 1);
-                    for (int k = 0; k < n; ++k) {
-                        h = zi1[k];
-                        zi1[k] = s * zi[k] + c * h;
-                        zi[k] = c * zi[k] - s * h;
-                    }
-                }
-                e(l) = s * p;
-                d(l) = c * p;
-            } while (std::fabs(e(l)) > b);
-        }
-        d(l) += f;
-    }
-    // Decreasing order; of equal eigenvalues the one found later comes first.
-    for (int i = 1; i <= n - 1; ++i) {
-        int k = i;
-        double p = d(i);
-        for (int j = i + 1; j <= n; ++j)
-            if (d(j) >= p) {
-                k = j;
-                p = d(j);
-            }
-        if (k != i) {
-            d(k) = d(i);
-            d(i) = p;
-            double* zi = z.column(i);
-            double* zk = z.column(k);
-            for (int r = 0; r < n; ++r)
-                std::swap(zi[r], zk[r]);
-        }
+    // The solver's increasing order, reversed.
+    for (int k = 1; k <= n; ++k) {
+        d(k) = es.eigenvalues()(n - k);
+        for (int i = 1; i <= n; ++i)
+            z(i, k) = es.eigenvectors()(i - 1, n - k);
     }
     return true;
 }

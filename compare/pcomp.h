@@ -19,10 +19,10 @@ void pc_calc(int field = 382);
 // fy the latest first year, ly the earliest last year.
 void ch_mnmx(int& fy, int& ly);
 
-// Eigen-decomposition of the symmetric n x n matrix a (unchanged) by Householder reduction and
-// the QL method with implicit shifts: d(1..n) the eigenvalues, decreasing, column k of z the unit
-// eigenvector of d(k). False, with "htdql: eigenvector calc stop > 30 iters" on standard output,
-// when an eigenvalue needs more than 30 QL repetitions (d and z then hold the unsorted state).
+// Eigen-decomposition of the symmetric n x n matrix a (unchanged) by Eigen's self-adjoint
+// solver: d(1..n) the eigenvalues, decreasing, column k of z the unit eigenvector of d(k) (its
+// sign as the solver leaves it: gmas sets it). False, with "htdql: eigenvector calc stop > 30
+// iters" on standard output, when the solver does not converge (d and z then unchanged).
 bool htdql(int n, const core::Mat1<double>& a, core::Vec1<double>& d, core::Mat1<double>& z);
 
 // Sign rule: an eigenvector whose negative elements carry more of its squared length than the

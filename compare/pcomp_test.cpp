@@ -91,6 +91,47 @@ TEST_F(PcompTest, EigenDecompositionMatchesEigenOnRandomCorrelationMatrices) {
     }
 }
 
+// Independent of any solver: A z(k) = d(k) z(k), the columns orthonormal, d decreasing and
+// summing to the trace, on a symmetric matrix with one row apart from the others.
+TEST_F(PcompTest, EigenPairsSatisfyTheirDefinition) {
+    constexpr int n = 5;
+    core::Mat1<double> a(n, n), z(n, n);
+    core::Vec1<double> d(n);
+    const double v[n][n] = {
+        {4, 1, 0, 0, 2}, {1, 3, 1, 0, 0}, {0, 1, 2, 0, 0}, {0, 0, 0, 2, 0}, {2, 0, 0, 0, 5}};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            a(i, j) = v[i - 1][j - 1];
+    ASSERT_TRUE(chron::htdql(n, a, d, z));
+    double trace = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        trace += d(k);
+        if (k > 1) {
+            EXPECT_GE(d(k - 1), d(k));
+        }
+        for (int i = 1; i <= n; ++i) {
+            double az = 0.0;
+            for (int j = 1; j <= n; ++j)
+                az += a(i, j) * z(j, k);
+            EXPECT_NEAR(az, d(k) * z(i, k), 1e-9) << k << " " << i;
+        }
+        for (int l = 1; l <= n; ++l) {
+            double dot = 0.0;
+            for (int i = 1; i <= n; ++i)
+                dot += z(i, k) * z(i, l);
+            EXPECT_NEAR(dot, k == l ? 1.0 : 0.0, 1e-9) << k << " " << l;
+        }
+    }
+    EXPECT_NEAR(trace, 16.0, 1e-9);
+    // Row 4 stands apart: 2 is an eigenvalue with the unit vector of row 4.
+    int four = 0;
+    for (int k = 1; k <= n; ++k)
+        if (std::abs(std::abs(z(4, k)) - 1.0) < 1e-9)
+            four = k;
+    ASSERT_NE(four, 0);
+    EXPECT_NEAR(d(four), 2.0, 1e-9);
+}
+
 TEST_F(PcompTest, SignRuleExamples) {
     struct Case {
         double a, b, ra, rb;

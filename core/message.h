@@ -1,11 +1,12 @@
 // Messages of the lower layers: a numerical routine that has something to tell the user (a fit
-// that failed, a mean that did not settle) says it here; the screen layer installs how it is
-// shown (in the programs: the message strip and a key wait). Without a display the text goes to
-// stderr.
+// that failed, a mean that did not settle) or a file reader or writer that met a problem says it
+// here; the screen layer installs how it is shown (in the programs: the message strip and a key
+// wait). Without a display the text goes to stderr.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -15,5 +16,14 @@ void message(const std::string& text);
 // The screen layer installs how messages are shown (stderr by default; an empty function
 // restores that).
 void set_message_display(std::function<void(const std::string&)> show);
+
+// A failed file operation: `label` names the operation, `name` the file, `status` is the errno
+// of the failure (-1 end of file). Nothing is shown for status 0. Returns true when it was shown
+// (the caller abandons that operation).
+bool io_error(std::string_view label, std::string_view name, int status);
+
+// The screen layer installs how I/O errors are shown (the error box and its key wait); without
+// one they go to stderr as "<label><name> fail err =<status>".
+void set_io_error_display(std::function<bool(std::string_view, std::string_view, int)> show);
 
 } // namespace core

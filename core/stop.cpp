@@ -39,4 +39,25 @@ void message(const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+namespace {
+std::function<bool(std::string_view, std::string_view, int)>& io_display() {
+    static std::function<bool(std::string_view, std::string_view, int)> f;
+    return f;
+}
+} // namespace
+
+void set_io_error_display(std::function<bool(std::string_view, std::string_view, int)> show) {
+    io_display() = std::move(show);
+}
+
+bool io_error(std::string_view label, std::string_view name, int status) {
+    if (status == 0)
+        return false;
+    if (auto& show = io_display())
+        return show(label, name, status);
+    std::fprintf(stderr, "%.*s%.*s fail err =%6d\n", static_cast<int>(label.size()), label.data(),
+                 static_cast<int>(name.size()), name.data(), status);
+    return true;
+}
+
 } // namespace core

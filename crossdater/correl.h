@@ -22,7 +22,8 @@ bool pair_cor(int t, int yt, int b, int yb, int n, double& r);
 
 // r(k) of each core k = its mean correlation (all values) with every other core with which it
 // shares at least 40 years, 0 without such a core; mean = the mean over all such pairs (0 when
-// there is none). r grows to nc entries when shorter.
+// there is none). r grows to nc entries when shorter. (The engine's stand::rbar differs: one mean
+// and its spread over the pairs of Kesta's series sharing 21 years, no value per series.)
 void rbar(core::Vec1<double>& r, double& mean);
 // r(k) of each core = its correlation with the chronology without it, (depth x chronology -
 // core) / depth, over its years within the chronology trimmed at both ends to a depth above 1,

@@ -14,6 +14,7 @@
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/raw_format.h"
 
 namespace vimoutil {
 
@@ -23,7 +24,7 @@ constexpr int kPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
 constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
 constexpr const char* kBackup = "Edit.raw";
-constexpr int kEnd = -9999;
+constexpr int kEnd = rawfmt::kEnd001;
 
 // The last pool position in use, working copies included.
 int pool_end() {
@@ -59,28 +60,26 @@ bool read_backup(std::vector<Saved>& out, int count) {
             }
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            int y = 0;
-            if (!core::try_int_field(line, 9, 4, y)) {
+            rawfmt::TucsonLine t;
+            rawfmt::parse_tucson(line, t);
+            if (t.year_f == rawfmt::kBad) {
                 ios = EINVAL;
                 io_err("Read2", kBackup);
                 return false;
             }
             if (first)
-                s.first = line.size() >= 8 && line[7] == '-' ? -y : y;
+                s.first = t.signed_year();
             first = false;
-            for (int c = 13; c + 5 <= static_cast<int>(line.size()) + 5 && !ended; c += 6) {
-                if (core::blank_field(line, c, 6))
-                    break;
-                int v = 0;
-                if (!core::try_int_field(line, c, 6, v)) {
+            for (int k = 1; k <= 10 && !ended && t.f(k) != rawfmt::kBlank; ++k) {
+                if (t.f(k) == rawfmt::kBad) {
                     ios = EINVAL;
                     io_err("Read2", kBackup);
                     return false;
                 }
-                if (v == kEnd)
+                if (t.v(k) == kEnd)
                     ended = true;
                 else if (static_cast<int>(s.v.size()) < kLineBuf)
-                    s.v.push_back(v);
+                    s.v.push_back(t.v(k));
             }
         }
         out.push_back(std::move(s));

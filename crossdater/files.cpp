@@ -49,20 +49,14 @@ bool open_in(std::ifstream& in, std::string_view name, std::string_view label) {
     return false;
 }
 
-bool read_line(std::ifstream& in, std::string& line) {
-    errno = 0;
-    if (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        vimodata::ios = 0;
-        return true;
-    }
-    line.clear();
-    if (in.bad() || (!in.eof() && errno != 0))
-        vimodata::ios = errno != 0 ? errno : EIO;
-    else
-        vimodata::ios = -1;
-    return false;
+bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, vimodata::ios); }
+
+rawfmt::Report report() {
+    return {[](const std::string& text) { out_err(text); },
+            [](std::string_view label, std::string_view name, int status) {
+                vimodata::ios = status;
+                return io_err(label, name);
+            }};
 }
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "series/raw_format.h"
+
 namespace vimoutil {
 
 // Whether the named file (trailing blanks dropped) exists; also sets vimodata::fileok.
@@ -23,6 +25,10 @@ bool open_in(std::ifstream& in, std::string_view name, std::string_view label);
 // Reads the next line without its line end (LF or CR LF); sets vimodata::ios. False at the end
 // of the file (ios -1) or on a read error (ios the errno).
 bool read_line(std::ifstream& in, std::string& line);
+
+// How the format layer's messages and I/O errors show in Vimo: the message strip's text and
+// error box, each waiting for a key (the error's status goes to vimodata::ios).
+rawfmt::Report report();
 
 // Whether a line holds nothing but blanks.
 bool blank(std::string_view line);

@@ -96,6 +96,16 @@ void move_entry(int from, int to) {
     cyr(to) = cyr(from);
 }
 
+// Whether the file holds nothing but blank lines.
+bool empty_file(const std::string& name) {
+    std::ifstream in(core::rtrim(name));
+    std::string line;
+    while (std::getline(in, line))
+        if (!blank(line))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void read_list() {
@@ -108,7 +118,7 @@ void read_list() {
     if (!open_in(in, kListFile, "Open"))
         core::stop("Vimo.fil cannot be opened");
     gfx::setclr(15);
-    int n = 0;
+    int n = 0, unusable = 0;
     std::string line;
     for (int i = 1; i <= kList; ++i) {
         if (!read_line(in, line)) {
@@ -128,10 +138,20 @@ void read_list() {
         gfx::setclr(15);
         gfx::messag(cnam(i), 200, y);
         const int t = rftype(i) >= 1 && rftype(i) <= 5 ? rftype(i) : 5;
-        gfx::messag(rawok(i) != 0 ? kTypeNames[t] : "File does not exist", 920, y);
+        // Beside each name its layout, or why it cannot be used.
+        std::string shown = kTypeNames[t];
+        if (rawok(i) == 0)
+            shown = "File does not exist";
+        else if (t == 5 && empty_file(cnam(i)))
+            shown = "empty file";
+        unusable += rawok(i) == 0 || t == 5 ? 1 : 0;
+        gfx::messag(shown, 920, y);
         gfx::sendbf();
     }
     nfil = n;
+    // The listing stays until a key when a listed file cannot be used.
+    if (unusable > 0)
+        out_err(std::to_string(unusable) + " listed files cannot be used");
 }
 
 void check_files() {

@@ -136,7 +136,7 @@ TEST_F(VimoList, LoadingCases) {
          3,
          "a.rwl",
          "Years  1901 to  1980",
-         0,
+         1, // the listing waits: "2 listed files cannot be used"
          1},
         {"index file first",
          {{"i.crn", index_file("ICRN", 1953, {1000, 1100, 900}, {3, 4, 5})}, {"b.rwl", sb}},
@@ -160,7 +160,7 @@ TEST_F(VimoList, LoadingCases) {
          "Years  1901 to  1980",
          1,
          0},
-        {"no usable file", {{"junk.txt", "x\n"}}, {"junk.txt", "none.rwl"}, 0, 0, 0, "", "", 0, 0},
+        {"no usable file", {{"junk.txt", "x\n"}}, {"junk.txt", "none.rwl"}, 0, 0, 0, "", "", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -216,6 +216,7 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     write_file("Vimo.fil", l);
     write_file("file2.rwl", site("A", 1, 1900, 30));
     write_file("file3.rwl", "not a data file\n");
+    vimotest::answer(1); // the listing of the files that cannot be used waits for a key
     vimoutil::read_list();
     EXPECT_EQ(vimodata::nfil, 100);
     EXPECT_EQ(core::rtrim(vimodata::cnam(100)), "file100.rwl");
@@ -233,6 +234,40 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     EXPECT_EQ(at(920, 299), "Tuscon Raw");
     EXPECT_EQ(at(920, 338), "Format not recognised");
     EXPECT_EQ(at(200, 260 + 39 * 99), "file100.rwl");
+}
+
+TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
+    write_file("Vimo.fil", "nothere.rwl\nempty.rwl\nnotes.txt\nb.rwl\n");
+    write_file("empty.rwl", "\n  \n");
+    write_file("notes.txt", "not a data file\n");
+    write_file("b.rwl", site("B", 2, 1890, 70));
+    auto at = [](int x, int y) {
+        for (const auto& t : gfx::test::texts())
+            if (t.x == x && t.y == y)
+                return core::rtrim(t.text);
+        return std::string("(none)");
+    };
+    // Without a key the listing is what the window shows while it waits.
+    EXPECT_THROW(vimoutil::read_list(), gfx::test::ScriptEnded);
+    const char* const rows[4][2] = {{"nothere.rwl", "File does not exist"},
+                                    {"empty.rwl", "empty file"},
+                                    {"notes.txt", "Format not recognised"},
+                                    {"b.rwl", "Tuscon Raw"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(at(200, 260 + 39 * i), rows[i][0]);
+        EXPECT_EQ(at(920, 260 + 39 * i), rows[i][1]);
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{"3 listed files cannot be used"});
+    for (const auto& t : gfx::test::texts())
+        EXPECT_EQ(t.text.find("fail err"), std::string::npos) << t.text;
+    // A key goes on: only the raw file loads.
+    gfx::erase();
+    vimotest::answer(1);
+    vimoutil::read_list();
+    vimoutil::check_files();
+    EXPECT_EQ(vimodata::nfil, 1);
+    EXPECT_EQ(core::rtrim(vimodata::cnam(1)), "b.rwl");
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 TEST_F(VimoList, MissingListStopsAfterItsMessage) {

@@ -13,6 +13,7 @@
 #include "crossdater/files.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/raw_format.h"
 
 namespace vimoutil {
 
@@ -45,6 +46,9 @@ struct Staged {
     core::Vec1<double> widths{vimodata::kPool}; // all series one after another, mm: 1 .. rings
     int rings = 0;
     std::string file;
+    rawfmt::Problems problems{std::string(), report()};
+
+    explicit Staged(std::string name) : file(std::move(name)) { problems.start(file); }
 
     int series() const { return static_cast<int>(ids.size()); }
     // Slots the cores may take: the chronology of each list entry and the two working copies
@@ -71,9 +75,16 @@ struct Staged {
     // Appends one width; room_for has made room for it.
     void push(double w) { widths(++rings) = w; }
 
-    // The series replace the cores; missing rings are flagged and estimated.
-    void commit() const {
+    // The series replace the cores (missing rings flagged and estimated) when the file gave any;
+    // otherwise the store stays as it was and the file is said to have given none. False then.
+    bool commit() {
         using namespace vimodata;
+        problems.close();
+        if (series() == 0) {
+            if (!problems.explained)
+                out_err(file + " - no series read");
+            return false;
+        }
         nc = series();
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
@@ -91,6 +102,7 @@ struct Staged {
         }
         if (missing)
             mdet_miss(1, nc);
+        return true;
     }
 };
 
@@ -126,82 +138,17 @@ bool open_at_data(std::ifstream& in, const std::string& file, const char* header
     return true;
 }
 
-// Smallest multiple of 10 above y.
-int next_decade(int y) {
-    const int d = y >= 0 ? y / 10 : -((-y + 9) / 10); // floor(y / 10)
-    return 10 * d + 10;
-}
-// Largest multiple of 10 not above y.
-int decade_of(int y) { return next_decade(y) - 10; }
+// ---- Tucson decadal layout (the format layer's lines): a line that does not read refuses the file.
 
-// ---- Tucson decadal layout: id in columns 1-8, year in 9-12, ten 6-column values from 13.
-
-struct TucsonLine {
-    std::string id; // columns 1-8
-    int year = 0;   // columns 9-12 as written
-    std::array<int, 10> v{};
-    std::array<bool, 10> set{}; // the field is not blank
-};
-
-bool parse_tucson(std::string_view line, TucsonLine& t) {
-    t.id = core::sub(line, 1, 8);
-    if (!core::try_int_field(line, 9, 4, t.year))
-        return false;
-    for (std::size_t k = 0; k < 10; ++k) {
-        const int col = 13 + 6 * static_cast<int>(k);
-        if (!core::try_int_field(line, col, 6, t.v[k]))
-            return false;
-        t.set[k] = !core::blank_field(line, col, 6);
-    }
-    return true;
-}
-
-// Whether the first line of a Tucson raw series: its length fits the values of its first decade.
-bool tucson_raw_line(const std::string& line) {
-    const int len = static_cast<int>(line.size());
-    int y = 0, d = 0;
-    if (!core::try_int_field(line, 9, 4, y) || !core::try_int_field(line, 12, 1, d))
-        return false;
-    if (d != 0 && (y < 0 || (y > 999 && line[7] == '-')))
-        d = 10 - d;
-    TucsonLine t;
-    return len == 72 - 6 * d && parse_tucson(line, t);
+bool tucson_line(std::string_view line, rawfmt::TucsonLine& t) {
+    rawfmt::parse_tucson(line, t);
+    return t.year_f != rawfmt::kBad && t.values_ok();
 }
 
 // Whether a Tucson index line: a 4-column year after 6 columns, then ten pairs of 4 + 3 columns.
 bool tucson_index_line(const std::string& line) {
-    int v = 0;
-    if (!core::try_int_field(line, 7, 4, v))
-        return false;
-    for (int k = 0; k < 10; ++k)
-        if (!core::try_int_field(line, 11 + 7 * k, 4, v) || !core::try_int_field(line, 15 + 7 * k, 3, v))
-            return false;
-    return true;
-}
-
-// ---- compact layout
-
-// Value layout "(nFw.d)": n values per line, w columns each, d implied decimals.
-struct Layout {
-    int per = 0, width = 0, decimals = 0;
-};
-
-bool parse_layout(const std::string& text, Layout& f) {
-    const std::string t = core::trim(text);
-    if (t.size() < 4 || t.front() != '(' || t.back() != ')')
-        return false;
-    const std::string body = t.substr(1, t.size() - 2);
-    const auto fpos = body.find_first_of("Ff");
-    if (fpos == std::string::npos)
-        return false;
-    const std::string w = body.substr(fpos + 1);
-    const auto dot = w.find('.');
-    if (!core::parse_int(body.substr(0, fpos), f.per) || !core::parse_int(w.substr(0, dot), f.width))
-        return false;
-    f.decimals = 0;
-    if (dot != std::string::npos && !core::parse_int(w.substr(dot + 1), f.decimals))
-        return false;
-    return f.per >= 1 && f.width >= 1 && f.width <= 30 && f.decimals >= 0 && f.decimals <= 9;
+    rawfmt::IndexLine l;
+    return rawfmt::parse_index(line, l);
 }
 
 // ---- Heidelberg layout
@@ -238,7 +185,8 @@ void find_rftyp() {
     std::string line;
     int lines = 0;
     if (!next_nonblank(in, line, lines)) {
-        io_err("Read", file);
+        if (ios != -1)
+            io_err("Read", file); // an empty file is named as such in the list, without a box
         return;
     }
     line = core::rtrim(core::cut(line, 85));
@@ -246,7 +194,11 @@ void find_rftyp() {
         rftype(cf) = 1;
         return;
     }
-    if (core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")") {
+    // Compact: the format in columns 72-79, or a header read by its markers wherever its fields
+    // stand (as other programs write it).
+    rawfmt::CompactHead h;
+    if ((core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")") ||
+        rawfmt::compact_head(line, h) == rawfmt::Head::ok) {
         rftype(cf) = 2;
         return;
     }
@@ -257,7 +209,7 @@ void find_rftyp() {
             rfhead(cf) = lines - 1;
             return;
         }
-        if (len >= 18 && len <= 79 && tucson_raw_line(line)) {
+        if (rawfmt::tucson_first(line, rawfmt::FirstLine::vimo)) {
             rftype(cf) = 3;
             rfhead(cf) = lines - 1;
             return;
@@ -273,15 +225,14 @@ void find_rftyp() {
 
 bool read_raw() {
     using namespace vimodata;
-    Staged st;
-    st.file = entry_name();
+    Staged st(entry_name());
     const std::string& file = st.file;
     std::ifstream in;
     std::string line;
     if (!open_at_data(in, file, "Read Headers ", line))
         return false;
-    TucsonLine t;
-    if (!parse_tucson(line, t)) {
+    rawfmt::TucsonLine t;
+    if (!tucson_line(line, t)) {
         read_failed(EINVAL, "Read2", file);
         return false;
     }
@@ -289,19 +240,19 @@ bool read_raw() {
     // Values of the series in hand by buffer position: position j is year first + j - 1.
     core::Vec1<int> buf(kLineBuf);
     // The ten values of a line into buf(p .. p + 9).
-    auto put = [&buf](const TucsonLine& l, int p) {
+    auto put = [&buf](const rawfmt::TucsonLine& l, int p) {
         for (int k = 1; k <= 10; ++k)
-            buf(p + k - 1) = l.v[static_cast<std::size_t>(k - 1)];
+            buf(p + k - 1) = l.v(k);
     };
-    std::string id = t.id;
-    int first = id[7] == '-' ? -t.year : t.year;
-    TucsonLine last = t; // the series' last line, its first value at buffer position lastp
+    std::string id = t.name;
+    int first = t.signed_year();
+    rawfmt::TucsonLine last = t; // the series' last line, its first value at buffer position lastp
     int lastp = 1;
     put(t, 1);
     while (true) {
-        int p = next_decade(first) - first + 1;
+        int p = static_cast<int>(rawfmt::second_line_pos(first));
         bool ended = false;
-        TucsonLine l;
+        rawfmt::TucsonLine l;
         while (true) {
             if (!read_line(in, line)) {
                 if (ios != -1) {
@@ -315,18 +266,13 @@ bool read_raw() {
                 ended = true;
                 break;
             }
-            if (!parse_tucson(line, l)) {
+            if (!tucson_line(line, l)) {
                 read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
                 return false;
             }
             std::string next_id = id;
-            if (l.id != id) {
-                std::string signed_id = l.id;
-                signed_id[7] = '-';
-                if (signed_id != id)
-                    break;
-                next_id[7] = l.id[7]; // the sign of years -1000 and below has been left behind
-            }
+            if (!rawfmt::same_series(next_id, l.name))
+                break;
             const int y = next_id[7] == '-' ? -l.year : l.year;
             if (y != first + p - 1)
                 break;
@@ -344,50 +290,48 @@ bool read_raw() {
         // End marker: -9999 (0.001 mm) or 999 (0.01 mm) on the series' last line.
         int n = -1;
         double unit = 100.0;
-        for (int j = 10; j >= 1; --j) {
-            const int v = last.v[static_cast<std::size_t>(j - 1)];
-            if (v == -9999 || v == 999) {
-                n = lastp + j - 2;
-                unit = v == -9999 ? 1000.0 : 100.0;
-                break;
-            }
+        if (const int j = rawfmt::last_marker(last.v)) {
+            n = lastp + j - 2;
+            unit = rawfmt::marker_unit(last.v(j));
         }
         if (n < 0) {
             // Without a marker the series ends at its last value, taken in 0.01 mm.
             n = lastp - 1;
             for (int j = 10; j >= 1; --j) {
-                if (last.set[static_cast<std::size_t>(j - 1)]) {
+                if (last.f(j) != rawfmt::kBlank) {
                     n = lastp + j - 1;
                     break;
                 }
             }
-            out_err("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
+            st.problems.say("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
         }
-        if (!st.room_for(n))
-            return false;
         if (id[7] == '-')
             id[7] = ' '; // the year's sign, not part of the id
-        st.add(id, first, n);
-        for (int j = 1; j <= n; ++j)
-            st.push(buf(j) / unit);
+        if (n <= 0) {
+            st.problems.refuse(id, "no rings");
+        } else {
+            if (!st.room_for(n))
+                return false;
+            st.add(id, first, n);
+            for (int j = 1; j <= n; ++j)
+                st.push(buf(j) / unit);
+        }
         if (ended)
             break;
         // The line that began the next series is its first line.
-        id = l.id;
-        first = id[7] == '-' ? -l.year : l.year;
+        id = l.name;
+        first = l.signed_year();
         buf.fill(0);
         put(l, 1);
         last = l;
         lastp = 1;
     }
-    st.commit();
-    return true;
+    return st.commit();
 }
 
 bool read_heidel() {
     using namespace vimodata;
-    Staged st;
-    st.file = entry_name();
+    Staged st(entry_name());
     const std::string& file = st.file;
     std::ifstream in;
     if (!read_open(in, file))
@@ -404,48 +348,49 @@ bool read_heidel() {
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
         bool chrono = false, data = false, keys = false;
         std::string key(kId, ' ');
-        for (int k = 1; k <= 200; ++k) {
-            const std::string h4 = core::sub(line, 1, 4);
-            auto number = [&](int col, int width, int& out) {
-                if (core::try_int_field(line, col, width, out))
+        for (int hl = 1; hl <= 200; ++hl) {
+            // Keys by Vimo's columns (the format layer's rule); the count in 6 columns, as Vimo
+            // writes it, so that a series of 10000 rings and more reads back.
+            std::string name, value;
+            int v = 0;
+            auto number = [&] {
+                if (core::try_int_field(value, 1, static_cast<int>(value.size()), v))
                     return true;
                 read_failed(EINVAL, "Read ", line);
                 return false;
             };
-            if (h4 == "KeyC") {
-                key = core::sub(line, 9, 8);
-                keys = true;
-            } else if (h4 == "Date") {
-                int v = 0;
-                if (line.starts_with("DateBegin=")) {
-                    if (!number(11, 6, v))
+            if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
+                if (name == "KEYCODE") {
+                    key = value;
+                    keys = true;
+                } else if (name == "DATEBEGIN") {
+                    if (!number())
                         return false;
                     first = v;
                     lastyear = count != kUnset ? first + count - 1 : kUnset;
                     keys = true;
-                } else if (line.starts_with("DateEnd=")) {
-                    if (!number(9, 6, v))
+                } else if (name == "DATEEND") {
+                    if (!number())
                         return false;
                     lastyear = v;
                     first = count != kUnset ? lastyear - count + 1 : kUnset;
                     keys = true;
+                } else if (name == "LENGTH") {
+                    if (!number())
+                        return false;
+                    count = v;
+                    if (first == kUnset && lastyear != kUnset)
+                        first = lastyear - count + 1;
+                    else if (first != kUnset)
+                        lastyear = first + count - 1;
+                    keys = true;
+                } else if (name == "UNIT") {
+                    if (const double d = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::columns); d > 0.0)
+                        divisor = static_cast<int>(d);
+                } else if (name == "DATAFORMAT") {
+                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
-            } else if (h4 == "Leng") {
-                int v = 0;
-                if (!number(8, 4, v))
-                    return false;
-                count = v;
-                if (first == kUnset && lastyear != kUnset)
-                    first = lastyear - count + 1;
-                else if (first != kUnset)
-                    lastyear = first + count - 1;
-                keys = true;
-            } else if (h4 == "Unit") {
-                const std::string u = core::sub(line, 8, 4);
-                divisor = u == "1000" ? 1000 : (u == "100 " ? 100 : divisor);
-            } else if (line.starts_with("DataFormat=")) {
-                chrono = core::upper(line).find("CHRONO") != std::string::npos;
-            } else if (h4 == "DATA") {
+            } else if (core::sub(line, 1, 4) == "DATA") {
                 data = true;
                 break;
             }
@@ -456,7 +401,8 @@ bool read_heidel() {
                 }
                 // The end of the file among key lines ends the file; a block cut short is named.
                 if (keys)
-                    out_err("Heidelberg block skipped, no DATA line: " + core::rtrim(key) + " " + file);
+                    st.problems.say("Heidelberg block skipped, no DATA line: " + core::rtrim(key) + " " +
+                                    file);
                 finished = true;
                 break;
             }
@@ -468,7 +414,8 @@ bool read_heidel() {
             return false;
         }
         if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset) {
-            out_err("Heidelberg block skipped, not one value per ring: " + core::rtrim(key) + " " + file);
+            st.problems.say("Heidelberg block skipped, not one value per ring: " + core::rtrim(key) + " " +
+                            file);
             if (!next_header(in, line)) {
                 if (ios != -1) {
                     io_err("Read4", file);
@@ -506,7 +453,10 @@ bool read_heidel() {
             divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
         for (int p = from; p <= st.rings; ++p)
             st.widths(p) /= divisor;
-        st.add(key, first, count);
+        if (count == 0)
+            st.problems.refuse(key, "no rings");
+        else
+            st.add(key, first, count);
 
         if (!read_line(in, line)) {
             if (ios != -1) {
@@ -516,14 +466,12 @@ bool read_heidel() {
             break;
         }
     }
-    st.commit();
-    return true;
+    return st.commit();
 }
 
 bool read_compact() {
     using namespace vimodata;
-    Staged st;
-    st.file = entry_name();
+    Staged st(entry_name());
     const std::string& file = st.file;
     std::ifstream in;
     if (!exists(file)) {
@@ -545,44 +493,49 @@ bool read_compact() {
             }
             break;
         }
-        if (core::blank_field(line, 22, 8))
+        // A blank line or a header without a name ends the file; a header is read by its markers.
+        rawfmt::CompactHead h;
+        const rawfmt::Head head =
+            rawfmt::blank(line) ? rawfmt::Head::blank_name : rawfmt::compact_head(line, h);
+        if (head == rawfmt::Head::blank_name)
             break;
-        int count = 0, first = 0, e = 0;
-        Layout f;
-        const std::string layout = core::sub(line, 72, 8);
-        if (!core::try_int_field(line, 2, 7, count) || !core::try_int_field(line, 11, 8, first) ||
-            !core::try_int_field(line, 69, 3, e) || count < 0 || !parse_layout(layout, f)) {
+        if (head != rawfmt::Head::ok) {
             read_failed(EINVAL, "Read c1", file);
             return false;
         }
+        const int count = h.count, first = h.year;
         if (!st.room_for(count))
             return false;
-        const std::string id = core::sub(line, 22, kId);
-        // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm.
-        const double scale = e != 0 ? std::pow(10.0, std::abs(e)) : (layout[4] == '4' ? 1000.0 : 100.0);
-        const bool divide = e <= 0;
+        const std::string id = core::pad(core::cut(h.name, kId), kId);
+        // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
+        // the series reader takes 0.01 mm for 3-column fields only).
+        const rawfmt::Scale scale =
+            h.e != 0 ? rawfmt::compact_scale(h.e, h.w) : rawfmt::Scale{h.w == 4 ? 1000.0 : 100.0, true};
         for (int j = 0; j < count; ++j) {
-            const int k = j % f.per;
+            const int k = j % h.per;
             if (k == 0 && !read_line(in, line)) {
                 io_err("Read c2", file);
                 return false;
             }
             double v = 0.0;
-            if (!core::try_real_field(line, 1 + k * f.width, f.width, v, f.decimals)) {
+            if (!core::try_real_field(line, 1 + k * h.w, h.w, v, h.d)) {
                 read_failed(EINVAL, "Read c2", file);
                 return false;
             }
-            v = divide ? v / scale : v * scale;
+            v = scale.apply(v);
             if (!std::isfinite(v)) {
                 read_failed(ERANGE, "Read c2", file);
                 return false;
             }
             st.push(v);
         }
+        if (count == 0) {
+            st.problems.refuse(id, "no rings");
+            continue;
+        }
         st.add(id, first, count);
     }
-    st.commit();
-    return true;
+    return st.commit();
 }
 
 bool read_ind() {
@@ -595,32 +548,31 @@ bool read_ind() {
     // Values (file units) and depths by row, row 1 the first year.
     core::Vec1<int> value(kYears), depth(kYears); // year first + j - 1 at j
     int rows = 0;
+    // The pairs from..10 of a decade line (the format layer's index line).
+    rawfmt::IndexLine il;
     auto pairs = [&](const std::string& l, int from, const char* label) {
+        if (!rawfmt::parse_index(l, il)) {
+            read_failed(EINVAL, label, file);
+            return false;
+        }
         for (int k = from; k <= 10; ++k) {
-            int v = 0, d = 0;
-            if (!core::try_int_field(l, 11 + 7 * (k - 1), 4, v) ||
-                !core::try_int_field(l, 15 + 7 * (k - 1), 3, d)) {
-                read_failed(EINVAL, label, file);
-                return false;
-            }
             if (rows >= kYears) {
                 too_large("Chronology too long", file, kYears);
                 return false;
             }
             ++rows;
-            value(rows) = v;
-            depth(rows) = d;
+            value(rows) = il.v[k - 1];
+            depth(rows) = il.d[k - 1];
         }
         return true;
     };
-    int first = 0;
-    if (!core::try_int_field(line, 7, 4, first)) {
+    if (!rawfmt::parse_index(line, il)) {
         read_failed(EINVAL, "Read2", file);
         return false;
     }
-    if (core::sub(line, 6, 1) == "-")
-        first = -first;
-    if (!pairs(line, first - decade_of(first) + 1, "Read2"))
+    const int first = il.year;
+    const std::string site = il.site;
+    if (!pairs(line, first - rawfmt::decade_of(first) + 1, "Read2"))
         return false;
     while (true) {
         if (!read_line(in, line)) {
@@ -639,6 +591,14 @@ bool read_ind() {
     const int stop = std::max(rows - 11, 0);
     while (rows > stop && value(rows) == kMissingYear)
         --rows;
+    // A chronology without one year of data is refused: the bank column stays as it was.
+    bool any = false;
+    for (int j = 1; j <= rows && !any; ++j)
+        any = value(j) != kMissingYear;
+    if (!any) {
+        out_err(file + " - " + core::rtrim(site) + " not read: no year with data");
+        return false;
+    }
 
     const int c = cf;
     for (int j = 1; j <= kYears; ++j) {

@@ -7,14 +7,20 @@
 // then estimated). It leaves tx, ax and the chronology to the transforms. A file that cannot be
 // read, or does not fit the store (slots up to nd + 2, the pool, 10000 values of one Tucson
 // series, 5000 Heidelberg series, 12000 chronology years), is reported and refused: the store
-// is left as it was and the reader returns false. Blank lines before the first data line are
-// passed over; CR LF line ends read as LF.
+// is left as it was and the reader returns false. A series of no rings is refused by name and
+// the rest of the file read; a file that gives no series (or an index file without a year of
+// data) leaves the store as it was. The first five problems of a file are shown, the rest
+// counted in one "n more problems in <file>". Lines are parsed by the format layer
+// (series/raw_format.h); blank lines before the first data line are passed over; CR LF line
+// ends read as LF.
 #pragma once
 
 namespace vimoutil {
 
 // Kind of list entry cf into rftype(cf) (1 Heidelberg, 2 compact, 3 Tucson raw, 4 Tucson index,
-// 5 not recognised) and the number of lines before its first data line into rfhead(cf).
+// 5 not recognised) and the number of lines before its first data line into rfhead(cf). A
+// compact header is also found by its markers; a Tucson first line by its length or by its end
+// marker within its first decade. An empty file is kind 5 without a message.
 void find_rftyp();
 
 bool read_raw();     // Tucson decadal layout

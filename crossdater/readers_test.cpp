@@ -195,16 +195,15 @@ TEST_F(VimoRead, DetectionTable) {
     EXPECT_EQ(core::rtrim(vimotest::lines_of("tneg1234.rwl")[0]).size(), 36u);
 }
 
-TEST_F(VimoRead, EmptyFileIsUnknownWithReadError) {
+TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
+    // The list names an empty file as such: no "fail err = -1" box.
     for (const std::string text : {"", "\n  \n\r\n"}) {
         gfx::erase();
         write_file("empty.rwl", text);
         vimotest::list_one("empty.rwl");
-        vimotest::answer(1);
         vimoutil::find_rftyp();
         EXPECT_EQ(vimodata::rftype(1), 5);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0], "Readempty.rwl fail err =    -1");
+        EXPECT_TRUE(messages().empty());
     }
     // A missing file: the open error.
     vimotest::list_one("nothere.rwl");
@@ -306,26 +305,28 @@ TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
 }
 
 TEST_F(VimoRead, TucsonRawLineBufferLimit) {
-    // 9999 rings and the marker fill the 10000-value buffer; one ring more is refused.
-    write_file("fit.rwl", tucson("LONG", -4000, std::vector<int>(9999, 150), 999));
+    // From a decade's first year the lines hold buffer positions 1-10, 11-20, ...: 10009 rings
+    // and the marker fill the 10010-value buffer; one ring more is refused.
+    write_file("fit.rwl", tucson("LONG", -4000, std::vector<int>(10009, 150), 999));
     ASSERT_TRUE(load("fit.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 9999);
+    EXPECT_EQ(vimodata::yr(1), 10009);
     EXPECT_EQ(vimodata::nam(1), "LONG    ");
-    write_file("long.rwl", tucson("LONG", -4000, std::vector<int>(10000, 150), 999));
+    write_file("long.rwl", tucson("LONG", -4000, std::vector<int>(10010, 150), 999));
     vimotest::answer(1);
     EXPECT_FALSE(load("long.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 9999); // store unchanged
+    EXPECT_EQ(vimodata::yr(1), 10009); // store unchanged
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Series too long in long.rwl, max=  10000");
+    EXPECT_EQ(messages()[0], "Series too long in long.rwl, max=  10010");
     // From a year ending in 1 the lines hold buffer positions 2-11, 12-21, ...: the line of
-    // positions 9992-10001 does not fit, so 9990 rings are read and 9991 refused.
-    write_file("fit1.rwl", tucson("ODD", -4001, std::vector<int>(9990, 150), 999));
+    // positions 10002-10011 does not fit, so 10000 rings are read (every series Vimo writes)
+    // and 10001 refused.
+    write_file("fit1.rwl", tucson("ODD", -4001, std::vector<int>(10000, 150), 999));
     ASSERT_TRUE(load("fit1.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 9990);
-    write_file("long1.rwl", tucson("ODD", -4001, std::vector<int>(9991, 150), 999));
+    EXPECT_EQ(vimodata::yr(1), 10000);
+    write_file("long1.rwl", tucson("ODD", -4001, std::vector<int>(10001, 150), 999));
     vimotest::answer(1);
     EXPECT_FALSE(load("long1.rwl"));
-    EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10000");
+    EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10010");
 }
 
 TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {

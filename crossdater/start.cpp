@@ -276,6 +276,10 @@ void start_menu() {
 int vimo() {
     core::set_program(core::Program::vimo);
     core::set_message_display([](const std::string& text) { vimoutil::out_err(text); });
+    core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
+        vimodata::ios = status;
+        return vimoutil::io_err(label, name);
+    });
     return gfx::run_window([] {
         gfx::metafl("XWIN");
         gfx::setpag("DA4L");

@@ -80,10 +80,12 @@ class VimoStart : public vimotest::VimoTest {
         EXPECT_EQ(gfx::test::pending(), 0);
     }
     // The message box that a click on button k shows (the script ends in its key wait).
-    std::vector<std::string> box_of(int k) {
+    // `listing` keys first for the list's own wait (a listed file that cannot be used).
+    std::vector<std::string> box_of(int k, int listing = 0) {
         vimodata::reset();
         vimoprocs::set_up_graph();
         gfx::test::clear_script();
+        vimotest::answer(listing);
         click(k);
         EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
         return messages();
@@ -303,8 +305,9 @@ TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {
 TEST_F(VimoStart, NoUsableFile) {
     write_file("Vimo.fil", "gone.rwl\n");
     for (int k : {101, 105, 106, 107, 108, 109})
-        EXPECT_EQ(box_of(k), std::vector<std::string>{"No usable file in Vimo.fil"}) << k;
+        EXPECT_EQ(box_of(k, 1), std::vector<std::string>{"No usable file in Vimo.fil"}) << k;
     run([] {
+        gfx::test::keys(" "); // the listing
         click(101);
         gfx::test::keys(" ");
     });

@@ -31,7 +31,8 @@ inline constexpr int kMessages = 140;  // message records
 inline constexpr int kLabel = 60;      // button labels, message texts and file names
 inline constexpr int kId = 8;          // series ids
 inline constexpr int kNameKeys = 12;   // keys of a typed name
-inline constexpr int kLineBuf = 10000; // values of one Tucson raw series as gathered line by line
+inline constexpr int kLineBuf = 10010; // values of one Tucson raw series as gathered line by line:
+                                       // 10000 rings and their end marker from any first year
 inline constexpr int kHeidel = 5000;   // series of one Heidelberg file
 inline constexpr int kLags = 21;       // lag table rows: lags -10 .. +10
 inline constexpr int kLagSegs = 34;    // lag table segments

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/fields.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "engine/curvefit.h"
 
 namespace vimoutil {
 
@@ -15,16 +15,6 @@ namespace {
 
 using core::Span1;
 using core::Vec1;
-
-// A work array indexed from -1 to n, all 0.
-class Band {
-  public:
-    explicit Band(int n) : v_(n + 2) {}
-    double& operator()(int i) { return v_(i + 2); }
-
-  private:
-    Vec1<double> v_;
-};
 
 double mean_of(int n, Span1<const double> y) {
     double s = 0.0;
@@ -36,30 +26,8 @@ double mean_of(int n, Span1<const double> y) {
 } // namespace
 
 void spline(int n, Span1<const double> y, int period, Span1<double> out) {
-    const double c = std::cos(2.0 * std::numbers::pi / period);
-    const double p = 6.0 * (c - 1.0) * (c - 1.0) / (3.0 * (2.0 + c));
-    // Five-diagonal system (second differences squared plus p times the (1, 4, 1) band) for the
-    // weights u of D u = second differences of y; A, B the sub-diagonals, C the diagonal.
-    Band a(n), b(n), cc(n), d(n);
-    for (int i = 3; i <= n - 2; ++i)
-        a(i) = 1.0;
-    for (int i = 2; i <= n - 2; ++i)
-        b(i) = p - 4.0;
-    for (int i = 1; i <= n - 2; ++i) {
-        cc(i) = 4.0 * p + 6.0;
-        d(i) = y(i) - 2.0 * y(i + 1) + y(i + 2);
-    }
-    // Cholesky factorisation and forward substitution (C holds the reciprocal pivots).
-    for (int i = 1; i <= n - 2; ++i) {
-        a(i) = cc(i - 2) * a(i);
-        b(i) = cc(i - 1) * (b(i) - b(i - 1) * a(i));
-        cc(i) = 1.0 / std::sqrt(cc(i) - a(i) * a(i) - b(i) * b(i));
-        d(i) = (d(i) - a(i) * d(i - 2) - b(i) * d(i - 1)) * cc(i);
-    }
-    for (int i = n - 2; i >= 1; --i)
-        d(i) = (d(i) - b(i + 1) * d(i + 1) - a(i + 2) * d(i + 2)) * cc(i);
-    for (int i = 1; i <= n; ++i)
-        out(i) = y(i) - (d(i - 2) - 2.0 * d(i - 1) + d(i));
+    // The engine's smoothing spline of one period: the same penalty and five-band system.
+    stand::splinet(n, y, period, out);
 }
 
 int memcof2(int n, Span1<const double> y, int m, Span1<double> d) {

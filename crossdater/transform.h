@@ -18,15 +18,17 @@ void data_man(int k);
 // shown ("Chronology too long, max=...") and refused: nothing changes and the result is false.
 bool std_crn();
 
-// Cubic smoothing spline of y(1 .. n) whose response is 50 % at period `period` years; out may
-// be y itself. Fewer than 3 values come back unchanged.
+// Cubic smoothing spline of y(1 .. n) whose response is 50 % at period `period` years (the
+// engine's stand::splinet); out may be y itself. Fewer than 3 values come back unchanged.
 void spline(int n, core::Span1<const double> y, int period, core::Span1<double> out);
 // 1 + the autoregressive residuals (with mean) of y(1 .. n), order at most jpr - 1 and n - 3;
 // values below 0 become 0.
 void armod2(int n, core::Span1<const double> y, int jpr, core::Span1<double> out);
 // Burg coefficients of y(1 .. n) for orders up to m (at most n - 3), the order chosen by the
-// corrected Akaike criterion; returns the order. d(1 .. m) receives the coefficients of the last
-// accepted fit, the first `order` of them being the model.
+// corrected Akaike criterion; returns the order. (The engine's stand::memcof fits one given
+// order over present values; its order is chosen once for all series by pooled autocovariances,
+// where Vimo chooses each core's own during the Burg recursion.) d(1 .. m) receives the coefficients of the
+// last accepted fit, the first `order` of them being the model.
 int memcof2(int n, core::Span1<const double> y, int m, core::Span1<double> d);
 // Residuals of y(1 .. n) about its mean under the AR model d(1 .. order), backcasting the start,
 // plus the mean.

@@ -21,6 +21,7 @@ constexpr const char* kControl = "TRW.fil";
 constexpr int kNameLines = 10000;
 constexpr int kNameWidth = 40;
 constexpr int kLastYear = 2009; // a series whose first record has year 0 ends here
+constexpr int kYearMax = 9999;  // years the Tucson layout holds (4 columns, column 8 the sign)
 
 bool exists(const std::string& name) {
     std::error_code ec;
@@ -115,7 +116,21 @@ int read_trw() {
             return 0;
         }
         const int s = k + 1;
-        int n = 0, first = 0;
+        int n = 0, first = 0, gaps = 0;
+        bool failed = false;
+        // Ring n + 1 at the next pool position; false (shown) when the pool is full.
+        auto put = [&](double w, bool measured) {
+            const int p = ad(s) + n;
+            if (p > kPool) {
+                out_err("Too many rings to import, max=" + std::to_string(kPool));
+                return false;
+            }
+            ++n;
+            xok(p) = measured ? 1 : 0;
+            x(p) = measured ? w : -9.99;
+            tx(p) = ax(p) = 1.0;
+            return true;
+        };
         std::string rec;
         while (get_line(m, rec)) {
             if (core::trim(rec).empty())
@@ -123,26 +138,34 @@ int read_trw() {
             int year = 0;
             double w = 0.0;
             if (!core::try_int_field(rec, 15, 6, year) || !core::try_real_field(rec, 21, 7, w, 3)) {
+                // The series ends here, with its message; nothing is written for it.
                 ios = EINVAL;
                 io_err("Read2", name);
+                failed = true;
                 break;
             }
-            const int p = ad(s) + n;
-            if (p > kPool) {
-                out_err("Too many rings to import, max=" + std::to_string(kPool));
-                return 0;
+            if (year < -kYearMax || year > kYearMax) {
+                out_err(name + " - record of year " + std::to_string(year) + " not imported: years run -" +
+                        std::to_string(kYearMax) + " to " + std::to_string(kYearMax));
+                continue;
             }
             if (n == 0)
                 first = year;
-            ++n;
-            xok(p) = w < 0.0 ? 0 : 1;
-            x(p) = w < 0.0 ? -9.99 : w;
-            tx(p) = ax(p) = 1.0;
+            // Years between records that are not there are missing rings (known years only).
+            if (first != 0 && n > 0 && year > first + n) {
+                const int missing = year - first - n;
+                gaps += missing;
+                for (int g = 0; g < missing; ++g)
+                    if (!put(0.0, false))
+                        return 0;
+            }
+            if (!put(w, w >= 0.0))
+                return 0;
         }
-        if (n == 0) {
-            out_err(name + " holds no rings");
+        if (failed)
             continue;
-        }
+        if (gaps > 0)
+            out_err(name + " - years without a record, imported as missing rings: " + std::to_string(gaps));
         k = s;
         nam(k) = trw_id(name);
         yr(k) = n;

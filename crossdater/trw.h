@@ -4,6 +4,10 @@
 // 21-27 the width in mm (without a decimal point the last 3 digits are decimals); a negative
 // width is a missing ring. All series are written as one Tucson raw file.
 //
+// Years between two records that have none are missing rings (one message a file counts them);
+// a record whose year is outside -9999..9999 is passed over with a message; a record that does
+// not read ends its file's series with the error box, and nothing is written for that file.
+//
 // The series are built in the free slots and pool after the working copies, so the loaded
 // files, nc and the list stay as they were.
 #pragma once

@@ -7,27 +7,25 @@
 
 #include "core/fields.h"
 #include "core/text.h"
-#include "crossdater/screen.h"
+#include "crossdater/files.h"
 #include "crossdater/store.h"
 
 namespace vimoutil {
 
 namespace {
 
-constexpr int kTucsonMissing = -9990; // Tucson and Heidelberg layouts, and years without data
-constexpr int kTucsonEnd = -9999;
+constexpr int kTucsonMissing = rawfmt::kMissing; // Tucson and Heidelberg layouts
 constexpr int kCompactMissing = -999;
-constexpr int kNoYear = 9990; // chronology files: a year without data
+constexpr int kNoYear = rawfmt::kNoData; // chronology files: a year without data
 
-// Largest multiple of 10 not above y.
-int decade_of(int y) { return y >= 0 ? y - y % 10 : -((-y + 9) / 10) * 10; }
+using rawfmt::decade_of;
 
 // v limited to lo .. hi; out notes a value that had to be limited.
 long long fit(long long v, long long lo, long long hi, OutFile& out) {
-    if (v < lo || v > hi) {
+    bool clamped = false;
+    v = rawfmt::fit(v, lo, hi, clamped);
+    if (clamped)
         out.clamped();
-        return std::clamp(v, lo, hi);
-    }
     return v;
 }
 
@@ -37,80 +35,18 @@ long long ring_value(int k, int j, int missing) {
     return vimodata::xok(p) != 0 ? core::nint(vimodata::x(p) * 1000.0) : missing;
 }
 
-// The 8-character id of slot k; in the Tucson layout column 8 is where a year's sign goes, so a
-// "-" there is written as "_".
+// The 8-character id of slot k.
 std::string id_of(int k) { return core::pad(vimodata::nam(k), vimodata::kId); }
-
-// The first n characters of a chronology's name as the field before a 4-column year: the index
-// readers take column n for a year's sign, so a "-" there is written as "_".
-std::string name_field(std::string_view name, int n) {
-    std::string f = core::pad(name, n);
-    if (f[static_cast<std::size_t>(n - 1)] == '-')
-        f[static_cast<std::size_t>(n - 1)] = '_';
-    return f;
-}
 
 } // namespace
 
-// ---- output file
-
-OutFile::~OutFile() {
-    if (f_ != nullptr)
-        std::fclose(f_);
-}
-
-bool OutFile::open(std::string_view name, bool app, std::string_view label) {
-    if (f_ != nullptr)
-        std::fclose(f_);
-    name_ = core::rtrim(name);
-    failed_ = clamped_ = false;
-    errno = 0;
-    f_ = std::fopen(name_.c_str(), app ? "a" : "w");
-    if (f_ != nullptr) {
-        vimodata::ios = 0;
-        return true;
-    }
-    vimodata::ios = errno != 0 ? errno : EACCES;
-    io_err(label, name_);
-    return false;
-}
-
-bool OutFile::put(std::string_view line, std::string_view label, std::string_view errname) {
-    if (!ok())
-        return false;
-    errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), f_) == line.size() && std::fputc('\n', f_) != EOF)
-        return true;
-    failed_ = true;
-    vimodata::ios = errno != 0 ? errno : EIO;
-    io_err(label, errname);
-    return false;
-}
-
-void OutFile::close() {
-    if (f_ == nullptr)
-        return;
-    errno = 0;
-    const bool flushed = std::fflush(f_) == 0 && std::ferror(f_) == 0;
-    const int err = errno;
-    const bool closed = std::fclose(f_) == 0;
-    f_ = nullptr;
-    if (!failed_ && (!flushed || !closed)) {
-        vimodata::ios = err != 0 ? err : (errno != 0 ? errno : EIO);
-        io_err("Write", name_);
-    }
-    if (clamped_)
-        out_err("Values clamped to fit their fields in " + name_);
-    failed_ = clamped_ = false;
-}
+OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, report()) {}
 
 // ---- record writers
 
 void write_rrec(int k, OutFile& out) {
     using namespace vimodata;
-    std::string id = id_of(k);
-    if (id[7] == '-')
-        id[7] = '_';
+    const std::string id = rawfmt::name_field(id_of(k), vimodata::kId, 8);
     const int n = yr(k);
     std::string line;
     int year = fy(k);
@@ -118,10 +54,10 @@ void write_rrec(int k, OutFile& out) {
         if (j == 1 || year % 10 == 0) {
             if (j > 1 && !out.put(line, "Write", id))
                 return;
-            // Years below -999 take column 8 for their sign.
-            line = year >= -999 ? id + core::fmt_i(year, 4) : core::cut(id, 7) + core::fmt_i(year, 5);
+            line = rawfmt::tucson_head(id, year);
         }
-        const long long v = j <= n ? fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out) : kTucsonEnd;
+        const long long v =
+            j <= n ? fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out) : rawfmt::kEnd001;
         line += core::fmt_i(v, 6);
     }
     out.put(line, "Write", id);
@@ -158,8 +94,7 @@ void write_crec(int k, OutFile& out) {
     bool hundredths = false;
     for (int j = 1; j <= n && !hundredths; ++j)
         hundredths = ring_value(k, j, 0) > 9999;
-    const std::string head = core::fmt_i(n, 8) + "=N" + core::fmt_i(fy(k), 8) + "=I " + id +
-                             std::string(39, ' ') + (hundredths ? " -2" : "   ") + "(19F4.0)";
+    const std::string head = rawfmt::compact_header(n, fy(k), id, hundredths ? -2 : 0, "(19F4.0)");
     if (!out.put(head, "writeH", id))
         return;
     for (int first = 1; first <= n; first += 19) {
@@ -233,9 +168,7 @@ void write_indcrn() {
     const int lines = (n + d) / 10 + 1;
     for (int l = 0; l < lines; ++l) {
         const int year = l == 0 ? first : decade_of(first) + 10 * l;
-        // Years below -999 take column 6 for their sign.
-        std::string line = year >= -999 ? name_field(name, 6) + core::fmt_i(year, 4)
-                                        : core::cut(name, 5) + core::fmt_i(year, 5);
+        std::string line = rawfmt::index_head(name, year);
         for (int s = 1; s <= 10; ++s) {
             const int j = 10 * l + s - d; // row of the bank column
             long long v = kNoYear, depth = 0;

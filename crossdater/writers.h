@@ -10,38 +10,19 @@
 // widths.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "series/raw_format.h"
+
 namespace vimoutil {
 
-// A text file being written. A failed open or write shows the error box once (status in
-// vimodata::ios) and nothing more is written to the file; later calls are quiet no-ops.
-class OutFile {
+// A text file being written: the format layer's output file with its status in vimodata::ios
+// and its errors on Vimo's strip. A failed open or write shows the error box once and nothing
+// more is written to the file; close() reports values clamped to their fields once.
+class OutFile : public rawfmt::OutFile {
   public:
-    OutFile() = default;
-    OutFile(const OutFile&) = delete;
-    OutFile& operator=(const OutFile&) = delete;
-    ~OutFile();
-
-    // Creates or replaces the file, or appends to it (created when missing) when `app`; false
-    // after the error box labelled `label` with the name.
-    bool open(std::string_view name, bool app, std::string_view label);
-    // Writes the line and a line end; false (after the error box labelled `label` with
-    // `errname`, the first time) when it cannot be written.
-    bool put(std::string_view line, std::string_view label, std::string_view errname);
-    // Notes that a value was clamped to its field (reported once when the file is closed).
-    void clamped() { clamped_ = true; }
-    // Closes the file: a failure of its last lines is shown with the label "Write", then
-    // clamped values are reported.
-    void close();
-    bool ok() const { return f_ != nullptr && !failed_; }
-
-  private:
-    std::FILE* f_ = nullptr;
-    std::string name_;
-    bool failed_ = false, clamped_ = false;
+    OutFile();
 };
 
 // The saved-series file of the listed name: its stem and dot followed by "RWW" when the name

@@ -8,10 +8,11 @@
 
 #include "core/fields.h"
 #include "core/fit_field.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "series/options.h"
 #include "series/raw_write.h"
-#include "series/screen.h"
+#include "series/screen.h" // the save menu's button table (what to write)
 #include "series/store.h"
 
 namespace stand {
@@ -291,7 +292,7 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
             return;
     }
     if (clamped)
-        out_err(core::rtrim(name) + " " + core::rtrim(code) + " - values clamped to -999..9999");
+        core::message(core::rtrim(name) + " " + core::rtrim(code) + " - values clamped to -999..9999");
 }
 
 // ---- bank slot as a file

@@ -11,48 +11,53 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/row.h"
 #include "core/text.h"
-#include "series/screen.h"
+#include "series/raw_format.h"
 #include "series/store.h"
 
 namespace stand {
 
 namespace {
 
-constexpr int kUnset = -999999;           // a Heidelberg date or count not yet read
-constexpr int kMaxBoxes = 5;              // message boxes per file before the rest are counted
-constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused (year sums stay in range)
+constexpr int kUnset = -999999; // a Heidelberg date or count not yet read
 
-bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+using rawfmt::blank;
+using rawfmt::CompactHead;
+using rawfmt::Field;
+using rawfmt::Head;
+using rawfmt::int_at;
+using rawfmt::int_text;
+using rawfmt::kBad;
+using rawfmt::kBlank;
+using rawfmt::kOk;
+using rawfmt::real_text;
+using rawfmt::squeeze;
+using rawfmt::starts_upper;
+using rawfmt::TucsonLine;
+using rawfmt::year_ok;
 
 // ---- the problems of one file: the first five are shown, the rest counted and named once
 
-struct Problems {
-    std::string file;
-    int shown = 0, more = 0, depth = 0;
-    bool explained = false; // a message has said why the file gave nothing more
-};
-Problems problems;
+rawfmt::Problems problems;
+int problem_depth = 0; // readers open inside read_rft share the count of its file
 
 // Opens the count for a file; a reader called inside read_rft shares the count of its file.
 class FileScope {
   public:
-    explicit FileScope(const std::string& file) : outer_(problems.depth == 0) {
+    explicit FileScope(const std::string& file) : outer_(problem_depth == 0) {
         if (outer_)
-            problems = Problems{file, 0, 0, 0, false};
-        ++problems.depth;
+            problems.start(file);
+        ++problem_depth;
     }
-    ~FileScope() { --problems.depth; }
+    ~FileScope() { --problem_depth; }
     FileScope(const FileScope&) = delete;
     FileScope& operator=(const FileScope&) = delete;
     // At the end of the file: one box for the problems that were not shown.
     void close() {
-        if (!outer_ || problems.more == 0)
-            return;
-        const int n = problems.more;
-        problems.more = 0;
-        out_err(std::to_string(n) + " more problems in " + problems.file);
+        if (outer_)
+            problems.close();
     }
 
   private:
@@ -60,26 +65,10 @@ class FileScope {
 };
 
 // A message box about the file being read (counted).
-void say(std::string_view text) {
-    if (problems.shown < kMaxBoxes) {
-        ++problems.shown;
-        out_err(text);
-    } else {
-        ++problems.more;
-    }
-}
+void say(std::string_view text) { problems.say(text); }
 
 // The error box for the status in detdata::ios, when it is not 0 (counted).
-void box(std::string_view label, std::string_view name) {
-    if (detdata::ios == 0)
-        return;
-    if (problems.shown < kMaxBoxes) {
-        ++problems.shown;
-        io_err(label, name);
-    } else {
-        ++problems.more;
-    }
-}
+void box(std::string_view label, std::string_view name) { problems.io(label, name, detdata::ios); }
 
 void fail(int status, std::string_view label, std::string_view name) {
     detdata::ios = status;
@@ -112,64 +101,6 @@ bool next_line(std::ifstream& in, std::string& line) {
             return true;
     return false;
 }
-
-// ---- numeric fields: blanks anywhere in a field are ignored ("  1 23" is 123)
-
-enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };
-
-std::string squeeze(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != ' ' && c != '\t')
-            r += c;
-    return r;
-}
-
-// An integer: an optional sign, then digits.
-Field int_text(std::string_view text, int& out) {
-    out = 0;
-    long long v = 0;
-    bool sign = false, neg = false, digits = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\t')
-            continue;
-        if ((c == '-' || c == '+') && !sign && !digits) {
-            sign = true;
-            neg = c == '-';
-        } else if (c >= '0' && c <= '9') {
-            digits = true;
-            v = 10 * v + (c - '0');
-            if (v > INT_MAX)
-                return kBad;
-        } else {
-            return kBad;
-        }
-    }
-    if (!digits)
-        return sign ? kBad : kBlank;
-    out = static_cast<int>(neg ? -v : v);
-    return kOk;
-}
-
-// The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
-std::string_view columns(std::string_view line, int col, int width) {
-    const std::size_t b = static_cast<std::size_t>(col - 1);
-    return b >= line.size() ? std::string_view() : line.substr(b, static_cast<std::size_t>(width));
-}
-
-Field int_at(std::string_view line, int col, int width, int& out) {
-    return int_text(columns(line, col, width), out);
-}
-
-Field real_text(std::string_view text, int decimals, double& out) {
-    const std::string t = squeeze(text);
-    out = 0.0;
-    if (t.empty())
-        return kBlank;
-    return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
-}
-
-bool year_ok(long long y) { return y >= -kYearLimit && y <= kYearLimit; }
 
 // ---- steps shared by the three layout readers
 
@@ -261,60 +192,6 @@ struct Unnamed {
 
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
-struct TucsonLine {
-    std::string name;       // columns 1-8
-    Field year_f = kOk;     // the year field read (blank reads 0), or not
-    int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
-    core::Vec1<int> v{10};  // the ten values
-    core::Vec1<char> f{10}; // Field of each value
-    bool values_ok() const {
-        for (char c : f)
-            if (c == kBad)
-                return false;
-        return true;
-    }
-};
-
-void parse_tucson(std::string_view line, TucsonLine& t) {
-    t.name = core::sub(line, 1, 8);
-    t.year_f = int_at(line, 9, 4, t.year);
-    for (int k = 1; k <= 10; ++k)
-        t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
-}
-
-bool is_marker(int v) { return v == 999 || v == -9999; }
-
-// Whether a line can be the first line of a Tucson series: its length (without trailing
-// blanks) must match the number of values that the year's last digit leaves on the first line
-// of a decade, or the line must close with an end marker within that room (a first series that
-// ends on its first line).
-bool tucson_first(std::string_view raw) {
-    const std::string line = core::rtrim(core::cut(raw, 85));
-    const int len = static_cast<int>(line.size());
-    if (len < 18 || len > 72)
-        return false;
-    const char c12 = line[11];
-    int d = 0;
-    if (std::isdigit(static_cast<unsigned char>(c12)))
-        d = c12 - '0';
-    else if (c12 != ' ')
-        return false;
-    TucsonLine t;
-    parse_tucson(line, t);
-    if (t.year_f == kBad || !t.values_ok())
-        return false;
-    const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
-    if (len == 72 - 6 * d)
-        return true;
-    if (bc && len == 6 * d + 12)
-        return true;
-    if ((len - 12) % 6 != 0)
-        return false;
-    const int m = (len - 12) / 6;                    // values on the line
-    const int room = bc ? (d > 0 ? d : 10) : 10 - d; // values the first line of the series can hold
-    return m >= 1 && m <= room && is_marker(t.v(m));
-}
-
 // Values of the Tucson series being read, by buffer position (position j = year fy + j - 1),
 // with the Field of each. Positions beyond the pool's capacity are not kept (the series is cut).
 struct TucsonBuffer {
@@ -347,161 +224,6 @@ struct TucsonSeries {
         }
     }
 };
-
-// ---- Heidelberg layout
-
-// The key of a "key=value" header line in upper case and its value; false for other lines.
-bool heidel_key(const std::string& line, std::string& key, std::string& value) {
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos)
-        return false;
-    key = core::upper(core::trim(line.substr(0, eq)));
-    value = core::rtrim(line.substr(eq + 1));
-    return true;
-}
-
-bool starts_upper(std::string_view line, std::string_view what) {
-    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
-}
-
-// Whether the DATA line and the DataFormat of a block say one value per ring.
-bool single_values(const std::string& data_line, bool chrono) {
-    if (chrono)
-        return false;
-    const std::string kind =
-        core::upper(core::trim(data_line.substr(std::min<std::size_t>(5, data_line.size()))));
-    return kind.empty() || kind == "TREE" || kind == "SINGLE";
-}
-
-// Whether a 6-column field is blank or holds one number right-aligned (blanks, then no blank to
-// its end).
-bool blank_or_right_aligned(std::string_view f) {
-    const std::size_t b = f.find_first_not_of(' ');
-    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
-}
-
-// The values of a Heidelberg data line: 6-column fields when every field is blank or holds one
-// right-aligned number (so values that fill their field and touch read apart, and a blank field
-// is a blank value), else the blank-separated numbers, whatever their count per line.
-void heidel_values(const std::string& raw, std::vector<std::string>& out) {
-    out.clear();
-    const std::string line = core::rtrim(raw);
-    bool fixed = !line.empty() && line.size() % 6 == 0;
-    for (std::size_t c = 0; fixed && c < line.size(); c += 6)
-        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
-    if (fixed) {
-        for (std::size_t c = 0; c < line.size(); c += 6)
-            out.push_back(core::trim(line.substr(c, 6)));
-        return;
-    }
-    std::size_t c = 0;
-    while (true) {
-        const std::size_t b = line.find_first_not_of(" \t", c);
-        if (b == std::string::npos)
-            break;
-        const std::size_t e = line.find_first_of(" \t", b);
-        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        c = e;
-        if (e == std::string::npos)
-            break;
-    }
-}
-
-// ---- compact layout: a header line "<count>=N <first year>=I <name> <exponent>(nnFw.d)[~]"
-// followed by the value lines. Read by its markers, so fixed-column and left-aligned headers
-// read alike.
-
-struct CompactHead {
-    int count = 0, year = 0, e = 0;
-    int per = 0, w = 0, d = 0; // values per line, field width, implied decimals
-    std::string name;
-};
-
-enum class Head { ok, blank_name, bad, none };
-
-// The format "(nnFw.d)": values per line, field width and decimals.
-bool compact_format(std::string_view f, CompactHead& h) {
-    std::size_t c = 1;
-    auto digits = [&](int& out) {
-        const std::size_t b = c;
-        while (c < f.size() && std::isdigit(static_cast<unsigned char>(f[c])))
-            ++c;
-        return c > b && c - b <= 4 && core::parse_int(f.substr(b, c - b), out);
-    };
-    if (!digits(h.per) || c >= f.size() || (f[c] != 'F' && f[c] != 'f'))
-        return false;
-    ++c;
-    if (!digits(h.w))
-        return false;
-    h.d = 0;
-    if (c < f.size() && f[c] == '.') {
-        ++c;
-        if (c < f.size() && f[c] != ')' && !digits(h.d))
-            return false;
-    }
-    return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
-}
-
-bool is_integer(std::string_view s) {
-    int v = 0;
-    return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
-}
-
-Head compact_head(std::string_view raw, CompactHead& h) {
-    std::string s = core::rtrim(raw);
-    if (!s.empty() && s.back() == '~')
-        s = core::rtrim(s.substr(0, s.size() - 1));
-    const std::size_t n_at = s.find("=N");
-    const std::size_t i_at = n_at == std::string::npos ? n_at : s.find("=I", n_at + 2);
-    if (i_at == std::string::npos)
-        return Head::none;
-    const std::size_t open = s.rfind('(');
-    if (open == std::string::npos || open < i_at + 2 || !compact_format(std::string_view(s).substr(open), h))
-        return blank(s.substr(i_at + 2)) ? Head::blank_name : Head::bad;
-    // Between "=I" and the format: the name, then the exponent (an integer touching the format,
-    // or a signed one after the name).
-    const std::string mid = s.substr(i_at + 2, open - i_at - 2);
-    const std::string mid_r = core::rtrim(mid);
-    const std::size_t sp = mid_r.find_last_of(" \t");
-    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
-    const std::string last = mid_r.substr(tok);
-    const bool touching = mid_r.size() == mid.size();
-    const bool signed_after_name =
-        tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
-    std::string name_part = mid_r;
-    h.e = 0;
-    if (is_integer(last) && (touching || signed_after_name)) {
-        core::parse_int(last, h.e);
-        name_part = mid_r.substr(0, tok);
-    }
-    h.name = core::rtrim(core::cut(core::ltrim(name_part), 12));
-    if (int_text(s.substr(0, n_at), h.count) == kBad ||
-        int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
-        return Head::bad;
-    if (h.name.empty())
-        return Head::blank_name;
-    if (h.count < 0 || !year_ok(h.year) || !year_ok(static_cast<long long>(h.year) + h.count) || h.e < -300 ||
-        h.e > 300)
-        return Head::bad;
-    return Head::ok;
-}
-
-// Factor that turns compact-layout numbers into millimetres, from the header's exponent e and
-// field width w: units of 10^e mm, or of 0.001 mm (0.01 mm for width 3) when e is 0. Dividing
-// by a power of ten keeps decimal values exact.
-struct Scale {
-    double f = 1.0;
-    bool divide = true;
-    double apply(double v) const { return divide ? v / f : v * f; }
-};
-
-Scale compact_scale(int e, int w) {
-    if (e < 0)
-        return {std::pow(10.0, -e), true};
-    if (e > 0)
-        return {std::pow(10.0, e), false};
-    return {w == 3 ? 100.0 : 1000.0, true};
-}
 
 // Name of the pith file beside a raw file, without its last three letters: the raw file's name
 // up to and including its last "." (at the third character or later, in the file's own name,
@@ -541,7 +263,7 @@ void tucson_read(const std::string& file, int skip) {
         box("Read First ", file);
         return;
     }
-    parse_tucson(line, t);
+    rawfmt::parse_tucson(line, t);
     if (t.year_f == kBad) {
         fail(EINVAL, "Read First ", file);
         return;
@@ -571,7 +293,7 @@ void tucson_read(const std::string& file, int skip) {
     bool finished = false;
     while (true) {
         // Position of the year that begins the next line (a multiple of 10).
-        long p = s.fy >= 0 ? (s.fy / 10 + 1) * 10L + 1 - s.fy : ((s.fy + 1) / 10) * 10L + 1 - s.fy;
+        long p = rawfmt::second_line_pos(s.fy);
         bool read_failed = false;
         while (true) {
             if (!next_line(in, line)) {
@@ -585,16 +307,11 @@ void tucson_read(const std::string& file, int skip) {
                 finished = true;
                 break;
             }
-            parse_tucson(line, l);
+            rawfmt::parse_tucson(line, l);
             lastname = l.name;
             lastyear = l.name[7] == '-' ? -l.year : l.year;
-            if (l.name != s.cur) {
-                // A year of -1000 or earlier has given way to a shorter one: same series.
-                if (s.cur[7] == '-' && l.name.compare(0, 7, s.cur, 0, 7) == 0)
-                    s.cur[7] = l.name[7];
-                else
-                    break; // the first line of the next series
-            }
+            if (!rawfmt::same_series(s.cur, l.name))
+                break; // the first line of the next series
             if (l.year_f == kBad) {
                 // A line of this series whose year does not read: the series is refused.
                 bad_line(l);
@@ -616,12 +333,9 @@ void tucson_read(const std::string& file, int skip) {
         // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
         long k = 0;
         double unit = 1000.0;
-        for (int j = 10; j >= 1; --j) {
-            if (is_marker(s.lastv(j))) {
-                k = s.lastp + j - 1;
-                unit = s.lastv(j) == 999 ? 100.0 : 1000.0;
-                break;
-            }
+        if (const int j = rawfmt::last_marker(s.lastv)) {
+            k = s.lastp + j - 1;
+            unit = rawfmt::marker_unit(s.lastv(j));
         }
         if (read_failed)
             box("Read2", file + " " + prev_name());
@@ -695,7 +409,7 @@ void tucson_read(const std::string& file, int skip) {
                     finished = true;
                     break;
                 }
-                parse_tucson(line, l);
+                rawfmt::parse_tucson(line, l);
             } while (l.name == bad);
             if (finished)
                 break;
@@ -739,13 +453,15 @@ void compact_read(const std::string& file) {
         have = false;
         if (blank(line))
             continue;
-        const Head st = compact_head(line, h);
+        Head st = rawfmt::compact_head(line, h);
+        if (st == Head::ok && !year_ok(static_cast<long long>(h.year) + h.count))
+            st = Head::bad; // its last year would be out of range
         if (st == Head::blank_name)
             break;
         if (st != Head::ok) {
             // Not a header that reads: shown once, then on to the next header line.
             fail(EINVAL, "Readc1", file);
-            while ((have = read_line(in, line)) && compact_head(line, next) == Head::none) {
+            while ((have = read_line(in, line)) && rawfmt::compact_head(line, next) == Head::none) {
             }
             if (!have)
                 break;
@@ -761,7 +477,7 @@ void compact_read(const std::string& file) {
         if (cnt < 0)
             break;
         // Each series in the unit of its own header line.
-        const Scale sc = compact_scale(h.e, h.w);
+        const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
         const int a = ad(n);
         long blank_at = 0;
         bool bad = false, ended = false;
@@ -777,7 +493,7 @@ void compact_read(const std::string& file) {
                     }
                     break;
                 }
-                if (compact_head(line, next) != Head::none) {
+                if (rawfmt::compact_head(line, next) != Head::none) {
                     have = true; // the next header came early
                     break;
                 }
@@ -848,7 +564,7 @@ void heidel_read(const std::string& file) {
                 data = true;
                 break;
             }
-            if (heidel_key(line, key, value)) {
+            if (rawfmt::heidel_key(line, key, value)) {
                 keys = true;
                 const std::string where =
                     core::pad(core::cut(line, 32), 32) + core::pad(name, 12) + core::fmt_i(ad(i), 8);
@@ -883,11 +599,7 @@ void heidel_read(const std::string& file) {
                             lyr = fyr + count - 1;
                     }
                 } else if (key == "UNIT") {
-                    const std::string u = squeeze(value);
-                    unit = u.starts_with("1/100") &&
-                                   (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
-                               ? 100.0
-                               : 1000.0;
+                    unit = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::named);
                 } else if (key == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -902,7 +614,7 @@ void heidel_read(const std::string& file) {
         }
         if (eof)
             break;
-        if (!bad && (!data || !single_values(line, chrono) || count == kUnset || fyr == kUnset ||
+        if (!bad && (!data || !rawfmt::single_values(line, chrono) || count == kUnset || fyr == kUnset ||
                      !year_ok(fyr) || !year_ok(lyr))) {
             // Not a block of one value per ring (a mean curve, several values per ring) or not
             // placeable in years: passed over with a message.
@@ -944,7 +656,7 @@ void heidel_read(const std::string& file) {
                 next_header = true;
                 break;
             }
-            heidel_values(line, vals);
+            rawfmt::heidel_values(line, vals);
             for (const std::string& t : vals) {
                 if (j == cnt)
                     break;
@@ -1004,7 +716,7 @@ bool read_open(std::ifstream& in, std::string_view name) {
     detdata::fileok = exists ? 1 : 0;
     if (!exists) {
         if (!path.ends_with("pth"))
-            out_err("'" + path + "' - Does not exist");
+            core::message("'" + path + "' - Does not exist");
         return false;
     }
     in.close();
@@ -1012,35 +724,21 @@ bool read_open(std::ifstream& in, std::string_view name) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         detdata::ios = EISDIR;
-        io_err("Open", path);
+        core::io_error("Open", path, detdata::ios);
         return false;
     }
     errno = 0;
     in.open(path);
     if (!in.is_open()) {
         detdata::ios = errno != 0 ? errno : EACCES;
-        io_err("Open", path);
+        core::io_error("Open", path, detdata::ios);
         return false;
     }
     detdata::ios = 0;
     return true;
 }
 
-bool read_line(std::ifstream& in, std::string& line) {
-    errno = 0;
-    if (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        detdata::ios = 0;
-        return true;
-    }
-    line.clear();
-    if (in.bad() || (!in.eof() && errno != 0))
-        detdata::ios = errno != 0 ? errno : EIO;
-    else
-        detdata::ios = -1;
-    return false;
-}
+bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
 bool read_rft(std::string_view name) {
     using namespace detdata;
@@ -1077,7 +775,7 @@ bool read_rft(std::string_view name) {
     if (starts_upper(line, "HEADER:")) {
         in.close();
         heidel_read(file);
-    } else if (compact_head(line, h) != Head::none) {
+    } else if (rawfmt::compact_head(line, h) != Head::none) {
         in.close();
         if (h.w != 5 && h.w != 4 && h.w != 3) {
             say("Compact file unknown type " + file);
@@ -1087,7 +785,7 @@ bool read_rft(std::string_view name) {
         compact_read(file);
     } else {
         for (int tested = 1;; ++tested) {
-            if (tucson_first(line)) {
+            if (rawfmt::tucson_first(line, rawfmt::FirstLine::kesta)) {
                 in.close();
                 tucson_read(file, lineno - 1);
                 break;
@@ -1109,7 +807,7 @@ bool read_rft(std::string_view name) {
     scope.close();
     if (nc == nc0) {
         if (!problems.explained)
-            out_err(file + " - no series read");
+            core::message(file + " - no series read");
         return false;
     }
     cc = 1; // the first tree of the file just read; a failed read keeps the current tree

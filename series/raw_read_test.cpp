@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "platform/gfx.h"
@@ -236,6 +237,30 @@ TEST_F(Raw, ReadOpenReportsMissingAndUnopenableFiles) {
     EXPECT_EQ(l, "line 2");
     EXPECT_FALSE(stand::read_line(in, l));
     EXPECT_EQ(detdata::ios, -1);
+}
+
+// The reader tells the user through core's hooks; the screen kit installs them as its message
+// and error boxes, each waiting for one key. Without them the texts go to stderr, no wait.
+TEST_F(Raw, ReaderMessagesReachTheScreenThroughTheHooks) {
+    fs::create_directory("adir");
+    gfx::test::keys("    ");
+    EXPECT_FALSE(stand::read_rft("gone.rwl"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"'gone.rwl' - Does not exist"});
+    EXPECT_EQ(gfx::test::pending(), 3);
+    EXPECT_FALSE(stand::read_rft("adir"));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Openadir fail err =    21"});
+    EXPECT_EQ(gfx::test::pending(), 2);
+    EXPECT_EQ(detdata::ios, EISDIR);
+
+    core::set_message_display(nullptr);
+    core::set_io_error_display(nullptr);
+    gfx::erase();
+    detdata::ios = 0;
+    EXPECT_FALSE(stand::read_rft("gone.rwl"));
+    EXPECT_FALSE(stand::read_rft("adir"));
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_EQ(gfx::test::pending(), 2);
+    stand::install_displays();
 }
 
 // ---- compact layout

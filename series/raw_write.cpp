@@ -6,90 +6,21 @@
 
 #include "core/fields.h"
 #include "core/fit_field.h"
+#include "core/message.h"
 #include "core/text.h"
-#include "series/screen.h"
+#include "series/raw_format.h"
 #include "series/store.h"
 
 namespace stand {
 
-// ---- OutFile
-
-OutFile::~OutFile() {
-    if (f_ != nullptr)
-        std::fclose(f_);
-}
-
-void OutFile::fail(std::string_view label, std::string_view errname) {
-    detdata::ios = errno != 0 ? errno : EIO;
-    if (f_ != nullptr) {
-        std::fclose(f_);
-        f_ = nullptr;
-    }
-    io_err(label, errname);
-}
-
-bool OutFile::open(std::string_view name, bool app, std::string_view label) {
-    if (f_ != nullptr)
-        std::fclose(f_);
-    std::string fname = core::rtrim(name);
-    errno = 0;
-    f_ = std::fopen(fname.c_str(), app ? "a" : "w");
-    if (f_ == nullptr) {
-        fail(label, fname);
-        return false;
-    }
-    detdata::ios = 0;
-    return true;
-}
-
-bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
-    if (f_ == nullptr)
-        return false;
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f_) == text.size() && std::fputc('\n', f_) != EOF;
-    if (ok && flush)
-        ok = std::fflush(f_) == 0;
-    if (!ok || std::ferror(f_)) {
-        fail(label, errname);
-        return false;
-    }
-    return true;
-}
-
-void OutFile::close(std::string_view label, std::string_view errname) {
-    if (f_ == nullptr)
-        return;
-    errno = 0;
-    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-    if (!ok) {
-        fail(label, errname);
-        return;
-    }
-    ok = std::fclose(f_) == 0;
-    f_ = nullptr;
-    if (!ok) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        io_err(label, errname);
-        return;
-    }
-    detdata::ios = 0;
-}
-
 namespace {
 
-// A value in file units kept within what its field holds; `clamped` records that it was not.
-long long fit(long long w, long long lo, long long hi, bool& clamped) {
-    if (w < lo || w > hi) {
-        clamped = true;
-        return std::clamp(w, lo, hi);
-    }
-    return w;
-}
+using rawfmt::fit;
 
 // Reports once, after a file is written, that values were clamped to fit their fields.
 void report_clamped(bool clamped, std::string_view fname) {
     if (clamped)
-        out_err(core::rtrim(fname) + " - values clamped to fit their fields");
+        core::message(core::rtrim(fname) + " - values clamped to fit their fields");
 }
 
 // Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998, -9990
@@ -129,10 +60,7 @@ bool put_values(OutFile& out, int count, int per, int width, F value, std::strin
 } // namespace
 
 std::string name_field(std::string_view name, int width, int sign) {
-    std::string nm = core::pad(name, width);
-    if (sign <= width && core::sub(nm, sign, 1) == "-")
-        core::put(nm, sign, "_");
-    return nm;
+    return rawfmt::name_field(name, width, sign);
 }
 
 // ---- Tucson decadal layout
@@ -149,7 +77,6 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         const int fy = detdata::fy(s), n = detdata::yr(s), at = detdata::ad(s);
-        const std::string nm = name_field(detdata::nam(s), 8, 8);
         // Positions 1..n are the rings, n + 1 the end marker. The first line runs to the year
         // before the next multiple of 10, every later line holds a decade.
         const int o = ((fy % 10) + 10) % 10;
@@ -157,8 +84,7 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
         while (pos <= n + 1) {
             const int end = std::min(pos + len - 1, n + 1);
             const int y = fy + pos - 1;
-            // A year of -1000 or earlier takes column 8 for its sign.
-            line = y >= -999 ? nm + core::fmt_i(y, 4) : core::cut(nm, 7) + core::fmt_i(y, 5);
+            line = rawfmt::tucson_head(detdata::nam(s), y);
             for (int j = pos; j <= end; ++j)
                 line += core::fmt_i(j <= n ? tucson_value(a, at + j - 1, clamped) : -9999, 6);
             if (!out.put(line, "Write", fname))

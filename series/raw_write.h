@@ -3,11 +3,12 @@
 // Series are written in sort order: sort position k is series detdata::tre(k).
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "core/array.h"
+#include "series/raw_format.h"
+#include "series/store.h"
 
 namespace stand {
 
@@ -34,30 +35,12 @@ void write_pithft(std::string_view name, int first, int last);
 // chronology files).
 std::string name_field(std::string_view name, int width, int sign);
 
-// An output text file of the writers. A failed open or write shows the error box once (the
-// status detdata::ios is the errno of the failed operation) and abandons the file: nothing
-// more is written to it.
-class OutFile {
+// An output text file of the writers (the format layer's, with its status in detdata::ios and
+// its errors through core's message hooks). A failed open or write shows the error box once and
+// abandons the file: nothing more is written to it.
+class OutFile : public rawfmt::OutFile {
   public:
-    OutFile() = default;
-    OutFile(const OutFile&) = delete;
-    OutFile& operator=(const OutFile&) = delete;
-    ~OutFile();
-
-    // Creates the file, replacing any of that name, or appends to it (creating it when
-    // missing) when app; false after the error box labelled `label` with the file name.
-    bool open(std::string_view name, bool app, std::string_view label);
-    // Writes text and a line end; false (after the error box label + errname, the first time)
-    // when the line cannot be written. flush passes the line on at once, so that a failure is
-    // told at the line that failed.
-    bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
-    bool is_open() const { return f_ != nullptr; }
-    // Closes the file; a failure of the last lines is told with label + errname.
-    void close(std::string_view label, std::string_view errname);
-
-  private:
-    void fail(std::string_view label, std::string_view errname);
-    std::FILE* f_ = nullptr;
+    OutFile() : rawfmt::OutFile([]() -> int& { return detdata::ios; }, rawfmt::hook_report()) {}
 };
 
 } // namespace stand

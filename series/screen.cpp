@@ -308,6 +308,10 @@ void install_displays() {
         gfx::sendbf();
     });
     core::set_message_display([](const std::string& text) { out_err(text); });
+    core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
+        detdata::ios = status;
+        return io_err(label, name);
+    });
 }
 
 void graph_start(const std::string& device) {

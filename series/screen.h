@@ -80,7 +80,8 @@ void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, con
 bool io_err(std::string_view label, std::string_view name);
 // Shows the text followed by " - hit key to continue" and waits for a key.
 void out_err(std::string_view text);
-// Makes program stops and the engine's messages show in the message strip.
+// Makes program stops, the engine's messages and the file code's messages and I/O errors show
+// in the message strip.
 void install_displays();
 // Opens the graphics as every program, tool and test does: the A4 landscape page on `device`
 // ("XWIN" the window, "PNG" an image), reverse mode, the VGA palette, the fixed-pitch font at

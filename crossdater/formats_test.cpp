@@ -1,0 +1,410 @@
+// One file through both programs' loaders: Kesta's series reader and Vimo's layout detection
+// and readers, on the files that once read differently, and round trips of every layout Vimo
+// writes, read back by both.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/message.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "crossdater/trw.h"
+#include "crossdater/writers.h"
+#include "platform/gfx.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/store_setup.h"
+#include "testing/vimo_setup.h"
+
+namespace {
+
+std::string fmt(const char* f, auto... a) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, f, a...);
+    return buf;
+}
+
+// What a loader left: the series it added (name, first year, widths in mm) and its messages.
+struct Loaded {
+    bool ok = false;
+    std::vector<std::string> names;
+    std::vector<int> first;
+    std::vector<std::vector<double>> widths;
+    std::vector<std::string> msgs;
+    bool kept = false; // the series in store before the read is still there (after a refusal)
+};
+
+std::string all(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& t : v)
+        s += "[" + t + "]";
+    return s;
+}
+
+// Kesta: a store holding series KEEP, then read_rft appends the file's series.
+Loaded kesta_load(const std::string& file) {
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    testsupport::append_series("KEEP", 1900, 3);
+    gfx::test::keys(std::string(40, ' '));
+    Loaded r;
+    r.ok = stand::read_rft(file);
+    for (int i = 2; i <= detdata::nc; ++i) {
+        r.names.push_back(core::rtrim(detdata::nam(i)));
+        r.first.push_back(detdata::fy(i));
+        std::vector<double> w;
+        for (int j = 1; j <= detdata::yr(i); ++j)
+            w.push_back(detdata::x(detdata::ring_pos(i, j)));
+        r.widths.push_back(w);
+    }
+    r.kept = detdata::nc >= 1 && detdata::nam(1) == "KEEP";
+    for (const auto& t : gfx::test::texts())
+        if (t.text.ends_with(" - hit key to continue") || t.text.find(" fail err =") != std::string::npos)
+            r.msgs.push_back(t.text);
+    gfx::test::clear_script();
+    // Kesta's screen kit installed its displays: Vimo's tests run without them.
+    core::set_stop_display(nullptr);
+    core::set_message_display(nullptr);
+    core::set_io_error_display(nullptr);
+    return r;
+}
+
+// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
+// 1, its layout detected and read by its reader.
+Loaded vimo_load(const std::string& file) {
+    vimodata::reset();
+    vimotest::open_page();
+    vimotest::add_core("KEEP", 1900, {1, 2, 3});
+    vimodata::cyr(1) = 7;
+    vimotest::list_one(file);
+    vimotest::answer(40);
+    vimoutil::find_rftyp();
+    Loaded r;
+    switch (vimodata::rftype(1)) {
+    case 1:
+        r.ok = vimoutil::read_heidel();
+        break;
+    case 2:
+        r.ok = vimoutil::read_compact();
+        break;
+    case 3:
+        r.ok = vimoutil::read_raw();
+        break;
+    case 4:
+        r.ok = vimoutil::read_ind();
+        break;
+    default:
+        r.ok = false;
+    }
+    r.kept = vimodata::nam(1) == "KEEP    " && vimodata::cyr(1) == 7;
+    if (r.ok && vimodata::rftype(1) <= 3) {
+        for (int i = 1; i <= vimodata::nc; ++i) {
+            r.names.push_back(core::rtrim(vimodata::nam(i)));
+            r.first.push_back(vimodata::fy(i));
+            std::vector<double> w;
+            for (int j = 1; j <= vimodata::yr(i); ++j)
+                w.push_back(vimodata::x(vimodata::ring_pos(i, j)));
+            r.widths.push_back(w);
+        }
+    }
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 310 && t.y == 1560)
+            r.msgs.push_back(t.text);
+    gfx::test::clear_script();
+    return r;
+}
+
+bool has(const std::vector<std::string>& msgs, const std::string& part) {
+    for (const auto& m : msgs)
+        if (m.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+class Formats : public ::testing::Test {
+  protected:
+    void SetUp() override { dir.enter("formats"); }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        dir.leave();
+    }
+    testsupport::WorkDir dir;
+};
+
+// A Tucson series: first line to the end of its decade, then one line a decade, the marker
+// after the last value.
+std::string tucson(const std::string& id, int first, const std::vector<int>& v, int marker) {
+    std::string out, line;
+    for (std::size_t j = 0; j <= v.size(); ++j) {
+        const int year = first + static_cast<int>(j);
+        if (j == 0 || year % 10 == 0) {
+            if (j > 0)
+                out += line + "\n";
+            line = fmt("%-8.8s%4d", id.c_str(), year);
+        }
+        line += fmt("%6d", j < v.size() ? v[j] : marker);
+    }
+    return out + line + "\n";
+}
+
+// ---- files that once read differently in the two programs
+
+TEST_F(Formats, FindingsThroughBothLoaders) {
+    struct Side {
+        std::vector<std::string> names; // series read (none: refused, the store as it was)
+        std::string msg;                // a message shown ("" none at all)
+    };
+    struct Case {
+        std::string file, text;
+        Side kesta, vimo;
+    };
+    std::string unmarked; // 20 series without end markers
+    for (int i = 1; i <= 20; ++i)
+        unmarked += fmt("S%-7d1950   100   101   102   103   104   105   106   107   108   109\n"
+                        "S%-7d1960   110   111\n",
+                        i, i);
+    std::string nodata = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        nodata += "9990  0";
+    const std::string b1 = "B1      1950   100   200   300   999\n";
+    const std::vector<Case> cases = {
+        // The compact header as other programs write it (fields apart from fixed columns) and one whose
+        // name stands right of columns 22-29.
+        {"left.rwm", "3=N 1277=I TWYN01 -2 (26F3.0)~\n142338334\n", {{"TWYN01"}, ""}, {{"TWYN01"}, ""}},
+        {"right.rwm",
+         "       3=N    1277=I           TWYN01" + std::string(31, ' ') + " -2(26F3.0)~\n142338334\n",
+         {{"TWYN01"}, ""},
+         {{"TWYN01"}, ""}},
+        // Series of no rings: refused by name, the rest of the file read.
+        {"marker.rwl",
+         "A1      1953   999\n" + b1,
+         {{"B1"}, "A1 not read: no rings"},
+         {{"B1"}, "A1 not read: no rings"}},
+        {"onlymarker.rwl",
+         "A1      1953   999\n",
+         {{}, "A1 not read: no rings"},
+         {{}, "A1 not read: no rings"}},
+        {"len0.fh",
+         "HEADER:\nKeyCode=H0\nDateBegin=1900\nLength=0\nDATA:Tree\n"
+         "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n   100   200   300\n",
+         {{"H1"}, "H0 not read: no rings"},
+         {{"H1"}, "H0 not read: no rings"}},
+        {"count0.rwm",
+         "       0=N    1800=I C0" + std::string(46, ' ') + " -2(16F5.0)~\n" + "       3=N    1800=I C1" +
+             std::string(46, ' ') + " -2(16F5.0)~\n  100  200  300\n",
+         {{"C1"}, "C0 not read: no rings"},
+         {{"C1"}, "C0 not read: no rings"}},
+        // A first series within its first decade, then another: both read.
+        {"short.rwl",
+         "AB01    1953   100   101 -9999\n" + tucson("AB02", 1950, {100, 200, 300}, 999),
+         {{"AB01", "AB02"}, ""},
+         {{"AB01", "AB02"}, ""}},
+        // Without end markers: Kesta refuses from the first; Vimo keeps each to its last value,
+        // five messages and the rest counted.
+        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{"S1", "S2", "S3"}, "15 more problems in nomark.rwl"}},
+        // An index file without one year of data: no raw layout for Kesta; refused by Vimo.
+        {"nodata.crn", nodata + "\n", {{}, "File type unknown"}, {{}, "SITE not read: no year with data"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        const Loaded k = kesta_load(c.file), v = vimo_load(c.file);
+        for (const auto& [side, got] : {std::pair{&c.kesta, &k}, std::pair{&c.vimo, &v}}) {
+            SCOPED_TRACE(side == &c.kesta ? "Kesta" : "Vimo");
+            if (side->msg.empty())
+                EXPECT_TRUE(got->msgs.empty()) << all(got->msgs);
+            else
+                EXPECT_TRUE(has(got->msgs, side->msg)) << all(got->msgs);
+            EXPECT_EQ(got->ok, !side->names.empty());
+            EXPECT_TRUE(got->kept || !side->names.empty());
+            if (c.file == "nomark.rwl" && side == &c.vimo) {
+                EXPECT_EQ(got->msgs.size(), 6u); // five boxes and the count
+                EXPECT_EQ(got->names.size(), 20u);
+                if (got->widths.size() == 20u) {
+                    EXPECT_EQ(got->widths[19], (std::vector<double>{1, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06,
+                                                                    1.07, 1.08, 1.09, 1.1, 1.11}));
+                }
+            } else {
+                EXPECT_EQ(got->names, side->names);
+            }
+        }
+        // The values of the series read.
+        std::vector<std::vector<double>> widths;
+        std::vector<int> firsts;
+        if (c.file == "left.rwm" || c.file == "right.rwm") {
+            widths = {{1.42, 3.38, 3.34}};
+            firsts = {1277};
+        } else if (c.file == "short.rwl") {
+            widths = {{0.1, 0.101}, {1.0, 2.0, 3.0}};
+            firsts = {1953, 1950};
+        }
+        for (const Loaded* r : {&k, &v}) {
+            if (widths.empty())
+                break;
+            EXPECT_EQ(r->first, firsts);
+            EXPECT_EQ(r->widths, widths);
+        }
+    }
+}
+
+TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
+    namespace fs = std::filesystem;
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (!fs::exists(real))
+        GTEST_SKIP() << "no real data at " << real;
+    for (const char* file : {"ca533.rwl", "gp.rwl", "DOEL1.fh", "twyn01_compact.rwm"}) {
+        SCOPED_TRACE(file);
+        fs::copy_file(real / file, file, fs::copy_options::overwrite_existing);
+        const Loaded k = kesta_load(file), v = vimo_load(file);
+        ASSERT_TRUE(k.ok);
+        ASSERT_TRUE(v.ok);
+        EXPECT_EQ(v.names, k.names);
+        EXPECT_EQ(v.first, k.first);
+        ASSERT_EQ(v.widths.size(), k.widths.size());
+        for (std::size_t i = 0; i < k.widths.size(); ++i) {
+            ASSERT_EQ(v.widths[i].size(), k.widths[i].size()) << k.names[i];
+            for (std::size_t j = 0; j < k.widths[i].size(); ++j)
+                ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
+        }
+    }
+}
+
+// ---- round trips of what Vimo writes
+
+// Cores TWO (2 rings from 1953), LONG (10000 rings from -4001) and BC (13 from -1234), widths
+// in whole 0.001 mm up to 9.999 mm, put in Vimo's store.
+std::vector<std::vector<double>> put_cores() {
+    vimodata::reset();
+    vimotest::open_page();
+    std::vector<double> two{1.234, 0.5}, lng(10000), bc(13);
+    for (int j = 0; j < 10000; ++j)
+        lng[static_cast<std::size_t>(j)] = ((j * 37) % 9999 + 1) / 1000.0;
+    for (int j = 0; j < 13; ++j)
+        bc[static_cast<std::size_t>(j)] = (j + 1) * 0.25;
+    vimotest::add_core("TWO", 1953, two);
+    vimotest::add_core("LONG", -4001, lng);
+    vimotest::add_core("BC", -1234, bc);
+    return {two, lng, bc};
+}
+
+TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
+    const std::vector<int> firsts{1953, -4001, -1234};
+    const std::vector<std::string> names{"TWO", "LONG", "BC"};
+    for (int button : {111, 112, 113}) {
+        SCOPED_TRACE(button);
+        const auto widths = put_cores();
+        vimotest::list_one("site.rwl", 3);
+        for (int b = 111; b <= 113; ++b)
+            vimodata::b(b).hi = b == button ? 1 : 0;
+        vimoutil::write_raw();
+        const std::string file = vimoutil::rww_name("site.rwl");
+        for (const Loaded& r : {vimo_load(file), kesta_load(file)}) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+            EXPECT_EQ(r.names, names);
+            EXPECT_EQ(r.first, firsts);
+            ASSERT_EQ(r.widths.size(), 3u);
+            for (std::size_t i = 0; i < 3; ++i) {
+                ASSERT_EQ(r.widths[i].size(), widths[i].size());
+                for (std::size_t j = 0; j < widths[i].size(); ++j)
+                    ASSERT_NEAR(r.widths[i][j], widths[i][j], 1e-12) << names[i] << " ring " << j + 1;
+            }
+        }
+    }
+}
+
+TEST_F(Formats, IndexFileVimoWritesReadsBack) {
+    // 2 years from 1953 and 10000 years from -4001, some without data (depth 0).
+    for (const auto& [first, n] : {std::pair{1953, 2}, std::pair{-4001, 10000}}) {
+        SCOPED_TRACE(n);
+        vimodata::reset();
+        vimotest::open_page();
+        vimotest::list_one("site.crn", 4);
+        for (int j = 1; j <= n; ++j) {
+            vimodata::crn(j, 1) = ((j * 7) % 1999 + 1) / 1000.0;
+            vimodata::num(j, 1) = j % 5 == 3 && j < n ? 0 : j % 40 + 1;
+        }
+        vimodata::cfy(1) = first;
+        vimodata::cyr(1) = n;
+        vimodata::cly(1) = first + n - 1;
+        vimoutil::write_indcrn();
+        vimotest::list_one("Index.prn");
+        vimoutil::find_rftyp();
+        ASSERT_EQ(vimodata::rftype(1), 4);
+        EXPECT_EQ(vimodata::rfhead(1), 1);
+        ASSERT_TRUE(vimoutil::read_ind());
+        EXPECT_EQ(vimodata::cfy(1), first);
+        ASSERT_EQ(vimodata::cyr(1), n);
+        for (int j = 1; j <= n; ++j) {
+            const bool data = j % 5 != 3 || j == n;
+            ASSERT_EQ(vimodata::num(j, 1), data ? j % 40 + 1 : 0) << j;
+            ASSERT_NEAR(vimodata::crn(j, 1), data ? ((j * 7) % 1999 + 1) / 1000.0 : 1.0, 1e-12) << j;
+        }
+        EXPECT_TRUE(vimotest::messages().empty());
+    }
+}
+
+// A measuring file: one record per ring, year in columns 15-20, width in 21-27.
+std::string records(const std::vector<std::pair<int, double>>& r) {
+    std::string s;
+    for (const auto& [year, w] : r)
+        s += "core-xx-01 abc" + fmt("%6d%7.3f", year, w) + "\n";
+    return s;
+}
+
+TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
+    vimodata::reset();
+    vimotest::open_page();
+    std::vector<std::pair<int, double>> lng;
+    for (int j = 0; j < 10000; ++j)
+        lng.emplace_back(-4001 + j, ((j * 37) % 9999 + 1) / 1000.0);
+    vimotest::write_file("TRW.fil", "imp.rwl\ntwo.txt\ngap.txt\nbig.txt\nbad.txt\nlong.txt\n");
+    vimotest::write_file("two.txt", records({{1953, 1.234}, {1954, 0.5}}));
+    vimotest::write_file("gap.txt", records({{1921, 1.0}, {1922, 1.1}, {1924, 1.3}}));
+    vimotest::write_file("big.txt", records({{12345, 9.0}, {1950, 2.0}, {1951, 2.5}}));
+    vimotest::write_file("bad.txt",
+                         records({{1900, 1.0}}) + "core-xx-01 abc  1901  x.yz\n" + records({{1902, 1.0}}));
+    vimotest::write_file("long.txt", records(lng));
+    vimotest::answer(3);
+    EXPECT_EQ(vimoutil::read_trw(), 4);
+    EXPECT_EQ(
+        vimotest::messages(),
+        (std::vector<std::string>{"gap.txt - years without a record, imported as missing rings: 1",
+                                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
+                                  "Read2bad.txt fail err =    22"}));
+
+    const std::vector<std::string> names{"two", "gap", "big", "long"};
+    const std::vector<int> firsts{1953, 1921, 1950, -4001};
+    const std::vector<std::vector<double>> measured{{1.234, 0.5}, {1.0, 1.1, -1.0, 1.3}, {2.0, 2.5}, {}};
+    for (const Loaded& r : {vimo_load("imp.rwl"), kesta_load("imp.rwl")}) {
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.names, names);
+        EXPECT_EQ(r.first, firsts);
+        ASSERT_EQ(r.widths.size(), 4u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(r.widths[i].size(), measured[i].size()) << names[i];
+            for (std::size_t j = 0; j < measured[i].size(); ++j)
+                if (measured[i][j] >= 0.0) { // 1923 is missing: its estimate is the readers' own
+                    EXPECT_NEAR(r.widths[i][j], measured[i][j], 1e-12) << names[i] << " ring " << j + 1;
+                }
+        }
+        ASSERT_EQ(r.widths[3].size(), 10000u);
+        for (std::size_t j = 0; j < 10000; ++j)
+            ASSERT_NEAR(r.widths[3][j], lng[j].second, 1e-12) << j;
+    }
+    // The year without a record is flagged missing in both stores.
+    EXPECT_EQ(detdata::xok(detdata::ring_pos(3, 3)), 0);
+    vimo_load("imp.rwl");
+    EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 3)), 0);
+    EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 4)), 1);
+}
+
+} // namespace

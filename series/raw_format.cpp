@@ -1,0 +1,506 @@
+#include "series/raw_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+
+#include "core/fields.h"
+#include "core/message.h"
+#include "core/text.h"
+
+namespace rawfmt {
+
+// ---- where messages go
+
+Report hook_report() {
+    return {[](const std::string& text) { core::message(text); },
+            [](std::string_view label, std::string_view name, int status) {
+                return core::io_error(label, name, status);
+            }};
+}
+
+Problems::Problems(std::string file, Report report) : file_(std::move(file)), report_(std::move(report)) {}
+
+void Problems::start(std::string file) {
+    file_ = std::move(file);
+    shown_ = more_ = 0;
+    explained = false;
+}
+
+void Problems::say(std::string_view text) {
+    if (shown_ < kShownProblems) {
+        ++shown_;
+        report_.message(std::string(text));
+    } else {
+        ++more_;
+    }
+}
+
+void Problems::io(std::string_view label, std::string_view name, int status) {
+    if (status == 0)
+        return;
+    if (shown_ < kShownProblems) {
+        ++shown_;
+        report_.io_error(label, name, status);
+    } else {
+        ++more_;
+    }
+}
+
+void Problems::refuse(std::string_view name, const std::string& why) {
+    say(file_ + " - " + core::rtrim(name) + " not read: " + why);
+}
+
+void Problems::close() {
+    if (more_ == 0)
+        return;
+    const int n = more_;
+    more_ = 0;
+    report_.message(std::to_string(n) + " more problems in " + file_);
+}
+
+// ---- lines
+
+bool read_line(std::ifstream& in, std::string& line, int& status) {
+    errno = 0;
+    if (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        status = 0;
+        return true;
+    }
+    line.clear();
+    if (in.bad() || (!in.eof() && errno != 0))
+        status = errno != 0 ? errno : EIO;
+    else
+        status = -1;
+    return false;
+}
+
+// ---- fields
+
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string squeeze(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\t')
+            r += c;
+    return r;
+}
+
+Field int_text(std::string_view text, int& out) {
+    out = 0;
+    long long v = 0;
+    bool sign = false, neg = false, digits = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        if ((c == '-' || c == '+') && !sign && !digits) {
+            sign = true;
+            neg = c == '-';
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            v = 10 * v + (c - '0');
+            if (v > INT_MAX)
+                return kBad;
+        } else {
+            return kBad;
+        }
+    }
+    if (!digits)
+        return sign ? kBad : kBlank;
+    out = static_cast<int>(neg ? -v : v);
+    return kOk;
+}
+
+namespace {
+// The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
+std::string_view columns(std::string_view line, int col, int width) {
+    const std::size_t b = static_cast<std::size_t>(col - 1);
+    return b >= line.size() ? std::string_view() : line.substr(b, static_cast<std::size_t>(width));
+}
+} // namespace
+
+Field int_at(std::string_view line, int col, int width, int& out) {
+    return int_text(columns(line, col, width), out);
+}
+
+Field real_text(std::string_view text, int decimals, double& out) {
+    const std::string t = squeeze(text);
+    out = 0.0;
+    if (t.empty())
+        return kBlank;
+    return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
+}
+
+// ---- Tucson decadal layout
+
+bool TucsonLine::values_ok() const {
+    for (char c : f)
+        if (c == kBad)
+            return false;
+    return true;
+}
+
+void parse_tucson(std::string_view line, TucsonLine& t) {
+    t.name = core::sub(line, 1, 8);
+    t.year_f = int_at(line, 9, 4, t.year);
+    for (int k = 1; k <= 10; ++k)
+        t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
+}
+
+bool same_series(std::string& name, const std::string& line_name) {
+    if (line_name == name)
+        return true;
+    if (name.size() < 8 || line_name.size() < 8 || name[7] != '-' || line_name.compare(0, 7, name, 0, 7) != 0)
+        return false;
+    name[7] = line_name[7];
+    return true;
+}
+
+int last_marker(const core::Vec1<int>& v) {
+    for (int j = v.size(); j >= 1; --j)
+        if (is_marker(v(j)))
+            return j;
+    return 0;
+}
+
+namespace {
+
+// A first series that ends on its own first line: m values, the last an end marker, within
+// the room the first line of its decade gives.
+bool ends_within(const TucsonLine& t, int len, int room) {
+    if ((len - 12) % 6 != 0)
+        return false;
+    const int m = (len - 12) / 6;
+    return m >= 1 && m <= room && is_marker(t.v(m));
+}
+
+bool first_kesta(const std::string& line) {
+    const int len = static_cast<int>(line.size());
+    if (len < 18 || len > 72)
+        return false;
+    const char c12 = line[11];
+    int d = 0;
+    if (std::isdigit(static_cast<unsigned char>(c12)))
+        d = c12 - '0';
+    else if (c12 != ' ')
+        return false;
+    TucsonLine t;
+    parse_tucson(line, t);
+    if (t.year_f == kBad || !t.values_ok())
+        return false;
+    const bool bc = t.year < 0 || (t.year > 999 && line[7] == '-');
+    if (len == 72 - 6 * d)
+        return true;
+    if (bc && len == 6 * d + 12)
+        return true;
+    return ends_within(t, len, bc ? (d > 0 ? d : 10) : 10 - d);
+}
+
+bool first_vimo(const std::string& line) {
+    const int len = static_cast<int>(line.size());
+    if (len < 18 || len > 79)
+        return false;
+    int y = 0, d = 0;
+    if (!core::try_int_field(line, 9, 4, y) || !core::try_int_field(line, 12, 1, d))
+        return false;
+    const bool bc = y < 0 || (y > 999 && line[7] == '-');
+    if (d != 0 && bc)
+        d = 10 - d;
+    TucsonLine t;
+    parse_tucson(line, t);
+    if (t.year_f != kOk || !t.values_ok())
+        return false;
+    // Values the first line of the series can hold: d is already counted from the decade's end
+    // for BC years.
+    return len == 72 - 6 * d || ends_within(t, len, 10 - d);
+}
+
+} // namespace
+
+bool tucson_first(std::string_view raw, FirstLine rule) {
+    const std::string line = core::rtrim(core::cut(raw, 85));
+    return rule == FirstLine::kesta ? first_kesta(line) : first_vimo(line);
+}
+
+// ---- Tucson index layout
+
+bool parse_index(std::string_view line, IndexLine& l) {
+    l.site = core::sub(line, 1, 6);
+    if (!core::try_int_field(line, 7, 4, l.year))
+        return false;
+    if (l.site.size() >= 6 && l.site[5] == '-')
+        l.year = -l.year;
+    for (int k = 0; k < 10; ++k)
+        if (!core::try_int_field(line, 11 + 7 * k, 4, l.v[k]) ||
+            !core::try_int_field(line, 15 + 7 * k, 3, l.d[k]))
+            return false;
+    return true;
+}
+
+// ---- compact layout
+
+namespace {
+
+// The format "(nnFw.d)": values per line, field width and decimals.
+bool compact_format(std::string_view f, CompactHead& h) {
+    std::size_t c = 1;
+    auto digits = [&](int& out) {
+        const std::size_t b = c;
+        while (c < f.size() && std::isdigit(static_cast<unsigned char>(f[c])))
+            ++c;
+        return c > b && c - b <= 4 && core::parse_int(f.substr(b, c - b), out);
+    };
+    if (!digits(h.per) || c >= f.size() || (f[c] != 'F' && f[c] != 'f'))
+        return false;
+    ++c;
+    if (!digits(h.w))
+        return false;
+    h.d = 0;
+    if (c < f.size() && f[c] == '.') {
+        ++c;
+        if (c < f.size() && f[c] != ')' && !digits(h.d))
+            return false;
+    }
+    return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
+}
+
+bool is_integer(std::string_view s) {
+    int v = 0;
+    return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
+}
+
+} // namespace
+
+Head compact_head(std::string_view raw, CompactHead& h) {
+    std::string s = core::rtrim(raw);
+    if (!s.empty() && s.back() == '~')
+        s = core::rtrim(s.substr(0, s.size() - 1));
+    const std::size_t n_at = s.find("=N");
+    const std::size_t i_at = n_at == std::string::npos ? n_at : s.find("=I", n_at + 2);
+    if (i_at == std::string::npos)
+        return Head::none;
+    const std::size_t open = s.rfind('(');
+    if (open == std::string::npos || open < i_at + 2 || !compact_format(std::string_view(s).substr(open), h))
+        return blank(s.substr(i_at + 2)) ? Head::blank_name : Head::bad;
+    // Between "=I" and the format: the name, then the exponent (an integer touching the format,
+    // or a signed one after the name).
+    const std::string mid = s.substr(i_at + 2, open - i_at - 2);
+    const std::string mid_r = core::rtrim(mid);
+    const std::size_t sp = mid_r.find_last_of(" \t");
+    const std::size_t tok = sp == std::string::npos ? 0 : sp + 1;
+    const std::string last = mid_r.substr(tok);
+    const bool touching = mid_r.size() == mid.size();
+    const bool signed_after_name =
+        tok > 0 && !blank(mid_r.substr(0, tok)) && (last[0] == '-' || last[0] == '+');
+    std::string name_part = mid_r;
+    h.e = 0;
+    if (is_integer(last) && (touching || signed_after_name)) {
+        core::parse_int(last, h.e);
+        name_part = mid_r.substr(0, tok);
+    }
+    h.name = core::rtrim(core::cut(core::ltrim(name_part), 12));
+    if (int_text(s.substr(0, n_at), h.count) == kBad ||
+        int_text(s.substr(n_at + 2, i_at - n_at - 2), h.year) == kBad)
+        return Head::bad;
+    if (h.name.empty())
+        return Head::blank_name;
+    if (h.count < 0 || !year_ok(h.year) || h.e < -300 || h.e > 300)
+        return Head::bad;
+    return Head::ok;
+}
+
+Scale compact_scale(int e, int w) {
+    if (e < 0)
+        return {std::pow(10.0, -e), true};
+    if (e > 0)
+        return {std::pow(10.0, e), false};
+    return {w == 3 ? 100.0 : 1000.0, true};
+}
+
+// ---- Heidelberg layout
+
+bool heidel_key(const std::string& line, std::string& key, std::string& value, HeidelKeys rule) {
+    if (rule == HeidelKeys::columns) {
+        struct Fixed {
+            const char* begins;
+            const char* key;
+            int col, width;
+        };
+        static constexpr Fixed kFixed[] = {
+            {"KeyC", "KEYCODE", 9, 8},     {"DateBegin=", "DATEBEGIN", 11, 6},
+            {"DateEnd=", "DATEEND", 9, 6}, {"Leng", "LENGTH", 8, 6},
+            {"Unit", "UNIT", 8, 4},        {"DataFormat=", "DATAFORMAT", 12, 0}};
+        for (const Fixed& f : kFixed) {
+            if (!line.starts_with(f.begins))
+                continue;
+            key = f.key;
+            value = f.width > 0 ? core::sub(line, f.col, f.width)
+                                : line.substr(std::min<std::size_t>(11, line.size()));
+            return true;
+        }
+        return false;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = core::upper(core::trim(line.substr(0, eq)));
+    value = core::rtrim(line.substr(eq + 1));
+    return true;
+}
+
+double heidel_divisor(std::string_view value, HeidelKeys rule) {
+    if (rule == HeidelKeys::columns)
+        return value == "1000" ? 1000.0 : value == "100 " ? 100.0 : 0.0;
+    const std::string u = squeeze(value);
+    return u.starts_with("1/100") && (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
+               ? 100.0
+               : 1000.0;
+}
+
+bool starts_upper(std::string_view line, std::string_view what) {
+    return core::upper(core::sub(line, 1, static_cast<int>(what.size()))) == what;
+}
+
+bool single_values(const std::string& data_line, bool chrono) {
+    if (chrono)
+        return false;
+    const std::string kind =
+        core::upper(core::trim(data_line.substr(std::min<std::size_t>(5, data_line.size()))));
+    return kind.empty() || kind == "TREE" || kind == "SINGLE";
+}
+
+namespace {
+// Whether a 6-column field is blank or holds one number right-aligned.
+bool blank_or_right_aligned(std::string_view f) {
+    const std::size_t b = f.find_first_not_of(' ');
+    return b == std::string_view::npos || f.find(' ', b) == std::string_view::npos;
+}
+} // namespace
+
+void heidel_values(const std::string& raw, std::vector<std::string>& out) {
+    out.clear();
+    const std::string line = core::rtrim(raw);
+    bool fixed = !line.empty() && line.size() % 6 == 0;
+    for (std::size_t c = 0; fixed && c < line.size(); c += 6)
+        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
+    if (fixed) {
+        for (std::size_t c = 0; c < line.size(); c += 6)
+            out.push_back(core::trim(line.substr(c, 6)));
+        return;
+    }
+    std::size_t c = 0;
+    while (true) {
+        const std::size_t b = line.find_first_not_of(" \t", c);
+        if (b == std::string::npos)
+            break;
+        const std::size_t e = line.find_first_of(" \t", b);
+        out.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        c = e;
+        if (e == std::string::npos)
+            break;
+    }
+}
+
+// ---- output
+
+OutFile::~OutFile() {
+    if (f_ != nullptr)
+        std::fclose(f_);
+}
+
+void OutFile::fail(std::string_view label, std::string_view errname, int err) {
+    status_() = err != 0 ? err : EIO;
+    failed_ = true;
+    if (f_ != nullptr) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    report_.io_error(label, errname, status_());
+}
+
+bool OutFile::open(std::string_view name, bool app, std::string_view label) {
+    if (f_ != nullptr)
+        std::fclose(f_);
+    name_ = core::rtrim(name);
+    failed_ = clamped_ = false;
+    errno = 0;
+    f_ = std::fopen(name_.c_str(), app ? "a" : "w");
+    if (f_ == nullptr) {
+        fail(label, name_, errno != 0 ? errno : EACCES);
+        return false;
+    }
+    status_() = 0;
+    return true;
+}
+
+bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
+    if (!ok())
+        return false;
+    errno = 0;
+    bool good = std::fwrite(text.data(), 1, text.size(), f_) == text.size() && std::fputc('\n', f_) != EOF;
+    if (good && flush)
+        good = std::fflush(f_) == 0;
+    if (!good || std::ferror(f_)) {
+        fail(label, errname, errno);
+        return false;
+    }
+    return true;
+}
+
+void OutFile::close(std::string_view label, std::string_view errname) {
+    if (f_ != nullptr) {
+        errno = 0;
+        if (std::fflush(f_) != 0 || std::ferror(f_)) {
+            fail(label, errname, errno);
+        } else {
+            const bool closed = std::fclose(f_) == 0;
+            f_ = nullptr;
+            if (closed)
+                status_() = 0;
+            else
+                fail(label, errname, errno);
+        }
+    }
+    if (clamped_)
+        report_.message("Values clamped to fit their fields in " + name_);
+    clamped_ = false;
+}
+
+// ---- field formats of the writers
+
+long long fit(long long v, long long lo, long long hi, bool& clamped) {
+    if (v < lo || v > hi) {
+        clamped = true;
+        return std::clamp(v, lo, hi);
+    }
+    return v;
+}
+
+std::string name_field(std::string_view name, int width, int sign) {
+    std::string nm = core::pad(name, width);
+    if (sign <= width && core::sub(nm, sign, 1) == "-")
+        core::put(nm, sign, "_");
+    return nm;
+}
+
+std::string tucson_head(std::string_view name, int year) {
+    const std::string nm = name_field(name, 8, 8);
+    return year >= -999 ? nm + core::fmt_i(year, 4) : core::cut(nm, 7) + core::fmt_i(year, 5);
+}
+
+std::string index_head(std::string_view site, int year) {
+    const std::string s = name_field(site, 6, 6);
+    return year >= -999 ? s + core::fmt_i(year, 4) : core::cut(s, 5) + core::fmt_i(year, 5);
+}
+
+std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format) {
+    return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 8) +
+           std::string(39, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
+}
+
+} // namespace rawfmt

@@ -1,0 +1,251 @@
+// The raw-file format layer that Kesta's and Vimo's readers and writers share: fixed-width
+// parsing of the Tucson decadal and compact lines, of Heidelberg key and value lines and of
+// Tucson index lines; end and missing markers; compact headers found by their markers; the
+// count of problems one file may show; the output file; the field formats of the writers.
+//
+// The layer knows no store and no screen: the readers put what it parses into their own store,
+// and it reports through a Report (by default core's message hooks).
+//
+// Tucson decadal line: name in columns 1-8 (column 8 carries the sign of years <= -1000), year
+// in 9-12, ten 6-column integer values from column 13. End markers 999 (0.01 mm) and -9999
+// (0.001 mm); a negative value is a missing ring.
+// Tucson index line: site code in 1-6 (column 6 carries the sign of years <= -1000), year in
+// 7-10, ten pairs of value (4 columns, thousandths; 9990 a year without data) and depth (3).
+// Compact header: "<count>=N <first year>=I <name> <exponent>(<per>F<width>.<decimals>)[~]".
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/array.h"
+
+namespace rawfmt {
+
+// ---- where messages go
+
+// A message box (text, acknowledged by a key) and an I/O error box ("<label><name> fail err =
+// <status>") for a status other than 0; the box returns true when it was shown.
+struct Report {
+    std::function<void(const std::string&)> message;
+    std::function<bool(std::string_view label, std::string_view name, int status)> io_error;
+};
+// Core's message hooks (core::message, core::io_error).
+Report hook_report();
+
+inline constexpr int kShownProblems = 5; // boxes per file before the rest are counted
+
+// The problems of one file: the first five are shown, the rest counted and told once by close()
+// as "<n> more problems in <file>".
+class Problems {
+  public:
+    explicit Problems(std::string file = {}, Report report = hook_report());
+    // Starts the count for another file.
+    void start(std::string file);
+    // A message box about the file (counted).
+    void say(std::string_view text);
+    // The I/O error box for a status other than 0 (counted).
+    void io(std::string_view label, std::string_view name, int status);
+    // "<file> - <name> not read: <why>": a series refused, the rest of the file read.
+    void refuse(std::string_view name, const std::string& why);
+    // Tells the problems that were not shown, once.
+    void close();
+    const std::string& file() const { return file_; }
+    int shown() const { return shown_; }
+    // A message has said why the file gave nothing (more).
+    bool explained = false;
+
+  private:
+    std::string file_;
+    Report report_;
+    int shown_ = 0, more_ = 0;
+};
+
+// ---- lines
+
+// Reads the next line of `in` without its line end (LF or CR LF); status 0, or at the end of the
+// file -1 and on a read error the errno, false then.
+bool read_line(std::ifstream& in, std::string& line, int& status);
+
+// ---- fields
+
+enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };
+
+inline constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused
+inline bool year_ok(long long y) { return y >= -kYearLimit && y <= kYearLimit; }
+
+bool blank(std::string_view s);
+// The text without blanks and tabs.
+std::string squeeze(std::string_view s);
+// An integer: an optional sign, then digits; blanks anywhere are ignored ("  1 23" is 123).
+Field int_text(std::string_view text, int& out);
+// The integer in columns col .. col + width - 1 (blank past the end of the line).
+Field int_at(std::string_view line, int col, int width, int& out);
+// A number with `decimals` implied decimals when it has no point; blanks are ignored.
+Field real_text(std::string_view text, int decimals, double& out);
+
+// ---- Tucson decadal layout
+
+inline constexpr int kEnd001 = -9999;  // end marker, values in 0.001 mm
+inline constexpr int kEnd01 = 999;     // end marker, values in 0.01 mm
+inline constexpr int kMissing = -9990; // missing ring as the writers put it back
+inline bool is_marker(int v) { return v == kEnd01 || v == kEnd001; }
+// Millimetres per file unit for an end marker.
+inline double marker_unit(int marker) { return marker == kEnd01 ? 100.0 : 1000.0; }
+
+struct TucsonLine {
+    std::string name;       // columns 1-8
+    Field year_f = kOk;     // the year field read (blank reads 0), or not
+    int year = 0;           // columns 9-12 as written (the sign of years <= -1000 is in column 8)
+    core::Vec1<int> v{10};  // the ten values
+    core::Vec1<char> f{10}; // Field of each value
+    bool values_ok() const;
+    // The year with the sign of column 8.
+    int signed_year() const { return name.size() >= 8 && name[7] == '-' ? -year : year; }
+};
+void parse_tucson(std::string_view line, TucsonLine& t);
+// Whether a line named `line_name` continues the series named `name`: the same name, or one
+// whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
+// the line's column 8). A line that continues must also hold the next decade's year.
+bool same_series(std::string& name, const std::string& line_name);
+// Position of the first value of a series' second line (years from `first`, position 1 the
+// first year): that of the smallest multiple of 10 above `first`.
+inline long second_line_pos(int first) {
+    return 10L * ((first >= 0 ? first : first - 9) / 10 + 1) - first + 1;
+}
+// Position 1..10 of the last end marker among a line's values, 0 without one.
+int last_marker(const core::Vec1<int>& v);
+
+// How the first line of a Tucson series is recognised.
+enum class FirstLine {
+    // The line's length must match the values the year's last digit leaves on the first line
+    // of a decade (years <= -1000 and BC years counted from the other end), or the line must
+    // close with an end marker within that room.
+    kesta,
+    // As Vimo's detection: 18 to 79 columns, the digit d of column 12 becomes 10 - d for BC
+    // years, length 72 - 6d and every field an integer; a first series shorter than its first
+    // decade (its end marker on the line) is accepted too, so every file Vimo writes reads back.
+    vimo,
+};
+bool tucson_first(std::string_view line, FirstLine rule);
+
+// ---- Tucson index layout
+
+inline constexpr int kNoData = 9990; // an index year without data
+struct IndexLine {
+    std::string site;     // columns 1-6
+    int year = 0;         // columns 7-10 with the sign of column 6
+    int v[10]{}, d[10]{}; // the ten pairs
+};
+// False when a field does not read as an integer.
+bool parse_index(std::string_view line, IndexLine& l);
+
+// ---- compact layout
+
+struct CompactHead {
+    int count = 0, year = 0, e = 0;
+    int per = 0, w = 0, d = 0; // values per line, field width, implied decimals
+    std::string name;          // at most 12 characters
+};
+enum class Head { ok, blank_name, bad, none };
+// Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
+// left-aligned headers read alike: none when the markers are missing, blank_name when it has
+// no name (which ends the file), bad when a field does not read, the count is negative, the
+// first year is beyond +-kYearLimit or the exponent beyond +-300.
+Head compact_head(std::string_view line, CompactHead& h);
+// Factor that turns compact numbers into millimetres: units of 10^e mm, or 0.001 mm (0.01 mm
+// for width 3) when e is 0. Dividing by a power of ten keeps decimal values exact.
+struct Scale {
+    double f = 1.0;
+    bool divide = true;
+    double apply(double v) const { return divide ? v / f : v * f; }
+};
+Scale compact_scale(int e, int w);
+
+// ---- Heidelberg layout
+
+// How a reader finds the keys of a block's header lines.
+enum class HeidelKeys {
+    // "key=value" lines, keys in any case, the value the rest of the line (Kesta).
+    named,
+    // Vimo's: the line's first characters select the key, case-sensitive ("KeyC", "DateBegin=",
+    // "DateEnd=", "Leng", "Unit", "DataFormat="), the value in fixed columns: the name 9-16, the
+    // first year 11-16, the last year 9-14, the count 8-13 (6 columns, as Vimo writes it), the
+    // unit 8-11; other lines are no keys.
+    columns,
+};
+// The key of a header line in upper case ("KEYCODE", "DATEBEGIN", "DATEEND", "LENGTH", "UNIT",
+// "DATAFORMAT", ...) and its value text; false for a line that is no key line.
+bool heidel_key(const std::string& line, std::string& key, std::string& value,
+                HeidelKeys rule = HeidelKeys::named);
+// Divisor from a "Unit" value to millimetres: named keys, 100 for "1/100 mm" and 1000 for any
+// other unit; columns, 1000 for "1000", 100 for "100 " and 0 (not given) otherwise.
+double heidel_divisor(std::string_view value, HeidelKeys rule);
+// Whether the line begins with `what` in any case.
+bool starts_upper(std::string_view line, std::string_view what);
+// Whether a block's "DATA:" line and its DataFormat say one value per ring.
+bool single_values(const std::string& data_line, bool chrono);
+// The values of a data line: 6-column fields when every field is blank or right-aligned, else
+// the blank-separated numbers.
+void heidel_values(const std::string& line, std::vector<std::string>& out);
+
+// ---- output
+
+// An output text file. A failed open or write shows the error box once (the status variable
+// that `status` returns gets the errno of the failed operation, 0 after a success) and abandons
+// the file: nothing more is written to it. The status is looked up at each use, so a file
+// object may outlive a reset of the module data that holds it.
+class OutFile {
+  public:
+    OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+    ~OutFile();
+
+    // Creates the file, replacing any of that name, or appends to it (creating it when
+    // missing) when app; false after the error box labelled `label` with the file name.
+    bool open(std::string_view name, bool app, std::string_view label);
+    // Writes text and a line end; false (after the error box label + errname, the first time)
+    // when the line cannot be written. flush passes the line on at once, so that a failure is
+    // told at the line that failed.
+    bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
+    bool is_open() const { return f_ != nullptr; }
+    bool ok() const { return f_ != nullptr && !failed_; }
+    // Notes that a value was clamped to its field (told once by close()).
+    void clamped() { clamped_ = true; }
+    // Closes the file; a failure of the last lines is told with label + errname, then clamped
+    // values with "Values clamped to fit their fields in <file>".
+    void close(std::string_view label, std::string_view errname);
+    void close() { close("Write", name_); }
+
+  private:
+    void fail(std::string_view label, std::string_view errname, int err);
+    int& (*status_)();
+    Report report_;
+    std::FILE* f_ = nullptr;
+    std::string name_;
+    bool failed_ = false, clamped_ = false;
+};
+
+// ---- field formats of the writers
+
+// v limited to lo .. hi; `clamped` set when it had to be.
+long long fit(long long v, long long lo, long long hi, bool& clamped);
+// The first `width` characters of a name, blank-padded, with a "-" in column `sign` written as
+// "_" (in a Tucson line that column carries a year's sign).
+std::string name_field(std::string_view name, int width, int sign);
+// The name and year that begin a Tucson decadal line: an 8-column name and a 4-column year,
+// or for years below -999 the first 7 characters and a 5-column year.
+std::string tucson_head(std::string_view name, int year);
+// The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
+std::string index_head(std::string_view site, int year);
+// Compact header: count and first year in 8 columns each, the name from column 22, the
+// exponent in columns 69-71 (blank for 0) and the format from column 72.
+std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format);
+// Largest multiple of 10 not above y.
+inline int decade_of(int y) { return y >= 0 ? y - y % 10 : -((-y + 9) / 10) * 10; }
+
+} // namespace rawfmt
