@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "core/rng.h"
 
 namespace chrondata {
 
@@ -14,23 +15,6 @@ inline constexpr int kTable = 360;       // series of a table, regression or com
 inline constexpr int kRegYears = 2000;   // years of a regression or component period
 inline constexpr int kPlotYears = 10000; // years of a comparison plot
 
-inline int dsfy = 0, dsly = 0; // display period of the comparison menu
-inline int drawon = 0;         // 1: the next drawing also goes to an EPS file
-inline int psyear = 0;         // 1: mark the year of the point nearest the last click
-// Running 30-year correlation, positions 0..10003: position i belongs to the i-th plotted year,
-// position n + 1 holds the whole-period correlation. Stored 1-based: rrb0(i + 1) is position i.
-inline core::Vec1<double> rrb(kPlotYears + 4);
-
-inline core::Mat1<double> xtt(kTable, kTable); // whole common period correlations
-inline core::Mat1<double> xte(kTable, kTable); // first half of the common valid years
-inline core::Mat1<double> xtl(kTable, kTable); // second half
-inline core::Mat1<int> xt95(kTable, kTable);   // 1: xtt significant at 95 %
-inline int blank95 = 0;
-inline core::Vec1<int> xco(kTable), xro(kTable); // column and row order
-inline int xcf = 0, xrf = 0, xcx = 0, xcy = 0, lcoll = 0, lrow = 0, xs = 0, ys = 0;
-
-inline int rgfy = 0, rgly = 0; // regression or component period
-inline int rgconst = 0, savres = 0, itail = 0, rgmod = 0, nperm = 0, rgnom = 0;
 // Labels of the permutation modes 0..2, at positions 1..3.
 inline const core::Vec1<std::string> rgmlab = [] {
     core::Vec1<std::string> v(3);
@@ -39,18 +23,87 @@ inline const core::Vec1<std::string> rgmlab = [] {
     v(3) = "Perm Residuals";
     return v;
 }();
-inline core::Vec1<double> rgy(kRegYears);
-inline core::Mat1<double> rgx(kRegYears, kTable); // design matrix; the components' standardised data
-inline core::Vec1<double> rgr(kRegYears);
 
-inline int rgcol = 0;                           // first chosen series of a component run
-inline core::Mat1<double> covb(kTable, kTable); // correlation matrix of the chosen series
-inline core::Vec1<double> eval(kTable);         // eigenvalues, largest first
-inline core::Mat1<double> evec(kTable, kTable); // unit eigenvectors, one per column
-inline core::Vec1<double> pct(kTable);          // cumulative fraction of variance
-inline core::Mat1<double> rga(kTable, kTable);  // correlation of series i with component k
+// The comparison tools' data, with their program-start values.
+// Written by: the comparison menu, the cross-correlation, regression and component routines and
+// their menus. Worker threads: none read it.
+struct Data {
+    int dsfy = 0, dsly = 0; // display period of the comparison menu
+    int drawon = 0;         // 1: the next drawing also goes to an EPS file
+    int psyear = 0;         // 1: mark the year of the point nearest the last click
+    // Running 30-year correlation, positions 0..10003: position i belongs to the i-th plotted year,
+    // position n + 1 holds the whole-period correlation. Stored 1-based: rrb0(i + 1) is position i.
+    core::Vec1<double> rrb{kPlotYears + 4};
 
-// Restores the program-start values.
+    core::Mat1<double> xtt{kTable, kTable}; // whole common period correlations
+    core::Mat1<double> xte{kTable, kTable}; // first half of the common valid years
+    core::Mat1<double> xtl{kTable, kTable}; // second half
+    core::Mat1<int> xt95{kTable, kTable};   // 1: xtt significant at 95 %
+    int blank95 = 0;
+    core::Vec1<int> xco{kTable}, xro{kTable}; // column and row order
+    int xcf = 0, xrf = 0, xcx = 0, xcy = 0, lcoll = 0, lrow = 0, xs = 0, ys = 0;
+
+    int rgfy = 0, rgly = 0; // regression or component period
+    int rgconst = 0, savres = 0, itail = 0, rgmod = 0, nperm = 0, rgnom = 0;
+    core::Vec1<double> rgy{kRegYears};
+    core::Mat1<double> rgx{kRegYears, kTable}; // design matrix; the components' standardised data
+    core::Vec1<double> rgr{kRegYears};
+
+    int rgcol = 0;                           // first chosen series of a component run
+    core::Mat1<double> covb{kTable, kTable}; // correlation matrix of the chosen series
+    core::Vec1<double> eval{kTable};         // eigenvalues, largest first
+    core::Mat1<double> evec{kTable, kTable}; // unit eigenvectors, one per column
+    core::Vec1<double> pct{kTable};          // cumulative fraction of variance
+    core::Mat1<double> rga{kTable, kTable};  // correlation of series i with component k
+    // Years of the last component run's common period that every chosen series has (1 = used),
+    // and their number.
+    core::Vec1<int> pcomp_used{kRegYears};
+    int pcomp_nused = 0;
+    core::Rng perm_gen{12}; // the permutation tests' generator (chron::perm_rng)
+
+    bool operator==(const Data&) const = default;
+};
+inline Data data;
+
+inline int& dsfy = data.dsfy;
+inline int& dsly = data.dsly;
+inline int& drawon = data.drawon;
+inline int& psyear = data.psyear;
+inline core::Vec1<double>& rrb = data.rrb;
+inline core::Mat1<double>& xtt = data.xtt;
+inline core::Mat1<double>& xte = data.xte;
+inline core::Mat1<double>& xtl = data.xtl;
+inline core::Mat1<int>& xt95 = data.xt95;
+inline int& blank95 = data.blank95;
+inline core::Vec1<int>& xco = data.xco;
+inline core::Vec1<int>& xro = data.xro;
+inline int& xcf = data.xcf;
+inline int& xrf = data.xrf;
+inline int& xcx = data.xcx;
+inline int& xcy = data.xcy;
+inline int& lcoll = data.lcoll;
+inline int& lrow = data.lrow;
+inline int& xs = data.xs;
+inline int& ys = data.ys;
+inline int& rgfy = data.rgfy;
+inline int& rgly = data.rgly;
+inline int& rgconst = data.rgconst;
+inline int& savres = data.savres;
+inline int& itail = data.itail;
+inline int& rgmod = data.rgmod;
+inline int& nperm = data.nperm;
+inline int& rgnom = data.rgnom;
+inline core::Vec1<double>& rgy = data.rgy;
+inline core::Mat1<double>& rgx = data.rgx;
+inline core::Vec1<double>& rgr = data.rgr;
+inline int& rgcol = data.rgcol;
+inline core::Mat1<double>& covb = data.covb;
+inline core::Vec1<double>& eval = data.eval;
+inline core::Mat1<double>& evec = data.evec;
+inline core::Vec1<double>& pct = data.pct;
+inline core::Mat1<double>& rga = data.rga;
+
+// Restores the program-start values: a fresh Data.
 void reset();
 
 } // namespace chrondata

@@ -228,6 +228,41 @@ TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {
     EXPECT_GT(std::fabs(detdata::met(2, 2)), 1e-6);
 }
 
+// Away from the ends the low pass is the smoothing spline's filter: a line passes whole and a
+// wave of period P keeps the share 1 / (1 + q(P) / q(s)), q(P) = (1 - cos w)^2 / (2 + cos w)
+// with w = 2 pi / P, so half of it at the stiffness s; the high pass keeps the rest. The
+// stiffness is the display stiffness, at least 5 years.
+TEST_F(OpsTest, HighAndLowPassesFollowTheSplineResponse) {
+    const double pi = std::acos(-1.0);
+    auto q = [pi](double period) {
+        const double c = std::cos(2 * pi / period);
+        return (1 - c) * (1 - c) / (2 + c);
+    };
+    auto wave = [pi](int t, double period) { return std::sin(2 * pi * t / period); };
+    struct Case {
+        int cdsp, stiffness;
+    };
+    for (const Case& c : {Case{20, 20}, Case{3, 5}}) {
+        SCOPED_TRACE(c.cdsp);
+        testsupport::reset_compare_data();
+        detdata::cdsp = c.cdsp;
+        add_met("T", 1601, 300,
+                [&](int y) { return 2 + 0.01 * (y - 1600) + wave(y, 20) + 0.5 * wave(y, 60); });
+        choose({1});
+        chron::store_op(1, Op::LowPass, series, 382);
+        choose({1});
+        chron::store_op(1, Op::HighPass, series, 382);
+        ASSERT_EQ(detdata::mcf, 3);
+        auto share = [&](double period) { return 1 / (1 + q(period) / q(c.stiffness)); };
+        for (int t = 80; t <= 220; ++t) {
+            const double w20 = share(20) * wave(1600 + t, 20), w60 = 0.5 * share(60) * wave(1600 + t, 60);
+            EXPECT_NEAR(detdata::met(t, 2), 2 + 0.01 * t + w20 + w60, 1e-6) << t;
+            EXPECT_NEAR(detdata::met(t, 3), wave(1600 + t, 20) - w20 + 0.5 * wave(1600 + t, 60) - w60, 1e-6)
+                << t;
+        }
+    }
+}
+
 TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     for (int s = 1; s <= 119; ++s)
         add_crn("S", 1900, 5, [](int) { return 1.0; });

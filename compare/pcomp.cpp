@@ -21,9 +21,10 @@ namespace chron {
 
 namespace {
 
-// Years of the last run's common period that every chosen series has (1 = used), and their number.
-core::Vec1<int> used(chrondata::kRegYears);
-int nused = 0;
+// Years of the last run's common period that every chosen series has (1 = used), and their
+// number (chrondata.h).
+core::Vec1<int>& used = chrondata::data.pcomp_used;
+int& nused = chrondata::data.pcomp_nused;
 
 // Scores of component k over the years used, into s(1..nused).
 void scores(int k, int chs, core::Vec1<double>& s) {

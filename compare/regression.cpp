@@ -121,10 +121,7 @@ bool reaches(double ts, double t, bool two) {
 
 RegFit::RegFit() : b(kCols), t(kCols), p(kCols), q(kCols) {}
 
-core::Rng& perm_rng() {
-    static core::Rng g(12);
-    return g;
-}
+core::Rng& perm_rng() { return chrondata::data.perm_gen; }
 
 void gaussj(int m, core::Mat1<double>& a, int& flag) {
     static core::Vec1<int> ipiv(kCols), indxr(kCols), indxc(kCols);

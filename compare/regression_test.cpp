@@ -112,6 +112,33 @@ TEST_F(RegressionTest, GaussjInvertsAndFlagsSingularMatrices) {
     EXPECT_EQ(shown.back(), "illogical m in Gaussj.");
 }
 
+// The singular limit is an absolute pivot of 1e-8: a pivot at the limit is singular, one just
+// above it inverts.
+TEST_F(RegressionTest, GaussjSingularLimitIsAPivotOfOneHundredMillionth) {
+    core::Mat1<double> a(360, 360);
+    struct Case {
+        double pivot;
+        int flag;
+    };
+    for (const Case& c :
+         {Case{1.2e-8, 0}, Case{-1.2e-8, 0}, Case{1e-8, 1}, Case{-1e-8, 1}, Case{0.8e-8, 1}}) {
+        SCOPED_TRACE(c.pivot);
+        // diag(pivot, 1): the 1 is pivoted first, the small one last.
+        a(1, 1) = c.pivot;
+        a(1, 2) = a(2, 1) = 0.0;
+        a(2, 2) = 1.0;
+        int flag = -1;
+        testing::internal::CaptureStdout();
+        chron::gaussj(2, a, flag);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(flag, c.flag);
+        if (c.flag == 0) {
+            EXPECT_NEAR(a(1, 1) * c.pivot, 1.0, 1e-12);
+            EXPECT_DOUBLE_EQ(a(2, 2), 1.0);
+        }
+    }
+}
+
 TEST_F(RegressionTest, PofMatchesPublishedCriticalValues) {
     struct Case {
         double f;

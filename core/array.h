@@ -44,7 +44,7 @@ inline void check_index(long i, long n, const char* what) {
 template <class T> class Span1;
 
 // Storage of numeric arrays: zero-filled memory from calloc, so a large array (the series store
-// holds about 100 MB) costs nothing until its pages are touched, and zeroing it again takes
+// holds about 100 MB) costs nothing until its pages are touched, and a module reset takes
 // fresh pages instead of writing every element.
 template <class T> class ZeroBuf {
   public:
@@ -73,6 +73,7 @@ template <class T> class ZeroBuf {
     T* end() { return p_ + n_; }
     const T* begin() const { return p_; }
     const T* end() const { return p_ + n_; }
+    bool operator==(const ZeroBuf& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
   private:
     static T* alloc(std::size_t n) {
@@ -99,19 +100,6 @@ template <class T> Store<T> make_store(std::size_t n, const T& init) {
     }
 }
 
-// Sets every element of d to its zero value; a large numeric store takes fresh zero pages
-// instead, so the memory is not touched until used again (the store's reset between tests and
-// studies). Views into the store become invalid.
-template <class T> void fresh_store(Store<T>& d) {
-    if constexpr (std::is_arithmetic_v<T>) {
-        if (d.size() > (1u << 16)) {
-            d = make_store<T>(d.size(), T());
-            return;
-        }
-    }
-    std::fill(d.begin(), d.end(), T());
-}
-
 template <class T> class Vec1 {
   public:
     Vec1() = default;
@@ -132,8 +120,6 @@ template <class T> class Vec1 {
     const T* data() const { return d_.data(); }
     // Sets every element to v in place (views stay valid).
     void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
-    // Zero (or empty) in every element from fresh memory; only for the store's reset.
-    void fresh_zero() { fresh_store<T>(d_); }
     // Changes the capacity; used only for scratch arrays sized to their data.
     void resize(int n, const T& init = T()) {
         d_ = make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init);
@@ -142,6 +128,8 @@ template <class T> class Vec1 {
     auto end() { return d_.end(); }
     auto begin() const { return d_.begin(); }
     auto end() const { return d_.end(); }
+    // Same size and equal elements.
+    bool operator==(const Vec1& o) const { return d_ == o.d_; }
 
   private:
     Store<T> d_;
@@ -177,13 +165,13 @@ template <class T> class Mat1 {
     }
     // Sets every element to v in place (views stay valid).
     void fill(const T& v) { std::fill(d_.begin(), d_.end(), v); }
-    // Zero (or empty) in every element from fresh memory; only for the store's reset.
-    void fresh_zero() { fresh_store<T>(d_); }
     void resize(int rows, int cols, const T& init = T()) {
         rows_ = rows < 0 ? 0 : rows;
         cols_ = cols < 0 ? 0 : cols;
         d_ = make_store<T>(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init);
     }
+    // Same shape and equal elements.
+    bool operator==(const Mat1& o) const { return rows_ == o.rows_ && cols_ == o.cols_ && d_ == o.d_; }
 
   private:
     std::size_t at(int r, int c) const {
@@ -239,5 +227,13 @@ template <class T> class Span1 {
     T* p_ = nullptr;
     int n_ = 0;
 };
+
+// Gives a module's data a fresh instance: the old contents are released before the fresh
+// instance is made, so the old and the new arrays are never held together (a fresh numeric
+// array is untouched zero pages until used).
+template <class T> void renew(T& data) {
+    { T old = std::move(data); }
+    data = T{};
+}
 
 } // namespace core

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 TEST(Arrays, OneBasedAndChecked) {
@@ -56,6 +59,52 @@ TEST(Arrays, SpanOfAMatrixColumn) {
     if (core::kChecked) {
         EXPECT_THROW(core::Span1<double>::column(m, 2, 5), core::IndexError);
     }
+}
+
+// Equality needs the same shape and the same elements; the storage kind does not matter.
+TEST(Arrays, EqualityComparesShapeAndElements) {
+    core::Vec1<int> a(3), b(3), c(4);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c); // zeros, but one more of them
+    b(3) = 1;
+    EXPECT_NE(a, b);
+    core::Vec1<std::string> s(2), t(2);
+    t(1) = "x";
+    EXPECT_NE(s, t);
+
+    core::Mat1<double> m(2, 3), n(3, 2), p(2, 3);
+    EXPECT_NE(m, n); // same six zeros, other shape
+    EXPECT_EQ(m, p);
+    p(2, 3) = 0.5;
+    EXPECT_NE(m, p);
+}
+
+// A resource that counts how many are held at once (a module's big arrays stand for it).
+struct Held {
+    static inline int now = 0, most = 0;
+    bool held = true;
+    Held() { most = std::max(most, ++now); }
+    Held(Held&& o) noexcept : held(std::exchange(o.held, false)) {}
+    Held& operator=(Held&& o) noexcept {
+        if (held)
+            --now;
+        held = std::exchange(o.held, false);
+        return *this;
+    }
+    ~Held() {
+        if (held)
+            --now;
+    }
+};
+
+// renew releases the old contents before it makes the fresh instance: never two held at once.
+TEST(Arrays, RenewNeverHoldsOldAndNewTogether) {
+    Held h;
+    Held::most = 1;
+    core::renew(h);
+    EXPECT_TRUE(h.held);
+    EXPECT_EQ(Held::now, 1);
+    EXPECT_EQ(Held::most, 1);
 }
 
 TEST(Rows, YearsToRowsAndClamping) {

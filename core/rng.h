@@ -16,6 +16,8 @@ class Rng {
     // Uniform integer in lo .. hi (inclusive).
     int between(int lo, int hi);
     std::mt19937& engine() { return g_; }
+    // The same state: both give the same numbers from here on.
+    bool operator==(const Rng&) const = default;
 
   private:
     std::mt19937 g_;

@@ -262,3 +262,41 @@ TEST_F(VimoCorrelate, SwitchesBetweenLagTableAndBestFitAndRunsTheChooseMenu) {
 }
 
 } // namespace
+
+namespace {
+
+// Segment years of the lag table over the common years of a pair, seg 50 and olap 25, from a
+// start year: the documented runs, a common span of exactly one segment (its one segment only
+// while the start lies within the first step), and a span shorter than a segment.
+TEST_F(VimoCorrelate, SegmentsOfTheCommonYearsFromTheStartYear) {
+    using namespace vimodata;
+    struct Case {
+        int first, last, start;
+        std::vector<std::pair<int, int>> segments;
+    };
+    const Case cases[] = {
+        {1801, 1900, 1801, {{1801, 1850}, {1826, 1875}, {1851, 1900}}},
+        {1801, 1910, 1801, {{1801, 1850}, {1826, 1875}, {1851, 1900}, {1861, 1910}}},
+        {1801, 1900, 1830, {{1830, 1879}, {1851, 1900}}},
+        {1801, 1850, 1801, {{1801, 1850}}},
+        {1801, 1850, 1825, {{1801, 1850}}},
+        {1801, 1850, 1826, {}},
+        {1801, 1850, 1840, {}},
+        {1801, 1840, 1801, {{1801, 1840}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.last) + " from " + std::to_string(c.start));
+        reset();
+        const int n = c.last - c.first + 1;
+        pair(c.first, series(c.first, n, 1), c.first, series(c.first, n, 2));
+        ASSERT_EQ(seg, 50);
+        ASSERT_EQ(olap, 25);
+        vimoutil::cor_tab(c.start);
+        std::vector<std::pair<int, int>> got;
+        for (int i = 1; i <= kLagSegs && cyrs(1, i) != -9999; ++i)
+            got.emplace_back(cyrs(1, i), cyrs(2, i));
+        EXPECT_EQ(got, c.segments);
+    }
+}
+
+} // namespace

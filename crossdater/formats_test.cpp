@@ -21,6 +21,7 @@
 #include "series/store.h"
 #include "testing/store_setup.h"
 #include "testing/vimo_setup.h"
+#include "utils/index_file.h"
 
 namespace {
 
@@ -349,6 +350,25 @@ TEST_F(Formats, IndexFileVimoWritesReadsBack) {
             ASSERT_NEAR(vimodata::crn(j, 1), data ? ((j * 7) % 1999 + 1) / 1000.0 : 1.0, 1e-12) << j;
         }
         EXPECT_TRUE(vimotest::messages().empty());
+
+        // Kesta's chronology reader takes the same file into the bank: values, depths and the
+        // years with data.
+        core::set_program(core::Program::kesta);
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        detdata::icf = 0;
+        crcsutil::read_index("Index.prn");
+        ASSERT_EQ(detdata::icf, 1);
+        EXPECT_EQ(detdata::cfy(1), first);
+        ASSERT_EQ(detdata::cyr(1), n);
+        for (int j = 1; j <= n; ++j) {
+            const bool data = j % 5 != 3 || j == n;
+            ASSERT_EQ(detdata::okc(j, 1), data ? 1 : 0) << j;
+            if (data) {
+                ASSERT_EQ(detdata::num(j, 1), j % 40 + 1) << j;
+                ASSERT_NEAR(detdata::crn(j, 1), ((j * 7) % 1999 + 1) / 1000.0, 1e-12) << j;
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/rng.h"
 #include "core/row.h"
+#include "engine/engine_data.h"
 #include "engine/stats.h"
 #include "series/options.h"
 #include "series/store.h"
@@ -15,12 +16,12 @@ namespace {
 
 using namespace detdata;
 
-// Work space held between calls: the values of each chronology row for the biweight, the index
-// arrays and the deviates of the normal scores (grown to the pool in use, never shrunk).
-core::Vec1<double> block_vals;
-core::Vec1<int> members;
-core::Vec1<int> rank_idx1, rank_idx2;
-core::Vec1<double> deviates;
+// Work space held between calls (engine_data.h).
+core::Vec1<double>& block_vals = engine_data.block_vals;
+core::Vec1<int>& members = engine_data.members;
+core::Vec1<int>& rank_idx1 = engine_data.rank_idx1;
+core::Vec1<int>& rank_idx2 = engine_data.rank_idx2;
+core::Vec1<double>& deviates = engine_data.deviates;
 
 // Sums S in xcrn(., c) and sums of squares in xcsd(., c) become the mean and the standard
 // deviation (floored at sqrt(0.001 / (n - 1)); 0 with 3 or fewer rings).

@@ -12,6 +12,7 @@
 #include "engine/armodel.h"
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
+#include "engine/engine_data.h"
 #include "engine/parallel.h"
 #include "engine/rcs_detrend.h"
 #include "engine/stabilise.h"
@@ -28,25 +29,24 @@ using namespace detdata;
 using core::Span1;
 using core::Vec1;
 
-constexpr int kMaxPasses = 40;             // signal-free passes after pass 0
+constexpr int kMaxPasses = kSfPassCap;     // signal-free passes after pass 0
 constexpr double kPi = 3.1415926535897936; // pi as the basal area increments take it
 constexpr double kTiny = 1e-9;             // smallest accepted rate, level, end value or slope
 constexpr int kShortExp = 19;              // the negative exponential needs 20 values
 constexpr double kSettled = 0.0001;        // change measure that ends the signal-free passes
 
-// Work data of the signal-free iteration, rewritten by every run: valid rows, the previous
-// pass's chronology, the spline period of each row, the change and its smooth, the method of
-// every series in the previous and the current pass, and the series whose negative
-// exponential was not tried for want of values.
-Vec1<int> valid(kYearCap);
-Vec1<double> prev(kYearCap);
-Vec1<int> period(kYearCap);
-Vec1<double> change(kYearCap), change_smooth(kYearCap);
-Vec1<long long> cover(kYearCap + 1);
-Vec1<int> hist_prev(kSeriesCap), hist_cur(kSeriesCap);
-Vec1<int> too_short(kSeriesCap);
-Vec1<double> pass_change(kMaxPasses + 1);
-int passes_run = 0;
+// Work data of the signal-free iteration (engine_data.h).
+Vec1<int>& valid = engine_data.sf_valid;
+Vec1<double>& prev = engine_data.sf_prev;
+Vec1<int>& period = engine_data.sf_period;
+Vec1<double>& change = engine_data.sf_change;
+Vec1<double>& change_smooth = engine_data.sf_change_smooth;
+Vec1<long long>& cover = engine_data.sf_cover;
+Vec1<int>& hist_prev = engine_data.sf_hist_prev;
+Vec1<int>& hist_cur = engine_data.sf_hist_cur;
+Vec1<int>& too_short = engine_data.sf_too_short;
+Vec1<double>& pass_change = engine_data.sf_pass_change;
+int& passes_run = engine_data.sf_passes_run;
 
 // ---- curves of one series (rings 1..n of fx into cx; jdt records fallbacks)
 

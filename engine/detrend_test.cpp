@@ -66,6 +66,28 @@ class Detrend : public testsupport::EngineTest {
         core::Rng rng(seed);
         return shape(n, [&](int) { return lo + (hi - lo) * rng.uniform(); });
     }
+    // Column c of a chronology table (rows 1..n) smoothed by the s-year spline over its present
+    // rows alone, each missing row taking the fit of the next present row and the rows after the
+    // last present one its fit: the spline of the present values, placed back by hand.
+    static Vec1<double> smooth_present(int n, const core::Mat1<double>& v, const core::Mat1<int>& ok, int c,
+                                       int s) {
+        std::vector<int> rows;
+        for (int p = 1; p <= n; ++p)
+            if (ok(p, c) != 0)
+                rows.push_back(p);
+        const int m = static_cast<int>(rows.size());
+        Vec1<double> present(std::max(m, 1)), fit(std::max(m, 1)), out(n);
+        for (int j = 1; j <= m; ++j)
+            present(j) = v(rows[static_cast<std::size_t>(j - 1)], c);
+        stand::splinet(m, present, s, fit);
+        int j = 1;
+        for (int p = 1; p <= n; ++p) {
+            while (j < m && rows[static_cast<std::size_t>(j - 1)] < p)
+                ++j;
+            out(p) = m > 0 ? fit(j) : v(p, c);
+        }
+        return out;
+    }
     // Values of a pool array for series i.
     static std::vector<double> of(const Vec1<double>& pool, int i) {
         std::vector<double> v;
@@ -345,8 +367,7 @@ TEST_F(Detrend, GroupChronologiesSmoothedAfterRegionalCurves) {
         for (int g = 1; g <= 2; ++g) {
             Vec1<double> want(xyr);
             if (sylvor)
-                stand::spline_miss(xyr, Span1<const double>::column(xcrn, g, xyr), 20, want,
-                                   Span1<const int>::column(cok, g, xyr));
+                want = smooth_present(xyr, xcrn, cok, g, 20);
             else
                 stand::splinet(xaa(g), Span1<const double>(xcrn.column(g) + (xfa(g) - 1), xaa(g)), 20,
                                Span1<double>(want, xfa(g), xaa(g)));
@@ -612,6 +633,25 @@ TEST_F(Detrend, SwitchingSeriesGetASixtySixPercentSplineFromPassFive) {
     EXPECT_EQ(jdt(6000), 0); // beyond Kesta's series
 }
 
+TEST_F(Detrend, AMethodChangeAtPassFourIsNotFixed) {
+    // Found by search: series 1 takes the straight line at pass 3 and the exponential at pass 4.
+    add_series(2000, {1.30, 1.12, 1.17, 1.24, 1.24, 1.18, 1.10, 1.21, 1.11, 1.23, 1.22, 1.09,
+                      1.07, 1.18, 1.14, 1.13, 1.14, 1.05, 1.01, 0.98, 1.09, 0.96, 0.90});
+    add_series(2001, {1.20, 1.25, 1.14, 1.26, 1.30, 1.10, 1.05, 1.04, 1.22, 1.09, 1.22, 1.19, 1.13,
+                      1.08, 1.00, 0.98, 1.15, 1.10, 1.00, 0.99, 0.87, 0.86, 0.92, 0.95, 1.02});
+    add_series(2002, {1.31, 1.18, 1.18, 1.21, 1.09, 1.19, 1.04, 1.04, 1.10, 1.01, 1.13, 1.08,
+                      0.97, 1.08, 1.12, 0.97, 0.97, 0.95, 1.10, 1.09, 0.91, 0.96, 0.98});
+    codes(1, 2);
+    sfono = 3;
+    stand::detrend();
+    ASSERT_EQ(stand::detail::sf_passes(), 4);
+    EXPECT_EQ(jdt(1), 3);
+    sfono = 4;
+    stand::detrend();
+    ASSERT_EQ(stand::detail::sf_passes(), 5);
+    EXPECT_EQ(jdt(1), 1); // changed at pass 4, and kept: the switch applies from pass 5 on
+}
+
 TEST_F(Detrend, ShortSeriesAreReportedOncePerRun) {
     auto wavy = [](double a, double b) {
         return [a, b](int t) { return (a + b * t) * (1.0 + 0.1 * std::sin(1.3 * t)); };
@@ -643,9 +683,8 @@ TEST_F(Detrend, SavedAndSmoothedChronologyFollowTheLastStep) {
     for (int program = 0; program < 2; ++program) {
         core::set_program(program == 0 ? core::Program::kesta : core::Program::sylvor);
         stand::detrend();
-        Vec1<double> smooth(xyr);
-        stand::spline_miss(xyr, Span1<const double>::column(xcrn, 12, xyr), 20, smooth,
-                           Span1<const int>::column(cok, 12, xyr));
+        const Vec1<double> smooth = smooth_present(xyr, xcrn, cok, 12, 20);
+        ASSERT_EQ(cok(1990 - xfy, 12), 0); // the gap before the last series
         for (int p = 1; p <= xyr; ++p) {
             EXPECT_DOUBLE_EQ(crn(p, 1), xcrn(p, 12));
             EXPECT_NEAR(xcsm(p, 12), smooth(p), 1e-12);

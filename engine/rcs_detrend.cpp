@@ -11,6 +11,7 @@
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "engine/engine_data.h"
 #include "engine/rcs_curves.h"
 #include "series/options.h"
 #include "series/store.h"
@@ -27,15 +28,14 @@ constexpr double kLeastCrn = 0.01;   // a chronology value below this divides no
 constexpr double kLeastCurve = 0.02; // a curve value that is not positive counts as this
 constexpr int kGroups = kCols - 1;
 
-// Work data of the iteration, rewritten by every run: the valid rows (two or more present
-// rings), the previous pass's final chronology and the largest change of every pass.
-core::Vec1<int> valid(kYearCap);
-core::Vec1<double> prev(kYearCap);
-// Largest change of the chronology at passes 2 .. (test and benchmark view; later passes of a
-// very long run are not recorded).
-constexpr int kRecorded = 100;
-core::Vec1<double> changes(kRecorded);
-int passes_run = 0;
+// Work data of the iteration, rewritten by every run (engine_data.h): the valid rows (two or
+// more present rings), the previous pass's final chronology and the largest change of every
+// pass 2 .. kRecorded (test and benchmark view; later passes of a very long run are not recorded).
+core::Vec1<int>& valid = engine_data.rcs_valid;
+core::Vec1<double>& prev = engine_data.rcs_prev;
+constexpr int kRecorded = kRcsChangesCap;
+core::Vec1<double>& changes = engine_data.rcs_changes;
+int& passes_run = engine_data.rcs_passes_run;
 
 // Smoothed value of curve j at row a, the row forced into the curve's range; a curve without
 // rings reads curve 12, and with no curve at all the value is 0.

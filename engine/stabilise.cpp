@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/curvefit.h"
+#include "engine/engine_data.h"
 #include "series/store.h"
 
 namespace stand {
@@ -20,10 +21,10 @@ namespace {
 
 using namespace detdata;
 
-// Work space held between calls: the level and change pairs of one series and the high-pass
-// indices of all series.
-core::Vec1<double> levels, changes;
-core::Vec1<double> highpass;
+// Work space held between calls (engine_data.h).
+core::Vec1<double>& levels = engine_data.levels;
+core::Vec1<double>& changes = engine_data.changes;
+core::Vec1<double>& highpass = engine_data.highpass;
 
 // Grows a work array to at least n elements.
 template <class T> void room(core::Vec1<T>& a, int n) {

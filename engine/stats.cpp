@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/message.h"
+#include "engine/engine_data.h"
 
 namespace stand {
 
@@ -13,7 +14,7 @@ using core::Span1;
 
 namespace {
 
-bool biwgt_warned = false; // "BIWGT - NO CONVERGENCE" already shown in this run
+bool& biwgt_warned = engine_data.biwgt_warned; // "BIWGT - NO CONVERGENCE" already shown in this run
 
 // The values of ranks r1 and r2 (from 0; r2 is r1 or r1 + 1) of v[0..n), found by selection
 // instead of a sort. Each round spreads the values over equal buckets between their least and

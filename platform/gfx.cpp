@@ -15,7 +15,16 @@
 #include <fmt/format.h>
 #include <memory>
 
+// gcc says that AddressSanitizer is on by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TR_ASAN 1
+#endif
+#endif
+
+#if defined(TR_ASAN)
 // Fontconfig, which cairo asks for the text face, keeps allocations from its one-time set-up
 // that it never frees; the leak checker of sanitizer builds is told to pass over them.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
@@ -723,6 +732,7 @@ void psfont(std::string_view) {}
 void winfnt(std::string_view) {}
 
 void height(int h) { st().text_h = std::max(1, h); }
+int text_height() { return st().text_h; }
 void hname(int h) { st().name_h = std::max(1, h); }
 void angle(int degrees) { st().angle = degrees; }
 

@@ -43,6 +43,7 @@ void simplx();
 void psfont(std::string_view font);
 void winfnt(std::string_view font);
 void height(int h);                                     // text height in page units
+int text_height();                                      // the text height in force
 void hname(int h);                                      // axis-name height
 void angle(int degrees);                                // rotation of following texts, counter-clockwise
 void messag(std::string_view text, int x, int y);       // upper-left corner at page position (x, y)

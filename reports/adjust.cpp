@@ -10,6 +10,7 @@
 #include "engine/detrend.h"
 #include "platform/gfx.h"
 #include "reports/report_names.h"
+#include "reports/rfigs_data.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
 #include "series/raw_read.h"
@@ -23,8 +24,8 @@ namespace rfigs {
 
 namespace {
 
-// "zzz.prn", open while the adjustment runs.
-stand::OutFile zzz;
+// "zzz.prn", open while the adjustment runs (rfigs_data.h).
+stand::OutFile& zzz = data.zzz;
 const std::string kZzz = "zzz.prn";
 
 // Position of the extension dot among the last four characters, 0 without one.

@@ -3,10 +3,12 @@
 // indices in 50-year windows, written to "EPS_" + file stem + ".prn", and its two-panel figure.
 #pragma once
 
+#include "reports/rfigs_data.h"
+
 namespace rfigs {
 
 // Whether the last report read its file: the figure draws nothing otherwise.
-inline bool eps_ready = false;
+inline bool& eps_ready = data.eps_ready;
 
 // The report of the list's current file cnam(cf): mode 1 with two RCS curves
 // ("Two-Curve, Signal-Free RCS"), any other with one ("One-Curve, Signal-Free RCS"). Sets

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "core/array.h"
+#include "reports/rfigs_data.h"
 
 namespace rfigs {
 
-inline constexpr int kEntries = 90;
-inline constexpr int kLabelWidth = 30;
-
-// Entry n's label as the browser shows it, "(n) ..." blank-padded to 30 characters.
-inline core::Vec1<std::string> rfnam(kEntries);
+// Entry n's label as the browser shows it, "(n) ..." blank-padded to 30 characters (kEntries,
+// kLabelWidth in rfigs_data.h).
+inline core::Vec1<std::string>& rfnam = data.rfnam;
 
 // Fills rfnam from the set's three tables of 30 labels (Sylvor's has entries 26 and 27 too).
 void rfig_val();

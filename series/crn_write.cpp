@@ -10,18 +10,18 @@
 #include "core/fit_field.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_write.h"
-#include "series/screen.h" // the save menu's button table (what to write)
 #include "series/store.h"
 
 namespace stand {
 
 namespace {
 
-// The chronology output file shared by the chronology writers, and its name.
-OutFile crnf;
-std::string crnname;
+// The chronology output file shared by the chronology writers, and its name (file_data.h).
+OutFile& crnf = file_data.crnf;
+std::string& crnname = file_data.crnname;
 
 // One line of the chronology output file, passed on at once so that a failure is told with
 // the label of the line that failed.
@@ -378,15 +378,15 @@ void save_column(const CrnSave& what) {
 
 // ---- series save
 
-void save_data() {
+void save_data(const DataSave& what) {
     using namespace detdata;
     const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
     const std::string stem = in_dir(dirr, core::rtrim(namr));
-    for (int k = 219; k <= 224; ++k) {
-        if (b(k).hi == 0)
+    for (int k = 1; k <= 6; ++k) {
+        if (!what.sets[k - 1])
             continue;
-        const std::string fname = core::cut(stem + datext(k - 218), 60);
-        const core::Vec1<double>& a = *arrays[k - 219];
+        const std::string fname = core::cut(stem + datext(k), 60);
+        const core::Vec1<double>& a = *arrays[k - 1];
         if (rft == 1)
             write_raw(fname, a);
         else if (rft == 2)
@@ -394,7 +394,7 @@ void save_data() {
         else if (rft == 3)
             write_compact(fname, a);
     }
-    if (b(219).hi != 0)
+    if (what.sets[0])
         write_pith(core::cut(stem + ".pth", 60));
 }
 

@@ -38,10 +38,17 @@ struct CrnSave {
 // Writes the chronology file of `what`: dir/stem with ".crn" or ".col" (cut at 60 characters),
 // new or appended (created when missing).
 void save_crn(const CrnSave& what);
-// Writes the chosen series arrays under dirr/namr with the extensions of datext in the raw
-// layout of rft, and with button 219 the pith file dirr/namr.pth. A blank directory is the
-// working directory.
-void save_data();
+// The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
+// transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw
+// measurements the pith file goes beside them.
+struct DataSave {
+    bool sets[6] = {};
+};
+
+// Writes the arrays chosen in `what` under dirr/namr with the extensions of datext in the raw
+// layout of rft, and with the raw measurements the pith file dirr/namr.pth. A blank directory
+// is the working directory.
+void save_data(const DataSave& what);
 // Writes the chosen age curves and chronologies of `what` as Tucson chronology blocks to the
 // open chronology output file; fname is the name shown when a write fails.
 void save_tucson(const CrnSave& what, std::string_view fname);

@@ -327,23 +327,26 @@ TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
     dx(1) = 0.8, dx(2) = 1.2;
     dirr = "out", namr = "rawdata";
     fs::create_directory("out");
-    b(219).hi = b(223).hi = 1;
+    stand::DataSave what;
+    what.sets[0] = what.sets[4] = true; // raw measurements and indices
     rft = 1;
-    stand::save_data();
+    stand::save_data(what);
     EXPECT_EQ(lines_of("out/rawdata.rww"), (std::vector<std::string>{"TREE1   2001  1500  2500 -9999"}));
     EXPECT_EQ(lines_of("out/rawdata.ind"), (std::vector<std::string>{"TREE1   2001   800  1200 -9999"}));
     EXPECT_EQ(lines_of("out/rawdata.pth"), (std::vector<std::string>{"TREE1       1990  2.5000"}));
     for (const char* e : {".trn", ".sfm", ".crv", ".res"})
         EXPECT_FALSE(fs::exists(std::string("out/rawdata") + e)) << e;
 
-    b(219).hi = 0, b(220).hi = 1, b(223).hi = 0;
+    what = {};
+    what.sets[1] = true; // transformed
     tx(1) = tx(2) = 0.5;
     rft = 2;
-    stand::save_data();
+    stand::save_data(what);
     EXPECT_EQ(lines_of("out/rawdata.trn")[0], "HEADER:");
-    b(220).hi = 0, b(224).hi = 1;
+    what = {};
+    what.sets[5] = true; // autoregressive indices
     rft = 3;
-    stand::save_data();
+    stand::save_data(what);
     EXPECT_EQ(lines_of("out/rawdata.res")[0].substr(68), " -3(19F4.0)~");
     EXPECT_TRUE(errors().empty());
 }
@@ -354,7 +357,8 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
     nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1,
     x(1) = 0.5;
     pth(1) = 1999, pthr(1) = 0.1;
-    b(219).hi = 1;
+    stand::DataSave raw;
+    raw.sets[0] = true;
     rft = 1;
     for (const char* dir : {"", "   "}) {
         SCOPED_TRACE(std::string("directory \"") + dir + "\"");
@@ -365,7 +369,7 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
             fs::remove(f);
         gfx::erase();
         stand::save_crn(what);
-        stand::save_data();
+        stand::save_data(raw);
         EXPECT_TRUE(errors().empty());
         const auto crn = lines_of("crns.crn");
         ASSERT_EQ(crn.size(), 4u);
@@ -404,10 +408,11 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     // Three series files, each failing on its own.
     nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1;
     dirr = "nodir", namr = "rawdata", rft = 1;
-    b(219).hi = b(220).hi = 1;
+    stand::DataSave two;
+    two.sets[0] = two.sets[1] = true;
     gfx::erase();
     gfx::test::keys("   ");
-    stand::save_data();
+    stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 3u);
     EXPECT_EQ(errors()[2].text, "Opennodir/rawdata.pth fail err =     2");

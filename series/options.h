@@ -12,36 +12,6 @@
 
 namespace detdata {
 
-// ---- option codes (program start: idt -2, the others 0 until the options file is read)
-inline int idt = -2;  // detrending method: -2 RCS, 0 none, 1..7 curves, >= 10 spline years, <= -10 spline %
-inline int itn = 0;   // transform: 1 none, 2 adaptive power, 3 basal area
-inline int rdt = 0;   // RCS curve smoothing 1..7
-inline int ind = 0;   // index: 1 ratio, 2 residual
-inline int krb = 0;   // chronology mean: 1 arithmetic, 2 biweight
-inline int isb = 0;   // variance stabilisation: 1 none, 2 RBAR, 3 high-frequency
-inline int sfo = 0;   // signal-free: 1 off, 2 on
-inline int poo = 0;   // pith offset: 1 used, 2 not used
-inline int src = 0;   // RCS curves: 1 one, 2 srcno groups, 3 chosen per tree
-inline int trc = 0;   // RCS curve kind: 1 age, 2 radius class, 3 both
-inline int gtr = 0;   // adjustment between RCS curves (Kesta 1..4, Sylvor 1..3)
-inline int tst = 0;   // series order 1..7
-inline int bfc = 0;   // final chronology from several curves (Kesta 1..5, Sylvor 1..3)
-inline int idb = 0;   // index distribution: 1 as computed, 2 normal scores
-inline int jrb = 0;   // chronology type: 1 standard, 2 residual, 3 ARS
-inline int rft = 0;   // saved raw format: 1 Tucson, 2 Heidelberg, 3 compact
-inline int cft = 0;   // saved chronology format: 1 Tucson ".crn", 2 column ".col"
-inline int trrok = 0; // RCS selection: 1 builds no curve, 2 builds its detrending curve
-
-// ---- counts
-inline int srcno = 0; // number of RCS curves when src is 2 (1..11)
-inline int sfono = 0; // most signal-free iterations (2..100)
-inline int rdtno = 0; // RCS smoothing spline stiffness (rdt 6: years; rdt 7: negative percent)
-inline int gtrno = 0; // cambial age (or radius class) of the ring transform (5..999)
-inline int ignor = 0; // number of first rings ignored
-inline int idtsl = 0; // stiffness (years) of the curve-fit menu's "Splin 50% Var"
-inline int idtsn = 0; // stiffness (negative percent) of the curve-fit menu's "Splin 50% -N"
-inline int cdsp = 0;  // stiffness (years) of the smoothed chronologies
-
 namespace detail {
 inline core::Vec1<std::string> table(std::initializer_list<const char*> e) {
     core::Vec1<std::string> v(static_cast<int>(e.size()));
@@ -50,7 +20,89 @@ inline core::Vec1<std::string> table(std::initializer_list<const char*> e) {
         v(++i) = s;
     return v;
 }
+// The tree-adjustment and group-chronology labels of the running program.
+inline core::Vec1<std::string> gtr_table() {
+    if (core::sylvor())
+        return table({"No Adjust", "Ring Trans", "Mean Single"});
+    return table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
+}
+inline core::Vec1<std::string> bfc_table() {
+    if (core::sylvor())
+        return table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0"});
+    return table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0", "Best Fit CRN", "BFM CRN Wt"});
+}
 } // namespace detail
+
+// The option codes and counts, with the program's gtrlab and bfclab tables.
+// Written by: the options file reader, the option buttons of the standardisation menus, the
+// parameter check and the studies that set their own options. Worker threads: none read it.
+struct OptionData {
+    // ---- option codes (program start: idt -2, the others 0 until the options file is read)
+    int idt = -2;  // detrending method: -2 RCS, 0 none, 1..7 curves, >= 10 spline years, <= -10 spline %
+    int itn = 0;   // transform: 1 none, 2 adaptive power, 3 basal area
+    int rdt = 0;   // RCS curve smoothing 1..7
+    int ind = 0;   // index: 1 ratio, 2 residual
+    int krb = 0;   // chronology mean: 1 arithmetic, 2 biweight
+    int isb = 0;   // variance stabilisation: 1 none, 2 RBAR, 3 high-frequency
+    int sfo = 0;   // signal-free: 1 off, 2 on
+    int poo = 0;   // pith offset: 1 used, 2 not used
+    int src = 0;   // RCS curves: 1 one, 2 srcno groups, 3 chosen per tree
+    int trc = 0;   // RCS curve kind: 1 age, 2 radius class, 3 both
+    int gtr = 0;   // adjustment between RCS curves (Kesta 1..4, Sylvor 1..3)
+    int tst = 0;   // series order 1..7
+    int bfc = 0;   // final chronology from several curves (Kesta 1..5, Sylvor 1..3)
+    int idb = 0;   // index distribution: 1 as computed, 2 normal scores
+    int jrb = 0;   // chronology type: 1 standard, 2 residual, 3 ARS
+    int rft = 0;   // saved raw format: 1 Tucson, 2 Heidelberg, 3 compact
+    int cft = 0;   // saved chronology format: 1 Tucson ".crn", 2 column ".col"
+    int trrok = 0; // RCS selection: 1 builds no curve, 2 builds its detrending curve
+
+    // ---- counts
+    int srcno = 0; // number of RCS curves when src is 2 (1..11)
+    int sfono = 0; // most signal-free iterations (2..100)
+    int rdtno = 0; // RCS smoothing spline stiffness (rdt 6: years; rdt 7: negative percent)
+    int gtrno = 0; // cambial age (or radius class) of the ring transform (5..999)
+    int ignor = 0; // number of first rings ignored
+    int idtsl = 0; // stiffness (years) of the curve-fit menu's "Splin 50% Var"
+    int idtsn = 0; // stiffness (negative percent) of the curve-fit menu's "Splin 50% -N"
+    int cdsp = 0;  // stiffness (years) of the smoothed chronologies
+
+    // ---- label tables that differ between Kesta and Sylvor (made for the running program)
+    core::Vec1<std::string> gtrlab = detail::gtr_table();
+    core::Vec1<std::string> bfclab = detail::bfc_table();
+
+    bool operator==(const OptionData&) const = default;
+};
+inline OptionData option_data;
+
+inline int& idt = option_data.idt;
+inline int& itn = option_data.itn;
+inline int& rdt = option_data.rdt;
+inline int& ind = option_data.ind;
+inline int& krb = option_data.krb;
+inline int& isb = option_data.isb;
+inline int& sfo = option_data.sfo;
+inline int& poo = option_data.poo;
+inline int& src = option_data.src;
+inline int& trc = option_data.trc;
+inline int& gtr = option_data.gtr;
+inline int& tst = option_data.tst;
+inline int& bfc = option_data.bfc;
+inline int& idb = option_data.idb;
+inline int& jrb = option_data.jrb;
+inline int& rft = option_data.rft;
+inline int& cft = option_data.cft;
+inline int& trrok = option_data.trrok;
+inline int& srcno = option_data.srcno;
+inline int& sfono = option_data.sfono;
+inline int& rdtno = option_data.rdtno;
+inline int& gtrno = option_data.gtrno;
+inline int& ignor = option_data.ignor;
+inline int& idtsl = option_data.idtsl;
+inline int& idtsn = option_data.idtsn;
+inline int& cdsp = option_data.cdsp;
+inline core::Vec1<std::string>& gtrlab = option_data.gtrlab;
+inline core::Vec1<std::string>& bfclab = option_data.bfclab;
 
 // ---- label tables (entry 1 first)
 inline const core::Vec1<std::string> idtlab = detail::table(
@@ -66,13 +118,8 @@ inline const core::Vec1<std::string> sfolab = detail::table({"Sig Free Off", "Si
 inline const core::Vec1<std::string> poolab = detail::table({"PO on", "PO off"});
 inline const core::Vec1<std::string> srclab = detail::table({"Single RCS", "Multi RCS", "Select RCS"});
 inline const core::Vec1<std::string> trclab = detail::table({"Age RCS", "Diam RCS", "Age+Diam RCS"});
-// gtrlab and bfclab differ between Kesta and Sylvor: filled by reset_options() for the program.
-inline core::Vec1<std::string> gtrlab =
-    detail::table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
 inline const core::Vec1<std::string> tstlab = detail::table(
     {"Not Sorted", "Tree Age", "Tree Size", "Growth Rate", "Tree Name", "Pith Year", "Last Year"});
-inline core::Vec1<std::string> bfclab =
-    detail::table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0", "Best Fit CRN", "BFM CRN Wt"});
 inline const core::Vec1<std::string> idblab = detail::table({"Ratios CRN", "Normal CRN"});
 inline const core::Vec1<std::string> jrblab = detail::table({"STD Chron", "RES Chron", "ARS Chron"});
 inline const core::Vec1<std::string> rftlab = detail::table({"Tucson Data", "Heidelberg", "Compact Data"});
@@ -123,17 +170,6 @@ inline void set_options(const OptionSet& o) {
 }
 
 // Restores the program-start values of the codes, counts and the program's label tables.
-inline void reset_options() {
-    idt = -2;
-    itn = rdt = ind = krb = isb = sfo = poo = src = trc = gtr = tst = bfc = idb = jrb = rft = cft = trrok = 0;
-    srcno = sfono = rdtno = gtrno = ignor = idtsl = idtsn = cdsp = 0;
-    if (core::sylvor()) {
-        gtrlab = detail::table({"No Adjust", "Ring Trans", "Mean Single"});
-        bfclab = detail::table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0"});
-    } else {
-        gtrlab = detail::table({"No Adjust", "Ring Trans", "Best Fit Tree", "Mean Single"});
-        bfclab = detail::table({"Mean trees", "Arith Mn CRN", "CRN Mn=1.0", "Best Fit CRN", "BFM CRN Wt"});
-    }
-}
+inline void reset_options() { core::renew(option_data); }
 
 } // namespace detdata

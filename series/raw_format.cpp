@@ -536,6 +536,24 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
 
 // ---- output
 
+OutFile::OutFile(OutFile&& o) noexcept
+    : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
+      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_) {}
+
+OutFile& OutFile::operator=(OutFile&& o) noexcept {
+    if (this != &o) {
+        if (f_ != nullptr)
+            std::fclose(f_);
+        status_ = o.status_;
+        report_ = std::move(o.report_);
+        f_ = std::exchange(o.f_, nullptr);
+        name_ = std::move(o.name_);
+        failed_ = o.failed_;
+        clamped_ = o.clamped_;
+    }
+    return *this;
+}
+
 OutFile::~OutFile() {
     if (f_ != nullptr)
         std::fclose(f_);

@@ -42,7 +42,8 @@ inline constexpr int kShownProblems = 5; // boxes per file before the rest are c
 // as "<n> more problems in <file>".
 class Problems {
   public:
-    explicit Problems(std::string file = {}, Report report = hook_report());
+    Problems() : Problems(std::string()) {}
+    explicit Problems(std::string file, Report report = hook_report());
     // Starts the count for another file.
     void start(std::string file);
     // A message box about the file (counted).
@@ -57,6 +58,10 @@ class Problems {
     int shown() const { return shown_; }
     // A message has said why the file gave nothing (more).
     bool explained = false;
+    // The same count (where the reports go is not compared).
+    bool operator==(const Problems& o) const {
+        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained;
+    }
 
   private:
     std::string file_;
@@ -231,7 +236,12 @@ class OutFile {
     OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
+    // Takes over another's file; a file of its own is closed without a word (a module reset).
+    OutFile(OutFile&& o) noexcept;
+    OutFile& operator=(OutFile&& o) noexcept;
     ~OutFile();
+    // The same open file; two closed files are equal.
+    bool operator==(const OutFile& o) const { return f_ == o.f_; }
 
     // Creates the file, replacing any of that name, or appends to it (creating it when
     // missing) when app; false after the error box labelled `label` with the file name.

@@ -14,6 +14,7 @@
 #include "core/message.h"
 #include "core/row.h"
 #include "core/text.h"
+#include "series/file_data.h"
 #include "series/raw_format.h"
 #include "series/store.h"
 
@@ -40,8 +41,8 @@ using rawfmt::year_ok;
 
 // ---- the problems of one file: the first five are shown, the rest counted and named once
 
-rawfmt::Problems problems;
-int problem_depth = 0; // readers open inside read_rft share the count of its file
+rawfmt::Problems& problems = file_data.problems; // file_data.h
+int& problem_depth = file_data.problem_depth;
 
 // Opens the count for a file; a reader called inside read_rft shares the count of its file.
 class FileScope {

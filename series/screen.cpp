@@ -12,30 +12,14 @@
 
 namespace detdata {
 
-void reset_screen() {
-    for (auto& btn : b) {
-        btn = Button{};
-        btn.label = std::string(kLabel, ' ');
-    }
-    mtext.fill(std::string(kLabel, ' '));
-    madd.fill(Box{});
-    bhigh = 14;
-    bred = 0;
-    msx = msy = 0;
-    mous = 0;
-    sccc = 1;
-    chs = 0;
-    chc.fill(0);
-    gright.fill(0);
-    gright(1) = 2400;
-    grl = grr = grt = grb = 0;
-    figm.clear();
-    psok = 0;
-}
+void reset_screen() { core::renew(screen_data); }
 
 } // namespace detdata
 
 namespace stand {
+
+LabelHeight::LabelHeight() : saved_(gfx::text_height()) { gfx::height(kLabelHeight); }
+LabelHeight::~LabelHeight() { gfx::height(saved_); }
 
 namespace {
 
@@ -104,6 +88,7 @@ void but_draw(int k, std::string_view text) {
     box(btn.x1, btn.y1, btn.x2, btn.y2);
     gfx::shdpat(16);
     gfx::setclr(15);
+    const LabelHeight label_height;
     if (text.find_first_not_of(' ') != std::string_view::npos)
         gfx::messag(text, btn.x1 + 10, btn.y1 + 12);
     else
@@ -113,10 +98,12 @@ void but_draw(int k, std::string_view text) {
 void mwrite(int k) {
     const auto& m = detdata::madd(k);
     gfx::setclr(15);
+    const LabelHeight label_height;
     gfx::messag(core::pad(detdata::mtext(k), detdata::kLabel), m.x1, m.y1 + 15);
 }
 
 void get_str(int k) {
+    const LabelHeight label_height; // the typed name echoes at the label's size
     status("Input Name");
     const std::string old = detdata::b(k).label;
     std::string& label = detdata::b(k).label;
@@ -246,6 +233,7 @@ void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, con
     }
 
     gfx::setclr(15);
+    const LabelHeight label_height;
     for (int c = 1; c <= cols; ++c) {
         const int x = kX0 + (c - 1) * w + 5;
         const int last = std::min(n - sccc + 1, kRows * c) - 1;
@@ -278,6 +266,7 @@ bool io_err(std::string_view label, std::string_view name) {
     gfx::setclr(15);
     if (detdata::ios == 0)
         return false;
+    const LabelHeight label_height;
     gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6),
                 kStripX, kStripY);
     read_key();
@@ -294,6 +283,7 @@ void out_err(std::string_view text) {
         return;
     }
     gfx::setclr(15);
+    const LabelHeight label_height;
     gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
     read_key();
     gfx::setclr(0);
@@ -304,6 +294,7 @@ void out_err(std::string_view text) {
 void install_displays() {
     core::set_stop_display([](const std::string& text) {
         gfx::setclr(15);
+        const LabelHeight label_height;
         gfx::messag(text, kStripX, kStripY);
         gfx::sendbf();
     });

@@ -20,42 +20,89 @@ struct Button {
     std::string label;                  // 60 characters, blank-padded
     int on = 0;                         // shown: drawn and clickable
     int hi = 0;                         // highlighted: filled in colour bhigh instead of 7
+    bool operator==(const Button&) const = default;
 };
 struct Box {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const Box&) const = default;
 };
 
-inline core::Vec1<Button> b(kButtons);
-inline core::Vec1<std::string> mtext(kMessages); // 60 characters each, blank-padded
-inline core::Vec1<Box> madd(kMessages);
-inline int bhigh = 14;                  // highlight fill colour
-inline int bred = 0;                    // recalculation mark of "Calc CRN"
-inline int msx = 0, msy = 0;            // cursor of the last key or click
-inline int mous = 0;                    // button chosen by the last click, 0 none
-inline int sccc = 1;                    // list index shown in the first grid cell
-inline int chs = 0;                     // number of chosen entries in chc
-inline core::Vec1<int> chc(kSeriesCap); // chosen list indices of a name grid
-inline core::Vec1<int> gright = [] {    // gright(1): right edge of every name grid
-    core::Vec1<int> v(1);
-    v(1) = 2400;
-    return v;
-}();
+// The screen tables and the screen state, with their program-start values (labels and message
+// texts blank).
+// Written by: the menus' table set-up and the screen kit (typed input, clicks, name grids), the
+// drawing routines (graph box, EPS prefix and switch). Worker threads: none read it.
+struct ScreenData {
+    core::Vec1<Button> b{kButtons, Button{0, 0, 0, 0, std::string(kLabel, ' '), 0, 0}};
+    core::Vec1<std::string> mtext{kMessages, std::string(kLabel, ' ')}; // 60 characters each, blank-padded
+    core::Vec1<Box> madd{kMessages};
+    int bhigh = 14;                  // highlight fill colour
+    int bred = 0;                    // recalculation mark of "Calc CRN"
+    int msx = 0, msy = 0;            // cursor of the last key or click
+    int mous = 0;                    // button chosen by the last click, 0 none
+    int sccc = 1;                    // list index shown in the first grid cell
+    int chs = 0;                     // number of chosen entries in chc
+    core::Vec1<int> chc{kSeriesCap}; // chosen list indices of a name grid
+    core::Vec1<int> gright = [] {    // gright(1): right edge of every name grid
+        core::Vec1<int> v(1);
+        v(1) = 2400;
+        return v;
+    }();
 
-// Graph box of the panel being drawn, page units (grt < grb): every drawing routine sets it
-// before it frames a panel; the frame, the line labels and the sample-depth profile read it.
-inline int grl = 0, grr = 0, grt = 0, grb = 0;
-// File name prefix of a figure set's EPS files (16 characters at most, such as "rfigs/rfig0");
-// the figure number is written over it from a known position.
-inline std::string figm;
-// 1 while a standardisation screen is being written to an EPS file, else 0.
-inline int psok = 0;
+    // Graph box of the panel being drawn, page units (grt < grb): every drawing routine sets it
+    // before it frames a panel; the frame, the line labels and the sample-depth profile read it.
+    int grl = 0, grr = 0, grt = 0, grb = 0;
+    // File name prefix of a figure set's EPS files (16 characters at most, such as "rfigs/rfig0");
+    // the figure number is written over it from a known position.
+    std::string figm;
+    // 1 while a standardisation screen is being written to an EPS file, else 0.
+    int psok = 0;
 
-// Restores the program-start values of the tables and screen variables.
+    bool operator==(const ScreenData&) const = default;
+};
+inline ScreenData screen_data;
+
+inline core::Vec1<Button>& b = screen_data.b;
+inline core::Vec1<std::string>& mtext = screen_data.mtext;
+inline core::Vec1<Box>& madd = screen_data.madd;
+inline int& bhigh = screen_data.bhigh;
+inline int& bred = screen_data.bred;
+inline int& msx = screen_data.msx;
+inline int& msy = screen_data.msy;
+inline int& mous = screen_data.mous;
+inline int& sccc = screen_data.sccc;
+inline int& chs = screen_data.chs;
+inline core::Vec1<int>& chc = screen_data.chc;
+inline core::Vec1<int>& gright = screen_data.gright;
+inline int& grl = screen_data.grl;
+inline int& grr = screen_data.grr;
+inline int& grt = screen_data.grt;
+inline int& grb = screen_data.grb;
+inline std::string& figm = screen_data.figm;
+inline int& psok = screen_data.psok;
+
+// Restores the program-start values of the tables and screen variables: a fresh ScreenData.
 void reset_screen();
 
 } // namespace detdata
 
 namespace stand {
+
+// Button labels, messages, name-grid entries, typed names and the message strip are written at
+// the start-up text height (page units), whatever height a figure or a typed number left in
+// force, so that a screen shows its texts at one size from its first draw to every redraw.
+inline constexpr int kLabelHeight = 25;
+
+// Sets the label height for its lifetime and then puts back the height that was in force.
+class LabelHeight {
+  public:
+    LabelHeight();
+    ~LabelHeight();
+    LabelHeight(const LabelHeight&) = delete;
+    LabelHeight& operator=(const LabelHeight&) = delete;
+
+  private:
+    int saved_;
+};
 
 // Draws button k when it is shown; `text` when it has a non-blank character, else its label.
 void but_draw(int k, std::string_view text);

@@ -1,8 +1,17 @@
 // The store's reset restores every array and scalar to its program-start value, and the pool
-// accessors agree with the series table.
+// accessors agree with the series table. The series module's data (store, option codes, screen
+// tables) each have a start value for every member and reset to a fresh instance.
 #include "series/store.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/program.h"
+#include "series/file_data.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "testing/reset_check.h"
 
 namespace {
 
@@ -90,6 +99,69 @@ TEST(Store, PoolAccessors) {
     EXPECT_EQ(x(5), -1.0);
     reset_store();
     EXPECT_EQ(pool_used(), 0);
+}
+
+// Every name the routines use is changed, then the reset must give back a fresh instance; a
+// member without an initialiser fails the first check of expect_resets.
+TEST(ModuleData, StoreOptionsAndScreenResetToFreshInstances) {
+    testsupport::expect_resets(
+        "store", store_data, reset_store,
+        {TR_DIRT(nc),    TR_DIRT(nam),     TR_DIRT(fy),      TR_DIRT(ly),     TR_DIRT(yr),
+         TR_DIRT(ad),    TR_DIRT(pth),     TR_DIRT(pthr),    TR_DIRT(jdt),    TR_DIRT(trm),
+         TR_DIRT(trr),   TR_DIRT(bfdx),    TR_DIRT(tre),     TR_DIRT(tso),    TR_DIRT(cc),
+         TR_DIRT(x),     TR_DIRT(xok),     TR_DIRT(tx),      TR_DIRT(fx),     TR_DIRT(cx),
+         TR_DIRT(dx),    TR_DIRT(ax),      TR_DIRT(xfy),     TR_DIRT(xly),    TR_DIRT(xyr),
+         TR_DIRT(xcrn),  TR_DIRT(xcsd),    TR_DIRT(xcsm),    TR_DIRT(xnum),   TR_DIRT(cok),
+         TR_DIRT(ccnt),  TR_DIRT(cur),     TR_DIRT(xfa),     TR_DIRT(xla),    TR_DIRT(xaa),
+         TR_DIRT(mval),  TR_DIRT(mcnt),    TR_DIRT(mok),     TR_DIRT(msmo),   TR_DIRT(mssd),
+         TR_DIRT(mserr), TR_DIRT(sfy),     TR_DIRT(sly),     TR_DIRT(dval),   TR_DIRT(dcnt),
+         TR_DIRT(dok),   TR_DIRT(dsmo),    TR_DIRT(dfy),     TR_DIRT(dly),    TR_DIRT(crn),
+         TR_DIRT(okc),   TR_DIRT(num),     TR_DIRT(cfy),     TR_DIRT(cly),    TR_DIRT(cyr),
+         TR_DIRT(icf),   TR_DIRT(lnam),    TR_DIRT(cnam),    TR_DIRT(wnam),   TR_DIRT(nfil),
+         TR_DIRT(cf),    TR_DIRT(lfileok), TR_DIRT(chronok), TR_DIRT(fileok), TR_DIRT(dirc),
+         TR_DIRT(namc),  TR_DIRT(dirr),    TR_DIRT(namr),    TR_DIRT(append), TR_DIRT(mess),
+         TR_DIRT(ios),   TR_DIRT(met),     TR_DIRT(okm),     TR_DIRT(mfy),    TR_DIRT(mly),
+         TR_DIRT(myr),   TR_DIRT(mcf),     TR_DIRT(mnam),    TR_DIRT(metn),   TR_DIRT(mfil),
+         TR_DIRT(fm),    TR_DIRT(lm),      TR_DIRT(toplin),  TR_DIRT(botlin)});
+    testsupport::expect_resets(
+        "options", option_data, reset_options,
+        {TR_DIRT(idt),   TR_DIRT(itn),   TR_DIRT(rdt),    TR_DIRT(ind),   TR_DIRT(krb),   TR_DIRT(isb),
+         TR_DIRT(sfo),   TR_DIRT(poo),   TR_DIRT(src),    TR_DIRT(trc),   TR_DIRT(gtr),   TR_DIRT(tst),
+         TR_DIRT(bfc),   TR_DIRT(idb),   TR_DIRT(jrb),    TR_DIRT(rft),   TR_DIRT(cft),   TR_DIRT(trrok),
+         TR_DIRT(srcno), TR_DIRT(sfono), TR_DIRT(rdtno),  TR_DIRT(gtrno), TR_DIRT(ignor), TR_DIRT(idtsl),
+         TR_DIRT(idtsn), TR_DIRT(cdsp),  TR_DIRT(gtrlab), TR_DIRT(bfclab)});
+    testsupport::expect_resets("screen", screen_data, reset_screen,
+                               {TR_DIRT(b), TR_DIRT(mtext), TR_DIRT(madd), TR_DIRT(bhigh), TR_DIRT(bred),
+                                TR_DIRT(msx), TR_DIRT(msy), TR_DIRT(mous), TR_DIRT(sccc), TR_DIRT(chs),
+                                TR_DIRT(chc), TR_DIRT(gright), TR_DIRT(grl), TR_DIRT(grr), TR_DIRT(grt),
+                                TR_DIRT(grb), TR_DIRT(figm), TR_DIRT(psok)});
+}
+
+// The series files' data: a chronology output file left open is closed by the reset.
+TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
+    using stand::file_data;
+    testsupport::expect_resets("series files", file_data, stand::reset_files,
+                               {{"crnf", [] { file_data.crnf.open("reset_check.crn", false, "Write"); }},
+                                TR_DIRT(file_data.crnname),
+                                {"problems", [] { file_data.problems.explained = true; }},
+                                TR_DIRT(file_data.problem_depth)});
+    EXPECT_FALSE(file_data.crnf.is_open());
+    std::remove("reset_check.crn");
+}
+
+// The tree-adjustment and group-chronology tables are the running program's after a reset.
+TEST(ModuleData, OptionLabelTablesFollowTheProgram) {
+    core::set_program(core::Program::sylvor);
+    reset_options();
+    EXPECT_EQ(gtrlab.size(), 3);
+    EXPECT_EQ(gtrlab(3), "Mean Single");
+    EXPECT_EQ(bfclab.size(), 3);
+    core::set_program(core::Program::kesta);
+    reset_options();
+    EXPECT_EQ(gtrlab.size(), 4);
+    EXPECT_EQ(gtrlab(3), "Best Fit Tree");
+    EXPECT_EQ(bfclab.size(), 5);
+    EXPECT_EQ(bfclab(5), "BFM CRN Wt");
 }
 
 } // namespace

@@ -59,6 +59,14 @@ stand::CrnSave crn_choice() {
     return c;
 }
 
+// The series save that the buttons choose.
+stand::DataSave data_choice() {
+    stand::DataSave d;
+    for (int k = kTreeMeas; k <= kTreeArInd; ++k)
+        d.sets[k - kTreeMeas] = detdata::b(k).hi != 0;
+    return d;
+}
+
 void draw() {
     using namespace detdata;
     gfx::erase();
@@ -101,7 +109,7 @@ void action(int k) {
         label(kRawFormat, label14(rftlab, rft));
         break;
     case kSaveRaw:
-        stand::save_data();
+        stand::save_data(data_choice());
         break;
     case kRawDir:
         typed_name(kRawDir, dirr, "work");

@@ -4,8 +4,8 @@
 // with the pith file beside the raw widths, the series in the order of the tree sort.
 //
 // "Save CRN" hands stand::save_crn what its buttons and fields choose (a stand::CrnSave);
-// "Save RAW" reaches stand::save_data through module data: rft, dirr/namr, tst and the
-// highlight flags of buttons 219-224 (on = 1). A typed directory or name of fewer than three
+// "Save RAW" hands stand::save_data the arrays chosen on buttons 219-224 (a stand::DataSave);
+// the layout, directory and name come from rft and dirr/namr. A typed directory or name of fewer than three
 // characters goes back to its default ("work", "crns", "rawdata"); only the first 20
 // characters of a longer one name the file.
 #pragma once

@@ -211,3 +211,31 @@ TEST(TornDemoSeasons, PeaksWhereTheGeneratorPutThem) {
 }
 
 } // namespace
+
+namespace {
+
+// The U-curve histograms on the demo sets: both panels draw on a fixed count axis of 1 to 140,
+// so each smoothed curve of slots 5 to 12 (ring widths 5-8, densities 9-12) must peak inside it,
+// neither cut at the top nor flat at the bottom.
+TEST(TornDemoUCurves, PeaksWithinTheFixedCountAxis) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::reset_all();
+    kestaprocs::kesta_setup();
+    testsupport::open_test_page();
+    click_entry(50);
+    for (int k = 0; k < 4; ++k)
+        gfx::test::click(2800, 52);
+    click_entry(1);
+    kestaprocs::tfigs_menu(7);
+    gfx::test::clear_script();
+    for (int s = 5; s <= 12; ++s) {
+        double peak = 0.0;
+        for (int b = 1; b <= 1000; ++b)
+            peak = std::max(peak, detdata::crn(b, s));
+        EXPECT_LT(peak, 140.0) << "slot " << s;
+        EXPECT_GT(peak, 60.0) << "slot " << s;
+    }
+}
+
+} // namespace

@@ -5,14 +5,16 @@
 
 #include "testing/store_setup.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace testsupport {
 
-// The series store, the option codes, the screen tables and the utilities' settings (line
-// styles, display ranges, display menu, window size) as at program start.
+// The series store, the option codes, the screen tables, the utilities' settings (line
+// styles, display ranges, display menu, window size) and their own data as at program start.
 inline void reset_all() {
     reset_data();
     detdata::reset_settings();
+    crcsutil::reset();
 }
 
 } // namespace testsupport

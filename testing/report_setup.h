@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "reports/rfigs_data.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
@@ -56,6 +57,7 @@ class Report : public ::testing::Test {
         core::set_program(core::Program::kesta);
         work_.enter("rfigs");
         testsupport::reset_all();
+        rfigs::reset();
         testsupport::open_test_page();
         testsupport::page_buttons(false);
     }

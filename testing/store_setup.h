@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/engine_data.h"
 #include "platform/gfx.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -20,11 +22,14 @@
 
 namespace testsupport {
 
-// The series store, the option codes and the screen tables as at program start.
+// The series store, the option codes, the screen tables, the series files' data and the
+// engine's work data as at program start.
 inline void reset_data() {
     detdata::reset_store();
     detdata::reset_options();
     detdata::reset_screen();
+    stand::reset_files();
+    stand::reset_engine();
 }
 
 // The off-screen test page, opened as the programs open their window; script and display list empty.

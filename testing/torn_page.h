@@ -13,6 +13,7 @@
 
 #include "core/program.h"
 #include "core/text.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -100,6 +101,7 @@ class TornPage : public ::testing::Test {
             reset_all();
         else
             reset_data();
+        vantle::reset();
         open_test_page();
         page_buttons();
         make_torn_tree(more_);

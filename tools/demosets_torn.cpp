@@ -12,7 +12,9 @@
 // year before the first ring). Trees are named by collection and number; .mxd densities, .raw
 // ring widths. Counts are series (one series a tree):
 //   raw/torn/S88.mxd, S88.raw           65  the same trees in one order (names, years, piths);
-//                                           350-2010, 4 or more series every year; 120-600 rings
+//                                           350-2010, 4 or more series every year: four lanes
+//                                           of trees of 120-600 rings cover every year, the
+//                                           other trees have 60-200 rings
 //   raw/torn/G08o.mxd, G08o.raw         20  old cohort: first years 1551-1876 (all before 1930),
 //                                           all end 2008
 //   raw/torn/G08y.mxd, G08y.raw         16  young cohort: first years 1900-1961, all end 2008
@@ -52,9 +54,12 @@
 //                                           18 are independent trees
 // The long sets (S88.mxd, S88.raw, S88G08.mxd, S88G08A.mxd, S88G1112A.mxd, G08trw.raw,
 // S88G0812.raw, alltrw.raw, bodgepith.raw) begin in 350 and end in 2010 with at least 4
-// series in every year. Rings not measured: S88 density series 5 ring 40 and series 30 ring 100
+// series in every year. Rings not measured: S88 density series 5 ring 40 and series 30 ring 50
 // (so in every file joining S88.mxd), G11o series 3 ring 20 (measured in G08o), alltrw series
 // 200 ring 30. No series has more than 620 rings; cohort series at most 460.
+// S88G0812.raw holds about 25,000 rings and S88G1112A.mxd about 24,000: the histograms of their
+// z-scored indices in 0.01 SD bins are drawn on a fixed axis of 1-140 counts, and a set's curves
+// peak near 0.004-0.005 times its ring count.
 //
 // Chronology files (Tucson index layout, each chronology a title line with its name in columns
 // 21-40, then its decade lines):
@@ -131,10 +136,13 @@ class Climate {
 
 enum class Kind { Width, Density };
 
-// Where a tree stands: first year, ring count, pith year and offset (mm).
+// Where a tree stands: first year, ring count, pith year and offset (mm); keep > 0 keeps only
+// the first `keep` of the n rings grown (a short core), so the random numbers drawn stay those
+// of n rings.
 struct Place {
     int fy, n, pith;
     double pthr;
+    int keep = 0;
 };
 
 // Ring values of one tree: its age trend times the climate response and its own AR(1) noise.
@@ -166,9 +174,10 @@ Place with_pith(int fy, int n, core::Rng& rng) {
     return {fy, n, fy - 1 - rng.between(0, 25), 0.5 + 15.0 * rng.uniform()};
 }
 
-// Places of a long set over first..last: four lanes of overlapping trees cover every year, the
-// other trees lie at random; then the order is shuffled.
-std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng) {
+// Places of a long set over first..last: four lanes of overlapping trees of lmin..lmax rings
+// cover every year, the other trees lie at random; then the order is shuffled. With kmax > 0 a
+// tree off the lanes keeps kmin..kmax of its rings, its ring count scaled from lmin..lmax.
+std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng, int kmin = 0, int kmax = 0) {
     std::vector<Place> p;
     for (int lane = 0; lane < 4; ++lane) {
         int fy = kFirst;
@@ -188,6 +197,8 @@ std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng) {
     while (static_cast<int>(p.size()) < trees) {
         const int n = rng.between(lmin, lmax);
         p.push_back(with_pith(rng.between(kFirst, kLast - n + 1), n, rng));
+        if (kmax > 0)
+            p.back().keep = kmin + (n - lmin) * (kmax - kmin) / (lmax - lmin);
     }
     for (int i = trees - 1; i > 0; --i)
         std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(rng.between(0, i))]);
@@ -224,6 +235,8 @@ Set make_set(const std::string& prefix, int digits, const std::vector<Place>& pl
         t.pith = p.pith;
         t.pthr = p.pthr;
         t.v = grow(kind, p, c, rng, noise);
+        if (p.keep > 0)
+            t.v.resize(static_cast<std::size_t>(p.keep));
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -344,12 +357,14 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const Climate c(rng);
     const std::string torn = "raw/torn/", supp = "raw/torn/supp/";
 
-    // The S88 collection: density and width of the same trees.
-    const std::vector<Place> s88p = long_places(65, 120, 600, rng);
+    // The S88 collection: density and width of the same trees. The trees off the lanes are
+    // short, which keeps the sets joining S88 within the histogram axis named above.
+    const std::vector<Place> s88p = long_places(65, 120, 600, rng, 60, 200);
     Set s88m = make_set("S88", 3, s88p, Kind::Density, c, rng, 0.04);
     Set s88w = make_set("S88", 3, s88p, Kind::Width, c, rng, 0.22);
-    s88m[4].ok[39] = 0;
-    s88m[29].ok[99] = 0;
+    // Two density rings not measured (every S88 series has at least 60 rings).
+    s88m.at(4).ok.at(39) = 0;
+    s88m.at(29).ok.at(49) = 0;
     need_long(s88m, "S88");
 
     // The update collections: G08 (sampled 2008) and G12 (2010), old and young cohorts.

@@ -17,6 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/save_table.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -81,15 +82,8 @@ bool read_decade(const std::string& s, Decade& out) {
     return true;
 }
 
-// The file that read_index is reading, for read_ind.
-struct Source {
-    std::ifstream in;
-    std::string file;
-    bool active = false;
-    bool eof = false;    // the last read reached the end of the file
-    bool failed = false; // a read failed (and was reported)
-};
-Source src;
+// The file that read_index is reading, for read_ind (utils_data.h).
+IndexSource& src = data.index_src;
 
 // Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
 // error box `label` `name` of a failed read (src.failed).

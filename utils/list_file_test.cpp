@@ -49,7 +49,11 @@ class ListFile : public ::testing::Test {
         work_.enter("listfile");
         testsupport::reset_all();
         testsupport::open_test_page();
-        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
+        // Every message is kept, and shown on the page with its key wait as the program does.
+        core::set_message_display([this](const std::string& t) {
+            shown.push_back(t);
+            stand::out_err(t);
+        });
         lnam = "ars.fil";
         // Quick curve-fit options: horizontal lines, no signal-free passes.
         crcsutil::det_default();

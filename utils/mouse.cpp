@@ -151,8 +151,10 @@ void but_draw3(int k) {
     gfx::setclr(s.colour);
     box(btn.x1, btn.y1, btn.x2, btn.y2);
     outline(btn);
-    if (k > 100)
+    if (k > 100) {
+        const stand::LabelHeight label_height;
         gfx::messag(s.on ? "On" : "Off", btn.x1 + 5, btn.y1 + 12);
+    }
 }
 
 } // namespace crcsutil

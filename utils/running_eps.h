@@ -28,12 +28,13 @@
 #include "core/array.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
 // The RCS indices of every ring, kept while the spline run replaces the store's indices dx.
-// Written by eps_detrend only.
-inline core::Vec1<double> eps_rcs(detdata::kRingCap);
+// Written by eps_detrend only (utils_data.h).
+inline core::Vec1<double>& eps_rcs = data.eps_rcs;
 
 enum class EpsMode { Study, Report };
 

@@ -13,6 +13,7 @@
 #include "series/store.h"
 #include "utils/graph.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -27,9 +28,10 @@ template <class T> Span1<const T> part(const core::Mat1<T>& m, int c, int from, 
     return Span1<const T>(m.column(c) + (from - 1), n);
 }
 
-// The screens' work arrays: x values (ages, classes or years as reals) and a curve plus and minus
-// its spread; 10000 entries, more for a longer tree. One thread draws.
-core::Vec1<double> xwork(detdata::kYearCap), plus_buf(detdata::kYearCap), minus_buf(detdata::kYearCap);
+// The screens' work arrays (utils_data.h). One thread draws.
+core::Vec1<double>& xwork = data.xwork;
+core::Vec1<double>& plus_buf = data.plus_buf;
+core::Vec1<double>& minus_buf = data.minus_buf;
 void room(core::Vec1<double>& v, int n) {
     if (n > v.size())
         v = core::Vec1<double>(n);

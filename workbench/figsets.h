@@ -20,53 +20,74 @@ void fill_labels(core::Vec1<std::string>& labels, const char* exit, const char* 
 // page `help`; hides it again.
 void wait_continue(int help);
 
+// A set's module data: its label table.
+// Written by: the set's label routine (plot_val, ...). Worker threads: none read it.
+struct Labels {
+    core::Vec1<std::string> names{kEntries};
+    bool operator==(const Labels&) const = default;
+};
+
 } // namespace figsets
 
 // Set 2: site studies.
 namespace plot {
-inline core::Vec1<std::string> plnam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& plnam = data.names;
+inline void reset() { core::renew(data); }
 void plot_val();
 void pl_plot(int cur, int prev);
 } // namespace plot
 
 // Set 3: the Yamal and Polar Urals paper figures.
 namespace yamal1 {
-inline core::Vec1<std::string> y1nam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& y1nam = data.names;
+inline void reset() { core::renew(data); }
 void yam1_val();
 void yam1v(int cur, int prev);
 } // namespace yamal1
 
 // Set 4: the Polar Urals uncertainty figures.
 namespace yamal2 {
-inline core::Vec1<std::string> y2nam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& y2nam = data.names;
+inline void reset() { core::renew(data); }
 void yam2_val();
 void yam2v(int cur, int prev);
 } // namespace yamal2
 
 // Set 5.
 namespace odds {
-inline core::Vec1<std::string> odnam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& odnam = data.names;
+inline void reset() { core::renew(data); }
 void odds_val();
 void oddsv(int cur, int prev);
 } // namespace odds
 
 // Set 7: the hemispheric MXD network.
 namespace nat98 {
-inline core::Vec1<std::string> natnam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& natnam = data.names;
+inline void reset() { core::renew(data); }
 void nat98_val();
 void nat98s(int cur, int prev);
 } // namespace nat98
 
 // Set 8: China.
 namespace china {
-inline core::Vec1<std::string> chnam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& chnam = data.names;
+inline void reset() { core::renew(data); }
 void china_val();
 void chinav(int cur, int prev);
 } // namespace china
 
 // Set 9: the Scandinavian and TTHH figures.
 namespace scand {
-inline core::Vec1<std::string> scnam(figsets::kEntries);
+inline figsets::Labels data;
+inline core::Vec1<std::string>& scnam = data.names;
+inline void reset() { core::renew(data); }
 void scand_val();
 void scandv(int cur, int prev);
 } // namespace scand

@@ -23,12 +23,15 @@
 
 #include <array>
 
+#include "figures/tornetrask/vantle_data.h"
+
 namespace vantle {
 
 // What the drawing routine finds: the study ran to its end; the scalings of chronology k
 // (1 ring width, 2 density) over the climate years and from 600 on could be formed.
-inline bool abisko_ready = false;
-inline std::array<bool, 3> abisko_matched{}, abisko_long{};
+inline bool& abisko_ready = data.abisko_ready;
+inline std::array<bool, 3>& abisko_matched = data.abisko_matched;
+inline std::array<bool, 3>& abisko_long = data.abisko_long;
 
 // The study; false when an input was missing (the study ended).
 bool vantle5();

@@ -105,7 +105,8 @@ TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
     }
     EXPECT_EQ(okm(6, 2), 0); // 1995
 
-    for (const auto& [s, k] : {std::pair{1, 1}, std::pair{7, 2}}) {
+    for (const auto& slots : {std::pair{1, 1}, std::pair{7, 2}}) {
+        const int s = slots.first, k = slots.second; // the lambdas below capture s
         auto slot = [&](int t) { return [&, t](int r) { return crn(r, t); }; };
         auto present = [&](int lo, int hi) {
             return [&, lo, hi](int r) {

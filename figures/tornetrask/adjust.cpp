@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "series/options.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -27,8 +28,8 @@ constexpr int kOldEnd = 1930; // the old cohorts are compared up to this year
 constexpr int kRefSlot = 20, kCohortSlot = 21;
 
 // The report's lines, written when the study ends, and the file of the cohort being adjusted.
-std::vector<std::string> report;
-std::string cohort_file;
+std::vector<std::string>& report = data.adjust_report;
+std::string& cohort_file = data.adjust_cohort_file;
 
 // Raw and index statistics of one group over the common period.
 struct Stats {

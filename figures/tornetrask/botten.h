@@ -18,6 +18,8 @@
 // gives -999.000.
 #pragma once
 
+#include "figures/tornetrask/vantle_data.h"
+
 namespace vantle {
 
 // Degrees C per index unit and at index 0.
@@ -25,7 +27,7 @@ inline constexpr double kTrwSlope = 2.77038, kTrwIntercept = 7.14188;
 inline constexpr double kMxdSlope = 9.40524, kMxdIntercept = 0.55748;
 
 // What the drawing routine finds: the study ran to its end.
-inline bool botten_ready = false;
+inline bool& botten_ready = data.botten_ready;
 
 // The study; false when an input was missing (the study ended).
 bool botten();

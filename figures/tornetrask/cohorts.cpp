@@ -9,6 +9,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/raw_write.h"
@@ -23,8 +24,8 @@ namespace {
 using namespace detdata;
 
 // Which study's results the slots hold: the drawings draw only their own.
-enum class Ready { none, s18, s9, s6 };
-Ready ready = Ready::none;
+using Ready = CohortsReady;
+Ready& ready = data.cohorts_ready;
 
 constexpr int kEndYear = 2010; // the S18 and S9 figures end here; their tables at least here
 

@@ -13,6 +13,7 @@
 #include "engine/detrend.h"
 #include "engine/rcs_curves.h"
 #include "engine/rcs_detrend.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "series/options.h"
 #include "series/store.h"
 
@@ -26,8 +27,8 @@ using core::Span1;
 constexpr double kSettled = 0.001; // largest change of column 12 that ends the passes
 constexpr int kGroups = kCols - 1;
 
-int passes_run = 0;
-core::Vec1<double> changes; // changes(q) for pass q >= 2
+int& passes_run = data.diffrcs_passes_run;
+core::Vec1<double>& changes = data.diffrcs_changes; // changes(q) for pass q >= 2
 
 // The tree adjustment "Mean Single": gtr 4 in Kesta, 3 in Sylvor.
 bool mean_single() { return gtr == (core::sylvor() ? 3 : 4); }

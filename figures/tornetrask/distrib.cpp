@@ -11,6 +11,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
@@ -30,7 +31,7 @@ constexpr int kFirstSlot = 1, kLastSlot = 5;
 constexpr int kLeastSeries = 4;    // the first kept year has this many series or more
 constexpr double kLeastSq = 0.001; // floor of a year's sum of squared deviations
 
-bool ready = false; // the slots hold a finished study for the drawing
+bool& ready = data.distrib_ready; // the slots hold a finished study for the drawing
 
 // Moves rows from..from + n - 1 of the values, counts and flags of slots 1 to 5 to rows 1..n
 // and clears the rows after them up to `old_n`.

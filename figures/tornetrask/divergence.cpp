@@ -12,6 +12,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/pertree.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
@@ -33,9 +34,9 @@ constexpr int kLate = 40;   // the last years of a tree, set off in colour 12
 constexpr int kMean = 30, kExpected = 31;
 constexpr int kLayoutRows = kYearCap;
 
-bool ready = false;
-TreeSet density;
-core::Vec1<int> twin;
+bool& ready = data.divergence_ready;
+TreeSet& density = data.divergence_density;
+core::Vec1<int>& twin = data.divergence_twin;
 
 void write_table() {
     const std::string name = "S3.col";

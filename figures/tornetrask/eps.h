@@ -5,10 +5,12 @@
 
 #include "series/raw_write.h"
 
+#include "figures/tornetrask/vantle_data.h"
+
 namespace vantle {
 
 // Whether the last running-EPS study read its data set: the drawing draws nothing otherwise.
-inline bool eps_ready = false;
+inline bool& eps_ready = data.eps_ready;
 
 // The study of entry 22 + k (k 1 to 4): reads its data set, runs eps_vantl1(50) into the slots
 // and writes its table wnam(20): the window lines, then the chronologies of slots 1 to 6.

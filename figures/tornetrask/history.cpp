@@ -14,6 +14,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
@@ -28,7 +29,7 @@ namespace {
 
 using namespace detdata;
 
-bool ready = false;
+bool& ready = data.history_ready;
 
 constexpr const char* kTable = "Fig4.col";
 constexpr const char* kOld = "../../raw/torn/tornold.crn";

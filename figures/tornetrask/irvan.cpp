@@ -8,6 +8,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/screen.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace detdata;
 
-bool ready = false;
+bool& ready = data.irvan_ready;
 
 constexpr const char* kPaths[3] = {"../../raw/torn/S88G08.mxd", "../../raw/torn/S88G08A.mxd",
                                    "../../raw/torn/G08trw.raw"};

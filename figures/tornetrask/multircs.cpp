@@ -11,6 +11,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace detdata;
 
-bool ready = false;
+bool& ready = data.multircs_ready;
 
 constexpr const char* kPaths[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw",
                                    "../../raw/torn/alltrw.raw"};

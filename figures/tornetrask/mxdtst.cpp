@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -35,7 +36,7 @@ const int kGroupFirst[kSets] = {1, 16, 30, 45};
 const int kGroupLast[kSets] = {15, 29, 44, 58};
 const char* const kGroupName[kSets] = {"G08 Old  ", "G08 Young", "G11 Old  ", "G11 Young"};
 
-bool ready = false;
+bool& ready = data.mxdtst_ready;
 
 struct Stat {
     int n = 0;

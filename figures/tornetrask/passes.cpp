@@ -12,6 +12,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -25,7 +26,7 @@ namespace {
 using namespace detdata;
 
 // The slots hold the results of a finished run (a run ended by missing data leaves none).
-bool ready = false;
+bool& ready = data.passes_ready;
 
 constexpr const char* kTable = "S17.col";
 constexpr const char* kPaths[2] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/alltrw.raw"};

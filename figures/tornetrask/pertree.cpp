@@ -12,6 +12,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/screen.h"
@@ -31,9 +32,9 @@ constexpr int kLastTree = 66; // page 3 ends here
 constexpr int kMaxAge = 1000; // ages drawn: 1 .. 1000
 constexpr int kLayoutRows = kYearCap;
 
-bool ready = false;
-TreeSet density;
-core::Vec1<int> twin; // density series of each ring-width series, 0 none
+bool& ready = data.pertree_ready;
+TreeSet& density = data.pertree_density;
+core::Vec1<int>& twin = data.pertree_twin; // density series of each ring-width series, 0 none
 
 // Draws the points of one series whose ages lie in 1..1000 as one curve: ages a0, a0 + 1, ...
 void age_curve(int a0, int n, const double* y, double offset) {

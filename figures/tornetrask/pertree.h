@@ -20,6 +20,7 @@ struct TreeSet {
     core::Vec1<double> v;
     core::Vec1<int> ok;
     int size() const { return static_cast<int>(name.size()); }
+    bool operator==(const TreeSet&) const = default;
 };
 
 // For every ring of the store: its index dx over the chronology value of its year in slot 1 (0

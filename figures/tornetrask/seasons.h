@@ -27,10 +27,12 @@
 
 #include "core/array.h"
 
+#include "figures/tornetrask/vantle_data.h"
+
 namespace vantle {
 
 // What the drawing routine finds: the study ran to its end.
-inline bool season_ready = false;
+inline bool& season_ready = data.season_ready;
 
 // The study; false when an input was missing or a common period too short (the study ended).
 bool season();

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
@@ -24,8 +25,8 @@ namespace {
 using namespace detdata;
 
 // Which study's results the slots hold: the drawings draw only their own.
-enum class Ready { none, mxd, g11 };
-Ready ready = Ready::none;
+using Ready = SitesReady;
+Ready& ready = data.sites_ready;
 
 constexpr int kAgeRows = 620;    // age rows of the tables
 constexpr int kAgeDrawn = 580;   // ages shown in the figures

@@ -18,11 +18,13 @@
 
 #include <array>
 
+#include "figures/tornetrask/vantle_data.h"
+
 namespace vantle {
 
 // What the drawing routine finds: the study ran to its end; chronology k was z-scored.
-inline bool tcomp_ready = false;
-inline std::array<bool, 4> tcomp_done{};
+inline bool& tcomp_ready = data.tcomp_ready;
+inline std::array<bool, 4>& tcomp_done = data.tcomp_done;
 
 // The three raw files into cnam(1..3) and the panel labels into wnam(21..23).
 void tcompx();

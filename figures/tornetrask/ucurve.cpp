@@ -13,6 +13,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/raw_write.h"
@@ -32,7 +33,7 @@ constexpr int kZero = 501;  // bin of z = 0
 constexpr int kPeriod = 60; // smoothing of the histograms, bins
 constexpr int kFirstSlot = 5, kLastSlot = 12;
 
-bool ready = false;
+bool& ready = data.ucurve_ready;
 
 // x of bin b: its z-score.
 double bin_z(int b) { return (b - kZero) / 100.0; }

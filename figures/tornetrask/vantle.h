@@ -7,14 +7,13 @@
 #include <string>
 
 #include "core/array.h"
+#include "figures/tornetrask/vantle_data.h"
 
 namespace vantle {
 
-inline constexpr int kEntries = 90;
-inline constexpr int kLabelWidth = 30;
-
-// Entry n's label as the browser shows it, blank-padded to 30 characters.
-inline core::Vec1<std::string> vtnam(kEntries);
+// Entry n's label as the browser shows it, blank-padded to 30 characters (kEntries, kLabelWidth
+// in vantle_data.h).
+inline core::Vec1<std::string>& vtnam = data.vtnam;
 
 // Fills vtnam from the set's three tables of 30 labels.
 void vantle_val();

@@ -1,0 +1,27 @@
+// The series files' own module data (namespace stand): the chronology output file that the
+// chronology writers share, and the problem count of the raw file being read. Each file sees
+// its part under the names it uses.
+#pragma once
+
+#include <string>
+
+#include "series/raw_write.h"
+
+namespace stand {
+
+// Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname)
+// and the raw readers (problems). Worker threads: none use it.
+struct FileData {
+    OutFile crnf;              // the chronology output file
+    std::string crnname;       // the name it was opened with
+    rawfmt::Problems problems; // of the raw file being read: the first five shown, the rest counted
+    int problem_depth = 0;     // readers open on that file (one called inside read_rft shares its count)
+
+    bool operator==(const FileData&) const = default;
+};
+inline FileData file_data;
+
+// Program-start state: no file open (a chronology file left open is closed without a word).
+inline void reset_files() { core::renew(file_data); }
+
+} // namespace stand

@@ -1,0 +1,46 @@
+// The utilities' own module data (namespace crcsutil): the index file being read, the screens'
+// work arrays and the RCS indices the running EPS keeps. Each file sees its part under the
+// names it uses. (The line styles and display ranges are detdata's, in settings.h.)
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "core/array.h"
+#include "series/store.h"
+
+namespace crcsutil {
+
+// The index file that read_index is reading, for read_ind.
+struct IndexSource {
+    std::ifstream in;
+    std::string file;
+    bool active = false;
+    bool eof = false;    // the last read reached the end of the file
+    bool failed = false; // a read failed (and was reported)
+
+    // Same state and the same file name, both open or both closed.
+    bool operator==(const IndexSource& o) const {
+        return in.is_open() == o.in.is_open() && file == o.file && active == o.active && eof == o.eof &&
+               failed == o.failed;
+    }
+};
+
+// Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
+// arrays), eps_detrend (eps_rcs). Worker threads: the running-EPS workers read eps_rcs.
+struct Data {
+    IndexSource index_src;
+    // The screens' work arrays: x values (ages, classes or years as reals) and a curve plus and
+    // minus its spread; 10000 entries, more for a longer tree.
+    core::Vec1<double> xwork{detdata::kYearCap}, plus_buf{detdata::kYearCap}, minus_buf{detdata::kYearCap};
+    // The RCS indices of every ring, kept while the spline run replaces the store's indices dx.
+    core::Vec1<double> eps_rcs{detdata::kRingCap};
+
+    bool operator==(const Data&) const = default;
+};
+inline Data data;
+
+// Restores the program-start values: a fresh Data (an index file left open is closed).
+inline void reset() { core::renew(data); }
+
+} // namespace crcsutil
