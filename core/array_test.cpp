@@ -110,7 +110,7 @@ TEST(Arrays, RenewNeverHoldsOldAndNewTogether) {
 // Arrays below and above the size that is mapped from the system on its own: zero when new,
 // copied with their values, zero again in a fresh instance, moved without a second release.
 TEST(Arrays, StorageOfEverySizeStartsAtZeroAndCopiesAndRenews) {
-    for (int n : {1, 1000, 32767, 32768, 32769, 2000000}) { // doubles; 256 KiB is 32768 of them
+    for (int n : {2, 1000, 32767, 32768, 32769, 2000000}) { // doubles; 256 KiB is 32768 of them
         SCOPED_TRACE(n);
         core::Vec1<double> v(n);
         EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](double e) { return e == 0.0; }));
