@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -289,14 +290,21 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     int span = 0;
     for (const Block& bk : blocks)
         span = std::max(span, bk.hi - bk.lo + 2);
-    auto work = [&](int bi) {
+    // A thread's work space, made once for all its blocks: block bi over its years, block bj
+    // over the years both share, their products, and the running sums of both blocks.
+    struct Work {
+        core::Mat1<double> di, dj, g;
+        Running ri, rj;
+    };
+    auto work = [&](int bi, Work& w) {
         if (detail::rbar_threading.on_block)
             detail::rbar_threading.on_block(bi);
         const Block& bi_k = blocks(bi);
-        // Block bi over its years, block bj over the years both share, and their products.
-        core::Mat1<double> di(bi_k.hi - bi_k.lo + 1, kBlock), dj(di.rows(), kBlock), g(kBlock, kBlock);
-        Running ri{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)};
-        Running rj{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)};
+        auto& di = w.di;
+        auto& dj = w.dj;
+        auto& g = w.g;
+        auto& ri = w.ri;
+        auto& rj = w.rj;
         dense(bi_k, bi_k.lo, bi_k.hi, di);
         running(bi_k, ri);
         using Stride = Eigen::OuterStride<>;
@@ -369,9 +377,16 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     std::atomic<bool> failed{false};
     core::Vec1<std::exception_ptr> errors(nblocks);
     auto share = [&] {
+        std::unique_ptr<Work> w;
         for (int bi = next++; bi <= nblocks && !failed; bi = next++) {
             try {
-                work(bi);
+                if (!w)
+                    w.reset(new Work{
+                        core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock),
+                        core::Mat1<double>(kBlock, kBlock),
+                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)},
+                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)}});
+                work(bi, *w);
             } catch (...) {
                 errors(bi) = std::current_exception();
                 failed = true;
