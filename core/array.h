@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -43,8 +44,15 @@ inline void check_index(long i, long n, const char* what) {
 
 template <class T> class Span1;
 
-// Storage of numeric arrays: zero-filled memory from calloc, so a large array (the series store
-// holds about 100 MB) costs nothing until its pages are touched, and a module reset takes
+// Zero-filled memory of `bytes` bytes for ZeroBuf (std::bad_alloc when there is none). A large
+// block is mapped from the system on its own, so its pages cost nothing until touched and go
+// back to the system when it is freed; the C library's heap would otherwise keep a freed large
+// block and clear it again, page by page, for the next one of its size.
+void* zero_alloc(std::size_t bytes);
+void zero_free(void* p, std::size_t bytes);
+
+// Storage of numeric arrays: zero-filled memory (zero_alloc), so a large array (the series
+// store holds about 100 MB) costs nothing until its pages are touched, and a module reset takes
 // fresh pages instead of writing every element.
 template <class T> class ZeroBuf {
   public:
@@ -63,7 +71,10 @@ template <class T> class ZeroBuf {
         std::swap(p_, o.p_);
         return *this;
     }
-    ~ZeroBuf() { std::free(p_); }
+    ~ZeroBuf() {
+        if (p_)
+            zero_free(p_, bytes(n_));
+    }
     std::size_t size() const { return n_; }
     T* data() { return p_; }
     const T* data() const { return p_; }
@@ -76,11 +87,11 @@ template <class T> class ZeroBuf {
     bool operator==(const ZeroBuf& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
   private:
+    static std::size_t bytes(std::size_t n) { return (n == 0 ? 1 : n) * sizeof(T); }
     static T* alloc(std::size_t n) {
-        void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
-        if (!p)
+        if (n > SIZE_MAX / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T*>(p);
+        return static_cast<T*>(zero_alloc(bytes(n)));
     }
     std::size_t n_ = 0;
     T* p_ = nullptr;

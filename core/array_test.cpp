@@ -107,6 +107,29 @@ TEST(Arrays, RenewNeverHoldsOldAndNewTogether) {
     EXPECT_EQ(Held::most, 1);
 }
 
+// Arrays below and above the size that is mapped from the system on its own: zero when new,
+// copied with their values, zero again in a fresh instance, moved without a second release.
+TEST(Arrays, StorageOfEverySizeStartsAtZeroAndCopiesAndRenews) {
+    for (int n : {2, 1000, 32767, 32768, 32769, 2000000}) { // doubles; 256 KiB is 32768 of them
+        SCOPED_TRACE(n);
+        core::Vec1<double> v(n);
+        EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](double e) { return e == 0.0; }));
+        v(1) = 1.5;
+        v(n) = -2.0;
+        const core::Vec1<double> copy = v;
+        EXPECT_EQ(copy(1), 1.5);
+        EXPECT_EQ(copy(n), -2.0);
+        core::Vec1<double> moved = std::move(v);
+        EXPECT_EQ(moved(n), -2.0);
+        core::renew(moved);
+        EXPECT_EQ(moved.size(), 0);
+        core::Mat1<int> m(n, 2, 7);
+        EXPECT_EQ(m(n, 2), 7);
+        m = core::Mat1<int>(n, 2);
+        EXPECT_EQ(m(n, 2), 0);
+    }
+}
+
 TEST(Rows, YearsToRowsAndClamping) {
     EXPECT_EQ(core::row(1900, 1900, 100), 1);
     EXPECT_EQ(core::row(1999, 1900, 100), 100);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/chron_mean.h"
+#include "engine/parallel.h"
 #include "series/options.h"
 #include "series/store.h"
 
@@ -151,11 +152,11 @@ void pool(core::Span1<double> d, int& p) {
 
 void armod(int p) {
     using namespace detdata;
-    core::Vec1<double> d(12);
-    for (int i = 1; i <= nc; ++i) {
+    for_each_series(nc, [p](int i) {
         const int n = yr(i);
         if (n < 1)
-            continue;
+            return;
+        core::Vec1<double> d(12);
         const auto s = rings(ax, i);
         const auto ok = rings(std::as_const(xok), i);
         memcof(s, ok, n, p + 1, d, 1);
@@ -168,7 +169,7 @@ void armod(int p) {
             const double v = 1.0 + (s(k) - m);
             s(k) = v >= 0.0 ? v : 0.0;
         }
-    }
+    });
 }
 
 void memcof(core::Span1<const double> x, core::Span1<const int> ok, int n, int m, core::Span1<double> d,

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/fields.h"
-#include "core/message.h"
+#include "engine/parallel.h"
 
 namespace stand {
 
@@ -233,7 +233,7 @@ void curvet(int n, Span1<const double> y, Span1<double> g, Span1<double> par) {
     for (int t = 1; t <= n; ++t)
         g(t) = 0.0;
     if (n <= 19) {
-        core::message("CURVE: Only " + core::fmt_i(n, 3) + " values, no exp fitted");
+        detail::say("CURVE: Only " + core::fmt_i(n, 3) + " values, no exp fitted");
         fail();
         return;
     }
@@ -320,7 +320,7 @@ void curvet(int n, Span1<const double> y, Span1<double> g, Span1<double> par) {
         }
     }
     if (stopped == 0) {
-        core::message("CURVE: Over 34 iterations, ");
+        detail::say("CURVE: Over 34 iterations, ");
         fail();
         return;
     }

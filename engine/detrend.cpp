@@ -13,6 +13,7 @@
 #include "engine/chron_mean.h"
 #include "engine/curvefit.h"
 #include "engine/engine_data.h"
+#include "engine/parallel.h"
 #include "engine/rcs_detrend.h"
 #include "engine/stabilise.h"
 #include "engine/stats.h"
@@ -335,7 +336,7 @@ void det_crnfy() {
 }
 
 void tree_ind() {
-    for (int i = 1; i <= nc; ++i) {
+    for_each_series(nc, [](int i) {
         const auto t = rings(tx, i);
         const auto c = rings(cx, i);
         const auto ok = rings(xok, i);
@@ -344,7 +345,7 @@ void tree_ind() {
         for (int k = 1; k <= n; ++k)
             d(k) = t(k) / c(k);
         if (ind != 2)
-            continue;
+            return;
         // Mean and sample standard deviation over the present rings of v(k).
         auto moments = [&](auto v, double& m, double& s) {
             double sum = 0.0, sq = 0.0;
@@ -365,16 +366,17 @@ void tree_ind() {
         moments([&](int k) { return t(k) - c(k); }, m2, s2);
         // Residuals without spread cannot take the ratios' spread: the ratios stay.
         if (!(s2 > 0.0) || !std::isfinite(s1) || !std::isfinite(m1))
-            continue;
+            return;
         for (int k = 1; k <= n; ++k)
             d(k) = (t(k) - c(k) - m2) / s2 * s1 + m1;
-    }
+    });
 }
 
 void det_sf_cur() {
-    for (int i = 1; i <= nc; ++i)
+    for_each_series(nc, [](int i) {
         if (yr(i) >= 1)
             fit_series(i);
+    });
     tree_ind();
     if (krb == 2)
         robust_mean(dx);

@@ -13,8 +13,8 @@ inline constexpr int kSfPassCap = 40;      // signal-free passes after pass 0 of
 inline constexpr int kRcsChangesCap = 100; // RCS passes whose largest change is recorded
 
 // Written by: the curve-fit and RCS detrending runs, the chronology means, the stabilisation and
-// the biweight. Worker threads: the R-bar workers read rb_cen, rb_run1, rb_run2 and rb_flat,
-// filled before they start, and write nothing here.
+// the biweight. Worker threads: the curve-fit workers (for_each_series) each write sf_too_short
+// of their own series only; the R-bar workers touch nothing here.
 struct EngineData {
     // ---- curve-fit signal-free iteration, rewritten by every run: valid rows, the previous
     // pass's chronology, the spline period of each row, the change and its smooth, the method of
@@ -44,13 +44,10 @@ struct EngineData {
     core::Vec1<int> rank_idx1, rank_idx2;
     core::Vec1<double> deviates;
 
-    // ---- variance stabilisation, held between calls: the level and change pairs of one series,
-    // the high-pass indices of all series, and RBAR's centred series, running sums and runs of
-    // equal values (grown to the pool in use, never shrunk).
+    // ---- variance stabilisation, held between calls: the level and change pairs of one series
+    // and the high-pass indices of all series (grown to the pool in use, never shrunk).
     core::Vec1<double> levels, changes;
     core::Vec1<double> highpass;
-    core::Vec1<double> rb_cen, rb_run1, rb_run2;
-    core::Vec1<int> rb_flat;
 
     // "BIWGT - NO CONVERGENCE" already shown in this run.
     bool biwgt_warned = false;

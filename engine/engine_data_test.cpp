@@ -22,9 +22,7 @@ TEST(EngineData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(engine_data.members),          TR_DIRT(engine_data.rank_idx1),
                                 TR_DIRT(engine_data.rank_idx2),        TR_DIRT(engine_data.deviates),
                                 TR_DIRT(engine_data.levels),           TR_DIRT(engine_data.changes),
-                                TR_DIRT(engine_data.highpass),         TR_DIRT(engine_data.rb_cen),
-                                TR_DIRT(engine_data.rb_run1),          TR_DIRT(engine_data.rb_run2),
-                                TR_DIRT(engine_data.rb_flat),          TR_DIRT(engine_data.biwgt_warned)});
+                                TR_DIRT(engine_data.highpass),         TR_DIRT(engine_data.biwgt_warned)});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "engine/engine_data.h"
+#include "engine/parallel.h"
 #include "engine/rcs_curves.h"
 #include "series/options.h"
 #include "series/store.h"
@@ -165,12 +166,11 @@ double rcs_change(int q) { return q >= 2 && q <= std::min(passes_run, kRecorded)
 } // namespace detail
 
 void rcs_det() {
-    for (int i = 1; i <= nc; ++i)
-        each_curve_value(i, trm(i), [](int pos, double v) { cx(pos) = v; });
+    for_each_series(nc, [](int i) { each_curve_value(i, trm(i), [](int pos, double v) { cx(pos) = v; }); });
 }
 
 void single_mean() {
-    for (int i = 1; i <= nc; ++i) {
+    for_each_series(nc, [](int i) {
         double s = 0.0;
         int n = 0;
         each_curve_value(i, kCols, [&](int pos, double v) {
@@ -180,7 +180,7 @@ void single_mean() {
             }
         });
         bfdx(i) = n > 0 ? s / n : 1.0;
-    }
+    });
 }
 
 void rcs_single() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -25,10 +26,6 @@ using namespace detdata;
 core::Vec1<double>& levels = engine_data.levels;
 core::Vec1<double>& changes = engine_data.changes;
 core::Vec1<double>& highpass = engine_data.highpass;
-core::Vec1<double>& rb_cen = engine_data.rb_cen;
-core::Vec1<double>& rb_run1 = engine_data.rb_run1;
-core::Vec1<double>& rb_run2 = engine_data.rb_run2;
-core::Vec1<int>& rb_flat = engine_data.rb_flat;
 
 // Grows a work array to at least n elements.
 template <class T> void room(core::Vec1<T>& a, int n) {
@@ -179,40 +176,23 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     // both series (from running sums per series) and the pair's cross-product over the span.
     // Values outside a series' span count as 0, so the cross-product over the span is the
     // inner product over any range that holds it: blocks of series ordered by first year are
-    // multiplied as dense matrices over the years the two blocks share.
+    // multiplied as dense matrices over the years the two blocks share. Each block's centred
+    // values and running sums are laid out by year when the block is used, so the work space
+    // is a few blocks per thread rather than copies of the ring pool.
     const int n = nc;
     if (n < 2) {
         r = sd = 0.0;
         return;
     }
-    // Series i's values centred on its mean, cen(ring_pos(i, k)); its running sums of them and
-    // of their squares up to ring k = 0..yr(i) at run1(r0(i) + k), run2(r0(i) + k); and the ring
-    // where the run of values equal to ring k's begins, flat(ring_pos(i, k)).
-    auto r0 = [](int i) { return ad(i) + i - 1; };
-    const int used = pool_used();
-    room(rb_cen, used);
-    room(rb_run1, used + n);
-    room(rb_run2, used + n);
-    room(rb_flat, used);
-    auto& cen = rb_cen;
-    auto& run1 = rb_run1;
-    auto& run2 = rb_run2;
-    auto& flat = rb_flat;
+    // Correlations do not change when a series is shifted; centring on each series' mean keeps
+    // the sums small.
+    core::Vec1<double> mean(n);
     for (int i = 1; i <= n; ++i) {
         const auto s = detdata::rings(v, i);
-        double mean = 0.0;
+        double m = 0.0;
         for (int k = 1; k <= yr(i); ++k)
-            mean += s(k);
-        mean = yr(i) > 0 ? mean / yr(i) : 0.0;
-        // Correlations do not change when a series is shifted; centring keeps the sums small.
-        run1(r0(i)) = run2(r0(i)) = 0.0;
-        for (int k = 1; k <= yr(i); ++k) {
-            const double c = s(k) - mean;
-            cen(ring_pos(i, k)) = c;
-            run1(r0(i) + k) = run1(r0(i) + k - 1) + c;
-            run2(r0(i) + k) = run2(r0(i) + k - 1) + c * c;
-            flat(ring_pos(i, k)) = k > 1 && s(k) == s(k - 1) ? flat(ring_pos(i, k - 1)) : k;
-        }
+            m += s(k);
+        mean(i) = yr(i) > 0 ? m / yr(i) : 0.0;
     }
     core::Vec1<int> order(n);
     for (int i = 1; i <= n; ++i)
@@ -239,24 +219,55 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
         }
     }
     auto member = [&](const Block& bk, int s) { return order(bk.first + s - 1); };
-    // Years lo..hi (rows 1..hi-lo+1) by the series of block bk (columns) into m, 0 outside each
-    // series' span.
+    // Years lo..hi (rows 1..hi-lo+1) by the series of block bk (columns) into m: the centred
+    // values, 0 outside each series' span.
     auto dense = [&](const Block& bk, int lo, int hi, core::Mat1<double>& m) {
         for (int s = 1; s <= bk.size; ++s) {
             const int i = member(bk, s);
             std::fill_n(&m(1, s), hi - lo + 1, 0.0);
             for (int y = std::max(lo, fy(i)); y <= std::min(hi, ly(i)); ++y)
-                m(y - lo + 1, s) = cen(ring_pos(i, y - fy(i) + 1));
+                m(y - lo + 1, s) = v(ring_pos(i, y - fy(i) + 1)) - mean(i);
+        }
+    };
+    // Running sums of block bk's centred values and of their squares by year: row y - lo + 1
+    // holds the sums over the series' rings up to year y - 1, rows lo .. hi + 1 (0 before the
+    // series starts, its totals after it ends).
+    struct Running {
+        core::Mat1<double> s1, s2;
+    };
+    auto running = [&](const Block& bk, Running& run) {
+        const int rows = bk.hi - bk.lo + 2;
+        for (int s = 1; s <= bk.size; ++s) {
+            const int i = member(bk, s);
+            double* r1 = run.s1.column(s);
+            double* r2 = run.s2.column(s);
+            const int a = fy(i) - bk.lo, e = a + yr(i); // rows (from 0) of ring 0 and the last ring
+            std::fill_n(r1, a + 1, 0.0);
+            std::fill_n(r2, a + 1, 0.0);
+            const auto sv = detdata::rings(v, i);
+            for (int k = 1; k <= yr(i); ++k) {
+                const double c = sv(k) - mean(i);
+                r1[a + k] = r1[a + k - 1] + c;
+                r2[a + k] = r2[a + k - 1] + c * c;
+            }
+            std::fill(r1 + e + 1, r1 + rows, r1[e]);
+            std::fill(r2 + e + 1, r2 + rows, r2[e]);
         }
     };
     // Correlation rr of series i and j over their common rings ai..ei and aj..aj+ei-ai from their
     // values, two passes: for spans whose running sums have lost too many digits. False when
-    // either series is constant over the span (decided on its values): the pair has none.
+    // either series is constant over the span: the pair has none.
     auto direct = [&](int i, int ai, int ei, int j, int aj, double& rr) {
-        const int len = ei - ai + 1, ej = aj + len - 1;
-        if (flat(ring_pos(i, ei)) <= ai || flat(ring_pos(j, ej)) <= aj)
-            return false;
+        const int len = ei - ai + 1;
         const auto si = detdata::rings(v, i), sj = detdata::rings(v, j);
+        auto constant = [](core::Span1<const double> s, int a, int e) {
+            for (int k = a + 1; k <= e; ++k)
+                if (!(s(k) == s(k - 1)))
+                    return false;
+            return true;
+        };
+        if (constant(si, ai, ei) || constant(sj, aj, aj + len - 1))
+            return false;
         double mi = 0.0, mj = 0.0;
         for (int k = 0; k < len; ++k) {
             mi += si(ai + k);
@@ -275,13 +286,27 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
         return true;
     };
     core::Vec1<PairSums> sums(nblocks);
-    auto work = [&](int bi) {
+    // The longest block span, for the work space of each thread.
+    int span = 0;
+    for (const Block& bk : blocks)
+        span = std::max(span, bk.hi - bk.lo + 2);
+    // A thread's work space, made once for all its blocks: block bi over its years, block bj
+    // over the years both share, their products, and the running sums of both blocks.
+    struct Work {
+        core::Mat1<double> di, dj, g;
+        Running ri, rj;
+    };
+    auto work = [&](int bi, Work& w) {
         if (detail::rbar_threading.on_block)
             detail::rbar_threading.on_block(bi);
         const Block& bi_k = blocks(bi);
-        // Block bi over its years, block bj over the years both share, and their products.
-        core::Mat1<double> di(bi_k.hi - bi_k.lo + 1, kBlock), dj(di.rows(), kBlock), g(kBlock, kBlock);
+        auto& di = w.di;
+        auto& dj = w.dj;
+        auto& g = w.g;
+        auto& ri = w.ri;
+        auto& rj = w.rj;
         dense(bi_k, bi_k.lo, bi_k.hi, di);
+        running(bi_k, ri);
         using Stride = Eigen::OuterStride<>;
         PairSums acc;
         for (int bj = bi; bj <= nblocks; ++bj) {
@@ -293,6 +318,9 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
             if (hi - lo + 1 < 21)
                 continue;
             dense(bj_k, lo, hi, dj);
+            const Running& rb = bj == bi ? ri : rj;
+            if (bj != bi)
+                running(bj_k, rj);
             // g(sa, sb): cross-product of series sa of block bi and sb of block bj over lo..hi.
             const Eigen::Map<const Eigen::MatrixXd, 0, Stride> a(&di(lo - bi_k.lo + 1, 1), hi - lo + 1,
                                                                  bi_k.size, Stride(di.rows()));
@@ -302,27 +330,31 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
                 .noalias() = a.transpose() * b;
             for (int sa = 1; sa <= bi_k.size; ++sa) {
                 const int i = member(bi_k, sa);
+                const int fyi = fy(i), lyi = ly(i);
+                // i1[y + 1 - lo]: running sum up to year y (lo the first year of the block).
+                const double* i1 = ri.s1.column(sa);
+                const double* i2 = ri.s2.column(sa);
+                const int oi = 1 - bi_k.lo, oj = 1 - bj_k.lo;
                 for (int sb = bj == bi ? sa + 1 : 1; sb <= bj_k.size; ++sb) {
                     const int j = member(bj_k, sb);
-                    const int first = std::max(fy(i), fy(j)), last = std::min(ly(i), ly(j));
+                    const int first = std::max(fyi, fy(j)), last = std::min(lyi, ly(j));
                     const int len = last - first + 1;
                     if (len < 21)
                         continue;
-                    // Rings of the common span: ai..ei of series i, aj..ej of series j.
-                    const int ai = first - fy(i) + 1, ei = last - fy(i) + 1;
-                    const int aj = first - fy(j) + 1, ej = last - fy(j) + 1;
-                    const double si = run1(r0(i) + ei) - run1(r0(i) + ai - 1);
-                    const double sj = run1(r0(j) + ej) - run1(r0(j) + aj - 1);
-                    const double sxx = run2(r0(i) + ei) - run2(r0(i) + ai - 1) - si * si / len;
-                    const double syy = run2(r0(j) + ej) - run2(r0(j) + aj - 1) - sj * sj / len;
+                    const double* j1 = rb.s1.column(sb);
+                    const double* j2 = rb.s2.column(sb);
+                    const double si = i1[last + oi] - i1[first - 1 + oi];
+                    const double sj = j1[last + oj] - j1[first - 1 + oj];
+                    const double sxx = i2[last + oi] - i2[first - 1 + oi] - si * si / len;
+                    const double syy = j2[last + oj] - j2[first - 1 + oj] - sj * sj / len;
                     double rr = 0.0;
                     // The running sums serve while the span's spread is not tiny beside the
                     // series' sum of squares (rounding leaves residues of about 1e-12 of it).
                     // Otherwise, as for a series constant over the span, the pair is taken from
                     // its values, and left out when a series is constant there.
-                    if (sxx > kDigits * run2(r0(i) + ei) && syy > kDigits * run2(r0(j) + ej))
+                    if (sxx > kDigits * i2[last + oi] && syy > kDigits * j2[last + oj])
                         rr = (g(sa, sb) - si * sj / len) / std::sqrt(sxx * syy);
-                    else if (!direct(i, ai, ei, j, aj, rr))
+                    else if (!direct(i, first - fyi + 1, last - fyi + 1, j, first - fy(j) + 1, rr))
                         continue;
                     acc.r += rr;
                     acc.r2 += rr * rr;
@@ -345,9 +377,16 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     std::atomic<bool> failed{false};
     core::Vec1<std::exception_ptr> errors(nblocks);
     auto share = [&] {
+        std::unique_ptr<Work> w;
         for (int bi = next++; bi <= nblocks && !failed; bi = next++) {
             try {
-                work(bi);
+                if (!w)
+                    w.reset(new Work{
+                        core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock),
+                        core::Mat1<double>(kBlock, kBlock),
+                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)},
+                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)}});
+                work(bi, *w);
             } catch (...) {
                 errors(bi) = std::current_exception();
                 failed = true;

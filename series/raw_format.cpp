@@ -5,6 +5,10 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/fields.h"
 #include "core/message.h"
@@ -79,6 +83,92 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
     return false;
 }
 
+namespace {
+constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
+} // namespace
+
+bool TextFile::open(const std::string& path) {
+    close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    begin_ = end_ = 0;
+    eof_ = false;
+    error_ = 0;
+    return fd_ >= 0;
+}
+
+void TextFile::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    std::vector<char>().swap(buf_);
+    begin_ = end_ = 0;
+}
+
+bool TextFile::fill() {
+    if (eof_ || fd_ < 0)
+        return false;
+    // The unread rest moves to the front; a line longer than the buffer grows it.
+    if (begin_ > 0) {
+        std::copy(buf_.begin() + static_cast<long>(begin_), buf_.begin() + static_cast<long>(end_),
+                  buf_.begin());
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buf_.size() - end_ < kBlock / 2)
+        buf_.resize(std::max(kBlock, 2 * buf_.size()));
+    while (true) {
+        const ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        eof_ = true;
+        if (got < 0)
+            error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+}
+
+bool TextFile::next(std::string_view& line, int& status) {
+    std::size_t searched = begin_; // no LF before this
+    while (true) {
+        const char* base = buf_.data();
+        const void* nl = searched < end_ ? std::memchr(base + searched, '\n', end_ - searched) : nullptr;
+        if (nl != nullptr) {
+            const auto stop = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+            line = std::string_view(base + begin_, stop - begin_);
+            begin_ = stop + 1;
+            break;
+        }
+        const std::size_t rest = end_ - begin_;
+        if (!fill()) {
+            // At the end of the file (or a read error) the rest is the last line.
+            if (begin_ < end_) {
+                line = std::string_view(buf_.data() + begin_, end_ - begin_);
+                begin_ = end_;
+                break;
+            }
+            line = {};
+            status = error_ != 0 ? error_ : -1;
+            return false;
+        }
+        searched = begin_ + rest; // fill moved the rest to the front
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    status = 0;
+    return true;
+}
+
+bool read_line(TextFile& in, std::string& line, int& status) {
+    std::string_view v;
+    const bool ok = in.next(v, status);
+    line.assign(v.data(), v.size());
+    return ok;
+}
+
 // ---- fields
 
 bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -91,7 +181,10 @@ std::string squeeze(std::string_view s) {
     return r;
 }
 
-Field int_text(std::string_view text, int& out) {
+namespace {
+
+// An integer field by the rules of int_text, for any field.
+Field int_rules(std::string_view text, int& out) {
     out = 0;
     long long v = 0;
     bool sign = false, neg = false, digits = false;
@@ -116,6 +209,39 @@ Field int_text(std::string_view text, int& out) {
     return kOk;
 }
 
+// int_text, its usual field read inline (the Tucson values go through here).
+inline Field int_quick(std::string_view text, int& out) {
+    // The usual field: leading blanks, an optional minus and up to 9 digits to its end. Anything
+    // else (inner or trailing blanks, tabs, a plus sign, a bad character, more digits) is read
+    // by the rules below.
+    const std::size_t n = text.size();
+    std::size_t b = 0;
+    while (b < n && text[b] == ' ')
+        ++b;
+    const bool minus = b < n && text[b] == '-';
+    if (minus)
+        ++b;
+    if (b < n && n - b <= 9) {
+        int v = 0;
+        std::size_t i = b;
+        for (; i < n; ++i) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+            if (d > 9)
+                break;
+            v = 10 * v + static_cast<int>(d);
+        }
+        if (i == n) {
+            out = minus ? -v : v;
+            return kOk;
+        }
+    }
+    return int_rules(text, out);
+}
+
+} // namespace
+
+Field int_text(std::string_view text, int& out) { return int_quick(text, out); }
+
 namespace {
 // The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
 std::string_view columns(std::string_view line, int col, int width) {
@@ -125,7 +251,7 @@ std::string_view columns(std::string_view line, int col, int width) {
 } // namespace
 
 Field int_at(std::string_view line, int col, int width, int& out) {
-    return int_text(columns(line, col, width), out);
+    return int_quick(columns(line, col, width), out);
 }
 
 Field real_text(std::string_view text, int decimals, double& out) {
@@ -146,7 +272,9 @@ bool TucsonLine::values_ok() const {
 }
 
 void parse_tucson(std::string_view line, TucsonLine& t) {
-    t.name = core::sub(line, 1, 8);
+    // Columns 1-8, blank-padded, in place (no new string per line).
+    t.name.assign(line.substr(0, 8));
+    t.name.resize(8, ' ');
     t.year_f = int_at(line, 9, 4, t.year);
     for (int k = 1; k <= 10; ++k)
         t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));

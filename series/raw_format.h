@@ -75,6 +75,34 @@ class Problems {
 // file -1 and on a read error the errno, false then.
 bool read_line(std::ifstream& in, std::string& line, int& status);
 
+// A text file read in large blocks (one system read per MiB) whose lines are taken from the
+// block in memory: the raw-file readers' source. Lines end at LF; the line end (LF or CR LF) is
+// not part of the line; a last line without LF is a line.
+class TextFile {
+  public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { close(); }
+    // Opens the file for reading; false with errno set when it cannot be opened.
+    bool open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+    // The next line, valid until the next call; status 0, or at the end of the file -1 and on a
+    // read error the errno, false then.
+    bool next(std::string_view& line, int& status);
+
+  private:
+    bool fill(); // more of the file after the unread rest; false at the end or on an error
+    int fd_ = -1;
+    std::vector<char> buf_;
+    std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
+    bool eof_ = false;
+    int error_ = 0;
+};
+// As read_line above, from a TextFile.
+bool read_line(TextFile& in, std::string& line, int& status);
+
 // ---- fields
 
 enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };

@@ -95,8 +95,42 @@ bool file_exists(const std::string& path) {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
+// Opens `name` on `in` (a stream or a TextFile) as read_open says.
+template <class In> bool open_file(In& in, std::string_view name) {
+    const std::string path = core::rtrim(name);
+    const bool exists = file_exists(path);
+    detdata::fileok = exists ? 1 : 0;
+    if (!exists) {
+        if (!path.ends_with("pth"))
+            core::message("'" + path + "' - Does not exist");
+        return false;
+    }
+    in.close();
+    if constexpr (requires { in.clear(); })
+        in.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        detdata::ios = EISDIR;
+        core::io_error("Open", path, detdata::ios);
+        return false;
+    }
+    errno = 0;
+    in.open(path);
+    if (!in.is_open()) {
+        detdata::ios = errno != 0 ? errno : EACCES;
+        core::io_error("Open", path, detdata::ios);
+        return false;
+    }
+    detdata::ios = 0;
+    return true;
+}
+
+// The layout readers read their file in blocks (rawfmt::TextFile), opened as read_open does.
+bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
+bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
+
 // Reads the next line that is not blank; false at the end of the file or on a read error.
-bool next_line(std::ifstream& in, std::string& line) {
+bool next_line(rawfmt::TextFile& in, std::string& line) {
     while (read_line(in, line))
         if (!blank(line))
             return true;
@@ -148,7 +182,7 @@ void set_rings(int i, const std::string& name, int first, long n) {
 }
 
 // Closes the file; the series first..last that were kept join the store with their pith offsets.
-void finish_read(std::ifstream& in, const std::string& file, int first, int last) {
+void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int last) {
     in.close();
     if (last >= first) {
         detdata::nc = last;
@@ -246,7 +280,7 @@ void heidel_read(const std::string& file);
 
 void tucson_read(const std::string& file, int skip) {
     using namespace detdata;
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     std::string line;
@@ -302,8 +336,7 @@ void tucson_read(const std::string& file, int skip) {
                 read_failed = ios != -1;
                 break;
             }
-            const std::string field = core::sub(line, 1, 8);
-            if (blank(field)) {
+            if (blank(std::string_view(line).substr(0, 8))) {
                 say("Null name" + file + core::pad(s.cur, 12) + core::fmt_i(s.fy + p - 1, 5));
                 finished = true;
                 break;
@@ -405,7 +438,7 @@ void tucson_read(const std::string& file, int skip) {
                     finished = true;
                     break;
                 }
-                if (blank(core::sub(line, 1, 8))) {
+                if (blank(std::string_view(line).substr(0, 8))) {
                     say("Null name" + file + core::pad(bad, 12) + core::fmt_i(0, 5));
                     finished = true;
                     break;
@@ -434,7 +467,7 @@ void tucson_read(const std::string& file, int skip) {
 
 void compact_read(const std::string& file) {
     using namespace detdata;
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     if (!store_has_room())
@@ -534,7 +567,7 @@ void compact_read(const std::string& file) {
 
 void heidel_read(const std::string& file) {
     using namespace detdata;
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     std::string line;
@@ -711,40 +744,14 @@ void heidel_read(const std::string& file) {
 
 } // namespace
 
-bool read_open(std::ifstream& in, std::string_view name) {
-    const std::string path = core::rtrim(name);
-    const bool exists = file_exists(path);
-    detdata::fileok = exists ? 1 : 0;
-    if (!exists) {
-        if (!path.ends_with("pth"))
-            core::message("'" + path + "' - Does not exist");
-        return false;
-    }
-    in.close();
-    in.clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        detdata::ios = EISDIR;
-        core::io_error("Open", path, detdata::ios);
-        return false;
-    }
-    errno = 0;
-    in.open(path);
-    if (!in.is_open()) {
-        detdata::ios = errno != 0 ? errno : EACCES;
-        core::io_error("Open", path, detdata::ios);
-        return false;
-    }
-    detdata::ios = 0;
-    return true;
-}
+bool read_open(std::ifstream& in, std::string_view name) { return open_file(in, name); }
 
 bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
 bool read_rft(std::string_view name) {
     using namespace detdata;
     const std::string file = core::rtrim(name);
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!read_open(in, file))
         return false;
     FileScope scope(file);
@@ -799,7 +806,7 @@ bool read_rft(std::string_view name) {
     // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided
     // in floating point, so no value is too large for it).
     for (int p = ad(nc0 + 1); p <= pool_used(); ++p)
-        xok(p) = std::round(1000.0 * x(p)) >= 0.0 ? 1 : 0;
+        xok(p) = 1000.0 * x(p) > -0.5 ? 1 : 0; // rounds to 0 or more (half away from 0)
     bool missing = false;
     for (int p = 1; p <= pool_used() && !missing; ++p)
         missing = xok(p) == 0;
