@@ -37,9 +37,28 @@ void detail::say(const std::string& text) {
         core::message(text);
 }
 
+int machine_threads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+
+void run_shared(int threads, const std::function<void()>& share,
+                const std::function<bool(int)>& start_fails) {
+    std::vector<std::thread> workers;
+    try {
+        workers.reserve(static_cast<std::size_t>(std::max(0, threads - 1)));
+        for (int t = 1; t < threads; ++t) {
+            if (start_fails && start_fails(t))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            workers.emplace_back(share);
+        }
+    } catch (...) {
+        // No more threads: the ones started and this one do the work.
+    }
+    share();
+    for (auto& th : workers)
+        th.join();
+}
+
 void for_each_series(int n, const std::function<void(int)>& work) {
-    const unsigned hw = std::thread::hardware_concurrency();
-    int nthreads = n >= detail::kThreadedSeries ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    int nthreads = n >= detail::kThreadedSeries ? machine_threads() : 1;
     if (detail::series_threading.threads > 0)
         nthreads = detail::series_threading.threads;
     nthreads = std::min(nthreads, (n + kChunk - 1) / kChunk);
@@ -78,17 +97,7 @@ void for_each_series(int n, const std::function<void(int)>& work) {
         messages.insert(messages.end(), std::make_move_iterator(mine.begin()),
                         std::make_move_iterator(mine.end()));
     };
-    std::vector<std::thread> workers;
-    try {
-        workers.reserve(static_cast<std::size_t>(nthreads - 1));
-        for (int t = 1; t < nthreads; ++t)
-            workers.emplace_back(share);
-    } catch (...) {
-        // No more threads: the ones started and this one do the work.
-    }
-    share();
-    for (auto& th : workers)
-        th.join();
+    run_shared(nthreads, share);
     // Each series' messages are in the order its work said them; the series in their order.
     std::stable_sort(messages.begin(), messages.end(),
                      [](const Held& a, const Held& b) { return a.series < b.series; });

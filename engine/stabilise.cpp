@@ -7,13 +7,12 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/curvefit.h"
 #include "engine/engine_data.h"
+#include "engine/parallel.h"
 #include "series/store.h"
 
 namespace stand {
@@ -368,8 +367,7 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     // block order, so the result does not depend on the threads. The calling thread works too:
     // a thread that cannot be started leaves its share to the others, and an exception in any
     // block is passed on to the caller once every thread has ended.
-    const unsigned hw = std::thread::hardware_concurrency();
-    int nthreads = n >= 4 * kBlock ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    int nthreads = n >= 4 * kBlock ? machine_threads() : 1;
     if (detail::rbar_threading.threads > 0)
         nthreads = detail::rbar_threading.threads;
     nthreads = std::min(nthreads, nblocks);
@@ -393,20 +391,7 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
             }
         }
     };
-    std::vector<std::thread> workers;
-    try {
-        workers.reserve(static_cast<std::size_t>(nthreads - 1));
-        for (int t = 1; t < nthreads; ++t) {
-            if (detail::rbar_threading.fail_start && detail::rbar_threading.fail_start(t))
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            workers.emplace_back(share);
-        }
-    } catch (...) {
-        // No more threads: the ones started and this one do the work.
-    }
-    share();
-    for (auto& th : workers)
-        th.join();
+    run_shared(nthreads, share, detail::rbar_threading.fail_start);
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);

@@ -5,12 +5,12 @@
 #include <exception>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "engine/parallel.h"
 #include "engine/stats.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -187,8 +187,7 @@ EpsSpan eps_windows(int w, EpsMode mode) {
     // the same sums in the same order as one thread would form.
     const int centres = std::max(0, sp.c2 - sp.c1 + 1);
     const long long work = static_cast<long long>(centres) * nc * nc;
-    const unsigned hw = std::thread::hardware_concurrency();
-    const int nthreads = work >= 1000000LL ? static_cast<int>(std::clamp(hw, 1u, 8u)) : 1;
+    const int nthreads = work >= 1000000LL ? stand::machine_threads() : 1;
     std::atomic<int> next{sp.c1};
     std::atomic<bool> failed{false};
     std::exception_ptr error;
@@ -206,16 +205,7 @@ EpsSpan eps_windows(int w, EpsMode mode) {
             failed = true;
         }
     };
-    std::vector<std::thread> workers;
-    try {
-        for (int t = 1; t < nthreads; ++t)
-            workers.emplace_back(share);
-    } catch (...) {
-        // No more threads: the ones started and this one do the work.
-    }
-    share();
-    for (auto& th : workers)
-        th.join();
+    stand::run_shared(nthreads, share);
     if (error)
         std::rethrow_exception(error);
     if (mode == EpsMode::Report)
