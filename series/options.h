@@ -35,7 +35,8 @@ inline core::Vec1<std::string> bfc_table() {
 
 // The option codes and counts, with the program's gtrlab and bfclab tables.
 // Written by: the options file reader, the option buttons of the standardisation menus, the
-// parameter check and the studies that set their own options. Worker threads: none read it.
+// parameter check and the studies that set their own options. Worker threads: the engine's
+// per-series workers read it while they run; none writes it.
 struct OptionData {
     // ---- option codes (program start: idt -2, the others 0 until the options file is read)
     int idt = -2;  // detrending method: -2 RCS, 0 none, 1..7 curves, >= 10 spline years, <= -10 spline %

@@ -63,7 +63,8 @@ inline const std::string mth = "JanFebMarAprMayJunJulAugSepOctNovDec";
 // The store's data, with their program-start values.
 // Written by: the readers (raw, pith, list, index and climate files), the engine's detrending, RCS
 // and chronology steps, the menus (current tree, list and save names) and the comparison tools.
-// Worker threads: the R-bar and running-EPS workers read it and write only their own rows.
+// Worker threads: the R-bar and running-EPS workers read it and write only their own rows; the
+// per-series workers of the engine (for_each_series) write only their own series' rings and entries.
 struct StoreData {
     // ---- series table: series i, 1 <= i <= nc
     int nc = 0;

@@ -2,7 +2,6 @@
 // whatever a figure, a typed number or a submenu left in force between the two.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,15 +9,10 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "standardiser/start.h"
-#include "testing/kesta_setup.h"
 #include "testing/redraw.h"
-#include "testing/workdir.h"
-#include "utils/options_file.h"
 #include "utils/settings.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Step = testsupport::RoadStep;
 using testsupport::Road;
@@ -29,26 +23,9 @@ const Step kFile{1000, 200}, kCurveFit{2700, 292}, kRcs{2700, 352}, kFigures{270
     kSaveData{190, 517}, kDisplay{190, 677}, kSelect{190, 837}, kTrees{190, 917}, kDisplayExit{2820, 52},
     kTreeDisplay{1600, 172}, kNowhere{1500, 1900};
 
-class KestaRedraw : public ::testing::Test {
+class KestaRedraw : public testsupport::RedrawTest {
   protected:
-    void SetUp() override {
-        work_.enter("kesta_redraw");
-        fs::copy(fs::path(TR_SOURCE_DIR) / "demo", fs::current_path(), fs::copy_options::recursive);
-        // Horizontal-line detrending: a quick curve fit.
-        testsupport::reset_all();
-        detdata::idt = 5;
-        crcsutil::write_first_default();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    // Kesta from its start over the road; the page it waits on when the road ends.
-    static testsupport::Heights page_after(const Road& road) {
-        return testsupport::page_after(road, testsupport::reset_all, kestaprocs::kesta);
-    }
-    testsupport::WorkDir work_;
+    KestaRedraw() : RedrawTest("kesta_redraw", core::Program::kesta, kestaprocs::kesta) {}
 };
 
 TEST_F(KestaRedraw, EveryScreenKeepsItsTextHeights) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -12,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/program.h"
 #include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/workdir.h"
+#include "utils/options_file.h"
 
 namespace testsupport {
 
@@ -67,5 +73,35 @@ inline Heights page_after(const Road& road, const std::function<void()>& reset,
     EXPECT_THROW(program(), gfx::test::ScriptEnded);
     return page_heights();
 }
+
+// A screen test of Kesta or Sylvor in a working folder holding a copy of demo/, whose options
+// file detrends by a horizontal line (a quick curve fit); `program` runs from its start.
+class RedrawTest : public ::testing::Test {
+  protected:
+    RedrawTest(const char* folder, core::Program prog, std::function<void()> program)
+        : folder_(folder), prog_(prog), program_(std::move(program)) {}
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        work_.enter(folder_);
+        fs::copy(fs::path(TR_SOURCE_DIR) / "demo", fs::current_path(), fs::copy_options::recursive);
+        core::set_program(prog_);
+        reset_all();
+        detdata::idt = 5;
+        crcsutil::write_first_default();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        work_.leave();
+    }
+    // The program from its start over the road; the page it waits on when the road ends.
+    Heights page_after(const Road& road) const { return testsupport::page_after(road, reset_all, program_); }
+
+  private:
+    const char* folder_;
+    core::Program prog_;
+    std::function<void()> program_;
+    WorkDir work_;
+};
 
 } // namespace testsupport

@@ -2,23 +2,17 @@
 // whatever a figure, a typed number or a submenu left in force between the two.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "series/options.h"
-#include "testing/kesta_setup.h"
 #include "testing/redraw.h"
-#include "testing/workdir.h"
-#include "utils/options_file.h"
 #include "utils/settings.h"
 #include "workbench/start.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Step = testsupport::RoadStep;
 using testsupport::Road;
@@ -32,27 +26,9 @@ const Step kFile{1000, 202}, kRcsQuit{2760, 52}, kDisplay{190, 677}, kDisplayExi
     kCompareQuit{1850, 52}, kTopSeries{1080, 52}, kTopKind{2795, 502}, kSeriesExit{1960, 52},
     kXcorr{2795, 952}, kTablePlot{2770, 1267}, kRegress{2795, 1012}, kNowhere{100, 1900};
 
-class SylvorRedraw : public ::testing::Test {
+class SylvorRedraw : public testsupport::RedrawTest {
   protected:
-    void SetUp() override {
-        work_.enter("sylvor_redraw");
-        fs::copy(fs::path(TR_SOURCE_DIR) / "demo", fs::current_path(), fs::copy_options::recursive);
-        // Sylvor's options file with horizontal-line detrending: a quick curve fit.
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        detdata::idt = 5;
-        crcsutil::write_first_default();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    // Sylvor from its start over the road; the page it waits on when the road ends.
-    static testsupport::Heights page_after(const Road& road) {
-        return testsupport::page_after(road, testsupport::reset_all, zibprocs::sylvor);
-    }
-    testsupport::WorkDir work_;
+    SylvorRedraw() : RedrawTest("sylvor_redraw", core::Program::sylvor, zibprocs::sylvor) {}
 };
 
 TEST_F(SylvorRedraw, EveryScreenKeepsItsTextHeights) {
