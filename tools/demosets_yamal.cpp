@@ -35,7 +35,8 @@
 //     more trees; series end both before 1950 and after 1951.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
-// Sizes: about 12,000 rings in the site files, 28,000 in yml-all.raw, 7,000 in each Polar file.
+// Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
+// in yamalad.raw, 6,000 in each Polar file (22 series); about 480 kB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
