@@ -12,9 +12,10 @@ namespace china {
 inline constexpr int kEntries = 90;
 inline constexpr int kLabelWidth = 30;
 
-// What a study of this set shows, once, when one of its input files is missing or unreadable
-// (after the reader's own message); the study then writes and draws nothing.
-inline constexpr std::string_view kMissing = "China data missing - study ended";
+// The set's name in its studies' end message, "China data missing - study ended", shown once
+// after the reader's own message when an input file is missing or unreadable; the study then
+// writes and draws nothing.
+inline constexpr std::string_view kSet = "China";
 
 // Written by: china_val (the labels) and each study of the set (its own members); the drawing
 // routines read them. Worker threads: none read it.

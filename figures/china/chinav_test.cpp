@@ -1,16 +1,26 @@
-// The China set's menu: its 90 labels and its module data's reset.
+// The China set's menu: its 90 labels, its module data's reset, and the dispatcher: "Save this
+// plot" into "china/chNN.eps", entries whose studies have not landed, the Continue wait.
 #include "figures/china/chinav.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
+#include "core/program.h"
 #include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
 #include "testing/reset_check.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ChinaLabels, TableOfNinetyLabels) {
     china::reset();
@@ -60,6 +70,84 @@ TEST(ChinaLabels, TableOfNinetyLabels) {
 
 TEST(ChinaData, ResetGivesAFreshInstance) {
     testsupport::expect_resets("china", china::data, china::reset, {TR_DIRT(china::chnam)});
+}
+
+class Chinav : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::sylvor);
+        work_.enter("chinav");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        using detdata::b;
+        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+        fs::create_directories("china");
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    static void cont() { gfx::test::click(2800, 50); }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Chinav, SaveThisPlotWritesThePreviousEntrysFile) {
+    // The first click after the browser opens: entry 3 counts as the previous one.
+    cont();
+    china::chinav(2, 3);
+    EXPECT_TRUE(fs::exists("china/ch03.eps"));
+    EXPECT_EQ(detdata::b(271).hi, 1);
+    EXPECT_EQ(detdata::b(272).on, 0);
+    // Chosen twice in a row: the previous entry is 2, an empty page; two digits from 10 on.
+    for (const int prev : {2, 45, 87}) {
+        cont();
+        china::chinav(2, prev);
+    }
+    EXPECT_TRUE(fs::exists("china/ch02.eps"));
+    EXPECT_TRUE(fs::exists("china/ch45.eps"));
+    EXPECT_TRUE(fs::exists("china/ch87.eps"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+TEST_F(Chinav, WithoutTheFolderTheOpenBoxAndNothingWritten) {
+    fs::remove("china");
+    gfx::test::click(100, 2000); // the error box
+    cont();
+    china::chinav(2, 50);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::texts_with("Openchina/ch50.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("china"));
+    EXPECT_TRUE(fs::is_empty("."));
+}
+
+// Every other entry, titled or empty, up to 90 and beyond: its study has not landed, so the
+// page is cleared and only the wait's texts show ("Continue", the click prompts and the blanks
+// that clear the message strip); nothing is written.
+TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
+    for (int n = 3; n <= 91; ++n) {
+        SCOPED_TRACE(n);
+        cont();
+        china::chinav(n, 3);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        for (const auto& t : gfx::test::texts())
+            EXPECT_TRUE(core::trim(t.text).empty() || core::trim(t.text) == "Continue" ||
+                        t.text.starts_with("Click Mouse") || t.text.starts_with("Running"))
+                << t.text;
+        EXPECT_TRUE(gfx::test::lines().empty());
+        EXPECT_EQ(detdata::b(272).on, 0);
+    }
+    EXPECT_TRUE(fs::is_empty("china"));
+}
+
+TEST_F(Chinav, TheFiftiethClickEndsTheWait) {
+    for (int k = 1; k <= 50; ++k)
+        gfx::test::click(1000, 1000);
+    gfx::test::click(2800, 50); // left for whatever comes next
+    china::chinav(88, 2);
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_EQ(detdata::mous, 0);
+    EXPECT_EQ(detdata::b(272).on, 0);
 }
 
 } // namespace

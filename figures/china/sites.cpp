@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "figures/china/china_data.h"
 #include "figures/common/study.h"
 #include "series/store.h"
 
@@ -31,7 +32,7 @@ bool read_bbb(SiteCounts& ns, int n) {
     study::empty_store();
     ns[0] = 0;
     for (int k = 1; k <= std::min(n, kSites); ++k) {
-        if (!study::read_more({kGroup[k - 1].file}))
+        if (!study::read_more(kSet, {kGroup[k - 1].file}))
             return false;
         ns[static_cast<std::size_t>(k)] = detdata::nc;
     }

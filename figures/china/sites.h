@@ -16,8 +16,8 @@ using SiteCounts = std::array<int, kSites + 1>;
 // Names all seven sites (cnam(1..7) their raw files "../../raw/bbb/DLHm.raw" ...; wnam(6..12)
 // their labels "DLH" ...), empties the series store and reads the first n files (1 to 7) one
 // after another, ns[k] taken after file k; ns[k] for k > n is left as it was. A missing or
-// unreadable file ends the reading after the reader's message and the set's "data missing"
-// message, and false is returned (the files read so far stay in the store).
+// unreadable file ends the reading after the reader's message and "China data missing - study
+// ended", and false is returned (the files read so far stay in the store).
 bool read_bbb(SiteCounts& ns, int n);
 
 } // namespace china

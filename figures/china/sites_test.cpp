@@ -121,4 +121,20 @@ TEST_F(ReadBbb, SecondCallGivesTheSameStore) {
         EXPECT_EQ(nam(i), names[static_cast<std::size_t>(i - 1)]);
 }
 
+TEST_F(ReadBbb, MissingSiteFileEndsWithTheReadersMessageAndTheChinaText) {
+    fs::remove("../../raw/bbb/HYGm.raw");
+    gfx::test::click(100, 2000); // the reader's message
+    gfx::test::click(100, 2000); // the study's end
+    china::SiteCounts ns;
+    ns.fill(-1);
+    EXPECT_FALSE(china::read_bbb(ns, 7));
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"'../../raw/bbb/HYGm.raw' - Does not exist",
+                                                                 "China data missing - study ended"}));
+    // The two files before it stay read; no count is taken for it or after it.
+    EXPECT_EQ(ns, (china::SiteCounts{0, 2, 3, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(nc, 3);
+    expect_names();
+}
+
 } // namespace
