@@ -29,8 +29,9 @@
 //
 // Merged files (Tucson, a pith file each without altitudes):
 //   raw/bbb/Allm.raw           the group's series whose first year is -1650 or later, in group
-//                              order: at most 430 trees, chronology within -1650-2011 (at most
-//                              3700 years), 2011 its last year, more than 24 series from 1900 on
+//                              order, their values to the thousandth: at most 430 trees,
+//                              chronology within -1650-2011 (at most 3700 years), 2011 its last
+//                              year, more than 24 series from 1900 on
 //   raw/bbb/bbb1/All_Pm.raw    419 trees of 19 sites, site after site with the tree boundaries
 //                              0, 9, 37, 59, 85, 134, 160, 186, 217, 228, 237, 250, 257, 276,
 //                              301, 307, 321, 381, 399, 419; each tree 50-150 rings ending in
@@ -39,7 +40,8 @@
 //   raw/bbb/bbb1/All_Midm.raw  the first 270 series of All_Pm.raw (their bytes and pith lines)
 // Dulan-area versions (Tucson), each spanning at least 1001-1993:
 //   raw/bbb/dulan/chin005.raw         the chin005m trees cut at 1993 (trees with fewer than 30
-//                                     rings up to 1993 left out): same names, years, values
+//                                     rings up to 1993 left out): same names, years and
+//                                     values (to the thousandth)
 //   raw/bbb/dulan/chin005-Shenge.rwl  the trees of dulan/chin005.raw measured again: each ring
 //                                     times 1 + 3% noise (r > 0.95 for every tree)
 //   raw/bbb/dulan/chin006.raw, chin006-Dulan.rwl  likewise of chin006m
@@ -149,20 +151,21 @@ std::string numbered(const std::string& prefix, int digits, int k) {
 
 struct Site {
     const char* path;
+    Layout layout;
     const char* prefix;
     int digits, first, lanes, lmin, lmax, living;
     int alt_lo, alt_hi; // altitude range in metres; 0, 0: no altitude field
 };
 // The seven sites of the group in reading order, then QF.
 const Site kSites[] = {
-    {"raw/bbb/DLHm.raw", "DLH", 3, kY0, 4, 350, 600, 8, 3700, 4100},
-    {"raw/bbb/GMm.raw", "GM", 3, 1001, 2, 200, 450, 6, 0, 0},
-    {"raw/bbb/HYGm.raw", "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
-    {"raw/bbb/ZMSXm.raw", "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
-    {"raw/bbb/dulanm.raw", "DUL", 3, 601, 2, 200, 450, 6, 3550, 3850},
-    {"raw/bbb/chin005m.raw", "C05", 3, 701, 2, 200, 450, 6, 3500, 3800},
-    {"raw/bbb/chin006m.raw", "C06", 3, 801, 2, 200, 450, 6, 3600, 3900},
-    {"raw/bbb/QFm.raw", "QF", 3, 1001, 2, 200, 450, 6, 3250, 3500},
+    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kY0, 4, 350, 600, 8, 3700, 4100},
+    {"raw/bbb/GMm.raw", Layout::compact, "GM", 3, 1001, 2, 200, 450, 6, 0, 0},
+    {"raw/bbb/HYGm.raw", Layout::heidelberg, "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
+    {"raw/bbb/ZMSXm.raw", Layout::tucson, "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
+    {"raw/bbb/dulanm.raw", Layout::compact, "DUL", 3, 601, 2, 200, 450, 6, 3550, 3850},
+    {"raw/bbb/chin005m.raw", Layout::heidelberg, "C05", 3, 701, 2, 200, 450, 6, 3500, 3800},
+    {"raw/bbb/chin006m.raw", Layout::tucson, "C06", 3, 801, 2, 200, 450, 6, 3600, 3900},
+    {"raw/bbb/QFm.raw", Layout::compact, "QF", 3, 1001, 2, 200, 450, 6, 3250, 3500},
 };
 constexpr int kGroupSites = 7;
 
@@ -237,7 +240,7 @@ void write_china(Sink& sink, std::uint32_t seed) {
         int k = 0;
         for (const Place& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
             set.push_back(grow(numbered(s.prefix, s.digits, ++k), p, common, own, rng));
-        sink.raw(s.path, set);
+        sink.raw(s.path, set, s.layout);
         if (s.alt_hi > 0) {
             std::vector<int> alt;
             for (std::size_t i = 0; i < set.size(); ++i)

@@ -35,6 +35,17 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// Ring values alike to the thousandth written (a Tucson file writes 0.999 as 0.998: 999 is an end
+// marker of that layout).
+bool alike(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() > b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 0.0015)
+            return false;
+    return true;
+}
+
 std::vector<std::string> lines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> r;
@@ -59,18 +70,24 @@ double pearson(const std::vector<double>& a, const std::vector<double>& b) {
     return q / std::sqrt(qa * qb);
 }
 
-// The seven site files of the group in reading order, then QF: prefix of the names, first year,
-// altitude range of the pith file's fourth field (0, 0: none).
+// The seven site files of the group in reading order, then QF: layout (T Tucson, C compact, H
+// Heidelberg), prefix of the names, first year, altitude range of the pith file's fourth field
+// (0, 0: none).
 struct Site {
     const char* path;
+    char layout;
     const char* prefix;
     int first, alt_lo, alt_hi;
 };
 const Site kSites[] = {
-    {"raw/bbb/DLHm.raw", "DLH", -2100, 3700, 4100},   {"raw/bbb/GMm.raw", "GM", 1001, 0, 0},
-    {"raw/bbb/HYGm.raw", "HYG", 801, 3300, 3600},     {"raw/bbb/ZMSXm.raw", "ZMSX", 901, 3400, 3700},
-    {"raw/bbb/dulanm.raw", "DUL", 601, 3550, 3850},   {"raw/bbb/chin005m.raw", "C05", 701, 3500, 3800},
-    {"raw/bbb/chin006m.raw", "C06", 801, 3600, 3900}, {"raw/bbb/QFm.raw", "QF", 1001, 3250, 3500},
+    {"raw/bbb/DLHm.raw", 'T', "DLH", -2100, 3700, 4100},
+    {"raw/bbb/GMm.raw", 'C', "GM", 1001, 0, 0},
+    {"raw/bbb/HYGm.raw", 'H', "HYG", 801, 3300, 3600},
+    {"raw/bbb/ZMSXm.raw", 'T', "ZMSX", 901, 3400, 3700},
+    {"raw/bbb/dulanm.raw", 'C', "DUL", 601, 3550, 3850},
+    {"raw/bbb/chin005m.raw", 'H', "C05", 701, 3500, 3800},
+    {"raw/bbb/chin006m.raw", 'T', "C06", 801, 3600, 3900},
+    {"raw/bbb/QFm.raw", 'C', "QF", 1001, 3250, 3500},
 };
 
 class ChinaDemo : public ::testing::Test {
@@ -127,6 +144,10 @@ TEST_F(ChinaDemo, SiteFilesSpanTheirYearsWithPithAndAltitude) {
         }
         EXPECT_EQ(first, s.first);
         EXPECT_EQ(last, 2011);
+        const std::string head = lines(at(s.path)).front();
+        EXPECT_EQ(head.starts_with("HEADER:"), s.layout == 'H') << head;
+        EXPECT_EQ(head.ends_with("~"), s.layout == 'C') << head;
+        EXPECT_EQ(head.starts_with(t.front().name + " "), s.layout == 'T') << head;
         // "(A10,I6,F8.0,I6)": a line a series, the altitude in columns 25-30 where the site has one.
         const std::string path = s.path;
         const auto pl = lines(at(path.substr(0, path.rfind('.') + 1) + "pth"));
@@ -189,7 +210,8 @@ TEST_F(ChinaDemo, GroupCoversItsSpanAndAllmHoldsItsLaterTrees) {
         EXPECT_EQ(all[k].name, want[k]->name);
         EXPECT_EQ(all[k].fy, want[k]->fy);
         EXPECT_EQ(all[k].pith, want[k]->pith);
-        EXPECT_EQ(all[k].v, want[k]->v);
+        EXPECT_EQ(all[k].v.size(), want[k]->v.size());
+        EXPECT_TRUE(alike(all[k].v, want[k]->v)) << all[k].name;
         first = std::min(first, all[k].fy);
         last = std::max(last, all[k].ly);
     }
@@ -244,7 +266,7 @@ TEST_F(ChinaDemo, DulanVersionsAreTheSiteTreesCutAndMeasuredAgain) {
             EXPECT_EQ(c.name, s.name);
             EXPECT_EQ(c.fy, s.fy);
             EXPECT_EQ(c.ly, std::min(s.ly, 1993));
-            EXPECT_TRUE(std::equal(c.v.begin(), c.v.end(), s.v.begin())) << c.name;
+            EXPECT_TRUE(alike(c.v, s.v)) << c.name;
         }
         EXPECT_EQ(k, cut.size());
         int first = 9999, last = -9999;
