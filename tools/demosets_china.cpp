@@ -271,8 +271,9 @@ void write_china(Sink& sink, std::uint32_t seed) {
         const Yearly own(rng, 0.3, 0.12, 0.0);
         for (int i = kPm[k - 1] + 1; i <= kPm[k]; ++i) {
             const int n = rng.between(50, 150), last = rng.between(1990, kY1);
-            pm.push_back(grow(numbered("P" + numbered("", 2, k), 3, i - kPm[k - 1]), {last - n + 1, n},
-                              common, own, rng));
+            char name[16];
+            std::snprintf(name, sizeof name, "P%02d%03d", k, i - kPm[k - 1]);
+            pm.push_back(grow(name, {last - n + 1, n}, common, own, rng));
         }
     }
     sink.raw("raw/bbb/bbb1/All_Pm.raw", pm);
