@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -121,12 +122,22 @@ TEST_F(Chinav, WithoutTheFolderTheOpenBoxAndNothingWritten) {
     EXPECT_TRUE(fs::is_empty("."));
 }
 
-// Every other entry, titled or empty, up to 90 and beyond: its study has not landed, so the
-// page is cleared and only the wait's texts show ("Continue", the click prompts and the blanks
-// that clear the message strip); nothing is written.
+// The empty entries, the titled ones whose studies have not landed yet (each later step takes
+// its entries out of this list as it binds them), and numbers past the table: the page is
+// cleared and only the wait's texts show ("Continue", the click prompts and the blanks that
+// clear the message strip); nothing is written.
 TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
-    for (int n = 3; n <= 91; ++n) {
+    const int empty[] = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55, 58,
+                         59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90, 91};
+    const int not_landed[] = {3,  4,  5,  7,  8,  10, 11, 12, 14, 15, 16, 18, 20, 21, 22, 23,
+                              24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 40, 41,
+                              42, 43, 45, 46, 47, 48, 50, 51, 52, 56, 57, 61, 62, 63, 64, 65,
+                              66, 67, 68, 70, 71, 73, 74, 77, 78, 79, 80, 83, 84, 85, 86, 87};
+    std::vector<int> entries(std::begin(empty), std::end(empty));
+    entries.insert(entries.end(), std::begin(not_landed), std::end(not_landed));
+    for (const int n : entries) {
         SCOPED_TRACE(n);
+        gfx::messag("left from before", 500, 500);
         cont();
         china::chinav(n, 3);
         EXPECT_EQ(gfx::test::pending(), 0);
