@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 2> kModules = {{
+constexpr std::array<Entry, 3> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
+    {"China", write_china},
 }};
 
 // The series into the store (sort order = store order), for the store's writers.

@@ -101,6 +101,8 @@ std::vector<std::string> write_all(const std::filesystem::path& root, std::uint3
 
 // The Tornetrask set's inputs (demosets_torn.cpp).
 void write_torn(Sink& sink, std::uint32_t seed);
+// The China set's inputs (demosets_china.cpp).
+void write_china(Sink& sink, std::uint32_t seed);
 
 // The Yamal and Polar Urals set's inputs (demosets_yamal.cpp), and the monthly grid-box
 // temperature (degrees C) their trees grew under: row year - kGridFirst + 1, column month.

@@ -1,0 +1,34 @@
+// The China figure set's module data: the browser's label table and what the studies leave for
+// their drawing routines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+
+namespace china {
+
+inline constexpr int kEntries = 90;
+inline constexpr int kLabelWidth = 30;
+
+// The set's name in its studies' end message, "China data missing - study ended", shown once
+// after the reader's own message when an input file is missing or unreadable; the study then
+// writes and draws nothing.
+inline constexpr std::string_view kSet = "China";
+
+// Written by: china_val (the labels) and each study of the set (its own members); the drawing
+// routines read them. Worker threads: none read it.
+struct Data {
+    core::Vec1<std::string> chnam{kEntries}; // entry n's label, blank-padded to 30 characters
+
+    bool operator==(const Data&) const = default;
+};
+inline Data data;
+
+inline core::Vec1<std::string>& chnam = data.chnam;
+
+// Restores the program-start values: a fresh Data.
+inline void reset() { core::renew(data); }
+
+} // namespace china

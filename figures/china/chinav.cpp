@@ -1,0 +1,125 @@
+#include "figures/china/chinav.h"
+
+#include <vector>
+
+#include "figures/common/dispatch.h"
+
+namespace china {
+
+namespace {
+
+// One entry of the menu: its label, and what it runs: the study with its variant, then the
+// drawing routine with its variant (what "Save this plot" draws again). A routine whose step has
+// not landed is null (the comment names it): the entry then runs nothing.
+struct Entry {
+    const char* label;
+    study::Binding run;
+};
+
+const Entry kTable[] = {
+    {"Exit end align", {1, nullptr, 0, nullptr, 0}},
+    {"Save this plot", {2, nullptr, 0, nullptr, 0}},
+    // Delingha temperature versions, station precipitation tables.
+    {"( 3) Delinga Temp Stat/Hom", {3, nullptr, 0, nullptr, 0}},  // bbbdeli1, bbbdelid
+    {"( 4) Delinga Temp Stat/Prev", {4, nullptr, 0, nullptr, 0}}, // bbbdeli2, bbbdelid
+    {"( 5) Delinga Temp Hom/Prev", {5, nullptr, 0, nullptr, 0}},  // bbbdeli3, bbbdelid
+    {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}},      // ch_prec1, ch_prec1d
+    {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}},      // ch_prec2, ch_prec1d
+    // Station group climate files (study only): precipitation n - 9, temperature n - 13.
+    {"(10) Create DDC Precip", {10, nullptr, 1, nullptr, 0}},    // ddc_prec
+    {"(11) Create QTY Precip", {11, nullptr, 2, nullptr, 0}},    // ddc_prec
+    {"(12) Create DDCQTY Precip", {12, nullptr, 3, nullptr, 0}}, // ddc_prec
+    {"(14) Create DDC temp", {14, nullptr, 1, nullptr, 0}},      // ddc_temp
+    {"(15) Create QTY temp", {15, nullptr, 2, nullptr, 0}},      // ddc_temp
+    {"(16) Create DDCQTY temp", {16, nullptr, 3, nullptr, 0}},   // ddc_temp
+    {"(18) M Season", {18, nullptr, 0, nullptr, 0}},             // mseason
+    // Seasonal climate response (cseason, cseasond): variant n - 7 for 20-22, n - 18 for 23-30.
+    {"(20) DHL/Dulan mean precip", {20, nullptr, 13, nullptr, 13}},
+    {"(21) HYG/XM - mean precip", {21, nullptr, 14, nullptr, 14}},
+    {"(22) All mean prcip", {22, nullptr, 15, nullptr, 15}},
+    {"(23) DHL Precip", {23, nullptr, 5, nullptr, 5}},
+    {"(24) HYG/XM Precip", {24, nullptr, 6, nullptr, 6}},
+    {"(25) HYG Precip", {25, nullptr, 7, nullptr, 7}},
+    {"(26) ZMSX Precip", {26, nullptr, 8, nullptr, 8}},
+    {"(27) Chin005 Precip", {27, nullptr, 9, nullptr, 9}},
+    {"(28) Chin006 Precip", {28, nullptr, 10, nullptr, 10}},
+    {"(29) Dulan Precip", {29, nullptr, 11, nullptr, 11}},
+    {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
+    // Trees of the merged files: sites, extreme years, correlations, clusters.
+    {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},            // bbb_sit, bbb_sitd
+    {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},          // bbb_volc, bbb_volcd
+    {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}},       // bbb_sfind, bbb_sfindd
+    {"(34) bbb SF Tree Corr All", {34, nullptr, 0, nullptr, 0}}, // bbb_tcor
+    {"(35) bbb SF Tree - 500AD+", {35, nullptr, 0, nullptr, 0}}, // bbb_tcor5
+    {"(36) bbb SF Tree Corr Mid", {36, nullptr, 0, nullptr, 0}}, // bbb_mcor
+    {"(38) bbb cluster", {38, nullptr, 0, nullptr, 0}},          // bbb_clus
+    // Altitude.
+    {"(40) bbb Altitude", {40, nullptr, 0, nullptr, 0}},          // bbb_alt, bbb_altd
+    {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}},     // bbb_alt2, bbb_alt2d
+    {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}},     // bbb_alt8, bbb_alt8d
+    {"(43) bbb Alt - SF extremes", {43, nullptr, 0, nullptr, 0}}, // bbb_alt9, bbb_alt9d
+    // Dulan data sets.
+    {"(45) RCS Curves Dulan", {45, nullptr, 1, nullptr, 1}},   // rcsdulan, rcsduland
+    {"(46) Chronologies Dulan", {46, nullptr, 2, nullptr, 2}}, // rcsdulan, rcsduland
+    {"(47) Dulan 1-n RCS", {47, nullptr, 0, nullptr, 0}},      // dulan123, dulan123d
+    {"(48) Dulan sites", {48, nullptr, 0, nullptr, 0}},        // dulans, dulansd
+    // Final and paper chronologies, chronology against climate.
+    {"(50) Final Chronology", {50, nullptr, 0, nullptr, 0}},     // chron1, chron1d
+    {"(51) Final v many 2-curve", {51, nullptr, 0, nullptr, 0}}, // chron2, chron2d
+    {"(52) Cov Clim", {52, nullptr, 0, nullptr, 0}},             // covclim, covclimd
+    {"(56) Figure 2 - CRNs", {56, nullptr, 0, nullptr, 0}},      // figure2, figure2d
+    {"(57) Figure 3 - HF CRNs", {57, nullptr, 0, nullptr, 0}},   // figure2, figure3d
+    // Groups, spreads and RCS curves of the site group.
+    {"(61) bbb - 1 RCS groups", {61, nullptr, 1, nullptr, 1}},      // bbb_group, bbb_groupd
+    {"(62) bbb - 4 RCS groups", {62, nullptr, 2, nullptr, 2}},      // bbb_group, bbb_groupd
+    {"(63) bbb - 1 RCS 4 growths", {63, nullptr, 0, nullptr, 0}},   // bbb_fs, bbb_fsd
+    {"(64) bbb - 1 v 4 RCS compare", {64, nullptr, 0, nullptr, 0}}, // bbb_fs2, bbb_fs2d
+    {"(65) bbb - Age based indices", {65, nullptr, 0, nullptr, 0}}, // bbb_fs3, bbb_fs3d
+    {"(66) bbb - SDev 1 RCS", {66, nullptr, 1, nullptr, 0}},        // bbb_sdev, bbb_sdevd
+    {"(67) bbb - SDev 4 RCS", {67, nullptr, 2, nullptr, 0}},        // bbb_sdev, bbb_sdevd
+    {"(68) bbb 1-6 RCS curves", {68, nullptr, 0, nullptr, 0}},      // rcs_crns, rcs_crnsd
+    {"(70) bbb - Individuals", {70, nullptr, 0, nullptr, 0}},       // bbb_ind, bbb_indd
+    {"(71) bbb - Ind 100-yrs", {71, nullptr, 0, nullptr, 0}},       // bbb_ind, bbb_ind2d
+    // Signal strength and standard errors: variants n - 72 and n - 76.
+    {"(73) EPS Rep - DLH + GM", {73, nullptr, 1, nullptr, 0}},      // eps_rep, eps_repd
+    {"(74) EPS Rep - All Regions", {74, nullptr, 2, nullptr, 0}},   // eps_rep, eps_repd
+    {"(77) St. Error - LP/HP 1 RCS", {77, nullptr, 1, nullptr, 0}}, // bcomplp, bcomplpd
+    {"(78) St. Error - LP/HP 2 RCS", {78, nullptr, 2, nullptr, 0}}, // bcomplp, bcomplpd
+    {"(79) St. Error - LP/HP 3 RCS", {79, nullptr, 3, nullptr, 0}}, // bcomplp, bcomplpd
+    {"(80) St. Error - LP/HP 4 RCS", {80, nullptr, 4, nullptr, 0}}, // bcomplp, bcomplpd
+    // Station temperature trends; temperature seasons (cseason n - 83).
+    {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}},         // bbb_clim
+    {"(84) Temperature seasons", {84, nullptr, 1, nullptr, 1}}, // cseason, cseasond
+    {"(85) Temperature 2", {85, nullptr, 2, nullptr, 2}},       // cseason, cseasond
+    {"(86) Temp seasons -1", {86, nullptr, 3, nullptr, 3}},     // cseason, cseasond
+    {"(87) Temperature 2", {87, nullptr, 4, nullptr, 4}},       // cseason, cseasond
+};
+
+// The labels and the bindings of the table, for the frame.
+const std::vector<study::Label>& labels() {
+    static const std::vector<study::Label> l = [] {
+        std::vector<study::Label> r;
+        for (const Entry& e : kTable)
+            r.push_back({e.run.entry, e.label});
+        return r;
+    }();
+    return l;
+}
+const std::vector<study::Binding>& bindings() {
+    static const std::vector<study::Binding> b = [] {
+        std::vector<study::Binding> r;
+        for (const Entry& e : kTable)
+            if (e.run.entry >= 3)
+                r.push_back(e.run);
+        return r;
+    }();
+    return b;
+}
+
+} // namespace
+
+void china_val() { study::fill_labels(chnam, labels()); }
+
+void chinav(int cur, int prev) { study::dispatch({"china/ch", bindings()}, cur, prev); }
+
+} // namespace china

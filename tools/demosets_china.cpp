@@ -1,0 +1,291 @@
+// The China set's demo data: the Qinghai ring-width files its studies read, under raw/bbb/,
+// raw/bbb/bbb1/ and raw/bbb/dulan/ of the sets folder.
+//
+// Driver: one synthetic moisture signal (log growth units) for the years -2100 to 2011, an AR(1)
+// part and a slow part shared by every tree; each site adds its own yearly part, each tree its
+// age trend (negative exponential towards a floor) and its own AR(1) noise. Random numbers:
+// core::Rng seeded with the generator's seed + 8000. No ring is missing. Series are named by
+// site and number (DLH001, GM001, HYG001, ZMSX01, DUL001, C05001, C06001, QF001; P01001 ... in
+// the 19-site file); within a site the trees lie in random order.
+//
+// Site files (one series a tree; each tree's pith year lies 1 to 31 years before its first ring):
+//   raw/bbb/DLHm.raw      Tucson      -2100-2011  four lanes of trees of 350-600 rings cover
+//                                                 every year; 8 living trees (to 2011) besides
+//   raw/bbb/GMm.raw       compact      1001-2011  two lanes of 200-450 rings, 6 living trees
+//   raw/bbb/HYGm.raw      Heidelberg    801-2011  as GM
+//   raw/bbb/ZMSXm.raw     Tucson        901-2011  as GM
+//   raw/bbb/dulanm.raw    compact       601-2011  as GM
+//   raw/bbb/chin005m.raw  Heidelberg    701-2011  as GM
+//   raw/bbb/chin006m.raw  Tucson        801-2011  as GM
+//   raw/bbb/QFm.raw       compact      1001-2011  as GM (not one of the seven)
+// The group (the seven files in the order DLH, GM, HYG, ZMSX, dulan, chin005, chin006) spans
+// -2100 to 2011 with 4 or more series in every year and more than 25 from 1900 on; GM begins
+// after row 2000 of the group (row 3102). Every site file begins in or before 1001 and ends in
+// 2011. Pith files (stem + "pth", "(A10,I6,F8.0)": name, pith year, offset in cm) carry the
+// tree's altitude in metres in a fourth field (columns 25-30) for every site but GM, whose pith
+// file has three fields (its trees stand at 3400 m). Altitudes, uniform: DLH 3700-4100 (base
+// 3900, so trees above and below 3800), HYG 3300-3600 (base 3400), QF 3250-3500 (3350), ZMSX
+// 3400-3700 (3500), dulan 3550-3850, chin005 3500-3800, chin006 3600-3900.
+//
+// Merged files (Tucson, a pith file each without altitudes):
+//   raw/bbb/Allm.raw           the group's series whose first year is -1650 or later, in group
+//                              order, their values to the thousandth: at most 430 trees,
+//                              chronology within -1650-2011 (at most 3700 years), 2011 its last
+//                              year, more than 24 series from 1900 on
+//   raw/bbb/bbb1/All_Pm.raw    419 trees of 19 sites, site after site with the tree boundaries
+//                              0, 9, 37, 59, 85, 134, 160, 186, 217, 228, 237, 250, 257, 276,
+//                              301, 307, 321, 381, 399, 419; each tree 50-150 rings ending in
+//                              1990-2011; each site's trees share a site part besides the
+//                              moisture signal
+//   raw/bbb/bbb1/All_Midm.raw  the first 270 series of All_Pm.raw (their bytes and pith lines)
+// Dulan-area versions (Tucson), each spanning at least 1001-1993:
+//   raw/bbb/dulan/chin005.raw         the chin005m trees cut at 1993 (trees with fewer than 30
+//                                     rings up to 1993 left out): same names, years and
+//                                     values (to the thousandth)
+//   raw/bbb/dulan/chin005-Shenge.rwl  the trees of dulan/chin005.raw measured again: each ring
+//                                     times 1 + 3% noise (r > 0.95 for every tree)
+//   raw/bbb/dulan/chin006.raw, chin006-Dulan.rwl  likewise of chin006m
+//   raw/bbb/dulan/dulan.rwl           the dulanm trees cut at 1993
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/rng.h"
+#include "tools/demosets.h"
+
+namespace demosets {
+
+namespace {
+
+constexpr int kY0 = -2100, kY1 = 2011; // years of the moisture signal and span of the group
+constexpr int kAllFirst = -1650;       // Allm.raw holds the group's trees from this first year on
+constexpr int kCut = 1993;             // last year of the Dulan-area versions
+
+double normal(core::Rng& rng) {
+    const double u = 1.0 - rng.uniform(), v = rng.uniform();
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
+}
+
+// A yearly series over kY0..kY1: AR(1) with coefficient `ar` and spread `sd`, plus a slow part.
+class Yearly {
+  public:
+    Yearly(core::Rng& rng, double ar, double sd, double slow_sd)
+        : v_(static_cast<std::size_t>(kY1 - kY0 + 1)) {
+        double a = 0.0, slow = 0.0;
+        for (double& x : v_) {
+            a = ar * a + sd * std::sqrt(1.0 - ar * ar) * normal(rng);
+            slow = 0.98 * slow + slow_sd * normal(rng);
+            x = a + slow;
+        }
+    }
+    double at(int y) const { return v_[static_cast<std::size_t>(y - kY0)]; }
+
+  private:
+    std::vector<double> v_;
+};
+
+// A tree's first year, ring count and pith.
+struct Place {
+    int fy, n;
+};
+
+// Ring widths (mm) of one tree: age trend times the shared and site signals and its own noise.
+Series grow(const std::string& name, const Place& p, const Yearly& common, const Yearly& site,
+            core::Rng& rng) {
+    Series t;
+    t.name = name;
+    t.fy = p.fy;
+    t.pith = p.fy - 1 - rng.between(0, 30);
+    t.pthr = 0.5 + 15.0 * rng.uniform();
+    const double level = 0.4 + 0.8 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
+    const double floor = 0.1 + 0.2 * rng.uniform();
+    double own = 0.0;
+    for (int j = 0; j < p.n; ++j) {
+        const int y = p.fy + j, age = y - t.pith;
+        own = 0.5 * own + 0.25 * std::sqrt(0.75) * normal(rng);
+        const double w = (level * std::exp(-rate * age) + floor) * std::exp(common.at(y) + site.at(y) + own);
+        t.v.push_back(std::clamp(w, 0.01, 9.0));
+    }
+    t.ok.assign(t.v.size(), 1);
+    return t;
+}
+
+// Places of a site over first..kY1: `lanes` lanes of overlapping trees of lmin..lmax rings cover
+// every year (a lane's last tree ends in kY1), then `living` trees of 80-300 rings (at most the
+// site's span) end in kY1; the order is shuffled.
+std::vector<Place> site_places(int first, int lanes, int lmin, int lmax, int living, core::Rng& rng) {
+    std::vector<Place> p;
+    for (int lane = 0; lane < lanes; ++lane) {
+        int fy = first;
+        for (;;) {
+            const int n = rng.between(lmin, lmax);
+            if (kY1 - fy + 1 <= lmax) {
+                const int last = std::max(kY1 - fy + 1, lmin);
+                p.push_back({kY1 - last + 1, last});
+                break;
+            }
+            p.push_back({fy, n});
+            fy = fy + n - rng.between(10, 40);
+        }
+    }
+    for (int t = 0; t < living; ++t) {
+        const int n = std::min(rng.between(80, 300), kY1 - first + 1);
+        p.push_back({kY1 - n + 1, n});
+    }
+    for (int i = static_cast<int>(p.size()) - 1; i > 0; --i)
+        std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(rng.between(0, i))]);
+    return p;
+}
+
+std::string numbered(const std::string& prefix, int digits, int k) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%0*d", digits, k);
+    return prefix + b;
+}
+
+struct Site {
+    const char* path;
+    Layout layout;
+    const char* prefix;
+    int digits, first, lanes, lmin, lmax, living;
+    int alt_lo, alt_hi; // altitude range in metres; 0, 0: no altitude field
+};
+// The seven sites of the group in reading order, then QF.
+const Site kSites[] = {
+    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kY0, 4, 350, 600, 8, 3700, 4100},
+    {"raw/bbb/GMm.raw", Layout::compact, "GM", 3, 1001, 2, 200, 450, 6, 0, 0},
+    {"raw/bbb/HYGm.raw", Layout::heidelberg, "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
+    {"raw/bbb/ZMSXm.raw", Layout::tucson, "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
+    {"raw/bbb/dulanm.raw", Layout::compact, "DUL", 3, 601, 2, 200, 450, 6, 3550, 3850},
+    {"raw/bbb/chin005m.raw", Layout::heidelberg, "C05", 3, 701, 2, 200, 450, 6, 3500, 3800},
+    {"raw/bbb/chin006m.raw", Layout::tucson, "C06", 3, 801, 2, 200, 450, 6, 3600, 3900},
+    {"raw/bbb/QFm.raw", Layout::compact, "QF", 3, 1001, 2, 200, 450, 6, 3250, 3500},
+};
+constexpr int kGroupSites = 7;
+
+// Tree boundaries of the 19 sites of All_Pm.raw: site k holds trees kPm[k-1] + 1 to kPm[k].
+constexpr int kPm[] = {0,   9,   37,  59,  85,  134, 160, 186, 217, 228,
+                       237, 250, 257, 276, 301, 307, 321, 381, 399, 419};
+constexpr int kMid = 270; // All_Midm.raw: the first kMid trees of All_Pm.raw
+
+// Appends the altitude of each series (I6, columns 25-30) to the lines of a pith file.
+void add_altitudes(const std::string& pith, const std::vector<int>& alt) {
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(pith, std::ios::binary);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+    }
+    if (lines.size() != alt.size())
+        throw std::logic_error(pith + " does not hold a line a series");
+    std::ofstream out(pith, std::ios::binary | std::ios::trunc);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out << lines[i] << core::fmt_i(alt[i], 6) << '\n';
+    out.close();
+    if (!out)
+        throw std::runtime_error("demo file " + pith + " not written");
+}
+
+std::string pith_of(const std::string& path) { return path.substr(0, path.rfind('.') + 1) + "pth"; }
+
+// The trees of a set cut at `last`: rings after it dropped, trees with fewer than 30 rings up to
+// it left out.
+Set cut_at(const Set& s, int last) {
+    Set r;
+    for (Series t : s) {
+        if (last - t.fy + 1 < 30)
+            continue;
+        const auto n = static_cast<std::size_t>(std::min(t.n(), last - t.fy + 1));
+        t.v.resize(n);
+        t.ok.resize(n);
+        r.push_back(std::move(t));
+    }
+    return r;
+}
+
+// The same trees measured again: each ring times 1 + 3% noise.
+Set remeasured(Set s, core::Rng& rng) {
+    for (Series& t : s)
+        for (double& x : t.v)
+            x = std::max(0.01, x * (1.0 + 0.03 * normal(rng)));
+    return s;
+}
+
+// Per year of kY0..kY1, the number of series with a ring.
+std::vector<int> depth(const Set& s) {
+    std::vector<int> d(static_cast<std::size_t>(kY1 - kY0 + 1), 0);
+    for (const Series& t : s)
+        for (int y = t.fy; y <= t.ly(); ++y)
+            ++d[static_cast<std::size_t>(y - kY0)];
+    return d;
+}
+
+} // namespace
+
+void write_china(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 8000);
+    const Yearly common(rng, 0.4, 0.3, 0.02);
+
+    // The site files.
+    std::vector<Set> sites;
+    for (const Site& s : kSites) {
+        const Yearly own(rng, 0.3, 0.1, 0.0);
+        Set set;
+        int k = 0;
+        for (const Place& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
+            set.push_back(grow(numbered(s.prefix, s.digits, ++k), p, common, own, rng));
+        sink.raw(s.path, set, s.layout);
+        if (s.alt_hi > 0) {
+            std::vector<int> alt;
+            for (std::size_t i = 0; i < set.size(); ++i)
+                alt.push_back(rng.between(s.alt_lo, s.alt_hi));
+            add_altitudes(pith_of(s.path), alt);
+        }
+        sites.push_back(std::move(set));
+    }
+
+    Set group, all;
+    for (int k = 0; k < kGroupSites; ++k)
+        for (const Series& t : sites[static_cast<std::size_t>(k)]) {
+            group.push_back(t);
+            if (t.fy >= kAllFirst)
+                all.push_back(t);
+        }
+    const auto d = depth(group);
+    if (*std::min_element(d.begin(), d.end()) < 4 ||
+        *std::min_element(d.begin() + (1900 - kY0), d.end()) <= 25)
+        throw std::logic_error("the China site group is too thin");
+    if (all.size() > 430)
+        throw std::logic_error("Allm.raw holds more than 430 trees");
+    sink.raw("raw/bbb/Allm.raw", all);
+
+    // The 19 sites' trees, and the first 270 of them.
+    Set pm;
+    for (int k = 1; k <= 19; ++k) {
+        const Yearly own(rng, 0.3, 0.12, 0.0);
+        for (int i = kPm[k - 1] + 1; i <= kPm[k]; ++i) {
+            const int n = rng.between(50, 150), last = rng.between(1990, kY1);
+            char name[16];
+            std::snprintf(name, sizeof name, "P%02d%03d", k, i - kPm[k - 1]);
+            pm.push_back(grow(name, {last - n + 1, n}, common, own, rng));
+        }
+    }
+    sink.raw("raw/bbb/bbb1/All_Pm.raw", pm);
+    sink.raw("raw/bbb/bbb1/All_Midm.raw", Set(pm.begin(), pm.begin() + kMid));
+
+    // The Dulan-area versions.
+    const Set c005 = cut_at(sites[5], kCut), c006 = cut_at(sites[6], kCut);
+    sink.raw("raw/bbb/dulan/chin005.raw", c005);
+    sink.raw("raw/bbb/dulan/chin005-Shenge.rwl", remeasured(c005, rng));
+    sink.raw("raw/bbb/dulan/chin006.raw", c006);
+    sink.raw("raw/bbb/dulan/chin006-Dulan.rwl", remeasured(c006, rng));
+    sink.raw("raw/bbb/dulan/dulan.rwl", cut_at(sites[4], kCut));
+}
+
+} // namespace demosets

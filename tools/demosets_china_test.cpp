@@ -1,0 +1,293 @@
+// The China set's demo data: the relations its studies rely on, read back with the system's own
+// readers from a fresh generation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/store_setup.h"
+#include "tools/demosets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+struct Read {
+    std::string name;
+    int fy, ly, pith;
+    std::vector<double> v;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Ring values alike to the thousandth written (a Tucson file writes 0.999 as 0.998: 999 is an end
+// marker of that layout).
+bool alike(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() > b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 0.0015)
+            return false;
+    return true;
+}
+
+std::vector<std::string> lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+    const double n = static_cast<double>(a.size());
+    double sa = 0, sb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        sa += a[i];
+        sb += b[i];
+    }
+    double q = 0, qa = 0, qb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        q += (a[i] - sa / n) * (b[i] - sb / n);
+        qa += (a[i] - sa / n) * (a[i] - sa / n);
+        qb += (b[i] - sb / n) * (b[i] - sb / n);
+    }
+    return q / std::sqrt(qa * qb);
+}
+
+// The seven site files of the group in reading order, then QF: layout (T Tucson, C compact, H
+// Heidelberg), prefix of the names, first year, altitude range of the pith file's fourth field
+// (0, 0: none).
+struct Site {
+    const char* path;
+    char layout;
+    const char* prefix;
+    int first, alt_lo, alt_hi;
+};
+const Site kSites[] = {
+    {"raw/bbb/DLHm.raw", 'T', "DLH", -2100, 3700, 4100},
+    {"raw/bbb/GMm.raw", 'C', "GM", 1001, 0, 0},
+    {"raw/bbb/HYGm.raw", 'H', "HYG", 801, 3300, 3600},
+    {"raw/bbb/ZMSXm.raw", 'T', "ZMSX", 901, 3400, 3700},
+    {"raw/bbb/dulanm.raw", 'C', "DUL", 601, 3550, 3850},
+    {"raw/bbb/chin005m.raw", 'H', "C05", 701, 3500, 3800},
+    {"raw/bbb/chin006m.raw", 'T', "C06", 801, 3600, 3900},
+    {"raw/bbb/QFm.raw", 'C', "QF", 1001, 3250, 3500},
+};
+
+class ChinaDemo : public ::testing::Test {
+  protected:
+    static fs::path gen_;
+
+    static void SetUpTestSuite() {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+        char t[] = "/tmp/chinademoXXXXXX";
+        ASSERT_NE(mkdtemp(t), nullptr);
+        gen_ = t;
+        demosets::write_all(gen_ / "sets", 1);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(gen_, ec);
+    }
+    void SetUp() override {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+    }
+
+    static fs::path at(const std::string& rel) { return gen_ / "sets" / rel; }
+
+    static std::vector<Read> read(const std::string& rel) {
+        nc = 0;
+        EXPECT_TRUE(stand::read_rft(at(rel).string())) << rel;
+        std::vector<Read> r;
+        for (int i = 1; i <= nc; ++i) {
+            Read s{core::rtrim(nam(i)), fy(i), ly(i), pth(i), {}};
+            for (int p = ad(i); p < ad(i) + yr(i); ++p)
+                s.v.push_back(x(p));
+            r.push_back(s);
+        }
+        EXPECT_TRUE(testsupport::messages().empty()) << rel;
+        return r;
+    }
+};
+fs::path ChinaDemo::gen_;
+
+TEST_F(ChinaDemo, SiteFilesSpanTheirYearsWithPithAndAltitude) {
+    for (const Site& s : kSites) {
+        SCOPED_TRACE(s.path);
+        const auto t = read(s.path);
+        ASSERT_FALSE(t.empty());
+        int first = 9999, last = -9999;
+        for (const Read& r : t) {
+            first = std::min(first, r.fy);
+            last = std::max(last, r.ly);
+            EXPECT_TRUE(r.name.starts_with(s.prefix)) << r.name;
+            EXPECT_LT(r.pith, r.fy) << r.name;
+            EXPECT_GE(r.pith, r.fy - 31) << r.name;
+        }
+        EXPECT_EQ(first, s.first);
+        EXPECT_EQ(last, 2011);
+        const std::string head = lines(at(s.path)).front();
+        EXPECT_EQ(head.starts_with("HEADER:"), s.layout == 'H') << head;
+        EXPECT_EQ(head.ends_with("~"), s.layout == 'C') << head;
+        EXPECT_EQ(head.starts_with(t.front().name + " "), s.layout == 'T') << head;
+        // "(A10,I6,F8.0,I6)": a line a series, the altitude in columns 25-30 where the site has one.
+        const std::string path = s.path;
+        const auto pl = lines(at(path.substr(0, path.rfind('.') + 1) + "pth"));
+        ASSERT_EQ(pl.size(), t.size());
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            EXPECT_EQ(core::rtrim(pl[k].substr(0, 10)), t[k].name);
+            EXPECT_EQ(std::stoi(pl[k].substr(10, 6)), t[k].pith);
+            if (s.alt_hi == 0) {
+                EXPECT_EQ(pl[k].size(), 24u) << pl[k];
+            } else {
+                ASSERT_EQ(pl[k].size(), 30u) << pl[k];
+                const int alt = std::stoi(pl[k].substr(24, 6));
+                EXPECT_GE(alt, s.alt_lo);
+                EXPECT_LE(alt, s.alt_hi);
+            }
+        }
+    }
+    // DLH holds trees on both sides of 3800 m.
+    const auto pl = lines(at("raw/bbb/DLHm.pth"));
+    EXPECT_TRUE(std::any_of(pl.begin(), pl.end(),
+                            [](const std::string& l) { return std::stoi(l.substr(24)) > 3800; }));
+    EXPECT_TRUE(std::any_of(pl.begin(), pl.end(),
+                            [](const std::string& l) { return std::stoi(l.substr(24)) <= 3800; }));
+}
+
+TEST_F(ChinaDemo, GroupCoversItsSpanAndAllmHoldsItsLaterTrees) {
+    std::vector<Read> group;
+    for (int k = 0; k < 7; ++k) {
+        const auto t = read(kSites[k].path);
+        group.insert(group.end(), t.begin(), t.end());
+    }
+    std::vector<int> depth(2011 + 2100 + 1, 0);
+    for (const Read& r : group)
+        for (int y = r.fy; y <= r.ly; ++y)
+            ++depth[static_cast<std::size_t>(y + 2100)];
+    EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4);
+    EXPECT_GT(*std::min_element(depth.begin() + 1900 + 2100, depth.end()), 25);
+    // The group spans -2100 to 2011; GM, the second site, begins after row 2000 of its chronology.
+    int g0 = 9999, g1 = -9999, gm = 9999;
+    for (const Read& r : group) {
+        g0 = std::min(g0, r.fy);
+        g1 = std::max(g1, r.ly);
+        if (r.name.starts_with("GM"))
+            gm = std::min(gm, r.fy);
+    }
+    EXPECT_EQ(g0, -2100);
+    EXPECT_EQ(g1, 2011);
+    EXPECT_GT(gm - g0 + 1, 2000);
+
+    // Allm.raw: the group's trees from -1650 on, in order, the same values.
+    const auto all = read("raw/bbb/Allm.raw");
+    std::vector<const Read*> want;
+    for (const Read& r : group)
+        if (r.fy >= -1650)
+            want.push_back(&r);
+    ASSERT_EQ(all.size(), want.size());
+    EXPECT_LE(all.size(), 430u);
+    int first = 9999, last = -9999;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        EXPECT_EQ(all[k].name, want[k]->name);
+        EXPECT_EQ(all[k].fy, want[k]->fy);
+        EXPECT_EQ(all[k].pith, want[k]->pith);
+        EXPECT_EQ(all[k].v.size(), want[k]->v.size());
+        EXPECT_TRUE(alike(all[k].v, want[k]->v)) << all[k].name;
+        first = std::min(first, all[k].fy);
+        last = std::max(last, all[k].ly);
+    }
+    EXPECT_EQ(last, 2011);
+    EXPECT_LE(last - first + 1, 3700);
+}
+
+TEST_F(ChinaDemo, NineteenSitesInTheirTreeRangesAndTheMidFileIsTheirBeginning) {
+    const auto pm = read("raw/bbb/bbb1/All_Pm.raw");
+    ASSERT_EQ(pm.size(), 419u);
+    const int bounds[] = {0,   9,   37,  59,  85,  134, 160, 186, 217, 228,
+                          237, 250, 257, 276, 301, 307, 321, 381, 399, 419};
+    for (int k = 1; k <= 19; ++k)
+        for (int i = bounds[k - 1] + 1; i <= bounds[k]; ++i) {
+            const Read& r = pm[static_cast<std::size_t>(i - 1)];
+            char want[16];
+            std::snprintf(want, sizeof want, "P%02d%03d", k, i - bounds[k - 1]);
+            EXPECT_EQ(r.name, want);
+            EXPECT_GE(r.ly - r.fy + 1, 50) << r.name;
+            EXPECT_LE(r.ly - r.fy + 1, 150) << r.name;
+            EXPECT_GE(r.ly, 1990) << r.name;
+            EXPECT_LE(r.ly, 2011) << r.name;
+        }
+    EXPECT_EQ(read("raw/bbb/bbb1/All_Midm.raw").size(), 270u);
+    for (const char* ext : {"raw", "pth"}) {
+        const std::string whole = slurp(at(std::string("raw/bbb/bbb1/All_Pm.") + ext));
+        const std::string mid = slurp(at(std::string("raw/bbb/bbb1/All_Midm.") + ext));
+        EXPECT_TRUE(mid.size() < whole.size() && whole.starts_with(mid)) << ext;
+    }
+}
+
+TEST_F(ChinaDemo, DulanVersionsAreTheSiteTreesCutAndMeasuredAgain) {
+    struct Version {
+        const char* site;
+        const char* cut;
+        const char* again; // nullptr: none
+    };
+    const Version versions[] = {
+        {"raw/bbb/chin005m.raw", "raw/bbb/dulan/chin005.raw", "raw/bbb/dulan/chin005-Shenge.rwl"},
+        {"raw/bbb/chin006m.raw", "raw/bbb/dulan/chin006.raw", "raw/bbb/dulan/chin006-Dulan.rwl"},
+        {"raw/bbb/dulanm.raw", "raw/bbb/dulan/dulan.rwl", nullptr},
+    };
+    for (const Version& v : versions) {
+        SCOPED_TRACE(v.cut);
+        const auto site = read(v.site), cut = read(v.cut);
+        std::size_t k = 0;
+        for (const Read& s : site) {
+            if (1993 - s.fy + 1 < 30)
+                continue; // too few rings up to 1993
+            ASSERT_LT(k, cut.size());
+            const Read& c = cut[k++];
+            EXPECT_EQ(c.name, s.name);
+            EXPECT_EQ(c.fy, s.fy);
+            EXPECT_EQ(c.ly, std::min(s.ly, 1993));
+            EXPECT_TRUE(alike(c.v, s.v)) << c.name;
+        }
+        EXPECT_EQ(k, cut.size());
+        int first = 9999, last = -9999;
+        for (const Read& c : cut) {
+            first = std::min(first, c.fy);
+            last = std::max(last, c.ly);
+        }
+        EXPECT_LE(first, 1001);
+        EXPECT_EQ(last, 1993);
+        if (v.again == nullptr)
+            continue;
+        const auto again = read(v.again);
+        ASSERT_EQ(again.size(), cut.size());
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            EXPECT_EQ(again[i].name, cut[i].name);
+            EXPECT_EQ(again[i].fy, cut[i].fy);
+            EXPECT_EQ(again[i].ly, cut[i].ly);
+            EXPECT_NE(again[i].v, cut[i].v);
+            EXPECT_GT(pearson(again[i].v, cut[i].v), 0.95) << cut[i].name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The China set through Sylvor's main menu and figure-set browser (set 8, "China") on the demo
+// data set: a chosen entry runs without a missing-data message, writes its files with finite
+// numbers, "Save this plot" right after writes its figure, and leaving the browser gives the
+// user's list, files and options back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "utils/options_file.h"
+#include "workbench/start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+void click_continue() { gfx::test::click(2800, 52); }
+void click_china() { gfx::test::click(2700, 352 + 60 * (465 - 455)); } // main menu button 465
+void click_quit() { gfx::test::click(2700, 52); }
+
+// What the user had loaded: the list, its files, the current file and its series, the options.
+struct UserState {
+    std::string list;
+    int files, current, series, detrending;
+    std::vector<std::string> names;
+    bool operator==(const UserState&) const = default;
+};
+UserState user_state() {
+    UserState u{lnam, nfil, cf, nc, idt, {}};
+    for (int k = 1; k <= nfil; ++k)
+        u.names.push_back(core::rtrim(cnam(k)));
+    return u;
+}
+
+// Sylvor in a fresh copy of the demo tree, with an options file of horizontal-line detrending
+// (quick), over the clicks queued after `road`; every click must be used.
+UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    gfx::test::enable();
+    reset_options();
+    idt = 5;
+    crcsutil::write_first_default();
+    reset_options();
+    reset_settings();
+    road();
+    click_quit();
+    EXPECT_EQ(zibprocs::sylvor(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    gfx::test::clear_script();
+    return user_state();
+}
+
+// The files of the working directory's text reports hold no NaN or infinity.
+void expect_finite(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string t = s.str();
+    for (char& c : t)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(t.find("nan"), std::string::npos) << file;
+    EXPECT_EQ(t.find("inf"), std::string::npos) << file;
+}
+
+// Each entry's files (besides its figure); later steps add their entries.
+struct Entry {
+    int n;
+    std::vector<const char*> files;
+};
+const Entry kEntries[] = {
+    {3, {}},
+};
+
+int g_entry = 0;
+
+TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
+    testsupport::SetsRoot plain;
+    const UserState before = run_sylvor(plain, [] {});
+    plain.leave();
+    core::set_program(core::Program::kesta);
+    ASSERT_GT(before.files, 0);
+    for (const Entry& e : kEntries) {
+        SCOPED_TRACE(e.n);
+        testsupport::SetsRoot root;
+        g_entry = e.n;
+        const UserState after = run_sylvor(root, [] {
+            click_china();
+            click_entry(g_entry);
+            for (int k = 0; k < 8; ++k) // Continue, also answering any message box the study shows
+                click_continue();
+            click_entry(2);
+            click_continue();
+            click_entry(1);
+        });
+        EXPECT_EQ(after, before);
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "china/ch%02d.eps", e.n);
+        EXPECT_TRUE(fs::exists(eps)) << eps;
+        for (const char* f : e.files) {
+            EXPECT_TRUE(fs::exists(f)) << f;
+            expect_finite(f);
+        }
+        core::set_program(core::Program::kesta);
+    }
+}
+
+} // namespace
