@@ -63,8 +63,3 @@ namespace china {
 void china_val() { figsets::fill_labels(chnam, figsets::kExit, figsets::kSave); }
 void chinav(int, int) { figsets::wait_continue(3); }
 } // namespace china
-
-namespace scand {
-void scand_val() { figsets::fill_labels(scnam, figsets::kExit, figsets::kSave); }
-void scandv(int, int) { figsets::wait_continue(3); }
-} // namespace scand

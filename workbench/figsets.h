@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "figures/scand/scand.h"
 
 namespace figsets {
 
@@ -83,11 +84,4 @@ void china_val();
 void chinav(int cur, int prev);
 } // namespace china
 
-// Set 9: the Scandinavian and TTHH figures.
-namespace scand {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& scnam = data.names;
-inline void reset() { core::renew(data); }
-void scand_val();
-void scandv(int cur, int prev);
-} // namespace scand
+// Set 9, the Scandinavian and TTHH figures, is figures/scand/.

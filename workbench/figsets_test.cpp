@@ -15,7 +15,6 @@ TEST(FigsetsData, EverySetResetsToAFreshInstance) {
     testsupport::expect_resets("odds", odds::data, odds::reset, {TR_DIRT(odds::odnam)});
     testsupport::expect_resets("nat98", nat98::data, nat98::reset, {TR_DIRT(nat98::natnam)});
     testsupport::expect_resets("china", china::data, china::reset, {TR_DIRT(china::chnam)});
-    testsupport::expect_resets("scand", scand::data, scand::reset, {TR_DIRT(scand::scnam)});
 }
 
 } // namespace
