@@ -93,5 +93,7 @@ std::vector<std::string> write_all(const std::filesystem::path& root, std::uint3
 
 // The Tornetrask set's inputs (demosets_torn.cpp).
 void write_torn(Sink& sink, std::uint32_t seed);
+// The TTHH set's inputs (demosets_tthh.cpp).
+void write_tthh(Sink& sink, std::uint32_t seed);
 
 } // namespace demosets
