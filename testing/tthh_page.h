@@ -15,9 +15,8 @@
 #include "platform/gfx.h"
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
+#include "testing/set_page.h"
 #include "testing/store_setup.h"
-#include "testing/torn_page.h"
-#include "testing/workdir.h"
 
 namespace testsupport {
 
@@ -73,32 +72,12 @@ inline void expect_redraws_same(void (*draw)()) {
     EXPECT_EQ(snapshot(), first);
 }
 
-// Sylvor with a fresh store and the browser's buttons, in R/a/b of a fresh tree R.
-class TthhPage : public ::testing::Test {
+// Sylvor with a fresh store and the browser's buttons, in R/a/b of a fresh tree R with
+// R/raw/tthh, R/clim/canada and R/a/b/scand.
+class TthhPage : public SetPage {
   protected:
-    explicit TthhPage(const char* stem) : stem_(stem) {}
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        core::set_program(core::Program::sylvor);
-        work_.enter(stem_);
-        reset_all();
-        scand::reset();
-        open_test_page();
-        page_buttons();
-        fs::create_directories("raw/tthh");
-        fs::create_directories("clim/canada");
-        fs::create_directories("a/b/scand");
-        fs::current_path("a/b");
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        work_.leave();
-    }
-    WorkDir work_;
-
-  private:
-    std::string stem_;
+    explicit TthhPage(const char* stem)
+        : SetPage(stem, core::Program::sylvor, {"raw/tthh", "clim/canada", "a/b/scand"}, scand::reset) {}
 };
 
 } // namespace testsupport

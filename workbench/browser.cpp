@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "figures/odds/odds.h"
 #include "figures/tornetrask/vantle.h"
+#include "figures/yamal1/yamal1.h"
 #include "reports/rfigs.h"
 #include "standardiser/browser.h"
 #include "workbench/figsets.h"

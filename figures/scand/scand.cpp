@@ -3,10 +3,8 @@
 #include <array>
 
 #include "core/text.h"
+#include "figures/common/dispatch.h"
 #include "figures/scand/tthh/tthh.h"
-#include "platform/gfx.h"
-#include "series/screen.h"
-#include "utils/mouse.h"
 
 namespace scand {
 
@@ -112,6 +110,19 @@ constexpr Table kLabels3 = {
     "(90) Plot 7000 - First diff",
 };
 
+// The entries bound so far: each study with its argument, then its drawing routine.
+const study::Binding kBindings[] = {
+    {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
+    {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
+    {35, ttexample, 1, [](int) { ttexampled(); }, 0},
+    {36, ttresult, 1, [](int) { ttresultd(); }, 0},
+    {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
+    {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
+    {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
+    {58, ttexample, 3, [](int) { ttexampled(); }, 0},
+};
+const study::Frame kFrame{"scand/Scan", kBindings};
+
 } // namespace
 
 void scand_val() {
@@ -121,16 +132,6 @@ void scand_val() {
             scnam(++n) = core::pad(label, kLabelWidth);
 }
 
-void scandv(int, int) {
-    detdata::b(272).on = 1;
-    for (int i = 1; i <= 50; ++i) {
-        detdata::b(271).hi = 1;
-        stand::but_draw(272, "");
-        crcsutil::mouse_click(3, 272, 272);
-        if (detdata::mous == 272)
-            break;
-    }
-    detdata::b(272).on = 0;
-}
+void scandv(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
 
 } // namespace scand

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "core/array.h"
-#include "figures/scand/tthh/tthh.h"
+#include "figures/common/study.h"
 #include "platform/gfx.h"
-#include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/climate.h"
@@ -16,15 +15,9 @@ namespace scand::tthh {
 
 using namespace detdata;
 
-void data_missing() { stand::out_err(kTthhMissing); }
+void data_missing() { study::data_missing(kSet); }
 
-bool read_set(std::string_view path) {
-    nc = 0;
-    if (stand::read_rft(path))
-        return true;
-    data_missing();
-    return false;
-}
+bool read_set(std::string_view path) { return study::read_group(kSet, {path}); }
 
 bool read_climate(std::string_view path) {
     const int before = mcf;

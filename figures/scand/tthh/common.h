@@ -7,6 +7,8 @@
 
 namespace scand::tthh {
 
+// The set's name in "TTHH data missing - study ended".
+inline constexpr std::string_view kSet = "TTHH";
 inline constexpr std::string_view kMeanTrees = "../../raw/tthh/tthh_allm.raw";
 inline constexpr std::string_view kCores = "../../raw/tthh/tthh_all.raw";
 inline constexpr std::string_view kChtd = "../../clim/canada/dawsonCHTD.dat";

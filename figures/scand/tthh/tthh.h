@@ -11,11 +11,7 @@
 // 11 series of the mean-tree file are the non-responders.
 #pragma once
 
-#include <string_view>
-
 namespace scand {
-
-inline constexpr std::string_view kTthhMissing = "TTHH data missing - study ended";
 
 // The 18 chronology variants (slots 1 to 18) of the mean-tree file ("../../raw/tthh/tthh_allm.raw";
 // k = 2 the core file "tthh_all.raw"; k other than 1 and 2 the mean-tree file without its last 11
