@@ -46,6 +46,7 @@ namespace demosets {
 namespace {
 
 constexpr int kY0 = 1500, kY1 = 2000;
+constexpr double kLevel = 0.7; // narrow treeline rings: mean widths mostly 0.2-0.4 mm
 
 double gauss(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
@@ -118,12 +119,12 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
         std::snprintf(name, sizeof name, "00TT%02d", t);
         const int fy = t == 1 ? 1560 : t == 2 ? 1600 : 1560 + rng.between(0, 280);
         const int ly = 1975 + rng.between(0, 10);
-        trees.push_back(grow(name, fy, ly, t % 4 == 1, true, 0.8, jj, rng));
+        trees.push_back(grow(name, fy, ly, t % 4 == 1, true, 0.8 * kLevel, jj, rng));
     }
     for (int t = 1; t <= 44; ++t) {
         std::snprintf(name, sizeof name, "TTU%02d", t);
         const int fy = t == 1 ? 1590 : t == 2 ? 1600 : 1580 + rng.between(0, 320);
-        trees.push_back(grow(name, fy, 1999, t % 4 == 2, t <= 33, 1.0, jj, rng));
+        trees.push_back(grow(name, fy, 1999, t % 4 == 2, t <= 33, kLevel, jj, rng));
     }
 
     // Two cores a tree; the mean tree is their mean by year.
