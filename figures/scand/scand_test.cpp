@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
 #include "core/text.h"
+#include "figures/scand/tthh/tthh.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/reset_check.h"
+#include "testing/tthh_page.h"
 
 namespace {
 
@@ -69,6 +77,62 @@ TEST(ScandLabels, TableOfNinetyLabels) {
 TEST(ScandData, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("scand", scand::data, scand::reset,
                                {TR_DIRT(scand::scnam), TR_DIRT(scand::qx), TR_DIRT(scand::data.tthh_ready)});
+}
+
+namespace fs = std::filesystem;
+
+class Scandv : public testsupport::TthhPage {
+  protected:
+    Scandv() : TthhPage("scandv") {}
+    void SetUp() override {
+        TthhPage::SetUp();
+        std::vector<testsupport::TthhTree> trees;
+        for (int t = 1; t <= 6; ++t)
+            trees.push_back(
+                testsupport::tthh_tree(t <= 3 ? "00T" + std::to_string(t) : "UT" + std::to_string(t),
+                                       1600 + 20 * t, 300, t % 3 == 0, t));
+        testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", trees);
+    }
+    // Runs entry cur after prev, then clicks "Continue".
+    static void run(int cur, int prev) {
+        gfx::test::click(2800, 50);
+        scand::scandv(cur, prev);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
+};
+
+TEST_F(Scandv, SaveThisPlotAndTheContinueWait) {
+    // "Save this plot" first (prev 3, an empty entry) and twice in a row: empty pages.
+    run(2, 3);
+    run(2, 2);
+    // Entry 34, then its figure saved.
+    run(34, 2);
+    EXPECT_TRUE(fs::exists("zzz.prn"));
+    EXPECT_NE(gfx::test::find_text("a) NEXP Chronology"), nullptr);
+    run(2, 34);
+    for (const char* eps : {"scand/Scan03.eps", "scand/Scan02.eps", "scand/Scan34.eps"})
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+    EXPECT_EQ(fs::file_size("scand/Scan03.eps"), fs::file_size("scand/Scan02.eps"));
+    EXPECT_GT(fs::file_size("scand/Scan34.eps"), 3 * fs::file_size("scand/Scan03.eps"));
+    EXPECT_EQ(detdata::b(271).hi, 1);
+    EXPECT_EQ(detdata::b(272).on, 0);
+
+    // An empty entry: a cleared page and the wait; 50 clicks beside "Continue" end it.
+    for (int i = 0; i < 50; ++i)
+        gfx::test::click(1000, 1000);
+    scand::scandv(38, 2);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(detdata::b(272).on, 0);
+}
+
+TEST_F(Scandv, NoScandFolderShowsTheOpenBox) {
+    fs::remove_all("scand");
+    run(34, 3);
+    answer(1);
+    run(2, 34);
+    EXPECT_FALSE(fs::exists("scand/Scan34.eps"));
+    EXPECT_EQ(gfx::test::texts_with("Openscand/Scan34.eps fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::find_text("a) NEXP Chronology"), nullptr);
 }
 
 } // namespace

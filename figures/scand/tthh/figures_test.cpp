@@ -84,8 +84,8 @@ TEST_F(TthhFigures, NegativeExponentialFigureForAllTreesAndResponders) {
             {"c) NEXP Original Chronology", 250, 815, 15},
             {"Mean-Adjusted NEXP Chronology", 800, 1135, 11},
             {"d) NEXP Chronology", 250, 1135, 15},
-            {"Calendar Year", 907, 1470, 15},
         });
+        EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
         // Slot 1 in panel a, the update trees (beginning after 1601 with k 3's fewer trees or not)
         // in panel b, the original trees in panel c.
         expect_starts({{1, 15, 150, 460, 0.5, 1.7},

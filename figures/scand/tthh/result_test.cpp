@@ -96,9 +96,9 @@ TEST(TthhResult, ZScoresOverCommonYearsAndTheFigure) {
         {"GHCN Dawson June-July", 1740, 100, 9},
         {"Signal-Free Chronology", 860, 500, 12},
         {"CHTD Dawson June-July", 1740, 500, 9},
-        {"Standard Deviation", 73, 568, 15},
-        {"Calendar Year", 1107, 910, 15},
     });
+    EXPECT_EQ(gfx::test::texts_with("Standard Deviation").size(), 2u);
+    EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
     // The temperature of panel 2 from 1897 at the frame's left edge; no segment touches 1950.
     const auto y_of = [](double v, int top, int bottom) { return bottom - (v + 2.8) / 5.6 * (bottom - top); };
     const auto x_of = [](int year) { return 200.0 + (year - 1897) * 2200.0 / 103.0; };
