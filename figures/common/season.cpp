@@ -1,8 +1,8 @@
 #include "figures/common/season.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "core/array.h"
 #include "series/store.h"
 
 namespace study {
@@ -19,8 +19,8 @@ int season_mean(int jan, int m1, int m2, int out) {
             hi = lo - 1;
     }
     const int n = std::clamp(hi - lo + 1, 0, kMetYears);
-    std::vector<double> v(static_cast<std::size_t>(n), kNone);
-    std::vector<int> ok(static_cast<std::size_t>(n), 0);
+    core::Vec1<double> v(n);
+    core::Vec1<int> ok(n);
     int present = 0;
     for (int r = 1; r <= n; ++r) {
         const int year = lo + r - 1;
@@ -33,15 +33,13 @@ int season_mean(int jan, int m1, int m2, int out) {
             if (all)
                 sum += met(row, k);
         }
-        if (all) {
-            v[static_cast<std::size_t>(r - 1)] = sum / (m2 - m1 + 1);
-            ok[static_cast<std::size_t>(r - 1)] = 1;
-            ++present;
-        }
+        v(r) = all ? sum / (m2 - m1 + 1) : kNone;
+        ok(r) = all ? 1 : 0;
+        present += ok(r);
     }
     for (int r = 1; r <= kMetYears; ++r) {
-        met(r, out) = r <= n ? v[static_cast<std::size_t>(r - 1)] : kNone;
-        okm(r, out) = r <= n ? ok[static_cast<std::size_t>(r - 1)] : 0;
+        met(r, out) = r <= n ? v(r) : kNone;
+        okm(r, out) = r <= n ? ok(r) : 0;
     }
     mfy(out) = n > 0 ? lo : 0;
     mly(out) = n > 0 ? lo + n - 1 : 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "engine/detrend.h"
 #include "figures/common/study.h"
@@ -103,9 +104,9 @@ bool ttexample4a(int k) {
     sfo = 2;
     cf = 4;
     stand::detrend();
-    std::vector<bool> h2(static_cast<std::size_t>(nc) + 1), h1(h2.size()), old(h2.size());
+    core::Vec1<int> h2(nc), h1(nc), old(nc); // per series: horizontal fit in each run, original tree
     for (int i = 1; i <= nc; ++i)
-        h2[static_cast<std::size_t>(i)] = jdt(i) == kCurveHorizontal;
+        h2(i) = jdt(i) == kCurveHorizontal;
     for (int p = 1; p < ad(nc + 1); ++p)
         qx(p) = dx(p);
 
@@ -114,8 +115,8 @@ bool ttexample4a(int k) {
     sfo = 1;
     stand::detrend();
     for (int i = 1; i <= nc; ++i) {
-        h1[static_cast<std::size_t>(i)] = jdt(i) == kCurveHorizontal;
-        old[static_cast<std::size_t>(i)] = tthh::original(i);
+        h1(i) = jdt(i) == kCurveHorizontal;
+        old(i) = tthh::original(i);
     }
 
     // The groups: which series of a run's fit (fit 1 horizontal, 2 sloping, 0 both) and origin
@@ -135,11 +136,10 @@ bool ttexample4a(int k) {
     for (const Group& g : kGroups) {
         std::vector<int> members;
         for (int i = 1; i <= nc; ++i) {
-            const auto u = static_cast<std::size_t>(i);
-            const bool horizontal = g.signal_free ? h2[u] : h1[u];
+            const bool horizontal = (g.signal_free ? h2(i) : h1(i)) == 1;
             if ((g.fit == 1 && !horizontal) || (g.fit == 2 && horizontal))
                 continue;
-            if ((g.origin == 1 && old[u]) || (g.origin == 2 && !old[u]))
+            if ((g.origin == 1 && old(i) == 1) || (g.origin == 2 && old(i) == 0))
                 continue;
             members.push_back(i);
         }

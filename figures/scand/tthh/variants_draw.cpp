@@ -40,11 +40,11 @@ struct Panel {
     std::vector<Text> texts;
 };
 
-// The bars of slot s from its position of 1601 (from its first position when `whole`).
-void bars(int s, int floor, bool whole) {
+// The bars of slot s from its position of 1601 (plot_trees when floor is 0).
+void bars(int s, int floor) {
     const int n = std::min(cyr(s), kYearCap);
-    const int j0 = whole ? 1 : tthh::from_1601(s);
-    if (s == 0 || n < j0)
+    const int j0 = tthh::from_1601(s);
+    if (n < j0)
         return;
     const core::Span1<const int> c(&num(j0, s), n - j0 + 1);
     if (floor > 0)
@@ -56,13 +56,13 @@ void bars(int s, int floor, bool whole) {
 // One panel by the common procedure: box, bars, axis texts, frame and grid, then the caller's
 // curves, the texts, the colour back to 15 and the end of the graph.
 template <class Curves>
-void panel(const Panel& p, bool last, int grl0, int grr0, int floor, bool bars_whole, Curves draw_curves) {
+void panel(const Panel& p, bool last, int grl0, int grr0, int floor, Curves draw_curves) {
     grl = grl0;
     grr = grr0;
     grt = p.top;
     grb = p.bottom;
     if (p.bars != 0)
-        bars(p.bars, floor, bars_whole);
+        bars(p.bars, floor);
     gfx::name("Index Values", "Y");
     gfx::name(last ? "Calendar Year" : "", "X");
     gfx::labels(last ? "FLOAT" : "NONE", "X");
@@ -118,7 +118,7 @@ void ttexample4d() {
          {{"Sloping count", 8, 1000, 25}, {"c) NEXP Original Chronology", 15, 50, 25}}},
     };
     for (const Panel& p : panels)
-        panel(p, false, 200, 2000, 99, false, [&] { thickthin_curves(p); });
+        panel(p, false, 200, 2000, 99, [&] { thickthin_curves(p); });
     // Panel d: slot 50 over slot 1's years, then slot 1, both plain.
     const Panel d = {1110,
                      1420,
@@ -127,7 +127,7 @@ void ttexample4d() {
                      0,
                      {},
                      {{"Mean-Adjusted NEXP Chronology", 11, 600, 25}, {"d) NEXP Chronology", 15, 50, 25}}};
-    panel(d, true, 200, 2000, 99, false, [] {
+    panel(d, true, 200, 2000, 99, [] {
         gfx::setclr(11);
         tthh::plain(50, cfy(1), tthh::from_1601(1), cyr(1));
         gfx::setclr(15);
@@ -173,7 +173,7 @@ void ttexampled() {
          {{"Original Count", 8, 1000, 25}, {"d) Original Chronology", 15, 50, 25}}},
     };
     for (const Panel& p : panels)
-        panel(p, false, 200, 2000, 49, false, [&] { thickthin_curves(p); });
+        panel(p, false, 200, 2000, 49, [&] { thickthin_curves(p); });
     // Panel e: slot 51 plain, slots 1 and 4 by their counts, all over slot 4's years.
     const Panel e = {1270,
                      1540,
@@ -182,7 +182,7 @@ void ttexampled() {
                      0,
                      {},
                      {{"20th Century weighted chronology", 11, 800, 25}, {"e) Full Chronology", 15, 50, 25}}};
-    panel(e, true, 200, 2000, 49, false, [] {
+    panel(e, true, 200, 2000, 49, [] {
         const int j0 = tthh::from_1601(4);
         gfx::setclr(11);
         tthh::plain(51, cfy(4), j0, cyr(4));
@@ -224,7 +224,7 @@ void ttexample3d() {
     };
     for (int i = 0; i < 3; ++i) {
         const Panel& p = panels[i];
-        panel(p, i == 2, 200, 2400, 0, false, [&] {
+        panel(p, i == 2, 200, 2400, 0, [&] {
             for (const Curve& c : p.curves) {
                 gfx::setclr(c.colour);
                 tthh::slot_plain(c.slot, 1);
