@@ -5,8 +5,9 @@
 // a warming after 1900. Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1)
 // noise); the last 11 mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One
 // tree in four grows wider with age (a rising trend), so that its negative exponential fails and
-// the engine detrends it by the horizontal line (curve code 5). The original trees grow 20 %
-// lower than the update trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
+// the engine detrends it by the horizontal line (curve code 5). Rings are narrow, as at a
+// treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower than the update
+// trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
 // generator's seed + 9000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the

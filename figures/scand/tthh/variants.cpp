@@ -132,7 +132,7 @@ bool ttexample4a(int k) {
         {11, false, 1, 2}, {12, false, 2, 2}, {13, true, 0, 1}, {14, true, 1, 1},
         {15, true, 2, 1},  {16, true, 0, 2},  {17, true, 1, 2}, {18, true, 2, 2},
     };
-    const core::Span1<const double> rcs_free(dx, 1, ad(nc + 1) - 1), free(qx, 1, ad(nc + 1) - 1);
+    const core::Span1<const double> without_sf(dx, 1, ad(nc + 1) - 1), with_sf(qx, 1, ad(nc + 1) - 1);
     for (const Group& g : kGroups) {
         std::vector<int> members;
         for (int i = 1; i <= nc; ++i) {
@@ -143,7 +143,7 @@ bool ttexample4a(int k) {
                 continue;
             members.push_back(i);
         }
-        study::group_mean(g.signal_free ? free : rcs_free, members, study::By::Year, g.slot);
+        study::group_mean(g.signal_free ? with_sf : without_sf, members, study::By::Year, g.slot);
     }
     cf = 1;
     return true;
