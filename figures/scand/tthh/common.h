@@ -1,6 +1,6 @@
 // What the TTHH studies share: their data sets, the reading that ends a study on missing data,
 // slot rows by calendar year, the 1650-1850 matching of one chronology to another, and the
-// pieces of their panels.
+// curves their panels draw.
 #pragma once
 
 #include <string_view>
