@@ -18,10 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 3> kModules = {{
+constexpr std::array<Entry, 4> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
     {"China", write_china},
+    {"TTHH", write_tthh},
 }};
 
 // The series into the store (sort order = store order), for the store's writers.

@@ -122,6 +122,11 @@ const RawFile kRaw[] = {
     {"raw/torn/supp/G08yA14.mxd", 14, 2008, 0, false},
     {"treerings/morvane/vax_raw/Raw2/faindexra.raw", 40, 2005, 0, false, true},
     {"treerings/morvane/vax_raw/Extra/turku.raw", 24, 2005, 0, false, true},
+    {"raw/tthh/tthh_allm.raw", 84, 1999, 0, false},
+    {"raw/tthh/tthh_all.raw", 168, 1999, 0, false},
+    {"raw/tthh/tthh.raw", 84, 1999, 0, false},
+    {"raw/tthh/tthh_orig.raw", 40, 1985, 0, false},
+    {"raw/tthh/tthh_upda.raw", 44, 1999, 0, false},
 };
 
 // The Yamal and Polar Urals files: the layout a file is written in (told by its first line),

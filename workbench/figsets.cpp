@@ -49,7 +49,3 @@ void nat98_val() { figsets::fill_labels(natnam, figsets::kExit, figsets::kSave);
 void nat98s(int, int) { figsets::wait_continue(3); }
 } // namespace nat98
 
-namespace scand {
-void scand_val() { figsets::fill_labels(scnam, figsets::kExit, figsets::kSave); }
-void scandv(int, int) { figsets::wait_continue(3); }
-} // namespace scand

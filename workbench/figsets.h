@@ -1,13 +1,14 @@
-// The figure sets of Sylvor's browser that are not built yet: sets 2, 4, 7 and 9. Each has its
-// label table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the
-// previous figure; the others show their number) and a dispatcher that runs nothing yet and only
-// waits for "Continue".
+// The figure sets of Sylvor's browser that are not built yet: sets 2, 4 and 7. Each has its label
+// table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the previous
+// figure; the others show their number) and a dispatcher that runs nothing yet and only waits for
+// "Continue".
 #pragma once
 
 #include <string>
 
 #include "core/array.h"
 #include "figures/china/chinav.h" // set 8, China
+#include "figures/scand/scand.h"  // set 9, Scandinavia and TTHH
 
 namespace figsets {
 
@@ -56,12 +57,3 @@ inline void reset() { core::renew(data); }
 void nat98_val();
 void nat98s(int cur, int prev);
 } // namespace nat98
-
-// Set 9: the Scandinavian and TTHH figures.
-namespace scand {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& scnam = data.names;
-inline void reset() { core::renew(data); }
-void scand_val();
-void scandv(int cur, int prev);
-} // namespace scand

@@ -1,0 +1,15 @@
+// The mean of a season's months of one monthly climate file in the climate store (detdata::met):
+// the file's twelve series stand January to December from series `jan` on, each with its own
+// first and last year (the reader drops each month's leading and trailing missing years).
+#pragma once
+
+namespace study {
+
+// Climate series `out` := the mean of months m1..m2 (1..12, m1 <= m2) of the file whose January
+// is series `jan`, year by year over the years that every one of those months spans. A year
+// with any of the months missing is missing (-999.0, okm 0), so it enters no mean, deviation or
+// curve. `out` may be one of the file's series; its rows past the span are cleared. mfy, mly,
+// myr of `out` are the span (myr 0 when the months share no year). Returns the years present.
+int season_mean(int jan, int m1, int m2, int out);
+
+} // namespace study

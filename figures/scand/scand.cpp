@@ -1,0 +1,137 @@
+#include "figures/scand/scand.h"
+
+#include <array>
+
+#include "core/text.h"
+#include "figures/common/dispatch.h"
+#include "figures/scand/tthh/tthh.h"
+
+namespace scand {
+
+namespace {
+
+using Table = std::array<const char*, 30>;
+
+// Entries 1 to 30, 31 to 60 and 61 to 90; an empty entry shows only its number.
+constexpr Table kLabels1 = {
+    "Exit end align",
+    "Save this plot",
+    "( 3)",
+    "( 4) Fig1 Torn All v Living",
+    "( 5) Fig2 Long Step CRN",
+    "( 6) Fig3 Short Step CRN",
+    "( 7) Fig4 HB Rand CRN",
+    "( 8) Fig5 Short Slope CRN",
+    "( 9) Fig6 Ages and Steps",
+    "(10)",
+    "(11) SM01 Long Step RCS",
+    "(12) SM02 Multi-Slope",
+    "(13) SM03 Short Step RCS",
+    "(14) SM04 HB Rand RCS",
+    "(15) SM05 Short Slope RCS",
+    "(16) SM06 RCS slop no mean",
+    "(17) SM07 CRN slop no mean",
+    "(18) SM08 RCS mean no slop",
+    "(19) SM09 CRN mean no slop",
+    "(20) SM10 150 year",
+    "(21) SM11 200 year",
+    "(22) SM12 250 year",
+    "(23) SM13 300 year",
+    "(24) SM14 350 year",
+    "(25) SM15 Ages and Slopes",
+    "(26)",
+    "(27)",
+    "(28)",
+    "(29)",
+    "(30)",
+};
+constexpr Table kLabels2 = {
+    "(31) TTHH Fig1 GCHN/CHTD",
+    "(32) TTHH Fig2 raw ring",
+    "(33) TTHH Fig3 HF fit",
+    "(34) TTHH Fig4 NEXP CRNs",
+    "(35) TTHH Fig5 Sig Free",
+    "(36) TTHH Fig6 Results",
+    "(37) TTHH Fig7 Mean Tree",
+    "(38)",
+    "(39) TTHH slope adjusted",
+    "(40) Ymbelle Bar Chart",
+    "(41) TTHH Bar Chart",
+    "(42) Canada Temp Compare",
+    "(43) Ymbelle CRN",
+    "(44) TTHH Bar Chart TFree",
+    "(45) TTHH Bar Chart HPass",
+    "(46) TTHH SigFree Counts",
+    "(47) TTHH Slope adjust",
+    "(48) TTHH Slope adjust2",
+    "(49) TTHH Short CRNs",
+    "(50)",
+    "(51)",
+    "(52) Rescale TTHH",
+    "(53)",
+    "(54)",
+    "(55) TT Resp/Not raw",
+    "(56) 32 Resp/Not mean raw",
+    "(57) 34 Resp NEXP CRNs",
+    "(58) 35 Resp SF NEXP",
+    "(59) All compare",
+    "(60)",
+};
+constexpr Table kLabels3 = {
+    "(61) 2RC01 Pith Offset",
+    "(62) 2RC02 Yamal EPS",
+    "(63) RCS EPS",
+    "(64) 2RC04 U Curves",
+    "(65) 2RC05 SDev Indices",
+    "(66) 2RC06 MRCS Random",
+    "(67) 2RC07 MRCS Random Reset",
+    "(68) 2RC08 RCS Curves",
+    "(69)",
+    "(70)",
+    "(71) SM201 RCS Power Trans",
+    "(72)",
+    "(73)",
+    "(74)",
+    "(75)",
+    "(76)",
+    "(77)",
+    "(78)",
+    "(79)",
+    "(80) EA Oak",
+    "(81) German Oak 1-6",
+    "(82)",
+    "(83)",
+    "(84) TTHH Spline Detrend",
+    "(85) TTHH Spline v GHCN",
+    "(86) TTHH Spline v CHTD",
+    "(87)",
+    "(88) Plot 7000 Tornedalen",
+    "(89) Plot 7000 - 10yr SigFree",
+    "(90) Plot 7000 - First diff",
+};
+
+// The entries bound so far: each study with its argument, then its drawing routine.
+const study::Binding kBindings[] = {
+    {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
+    {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
+    {35, ttexample, 1, [](int) { ttexampled(); }, 0},
+    {36, ttresult, 1, [](int) { ttresultd(); }, 0},
+    {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
+    {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
+    {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
+    {58, ttexample, 3, [](int) { ttexampled(); }, 0},
+};
+const study::Frame kFrame{"scand/Scan", kBindings};
+
+} // namespace
+
+void scand_val() {
+    int n = 0;
+    for (const Table* t : {&kLabels1, &kLabels2, &kLabels3})
+        for (const char* label : *t)
+            scnam(++n) = core::pad(label, kLabelWidth);
+}
+
+void scandv(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
+
+} // namespace scand

@@ -1,0 +1,165 @@
+// The TTHH treeline set's demo data: the raw files of the TTHH studies under raw/tthh/ and the
+// two Dawson station records under clim/canada/ of the sets folder.
+//
+// Driver: a June-July temperature anomaly (degrees C) for 1500-2000, AR(1) with a slow part and
+// a warming after 1900. Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1)
+// noise); the last 11 mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One
+// tree in four grows wider with age (a rising trend), so that its negative exponential fails and
+// the engine detrends it by the horizontal line (curve code 5). Rings are narrow, as at a
+// treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower than the update
+// trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
+// generator's seed + 9000.
+//
+// Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the
+// pith year lies 1-20 years before the first ring; no ring is missing):
+//   raw/tthh/tthh_allm.raw  84 mean trees, one series per tree: 40 original trees "00TT01" ..
+//                           "00TT40" (first years 1560-1840, last years 1975-1985), then 44
+//                           update trees "TTU01" .. "TTU44" (first years 1580-1900, last year
+//                           1999); the last 11 are the non-responders. Trees 1 and 2 of each
+//                           origin begin by 1600 (one rising, one falling), so every year of
+//                           1560-1999 has a ring and 1650-1975 has rising and falling trees of
+//                           both origins
+//   raw/tthh/tthh_all.raw  168 cores, two a tree in the order of the trees: core "A" (the
+//                           tree's name and "A") over the tree's years, core "B" from 1-10
+//                           years later; each core is its tree's width times its own noise,
+//                           and the mean tree is the mean of its cores by year (thousandths)
+//   raw/tthh/tthh.raw      the 84 series of tthh_allm.raw (the site file of later studies)
+//   raw/tthh/tthh_orig.raw the 40 original trees of tthh_allm.raw
+//   raw/tthh/tthh_upda.raw the 44 update trees of tthh_allm.raw
+// Monthly climate files (header: text in columns 1-56, first and last year in 57-64; then per
+// year (I4,12I5), tenths of a degree; -999 a missing month). Their names have no "T" before
+// the ".", so they are read in tenths:
+//   clim/canada/dawsonCHTD.dat  1897-2000, Dawson monthly means plus the anomaly in June and
+//                               July; missing: June 1950
+//   clim/canada/dawsonGHCN.dat  1897-2000, the same with other station noise; missing: July 1962
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/rng.h"
+#include "tools/demosets.h"
+
+namespace demosets {
+
+namespace {
+
+constexpr int kY0 = 1500, kY1 = 2000;
+constexpr double kLevel = 0.7; // narrow treeline rings: mean widths mostly 0.2-0.4 mm
+
+double gauss(core::Rng& rng) {
+    const double u = 1.0 - rng.uniform(), v = rng.uniform();
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
+}
+
+// The June-July anomaly by year.
+std::vector<double> anomaly(core::Rng& rng) {
+    std::vector<double> a;
+    double slow = 0.0, fast = 0.0;
+    for (int y = kY0; y <= kY1; ++y) {
+        slow = 0.97 * slow + 0.1 * gauss(rng);
+        fast = 0.3 * fast + 0.9 * gauss(rng);
+        a.push_back(slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0));
+    }
+    return a;
+}
+
+struct Tree {
+    std::string name;
+    int fy, ly, pith;
+    std::vector<double> w; // true widths, mm
+};
+
+// One tree's true widths: its trend times the anomaly's response and its own noise.
+Tree grow(const std::string& name, int fy, int ly, bool rising, bool responds, double level,
+          const std::vector<double>& jj, core::Rng& rng) {
+    Tree t{name, fy, ly, fy - rng.between(1, 20), {}};
+    const int n = ly - fy + 1;
+    const double a = level * (0.4 + 0.6 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
+    const double floor = level * (0.15 + 0.1 * rng.uniform());
+    double own = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const int y = fy + j, age = y - t.pith;
+        own = 0.5 * own + 0.15 * gauss(rng);
+        const double trend = rising ? floor + a * 0.8 * (j + 1.0) / n : a * std::exp(-rate * age) + floor;
+        const double r = responds ? 0.25 * jj[static_cast<std::size_t>(y - kY0)] : 0.0;
+        t.w.push_back(std::clamp(trend * std::exp(r + own), 0.02, 5.0));
+    }
+    return t;
+}
+
+Series series_of(const std::string& name, int fy, int pith, const std::vector<double>& v) {
+    return Series{name, fy, pith, 0.1, v, std::vector<int>(v.size(), 1)};
+}
+
+// A station's record in tenths: monthly means, the anomaly in June and July, station noise.
+core::Mat1<double> station(const std::vector<double>& jj, double noise, int missing_year, int missing_month,
+                           core::Rng& rng) {
+    constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 14.0, 16.0, 13.0, 6.0, -3.0, -17.0, -25.0};
+    core::Mat1<double> t(2000 - 1897 + 1, 12);
+    for (int y = 1897; y <= 2000; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            const double own = (m == 6 || m == 7) ? jj[static_cast<std::size_t>(y - kY0)] : 2.0 * gauss(rng);
+            t(y - 1896, m) = 10.0 * (kMeans[m - 1] + own + noise * gauss(rng));
+        }
+    t(missing_year - 1896, missing_month) = -999.0;
+    return t;
+}
+
+} // namespace
+
+void write_tthh(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 9000);
+    const std::vector<double> jj = anomaly(rng);
+
+    std::vector<Tree> trees;
+    char name[16];
+    for (int t = 1; t <= 40; ++t) {
+        std::snprintf(name, sizeof name, "00TT%02d", t);
+        const int fy = t == 1 ? 1560 : t == 2 ? 1600 : 1560 + rng.between(0, 280);
+        const int ly = 1975 + rng.between(0, 10);
+        trees.push_back(grow(name, fy, ly, t % 4 == 1, true, 0.8 * kLevel, jj, rng));
+    }
+    for (int t = 1; t <= 44; ++t) {
+        std::snprintf(name, sizeof name, "TTU%02d", t);
+        const int fy = t == 1 ? 1590 : t == 2 ? 1600 : 1580 + rng.between(0, 320);
+        trees.push_back(grow(name, fy, 1999, t % 4 == 2, t <= 33, kLevel, jj, rng));
+    }
+
+    // Two cores a tree; the mean tree is their mean by year.
+    Set cores, means;
+    for (const Tree& t : trees) {
+        const int n = t.ly - t.fy + 1, late = rng.between(1, 10);
+        std::vector<double> a, b;
+        for (int j = 0; j < n; ++j)
+            a.push_back(std::clamp(t.w[static_cast<std::size_t>(j)] * std::exp(0.1 * gauss(rng)), 0.01, 9.0));
+        for (int j = late; j < n; ++j)
+            b.push_back(std::clamp(t.w[static_cast<std::size_t>(j)] * std::exp(0.1 * gauss(rng)), 0.01, 9.0));
+        // In thousandths, as written, so that the mean tree is the mean of the cores read back.
+        const auto mm = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        std::vector<double> m;
+        for (int j = 0; j < n; ++j) {
+            const auto u = static_cast<std::size_t>(j);
+            m.push_back(j < late ? mm(a[u])
+                                 : mm((mm(a[u]) + mm(b[u - static_cast<std::size_t>(late)])) / 2.0));
+        }
+        cores.push_back(series_of(t.name + "A", t.fy, t.pith, a));
+        cores.push_back(series_of(t.name + "B", t.fy + late, t.pith, b));
+        means.push_back(series_of(t.name, t.fy, t.pith, m));
+    }
+    const Set orig(means.begin(), means.begin() + 40), upda(means.begin() + 40, means.end());
+
+    sink.raw("raw/tthh/tthh_allm.raw", means);
+    sink.raw("raw/tthh/tthh_all.raw", cores);
+    sink.raw("raw/tthh/tthh.raw", means);
+    sink.raw("raw/tthh/tthh_orig.raw", orig);
+    sink.raw("raw/tthh/tthh_upda.raw", upda);
+    sink.climate("clim/canada/dawsonCHTD.dat", "Dawson CHTD monthly mean temperature, tenths of a degree C",
+                 1897, 2000, station(jj, 0.3, 1950, 6, rng));
+    sink.climate("clim/canada/dawsonGHCN.dat", "Dawson GHCN monthly mean temperature, tenths of a degree C",
+                 1897, 2000, station(jj, 0.3, 1962, 7, rng));
+}
+
+} // namespace demosets

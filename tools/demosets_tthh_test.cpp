@@ -1,0 +1,177 @@
+// The TTHH demo data: the files read back at the counts and relations the module's header
+// states (tools/demosets_tthh.cpp).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "testing/store_setup.h"
+#include "utils/climate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+const fs::path kSets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
+
+struct Tree {
+    std::string name;
+    int fy, ly;
+    std::vector<double> v;
+};
+
+std::vector<Tree> read(const std::string& rel) {
+    nc = 0;
+    EXPECT_TRUE(stand::read_rft((kSets / rel).string())) << rel;
+    std::vector<Tree> r;
+    for (int i = 1; i <= nc; ++i) {
+        Tree t{core::rtrim(nam(i)), fy(i), ly(i), {}};
+        for (int p = ad(i); p < ad(i) + yr(i); ++p)
+            t.v.push_back(x(p));
+        r.push_back(t);
+    }
+    return r;
+}
+
+double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= static_cast<double>(a.size());
+    mb /= static_cast<double>(b.size());
+    double q = 0, qa = 0, qb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        q += (a[i] - ma) * (b[i] - mb);
+        qa += (a[i] - ma) * (a[i] - ma);
+        qb += (b[i] - mb) * (b[i] - mb);
+    }
+    return q / std::sqrt(qa * qb);
+}
+
+class TthhDemo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+    }
+};
+
+TEST_F(TthhDemo, TreesCoresAndCollections) {
+    const auto trees = read("raw/tthh/tthh_allm.raw");
+    ASSERT_EQ(trees.size(), 84u);
+    std::map<int, int> depth;
+    for (std::size_t k = 0; k < trees.size(); ++k) {
+        const Tree& t = trees[k];
+        const bool orig = k < 40;
+        EXPECT_EQ(t.name, fixtures::fmt(orig ? "00TT%02zu" : "TTU%02zu", orig ? k + 1 : k - 39));
+        EXPECT_GE(t.fy, orig ? 1560 : 1580) << t.name;
+        EXPECT_LE(t.fy, orig ? 1840 : 1900) << t.name;
+        if (orig) {
+            EXPECT_GE(t.ly, 1975);
+            EXPECT_LE(t.ly, 1985);
+        } else {
+            EXPECT_EQ(t.ly, 1999);
+        }
+        for (int y = t.fy; y <= t.ly; ++y)
+            ++depth[y];
+    }
+    for (int y = 1560; y <= 1999; ++y)
+        EXPECT_GT(depth[y], 0) << y;
+
+    // Each mean tree is the mean of its two cores by year (to the thousandth written).
+    const auto cores = read("raw/tthh/tthh_all.raw");
+    ASSERT_EQ(cores.size(), 168u);
+    for (std::size_t k = 0; k < trees.size(); ++k) {
+        const Tree &t = trees[k], &a = cores[2 * k], &b = cores[2 * k + 1];
+        ASSERT_EQ(a.name, t.name + "A");
+        ASSERT_EQ(b.name, t.name + "B");
+        EXPECT_EQ(a.fy, t.fy);
+        EXPECT_GT(b.fy, t.fy);
+        EXPECT_LE(b.fy, t.fy + 10);
+        EXPECT_EQ(b.ly, t.ly);
+        for (int y = t.fy; y <= t.ly; ++y) {
+            const double va = a.v[static_cast<std::size_t>(y - a.fy)];
+            const double m = y < b.fy ? va : (va + b.v[static_cast<std::size_t>(y - b.fy)]) / 2.0;
+            EXPECT_NEAR(t.v[static_cast<std::size_t>(y - t.fy)], m, 0.00101) << t.name << " " << y;
+        }
+    }
+
+    // The site file is the mean-tree file; the collections are its two parts.
+    EXPECT_EQ(fixtures::slurp(kSets / "raw/tthh/tthh.raw"),
+              fixtures::slurp(kSets / "raw/tthh/tthh_allm.raw"));
+    const auto orig = read("raw/tthh/tthh_orig.raw"), upda = read("raw/tthh/tthh_upda.raw");
+    ASSERT_EQ(orig.size(), 40u);
+    ASSERT_EQ(upda.size(), 44u);
+    for (std::size_t k = 0; k < 84; ++k) {
+        const Tree& t = k < 40 ? orig[k] : upda[k - 40];
+        EXPECT_EQ(t.name, trees[k].name);
+        EXPECT_EQ(t.v, trees[k].v);
+    }
+    // The original trees grow lower: their mean width over 1900-1975 is 60-95 % of the update
+    // trees'.
+    double so = 0, su = 0;
+    int no = 0, nu = 0;
+    for (std::size_t k = 0; k < 84; ++k)
+        for (int y = 1900; y <= 1975; ++y) {
+            const Tree& t = trees[k];
+            if (y < t.fy)
+                continue;
+            (k < 40 ? so : su) += t.v[static_cast<std::size_t>(y - t.fy)];
+            ++(k < 40 ? no : nu);
+        }
+    EXPECT_GT(so / no / (su / nu), 0.6);
+    EXPECT_LT(so / no / (su / nu), 0.95);
+}
+
+// The Dawson records: 1897-2000 in tenths with one missing month each; their June-July means
+// drive the responders' year-to-year growth and not the last 11 trees'.
+TEST_F(TthhDemo, DawsonRecordsAndResponders) {
+    mcf = 0;
+    crcsutil::read_metf((kSets / "clim/canada/dawsonCHTD.dat").string());
+    crcsutil::read_metf((kSets / "clim/canada/dawsonGHCN.dat").string());
+    ASSERT_EQ(mcf, 24);
+    for (int k = 1; k <= 24; ++k) {
+        EXPECT_EQ(mfy(k), 1897) << k;
+        EXPECT_EQ(mly(k), 2000) << k;
+        int missing = 0;
+        for (int r = 1; r <= myr(k); ++r)
+            missing += okm(r, k) == 0;
+        const bool gap = k == 6 || k == 19;
+        EXPECT_EQ(missing, gap ? 1 : 0) << k;
+    }
+    EXPECT_EQ(okm(1950 - 1896, 6), 0);
+    EXPECT_EQ(okm(1962 - 1896, 19), 0);
+    EXPECT_GT(met(1, 7), 100.0); // July in tenths of a degree
+
+    const auto trees = read("raw/tthh/tthh_allm.raw");
+    double responders = 0, others = 0;
+    for (std::size_t k = 0; k < trees.size(); ++k) {
+        std::vector<double> dw, dt;
+        for (int y = 1899; y <= 1975; ++y) {
+            if (y == 1950 || y == 1951 || y - 1 < trees[k].fy)
+                continue;
+            const auto w = [&](int yy) {
+                return std::log(trees[k].v[static_cast<std::size_t>(yy - trees[k].fy)]);
+            };
+            const auto t = [&](int yy) { return met(yy - 1896, 6) + met(yy - 1896, 7); };
+            dw.push_back(w(y) - w(y - 1));
+            dt.push_back(t(y) - t(y - 1));
+        }
+        (k < 73 ? responders : others) += pearson(dw, dt) / (k < 73 ? 73.0 : 11.0);
+    }
+    EXPECT_GT(responders, 0.3);
+    EXPECT_LT(std::abs(others), 0.15);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// Set 9 through Sylvor's figure-set browser on the demo data set: every entry from 2 to 90 once,
+// each bound one followed by "Save this plot", with no missing-data message; the reports and
+// figures the bound entries write.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "figures/scand/scand.h"
+#include "figures/scand/tthh/tthh.h"
+#include "platform/gfx.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "workbench/browser.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
+    const int bound[] = {32, 34, 35, 36, 37, 46, 57, 58};
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    scand::reset();
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    testsupport::open_test_page();
+    for (int n = 2; n <= 90; ++n) {
+        click_entry(n);
+        gfx::test::click(2800, 52);
+        if (std::find(std::begin(bound), std::end(bound), n) != std::end(bound)) {
+            click_entry(2);
+            gfx::test::click(2800, 52);
+        }
+    }
+    click_entry(1);
+    zibprocs::tfigs_menu(9);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    gfx::test::clear_script();
+    for (const auto& m : testsupport::messages())
+        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    for (const char* f : {"zzz.prn", "crns.crn"})
+        EXPECT_TRUE(fs::exists(f)) << f;
+    for (int n : bound) {
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
+    }
+    core::set_program(core::Program::kesta);
+}
+
+} // namespace
