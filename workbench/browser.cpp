@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "figures/polar_urals_uncertainty/yamal2.h"
 #include "figures/tornetrask/vantle.h"
 #include "reports/rfigs.h"
 #include "standardiser/browser.h"

@@ -44,11 +44,6 @@ void yam1_val() { figsets::fill_labels(y1nam, figsets::kExit, figsets::kSave); }
 void yam1v(int, int) { figsets::wait_continue(3); }
 } // namespace yamal1
 
-namespace yamal2 {
-void yam2_val() { figsets::fill_labels(y2nam, figsets::kExit, figsets::kSave); }
-void yam2v(int, int) { figsets::wait_continue(3); }
-} // namespace yamal2
-
 namespace odds {
 void odds_val() { figsets::fill_labels(odnam, figsets::kExit, figsets::kSave); }
 void oddsv(int, int) { figsets::wait_continue(3); }

@@ -1,4 +1,4 @@
-// The figure sets of Sylvor's browser that are not built yet: sets 2 to 5 and 7 to 9. Each has
+// The figure sets of Sylvor's browser that are not built yet: sets 2, 3, 5 and 7 to 9. Each has
 // its label table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the
 // previous figure; the others show their number) and a dispatcher that runs nothing yet and
 // only waits for "Continue".
@@ -46,15 +46,6 @@ inline void reset() { core::renew(data); }
 void yam1_val();
 void yam1v(int cur, int prev);
 } // namespace yamal1
-
-// Set 4: the Polar Urals uncertainty figures.
-namespace yamal2 {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& y2nam = data.names;
-inline void reset() { core::renew(data); }
-void yam2_val();
-void yam2v(int cur, int prev);
-} // namespace yamal2
 
 // Set 5.
 namespace odds {
