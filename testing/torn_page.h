@@ -63,17 +63,22 @@ inline void expect_captions(std::initializer_list<Caption> want) {
     }
 }
 
-// A study ended on its missing input `path` (as the study names it): the reader's message and
-// "Tornetrask data missing - study ended", no table `table`, and its drawing routine `draw` then
-// draws no text and no line.
-inline void expect_ended(const std::string& path, const std::string& table, void (*draw)()) {
+// A study of set `set` ended on its missing input `path` (as the study names it): the reader's
+// message and "<set> data missing - study ended", no table `table`, and its drawing routine
+// `draw` then draws no text and no line.
+inline void expect_ended(const std::string& set, const std::string& path, const std::string& table,
+                         void (*draw)()) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"'" + path + "' - Does not exist",
-                                                    "Tornetrask data missing - study ended"}));
+                                                    set + " data missing - study ended"}));
     EXPECT_FALSE(std::filesystem::exists(table)) << table;
     gfx::erase();
     draw();
     EXPECT_TRUE(gfx::test::texts().empty());
     EXPECT_TRUE(gfx::test::lines().empty());
+}
+// The same for a Tornetrask study.
+inline void expect_ended(const std::string& path, const std::string& table, void (*draw)()) {
+    expect_ended("Tornetrask", path, table, draw);
 }
 
 // In the working directory R: makes raw/torn/supp, a/b/vantle and the further folders, then

@@ -76,11 +76,21 @@ void Sink::claim(const std::string& path) {
         fs::create_directories(parent);
 }
 
-void Sink::raw(const std::string& path, const Set& s) {
+void Sink::raw(const std::string& path, const Set& s, Layout layout) {
     claim(path);
     load(s);
     detdata::ios = 0;
-    stand::write_raw(path, detdata::x);
+    switch (layout) {
+    case Layout::tucson:
+        stand::write_raw(path, detdata::x);
+        break;
+    case Layout::compact:
+        stand::write_compact(path, detdata::x);
+        break;
+    case Layout::heidelberg:
+        stand::write_heidel(path, detdata::x);
+        break;
+    }
     made(path);
     const std::string pith = path.substr(0, path.rfind('.') + 1) + "pth";
     if (const auto it = pith_.find(pith); it != pith_.end()) {

@@ -45,6 +45,13 @@ struct Chron {
     std::vector<int> depth;
 };
 
+// The layouts a raw file is written in (each read by stand::read_rft).
+enum class Layout {
+    tucson,     // decadal lines, thousandths
+    compact,    // header ending "(19F4.0)~", hundredths or thousandths
+    heidelberg, // "KeyCode=" header, ten values a line, thousandths
+};
+
 // The files written so far, by path relative to the sets folder (the working directory while
 // the modules run). Every writer creates the folders of its path, refuses a path already
 // written (std::logic_error) and throws std::runtime_error when the file cannot be written.
@@ -54,12 +61,13 @@ class Sink {
     // The paths written, in the order they were written.
     const std::vector<std::string>& paths() const { return paths_; }
 
-    // A raw file in the Tucson decadal layout (thousandths, -9990 for a ring not measured,
-    // -9999 after the last ring) and its pith file, the raw file's name up to its last "."
+    // A raw file in the given layout (Tucson decadal: thousandths, -9990 for a ring not measured,
+    // -9999 after the last ring; compact and Heidelberg as stand::write_compact and
+    // stand::write_heidel write them) and its pith file, the raw file's name up to its last "."
     // followed by "pth": name, pith year, pith offset in cm. Density and width files of the same
     // trees share one stem and so one pith file: it is written with the first of them, and a
     // later file of that stem must give the same pith lines (std::logic_error otherwise).
-    void raw(const std::string& path, const Set& s);
+    void raw(const std::string& path, const Set& s, Layout layout = Layout::tucson);
     // A monthly climate file: header text (columns 1-56), first and last year, then per year
     // the year and twelve values (I4,12I5) from values(row, month); -999 for a missing month.
     void climate(const std::string& path, const std::string& header, int first, int last,

@@ -609,6 +609,44 @@ TEST_F(DemoSets, SinkWritesEachPathOnce) {
     w.leave();
 }
 
+TEST_F(DemoSets, SinkWritesEachRawLayoutReadBackAlike) {
+    testsupport::WorkDir w;
+    w.enter("sinklayouts");
+    const demosets::Set s = {{"YA01", 1801, 1780, 1.5, {1.234, 0.5, 2.0, 0.25}, {1, 0, 1, 1}},
+                             {"YA02", 1799, 1750, 0.5, {0.75, 0.125, 1.0}, {1, 1, 1}}};
+    struct Case {
+        const char* path;
+        demosets::Layout layout;
+        const char* first; // the file's first characters, which tell its layout
+    };
+    const Case cases[] = {{"t.rwl", demosets::Layout::tucson, "YA01    1801"},
+                          {"c.rwm", demosets::Layout::compact, "       4=N    1801=I YA01"},
+                          {"h.fh", demosets::Layout::heidelberg, "HEADER:"}};
+    demosets::Sink sink;
+    for (const Case& c : cases) {
+        sink.raw(c.path, s, c.layout);
+        EXPECT_TRUE(slurp(c.path).starts_with(c.first)) << c.path;
+        testsupport::reset_data();
+        ASSERT_TRUE(stand::read_rft(c.path)) << c.path;
+        ASSERT_EQ(nc, 2) << c.path;
+        for (int i = 1; i <= 2; ++i) {
+            const demosets::Series& t = s[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(core::rtrim(nam(i)), t.name) << c.path;
+            EXPECT_EQ(fy(i), t.fy) << c.path;
+            EXPECT_EQ(yr(i), t.n()) << c.path;
+            for (int k = 1; k <= yr(i); ++k) {
+                const auto j = static_cast<std::size_t>(k - 1);
+                EXPECT_EQ(xok(ad(i) + k - 1), t.ok[j]) << c.path << " " << i << " " << k;
+                if (t.ok[j] == 1)
+                    EXPECT_NEAR(x(ad(i) + k - 1), t.v[j], 0.0005) << c.path << " " << i << " " << k;
+            }
+        }
+    }
+    // One pith file per stem, shared by no two of these.
+    EXPECT_EQ(sink.paths(), (std::vector<std::string>{"t.rwl", "t.pth", "c.rwm", "c.pth", "h.fh", "h.pth"}));
+    w.leave();
+}
+
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
     const fs::path before = fs::current_path();
     fs::path root;

@@ -33,7 +33,10 @@ void set_label(int k, std::string_view label) { detdata::wnam(k) = core::pad(lab
 
 void empty_store() { detdata::nc = 0; }
 
-void data_missing() { stand::out_err(kMissing); }
+std::string missing_text(std::string_view set) { return std::string(set) + " data missing - study ended"; }
+
+void data_missing(std::string_view set) { stand::out_err(missing_text(set)); }
+void data_missing() { data_missing(kTornetrask); }
 
 std::string file_part(std::string_view path) {
     const std::string t = core::rtrim(path);
@@ -58,10 +61,10 @@ std::string year_row(int year, int count, std::initializer_list<double> values) 
 
 namespace {
 
-template <class List> bool read_all(const List& paths) {
+template <class List> bool read_all(std::string_view set, const List& paths) {
     for (const auto& p : paths) {
         if (!stand::read_rft(core::trim(p))) {
-            data_missing();
+            data_missing(set);
             return false;
         }
     }
@@ -70,17 +73,24 @@ template <class List> bool read_all(const List& paths) {
 
 } // namespace
 
-bool read_more(std::initializer_list<std::string_view> paths) { return read_all(paths); }
-bool read_more(const std::vector<std::string>& paths) { return read_all(paths); }
+bool read_more(std::string_view set, std::initializer_list<std::string_view> paths) {
+    return read_all(set, paths);
+}
+bool read_more(std::string_view set, const std::vector<std::string>& paths) { return read_all(set, paths); }
 
-bool read_group(std::initializer_list<std::string_view> paths) {
+bool read_group(std::string_view set, std::initializer_list<std::string_view> paths) {
     empty_store();
-    return read_all(paths);
+    return read_all(set, paths);
 }
-bool read_group(const std::vector<std::string>& paths) {
+bool read_group(std::string_view set, const std::vector<std::string>& paths) {
     empty_store();
-    return read_all(paths);
+    return read_all(set, paths);
 }
+
+bool read_more(std::initializer_list<std::string_view> paths) { return read_more(kTornetrask, paths); }
+bool read_more(const std::vector<std::string>& paths) { return read_more(kTornetrask, paths); }
+bool read_group(std::initializer_list<std::string_view> paths) { return read_group(kTornetrask, paths); }
+bool read_group(const std::vector<std::string>& paths) { return read_group(kTornetrask, paths); }
 
 void detrend_into(int slot) {
     const int keep = detdata::cf;

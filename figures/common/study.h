@@ -4,8 +4,9 @@
 // or ring position, and z-scores a column over a period.
 //
 // A study never asks the user anything. A missing or unreadable input ends it after the
-// reader's own message and one "Tornetrask data missing - study ended"; nothing is written and
-// nothing drawn, and the browser goes on.
+// reader's own message and one "<set> data missing - study ended", <set> being the figure set's
+// name ("Tornetrask", "Yamal", "Odds", ...); nothing is written and nothing drawn, and the
+// browser goes on.
 #pragma once
 
 #include <initializer_list>
@@ -18,7 +19,11 @@
 
 namespace study {
 
+// The name of the Tornetrask set, whose studies use the forms below without a set name.
+inline constexpr std::string_view kTornetrask = "Tornetrask";
 inline constexpr std::string_view kMissing = "Tornetrask data missing - study ended";
+// "<set> data missing - study ended".
+std::string missing_text(std::string_view set);
 
 // The default options, then RCS detrending (idt -2) with `curves` curves (src and srcno; one
 // curve gives src 1) and signal-free processing on (sfo 2) or off (sfo 1).
@@ -33,16 +38,22 @@ void set_label(int k, std::string_view label);
 // Empties the series store (nc := 0).
 void empty_store();
 // Reads each file after the series already in the store. A file that is missing or gives no
-// series (the reader has said why) ends the study: "Tornetrask data missing - study ended" is
-// shown and false returned.
+// series (the reader has said why) ends the study of set `set`: its missing_text is shown and
+// false returned.
+bool read_more(std::string_view set, std::initializer_list<std::string_view> paths);
+bool read_more(std::string_view set, const std::vector<std::string>& paths);
+// Empties the store, then read_more.
+bool read_group(std::string_view set, std::initializer_list<std::string_view> paths);
+bool read_group(std::string_view set, const std::vector<std::string>& paths);
+// The same for the Tornetrask set.
 bool read_more(std::initializer_list<std::string_view> paths);
 bool read_more(const std::vector<std::string>& paths);
-// Empties the store, then read_more.
 bool read_group(std::initializer_list<std::string_view> paths);
 bool read_group(const std::vector<std::string>& paths);
 // The file name after its folder ("/" or "\\"), trailing blanks dropped.
 std::string file_part(std::string_view path);
-// Shows "Tornetrask data missing - study ended" (for inputs other than raw files).
+// Shows the set's missing_text (for inputs other than raw files); without a name, Tornetrask's.
+void data_missing(std::string_view set);
 void data_missing();
 
 // Detrends the whole store with the current options into chronology slot `slot` (cf := slot),

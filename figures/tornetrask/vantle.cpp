@@ -1,11 +1,6 @@
 #include "figures/tornetrask/vantle.h"
 
-#include <string>
-#include <vector>
-
-#include <fmt/format.h>
-
-#include "core/text.h"
+#include "figures/common/dispatch.h"
 #include "figures/tornetrask/abisko.h"
 #include "figures/tornetrask/adjust.h"
 #include "figures/tornetrask/botten.h"
@@ -24,23 +19,13 @@
 #include "figures/tornetrask/sites.h"
 #include "figures/tornetrask/std_error.h"
 #include "figures/tornetrask/ucurve.h"
-#include "platform/gfx.h"
-#include "series/screen.h"
-#include "utils/graph.h"
-#include "utils/mouse.h"
 
 namespace vantle {
 
 namespace {
 
-constexpr int kGrid = 271, kContinue = 272;
-
-struct Label {
-    int n;
-    const char* text;
-};
 // Entries that carry a text; every other entry shows its number, two places, in parentheses.
-const Label kLabels[] = {
+const study::Label kLabels[] = {
     {1, "Exit end align"},
     {2, "Save this plot"},
     {3, "( 3)  Find MXD"},
@@ -83,17 +68,9 @@ const Label kLabels[] = {
     {65, "(65) Fig 5 Reconstruct"},
 };
 
-// What an entry runs: its study with its variant, then its drawing routine with its variant
-// (the figure that "Save this plot" draws again). The labelled entries 3, 23 to 26, 28 to 44,
-// 46, 48 to 57 and 61 to 65 are the set's studies; each is bound here with its routines.
-struct Binding {
-    int entry;
-    void (*study)(int);
-    int study_arg;
-    void (*draw)(int);
-    int draw_arg;
-};
-const std::vector<Binding> kBindings = {
+// The labelled entries 3, 23 to 26, 28 to 44, 46, 48 to 57 and 61 to 65 are the set's studies;
+// each is bound here with its routines and their arguments.
+const study::Binding kBindings[] = {
     // Running RBar and EPS.
     {23, eps_vantl, 1, [](int) { eps_vantld(); }, 0},
     {24, eps_vantl, 2, [](int) { eps_vantld(); }, 0},
@@ -144,52 +121,12 @@ const std::vector<Binding> kBindings = {
 
 };
 
-const Binding* bound(int entry) {
-    for (const Binding& b : kBindings)
-        if (b.entry == entry)
-            return &b;
-    return nullptr;
-}
-
-// Shows button 272 and waits for a click on it, at most 50 clicks.
-void wait_continue() {
-    detdata::b(kContinue).on = 1;
-    for (int i = 1; i <= 50; ++i) {
-        detdata::b(kGrid).hi = 1;
-        stand::but_draw(kContinue, "");
-        crcsutil::mouse_click(3, kContinue, kContinue);
-        if (detdata::mous == kContinue)
-            break;
-    }
-    detdata::b(kContinue).on = 0;
-}
+const study::Frame kFrame{"vantle/irv", kBindings};
 
 } // namespace
 
-void vantle_val() {
-    for (int n = 1; n <= kEntries; ++n)
-        vtnam(n) = core::pad(fmt::format("({:2d})", n), kLabelWidth);
-    for (const Label& l : kLabels)
-        vtnam(l.n) = core::pad(l.text, kLabelWidth);
-}
+void vantle_val() { study::fill_labels(vtnam, kLabels); }
 
-void vantlev(int n, int prev) {
-    gfx::erase();
-    if (n == 2) {
-        detdata::figm = core::pad("vantle/irv0", 16);
-        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
-            crcsutil::open_ps(prev, 11);
-            if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
-                b->draw(b->draw_arg);
-            crcsutil::plot_psend();
-        }
-    } else if (const Binding* b = bound(n)) {
-        if (b->study != nullptr)
-            b->study(b->study_arg);
-        if (b->draw != nullptr)
-            b->draw(b->draw_arg);
-    }
-    wait_continue();
-}
+void vantlev(int n, int prev) { study::dispatch(kFrame, n, prev); }
 
 } // namespace vantle

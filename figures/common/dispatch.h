@@ -1,0 +1,69 @@
+// The frame every figure set's browser entry runs in: the set's label table filled from its
+// labelled entries, and its dispatcher, which runs a chosen entry's study and then its drawing
+// routine, on "Save this plot" (entry 2) draws the previous entry's figure again into the set's
+// EPS file, and then waits for "Continue".
+//
+// A set declares, at namespace scope of its dispatcher file:
+//   const study::Label kLabels[] = {{1, "Exit end align"}, {2, "Save this plot"}, {3, "( 3) ..."}};
+//   const study::Binding kBindings[] = {{3, fig2, 0, fig2d, 0}, {48, grid_comp, 0, nullptr, 0}};
+//   const study::Frame kFrame{"yamal/ym1", kBindings};
+// and its routines are then study::fill_labels(names, kLabels) and study::dispatch(kFrame, cur, prev).
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "core/array.h"
+
+namespace study {
+
+// The buttons of the browser the dispatcher touches: the label grid and "Continue".
+inline constexpr int kLabelGrid = 271, kContinue = 272;
+inline constexpr int kLabelWidth = 30;
+
+// An entry that carries a text of its own.
+struct Label {
+    int n;
+    const char* text;
+};
+
+// What an entry runs: its study with its argument, then its drawing routine with its argument
+// (the figure that "Save this plot" draws again). Either routine may be absent (nullptr).
+struct Binding {
+    int entry;
+    void (*study)(int);
+    int study_arg;
+    void (*draw)(int);
+    int draw_arg;
+};
+
+// What a set's dispatcher differs in.
+struct Frame {
+    // The EPS name before the entry's two digits: "yamal/ym1" saves entry 5 as "yamal/ym105.eps".
+    const char* save;
+    std::span<const Binding> bindings;
+    // Help page of the Continue wait's clicks.
+    int help = 3;
+};
+
+// names(n) := "(nn)" (the number right-aligned in two places) for every entry, then each label's
+// text; all blank-padded to kLabelWidth.
+void fill_labels(core::Vec1<std::string>& names, std::span<const Label> labels);
+
+// The binding of an entry; nullptr when the entry runs nothing.
+const Binding* bound(std::span<const Binding> bindings, int entry);
+
+// Runs entry cur, prev being the entry chosen before it, on the cleared page:
+// - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
+//   and nothing written), the drawing routine bound to prev, with its argument, draws into it (an
+//   empty page when prev has none); the screen is reopened after;
+// - a bound entry: its study, then its drawing routine;
+// - any other entry: nothing.
+// Then the Continue wait.
+void dispatch(const Frame& frame, int cur, int prev);
+
+// Shows "Continue" and waits for a click on it, at most 50 clicks, with help page `help`, each
+// pass highlighting the label grid; hides "Continue" again.
+void wait_continue(int help = 3);
+
+} // namespace study
