@@ -11,7 +11,6 @@
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
-#include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/graph.h"
@@ -23,7 +22,7 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr std::string_view kEnded = "Polar Urals data missing - study ended";
+constexpr std::string_view kSet = "Polar Urals";
 
 const char* const kLegend[] = {"Ring Age",
                                "Bootstrap RCS Counts",
@@ -61,11 +60,8 @@ std::vector<std::string> legend() { return std::vector<std::string>(std::begin(k
 bool prepare(int e, study::Boot& b) {
     boot_ready = false;
     const std::string file = core::trim(cnam(e));
-    study::empty_store();
-    if (!stand::read_rft(file)) {
-        stand::out_err(kEnded);
+    if (!study::read_group(kSet, {file}))
         return false;
-    }
     int first_age = 0, m = 0;
     study::boot_ages(first_age, m);
     cf = 1;
@@ -73,7 +69,7 @@ bool prepare(int e, study::Boot& b) {
     cf = e;
     if (cyr(1) > kYearCap || m > kYearCap) {
         stand::out_err(file + " spans more than " + core::fmt_i(kYearCap, 1) + " years or ring ages");
-        stand::out_err(kEnded);
+        study::data_missing(kSet);
         return false;
     }
     cfy(2) = std::max(first_age, 1);

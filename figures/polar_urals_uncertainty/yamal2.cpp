@@ -1,26 +1,14 @@
 #include "figures/polar_urals_uncertainty/yamal2.h"
 
-#include <fmt/format.h>
-
-#include "core/text.h"
+#include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
-#include "platform/gfx.h"
-#include "series/screen.h"
-#include "utils/graph.h"
-#include "utils/mouse.h"
 
 namespace yamal2 {
 
 namespace {
 
-constexpr int kGrid = 271, kContinue = 272;
-
-struct Label {
-    int n;
-    const char* text;
-};
 // Entries that carry a title; every other entry shows its number, two places, in parentheses.
-const Label kLabels[] = {
+const study::Label kLabels[] = {
     {1, "Exit end align"},
     {2, "Save this plot"},
     {12, "(12) Boot General"},
@@ -74,61 +62,18 @@ const Label kLabels[] = {
 };
 
 // What an entry runs: its study, then its drawing routine (the figure that "Save this plot"
-// draws again). The other studies of the set bind here as they are built.
-struct Binding {
-    int entry;
-    void (*study)();
-    void (*draw)();
-};
-const Binding kBindings[] = {
-    {12, boot_gen, boot_gend},
-    {22, boot_qor, boot_gend},
+// draws again). The set's other studies bind here as they are built.
+const study::Binding kBindings[] = {
+    {12, [](int) { boot_gen(); }, 0, [](int) { boot_gend(); }, 0},
+    {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
 };
 
-const Binding* bound(int entry) {
-    for (const Binding& b : kBindings)
-        if (b.entry == entry)
-            return &b;
-    return nullptr;
-}
-
-// Shows button 272 and waits for a click on it, at most 50 clicks.
-void wait_continue() {
-    detdata::b(kContinue).on = 1;
-    for (int i = 1; i <= 50; ++i) {
-        detdata::b(kGrid).hi = 1;
-        stand::but_draw(kContinue, "");
-        crcsutil::mouse_click(3, kContinue, kContinue);
-        if (detdata::mous == kContinue)
-            break;
-    }
-    detdata::b(kContinue).on = 0;
-}
+const study::Frame kFrame{"yamal/ym2", kBindings};
 
 } // namespace
 
-void yam2_val() {
-    for (int n = 1; n <= kEntries; ++n)
-        y2nam(n) = core::pad(fmt::format("({:2d})", n), kLabelWidth);
-    for (const Label& l : kLabels)
-        y2nam(l.n) = core::pad(l.text, kLabelWidth);
-}
+void yam2_val() { study::fill_labels(y2nam, kLabels); }
 
-void yam2v(int cur, int prev) {
-    gfx::erase();
-    if (cur == 2) {
-        detdata::figm = core::pad("yamal/ym20", 16);
-        if (crcsutil::can_create(crcsutil::ps_name(prev, 10))) {
-            crcsutil::open_ps(prev, 10);
-            if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
-                b->draw();
-            crcsutil::plot_psend();
-        }
-    } else if (const Binding* b = bound(cur)) {
-        b->study();
-        b->draw();
-    }
-    wait_continue();
-}
+void yam2v(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
 
 } // namespace yamal2
