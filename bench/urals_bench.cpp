@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/support.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
@@ -18,7 +19,6 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "support.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -25,10 +26,10 @@ std::string header(int count, int first, const char* tag, int rep) {
 }
 
 // Rows 1..n of a count column in lines of 26 (I4).
-void values(BootFile& f, const int* v, int n, const char* label) {
+void values(BootFile& f, core::Span1<const int> v, int n, const char* label) {
     std::string line;
     for (int i = 1; i <= n; ++i) {
-        const int x = v[i - 1];
+        const int x = v(i);
         if (x < -999 || x > 9999)
             ++f.stars;
         line += core::fmt_i(x, 4, core::Ovf::stars);
@@ -44,7 +45,7 @@ void block(BootFile& f, int count, int first, const char* tag, int rep, const ch
            const char* vlabel) {
     if (!f.out.put(header(count, first, tag, rep), hlabel, f.name))
         return;
-    values(f, detdata::num.column(slot), count, vlabel);
+    values(f, core::Span1<const int>::column(detdata::num, slot, count), count, vlabel);
 }
 
 } // namespace
@@ -100,8 +101,7 @@ void boot_draw(core::Rng& rng, int nc, std::vector<int>& drawn) {
 
 void boot_all(int nc, std::vector<int>& drawn) {
     drawn.resize(static_cast<std::size_t>(std::max(nc, 0)));
-    for (int i = 1; i <= nc; ++i)
-        drawn[static_cast<std::size_t>(i - 1)] = i;
+    std::iota(drawn.begin(), drawn.end(), 1);
 }
 
 void boot_replicate(const Boot& b, const std::vector<int>& drawn) {
@@ -169,30 +169,27 @@ void boot_emit(const Boot& b, plot::BootFile& f, int rep) {
 }
 
 Extremes::Extremes(int keys)
-    : keys_(keys), count_(static_cast<std::size_t>(keys), 0),
-      high_(static_cast<std::size_t>(keys) * kBootList, std::numeric_limits<double>::lowest()),
-      low_(static_cast<std::size_t>(keys) * kBootList, std::numeric_limits<double>::max()) {}
+    : keys_(keys), count_(keys), high_(kBootList, keys, std::numeric_limits<double>::lowest()),
+      low_(kBootList, keys, std::numeric_limits<double>::max()) {}
 
 void Extremes::offer(int key, double v) {
-    ++count_[static_cast<std::size_t>(key - 1)];
-    double* h = &high_[at(key, 1)];
-    if (v > h[0]) {
+    count_(key) += 1;
+    if (v > high_(1, key)) {
         // The first entry above v (none: one past the end); those below it move down one place.
-        int p = 1;
-        while (p < kBootList && h[p] <= v)
+        int p = 2;
+        while (p <= kBootList && high_(p, key) <= v)
             ++p;
-        for (int j = 1; j < p; ++j)
-            h[j - 1] = h[j];
-        h[p - 1] = v;
+        for (int j = 2; j < p; ++j)
+            high_(j - 1, key) = high_(j, key);
+        high_(p - 1, key) = v;
     }
-    double* l = &low_[at(key, 1)];
-    if (v < l[0]) {
-        int p = 1;
-        while (p < kBootList && l[p] >= v)
+    if (v < low_(1, key)) {
+        int p = 2;
+        while (p <= kBootList && low_(p, key) >= v)
             ++p;
-        for (int j = 1; j < p; ++j)
-            l[j - 1] = l[j];
-        l[p - 1] = v;
+        for (int j = 2; j < p; ++j)
+            low_(j - 1, key) = low_(j, key);
+        low_(p - 1, key) = v;
     }
 }
 

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "core/rng.h"
 #include "series/raw_write.h"
 
@@ -105,9 +106,9 @@ class Extremes {
     explicit Extremes(int keys);
     void offer(int key, double v);
     int keys() const { return keys_; }
-    int count(int key) const { return count_[static_cast<std::size_t>(key - 1)]; }
-    double high(int key, int j) const { return high_[at(key, j)]; }
-    double low(int key, int j) const { return low_[at(key, j)]; }
+    int count(int key) const { return count_(key); }
+    double high(int key, int j) const { return high_(j, key); }
+    double low(int key, int j) const { return low_(j, key); }
     // The rank k of the limits for `count` values: count / 40 to the nearest integer (halves
     // away from zero) within 1..25, so 1000 values give the 25th from either end (2.5 %).
     static int rank(int count);
@@ -116,12 +117,9 @@ class Extremes {
     double lower(int key) const;
 
   private:
-    std::size_t at(int key, int j) const {
-        return static_cast<std::size_t>(key - 1) * kBootList + static_cast<std::size_t>(j - 1);
-    }
     int keys_ = 0;
-    std::vector<int> count_;
-    std::vector<double> high_, low_;
+    core::Vec1<int> count_;
+    core::Mat1<double> high_, low_; // entry j of key k at (j, k)
 };
 
 // The limit routines' run: seeded or continued `rng`; replicates 1..1000 resampled and 1001 of

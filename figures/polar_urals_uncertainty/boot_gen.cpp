@@ -1,6 +1,8 @@
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "core/fields.h"
@@ -181,9 +183,9 @@ double top(int s, int n, double low) {
 void band(int x0, int from, int to, int lo, int hi) {
     for (int r = from; r <= to; ++r) {
         const double x = x0 + r;
-        const double xs[] = {x - 0.5, x + 0.5, x + 0.5, x - 0.5};
-        const double ys[] = {crn(r, lo), crn(r, lo), crn(r, hi), crn(r, hi)};
-        gfx::rlarea(xs, ys, 4);
+        const std::array<double, 4> px{x - 0.5, x + 0.5, x + 0.5, x - 0.5};
+        const std::array<double, 4> py{crn(r, lo), crn(r, lo), crn(r, hi), crn(r, hi)};
+        gfx::rlarea(px.data(), py.data(), 4);
     }
 }
 
