@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 1> kModules = {{
+constexpr std::array<Entry, 2> kModules = {{
     {"Tornetrask", write_torn},
+    {"Yamal", write_yamal},
 }};
 
 // The series into the store (sort order = store order), for the store's writers.

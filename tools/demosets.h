@@ -102,4 +102,10 @@ std::vector<std::string> write_all(const std::filesystem::path& root, std::uint3
 // The Tornetrask set's inputs (demosets_torn.cpp).
 void write_torn(Sink& sink, std::uint32_t seed);
 
+// The Yamal and Polar Urals set's inputs (demosets_yamal.cpp), and the monthly grid-box
+// temperature (degrees C) their trees grew under: row year - kGridFirst + 1, column month.
+inline constexpr int kGridFirst = -800, kGridLast = 2010;
+core::Mat1<double> yamal_grid(std::uint32_t seed);
+void write_yamal(Sink& sink, std::uint32_t seed);
+
 } // namespace demosets

@@ -124,6 +124,34 @@ const RawFile kRaw[] = {
     {"treerings/morvane/vax_raw/Extra/turku.raw", 24, 2005, 0, false, true},
 };
 
+// The Yamal and Polar Urals files: the layout a file is written in (told by its first line),
+// the bounds of its first and last year, and which regional span has 4 or more series in every
+// year (0: none).
+struct YamalFile {
+    const char* path;
+    const char* layout; // "tucson", "compact" or "heidelberg"
+    int first_lo, first_hi, last_lo, last_hi;
+    int regional_from = 0;
+};
+const YamalFile kYamal[] = {
+    {"raw/yam/yml-sub.rwl", "tucson", 1400, 1700, 1700, 1949},
+    {"raw/yam/ccc.rwl", "tucson", 1400, 1800, 1996, 2006},
+    {"raw/yam/hdt.rwl", "heidelberg", 1400, 1800, 1996, 2006},
+    {"raw/yam/jahm.raw", "compact", 1400, 1800, 1996, 2006},
+    {"raw/yam/pm0.rwl", "tucson", 1400, 1800, 1996, 2006},
+    {"raw/yam/por.raw", "heidelberg", 1400, 1800, 1996, 2006},
+    {"raw/yam/pvx.rwl", "compact", 1400, 1800, 1996, 2006},
+    {"raw/yam/tnl.rwl", "tucson", 1400, 1800, 1996, 2006},
+    {"raw/yam/yad.raw", "tucson", 1400, 1800, 1996, 2006},
+    {"raw/yam/yx0.rwl", "compact", 1400, 1800, 1996, 2006},
+    {"raw/yam/yml-old.raw", "heidelberg", 1400, 1800, 1850, 1949},
+    {"raw/yam/khad.raw", "tucson", 1650, 1950, 1996, 2006},
+    {"raw/yam/yml-all.raw", "tucson", -800, -800, 2006, 2006, -800},
+    {"raw/yam/yamalad.raw", "tucson", -800, -800, 1958, 1996},
+    {"raw/polar/polar.raw", "tucson", 850, 850, 2006, 2006, 850},
+    {"raw/polar/polarxs.mxd", "tucson", 850, 850, 2006, 2006, 850},
+};
+
 class DemoSets : public ::testing::Test {
   protected:
     static fs::path gen_; // a fresh generation, seed 1
@@ -168,6 +196,8 @@ fs::path DemoSets::gen_;
 TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
     std::set<std::string> listed;
     for (const RawFile& f : kRaw)
+        listed.insert(f.path);
+    for (const YamalFile& f : kYamal)
         listed.insert(f.path);
     for (const std::string& p : files_of(gen_ / "sets"))
         if (p.ends_with(".raw") || p.ends_with(".mxd")) {
@@ -647,6 +677,165 @@ TEST_F(DemoSets, SinkWritesEachRawLayoutReadBackAlike) {
     w.leave();
 }
 
+TEST_F(DemoSets, YamalFilesReadInTheirLayoutsWithTheirPithFiles) {
+    for (const YamalFile& f : kYamal) {
+        SCOPED_TRACE(f.path);
+        const std::string head = lines(at(f.path)).at(0);
+        const std::string layout = head == "HEADER:"      ? "heidelberg"
+                                   : head.find("=N") == 8 ? "compact"
+                                                          : "tucson";
+        EXPECT_EQ(layout, f.layout);
+        const std::vector<Read> s = read(f.path);
+        ASSERT_GE(s.size(), 3u);
+        int first = 9999, last = -9999;
+        for (const Read& t : s) {
+            first = std::min(first, t.fy);
+            last = std::max(last, t.ly);
+            EXPECT_LT(t.pith, t.fy) << t.name;
+        }
+        EXPECT_GE(first, f.first_lo);
+        EXPECT_LE(first, f.first_hi);
+        EXPECT_GE(last, f.last_lo);
+        EXPECT_LE(last, f.last_hi);
+        if (f.regional_from != 0) {
+            std::vector<int> depth(static_cast<std::size_t>(f.last_hi - f.regional_from + 1), 0);
+            for (const Read& t : s)
+                for (int y = t.fy; y <= t.ly; ++y)
+                    ++depth[static_cast<std::size_t>(y - f.regional_from)];
+            EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4);
+            // Series that end before 1950 and series that end after 1951.
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const Read& t) { return t.ly < 1950; }));
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const Read& t) { return t.ly > 1951; }));
+        }
+        const std::string stem = std::string(f.path).substr(0, std::string(f.path).rfind('.') + 1);
+        const auto pl = lines(at(stem + "pth"));
+        ASSERT_EQ(pl.size(), s.size());
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            EXPECT_EQ(core::rtrim(pl[k].substr(0, 10)), s[k].name);
+            EXPECT_EQ(std::stoi(pl[k].substr(10, 6)), s[k].pith) << s[k].name;
+        }
+        EXPECT_TRUE(testsupport::messages().empty());
+    }
+}
+
+TEST_F(DemoSets, YamalRegionalFilesAreTheSitesAndTheirSubsets) {
+    // yml-all.raw: sites 1 to 11 in order, then the sub-fossil series.
+    std::vector<Read> sites;
+    for (int k = 0; k < 11; ++k) {
+        const auto s = read(kYamal[k].path);
+        sites.insert(sites.end(), s.begin(), s.end());
+    }
+    const auto all = read("raw/yam/yml-all.raw");
+    ASSERT_GT(all.size(), sites.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (k < sites.size()) {
+            EXPECT_EQ(all[k].name, sites[k].name);
+            EXPECT_EQ(all[k].fy, sites[k].fy) << all[k].name;
+            EXPECT_EQ(all[k].pith, sites[k].pith) << all[k].name;
+            EXPECT_EQ(all[k].ok, sites[k].ok) << all[k].name;
+            // The same measured rings (a missing ring's estimate depends on the file).
+            for (std::size_t j = 0; j < all[k].v.size() && j < sites[k].v.size(); ++j)
+                if (all[k].ok[j] == 1)
+                    EXPECT_EQ(all[k].v[j], sites[k].v[j]) << all[k].name << " ring " << j + 1;
+        } else {
+            EXPECT_TRUE(all[k].name.starts_with("YSF")) << all[k].name;
+        }
+    }
+    for (const Read& t : read("raw/yam/khad.raw"))
+        EXPECT_TRUE(t.name.starts_with("KHAD")) << t.name;
+    // yamalad.raw: the series of yml-all.raw that end by 1996, in its order.
+    std::vector<std::string> want, got;
+    for (const Read& t : all)
+        if (t.ly <= 1996)
+            want.push_back(t.name);
+    for (const Read& t : read("raw/yam/yamalad.raw"))
+        got.push_back(t.name);
+    EXPECT_EQ(got, want);
+    EXPECT_GT(
+        std::count_if(all.begin(), all.end(), [](const Read& t) { return t.ly > 1957 && t.ly <= 1996; }), 0);
+    // polarxs.mxd: the densities of polar.raw's trees.
+    const auto w = read("raw/polar/polar.raw"), d = read("raw/polar/polarxs.mxd");
+    ASSERT_EQ(w.size(), d.size());
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        EXPECT_EQ(d[k].name, w[k].name);
+        EXPECT_EQ(d[k].fy, w[k].fy) << w[k].name;
+        EXPECT_EQ(d[k].ly, w[k].ly) << w[k].name;
+        EXPECT_EQ(d[k].pith, w[k].pith) << w[k].name;
+        EXPECT_LT(*std::max_element(d[k].v.begin(), d[k].v.end()), 1.6) << w[k].name;
+    }
+    EXPECT_EQ(slurp(at("raw/polar/polarxs.pth")), slurp(at("raw/polar/polar.pth")));
+}
+
+TEST_F(DemoSets, YamalSitesHaveAMissingRingAndAYearWithoutRings) {
+    const auto missing = [](const std::vector<Read>& s) {
+        int n = 0;
+        for (const Read& t : s)
+            n += static_cast<int>(std::count(t.ok.begin(), t.ok.end(), 0));
+        return n;
+    };
+    const auto ccc = read("raw/yam/ccc.rwl");
+    EXPECT_EQ(missing(ccc), 1);
+    EXPECT_EQ(ccc[0].ok[14], 0);
+    // pm0.rwl: one year in which every series that covers it lacks its ring.
+    const auto pm0 = read("raw/yam/pm0.rwl");
+    const int y = pm0[0].fy + 30;
+    int covering = 0;
+    for (const Read& t : pm0)
+        if (t.fy <= y && t.ly >= y) {
+            ++covering;
+            EXPECT_EQ(t.ok[static_cast<std::size_t>(y - t.fy)], 0) << t.name;
+        }
+    EXPECT_GE(covering, 1);
+    EXPECT_EQ(missing(pm0), covering);
+    for (const char* f : {"raw/yam/hdt.rwl", "raw/yam/jahm.raw", "raw/yam/khad.raw", "raw/polar/polar.raw"})
+        EXPECT_EQ(missing(read(f)), 0) << f;
+}
+
+TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
+    // The year's mean of ring / series mean against the grid's June-July (widths) and
+    // July-August (densities) mean; slow and fast growers differ in their mean width.
+    const core::Mat1<double> grid = demosets::yamal_grid(1);
+    const auto season = [&](int y, int m1, int m2) {
+        return 0.5 * (grid(y - demosets::kGridFirst + 1, m1) + grid(y - demosets::kGridFirst + 1, m2));
+    };
+    EXPECT_NEAR(season(1900, 7, 7), 13.0, 4.0);
+    EXPECT_NEAR(season(1900, 1, 1), -24.0, 8.0);
+    struct Case {
+        const char* path;
+        int m1, m2;
+    };
+    for (const Case& c : {Case{"raw/polar/polar.raw", 6, 7}, Case{"raw/polar/polarxs.mxd", 7, 8},
+                          Case{"raw/yam/yml-all.raw", 6, 7}}) {
+        const auto s = read(c.path);
+        std::map<int, std::pair<double, int>> by_year;
+        std::vector<double> means;
+        for (const Read& t : s) {
+            double m = 0.0;
+            for (double v : t.v)
+                m += v;
+            m /= static_cast<double>(t.v.size());
+            means.push_back(m);
+            for (std::size_t j = 0; j < t.v.size(); ++j) {
+                auto& [sum, n] = by_year[t.fy + static_cast<int>(j)];
+                sum += t.v[j] / m;
+                ++n;
+            }
+        }
+        std::vector<double> chron, temp, other;
+        for (const auto& [y, sn] : by_year) {
+            chron.push_back(sn.first / sn.second);
+            temp.push_back(season(y, c.m1, c.m2));
+            other.push_back(season(y, 1, 2));
+        }
+        EXPECT_GT(pearson(chron, temp), 0.4) << c.path;
+        EXPECT_LT(std::abs(pearson(chron, other)), 0.2) << c.path;
+        if (c.m1 == 6) {
+            std::sort(means.begin(), means.end());
+            EXPECT_GT(means.back() / means.front(), 2.0) << c.path;
+        }
+    }
+}
+
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
     const fs::path before = fs::current_path();
     fs::path root;
@@ -661,6 +850,10 @@ TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
         EXPECT_TRUE(fs::exists("../../treerings/morvane/vax_raw/Extra/turku.raw"));
         EXPECT_TRUE(fs::exists("ars.fil"));
         EXPECT_TRUE(fs::is_directory("vantle"));
+        EXPECT_TRUE(fs::is_directory("yamal"));
+        EXPECT_TRUE(fs::is_directory("other"));
+        EXPECT_TRUE(fs::exists("../../raw/yam/yml-all.raw"));
+        EXPECT_TRUE(fs::exists("../../raw/polar/polarxs.mxd"));
         EXPECT_FALSE(fs::exists("sets"));
         EXPECT_FALSE(fs::is_symlink("../../raw")); // copies: a study cannot change demo/sets/
         r.leave();

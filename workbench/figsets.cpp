@@ -39,16 +39,6 @@ void plot_val() { figsets::fill_labels(plnam, "Exit plot menu", "Save this plot"
 void pl_plot(int, int) { figsets::wait_continue(6); }
 } // namespace plot
 
-namespace yamal1 {
-void yam1_val() { figsets::fill_labels(y1nam, figsets::kExit, figsets::kSave); }
-void yam1v(int, int) { figsets::wait_continue(3); }
-} // namespace yamal1
-
-namespace odds {
-void odds_val() { figsets::fill_labels(odnam, figsets::kExit, figsets::kSave); }
-void oddsv(int, int) { figsets::wait_continue(3); }
-} // namespace odds
-
 namespace nat98 {
 void nat98_val() { figsets::fill_labels(natnam, figsets::kExit, figsets::kSave); }
 void nat98s(int, int) { figsets::wait_continue(3); }

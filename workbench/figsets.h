@@ -1,4 +1,4 @@
-// The figure sets of Sylvor's browser that are not built yet: sets 2, 3, 5 and 7 to 9. Each has
+// The figure sets of Sylvor's browser that are not built yet: sets 2 and 7 to 9. Each has
 // its label table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the
 // previous figure; the others show their number) and a dispatcher that runs nothing yet and
 // only waits for "Continue".
@@ -37,24 +37,6 @@ inline void reset() { core::renew(data); }
 void plot_val();
 void pl_plot(int cur, int prev);
 } // namespace plot
-
-// Set 3: the Yamal and Polar Urals paper figures.
-namespace yamal1 {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& y1nam = data.names;
-inline void reset() { core::renew(data); }
-void yam1_val();
-void yam1v(int cur, int prev);
-} // namespace yamal1
-
-// Set 5.
-namespace odds {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& odnam = data.names;
-inline void reset() { core::renew(data); }
-void odds_val();
-void oddsv(int cur, int prev);
-} // namespace odds
 
 // Set 7: the hemispheric MXD network.
 namespace nat98 {

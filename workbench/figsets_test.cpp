@@ -10,8 +10,6 @@ namespace {
 
 TEST(FigsetsData, EverySetResetsToAFreshInstance) {
     testsupport::expect_resets("plot", plot::data, plot::reset, {TR_DIRT(plot::plnam)});
-    testsupport::expect_resets("yamal1", yamal1::data, yamal1::reset, {TR_DIRT(yamal1::y1nam)});
-    testsupport::expect_resets("odds", odds::data, odds::reset, {TR_DIRT(odds::odnam)});
     testsupport::expect_resets("nat98", nat98::data, nat98::reset, {TR_DIRT(nat98::natnam)});
     testsupport::expect_resets("china", china::data, china::reset, {TR_DIRT(china::chnam)});
     testsupport::expect_resets("scand", scand::data, scand::reset, {TR_DIRT(scand::scnam)});

@@ -349,14 +349,13 @@ TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
     EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
 }
 
-// Sets 2, 3, 5 and 7 to 9: their labels, and a chosen entry waits for "Continue".
+// Sets 2 and 7 to 9: their labels, and a chosen entry waits for "Continue".
 TEST_F(Browser, StandInSets) {
     core::set_program(core::Program::sylvor);
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
-    const std::pair<int, const core::Vec1<std::string>*> sets[] = {{2, &plot::plnam},  {3, &yamal1::y1nam},
-                                                                   {5, &odds::odnam},  {7, &nat98::natnam},
-                                                                   {8, &china::chnam}, {9, &scand::scnam}};
+    const std::pair<int, const core::Vec1<std::string>*> sets[] = {
+        {2, &plot::plnam}, {7, &nat98::natnam}, {8, &china::chnam}, {9, &scand::scnam}};
     for (const auto& [set, labels] : sets) {
         SCOPED_TRACE(set);
         ASSERT_EQ(labels->size(), 90);

@@ -284,6 +284,34 @@ TEST_F(StudyTest, MissingInputEndsTheStudy) {
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], "'../../raw/torn/gone.raw' - Does not exist");
     EXPECT_EQ(m[1], "Tornetrask data missing - study ended");
+
+    // Each set's studies end with the set's own name; the store keeps what was read before.
+    struct Case {
+        const char* set;
+        bool group;
+        int nc;
+    };
+    const Case cases[] = {
+        {"Yamal", true, 1}, {"Odds", false, 2}, {"Polar Urals", true, 1}, {"TTHH", false, 2}};
+    for (const Case& c : cases) {
+        gfx::erase();
+        gfx::test::click(100, 2000);
+        gfx::test::click(100, 2000);
+        const std::vector<std::string> files = {"a.raw", "gone.raw"};
+        EXPECT_FALSE(c.group ? study::read_group(c.set, files)
+                             : study::read_more(c.set, {"a.raw", "gone.raw"}))
+            << c.set;
+        EXPECT_EQ(nc, c.nc) << c.set;
+        EXPECT_EQ(testsupport::messages(),
+                  (std::vector<std::string>{"'gone.raw' - Does not exist",
+                                            std::string(c.set) + " data missing - study ended"}));
+        nc = 1;
+    }
+    gfx::erase();
+    gfx::test::click(100, 2000);
+    study::data_missing("China");
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"China data missing - study ended"}));
+
     study::set_path(3, "../x.raw");
     study::set_label(3, "Lab");
     EXPECT_EQ(cnam(3).size(), 60u);

@@ -1,0 +1,146 @@
+#include "figures/common/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/store_setup.h"
+#include "testing/workdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using detdata::b;
+
+// The routines a test frame binds: each records its name and argument.
+std::vector<std::string> calls;
+void study_a(int v) { calls.push_back("study_a " + std::to_string(v)); }
+void draw_a(int v) {
+    calls.push_back("draw_a " + std::to_string(v));
+    gfx::messag("figure a", 500, 500);
+}
+void draw_b(int v) { calls.push_back("draw_b " + std::to_string(v)); }
+
+const study::Binding kBindings[] = {
+    {5, study_a, 3, draw_a, 1},
+    {28, study_a, 0, draw_b, 2},
+    {48, study_a, 7, nullptr, 0},
+    {61, nullptr, 0, draw_b, 12},
+};
+const study::Frame kFrame{"sets/ab1", kBindings};
+
+class Dispatch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_.enter("dispatch");
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        b(271) = {200, 200, 2400, 1700, core::pad("", detdata::kLabel), 1, 0};
+        b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+        fs::create_directories("sets");
+        calls.clear();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        work_.leave();
+    }
+    static void run(int cur, int prev) {
+        gfx::test::click(2800, 50);
+        study::dispatch(kFrame, cur, prev);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(b(272).on, 0);
+        EXPECT_EQ(b(271).hi, 1);
+    }
+    testsupport::WorkDir work_;
+};
+
+TEST_F(Dispatch, EntriesRunTheirStudyThenTheirDrawing) {
+    struct Case {
+        int cur;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {5, {"study_a 3", "draw_a 1"}},
+        {28, {"study_a 0", "draw_b 2"}},
+        {48, {"study_a 7"}},
+        {61, {"draw_b 12"}},
+        {12, {}},
+        {0, {}},
+        {1, {}},
+        {91, {}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        gfx::messag("old page", 100, 100);
+        run(c.cur, 3);
+        EXPECT_EQ(calls, c.calls) << c.cur;
+        EXPECT_EQ(gfx::test::find_text("old page"), nullptr) << c.cur;
+    }
+    EXPECT_TRUE(fs::is_empty("sets"));
+}
+
+TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
+    struct Case {
+        int prev;
+        const char* file;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {5, "sets/ab105.eps", {"draw_a 1"}},   // one digit after the "0"
+        {28, "sets/ab128.eps", {"draw_b 2"}},  // the drawing's own argument, not the study's
+        {61, "sets/ab161.eps", {"draw_b 12"}}, // two digits over the "0"
+        {48, "sets/ab148.eps", {}},            // a study without a drawing: an empty page
+        {2, "sets/ab102.eps", {}},
+        {3, "sets/ab103.eps", {}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        run(2, c.prev);
+        EXPECT_EQ(calls, c.calls) << c.prev;
+        EXPECT_TRUE(fs::exists(c.file)) << c.file;
+        EXPECT_EQ(detdata::figm, core::pad(c.file, 16)) << c.prev;
+    }
+    // The page drawn into the file is not left on the screen.
+    EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
+}
+
+TEST_F(Dispatch, SaveWithoutTheFolderShowsTheOpenBoxAndWritesNothing) {
+    fs::remove("sets");
+    gfx::test::click(100, 2000); // answers the box
+    run(2, 5);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(gfx::test::texts_with("Opensets/ab105.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("sets/ab105.eps"));
+}
+
+TEST_F(Dispatch, ContinueWaitEndsAfterFiftyClicksBesideIt) {
+    for (int i = 0; i < 50; ++i)
+        gfx::test::click(1000, 1000);
+    gfx::test::click(2800, 50); // left for the browser
+    study::dispatch(kFrame, 12, 3);
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_EQ(gfx::test::texts_with("Continue").size(), 50u);
+    EXPECT_EQ(b(272).on, 0);
+    EXPECT_EQ(detdata::mous, 0);
+}
+
+TEST(DispatchLabels, NumberedEntriesAndTheSetsTexts) {
+    const study::Label labels[] = {
+        {1, "Exit end align"}, {2, "Save this plot"}, {25, "(25) PY15  RCS Correlations"}};
+    core::Vec1<std::string> names(90);
+    study::fill_labels(names, labels);
+    EXPECT_EQ(names(1), core::pad("Exit end align", 30));
+    EXPECT_EQ(names(2), core::pad("Save this plot", 30));
+    EXPECT_EQ(names(3), "( 3)" + std::string(26, ' '));
+    EXPECT_EQ(names(9), core::pad("( 9)", 30));
+    EXPECT_EQ(names(10), core::pad("(10)", 30));
+    EXPECT_EQ(names(25), core::pad("(25) PY15  RCS Correlations", 30));
+    EXPECT_EQ(names(90), core::pad("(90)", 30));
+}
+
+} // namespace

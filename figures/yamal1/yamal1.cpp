@@ -1,0 +1,97 @@
+#include "figures/yamal1/yamal1.h"
+
+#include <vector>
+
+#include "figures/common/dispatch.h"
+
+namespace yamal1 {
+
+namespace {
+
+// Entries that carry a text; every other entry (12 to 17, 44 to 47, 57 to 59, 74, 84 to 90)
+// shows its number, two places, in parentheses.
+const study::Label kLabels[] = {
+    {1, "Exit end align"},
+    {2, "Save this plot"},
+    {3, "( 3) Fig2 Yamal Sites"},
+    {4, "( 4) Fig3 2 RCS reset/not"},
+    {5, "( 5) Fig4 Yamal 1-2-norm"},
+    {6, "( 6) Fig5 Root or Not"},
+    {7, "( 7) Fig6 Polar TRW 1-2-norm"},
+    {8, "( 8) Fig7 Polar Density"},
+    {9, "( 9) Fig8 All Three detail"},
+    {10, "(10) Fig9 RCS 1-2-3 Normal"},
+    {11, "(11) Fig10 Yamal History"},
+    {18, "(18) PY01 Pol/Yam RCS curve"},
+    {19, "(19) PY02 End Align Dip"},
+    {20, "(20) PY10 100yr PY compare"},
+    {21, "(21) PY11 RCS 1-2-3 Ratio"},
+    {22, "(22) PY12 Yamal TRW Normal"},
+    {23, "(23) PY13 Polar TRW Normal"},
+    {24, "(24) PY14 Polar MXD Normal"},
+    {25, "(25) PY15  RCS Correlations"},
+    {26, "(26) PY16  Norm Correlations"},
+    {27, "(27) PY17 Yam v Pol TRW Norm"},
+    {28, "(28) PY18 Yam v Pol MXD Norm"},
+    {29, "(29) PY19 Pol TRW v MXD Norm"},
+    {30, "(30) PY20 Filter Trees Cols"},
+    {31, "(31) P01 Polar Sites 100_yr"},
+    {32, "(32) P02 Polar 100_yr MXD/TRW"},
+    {33, "(33) P03 Polar Sites RCS"},
+    {34, "(34) P04 Polar RCS MXD/TRW"},
+    {35, "(35) P08 Polar Indiv trees"},
+    {36, "(36) P09 - Individual MXD"},
+    {37, "(37) P10 TRW 100-yr/sep RCS"},
+    {38, "(38) P11 MXD 100-yr/sep RCS"},
+    {39, "(39) P12 sep/1/2 RCS no root"},
+    {40, "(40) P13 sep/1/2 CRN no root"},
+    {41, "(41) P14 MXD RCS curves"},
+    {42, "(42) P15 MXD Chronologies"},
+    {43, "(43) P16 MXD pou_la_Mod"},
+    {48, "(48) PC Rep Climate Data"},
+    {49, "(49) PC1 Climate Figure"},
+    {50, "(50) PC2 Yam/Pol Filt Ratio"},
+    {51, "(51) PC3 Yam/Pol Filt Norm"},
+    {52, "(52) PC4 Yam/Pol Clim Ratio"},
+    {53, "(53) PC5 Yam/Pol Clim Normal"},
+    {54, "(54) PC Explain Var Report"},
+    {55, "(55) PC Climate Data"},
+    {56, "(56) PC6 Season Plot"},
+    {60, "(60) E2 Trees - St.Error"},
+    {61, "(61) Y1 Yamal Sites 100-yr"},
+    {62, "(62) Y2 Yamal Separate"},
+    {63, "(63) Y3 Yamal Sites RCS CRN"},
+    {64, "(64) Y4 Yamal Indiv Curves"},
+    {65, "(65) Y5 Khad in RCS curves"},
+    {66, "(66) Y6 Khad in chrons"},
+    {67, "(67) Y7 Khad problems"},
+    {68, "(68) Y9 Yamal 1/2 Site RCS"},
+    {69, "(69) Y10 Yamal 1/2 Site CRN"},
+    {70, "(70) Y11 Yamal Stitch 1 RCS"},
+    {71, "(71) Y12 Yamal Stitch 2 RCS"},
+    {72, "(72) Y13 Yamal Stitch 3 RCS"},
+    {73, "(73) Y14 Yamal Grow 3 RCs"},
+    {75, "(75) PY21 Running mean"},
+    {76, "(76) PY22 Running St.Dev"},
+    {77, "(77) PY23 Early Yamal detail"},
+    {78, "(78) PY24 Yamal TRW"},
+    {79, "(79) PY25 Polar TRW"},
+    {80, "(80) PY26 Polar MXD"},
+    {81, "(81) PY27 Fig9 3-Curve RCS"},
+    {82, "(82) PY28 Yamal Old"},
+    {83, "(83) PY29 Polar Old"},
+};
+
+// What each entry runs: its study with its argument, then its drawing routine with its argument
+// (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
+const std::vector<study::Binding> kBindings = {};
+
+const study::Frame kFrame{"yamal/ym1", kBindings};
+
+} // namespace
+
+void yam1_val() { study::fill_labels(y1nam, kLabels); }
+
+void yam1v(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
+
+} // namespace yamal1

@@ -1,0 +1,109 @@
+#include "figures/yamal1/yamal1.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/reset_check.h"
+#include "testing/set_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using detdata::b;
+
+TEST(Yamal1Labels, TableOfNinetyLabels) {
+    yamal1::yam1_val();
+    struct Case {
+        int n;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, "Exit end align"},
+        {2, "Save this plot"},
+        {3, "( 3) Fig2 Yamal Sites"},
+        {9, "( 9) Fig8 All Three detail"},
+        {10, "(10) Fig9 RCS 1-2-3 Normal"},
+        {11, "(11) Fig10 Yamal History"},
+        {18, "(18) PY01 Pol/Yam RCS curve"},
+        {25, "(25) PY15  RCS Correlations"},
+        {26, "(26) PY16  Norm Correlations"},
+        {32, "(32) P02 Polar 100_yr MXD/TRW"},
+        {36, "(36) P09 - Individual MXD"},
+        {43, "(43) P16 MXD pou_la_Mod"},
+        {48, "(48) PC Rep Climate Data"},
+        {56, "(56) PC6 Season Plot"},
+        {60, "(60) E2 Trees - St.Error"},
+        {61, "(61) Y1 Yamal Sites 100-yr"},
+        {73, "(73) Y14 Yamal Grow 3 RCs"},
+        {83, "(83) PY29 Polar Old"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(yamal1::y1nam(c.n), core::pad(c.label, 30)) << c.n;
+    // The blank entries show their number only; every other entry has a title after it.
+    const std::set<int> blank = {12, 13, 14, 15, 16, 17, 44, 45, 46, 47, 57,
+                                 58, 59, 74, 84, 85, 86, 87, 88, 89, 90};
+    for (int n = 3; n <= 90; ++n) {
+        ASSERT_EQ(yamal1::y1nam(n).size(), 30u);
+        const std::string number = n < 10 ? "( " + std::to_string(n) + ")" : "(" + std::to_string(n) + ")";
+        EXPECT_TRUE(yamal1::y1nam(n).starts_with(number)) << n;
+        EXPECT_EQ(core::rtrim(yamal1::y1nam(n)) == number, blank.contains(n)) << n;
+    }
+}
+
+TEST(Yamal1Data, ResetGivesAFreshInstance) {
+    testsupport::expect_resets("yamal1", yamal1::data, yamal1::reset, {TR_DIRT(yamal1::y1nam)});
+}
+
+class Yamal1v : public testsupport::SetPage {
+  protected:
+    Yamal1v()
+        : SetPage("yam1v", core::Program::sylvor, {"raw/yam", "raw/polar", "a/b/yamal"}, yamal1::reset) {}
+};
+
+TEST_F(Yamal1v, SaveNamesThePreviousEntrysFile) {
+    struct Case {
+        int prev;
+        const char* file;
+    };
+    // Entries without a drawing routine (2, 48, 55, a blank entry) give an empty page.
+    const Case cases[] = {{5, "yamal/ym105.eps"},  {61, "yamal/ym161.eps"}, {2, "yamal/ym102.eps"},
+                          {48, "yamal/ym148.eps"}, {55, "yamal/ym155.eps"}, {12, "yamal/ym112.eps"}};
+    for (const Case& c : cases) {
+        gfx::test::click(2800, 50);
+        yamal1::yam1v(2, c.prev);
+        EXPECT_TRUE(fs::exists(c.file)) << c.file;
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(b(272).on, 0);
+    }
+}
+
+TEST_F(Yamal1v, BlankEntryWaitsAtMostFiftyClicks) {
+    gfx::messag("old figure", 100, 100);
+    for (int i = 0; i < 50; ++i)
+        gfx::test::click(1000, 1000);
+    gfx::test::click(2800, 50); // left for the browser
+    yamal1::yam1v(12, 3);
+    EXPECT_EQ(gfx::test::pending(), 1);
+    EXPECT_EQ(gfx::test::find_text("old figure"), nullptr);
+    EXPECT_EQ(b(271).hi, 1);
+    EXPECT_EQ(b(272).on, 0);
+}
+
+TEST_F(Yamal1v, SaveWithoutTheFolderShowsTheOpenBox) {
+    fs::remove("yamal");
+    answer();
+    gfx::test::click(2800, 50);
+    yamal1::yam1v(2, 5);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::texts_with("Openyamal/ym105.eps fail err =").size(), 1u);
+    EXPECT_FALSE(fs::exists("yamal/ym105.eps"));
+}
+
+} // namespace

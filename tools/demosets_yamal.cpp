@@ -1,0 +1,284 @@
+// The Yamal and Polar Urals set's demo data: the regional ring-width and density files its
+// studies read, under raw/yam/ and raw/polar/ of the sets folder.
+//
+// Driver: one synthetic monthly grid-box temperature (degrees C) for the years -800 to 2010
+// (yamal_grid): monthly means near those of a tundra grid box (July about 13 C, January about
+// -24 C) plus an anomaly with a slow part shared by all months (strongest May to September), a
+// summer part shared by June to August and each month's own noise. Ring widths follow the
+// June-July mean, densities the July-August mean; each tree adds its age trend (pith year
+// before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
+// its own autocorrelated noise. Random numbers: core::Rng seeded with the generator's seed +
+// 8000 (the grid) and + 8001 (the trees).
+//
+// Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
+// and a number; widths in millimetres):
+//   raw/yam/ the twelve Yamal sites, about 1450-2006, 3 to 5 series each, in three layouts:
+//     yml-sub.rwl (SUB01.., Tucson), ccc.rwl (CCC.., Tucson), hdt.rwl (HDT.., Heidelberg),
+//     jahm.raw (JAH.., compact), pm0.rwl (PM0.., Tucson), por.raw (POR.., Heidelberg),
+//     pvx.rwl (PVX.., compact), tnl.rwl (TNL.., Tucson), yad.raw (YAD.., Tucson),
+//     yx0.rwl (YX0.., compact), yml-old.raw (OLD.., Heidelberg), khad.raw (KHAD.., Tucson).
+//     Sites 2-10 share four lanes of overlapping trees of 80-220 rings over 1550-2006 (each
+//     lane's last tree ends in 2006) and have two more trees each, one ending in 1978 to 2005
+//     (site k in 1972 + 3k, from site 7 on 3 years later), one in 1996 to 2006; sites 1 ("SUB") and
+//     11 ("Old") hold 4 trees each ending before 1950; site 12 ("KHAD") 5 living trees, not in
+//     the regional file. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl every series
+//     that has a ring in the year 30 years after its first series' first year (a site year with
+//     every ring missing).
+//   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
+//     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
+//     1700, 150-400 rings, and a few more); -800 to 2006 with 4 or more series every year;
+//     series end both before 1950 and after 1951. Tucson layout.
+//   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
+//     version of the collection, from -800 to after 1957.
+//   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 4 or more series every
+//     year: four lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
+//     more trees; series end both before 1950 and after 1951.
+//   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
+//     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
+// Sizes: about 12,000 rings in the site files, 28,000 in yml-all.raw, 7,000 in each Polar file.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/rng.h"
+#include "tools/demosets.h"
+
+namespace demosets {
+
+namespace {
+
+constexpr int kLast = 2006; // last year of the living trees
+
+double normal(core::Rng& rng) {
+    const double u = 1.0 - rng.uniform(), v = rng.uniform();
+    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
+}
+
+// Monthly means of the grid box, degrees C.
+constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
+
+// The grid's anomaly from its monthly means, by year and month.
+class Climate {
+  public:
+    explicit Climate(const core::Mat1<double>& grid) : g_(grid) {}
+    double anomaly(int y, int m) const { return g_(y - kGridFirst + 1, m) - kMeans[m - 1]; }
+    double jj(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); } // drives ring width
+    double ja(int y) const { return 0.5 * (anomaly(y, 7) + anomaly(y, 8)); } // drives density
+
+  private:
+    const core::Mat1<double>& g_;
+};
+
+enum class Kind { Width, Density };
+
+// Where a tree stands: first year, ring count, pith year, pith offset (mm) and growth rate.
+struct Place {
+    int fy, n, pith;
+    double pthr, growth;
+    int ly() const { return fy + n - 1; }
+};
+
+Place place(int fy, int n, core::Rng& rng) {
+    const bool fast = rng.uniform() < 0.5;
+    return {fy, n, fy - 1 - rng.between(0, 30), 0.5 + 15.0 * rng.uniform(),
+            fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
+}
+
+// Four lanes of overlapping trees of lmin..lmax rings from first to last: every year has four
+// trees or more, and each lane's last tree ends in `last`.
+std::vector<Place> lanes(int first, int last, int lmin, int lmax, core::Rng& rng) {
+    std::vector<Place> p;
+    for (int lane = 0; lane < 4; ++lane) {
+        int fy = first;
+        for (;;) {
+            const int n = rng.between(lmin, lmax);
+            if (last - fy + 1 <= lmax) {
+                const int m = std::max(last - fy + 1, lmin);
+                p.push_back(place(last - m + 1, m, rng));
+                break;
+            }
+            p.push_back(place(fy, n, rng));
+            fy = fy + n - rng.between(10, 40);
+        }
+    }
+    return p;
+}
+
+// Ring values of one tree: its age trend and growth rate times the climate response, and its
+// own AR(1) noise.
+std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng& rng) {
+    std::vector<double> v;
+    double own = 0.0;
+    if (kind == Kind::Width) {
+        const double level = 0.6 + 1.0 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform();
+        const double floor = 0.1 + 0.2 * rng.uniform();
+        for (int j = 0; j < p.n; ++j) {
+            const int y = p.fy + j, age = y - p.pith;
+            own = 0.5 * own + 0.22 * std::sqrt(0.75) * normal(rng);
+            const double w =
+                (level * std::exp(-rate * age) + floor) * p.growth * std::exp(0.25 * c.jj(y) + own);
+            v.push_back(std::clamp(w, 0.005, 9.0));
+        }
+    } else {
+        const double base = 0.56 + 0.08 * rng.uniform();
+        for (int j = 0; j < p.n; ++j) {
+            const int y = p.fy + j, age = y - p.pith;
+            own = 0.3 * own + 0.04 * std::sqrt(0.91) * normal(rng);
+            const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
+            v.push_back(std::clamp(d * std::exp(0.05 * c.ja(y) + own), 0.2, 1.5));
+        }
+    }
+    return v;
+}
+
+std::string numbered(const std::string& prefix, int k) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", k);
+    return prefix + b;
+}
+
+Set make_set(const std::string& prefix, const std::vector<Place>& places, Kind kind, const Climate& c,
+             core::Rng& rng) {
+    Set s;
+    int k = 0;
+    for (const Place& p : places) {
+        Series t;
+        t.name = numbered(prefix, ++k);
+        t.fy = p.fy;
+        t.pith = p.pith;
+        t.pthr = p.pthr;
+        t.v = grow(kind, p, c, rng);
+        t.ok.assign(t.v.size(), 1);
+        s.push_back(std::move(t));
+    }
+    return s;
+}
+
+// Fewer than 4 series in a year of first..last: the set is not a regional set.
+void need_four(const Set& s, int first, int last, const char* what) {
+    std::vector<int> d(static_cast<std::size_t>(last - first + 1), 0);
+    for (const Series& t : s)
+        for (int y = std::max(t.fy, first); y <= std::min(t.ly(), last); ++y)
+            ++d[static_cast<std::size_t>(y - first)];
+    if (*std::min_element(d.begin(), d.end()) < 4)
+        throw std::logic_error(std::string(what) + " has a year with fewer than 4 series");
+}
+
+struct Site {
+    const char* file;
+    const char* code;
+    Layout layout;
+};
+const Site kSites[12] = {
+    {"yml-sub.rwl", "SUB", Layout::tucson},     {"ccc.rwl", "CCC", Layout::tucson},
+    {"hdt.rwl", "HDT", Layout::heidelberg},     {"jahm.raw", "JAH", Layout::compact},
+    {"pm0.rwl", "PM0", Layout::tucson},         {"por.raw", "POR", Layout::heidelberg},
+    {"pvx.rwl", "PVX", Layout::compact},        {"tnl.rwl", "TNL", Layout::tucson},
+    {"yad.raw", "YAD", Layout::tucson},         {"yx0.rwl", "YX0", Layout::compact},
+    {"yml-old.raw", "OLD", Layout::heidelberg}, {"khad.raw", "KHAD", Layout::tucson},
+};
+
+} // namespace
+
+core::Mat1<double> yamal_grid(std::uint32_t seed) {
+    core::Rng rng(seed + 8000);
+    core::Mat1<double> g(kGridLast - kGridFirst + 1, 12);
+    const double p1 = 2.0 * std::numbers::pi * rng.uniform(), p2 = 2.0 * std::numbers::pi * rng.uniform();
+    double slow = 0.0;
+    for (int y = kGridFirst; y <= kGridLast; ++y) {
+        slow = 0.96 * slow + 0.08 * normal(rng);
+        const double lf = 0.4 * std::sin(2.0 * std::numbers::pi * y / 260.0 + p1) +
+                          0.25 * std::sin(2.0 * std::numbers::pi * y / 80.0 + p2) + slow +
+                          (y > 1900 ? 0.6 * (y - 1900) / 110.0 : 0.0);
+        const double summer = 1.0 * normal(rng);
+        for (int m = 1; m <= 12; ++m) {
+            const bool warm = m >= 5 && m <= 9, jja = m >= 6 && m <= 8;
+            g(y - kGridFirst + 1, m) = kMeans[m - 1] + lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) +
+                                       (warm ? 0.8 : 2.0) * normal(rng);
+        }
+    }
+    return g;
+}
+
+void write_yamal(Sink& sink, std::uint32_t seed) {
+    const core::Mat1<double> grid = yamal_grid(seed);
+    const Climate c(grid);
+    core::Rng rng(seed + 8001);
+
+    // The sites: places first, then the rings, site by site.
+    std::vector<std::vector<Place>> at(12);
+    const std::vector<Place> living = lanes(1550, kLast, 80, 220, rng);
+    for (std::size_t k = 0; k < living.size(); ++k)
+        at[1 + k % 9].push_back(living[k]); // sites 2 to 10
+    for (int s = 2; s <= 10; ++s) {
+        const int ly = 1975 + 3 * s - 3 + (s > 6 ? 3 : 0), n = rng.between(120, 300);
+        at[static_cast<std::size_t>(s - 1)].push_back(place(ly - n + 1, n, rng));
+        const int m = rng.between(80, 200);
+        at[static_cast<std::size_t>(s - 1)].push_back(place(kLast - m + 1 - rng.between(0, 10), m, rng));
+    }
+    for (const int s : {1, 11})
+        for (int t = 0; t < 4; ++t) {
+            const int n = rng.between(120, 300), ly = rng.between(s == 1 ? 1700 : 1850, 1945);
+            at[static_cast<std::size_t>(s - 1)].push_back(place(ly - n + 1, n, rng));
+        }
+    for (int t = 0; t < 5; ++t) {
+        const int n = rng.between(100, 300);
+        at[11].push_back(place(kLast - n + 1 - rng.between(0, 8), n, rng));
+    }
+    std::vector<Set> sites;
+    for (int s = 0; s < 12; ++s) {
+        auto& p = at[static_cast<std::size_t>(s)];
+        std::sort(p.begin(), p.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+        sites.push_back(make_set(kSites[s].code, p, Kind::Width, c, rng));
+    }
+    sites[1].at(0).ok.at(14) = 0;
+    {
+        Set& pm0 = sites[4];
+        const int y = pm0.at(0).fy + 30;
+        for (Series& t : pm0)
+            if (t.fy < y && t.ly() > y)
+                t.ok.at(static_cast<std::size_t>(y - t.fy)) = 0;
+    }
+    for (int s = 0; s < 12; ++s)
+        sink.raw(std::string("raw/yam/") + kSites[s].file, sites[static_cast<std::size_t>(s)],
+                 kSites[s].layout);
+
+    // The regional file: sites 1 to 11, then the sub-fossil trees.
+    std::vector<Place> sub = lanes(kGridFirst, 1700, 150, 400, rng);
+    for (int t = 0; t < 4; ++t) {
+        const int n = rng.between(150, 400);
+        sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
+    }
+    const Set fossil = make_set("YSF", sub, Kind::Width, c, rng);
+    Set all;
+    for (int s = 0; s < 11; ++s)
+        all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
+                   sites[static_cast<std::size_t>(s)].end());
+    all.insert(all.end(), fossil.begin(), fossil.end());
+    need_four(all, kGridFirst, kLast, "yml-all.raw");
+    sink.raw("raw/yam/yml-all.raw", all);
+    Set ad;
+    for (const Series& t : all)
+        if (t.ly() <= 1996)
+            ad.push_back(t);
+    sink.raw("raw/yam/yamalad.raw", ad);
+
+    // The Polar Urals trees: widths and densities of the same trees.
+    std::vector<Place> polar = lanes(850, kLast, 150, 400, rng);
+    for (int t = 0; t < 4; ++t) {
+        const int n = rng.between(150, 400);
+        polar.push_back(place(rng.between(850, kLast - n + 1), n, rng));
+    }
+    std::sort(polar.begin(), polar.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+    const Set pw = make_set("POL", polar, Kind::Width, c, rng);
+    const Set pd = make_set("POL", polar, Kind::Density, c, rng);
+    need_four(pw, 850, kLast, "polar.raw");
+    sink.raw("raw/polar/polar.raw", pw);
+    sink.raw("raw/polar/polarxs.mxd", pd);
+}
+
+} // namespace demosets
