@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -205,6 +206,25 @@ TEST_F(BootGen, AMissingDataFileEndsTheStudy) {
         EXPECT_FALSE(fs::exists("../../raw/polar/none.rawboot"));
         EXPECT_FALSE(fs::exists("../../raw/polar/none.rawbootc"));
     }
+}
+
+// A replicate file that cannot be created (a folder of its name): the Open box, and the study
+// goes on to its limits, summary and figure.
+TEST_F(BootGen, AReplicateFileThatFailsToOpenIsSkipped) {
+    three_series("../../raw/polar/ur3.raw", false);
+    fs::create_directory("../../raw/polar/ur3.rawboot");
+    answer();
+    yamal2::boot_gen();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(gfx::test::texts_with("fail err =").size(), 1u);
+    EXPECT_EQ(core::rtrim(gfx::test::texts_with("fail err =")[0].text),
+              "Open../../raw/polar/ur3.rawboot fail err =    21");
+    EXPECT_TRUE(fs::is_directory("../../raw/polar/ur3.rawboot"));
+    EXPECT_EQ(lines_of("Saved.boot").size(), 10u + 40u);
+    EXPECT_EQ(num(20, 3), std::lround(1000.0 * crn(20, 1)));
+    gfx::erase();
+    yamal2::boot_gend();
+    EXPECT_NE(gfx::test::find_text("ur3.raw"), nullptr);
 }
 
 // Two panels on x 200-2400: ages (150-650) over years (800-1300), each with its count bars,
