@@ -3,6 +3,7 @@
 #include <string>
 
 #include "figures/odds/odds.h"
+#include "figures/polar_urals_uncertainty/yamal2.h"
 #include "figures/tornetrask/vantle.h"
 #include "figures/yamal1/yamal1.h"
 #include "reports/rfigs.h"

@@ -1,4 +1,4 @@
-// The figure sets of Sylvor's browser that are not built yet: sets 2, 4 and 7. Each has its label
+// The figure sets of Sylvor's browser that are not built yet: sets 2 and 7. Each has its label
 // table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the previous
 // figure; the others show their number) and a dispatcher that runs nothing yet and only waits for
 // "Continue".
@@ -39,15 +39,6 @@ inline void reset() { core::renew(data); }
 void plot_val();
 void pl_plot(int cur, int prev);
 } // namespace plot
-
-// Set 4: the Polar Urals uncertainty figures.
-namespace yamal2 {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& y2nam = data.names;
-inline void reset() { core::renew(data); }
-void yam2_val();
-void yam2v(int cur, int prev);
-} // namespace yamal2
 
 // Set 7: the hemispheric MXD network.
 namespace nat98 {

@@ -349,13 +349,12 @@ TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
     EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
 }
 
-// Sets 2, 4 and 7: their labels, and a chosen entry waits for "Continue".
+// Sets 2 and 7: their labels, and a chosen entry waits for "Continue".
 TEST_F(Browser, StandInSets) {
     core::set_program(core::Program::sylvor);
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
-    const std::pair<int, const core::Vec1<std::string>*> sets[] = {
-        {2, &plot::plnam}, {4, &yamal2::y2nam}, {7, &nat98::natnam}};
+    const std::pair<int, const core::Vec1<std::string>*> sets[] = {{2, &plot::plnam}, {7, &nat98::natnam}};
     for (const auto& [set, labels] : sets) {
         SCOPED_TRACE(set);
         ASSERT_EQ(labels->size(), 90);

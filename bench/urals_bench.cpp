@@ -1,0 +1,119 @@
+// Cost of the Polar Urals set's bootstrap of the current data file (entry 12: 1001 replicates,
+// the 2.5 % limits, the replicate file and the summary written): on 400 series of 200 rings over
+// 1500 years (aim: under 2 s), and entries 12 and 22 on the demo data set as the browser runs
+// them, with their drawing on the off-screen page.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "bench/support.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "figures/polar_urals_uncertainty/boot_gen.h"
+#include "figures/polar_urals_uncertainty/yamal2.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 400 series of 200 rings in the Tucson layout (0.001 mm), first years spread over 501..1801,
+// so the data set spans 1500 years; widths with an age trend and a series' own level.
+void write_big(const std::string& name) {
+    std::ofstream out(name);
+    for (int s = 0; s < 400; ++s) {
+        const int first = 501 + s * 1300 / 399;
+        std::string line;
+        for (int j = 0; j <= 200; ++j) {
+            const int year = first + j;
+            if (j == 0 || year % 10 == 0) {
+                if (!line.empty())
+                    out << line << '\n';
+                line = fmt::format("{:<8.8}{:4d}", fmt::format("B{:04d}", s + 1), year);
+            }
+            const int v = j == 200 ? -9999 : 300 + 2500 / (j + 3) + 40 * (s % 11) + 70 * ((j * 7 + s) % 9);
+            line += fmt::format("{:6d}", v);
+        }
+        out << line << '\n';
+    }
+}
+
+void BM_BootGen400(benchmark::State& state) {
+    benchsupport::InDataTree tree("urals_bench", {}, core::Program::sylvor);
+    write_big("big.rwl");
+    detdata::cf = 1;
+    detdata::cnam(1) = core::pad("big.rwl", 60);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        yamal2::boot_gen();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["series"] = detdata::nc;
+    state.counters["years"] = detdata::cyr(1);
+    state.counters["seconds"] = total / static_cast<double>(state.iterations());
+    if (!fs::exists("big.rwlboot") || !yamal2::boot_ready)
+        state.SkipWithError("no replicate file written");
+}
+BENCHMARK(BM_BootGen400)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The demo working files and demo/sets/ under the temporary directory, made once; the work lies
+// in its a/b, whose list's first file is the current data file.
+const fs::path& demo_root() {
+    static const fs::path root = [] {
+        const fs::path r = fs::temp_directory_path() / "urals_demo_bench";
+        std::error_code ec;
+        fs::remove_all(r, ec);
+        fs::create_directories(r / "a" / "b");
+        const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
+        for (const auto& e : fs::directory_iterator(demo / "sets"))
+            fs::copy(e.path(), r / e.path().filename(), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(demo))
+            if (e.path().filename() != "sets")
+                fs::copy(e.path(), r / "a" / "b" / e.path().filename(), fs::copy_options::recursive);
+        fs::create_directories(r / "a" / "b" / "yamal");
+        return r;
+    }();
+    return root;
+}
+
+void BM_UralsDemo(benchmark::State& state) {
+    const int entry = static_cast<int>(state.range(0));
+    const fs::path old = fs::current_path();
+    fs::current_path(demo_root() / "a" / "b");
+    core::set_program(core::Program::sylvor);
+    gfx::test::enable();
+    stand::graph_start("XWIN");
+    detdata::b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+    std::ifstream list("ars.fil");
+    std::string first;
+    std::getline(list, first);
+    detdata::cf = 1;
+    detdata::cnam(1) = core::pad(core::trim(first), 60);
+    detdata::wnam(1) = core::pad(core::trim(first), 20);
+    for (auto _ : state) {
+        // Continue, also answering any message box the study shows.
+        for (int k = 0; k < 20; ++k)
+            gfx::test::click(2800, 52);
+        yamal2::yam2v(entry, 3);
+        gfx::test::clear_script();
+    }
+    state.counters["series"] = detdata::nc;
+    gfx::test::enable(false);
+    fs::current_path(old);
+}
+BENCHMARK(BM_UralsDemo)
+    ->ArgName("entry")
+    ->Args({12})
+    ->Args({22})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

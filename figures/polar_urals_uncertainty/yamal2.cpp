@@ -1,0 +1,79 @@
+#include "figures/polar_urals_uncertainty/yamal2.h"
+
+#include "figures/common/dispatch.h"
+#include "figures/polar_urals_uncertainty/boot_gen.h"
+
+namespace yamal2 {
+
+namespace {
+
+// Entries that carry a title; every other entry shows its number, two places, in parentheses.
+const study::Label kLabels[] = {
+    {1, "Exit end align"},
+    {2, "Save this plot"},
+    {12, "(12) Boot General"},
+    {15, "(15) Ux Boot Errors - Urals"},
+    {16, "(16) Ux Boot - mean - Urals"},
+    {17, "(17) Urals1000- +/-2.5%"},
+    {18, "(18) Urals create 1000 crns"},
+    {22, "(22) Boot QOR"},
+    {31, "(31) E1 Fig1 Num Pol-Yam"},
+    {32, "(32) E3 Yamal TRW - tree/crn"},
+    {33, "(33) E4 Polar TRW - tree/crn"},
+    {34, "(34) E5 Polar MXD - tree/crn"},
+    {35, "(35) E6 Yamalia - tree/crn"},
+    {36, "(36) E7 EPS Polar TRW"},
+    {37, "(37) E8 EPS Polar MXD"},
+    {38, "(38) E9 EPS Yamal TRW"},
+    {39, "(39) E10 EPS Yamal (2000)"},
+    {40, "(40) E11 EPS Polar TRW Norm"},
+    {41, "(41) E12 EPS Polar MXD Norm"},
+    {42, "(42) E13 EPS Yamal Norm"},
+    {45, "(45) R02 poluroot.raw"},
+    {46, "(46) R03 poluroot.mxd"},
+    {47, "(47) R04 pou_la_mod.raw"},
+    {48, "(48) R05 pou_la_mod.mxd"},
+    {49, "(49) R06 polustem.raw"},
+    {50, "(50) R07 polustem.mxd"},
+    {51, "(51) R08 purlax.raw"},
+    {52, "(52) R09 purlax.mxd"},
+    {53, "(53) R10 polurulax.raw"},
+    {54, "(54) R11 polurulax.mxd"},
+    {55, "(55) R12 purlasi_scm.raw"},
+    {56, "(56) R13 purlasi_scm.mxd"},
+    {57, "(57) R14 polar.raw"},
+    {61, "(61) U1 Boot Urals RCS"},
+    {62, "(62) U2 Boot Urals CRN"},
+    {63, "(63) U3 Boot Urals CRN 1.0"},
+    {64, "(64) U4 -Mavrin with/no root"},
+    {65, "(65) U5 -Urals with/no root"},
+    {66, "(66) U6 - EPS Urals"},
+    {67, "(67) U7 - EPS Urals no root"},
+    {68, "(68) U8 - EPS Polar"},
+    {69, "(69) U9 - EPS Polar no root"},
+    {70, "(70) UTab1 - Urals Xcorr"},
+    {74, "(74) PY03 Yam/Pol U Curves"},
+    {75, "(75) PY04 Yamal Distrib"},
+    {76, "(76) PY05 Polar TRW Distrib"},
+    {77, "(77) PY06 Polar MXD Distrib"},
+    {78, "(78) PY07 Yamal Norm Distrib"},
+    {79, "(79) PY08 Polar TRW Normal"},
+    {80, "(80) PY09 Polar MXD Normal"},
+};
+
+// What an entry runs: its study, then its drawing routine (the figure that "Save this plot"
+// draws again). The set's other studies bind here as they are built.
+const study::Binding kBindings[] = {
+    {12, [](int) { boot_gen(); }, 0, [](int) { boot_gend(); }, 0},
+    {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+};
+
+const study::Frame kFrame{"yamal/ym2", kBindings};
+
+} // namespace
+
+void yam2_val() { study::fill_labels(y2nam, kLabels); }
+
+void yam2v(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
+
+} // namespace yamal2

@@ -1,0 +1,65 @@
+// The Polar Urals uncertainty set through Sylvor's figure-set browser (set 4) on the demo data
+// set: every entry once, each followed by "Continue", and "Save this plot" right after each entry
+// that draws; no missing-data message, the bootstrap files and the figures written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "workbench/browser.h"
+#include "workbench/start.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+TEST(SylvorUralsDemo, EveryEntryOnce) {
+    const int drawn[] = {12, 22};
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    zibprocs::zib_setup();
+    testsupport::open_test_page();
+    detdata::lnam = "ars.fil";
+    ASSERT_TRUE(zibprocs::start_initt());
+    const std::string data = core::trim(detdata::cnam(detdata::cf));
+    for (int n = 2; n <= 90; ++n) {
+        click_entry(n);
+        gfx::test::click(2800, 52);
+        if (std::find(std::begin(drawn), std::end(drawn), n) != std::end(drawn)) {
+            click_entry(2);
+            gfx::test::click(2800, 52);
+        }
+    }
+    click_entry(1);
+    zibprocs::tfigs_menu(4);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    gfx::test::clear_script();
+    EXPECT_TRUE(testsupport::messages().empty());
+    for (const std::string& file : {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
+                                    data + "bootc", std::string("yamal/ym203.eps")})
+        EXPECT_TRUE(fs::exists(file)) << file;
+    for (int n : drawn) {
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "yamal/ym2%02d.eps", n);
+        EXPECT_TRUE(fs::exists(eps)) << eps;
+    }
+    core::set_program(core::Program::kesta);
+}
+
+} // namespace
