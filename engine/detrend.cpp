@@ -488,11 +488,18 @@ void detrend() {
     crn_sdev();
     if (idb == 2)
         norm_distrib();
+    // RBAR reads only the indices, which the AR models leave alone; taken first, its work space
+    // and the prewhitened indices are not held at once.
+    double rb = 0.0;
+    if (isb == 2)
+        rb = stabvar_rbar();
+    else if (isb == 3)
+        rb = stabvar2_rbar(30);
     ar_model();
     if (isb == 2)
-        stabvar();
+        stabvar_apply(rb);
     else if (isb == 3)
-        stabvar2(30);
+        stabvar2_apply(30, rb);
 
     if (cf >= 1 && cf <= kSlots)
         for (int p = 1; p <= std::min(xyr, kYearCap); ++p) {
