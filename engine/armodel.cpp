@@ -166,11 +166,11 @@ int pool_order(core::Span1<const double> c, int years, core::Span1<double> d) {
 
 void pool(core::Span1<double> d, int& p) {
     using namespace detdata;
-    for (int i = 1; i <= nc; ++i) {
+    for_each_series(nc, [](int i) {
         const int n = yr(i);
         if (n < 1)
-            continue;
-        const auto in = rings(dx, i);
+            return;
+        const auto in = rings(std::as_const(dx), i);
         const auto out = rings(ax, i);
         double s = 0.0;
         for (int k = 1; k <= n; ++k)
@@ -178,7 +178,7 @@ void pool(core::Span1<double> d, int& p) {
         const double mu = s / n;
         for (int k = 1; k <= n; ++k)
             out(k) = in(k)-mu;
-    }
+    });
     core::Vec1<double> c(12);
     detail::pool_lagcov(c);
     p = detail::pool_order(c, xyr, d);
