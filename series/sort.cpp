@@ -25,10 +25,11 @@ void pair_sort(int n, core::Span1<double> key, core::Span1<int> index) {
     if (ordered) {
         int* i0 = &index(1);
         std::sort(i0, i0 + n, [&](int a, int b) { return key(a) < key(b) || (!(key(b) < key(a)) && a > b); });
-        std::vector<double> sorted(static_cast<std::size_t>(n));
+        core::Vec1<double> sorted(n);
         for (int k = 1; k <= n; ++k)
-            sorted[static_cast<std::size_t>(k - 1)] = key(index(k));
-        std::copy(sorted.begin(), sorted.end(), &key(1));
+            sorted(k) = key(index(k));
+        for (int k = 1; k <= n; ++k)
+            key(k) = sorted(k);
         return;
     }
     // Moves the first of the largest keys among 1..m to position m, shifting the rest down.
