@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,8 @@ struct Saved {
 // The series of "Edit.raw" in order: each runs from its first line to its end marker -9999.
 bool read_backup(std::vector<Saved>& out, int count) {
     using namespace vimodata;
-    std::ifstream in(kBackup);
-    if (!in) {
+    rawfmt::TextFile in;
+    if (!in.open(kBackup)) {
         ios = ENOENT;
         io_err("Open", kBackup);
         return false;
@@ -53,13 +52,12 @@ bool read_backup(std::vector<Saved>& out, int count) {
         Saved s;
         bool first = true, ended = false;
         while (!ended) {
-            if (!std::getline(in, line)) {
+            int status = 0;
+            if (!rawfmt::read_line(in, line, status)) {
                 ios = -1;
                 io_err(first && i == 1 ? "Read" : "Read2", kBackup);
                 return false;
             }
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
             rawfmt::TucsonLine t;
             rawfmt::parse_tucson(line, t);
             if (t.year_f == rawfmt::kBad) {

@@ -18,10 +18,9 @@ bool exists(std::string_view name) {
     return found;
 }
 
-bool read_open(std::ifstream& in, std::string_view name) {
+bool read_open(rawfmt::TextFile& in, std::string_view name) {
     const std::string path = core::rtrim(name);
     in.close();
-    in.clear();
     if (!exists(path)) {
         out_err("'" + path + "' - Does not exist");
         return false;
@@ -29,10 +28,9 @@ bool read_open(std::ifstream& in, std::string_view name) {
     return open_in(in, path, "Open");
 }
 
-bool open_in(std::ifstream& in, std::string_view name, std::string_view label) {
+bool open_in(rawfmt::TextFile& in, std::string_view name, std::string_view label) {
     const std::string path = core::rtrim(name);
     in.close();
-    in.clear();
     std::error_code ec;
     if (!exists(path))
         vimodata::ios = ENOENT;
@@ -40,8 +38,7 @@ bool open_in(std::ifstream& in, std::string_view name, std::string_view label) {
         vimodata::ios = EISDIR;
     else {
         errno = 0;
-        in.open(path);
-        vimodata::ios = in.is_open() ? 0 : (errno != 0 ? errno : EACCES);
+        vimodata::ios = in.open(path) ? 0 : (errno != 0 ? errno : EACCES);
     }
     if (vimodata::ios == 0)
         return true;
@@ -49,7 +46,7 @@ bool open_in(std::ifstream& in, std::string_view name, std::string_view label) {
     return false;
 }
 
-bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, vimodata::ios); }
+bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, vimodata::ios); }
 
 rawfmt::Report report() {
     return {[](const std::string& text) { out_err(text); },

@@ -3,7 +3,6 @@
 // failed operation (EINVAL for a field that does not read as a number).
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,17 +13,19 @@ namespace vimoutil {
 // Whether the named file (trailing blanks dropped) exists; also sets vimodata::fileok.
 bool exists(std::string_view name);
 
+// Files are read in large blocks (rawfmt::TextFile), their lines taken from memory.
+
 // Opens an existing file for reading on `in`. A missing file shows "'name' - Does not exist"
 // and a failed open the error box labelled "Open"; both leave the file unopened and return false.
-bool read_open(std::ifstream& in, std::string_view name);
+bool read_open(rawfmt::TextFile& in, std::string_view name);
 
 // Opens an existing file for reading on `in`; a missing file (ENOENT) or a failed open shows
 // the error box with `label` and returns false.
-bool open_in(std::ifstream& in, std::string_view name, std::string_view label);
+bool open_in(rawfmt::TextFile& in, std::string_view name, std::string_view label);
 
 // Reads the next line without its line end (LF or CR LF); sets vimodata::ios. False at the end
 // of the file (ios -1) or on a read error (ios the errno).
-bool read_line(std::ifstream& in, std::string& line);
+bool read_line(rawfmt::TextFile& in, std::string& line);
 
 // How the format layer's messages and I/O errors show in Vimo: the message strip's text and
 // error box, each waiting for a key (the error's status goes to vimodata::ios).

@@ -1,7 +1,6 @@
 #include "crossdater/list.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "core/array.h"
@@ -98,9 +97,12 @@ void move_entry(int from, int to) {
 
 // Whether the file holds nothing but blank lines.
 bool empty_file(const std::string& name) {
-    std::ifstream in(core::rtrim(name));
-    std::string line;
-    while (std::getline(in, line))
+    rawfmt::TextFile in;
+    if (!in.open(core::rtrim(name)))
+        return true;
+    std::string_view line;
+    int status = 0;
+    while (in.next(line, status))
         if (!blank(line))
             return false;
     return true;
@@ -117,7 +119,7 @@ void read_list() {
         out_err("Vimo.fil does not exist");
         return;
     }
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!open_in(in, kListFile, "Open"))
         return;
     gfx::setclr(15);

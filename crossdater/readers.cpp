@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,7 +107,7 @@ struct Staged {
 
 // Reads lines up to the first one that is not blank; false (ios set) at the end of the file or
 // on a read error. `lines` counts every line read.
-bool next_nonblank(std::ifstream& in, std::string& line, int& lines) {
+bool next_nonblank(rawfmt::TextFile& in, std::string& line, int& lines) {
     while (read_line(in, line)) {
         ++lines;
         if (!blank(line))
@@ -120,7 +119,7 @@ bool next_nonblank(std::ifstream& in, std::string& line, int& lines) {
 // Opens the current file and reads past its rfhead(cf) header lines to the first line that is not
 // blank (`line`); false, reported, when the file fails to open, a header fails to read (`header`
 // labels the message) or no data line follows.
-bool open_at_data(std::ifstream& in, const std::string& file, const char* header, std::string& line) {
+bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* header, std::string& line) {
     using namespace vimodata;
     if (!read_open(in, file))
         return false;
@@ -157,7 +156,7 @@ constexpr int kUnset = -999999; // a date not yet known
 
 // Reads up to the next line beginning "HEAD", starting with the current one; false at the end
 // of the file (ios -1) or on a read error.
-bool next_header(std::ifstream& in, std::string& line) {
+bool next_header(rawfmt::TextFile& in, std::string& line) {
     while (core::sub(line, 1, 4) != "HEAD")
         if (!read_line(in, line))
             return false;
@@ -179,7 +178,7 @@ void find_rftyp() {
     rftype(cf) = 5;
     rfhead(cf) = 0;
     const std::string file = entry_name();
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!open_in(in, file, "Open"))
         return;
     std::string line;
@@ -227,7 +226,7 @@ bool read_raw() {
     using namespace vimodata;
     Staged st(entry_name());
     const std::string& file = st.file;
-    std::ifstream in;
+    rawfmt::TextFile in;
     std::string line;
     if (!open_at_data(in, file, "Read Headers ", line))
         return false;
@@ -333,7 +332,7 @@ bool read_heidel() {
     using namespace vimodata;
     Staged st(entry_name());
     const std::string& file = st.file;
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!read_open(in, file))
         return false;
     std::string line;
@@ -473,7 +472,7 @@ bool read_compact() {
     using namespace vimodata;
     Staged st(entry_name());
     const std::string& file = st.file;
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!exists(file)) {
         read_open(in, file); // the missing file is reported
         return false;
@@ -541,7 +540,7 @@ bool read_compact() {
 bool read_ind() {
     using namespace vimodata;
     const std::string file = entry_name();
-    std::ifstream in;
+    rawfmt::TextFile in;
     std::string line;
     if (!open_at_data(in, file, "Read1", line))
         return false;

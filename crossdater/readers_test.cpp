@@ -252,6 +252,34 @@ TEST_F(VimoRead, TucsonRawSeries) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
+    // CR LF line ends and a last line without its line end give the series of the LF file.
+    using namespace vimodata;
+    const std::string texts[] = {
+        tucson("AB01", 1953, ramp(20, 100), 999) + tucson("AB02", 1950, ramp(10, 1000), -9999),
+        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6),
+        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nDATA:Tree\n" + compact_values(ramp(12, 100), 10, 6),
+    };
+    for (const std::string& lf : texts) {
+        SCOPED_TRACE(lf.substr(0, 20));
+        std::string crlf;
+        for (char c : lf)
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        crlf.resize(crlf.size() - 2);
+        write_file("lf.txt", lf);
+        ASSERT_TRUE(load("lf.txt"));
+        const std::vector<std::string> names(nam.begin(), nam.begin() + nc);
+        const std::vector<double> widths(x.begin(), x.begin() + ad(nc + 1) - 1);
+        const std::vector<int> firsts(fy.begin(), fy.begin() + nc);
+        write_file("crlf.txt", crlf);
+        ASSERT_TRUE(load("crlf.txt"));
+        EXPECT_EQ(std::vector<std::string>(nam.begin(), nam.begin() + nc), names);
+        EXPECT_EQ(std::vector<double>(x.begin(), x.begin() + ad(nc + 1) - 1), widths);
+        EXPECT_EQ(std::vector<int>(fy.begin(), fy.begin() + nc), firsts);
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
 TEST_F(VimoRead, TucsonRawSignStaysOutOfTheId) {
     // A series wholly before -999: every line carries the sign in column 8.
     write_file("old.rwl", tucson("OLD", -1234, ramp(30, 10), 999));

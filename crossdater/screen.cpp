@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <string>
 
 #include "core/fields.h"
@@ -252,7 +251,7 @@ void vimo_help() {
         }
     }
 
-    std::ifstream in;
+    rawfmt::TextFile in;
     if (!open_in(in, "Help.prn", "Open"))
         return;
     std::string line;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
+#include "series/raw_format.h"
 
 namespace vimoutil {
 
@@ -28,21 +28,20 @@ bool exists(const std::string& name) {
     return std::filesystem::is_regular_file(name, ec);
 }
 
-// The next line without its CR; false at the end of the file.
-bool get_line(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
+// The next line without its CR; false at the end of the file (or on a read error).
+bool get_line(rawfmt::TextFile& in, std::string& line) {
+    int status = 0;
+    return rawfmt::read_line(in, line, status);
 }
 
 // Trimmed first `width` characters of every line of `file` from line `from` on (none when it
 // cannot be read).
 std::vector<std::string> listed_names(const char* file, int from, int width) {
     std::vector<std::string> r;
-    std::ifstream in(file);
+    rawfmt::TextFile in;
     std::string line;
+    if (!in.open(file))
+        return r;
     for (int l = 1; get_line(in, line); ++l)
         if (l >= from)
             r.push_back(core::trim(core::cut(line, width)));
@@ -69,8 +68,9 @@ int read_trw() {
         out_err("TRW.fil does not exist");
         return 0;
     }
-    std::ifstream in(kControl);
-    if (!in) {
+    rawfmt::TextFile in;
+    errno = 0;
+    if (!in.open(kControl)) {
         ios = errno != 0 ? errno : EACCES;
         io_err("Open", kControl);
         return 0;
@@ -105,8 +105,9 @@ int read_trw() {
             out_err(name + " does not exist");
             continue;
         }
-        std::ifstream m(name);
-        if (!m) {
+        rawfmt::TextFile m;
+        errno = 0;
+        if (!m.open(name)) {
             ios = errno != 0 ? errno : EACCES;
             io_err("Open", name);
             continue;

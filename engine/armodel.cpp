@@ -1,7 +1,10 @@
 #include "engine/armodel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <utility>
 
 #include "engine/chron_mean.h"
@@ -65,17 +68,48 @@ void pool_lagcov(core::Span1<double> c) {
     // so the pairs' sum at t is a * b. Rows are lags 0..11 (1..12), columns years lo..hi.
     const int years = hi - lo + 1;
     core::Mat1<double> a(12, years), b(12, years);
-    for (int i = 1; i <= nc; ++i) {
-        const int n = yr(i);
-        const auto v = rings(ax, i);
-        for (int k = 1; k <= n; ++k) {
-            const int t = fy(i) + k - lo; // column of ring k's year
-            const int lags = std::min(11, n - k);
-            for (int h = 0; h <= lags; ++h) {
-                a(h + 1, t) += v(k);
-                b(h + 1, t) += v(k + h);
+    // Columns t0 .. t1; each column adds the series in store order, so large sets share their
+    // columns among threads with the same sums.
+    auto columns = [&](int t0, int t1) {
+        for (int i = 1; i <= nc; ++i) {
+            const int n = yr(i);
+            const auto v = rings(ax, i);
+            const int off = fy(i) - lo; // ring k's year is column off + k
+            for (int k = std::max(1, t0 - off); k <= std::min(n, t1 - off); ++k) {
+                const int t = off + k;
+                const int lags = std::min(11, n - k);
+                for (int h = 0; h <= lags; ++h) {
+                    a(h + 1, t) += v(k);
+                    b(h + 1, t) += v(k + h);
+                }
             }
         }
+    };
+    constexpr int kChunk = 64; // columns per share
+    const int chunks = (years + kChunk - 1) / kChunk;
+    int threads = nc >= kThreadedSeries ? machine_threads() : 1;
+    if (series_threading.threads > 0)
+        threads = series_threading.threads;
+    threads = std::min(threads, chunks);
+    if (threads <= 1) {
+        columns(1, years);
+    } else {
+        std::atomic<int> next{1};
+        std::mutex mu;
+        std::exception_ptr error;
+        run_shared(threads, [&] {
+            for (int ch = next++; ch <= chunks; ch = next++) {
+                try {
+                    columns((ch - 1) * kChunk + 1, std::min(years, ch * kChunk));
+                } catch (...) {
+                    const std::lock_guard<std::mutex> lock(mu);
+                    if (!error)
+                        error = std::current_exception();
+                }
+            }
+        });
+        if (error)
+            std::rethrow_exception(error);
     }
     for (int t = 1; t <= years; ++t)
         for (int h = 1; h <= 12; ++h)
@@ -132,11 +166,11 @@ int pool_order(core::Span1<const double> c, int years, core::Span1<double> d) {
 
 void pool(core::Span1<double> d, int& p) {
     using namespace detdata;
-    for (int i = 1; i <= nc; ++i) {
+    for_each_series(nc, [](int i) {
         const int n = yr(i);
         if (n < 1)
-            continue;
-        const auto in = rings(dx, i);
+            return;
+        const auto in = rings(std::as_const(dx), i);
         const auto out = rings(ax, i);
         double s = 0.0;
         for (int k = 1; k <= n; ++k)
@@ -144,7 +178,7 @@ void pool(core::Span1<double> d, int& p) {
         const double mu = s / n;
         for (int k = 1; k <= n; ++k)
             out(k) = in(k)-mu;
-    }
+    });
     core::Vec1<double> c(12);
     detail::pool_lagcov(c);
     p = detail::pool_order(c, xyr, d);

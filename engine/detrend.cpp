@@ -470,12 +470,28 @@ void detrend() {
         basal();
     } else if (itn == 2) {
         trnfrm();
-    } else {
-        for (int k = 1; k <= n; ++k)
-            tx(k) = x(k);
     }
-    for (int k = 1; k <= n; ++k)
-        fx(k) = tx(k);
+    // The copies go series by series (each series' rings from its start to the next one's),
+    // shared among threads for large sets, when the starts ascend from 1 and so cover 1 .. n.
+    bool ascending = ad(1) == 1;
+    for (int i = 1; i <= nc && ascending; ++i)
+        ascending = ad(i + 1) >= ad(i);
+    const bool plain = itn != 3 && itn != 2;
+    if (ascending) {
+        for_each_series(nc, [plain](int i) {
+            for (int k = ad(i); k < ad(i + 1); ++k) {
+                if (plain)
+                    tx(k) = x(k);
+                fx(k) = tx(k);
+            }
+        });
+    } else {
+        if (plain)
+            for (int k = 1; k <= n; ++k)
+                tx(k) = x(k);
+        for (int k = 1; k <= n; ++k)
+            fx(k) = tx(k);
+    }
 
     if (idt == -2) {
         rcs_detrend();
@@ -488,11 +504,18 @@ void detrend() {
     crn_sdev();
     if (idb == 2)
         norm_distrib();
+    // RBAR reads only the indices, which the AR models leave alone; taken first, its work space
+    // and the prewhitened indices are not held at once.
+    double rb = 0.0;
+    if (isb == 2)
+        rb = stabvar_rbar();
+    else if (isb == 3)
+        rb = stabvar2_rbar(30);
     ar_model();
     if (isb == 2)
-        stabvar();
+        stabvar_apply(rb);
     else if (isb == 3)
-        stabvar2(30);
+        stabvar2_apply(30, rb);
 
     if (cf >= 1 && cf <= kSlots)
         for (int p = 1; p <= std::min(xyr, kYearCap); ++p) {

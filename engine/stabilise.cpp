@@ -253,6 +253,36 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
             std::fill(r2 + e + 1, r2 + rows, r2[e]);
         }
     };
+    // The later series j of a pair starts no earlier than i (first-year order), so the pair's
+    // span starts at j's first ring and j's sums over it are its running sums at the span's last
+    // year, min(ly(i), ly(j)). ends(q) are the distinct last years of block bi's series, in
+    // ascending order; at(q, s) = (q - 1) * 2 + 1 and + 2 of column s of `out` receive series s of
+    // block bj's running sums up to min(ends(q), its last year) (0 when ends(q) precedes its
+    // first year), summed ring by ring as running() does.
+    auto running_at = [&](const Block& bk, const core::Vec1<int>& ends, int nends, core::Vec1<double>& out) {
+        for (int s = 1; s <= bk.size; ++s) {
+            const int i = member(bk, s);
+            double* o = &out((s - 1) * 2 * nends + 1);
+            int q = 1;
+            for (; q <= nends && ends(q) < fy(i); ++q)
+                o[2 * q - 2] = o[2 * q - 1] = 0.0;
+            const auto sv = detdata::rings(v, i);
+            double r1 = 0.0, r2 = 0.0;
+            for (int k = 1; k <= yr(i) && q <= nends; ++k) {
+                const double c = sv(k) - mean(i);
+                r1 = r1 + c;
+                r2 = r2 + c * c;
+                for (const int y = fy(i) + k - 1; q <= nends && ends(q) == y; ++q) {
+                    o[2 * q - 2] = r1;
+                    o[2 * q - 1] = r2;
+                }
+            }
+            for (; q <= nends; ++q) {
+                o[2 * q - 2] = r1;
+                o[2 * q - 1] = r2;
+            }
+        }
+    };
     // Correlation rr of series i and j over their common rings ai..ei and aj..aj+ei-ai from their
     // values, two passes: for spans whose running sums have lost too many digits. False when
     // either series is constant over the span: the pair has none.
@@ -289,11 +319,14 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     int span = 0;
     for (const Block& bk : blocks)
         span = std::max(span, bk.hi - bk.lo + 2);
-    // A thread's work space, made once for all its blocks: block bi over its years, block bj
-    // over the years both share, their products, and the running sums of both blocks.
+    // A thread's work space, made once for all its blocks: block bi over its years and its
+    // running sums, block bj over the years both share, their products, the running sums of
+    // block bj at the last years of block bi's series, and the members' years.
     struct Work {
         core::Mat1<double> di, dj, g;
-        Running ri, rj;
+        Running ri;
+        core::Vec1<double> jsums;
+        core::Vec1<int> ends, endq, fyj, lyj;
     };
     auto work = [&](int bi, Work& w) {
         if (detail::rbar_threading.on_block)
@@ -303,9 +336,19 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
         auto& dj = w.dj;
         auto& g = w.g;
         auto& ri = w.ri;
-        auto& rj = w.rj;
         dense(bi_k, bi_k.lo, bi_k.hi, di);
         running(bi_k, ri);
+        // The distinct last years of block bi's series and each series' place among them.
+        int nends = 0;
+        for (int s = 1; s <= bi_k.size; ++s)
+            w.ends(++nends) = ly(member(bi_k, s));
+        std::sort(&w.ends(1), &w.ends(1) + nends);
+        nends = static_cast<int>(std::unique(&w.ends(1), &w.ends(1) + nends) - &w.ends(1));
+        for (int s = 1; s <= bi_k.size; ++s)
+            w.endq(s) =
+                static_cast<int>(std::lower_bound(&w.ends(1), &w.ends(1) + nends, ly(member(bi_k, s))) -
+                                 &w.ends(1)) +
+                1;
         using Stride = Eigen::OuterStride<>;
         PairSums acc;
         for (int bj = bi; bj <= nblocks; ++bj) {
@@ -317,9 +360,11 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
             if (hi - lo + 1 < 21)
                 continue;
             dense(bj_k, lo, hi, dj);
-            const Running& rb = bj == bi ? ri : rj;
-            if (bj != bi)
-                running(bj_k, rj);
+            running_at(bj_k, w.ends, nends, w.jsums);
+            for (int sb = 1; sb <= bj_k.size; ++sb) {
+                w.fyj(sb) = fy(member(bj_k, sb));
+                w.lyj(sb) = ly(member(bj_k, sb));
+            }
             // g(sa, sb): cross-product of series sa of block bi and sb of block bj over lo..hi.
             const Eigen::Map<const Eigen::MatrixXd, 0, Stride> a(&di(lo - bi_k.lo + 1, 1), hi - lo + 1,
                                                                  bi_k.size, Stride(di.rows()));
@@ -327,33 +372,38 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
                                                                  Stride(dj.rows()));
             Eigen::Map<Eigen::MatrixXd, 0, Stride>(&g(1, 1), bi_k.size, bj_k.size, Stride(g.rows()))
                 .noalias() = a.transpose() * b;
+            const int* fyj = &w.fyj(1); // fyj[sb - 1]: first year of series sb of block bj
+            const int* lyj = &w.lyj(1);
+            const double* js = &w.jsums(1);
             for (int sa = 1; sa <= bi_k.size; ++sa) {
                 const int i = member(bi_k, sa);
                 const int fyi = fy(i), lyi = ly(i);
                 // i1[y + 1 - lo]: running sum up to year y (lo the first year of the block).
                 const double* i1 = ri.s1.column(sa);
                 const double* i2 = ri.s2.column(sa);
-                const int oi = 1 - bi_k.lo, oj = 1 - bj_k.lo;
+                const int oi = 1 - bi_k.lo;
+                const double* gs = g.column(1) + (sa - 1);
+                const long gstride = g.rows();
+                // Series sb's sums up to min(lyi, its last year): jq[(sb - 1) * 2 * nends + 0, 1].
+                const double* jq = js + 2 * (w.endq(sa) - 1);
                 for (int sb = bj == bi ? sa + 1 : 1; sb <= bj_k.size; ++sb) {
-                    const int j = member(bj_k, sb);
-                    const int first = std::max(fyi, fy(j)), last = std::min(lyi, ly(j));
+                    const int first = fyj[sb - 1], last = std::min(lyi, lyj[sb - 1]);
                     const int len = last - first + 1;
                     if (len < 21)
                         continue;
-                    const double* j1 = rb.s1.column(sb);
-                    const double* j2 = rb.s2.column(sb);
+                    const double* jv = jq + static_cast<long>(sb - 1) * 2 * nends;
                     const double si = i1[last + oi] - i1[first - 1 + oi];
-                    const double sj = j1[last + oj] - j1[first - 1 + oj];
+                    const double sj = jv[0];
                     const double sxx = i2[last + oi] - i2[first - 1 + oi] - si * si / len;
-                    const double syy = j2[last + oj] - j2[first - 1 + oj] - sj * sj / len;
+                    const double syy = jv[1] - sj * sj / len;
                     double rr = 0.0;
                     // The running sums serve while the span's spread is not tiny beside the
                     // series' sum of squares (rounding leaves residues of about 1e-12 of it).
                     // Otherwise, as for a series constant over the span, the pair is taken from
                     // its values, and left out when a series is constant there.
-                    if (sxx > kDigits * i2[last + oi] && syy > kDigits * j2[last + oj])
-                        rr = (g(sa, sb) - si * sj / len) / std::sqrt(sxx * syy);
-                    else if (!direct(i, first - fyi + 1, last - fyi + 1, j, first - fy(j) + 1, rr))
+                    if (sxx > kDigits * i2[last + oi] && syy > kDigits * jv[1])
+                        rr = (gs[(sb - 1) * gstride] - si * sj / len) / std::sqrt(sxx * syy);
+                    else if (!direct(i, first - fyi + 1, last - fyi + 1, member(bj_k, sb), 1, rr))
                         continue;
                     acc.r += rr;
                     acc.r2 += rr * rr;
@@ -379,11 +429,12 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
         for (int bi = next++; bi <= nblocks && !failed; bi = next++) {
             try {
                 if (!w)
-                    w.reset(new Work{
-                        core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock),
-                        core::Mat1<double>(kBlock, kBlock),
-                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)},
-                        Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)}});
+                    w.reset(
+                        new Work{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock),
+                                 core::Mat1<double>(kBlock, kBlock),
+                                 Running{core::Mat1<double>(span, kBlock), core::Mat1<double>(span, kBlock)},
+                                 core::Vec1<double>(2 * kBlock * kBlock), core::Vec1<int>(kBlock),
+                                 core::Vec1<int>(kBlock), core::Vec1<int>(kBlock), core::Vec1<int>(kBlock)});
                 work(bi, *w);
             } catch (...) {
                 errors(bi) = std::current_exception();
@@ -407,13 +458,17 @@ void rbar(const core::Vec1<double>& v, double& r, double& sd) {
     sd = all.count > 1 ? std::sqrt(std::max(0.0, (all.r2 - r * all.r) / (cnt - 1.0))) : 0.0;
 }
 
-void stabvar() {
+double stabvar_rbar() {
     double rb = 0.0, sd = 0.0;
     rbar(dx, rb, sd);
-    stabilise_column(rb);
+    return rb;
 }
 
-void stabvar2(int s) {
+void stabvar_apply(double rb) { stabilise_column(rb); }
+
+void stabvar() { stabvar_apply(stabvar_rbar()); }
+
+double stabvar2_rbar(int s) {
     room(highpass, pool_used());
     for (int i = 1; i <= nc; ++i) {
         const int n = yr(i);
@@ -427,6 +482,10 @@ void stabvar2(int s) {
     }
     double rb = 0.0, sd = 0.0;
     rbar(highpass, rb, sd);
+    return rb;
+}
+
+void stabvar2_apply(int s, double rb) {
     const int years = std::min(xyr, kYearCap);
     if (years < 1)
         return;
@@ -439,5 +498,7 @@ void stabvar2(int s) {
     for (int p = 1; p <= years; ++p)
         crn(p) += lf(p);
 }
+
+void stabvar2(int s) { stabvar2_apply(s, stabvar2_rbar(s)); }
 
 } // namespace stand

@@ -20,6 +20,14 @@ void stabvar();
 // The same on the departures of xcrn(.,12) from its s-year spline, with RBAR of the indices'
 // departures from their own s-year splines.
 void stabvar2(int s);
+// The two halves of each: RBAR of the indices (of their departures from their s-year splines),
+// which reads only the indices and the series table, and the change of xcrn(.,12) by it. The
+// driver takes RBAR before the AR models, so that its work space and the prewhitened indices
+// are not held at once.
+double stabvar_rbar();
+void stabvar_apply(double rb);
+double stabvar2_rbar(int s);
+void stabvar2_apply(int s, double rb);
 // Mean r and standard deviation sd of the correlations of v between all pairs of series that
 // share at least 21 years (every ring of the common span included). A pair with a series that
 // holds one value over the span is left out; with no qualifying pair both are 0. Large sets are

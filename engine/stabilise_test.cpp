@@ -291,11 +291,25 @@ TEST_F(Stabilise, RbarTakesPairsOfAtLeast21Years) {
 }
 
 TEST_F(Stabilise, RbarAgreesWithPairByPairOnLargerSets) {
-    // Several blocks of series, the larger set shared among threads.
-    for (int nser : {300, 530}) {
+    // Several blocks of series, the larger set shared among threads; nser 0: 300 series of
+    // mixed starts and lengths, many within another's span or ending before another starts.
+    for (int nser : {300, 530, 0}) {
         SCOPED_TRACE(nser);
         detdata::nc = 0;
-        signal_set(nser, 40, 1, 0.3);
+        if (nser > 0) {
+            signal_set(nser, 40, 1, 0.3);
+        } else {
+            core::Vec1<double> e(300 * 200 + 405);
+            stand::randnorm(300 * 200 + 400, e);
+            for (int i = 0; i < 300; ++i) {
+                const int start = (i * 37) % 200, len = 15 + (i * 53) % 180;
+                Series v(static_cast<std::size_t>(len));
+                for (int t = 0; t < len; ++t)
+                    v[t] = 1.0 + 0.2 * e(start + t + 1) + 0.3 * e(400 + i * 200 + t + 1);
+                add_series(1500 + start, v);
+            }
+            set_span();
+        }
         double r = 0, sd = 0, rn = 0, sdn = 0;
         stand::rbar(detdata::dx, r, sd);
         naive_rbar(detdata::dx, rn, sdn);

@@ -1,6 +1,7 @@
 #include "series/sort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,23 @@ namespace stand {
 void pair_sort(int n, core::Span1<double> key, core::Span1<int> index) {
     for (int k = 1; k <= n; ++k)
         index(k) = k;
+    if (n < 2)
+        return;
+    // Keys that all compare: ascending, equal keys by descending input position, which is the
+    // order of the selection below, in n log n.
+    bool ordered = true;
+    for (int k = 1; k <= n && ordered; ++k)
+        ordered = !std::isnan(key(k));
+    if (ordered) {
+        int* i0 = &index(1);
+        std::sort(i0, i0 + n, [&](int a, int b) { return key(a) < key(b) || (!(key(b) < key(a)) && a > b); });
+        core::Vec1<double> sorted(n);
+        for (int k = 1; k <= n; ++k)
+            sorted(k) = key(index(k));
+        for (int k = 1; k <= n; ++k)
+            key(k) = sorted(k);
+        return;
+    }
     // Moves the first of the largest keys among 1..m to position m, shifting the rest down.
     for (int m = n; m >= 2; --m) {
         int j = 1;

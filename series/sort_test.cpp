@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,22 @@ TEST_F(Sort, PairSortReversesTies) {
         EXPECT_EQ(key(k), sorted[k - 1]);
         EXPECT_EQ(idx(k), perm[k - 1]);
     }
+}
+
+TEST_F(Sort, PairSortKeepsTheSelectionOrderWithANonNumber) {
+    // 2, NaN, 1: the first largest of 1..3 is 2 (NaN is never larger), then NaN of 1..2.
+    core::Vec1<double> key(3);
+    core::Vec1<int> idx(3);
+    key(1) = 2;
+    key(2) = std::nan("");
+    key(3) = 1;
+    stand::pair_sort(3, key, idx);
+    EXPECT_EQ(key(1), 1.0);
+    EXPECT_TRUE(std::isnan(key(2)));
+    EXPECT_EQ(key(3), 2.0);
+    EXPECT_EQ(idx(1), 3);
+    EXPECT_EQ(idx(2), 2);
+    EXPECT_EQ(idx(3), 1);
 }
 
 TEST_F(Sort, PairSortLargerSetAscendsAndPermutes) {
