@@ -133,7 +133,7 @@ void fig2() {
 
     // The first eleven sites under one- and two-curve RCS: the one-curve indices are kept
     // before the second run replaces them.
-    std::vector<int> count;
+    core::Vec1<int> count;
     if (!read_yml(11, count))
         return;
     study::rcs_options(1, true);
@@ -148,7 +148,7 @@ void fig2() {
     const study::MeanForm on_axis{cfy(kOneCurve), true};
     const core::Span1<const double> one_index(one.data(), rings);
     for (int k = 1; k <= 11; ++k) {
-        const int a = count[static_cast<std::size_t>(k) - 1] + 1, b = count[static_cast<std::size_t>(k)];
+        const int a = first_series(count, k), b = count(k);
         study::group_mean(one_index, a, b, study::By::Year, k, on_axis);
         study::group_mean(core::Span1<const double>(dx), a, b, study::By::Year, 11 + k, on_axis);
         smooth_span(k, k, k, k, 20);

@@ -31,7 +31,7 @@ const Site kSiteTable[kSites] = {
 
 } // namespace
 
-bool read_yml(int n, std::vector<int>& count) {
+bool read_yml(int n, core::Vec1<int>& count) {
     using namespace detdata;
     n = std::clamp(n, 1, kSites);
     for (int k = 1; k <= kSites; ++k) {
@@ -39,11 +39,11 @@ bool read_yml(int n, std::vector<int>& count) {
         study::set_label(20 + k, kSiteTable[k - 1].label);
     }
     study::empty_store();
-    count.assign(static_cast<std::size_t>(n) + 1, 0);
+    count = core::Vec1<int>(n, 0);
     for (int k = 1; k <= n; ++k) {
         if (!study::read_more(kSet, {cnam(k)}))
             return false;
-        count[static_cast<std::size_t>(k)] = nc;
+        count(k) = nc;
     }
     return true;
 }
@@ -51,7 +51,7 @@ bool read_yml(int n, std::vector<int>& count) {
 bool yml_sepx(int n) {
     using namespace detdata;
     n = std::clamp(n, 1, kSites);
-    std::vector<int> count;
+    core::Vec1<int> count;
     if (!read_yml(n, count))
         return false;
     int first = fy(1), last = ly(1);
@@ -67,8 +67,8 @@ bool yml_sepx(int n) {
     stand::detrend();
     const study::MeanForm rows{cfy(n + 1), true};
     for (int k = 1; k <= n; ++k)
-        study::group_mean(core::Span1<const double>(dx), count[static_cast<std::size_t>(k) - 1] + 1,
-                          count[static_cast<std::size_t>(k)], study::By::Year, k, rows);
+        study::group_mean(core::Span1<const double>(dx), first_series(count, k), count(k), study::By::Year, k,
+                          rows);
     return true;
 }
 

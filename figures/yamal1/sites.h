@@ -6,17 +6,19 @@
 // 11 "Old site" (yml-old.raw), 12 "KHAD site" (khad.raw), all under "../../raw/yam/".
 #pragma once
 
-#include <vector>
+#include "core/array.h"
 
 namespace yamal1 {
 
 inline constexpr int kSites = 12;
 
 // Names all twelve sites (cnam(1..12), wnam(21..32)), empties the store and reads the first n
-// site files (n clamped to 1..12): count(0) = 0 and count(k) the number of series after site k,
-// so site k holds series count(k - 1) + 1 to count(k). A missing site file, or one without
-// series, ends the study ("Yamal data missing - study ended"): false.
-bool read_yml(int n, std::vector<int>& count);
+// site files (n clamped to 1..12): count (n elements) gets the number of series after site k,
+// so site k holds series first_series(count, k) to count(k). A missing site file, or one
+// without series, ends the study ("Yamal data missing - study ended"): false.
+bool read_yml(int n, core::Vec1<int>& count);
+// The first series of site k after read_yml.
+inline int first_series(const core::Vec1<int>& count, int k) { return k == 1 ? 1 : count(k - 1) + 1; }
 
 // read_yml(n), then the whole store standardised with the caller's options into slot n + 1
 // (cf is left at n + 1), then slot k (1..n) := site k's mean index dx by row of slot n + 1

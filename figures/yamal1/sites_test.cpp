@@ -46,11 +46,15 @@ TEST_F(YamalSites, ReadsTheFirstNSitesAndNamesAll) {
                                                         {1900 + k, {100, 120, 90, 110}});
         site(k, s);
     }
-    std::vector<int> count;
+    core::Vec1<int> count;
     ASSERT_TRUE(yamal1::read_yml(11, count));
-    EXPECT_EQ(count, (std::vector<int>{0, 2, 5, 6, 8, 11, 12, 14, 17, 18, 20, 23}));
+    const int after[11] = {2, 5, 6, 8, 11, 12, 14, 17, 18, 20, 23};
+    ASSERT_EQ(count.size(), 11);
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_EQ(count(k), after[k - 1]) << k;
     EXPECT_EQ(nc, 23);
-    EXPECT_EQ(fy(count[4] + 1), 1905);
+    EXPECT_EQ(yamal1::first_series(count, 1), 1);
+    EXPECT_EQ(fy(yamal1::first_series(count, 5)), 1905);
     const char* const labels[12] = {"SUB site", "CCC site", "HDT site", "JAH site", "PM0 site", "POR site",
                                     "PVX site", "TNL site", "YAD site", "YX0 site", "Old site", "KHAD site"};
     for (int k = 1; k <= 12; ++k) {
