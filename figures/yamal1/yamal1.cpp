@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/yamal1/fig2.h"
 
 namespace yamal1 {
 
@@ -84,7 +85,9 @@ const study::Label kLabels[] = {
 
 // What each entry runs: its study with its argument, then its drawing routine with its argument
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
-const std::vector<study::Binding> kBindings = {};
+const std::vector<study::Binding> kBindings = {
+    {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+};
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
 

@@ -10,9 +10,11 @@ namespace yamal1 {
 
 inline constexpr int kEntries = 90;
 
-// Written by: yam1_val (the labels); the browser reads them. Worker threads: none read it.
+// Written by: yam1_val (the labels) and each study of the set (its own members); the browser
+// and the drawing routines read them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> y1nam{kEntries}; // entry n's label, blank-padded to 30 characters
+    bool fig2_ended = false;                 // entry 3's study ended on missing input: no figure
 
     bool operator==(const Data&) const = default;
 };
