@@ -1,0 +1,223 @@
+#include "figures/yamal1/climate_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "engine/curvefit.h"
+#include "figures/yamal1/climate.h"
+#include "figures/yamal1/expvrep.h"
+#include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/yamal1.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/set_page.h"
+#include "testing/sets_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+// The climate studies on a copy of the demo sets, entry 48 run first.
+class ClimateBands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::set_program(core::Program::sylvor);
+        root_.enter();
+        testsupport::reset_all();
+        yamal1::reset();
+        testsupport::open_test_page();
+        testsupport::page_buttons();
+        yamal1::grid_comp();
+        ASSERT_TRUE(fs::exists(yamal1::kAdjusted));
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+        root_.leave();
+    }
+    testsupport::SetsRoot root_;
+};
+
+// Mean and sample standard deviation of slot s over rows from..to.
+std::pair<double, double> mean_sd(int s, int from, int to) {
+    double m = 0, q = 0;
+    const int n = to - from + 1;
+    for (int r = from; r <= to; ++r)
+        m += crn(r, s) / n;
+    for (int r = from; r <= to; ++r)
+        q += (crn(r, s) - m) * (crn(r, s) - m);
+    return {m, std::sqrt(q / (n - 1))};
+}
+
+// Lines of colour c and width w within the page rows top..bottom: leftmost and rightmost x.
+std::pair<double, double> extent(int c, int w, int top, int bottom) {
+    std::pair<double, double> r{1e9, -1e9};
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == c && l.width == w && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
+            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
+    return r;
+}
+
+// What the page holds, to compare a redraw with the first drawing.
+struct Page {
+    std::vector<std::string> texts;
+    std::vector<double> lines;
+    explicit Page(bool) {
+        for (const auto& t : gfx::test::texts())
+            texts.push_back(t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y) + "," +
+                            std::to_string(t.colour) + "," + std::to_string(t.height));
+        for (const auto& l : gfx::test::lines())
+            lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2, double(l.colour), double(l.width)});
+    }
+    bool operator==(const Page&) const = default;
+};
+
+// Entries 50 and 51: the parts rebuild each chronology row by product or sum; the June-July low
+// pass is centred, the June-August one keeps its level; the figure's frames, captions, colours.
+TEST_F(ClimateBands, FilteredChronologiesAndSummerBands) {
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        yamal1::expvar(k);
+        ASSERT_TRUE(testsupport::messages().empty());
+        EXPECT_EQ(idb, k);
+        for (int f = 1; f <= 3; ++f) {
+            ASSERT_GT(cyr(f), 1000);
+            EXPECT_EQ(core::rtrim(cnam(f)), yamal1::kRegional[f - 1]);
+            for (int r = 1; r <= cyr(f); ++r) {
+                const double back = k == 1 ? crn(r, f + 3) * crn(r, f + 9) * crn(r, f + 12)
+                                           : crn(r, f + 3) + crn(r, f + 9) + crn(r, f + 12);
+                ASSERT_NEAR(back, crn(r, f), 1e-9) << f << " " << r;
+            }
+        }
+        double sum = 0;
+        int n = 0;
+        for (int r = 1; r <= myr(1); ++r)
+            if (okm(r, 2) == 1) {
+                sum += met(r, 4);
+                ++n;
+            }
+        EXPECT_NEAR(sum / n, 0.0, 1e-9);
+        core::Vec1<double> low(kMetYears);
+        stand::spline_miss(myr(3), core::Span1<const double>(met.column(3), kMetYears), 100, low,
+                           core::Span1<const int>(okm.column(3), kMetYears));
+        for (int r = 1; r <= myr(3); ++r)
+            if (okm(r, 3) == 1) {
+                EXPECT_NEAR(met(r, 6), low(r), 1e-9) << r;
+            }
+
+        gfx::erase();
+        yamal1::expvard(k);
+        testsupport::expect_captions(
+            {{k == 1 ? "Two-curve RCS, Ratios" : "Two-curve RCS, Normal Distribution", 250, 110, 15, 22},
+             {"15yr High Pass", 1200, 110, 9, 22},
+             {"100-15 Band Pass", 1600, 110, 12, 22},
+             {"100yr Low Pass", 2000, 110, 11, 22},
+             {"a) Yamal TRW", 700, 180, 15, 22},
+             {"b) Polar TRW", 700, 540, 15, 22},
+             {"c) Polar MXD", 700, 900, 15, 22},
+             {"d) June-July Temp", 520, 1330, 15, 22},
+             {"e) June-August Temp", 1615, 1330, 15, 22}});
+        // x from 800 to 2005 on 200..2400: Yamal begins before 800, Polar in 850; both end in
+        // 2006, past the right edge. The summer panels run over the June-July years.
+        const double per_year = 2200.0 / 1205.0;
+        EXPECT_NEAR(extent(9, 1, 150, 500).first, 200, 0.5);
+        EXPECT_NEAR(extent(12, 4, 150, 500).second, 2400, 0.5);
+        EXPECT_NEAR(extent(11, 4, 510, 860).first, 200 + 50 * per_year, 0.5);
+        EXPECT_NEAR(extent(9, 1, 1300, 1650).first, 220, 0.5);
+        EXPECT_NEAR(extent(11, 4, 1300, 1650).second, 2400, 0.5);
+        const Page first(true);
+        gfx::erase();
+        yamal1::expvard(k);
+        EXPECT_TRUE(Page(true) == first);
+        gfx::erase();
+        yamal1::expvard(3 - k); // the other variant's figure is not what the slots hold
+        EXPECT_TRUE(gfx::test::lines().empty());
+    }
+}
+
+// Entries 52 and 53: slots standardised over 1883 to their end; k = 2 before the split, k = 1
+// each part centred and divided by the chronology's standard deviation; "zzz.prn".
+TEST_F(ClimateBands, ChronologyAndTemperatureBands) {
+    yamal1::expvar(1);
+    core::Mat1<double> raw(kYearCap, 15);
+    for (int s = 1; s <= 15; ++s)
+        for (int r = 1; r <= cyr((s - 1) % 3 + 1); ++r)
+            raw(r, s) = crn(r, s);
+    yamal1::climexp(1);
+    ASSERT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(core::rtrim(cnam(40)), "Two RCS Curve Ratios");
+    for (int f = 1; f <= 3; ++f) {
+        const int from = 1883 - cfy(f) + 1, to = cyr(f);
+        auto stats = [&](int s) {
+            double m = 0, q = 0;
+            for (int r = from; r <= to; ++r)
+                m += raw(r, s) / (to - from + 1);
+            for (int r = from; r <= to; ++r)
+                q += (raw(r, s) - m) * (raw(r, s) - m);
+            return std::pair{m, std::sqrt(q / (to - from))};
+        };
+        const double sd = stats(f).second;
+        for (int s : {f, f + 3, f + 6, f + 9, f + 12}) {
+            const double m = stats(s).first;
+            for (int r = 1; r <= to; r += 7)
+                ASSERT_NEAR(crn(r, s), (raw(r, s) - m) / sd, 1e-9) << s << " " << r;
+        }
+    }
+
+    yamal1::climexp(2);
+    EXPECT_EQ(idb, 2);
+    EXPECT_EQ(core::rtrim(wnam(21)), "Yamal TRW");
+    for (int f = 1; f <= 3; ++f) {
+        const auto [m, sd] = mean_sd(f, 1883 - cfy(f) + 1, cyr(f));
+        EXPECT_NEAR(m, 0.0, 1e-9);
+        EXPECT_NEAR(sd, 1.0, 1e-9);
+        for (int r = 1; r <= cyr(f); ++r)
+            ASSERT_NEAR(crn(r, f + 3) + crn(r, f + 9) + crn(r, f + 12), crn(r, f), 1e-9);
+    }
+    const auto lines = testsupport::lines_of("zzz.prn");
+    const std::size_t years = static_cast<std::size_t>(myr(1));
+    ASSERT_EQ(lines.size(), 2 * years + 2);
+    EXPECT_EQ(lines[0], "CRNs");
+    EXPECT_EQ(lines[years + 1], "CRNs");
+    const int y = 1950;
+    const std::string& row = lines[static_cast<std::size_t>(1 + y - mfy(1))];
+    EXPECT_EQ(row.size(), 6u + 12 * 8);
+    EXPECT_EQ(row.substr(6 + 8 * 4, 8), fixtures::fmt("%8.2f", crn(y - cfy(2) + 1, 5)));
+    const std::string& clim = lines[static_cast<std::size_t>(2 + years + y - mfy(1))];
+    EXPECT_EQ(clim.size(), 6u + 10 * 8);
+    EXPECT_EQ(clim.substr(6 + 8 * 9, 8), fixtures::fmt("%8.2f", met(y - mfy(1) + 1, 10)));
+
+    gfx::erase();
+    yamal1::climexpd();
+    testsupport::expect_captions({{"Yamal TRW", 270, 135, 9, 22},
+                                  {"Polar MXD", 1830, 135, 9, 22},
+                                  {"June-August Temp", 2100, 135, 12, 22},
+                                  {"Two RCS, Normal Distribution CRNs", 740, 90, 15, 22}});
+    EXPECT_NE(gfx::test::find_text("100-15yr Band Pass"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
+    // Panels (1, i): 1883-2005 on 240..1000 + 780 (i - 1); the chronologies end in 2006 (clipped), the summer
+    // series begins in 1880 (clipped). Rows 2 and 3 at width 4, rows 1 and 4 at width 1.
+    EXPECT_NEAR(extent(9, 1, 180, 580).second, 2560, 0.5);
+    EXPECT_NEAR(extent(12, 1, 180, 580).first, 240, 0.5);
+    EXPECT_NEAR(extent(9, 4, 590, 990).first, 240, 0.5);
+    EXPECT_NEAR(extent(12, 4, 1000, 1400).second, 2560, 0.5);
+    EXPECT_EQ(extent(9, 4, 1410, 1810).first, 1e9);
+    const Page first(true);
+    gfx::erase();
+    yamal1::climexpd();
+    EXPECT_TRUE(Page(true) == first);
+}
+
+} // namespace
