@@ -220,4 +220,193 @@ TEST_F(ClimateBands, ChronologyAndTemperatureBands) {
     EXPECT_TRUE(Page(true) == first);
 }
 
+// Pearson's r of x and y over the positions with ok set.
+double pearson(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& ok) {
+    double n = 0, mx = 0, my = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (ok[i]) {
+            ++n;
+            mx += x[i];
+            my += y[i];
+        }
+    mx /= n;
+    my /= n;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (ok[i]) {
+            sxy += (x[i] - mx) * (y[i] - my);
+            sxx += (x[i] - mx) * (x[i] - mx);
+            syy += (y[i] - my) * (y[i] - my);
+        }
+    return sxy / std::sqrt(sxx * syy);
+}
+
+// Summer series j in year y (rows of its season k), or -999.
+double summer(int j, int y) {
+    const int k = (j - 1) % 3 + 1, r = y - mfy(k) + 1;
+    return r >= 1 && r <= myr(k) && okm(r, k) == 1 ? met(r, j) : -999.0;
+}
+double slot(int s, int f, int y) { return crn(y - cfy(f) + 1, s); }
+
+// r squared of a(y) and b(y) over lo..hi, over the years the mask has (every year when mask 0);
+// -1 when fewer than 5 of a span with gaps.
+template <class A, class B> double r2(A a, B b, int lo, int hi, int mask) {
+    std::vector<double> x, y;
+    std::vector<int> ok;
+    int n = 0;
+    for (int t = lo; t <= hi; ++t) {
+        x.push_back(a(t));
+        y.push_back(b(t));
+        ok.push_back(mask == 0 || summer(mask, t) != -999.0 ? 1 : 0);
+        n += ok.back();
+    }
+    if (n < static_cast<int>(ok.size()) && n < 5)
+        return -1;
+    const double r = pearson(x, y, ok);
+    return r * r;
+}
+
+// Entry 54: the band table and the variance report against an independent working of the slots
+// and summer series the study left; the grid figure.
+TEST_F(ClimateBands, ExplainedVarianceReport) {
+    yamal1::expvrep();
+    ASSERT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(idb, 1);
+    EXPECT_EQ(core::rtrim(cnam(40)), "Two RCS, Normal Distribution CRNs");
+    using fixtures::fmt;
+
+    std::string dat = std::string(6, ' ') + "       Mean Monthly     " + "        High Pass       " +
+                      "        Band Pass       " + "         Low Pass       " + "\n  Year";
+    for (int i = 0; i < 4; ++i)
+        dat += "  JJ-Yam  JJ-Pol JJA-MXD";
+    dat += "\n";
+    for (int y = mfy(1); y <= mly(1); ++y) {
+        dat += fmt("%6d", y);
+        for (int j : {1, 2, 3, 13, 14, 15, 10, 11, 12, 4, 5, 6})
+            dat += fmt("%8.3f", summer(j, y));
+        dat += "\n";
+    }
+    EXPECT_EQ(fixtures::slurp("PY_Clim.dat"), dat + "\n");
+
+    const char* names[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+    const char* seasons[3] = {"JJ-Yam", "JJ-Pol", "JJA MXD"};
+    std::vector<std::string> want;
+    auto sum_lines = [&](std::vector<double> v, int lo, int hi, const std::string& name, bool gap,
+                         std::vector<std::string>& props) {
+        std::string line = fmt("%6d%6d", lo, hi);
+        for (double x : v)
+            line += fmt("%8.2f", x);
+        const double s = v[v.size() - 3] + v[v.size() - 2] + v[v.size() - 1];
+        want.push_back(line + fmt("%8.2f  ", s) + name);
+        props.push_back(fmt("%6d%6d", lo, hi) + (gap ? "        " : "") +
+                        fmt("%8.2f%8.2f%8.2f%8.2f  ", v[v.size() - 3] / s, v[v.size() - 2] / s,
+                            v[v.size() - 1] / s, 1.0) +
+                        name);
+    };
+    for (int p = 0; p < 2; ++p) {
+        const int lo = p == 0 ? 872 : 1883, base = p == 0 ? 3 : 15;
+        want.push_back(p == 0 ? "Common Period     HP      BP      LP     Sum"
+                              : "Climate period    HP      BP      LP     Sum");
+        want.push_back("Chronologies Internal Variance");
+        std::vector<std::string> props;
+        for (int f = 1; f <= 3; ++f) {
+            std::vector<double> v;
+            for (int d : {3, 6, 9})
+                v.push_back(r2([&](int y) { return slot(base + d + f, f, y); },
+                               [&](int y) { return slot(base + f, f, y); }, lo, 2005, 0));
+            sum_lines(v, lo, 2005, fmt("%-20s", names[f - 1]), false, props);
+        }
+        want.push_back("Chronologies Variance Proportion");
+        want.insert(want.end(), props.begin(), props.end());
+        want.emplace_back();
+    }
+    {
+        want.push_back("Climate period    HP      BP      LP     Sum");
+        want.push_back("Climate Internal Variance");
+        std::vector<std::string> props;
+        for (int k = 1; k <= 3; ++k) {
+            std::vector<double> v;
+            for (int d : {12, 9, 3})
+                v.push_back(r2([&](int y) { return summer(k + d, y); }, [&](int y) { return summer(k, y); },
+                               1883, 2005, k));
+            sum_lines(v, 1883, 2005, fmt("%-20s", seasons[k - 1]), false, props);
+        }
+        want.push_back("Climate Variance Proportion");
+        want.insert(want.end(), props.begin(), props.end());
+        want.emplace_back();
+    }
+    {
+        want.push_back("Climate Period   All      HP      BP      LP     Sum");
+        want.push_back("Trees to Full Climate Variance");
+        std::vector<std::string> props;
+        for (int k = 1; k <= 3; ++k) {
+            std::vector<double> v;
+            for (int d : {15, 18, 21, 24})
+                v.push_back(r2([&](int y) { return summer(k, y); }, [&](int y) { return slot(d + k, k, y); },
+                               1883, 2005, k));
+            sum_lines(v, 1883, 2005, fmt("%-20s", names[k - 1]), true, props);
+        }
+        want.push_back("Trees to Full Climate Variance Proportion");
+        want.insert(want.end(), props.begin(), props.end());
+        want.emplace_back();
+    }
+    want.push_back("Climate Period   All      HP      BP      LP     Sum");
+    want.push_back("Trees to Climate Sub-sets Variance");
+    for (int k = 1; k <= 3; ++k) {
+        std::vector<double> v;
+        const int pairs[4][2] = {{k, 15 + k}, {k + 12, 18 + k}, {k + 9, 21 + k}, {k + 3, 24 + k}};
+        for (const auto& pr : pairs) {
+            const int j = pr[0], s = pr[1];
+            v.push_back(
+                r2([&](int y) { return summer(j, y); }, [&](int y) { return slot(s, k, y); }, 1883, 2005, k));
+        }
+        std::vector<std::string> unused;
+        sum_lines(v, 1883, 2005,
+                  (std::string(names[k - 1]) + " v " + std::string(seasons[k - 1]).substr(0, 6)), false,
+                  unused);
+    }
+    EXPECT_EQ(testsupport::lines_of("ClimVar.prn"), want);
+    EXPECT_TRUE(want.back().ends_with("Polar MXD v JJA MX"));
+    EXPECT_TRUE(want[want.size() - 3].ends_with("Yamal TRW v JJ-Yam"));
+
+    gfx::erase();
+    yamal1::expvrepd();
+    testsupport::expect_captions({{"Normal RCS", 1320, 135, 9, 22},
+                                  {"Temperature", 2100, 135, 12, 22},
+                                  {"Two RCS, Normal Distribution CRNs", 740, 90, 15, 22},
+                                  {"Yamal TRW", 270, 135, 15, 22},
+                                  {"Polar MXD", 1830, 135, 15, 22}});
+    EXPECT_NE(gfx::test::find_text("15-yr High Pass"), nullptr);
+    EXPECT_NEAR(extent(9, 4, 1410, 1810).first, 240, 0.5); // every row at width 4
+    EXPECT_NEAR(extent(12, 4, 180, 580).second, 2560, 0.5);
+    const Page first(true);
+    gfx::erase();
+    yamal1::expvrepd();
+    EXPECT_TRUE(Page(true) == first);
+}
+
+// Summer values in only four years of 1883-2005 (the years between without one): the
+// correlations over the temperature's years cannot be formed and print -9.99, their sums and
+// proportions too; the chronology blocks stand.
+TEST_F(ClimateBands, TooFewTemperatureYears) {
+    std::string text = fixtures::fmt("%-56s%4d%4d\n", "Few summers", 1990, 2010);
+    for (int y = 1990; y <= 2010; ++y) {
+        text += fixtures::fmt("%4d", y);
+        for (int m = 1; m <= 12; ++m)
+            text += fixtures::fmt("%5d", m < 6 || m > 8 || y <= 1993 || y >= 2007 ? 10 * m + y % 7 : -999);
+        text += "\n";
+    }
+    fixtures::write_file(yamal1::kAdjusted, text);
+    yamal1::expvrep();
+    ASSERT_TRUE(testsupport::messages().empty());
+    const auto lines = testsupport::lines_of("ClimVar.prn");
+    ASSERT_EQ(lines.size(), 45u);
+    EXPECT_EQ(lines[22].substr(0, 12), "  1990  2005");
+    EXPECT_EQ(lines[22].substr(12), "   -9.99   -9.99   -9.99   -9.99  JJ-Yam              ");
+    EXPECT_EQ(lines[26].substr(12), "   -9.99   -9.99   -9.99    1.00  JJ-Yam              ");
+    EXPECT_EQ(lines[37].substr(12), "           -9.99   -9.99   -9.99    1.00  Polar TRW           ");
+    EXPECT_EQ(lines[43].substr(12), "   -9.99   -9.99   -9.99   -9.99   -9.99  Polar TRW v JJ-Pol");
+    EXPECT_EQ(lines[2].find("-9.99"), std::string::npos);
+}
+
 } // namespace
