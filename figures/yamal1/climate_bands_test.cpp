@@ -409,4 +409,60 @@ TEST_F(ClimateBands, TooFewTemperatureYears) {
     EXPECT_EQ(lines[2].find("-9.99"), std::string::npos);
 }
 
+// The browser's road on the demo data: entries 48 to 55 in order, each then Continue, with a
+// save after each drawing entry; no missing-data message, every report written.
+TEST_F(ClimateBands, DemoEntriesInOrderThroughTheDispatcher) {
+    fs::remove(yamal1::kAdjusted);
+    int prev = 3;
+    for (int e = 48; e <= 55; ++e) {
+        gfx::test::click(2800, 50);
+        yamal1::yam1v(e, prev);
+        if (e >= 49 && e <= 54) {
+            gfx::test::click(2800, 50);
+            yamal1::yam1v(2, e);
+        }
+        prev = e;
+    }
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_TRUE(testsupport::messages().empty());
+    for (const char* f :
+         {yamal1::kAdjusted, "PY_Clim.prn", "climate.prn", "zzz.prn", "PY_Clim.dat", "ClimVar.prn"})
+        EXPECT_TRUE(fs::exists(f)) << f;
+    gfx::test::click(2800, 50);
+    yamal1::yam1v(2, 55);
+    for (int e = 49; e <= 54; ++e) {
+        const std::string eps = fixtures::fmt("yamal/ym1%02d.eps", e);
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_GT(fs::file_size(eps), fs::file_size("yamal/ym155.eps") + 10000) << eps;
+    }
+}
+
+// A missing regional file or adjusted grid-box file ends each study: its message, no report,
+// nothing drawn.
+TEST_F(ClimateBands, MissingInputEndsTheStudies) {
+    struct Case {
+        void (*study)();
+        const char* path;
+        const char* table;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {[] { yamal1::expvar(2); }, "../../raw/polar/polarxs.mxd", "zzz.prn", [] { yamal1::expvard(2); }},
+        {[] { yamal1::climexp(1); }, yamal1::kAdjusted, "zzz.prn", yamal1::climexpd},
+        {yamal1::expvrep, "../../raw/polar/polar.raw", "ClimVar.prn", yamal1::expvrepd},
+        {yamal1::py_stat, "../../raw/yam/clim/Salehard.dat", "zzz.prn", yamal1::py_statd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::copy_file(c.path, "keep.tmp", fs::copy_options::overwrite_existing);
+        fs::remove(c.path);
+        fs::remove(c.table);
+        gfx::erase();
+        testsupport::answer_boxes(2);
+        c.study();
+        testsupport::expect_ended("Yamal", c.path, c.table, c.draw);
+        fs::rename("keep.tmp", c.path);
+    }
+}
+
 } // namespace
