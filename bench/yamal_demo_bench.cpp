@@ -1,0 +1,66 @@
+// Cost of the bound Yamal studies on the demo data set, as Sylvor's browser runs them: the study
+// and its drawing on the off-screen page, in a copy of demo/sets/ with the work two folders
+// below it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "figures/yamal1/climate.h"
+#include "figures/yamal1/yamal1.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The climate chain (entries 48 to 55): a copy of demo/sets/ of its own, made once; the work
+// lies in its a/b, and entry 48 has written the adjusted grid-box file there before any other
+// entry runs.
+const fs::path& climate_root() {
+    static const fs::path root = [] {
+        const fs::path r = fs::temp_directory_path() / "yamal_climate_bench";
+        std::error_code ec;
+        fs::remove_all(r, ec);
+        fs::create_directories(r / "a" / "b" / "yamal");
+        for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo" / "sets"))
+            fs::copy(e.path(), r / e.path().filename(), fs::copy_options::recursive);
+        return r;
+    }();
+    return root;
+}
+
+void BM_YamalClimateStudy(benchmark::State& state) {
+    const int entry = static_cast<int>(state.range(0));
+    const fs::path old = fs::current_path();
+    fs::current_path(climate_root() / "a" / "b");
+    core::set_program(core::Program::sylvor);
+    gfx::test::enable();
+    stand::graph_start("XWIN");
+    detdata::b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+    auto run = [](int e) {
+        // Continue, also answering any message box the study shows.
+        for (int k = 0; k < 20; ++k)
+            gfx::test::click(2800, 52);
+        yamal1::yam1v(e, 3);
+        gfx::test::clear_script();
+    };
+    if (!fs::exists(yamal1::kAdjusted))
+        run(48);
+    for (auto _ : state)
+        run(entry);
+    gfx::test::enable(false);
+    core::set_program(core::Program::kesta);
+    fs::current_path(old);
+}
+BENCHMARK(BM_YamalClimateStudy)
+    ->ArgName("entry")
+    ->DenseRange(48, 55)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
