@@ -199,8 +199,9 @@ TEST_F(Climate, GridBoxAndStationFigure) {
                                   {"Salekhard", 1400, 95, 12, 22},
                                   {"June", 1000, 170, 15, 22},
                                   {"July", 1000, 580, 15, 22},
-                                  {"August", 1000, 990, 15, 22},
-                                  {"Degrees C/10", 58, 518, 15}});
+                                  {"August", 1000, 990, 15, 22}});
+    ASSERT_NE(gfx::test::find_text("Degrees C/10"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("Degrees C/10")->angle, 90);
     // x runs from 1940 (the station's first year) to 2010 (the grid box's last) on 200..2400;
     // curves in width 4: the grid box in colour 9, the station in colour 12 (no June).
     auto extent = [](int colour, int top, int bottom) {

@@ -60,8 +60,8 @@ R2 slots_r2(int a, int b, int f, int lo, int hi, int& first, int& last) {
     return out;
 }
 
-// r squared of summer series j against x(y) over the years lo..hi where seasonal series k has
-// a value (stand::covmiss): y values by year from `values`.
+// r squared of summer series j against x_at(year) over the years lo..hi where seasonal series k
+// has a value (stand::covmiss); not formed with fewer than 5 such years in a span with gaps.
 template <class F> R2 masked_r2(int j, int k, int lo, int hi, F x_at) {
     std::vector<double> a, b;
     std::vector<int> ok;

@@ -180,6 +180,11 @@ TEST_F(GridComp, ReportInfillAndAdjustedFile) {
         }
         want.emplace_back();
     }
+    // The fixture's cases: April of box 5 has four years over a span of five against box 1
+    // (2.00); March of boxes 6 and 7 share no year (a span of -9, 0.00).
+    EXPECT_EQ(crn(12 * 4 + 1, 4), 2.0);
+    EXPECT_EQ(num(12 * 6 + 6, 3), -9);
+    EXPECT_EQ(crn(12 * 6 + 6, 3), 0.0);
     want.push_back("Infilling Report");
     for (int m = 1; m <= 12; ++m) {
         double mn[4] = {-999, -999, -999, -999}, sd[4] = {-999, -999, -999, -999};
