@@ -70,6 +70,25 @@ std::pair<double, double> extent(int c, int w, int top, int bottom) {
     return r;
 }
 
+// Whether an axis frame spans the page box l..r, t..b (its top and bottom edges drawn).
+bool framed(int l, int r, int t, int b) {
+    auto edge = [&](int y) {
+        for (const auto& e : gfx::test::lines())
+            if (e.y1 == y && e.y2 == y && std::min(e.x1, e.x2) == l && std::max(e.x1, e.x2) == r)
+                return true;
+        return false;
+    };
+    return edge(t) && edge(b);
+}
+// Every panel of the 4 by 3 grid is framed.
+void expect_grid_frames() {
+    for (int j = 1; j <= 4; ++j)
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_TRUE(
+                framed(240 + 780 * (i - 1), 1000 + 780 * (i - 1), 180 + 410 * (j - 1), 580 + 410 * (j - 1)))
+                << j << " " << i;
+}
+
 // What the page holds, to compare a redraw with the first drawing.
 struct Page {
     std::vector<std::string> texts;
@@ -131,6 +150,10 @@ TEST_F(ClimateBands, FilteredChronologiesAndSummerBands) {
              {"e) June-August Temp", 1615, 1330, 15, 22}});
         // x from 800 to 2005 on 200..2400: Yamal begins before 800, Polar in 850; both end in
         // 2006, past the right edge. The summer panels run over the June-July years.
+        for (int f = 1; f <= 3; ++f)
+            EXPECT_TRUE(framed(200, 2400, 150 + 360 * (f - 1), 500 + 360 * (f - 1))) << f;
+        EXPECT_TRUE(framed(220, 1305, 1300, 1650));
+        EXPECT_TRUE(framed(1315, 2400, 1300, 1650));
         const double per_year = 2200.0 / 1205.0;
         EXPECT_NEAR(extent(9, 1, 150, 500).first, 200, 0.5);
         EXPECT_NEAR(extent(12, 4, 150, 500).second, 2400, 0.5);
@@ -205,6 +228,7 @@ TEST_F(ClimateBands, ChronologyAndTemperatureBands) {
                                   {"Polar MXD", 1830, 135, 9, 22},
                                   {"June-August Temp", 2100, 135, 12, 22},
                                   {"Two RCS, Normal Distribution CRNs", 740, 90, 15, 22}});
+    expect_grid_frames();
     EXPECT_NE(gfx::test::find_text("100-15yr Band Pass"), nullptr);
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
     // Panels (1, i): 1883-2005 on 240..1000 + 780 (i - 1); the chronologies end in 2006 (clipped), the summer
@@ -376,6 +400,7 @@ TEST_F(ClimateBands, ExplainedVarianceReport) {
                                   {"Two RCS, Normal Distribution CRNs", 740, 90, 15, 22},
                                   {"Yamal TRW", 270, 135, 15, 22},
                                   {"Polar MXD", 1830, 135, 15, 22}});
+    expect_grid_frames();
     EXPECT_NE(gfx::test::find_text("15-yr High Pass"), nullptr);
     EXPECT_NEAR(extent(9, 4, 1410, 1810).first, 240, 0.5); // every row at width 4
     EXPECT_NEAR(extent(12, 4, 180, 580).second, 2560, 0.5);
@@ -463,6 +488,30 @@ TEST_F(ClimateBands, MissingInputEndsTheStudies) {
         testsupport::expect_ended("Yamal", c.path, c.table, c.draw);
         fs::rename("keep.tmp", c.path);
     }
+}
+
+// The demo grid-box files hold the cases the infilling distinguishes: the central box's
+// January starts a year after its other months, a June missing in both southern boxes stays
+// missing, one missing in one southern box is filled from the other, and two boxes' March
+// spans do not meet.
+TEST_F(ClimateBands, DemoGridBoxesShowEveryInfillCase) {
+    EXPECT_EQ(mfy(1), 1881);
+    EXPECT_EQ(mfy(6), 1880);
+    const auto lines = testsupport::lines_of("PY_Clim.prn");
+    auto line_of = [&](const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.starts_with(start))
+                return l;
+        return std::string();
+    };
+    EXPECT_EQ(line_of("  1899"), "  1899  -999.0  -999.0  -999.0");
+    EXPECT_EQ(line_of("  1890").substr(22), "  -999.0");    // July: box 2 alone
+    EXPECT_EQ(line_of("  1895").substr(14, 8), "  -999.0"); // August: box 3 alone
+    EXPECT_EQ(okm(1890 - 1880 + 1, 7), 1);
+    EXPECT_EQ(okm(1899 - 1880 + 1, 6), 0);
+    EXPECT_LE(num(12 * 6 + 6, 3), 0);
+    EXPECT_EQ(crn(12 * 6 + 6, 3), 0.0);
+    EXPECT_EQ(testsupport::lines_of(yamal1::kAdjusted)[0].substr(56), "18802010");
 }
 
 } // namespace

@@ -212,6 +212,15 @@ TEST_F(Climate, GridBoxAndStationFigure) {
                 r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
         return r;
     };
+    for (int p = 0; p < 3; ++p) {
+        const int top = 140 + 410 * p, bottom = 540 + 410 * p;
+        int edges = 0;
+        for (const auto& l : gfx::test::lines())
+            if (l.y1 == l.y2 && (l.y1 == top || l.y1 == bottom) && std::min(l.x1, l.x2) == 200 &&
+                std::max(l.x1, l.x2) == 2400)
+                ++edges;
+        EXPECT_GE(edges, 2) << p; // the panel's frame
+    }
     const double per_year = 2200.0 / 70.0;
     EXPECT_NEAR(extent(9, 140, 540).first, 200 + 10 * per_year, 0.5);
     EXPECT_NEAR(extent(9, 140, 540).second, 2400, 0.5);
