@@ -141,9 +141,6 @@ void bbb_sdev1() {
     cfy(1) += f - 1;
     cyr(1) = n;
     // Means and spreads; rows of no tree are missing, a row of one tree has spread 0 and no bar.
-    core::Vec1<double> key(std::max(n, 1));
-    core::Vec1<int> order(std::max(n, 1)), with_mean(std::max(n, 1));
-    int present = 0;
     for (int r = 1; r <= n; ++r) {
         const int d = num(r, 2);
         const double s1 = crn(r, 3), s2 = crn(r, 4);
@@ -151,32 +148,37 @@ void bbb_sdev1() {
         const double sd = study::spread(s1, s2, d);
         crn(r, 2) = mean;
         crn(r, 3) = sd;
-        crn(r, 4) = 0.0;
         crn(r, 5) = d > 1 && mean != 0.0 ? sd / mean : 0.0;
         okc(r, 2) = d > 0 ? 1 : 0;
         okc(r, 3) = d > 1 ? 1 : 0;
-        okc(r, 4) = 0;
         okc(r, 5) = d > 1 && mean != 0.0 ? 1 : 0;
-        if (d > 0) {
-            ++present;
-            key(present) = mean;
-            with_mean(present) = r;
-        }
     }
-    // Slot 4 row i: the spread of the year with the i-th smallest mean.
-    if (present > 0) {
-        stand::pair_sort(present, core::Span1<double>(key.data(), present),
-                         core::Span1<int>(order.data(), present));
-        for (int i = 1; i <= present; ++i) {
-            const int r = with_mean(order(i));
-            crn(i, 4) = crn(r, 3);
-            okc(i, 4) = okc(r, 3);
-        }
-    }
+    detail::sort_spreads(n);
     for (int s = 2; s <= 5; ++s) {
         cfy(s) = cfy(1);
         cly(s) = cly(1);
         cyr(s) = n;
+    }
+}
+
+void detail::sort_spreads(int n) {
+    n = std::clamp(n, 0, kYearCap);
+    core::Vec1<double> key(std::max(n, 1));
+    core::Vec1<int> order(std::max(n, 1)), rows(std::max(n, 1));
+    int present = 0;
+    for (int r = 1; r <= n; ++r)
+        if (okc(r, 2) == 1) {
+            ++present;
+            key(present) = crn(r, 2);
+            rows(present) = r;
+        }
+    if (present > 0)
+        stand::pair_sort(present, core::Span1<double>(key.data(), present),
+                         core::Span1<int>(order.data(), present));
+    for (int i = 1; i <= n; ++i) {
+        const int r = i <= present ? rows(order(i)) : 0;
+        crn(i, 4) = r > 0 ? crn(r, 3) : 0.0;
+        okc(i, 4) = r > 0 ? okc(r, 3) : 0;
     }
 }
 

@@ -32,4 +32,10 @@ void bbb_sdev1();
 void bbb_groupd(int n);
 void bbb_sdevd();
 
+namespace detail {
+// Slot 4 rows 1, 2, ...: the spreads (slot 3, with their flags) of the rows 1..n that have a
+// mean (okc of slot 2), in the order of their ascending means; the rows after them missing.
+void sort_spreads(int n);
+} // namespace detail
+
 } // namespace china
