@@ -129,7 +129,7 @@ void chron1d() {
     gfx::labels("FLOAT", "XY");
     gfx::name("", "X");
     gfx::name("z score", "Y");
-    crcsutil::zibbox(cfy(3), 2006, -2.0, 3.8);
+    crcsutil::zibbox(std::min(cfy(3), 2005), 2006, -2.0, 3.8);
     study::panel_grid(1);
     slot_lines({2, 4, 6}, cfy(1));
     detail::text(cnam(40), grl + 200, grt - 45, 15);
@@ -257,7 +257,7 @@ void chron2d() {
         return;
     grl = 200;
     grr = 2400;
-    const int x2 = cly(1);
+    const int x2 = std::max(cly(1), kFromYear + 1);
     // 1: each site's mean index.
     grt = 140;
     grb = 640;

@@ -197,7 +197,7 @@ void bbb_sdevd() {
     if (!data.sdev_ready)
         return;
     const int n = std::clamp(cyr(1), 0, kYearCap);
-    const int x1 = cfy(1), x2 = cly(1);
+    const int x1 = cfy(1), x2 = std::max(cly(1), cfy(1) + 1);
     grl = 200;
     grr = 2400;
 
@@ -317,7 +317,7 @@ void bbb_groupd(int n) {
     stand::plot_trees(bars, core::Span1<const int>(num.column(1) + (std::max(r0, 1) - 1), std::max(bars, 1)));
     gfx::name("Mean Index", "Y");
     gfx::name("Calendar Year", "X");
-    crcsutil::zibbox(kFromYear, cly(1), 0.3, 2.0);
+    crcsutil::zibbox(kFromYear, std::max(cly(1), kFromYear + 1), 0.3, 2.0);
     study::panel_grid(1);
     for (int s = 1; s <= kSites; ++s) {
         int from = 0, to = -1;

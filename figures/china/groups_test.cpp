@@ -188,6 +188,27 @@ TEST_F(ChinaGroups, SpreadFromTheFirstYearOfMoreThanThreeTrees) {
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_DOUBLE_EQ(crn(static_cast<int>(i) + 1, 4), crn(order[i].second, 3)) << i;
     EXPECT_EQ(okc(10, 4), 0);
+    // The figure: one bar per year with a spread in each of panels b to d, 8 of the 10 years.
+    china::data.sdev_ready = true;
+    gfx::erase();
+    china::bbb_sdevd();
+    int bars = 0;
+    for (const auto& l : gfx::test::lines())
+        bars += l.colour == 7 && l.x1 == l.x2 ? 1 : 0;
+    EXPECT_EQ(bars, 3 * 8);
+
+    // Three trees never make more than 3: no rows, the frames only.
+    trees.pop_back();
+    trees.pop_back();
+    ttest::raw(chtest::kSiteFiles[0], trees);
+    ASSERT_TRUE(china::read_bbb(ns, 1));
+    china::bbb_sdev1();
+    EXPECT_EQ(cyr(1), 0);
+    gfx::erase();
+    china::bbb_sdevd();
+    for (const auto& l : gfx::test::lines())
+        EXPECT_TRUE(l.colour == 15 || l.colour == 8) << l.colour;
+    EXPECT_FALSE(gfx::test::lines().empty());
 }
 
 // The spread figure and the site figure: captions at their places, bars of the spreads, the

@@ -196,7 +196,7 @@ void figure2d() {
         return;
     grl = 200;
     grr = 2000;
-    const int x2 = cly(1);
+    const int x2 = std::max(cly(1), kFromYear + 1);
     struct Panel {
         int top, bottom;
     };
