@@ -42,12 +42,12 @@ void depth_bars(int from) {
     const int n = kDepthTo - from + 1;
     if (n < 1)
         return;
-    std::vector<int> counts(static_cast<std::size_t>(n), 0);
+    core::Vec1<int> counts(n);
     for (int i = 1; i <= n; ++i) {
         const int r = core::row(from + i - 1, cfy(1), std::min(cyr(1), kYearCap));
-        counts[static_cast<std::size_t>(i - 1)] = r > 0 ? num(r, 1) : 0;
+        counts(i) = r > 0 ? num(r, 1) : 0;
     }
-    stand::plot_treesq(n, core::Span1<const int>(counts.data(), n), kDepthFloor);
+    stand::plot_treesq(n, counts, kDepthFloor);
 }
 
 // Slots s of the list from the year lo to slot 1's end, in their colours.
