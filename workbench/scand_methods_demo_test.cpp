@@ -1,6 +1,6 @@
 // Set 9's step and slope entries and set 2 through Sylvor's figure-set browser on the demo data
-// set: each entry without a missing-data message, then "Save this plot"; the report holds finite
-// numbers and every figure file holds a drawing; set 2 saves empty pages.
+// set: each entry without a missing-data message, then "Save this plot"; each entry's report
+// holds whole numbers only and its figure file a drawing; set 2 saves empty pages.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,32 +51,34 @@ class SylvorMethodsDemo : public ::testing::Test {
 };
 
 TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
-    const int entries[] = {5, 6, 8, 11, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
     click_entry(2); // an empty page to compare with
     click_continue();
-    for (int n : entries) {
+    click_entry(1);
+    zibprocs::tfigs_menu(9);
+    for (int n : {5, 6, 8, 11, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
+        SCOPED_TRACE(n);
+        // The browser opened for the entry, then "Save this plot", then left.
+        gfx::erase();
         click_entry(n);
         click_continue();
         click_entry(2);
         click_continue();
-    }
-    click_entry(1);
-    zibprocs::tfigs_menu(9);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    for (const auto& m : testsupport::messages())
-        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
-    // The last report (entry 24's): lines of integers only.
-    const auto report = testsupport::lines_of("zzz.prn");
-    ASSERT_EQ(report.size(), 21u);
-    for (const std::string& l : report) {
-        std::istringstream in(l);
-        int v = 0, k = 0;
-        while (in >> v)
-            ++k;
-        EXPECT_TRUE(in.eof()) << l;
-        EXPECT_EQ(k, 4) << l;
-    }
-    for (int n : entries) {
+        click_entry(1);
+        zibprocs::tfigs_menu(9);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        // The entry's report: lines of integers only, (4I6) then for the slope studies (3I7).
+        const auto report = testsupport::lines_of("zzz.prn");
+        ASSERT_GE(report.size(), 21u);
+        for (std::size_t k = 0; k < report.size(); ++k) {
+            std::istringstream in(report[k]);
+            int v = 0, count = 0;
+            while (in >> v)
+                ++count;
+            EXPECT_TRUE(in.eof()) << report[k];
+            EXPECT_EQ(count, k < 21 ? 4 : 3) << report[k];
+        }
         char eps[32];
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
