@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -106,6 +107,17 @@ TEST_F(PlPlot, EmptyEntryClearsThePageAndFiftyClicksEndTheWait) {
     EXPECT_EQ(detdata::b(272).on, 0);
     EXPECT_EQ(gfx::test::find_text("old page"), nullptr);
     EXPECT_NE(gfx::test::find_text("Continue"), nullptr);
+}
+
+// The wait's help is page 6, which explains the status box (button 268); page 3 of the other
+// sets' waits does not.
+TEST_F(PlPlot, ContinueWaitHelpIsPageSix) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    gfx::test::help(200, 50);
+    run(37, 3);
+    const auto titles = std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
+                                      [](const auto& t) { return t.x == 88 && t.y == 1822; });
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {
