@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/scand/methods.h"
 #include "figures/scand/tthh/tthh.h"
 
 namespace scand {
@@ -112,6 +113,23 @@ constexpr Table kLabels3 = {
 
 // The entries bound so far: each study with its argument, then its drawing routine.
 const study::Binding kBindings[] = {
+    // Steps and slopes on Yamal and Finnish trees.
+    {5, [](int) { rcfig02(); }, 0, rcfig03d, 3},
+    {6, [](int) { rcfig03(); }, 0, rcfig03d, 1},
+    {8, rcfig05, 1, rcfig03d, 2},
+    {11, [](int) { rcfig02(); }, 0, rcsm01d, 3},
+    {13, [](int) { rcfig03(); }, 0, rcsm01d, 1},
+    {15, rcfig05, 1, rcsm01d, 2},
+    {16, rcfig05, 2, rcsm01d, 4},
+    {17, rcfig05, 2, rcfig03d, 4},
+    {18, rcfig05, 3, rcsm01d, 5},
+    {19, rcfig05, 3, rcfig03d, 5},
+    {20, rc_sm21, 2, rcfig03d, 6},
+    {21, rc_sm21, 3, rcfig03d, 6},
+    {22, rc_sm21, 4, rcfig03d, 6},
+    {23, rc_sm21, 5, rcfig03d, 6},
+    {24, rc_sm21, 6, rcfig03d, 6},
+    // TTHH.
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
     {35, ttexample, 1, [](int) { ttexampled(); }, 0},

@@ -1,6 +1,7 @@
 // The Scandinavian and TTHH figure set's module data: the browser's label table, the signal-free
 // indices that the TTHH chronology variants keep while the second engine run overwrites dx, and
-// which TTHH study last ran to its end (its drawing draws nothing otherwise).
+// which TTHH study last ran to its end (its drawing draws nothing otherwise); likewise whether
+// the last step or slope study ran to its end.
 #pragma once
 
 #include <string>
@@ -16,12 +17,13 @@ inline constexpr int kLabelWidth = 30;
 // The TTHH study whose results the slots hold; a drawing draws only its own study's.
 enum class TthhReady { none, variants4, variants, result, compare, mean };
 
-// Written by: scand_val (the labels) and the TTHH studies (the rest); the drawing routines read
-// them. Worker threads: none read it.
+// Written by: scand_val (the labels), the TTHH studies and the step and slope studies (the rest); the drawing
+// routines read them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> scnam{kEntries};  // entry n's label, blank-padded to 30 characters
     core::Vec1<double> qx{detdata::kRingCap}; // indices of the signal-free run, by pool position
     TthhReady tthh_ready = TthhReady::none;
+    bool methods_ready = false; // the step and slope drawings draw only then
     bool operator==(const Data&) const = default;
 };
 inline Data data;
