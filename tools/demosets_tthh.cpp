@@ -35,8 +35,7 @@
 // Text files (their own random numbers: core::Rng seeded with the generator's seed + 9100, so
 // the files above keep their bytes):
 //   raw/tthh/tthhymb.prn        the outside TTHH chronology: 401 lines 1600-2000, (I10,F10.3)
-//                               year and index, exp(0.25 x anomaly + AR(1) noise) scaled to a
-//                               mean near 1
+//                               year and index, 0.97 exp(0.25 x anomaly + AR(1) noise)
 //   clim/canada/montemp/mm2100402.txt
 //                               a third Canadian monthly record: 108 lines 1897-2004, no
 //                               header, (14X,12(F6.0,1X)) tenths of a degree: the station id and

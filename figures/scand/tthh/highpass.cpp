@@ -31,7 +31,8 @@ using namespace detdata;
 constexpr int kWindow = 30, kWindows = 73;
 
 // Slot 2 and climate column 2 as z-scores, each with its mean and deviation over the years
-// lo..hi where both are present; false, after a message, without two such years or spread.
+// lo..hi where both are present; without two such years or spread, a message and neither is
+// drawn (their flags cleared).
 bool zscores(int lo, int hi) {
     double s1 = 0, q1 = 0, s2 = 0, q2 = 0;
     int n = 0;
@@ -49,6 +50,10 @@ bool zscores(int lo, int hi) {
     if (n < 2 || d1 <= 0.0 || d2 <= 0.0) {
         stand::out_err(std::string("TTHH high-pass chronology and temperature: ") +
                        (n < 2 ? "fewer than two common years" : "no spread"));
+        for (int r = 1; r <= std::min(cyr(1), kYearCap); ++r)
+            okc(r, 2) = 0;
+        for (int r = 1; r <= std::min(myr(2), kMetYears); ++r)
+            okm(r, 2) = 0;
         return false;
     }
     for (int r = 1; r <= std::min(cyr(1), kYearCap); ++r)
