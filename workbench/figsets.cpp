@@ -48,4 +48,3 @@ namespace nat98 {
 void nat98_val() { figsets::fill_labels(natnam, figsets::kExit, figsets::kSave); }
 void nat98s(int, int) { figsets::wait_continue(3); }
 } // namespace nat98
-
