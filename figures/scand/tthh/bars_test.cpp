@@ -281,6 +281,7 @@ TEST_F(TthhBars, DemoSignalAndTheThreeFigures) {
     EXPECT_EQ(upper, 96);
     EXPECT_EQ(lower, 96);
     testsupport::expect_captions({{"1901 to 1964", 205, 165, 15}, {"1965 to 1999", 205, 335, 8}});
+    testsupport::expect_redraws_same(scand::ttbar3d);
 
     // The trend-free variant: 8 CRN and 96 Met lines.
     scand::ttbar2();
