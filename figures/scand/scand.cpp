@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "figures/common/dispatch.h"
 #include "figures/scand/methods.h"
+#include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/tthh.h"
 
 namespace scand {
@@ -130,14 +131,25 @@ const study::Binding kBindings[] = {
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
     // TTHH.
+    {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
+    {33, [](int) { tthh_hp(); }, 0, [](int) { tthh_hpd(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
     {35, ttexample, 1, [](int) { ttexampled(); }, 0},
     {36, ttresult, 1, [](int) { ttresultd(); }, 0},
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
+    {40, [](int) { ymbbar(); }, 0, [](int) { ymbbard(); }, 0},
+    {41, [](int) { ttbar(); }, 0, [](int) { ttbard(); }, 0},
+    {42, [](int) { cantemp(); }, 0, [](int) { cantempd(); }, 0},
+    {43, [](int) { ymbcrn(); }, 0, [](int) { ymbcrnd(); }, 0},
+    {44, [](int) { ttbar2(); }, 0, [](int) { ttbar2d(); }, 0},
+    {45, [](int) { ttbar3(); }, 0, [](int) { ttbar3d(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
+    {84, [](int) { tthh_splin(); }, 0, [](int) { tthh_splind(); }, 0},
+    {85, [](int) { tthh_splin2(); }, 0, [](int) { tthh_splin2d(); }, 0},
+    {86, [](int) { tthh_splin3(); }, 0, [](int) { tthh_splin2d(); }, 0},
 };
 const study::Frame kFrame{"scand/Scan", kBindings};
 

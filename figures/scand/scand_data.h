@@ -15,7 +15,23 @@ inline constexpr int kEntries = 90;
 inline constexpr int kLabelWidth = 30;
 
 // The TTHH study whose results the slots hold; a drawing draws only its own study's.
-enum class TthhReady { none, variants4, variants, result, compare, mean };
+enum class TthhReady {
+    none,
+    variants4,
+    variants,
+    result,
+    compare,
+    mean,
+    // the studies against climate: the three bar variants share their figure's data
+    bars,
+    ymbbar,
+    ymbcrn,
+    julaug,
+    cantemp,
+    splin,
+    splin2,
+    hp,
+};
 
 // Written by: scand_val (the labels), the TTHH studies and the step and slope studies (the rest); the drawing
 // routines read them. Worker threads: none read it.
