@@ -21,6 +21,11 @@ inline constexpr std::string_view kSet = "China";
 // routines read them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> chnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    // Whether the last run of a study read all its data: its drawing draws nothing otherwise.
+    bool fs_ready = false, fs2_ready = false, fs3_ready = false; // growth-rate groups
+    bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
+    int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
+    bool se_ready = false, eps_ready = false; // low- and high-pass errors, windowed EPS
 
     bool operator==(const Data&) const = default;
 };

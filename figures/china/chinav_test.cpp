@@ -131,8 +131,7 @@ TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
                          59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90, 91};
     const int not_landed[] = {3,  4,  5,  7,  8,  10, 11, 12, 14, 15, 16, 18, 20, 21, 22, 23,
                               24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 40, 41,
-                              42, 43, 45, 46, 47, 48, 50, 51, 52, 56, 57, 61, 62, 63, 64, 65,
-                              66, 67, 68, 70, 71, 73, 74, 77, 78, 79, 80, 83, 84, 85, 86, 87};
+                              42, 43, 50, 51, 52, 56, 57, 61, 62, 66, 67, 83, 84, 85, 86, 87};
     std::vector<int> entries(std::begin(empty), std::end(empty));
     entries.insert(entries.end(), std::begin(not_landed), std::end(not_landed));
     for (const int n : entries) {
