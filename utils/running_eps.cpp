@@ -82,9 +82,9 @@ struct PairSums {
         if (xok(pa) != 1 || xok(pb) != 1)
             return;
         m += sign;
-        const double v[2][2] = {{dx(pa) - 1.0, dx(pb) - 1.0}, {eps_rcs(pa) - 1.0, eps_rcs(pb) - 1.0}};
+        const double val[2][2] = {{dx(pa) - 1.0, dx(pb) - 1.0}, {eps_rcs(pa) - 1.0, eps_rcs(pb) - 1.0}};
         for (int k = 0; k < 2; ++k) {
-            const double x = v[k][0], y = v[k][1];
+            const double x = val[k][0], y = val[k][1];
             s[k][0] += sign * x;
             s[k][1] += sign * y;
             s[k][2] += sign * x * x;
@@ -104,8 +104,8 @@ struct PairSums {
 
 // Pair sums of the centres of one block, in pair order.
 struct BlockSums {
-    std::vector<double> ssum, rsum;
-    std::vector<int> scnt, rcnt;
+    core::Vec1<double> ssum{kBlock}, rsum{kBlock};
+    core::Vec1<int> scnt{kBlock}, rcnt{kBlock};
 };
 
 // The RBar sums of centres j0..j1 (slot 1 positions): every pair of series a < b (store order)
@@ -113,10 +113,10 @@ struct BlockSums {
 // present when these are all w years or at least 5 (stand::covmiss's rule), spline then RCS.
 void block_pairs(int j0, int j1, int w, BlockSums& b) {
     const int n = j1 - j0 + 1;
-    b.ssum.assign(static_cast<std::size_t>(n), 0.0);
-    b.rsum.assign(static_cast<std::size_t>(n), 0.0);
-    b.scnt.assign(static_cast<std::size_t>(n), 0);
-    b.rcnt.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 1; i <= n; ++i) {
+        b.ssum(i) = b.rsum(i) = 0.0;
+        b.scnt(i) = b.rcnt(i) = 0;
+    }
     // Window of centre j: years y1(j) .. y1(j) + w - 1.
     const int base = cfy(1) - w / 2 - 1;
     const int first = base + j0, last = base + j1 + w - 1; // years any window of the block touches
@@ -135,11 +135,11 @@ void block_pairs(int j0, int j1, int w, BlockSums& b) {
                 p.step(ad(a) + y - fy(a), ad(c) + y - fy(c), 1.0);
             for (int j = ja;; ++j) {
                 if (p.m >= w || p.m >= 5) {
-                    const auto i = static_cast<std::size_t>(j - j0);
-                    b.ssum[i] += p.r(0);
-                    ++b.scnt[i];
-                    b.rsum[i] += p.r(1);
-                    ++b.rcnt[i];
+                    const int i = j - j0 + 1;
+                    b.ssum(i) += p.r(0);
+                    ++b.scnt(i);
+                    b.rsum(i) += p.r(1);
+                    ++b.rcnt(i);
                 }
                 if (j == jb)
                     break;
@@ -227,9 +227,9 @@ EpsSpan eps_windows(int w, EpsMode mode) {
                 const int j0 = sp.c1 + k * kBlock, j1 = std::min(sp.c2, j0 + kBlock - 1);
                 block_pairs(j0, j1, w, b);
                 for (int j = j0; j <= j1; ++j) {
-                    const auto i = static_cast<std::size_t>(j - j0);
+                    const int i = j - j0 + 1;
                     if (mode == EpsMode::Study || okc(j, 2) == 1)
-                        centre(j, w, mode, b.ssum[i], b.scnt[i], b.rsum[i], b.rcnt[i]);
+                        centre(j, w, mode, b.ssum(i), b.scnt(i), b.rsum(i), b.rcnt(i));
                 }
             }
         } catch (...) {

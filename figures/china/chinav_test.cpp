@@ -70,7 +70,11 @@ TEST(ChinaLabels, TableOfNinetyLabels) {
 }
 
 TEST(ChinaData, ResetGivesAFreshInstance) {
-    testsupport::expect_resets("china", china::data, china::reset, {TR_DIRT(china::chnam)});
+    testsupport::expect_resets(
+        "china", china::data, china::reset,
+        {TR_DIRT(china::chnam), TR_DIRT(china::data.fs_ready), TR_DIRT(china::data.fs2_ready),
+         TR_DIRT(china::data.fs3_ready), TR_DIRT(china::data.rcs_ready), TR_DIRT(china::data.ind_ready),
+         TR_DIRT(china::data.dulan_ready), TR_DIRT(china::data.se_ready), TR_DIRT(china::data.eps_ready)});
 }
 
 class Chinav : public ::testing::Test {

@@ -190,6 +190,7 @@ void bbb_fs2d() {
     move(400);
     gfx::name("Mean Ring", "Y");
     gfx::name("Ring Age", "X");
+    gfx::labels("FLOAT", "X");
     const int ages = std::min(sly(12), max_classes());
     if (ages >= 1)
         stand::plot_trees(ages, core::Span1<const int>(mcnt.column(12), ages));
@@ -308,6 +309,7 @@ void bbb_fs3d() {
     move(400);
     gfx::name("Mean Ring", "Y");
     gfx::name("Ring Age", "X");
+    gfx::labels("FLOAT", "X");
     bars(8, 1, last);
     frame(1, last, 0.0, 0.6);
     title("Single RCS Curve", 400);

@@ -163,6 +163,22 @@ TEST_F(Growth, AgeTablesStartAtThePith) {
     }
 }
 
+// A pith 10100 years before the first ring gives ages beyond the tables: the series is left out
+// of them, with one message.
+TEST_F(Growth, AgesBeyondTheTablesLeftOut) {
+    write_seven();
+    fixtures::write_file("../../raw/bbb/GMm.pth", fixtures::pith_line("S2", -9100, 0.1));
+    answer();
+    china::bbb_fs3();
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"1 series with ring ages outside 1 to 10000 left out"});
+    // Group 2 keeps site 3 alone.
+    EXPECT_EQ(cfy(5), 2);
+    EXPECT_EQ(cly(5), 51);
+    EXPECT_EQ(num(2, 5), 1);
+    EXPECT_EQ(num(2, 9), 6);
+}
+
 // With 100 series the engine's four curves take 26, 26, 26 and 22 of them.
 TEST_F(Growth, FourEngineCurvesOfOneHundredSeries) {
     std::vector<std::vector<Ser>> sites(7);

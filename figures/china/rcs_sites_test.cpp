@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,7 +162,7 @@ TEST_F(RcsSites, SingleSiteFigures) {
         // The age axis ends at 2000; the year axes at 2012 from -2000 (70) or 1201 (71).
         bool age_end = false;
         for (const auto& t : gfx::test::texts())
-            age_end = age_end || (core::trim(t.text) == "2000" && t.y > 540 && t.y < 600);
+            age_end = age_end || (std::strtod(t.text.c_str(), nullptr) == 2000.0 && t.y > 540 && t.y < 600);
         EXPECT_TRUE(age_end);
         expect_redraw(c.entry, c.draw);
     }
