@@ -80,6 +80,14 @@ TEST_F(Dulan, CorrelationReportOfTheChronologiesFrom1001) {
     }
     EXPECT_EQ(nc, 4); // the last file alone
     EXPECT_EQ(cf, 12);
+    // Its figure: the years 1001 to 2011, the splines; "Save this plot" after 46 draws variant 2.
+    gfx::erase();
+    china::rcsduland(2);
+    testsupport::expect_captions({{"One-Curve Signal-Free RCS Chronologies", 350, 95, 15, 22},
+                                  {"chin006m", 1780, 580, 12},
+                                  {"dulanm raw", 1280, 990, 12}});
+    EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
+    expect_redraw(46, [] { china::rcsduland(2); });
 }
 
 TEST_F(Dulan, RcsCurvesLeaveTheReportAlone) {
