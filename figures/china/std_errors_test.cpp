@@ -221,6 +221,24 @@ TEST_F(StdErrorStudy, FigureAndRedraw) {
     expect_redraw(78, china::bcomplpd);
 }
 
+// Trees of one constant width all over the same years: the mean index has no spread, and the
+// three mean series stay at 0 with a message.
+TEST_F(StdErrorStudy, NoIndexSpreadLeavesTheMeansAtZero) {
+    std::vector<std::vector<Ser>> sites;
+    for (int k = 1; k <= 7; ++k)
+        sites.push_back({Ser{"C" + std::to_string(k), 1001, std::vector<int>(150, 800)}});
+    ctest::write_sites(sites);
+    answer();
+    china::bcomplp(1);
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"The mean index has no spread - mean series set to 0"});
+    for (int j = 1; j <= cyr(1); ++j)
+        for (int k = 1; k <= 9; ++k)
+            ASSERT_EQ(crn(j, k), 0.0) << j << " " << k;
+    EXPECT_EQ(crn(1, 13), 7);
+    EXPECT_TRUE(fs::exists("zzz.prn"));
+}
+
 TEST_F(StdErrorStudy, AMissingSiteFileEndsTheStudy) {
     write_group();
     fs::remove("../../raw/bbb/HYGm.raw");
