@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -11,7 +12,6 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "engine/parallel.h"
-#include "engine/stats.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
@@ -69,64 +69,92 @@ void eps_detrend(int w, EpsMode mode) {
 
 namespace {
 
-// Scratch of one worker: covering series, their "all rings present" flags, the pair mask.
-struct Scratch {
-    core::Vec1<int> cover, full, mask, ones;
-    Scratch(int n, int w)
-        : cover(std::max(n, 1)), full(std::max(n, 1)), mask(std::max(w, 1)), ones(std::max(w, 1)) {
-        for (int k = 1; k <= ones.size(); ++k)
-            ones(k) = 1;
+// Window centres are taken in blocks of this many; each block forms its pair sums afresh from its
+// first centre and slides them on, so that the results do not depend on how the blocks are shared.
+constexpr int kBlock = 64;
+
+// Sums over the years that a pair of series both have present, of both index kinds (shifted by
+// 1, around which indices lie, for precision): count, x, y, xx, yy, xy.
+struct PairSums {
+    double m = 0.0, s[2][5] = {};
+    // Adds (sign +1) or removes (-1) the ring of series a at pool position pa and of b at pb.
+    void step(int pa, int pb, double sign) {
+        if (xok(pa) != 1 || xok(pb) != 1)
+            return;
+        m += sign;
+        const double val[2][2] = {{dx(pa) - 1.0, dx(pb) - 1.0}, {eps_rcs(pa) - 1.0, eps_rcs(pb) - 1.0}};
+        for (int k = 0; k < 2; ++k) {
+            const double x = val[k][0], y = val[k][1];
+            s[k][0] += sign * x;
+            s[k][1] += sign * y;
+            s[k][2] += sign * x * x;
+            s[k][3] += sign * y * y;
+            s[k][4] += sign * x * y;
+        }
+    }
+    // Pearson's correlation of kind k (0 spline, 1 RCS); 0 when either series has no spread.
+    double r(int k) const {
+        const double sxx = s[k][2] - s[k][0] * s[k][0] / m, syy = s[k][3] - s[k][1] * s[k][1] / m;
+        const double sxy = s[k][4] - s[k][0] * s[k][1] / m;
+        if (!(sxx > 1e-12 * s[k][2]) || !(syy > 1e-12 * s[k][3]))
+            return 0.0;
+        return sxy / std::sqrt(sxx * syy);
     }
 };
 
-// Window centre j (position in slot 1): slots 8 to 19 and the pair counts at row j only.
-void centre(int j, int w, EpsMode mode, Scratch& sc) {
-    core::Vec1<int>& cover = sc.cover;
-    core::Vec1<int>& full = sc.full;
-    core::Vec1<int>& mask = sc.mask;
-    const core::Vec1<int>& ones = sc.ones;
-    const int s = j - w / 2, e = s + w - 1;
-    const int y1 = cfy(1) + s - 1, y2 = y1 + w - 1;
-    // The series covering the whole window, whether each has all its rings there, then every
-    // pair of them.
-    int nco = 0;
-    for (int a = 1; a <= nc; ++a)
-        if (fy(a) <= y1 && ly(a) >= y2) {
-            cover(++nco) = a;
-            const int pa = ad(a) + (y1 - fy(a));
-            int present = 0;
-            for (int k = 0; k < w; ++k)
-                present += xok(pa + k) == 1;
-            full(nco) = present == w;
-        }
-    double ssum = 0.0, rsum = 0.0;
-    int scnt = 0, rcnt = 0;
-    for (int ia = 1; ia <= nco; ++ia) {
-        const int a = cover(ia);
-        const int pa = ad(a) + (y1 - fy(a));
-        const core::Span1<const double> sa(dx, pa, w), ra(eps_rcs, pa, w);
-        const bool afull = full(ia) == 1;
-        for (int ib = ia + 1; ib <= nco; ++ib) {
-            const int b = cover(ib);
-            const int pb = ad(b) + (y1 - fy(b));
-            if (!afull || full(ib) != 1)
-                for (int k = 1; k <= w; ++k)
-                    mask(k) = xok(pa + k - 1) == 1 && xok(pb + k - 1) == 1 ? 1 : 0;
-            const core::Vec1<int>& both = afull && full(ib) == 1 ? ones : mask;
-            double r = 0.0;
-            int valid = 0;
-            stand::covmiss(sa, core::Span1<const double>(dx, pb, w), both, w, r, valid);
-            if (valid != 1)
+// Pair sums of the centres of one block, in pair order.
+struct BlockSums {
+    core::Vec1<double> ssum{kBlock}, rsum{kBlock};
+    core::Vec1<int> scnt{kBlock}, rcnt{kBlock};
+};
+
+// The RBar sums of centres j0..j1 (slot 1 positions): every pair of series a < b (store order)
+// that both cover a centre's whole window of w years, their correlation over the years both have
+// present when these are all w years or at least 5 (stand::covmiss's rule), spline then RCS.
+void block_pairs(int j0, int j1, int w, BlockSums& b) {
+    const int n = j1 - j0 + 1;
+    for (int i = 1; i <= n; ++i) {
+        b.ssum(i) = b.rsum(i) = 0.0;
+        b.scnt(i) = b.rcnt(i) = 0;
+    }
+    // Window of centre j: years y1(j) .. y1(j) + w - 1.
+    const int base = cfy(1) - w / 2 - 1;
+    const int first = base + j0, last = base + j1 + w - 1; // years any window of the block touches
+    for (int a = 1; a <= nc; ++a) {
+        if (fy(a) > last - w + 1 || ly(a) < first + w - 1)
+            continue;
+        for (int c = a + 1; c <= nc; ++c) {
+            const int lo = std::max(fy(a), fy(c)), hi = std::min(ly(a), ly(c));
+            // Centres whose window lies in lo..hi.
+            const int ja = std::max(j0, lo - base), jb = std::min(j1, hi - w + 1 - base);
+            if (ja > jb)
                 continue;
-            ssum += r;
-            ++scnt;
-            stand::covmiss(ra, core::Span1<const double>(eps_rcs, pb, w), both, w, r, valid);
-            if (valid == 1) {
-                rsum += r;
-                ++rcnt;
+            PairSums p;
+            const int y1 = base + ja;
+            for (int y = y1; y < y1 + w; ++y)
+                p.step(ad(a) + y - fy(a), ad(c) + y - fy(c), 1.0);
+            for (int j = ja;; ++j) {
+                if (p.m >= w || p.m >= 5) {
+                    const int i = j - j0 + 1;
+                    b.ssum(i) += p.r(0);
+                    ++b.scnt(i);
+                    b.rsum(i) += p.r(1);
+                    ++b.rcnt(i);
+                }
+                if (j == jb)
+                    break;
+                const int out = base + j, in = out + w;
+                p.step(ad(a) + out - fy(a), ad(c) + out - fy(c), -1.0);
+                p.step(ad(a) + in - fy(a), ad(c) + in - fy(c), 1.0);
             }
         }
     }
+}
+
+// Window centre j (position in slot 1) with its pair sums: slots 8 to 19 and the pair counts at
+// row j only.
+void centre(int j, int w, EpsMode mode, double ssum, int scnt, double rsum, int rcnt) {
+    const int s = j - w / 2, e = s + w - 1;
     crn(j, 8) = ssum / std::max(scnt, 1);
     num(j, 8) = scnt;
     crn(j, 11) = rsum / std::max(rcnt, 1);
@@ -183,21 +211,27 @@ EpsSpan eps_windows(int w, EpsMode mode) {
     cly(2) = sp.c2;
     cyr(2) = std::max(0, sp.c2 - sp.c1 + 1);
 
-    // Each centre writes its own row only; large sets share the centres among threads, with
-    // the same sums in the same order as one thread would form.
+    // Each block of centres writes its own rows only; large sets share the blocks among threads.
     const int centres = std::max(0, sp.c2 - sp.c1 + 1);
+    const int blocks = (centres + kBlock - 1) / kBlock;
     const long long work = static_cast<long long>(centres) * nc * nc;
-    const int nthreads = work >= 1000000LL ? stand::machine_threads() : 1;
-    std::atomic<int> next{sp.c1};
+    const int nthreads = work >= 1000000LL && blocks > 1 ? stand::machine_threads() : 1;
+    std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     std::exception_ptr error;
     std::mutex lock;
     auto share = [&] {
         try {
-            Scratch sc(nc, w);
-            for (int j = next++; j <= sp.c2 && !failed; j = next++)
-                if (mode == EpsMode::Study || okc(j, 2) == 1)
-                    centre(j, w, mode, sc);
+            BlockSums b;
+            for (int k = next++; k < blocks && !failed; k = next++) {
+                const int j0 = sp.c1 + k * kBlock, j1 = std::min(sp.c2, j0 + kBlock - 1);
+                block_pairs(j0, j1, w, b);
+                for (int j = j0; j <= j1; ++j) {
+                    const int i = j - j0 + 1;
+                    if (mode == EpsMode::Study || okc(j, 2) == 1)
+                        centre(j, w, mode, b.ssum(i), b.scnt(i), b.rsum(i), b.rcnt(i));
+                }
+            }
         } catch (...) {
             const std::lock_guard<std::mutex> g(lock);
             if (!error)

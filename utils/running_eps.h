@@ -52,8 +52,9 @@ double eps_value(double r, double n);
 // and idt is w afterwards.
 void eps_detrend(int w, EpsMode mode);
 // The windows over the detrended store: slot 2's centre fields and slots 8 to 19. Without a year
-// of more than 3 series it says so in a message and computes no window. Large sets share the
-// centres among threads; the results do not depend on them.
+// of more than 3 series it says so in a message and computes no window. Each pair's sums slide
+// from one centre to the next within blocks of centres, which large sets share among threads;
+// the results do not depend on them.
 EpsSpan eps_windows(int w, EpsMode mode);
 
 // The table row of window centre j "(4I6,2F8.2,4F7.2)": year, sample depth, the two pair

@@ -87,8 +87,33 @@ struct Entry {
     std::vector<const char*> files;
 };
 const Entry kEntries[] = {
-    {3, {}},  {50, {"zzz.prn"}}, {51, {"zzz.prn"}}, {56, {"zzz.prn"}}, {57, {"zzz.prn"}},
-    {61, {}}, {62, {}},          {66, {}},          {67, {}},
+    {3, {}},
+    // Paper figures, site means and final chronologies.
+    {50, {"zzz.prn"}},
+    {51, {"zzz.prn"}},
+    {56, {"zzz.prn"}},
+    {57, {"zzz.prn"}},
+    {61, {}},
+    {62, {}},
+    {66, {}},
+    {67, {}},
+    // Method comparisons.
+    {45, {}},          // Dulan RCS curves
+    {46, {"zzz.prn"}}, // Dulan chronologies
+    {47, {}},          // Dulan 1-6 curves
+    {48, {}},          // Dulan sites
+    {63, {"zzz.prn"}}, // growth-rate groups
+    {64, {"zzz.prn"}}, // one against four curves
+    {65, {"zzz.prn"}}, // indices by age
+    {68, {}},          // one to six curves
+    {70, {}},          // single sites
+    {71, {}},          // single sites from 1201
+    {73, {"zzz.prn"}}, // EPS, DLH and GM
+    {74, {"zzz.prn"}}, // EPS, all sites
+    {77, {"zzz.prn"}}, // standard errors, 1 curve
+    {78, {"zzz.prn"}}, // 2 curves
+    {79, {"zzz.prn"}}, // 3 curves
+    {80, {"zzz.prn"}}, // 4 curves
 };
 
 int g_entry = 0;

@@ -26,6 +26,11 @@ struct Data {
     // (bbb_group, with its number of curves), index spread (bbb_sdev).
     bool chron1_ready = false, chron2_ready = false, paper_ready = false, sdev_ready = false;
     int group_ready = 0;
+    // Whether the last run of a study read all its data: its drawing draws nothing otherwise.
+    bool fs_ready = false, fs2_ready = false, fs3_ready = false; // growth-rate groups
+    bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
+    int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
+    bool se_ready = false, eps_ready = false; // low- and high-pass errors, windowed EPS
 
     bool operator==(const Data&) const = default;
 };

@@ -2,14 +2,22 @@
 
 #include <vector>
 
+#include "figures/china/dulan.h"
+#include "figures/china/eps_rep.h"
 #include "figures/china/final.h"
 #include "figures/china/groups.h"
+#include "figures/china/growth.h"
 #include "figures/china/paper.h"
+#include "figures/china/rcs_sites.h"
+#include "figures/china/std_errors.h"
 #include "figures/common/dispatch.h"
 
 namespace china {
 
 namespace {
+
+// A routine without an argument, bound where the frame passes one.
+template <void (*F)()> void no_arg(int) { F(); }
 
 // One entry of the menu: its label, and what it runs: the study with its variant, then the
 // drawing routine with its variant (what "Save this plot" draws again). A routine whose step has
@@ -62,10 +70,10 @@ const Entry kTable[] = {
     {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}},     // bbb_alt8, bbb_alt8d
     {"(43) bbb Alt - SF extremes", {43, nullptr, 0, nullptr, 0}}, // bbb_alt9, bbb_alt9d
     // Dulan data sets.
-    {"(45) RCS Curves Dulan", {45, nullptr, 1, nullptr, 1}},   // rcsdulan, rcsduland
-    {"(46) Chronologies Dulan", {46, nullptr, 2, nullptr, 2}}, // rcsdulan, rcsduland
-    {"(47) Dulan 1-n RCS", {47, nullptr, 0, nullptr, 0}},      // dulan123, dulan123d
-    {"(48) Dulan sites", {48, nullptr, 0, nullptr, 0}},        // dulans, dulansd
+    {"(45) RCS Curves Dulan", {45, rcsdulan, 1, rcsduland, 1}},
+    {"(46) Chronologies Dulan", {46, rcsdulan, 2, rcsduland, 2}},
+    {"(47) Dulan 1-n RCS", {47, no_arg<dulan123>, 0, no_arg<dulan123d>, 0}},
+    {"(48) Dulan sites", {48, no_arg<dulans>, 0, no_arg<dulansd>, 0}},
     // Final and paper chronologies, chronology against climate.
     {"(50) Final Chronology", {50, [](int) { chron1(); }, 0, [](int) { chron1d(); }, 0}},
     {"(51) Final v many 2-curve", {51, [](int) { chron2(); }, 0, [](int) { chron2d(); }, 0}},
@@ -75,21 +83,21 @@ const Entry kTable[] = {
     // Groups, spreads and RCS curves of the site group.
     {"(61) bbb - 1 RCS groups", {61, bbb_group, 1, bbb_groupd, 1}},
     {"(62) bbb - 4 RCS groups", {62, bbb_group, 2, bbb_groupd, 2}},
-    {"(63) bbb - 1 RCS 4 growths", {63, nullptr, 0, nullptr, 0}},   // bbb_fs, bbb_fsd
-    {"(64) bbb - 1 v 4 RCS compare", {64, nullptr, 0, nullptr, 0}}, // bbb_fs2, bbb_fs2d
-    {"(65) bbb - Age based indices", {65, nullptr, 0, nullptr, 0}}, // bbb_fs3, bbb_fs3d
+    {"(63) bbb - 1 RCS 4 growths", {63, no_arg<bbb_fs>, 0, no_arg<bbb_fsd>, 0}},
+    {"(64) bbb - 1 v 4 RCS compare", {64, no_arg<bbb_fs2>, 0, no_arg<bbb_fs2d>, 0}},
+    {"(65) bbb - Age based indices", {65, no_arg<bbb_fs3>, 0, no_arg<bbb_fs3d>, 0}},
     {"(66) bbb - SDev 1 RCS", {66, bbb_sdev, 1, [](int) { bbb_sdevd(); }, 0}},
     {"(67) bbb - SDev 4 RCS", {67, bbb_sdev, 2, [](int) { bbb_sdevd(); }, 0}},
-    {"(68) bbb 1-6 RCS curves", {68, nullptr, 0, nullptr, 0}}, // rcs_crns, rcs_crnsd
-    {"(70) bbb - Individuals", {70, nullptr, 0, nullptr, 0}},  // bbb_ind, bbb_indd
-    {"(71) bbb - Ind 100-yrs", {71, nullptr, 0, nullptr, 0}},  // bbb_ind, bbb_ind2d
+    {"(68) bbb 1-6 RCS curves", {68, no_arg<rcs_crns>, 0, no_arg<rcs_crnsd>, 0}},
+    {"(70) bbb - Individuals", {70, no_arg<bbb_ind>, 0, no_arg<bbb_indd>, 0}},
+    {"(71) bbb - Ind 100-yrs", {71, no_arg<bbb_ind>, 0, no_arg<bbb_ind2d>, 0}},
     // Signal strength and standard errors: variants n - 72 and n - 76.
-    {"(73) EPS Rep - DLH + GM", {73, nullptr, 1, nullptr, 0}},      // eps_rep, eps_repd
-    {"(74) EPS Rep - All Regions", {74, nullptr, 2, nullptr, 0}},   // eps_rep, eps_repd
-    {"(77) St. Error - LP/HP 1 RCS", {77, nullptr, 1, nullptr, 0}}, // bcomplp, bcomplpd
-    {"(78) St. Error - LP/HP 2 RCS", {78, nullptr, 2, nullptr, 0}}, // bcomplp, bcomplpd
-    {"(79) St. Error - LP/HP 3 RCS", {79, nullptr, 3, nullptr, 0}}, // bcomplp, bcomplpd
-    {"(80) St. Error - LP/HP 4 RCS", {80, nullptr, 4, nullptr, 0}}, // bcomplp, bcomplpd
+    {"(73) EPS Rep - DLH + GM", {73, eps_rep, 1, no_arg<eps_repd>, 0}},
+    {"(74) EPS Rep - All Regions", {74, eps_rep, 2, no_arg<eps_repd>, 0}},
+    {"(77) St. Error - LP/HP 1 RCS", {77, bcomplp, 1, no_arg<bcomplpd>, 0}},
+    {"(78) St. Error - LP/HP 2 RCS", {78, bcomplp, 2, no_arg<bcomplpd>, 0}},
+    {"(79) St. Error - LP/HP 3 RCS", {79, bcomplp, 3, no_arg<bcomplpd>, 0}},
+    {"(80) St. Error - LP/HP 4 RCS", {80, bcomplp, 4, no_arg<bcomplpd>, 0}},
     // Station temperature trends; temperature seasons (cseason n - 83).
     {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}},         // bbb_clim
     {"(84) Temperature seasons", {84, nullptr, 1, nullptr, 1}}, // cseason, cseasond
