@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 4> kModules = {{
+constexpr std::array<Entry, 5> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
+    {"Polar Urals", write_urals},
     {"China", write_china},
     {"TTHH", write_tthh},
 }};
