@@ -313,7 +313,7 @@ void error_bands(int b) {
         crn(r, cf) = 0.0;
         okc(r, cf) = 0;
     }
-    std::vector<int> present(static_cast<std::size_t>(n + 1), 0);
+    core::Vec1<int> present(std::max(n, 0));
     for (int s = 1; s <= nc; ++s)
         for (int j = 1; j <= yr(s); ++j) {
             const int p = ad(s) + j - 1;
@@ -321,11 +321,11 @@ void error_bands(int b) {
             if (xok(p) != 1 || r < 1 || r > n)
                 continue;
             crn(r, cf) += dx(p);
-            present[static_cast<std::size_t>(r)] += 1;
+            present(r) += 1;
         }
     for (int r = 1; r <= n; ++r)
-        if (present[static_cast<std::size_t>(r)] > 0) {
-            crn(r, cf) /= present[static_cast<std::size_t>(r)];
+        if (present(r) > 0) {
+            crn(r, cf) /= present(r);
             okc(r, cf) = 1;
         }
     crcsutil::boots();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
@@ -29,13 +30,13 @@ constexpr std::string_view kSet = "Polar Urals";
 constexpr const char* kFile = "../../raw/yam/supp/urals.boot";
 constexpr int kYearShift = 203; // row of a calendar year in the year table
 
-// The two replicate tables (replicate r, row j at r * rows + j - 1), kept between runs.
-std::vector<std::int32_t>& year_table() {
-    static std::vector<std::int32_t> t;
+// The two replicate tables (row j, replicate r at column r + 1), kept between runs.
+core::Mat1<std::int32_t>& year_table() {
+    static core::Mat1<std::int32_t> t;
     return t;
 }
-std::vector<std::int32_t>& age_table() {
-    static std::vector<std::int32_t> t;
+core::Mat1<std::int32_t>& age_table() {
+    static core::Mat1<std::int32_t> t;
     return t;
 }
 
@@ -59,15 +60,15 @@ class Reader {
         return true;
     }
     // count values (26I4) into v(0..count-1).
-    bool values(int count, std::vector<int>& v, std::string& why) {
-        v.assign(static_cast<std::size_t>(count), 0);
+    bool values(int count, core::Vec1<int>& v, std::string& why) {
+        v = core::Vec1<int>(count);
         std::string line;
         for (int i = 0; i < count; ++i) {
             if (i % 26 == 0 && !stand::read_line(in_, line)) {
                 why = "the file ends";
                 return false;
             }
-            if (!core::try_int_field(line, 4 * (i % 26) + 1, 4, v[static_cast<std::size_t>(i)])) {
+            if (!core::try_int_field(line, 4 * (i % 26) + 1, 4, v(i + 1))) {
                 why = "a value that does not read";
                 return false;
             }
@@ -84,17 +85,17 @@ bool fits(int first, int count, int rows) { return first >= 1 && count <= rows &
 
 // Mean (num: rounded), limits of the rows 1..rows of `table` into slots s, s + 1, s + 2, N the
 // replicates with data per row.
-void limits(std::vector<std::int32_t>& table, int rows, const std::vector<int>& n,
-            const std::vector<double>& sum, int s) {
+void limits(core::Mat1<std::int32_t>& table, int rows, const core::Vec1<int>& n,
+            const core::Vec1<double>& sum, int s) {
     std::vector<std::int32_t> col(kReadReps);
     for (int j = 1; j <= rows; ++j) {
-        const int nj = n[static_cast<std::size_t>(j)];
+        const int nj = n(j);
         if (nj > 0)
-            crn(j, s) = sum[static_cast<std::size_t>(j)] / nj;
+            crn(j, s) = sum(j) / nj;
         const auto mean = static_cast<std::int32_t>(core::nint(crn(j, s)));
         num(j, s) = mean;
         for (int r = 0; r < kReadReps; ++r) {
-            std::int32_t& v = table[static_cast<std::size_t>(r * rows + j - 1)];
+            std::int32_t& v = table(j, r + 1);
             if (r > 0 && v == 0)
                 v = mean;
             col[static_cast<std::size_t>(r)] = v;
@@ -112,11 +113,11 @@ void limits(std::vector<std::int32_t>& table, int rows, const std::vector<int>& 
 }
 
 // (11I6) lines: row j = 1, 11, ..., then N of j..j + 9.
-void count_lines(const std::vector<int>& n, int rows, std::vector<std::string>& out) {
+void count_lines(const core::Vec1<int>& n, int rows, std::vector<std::string>& out) {
     for (int j = 1; j <= rows; j += 10) {
         std::string l = core::fmt_i(j, 6, core::Ovf::stars);
         for (int i = j; i <= std::min(j + 9, rows); ++i)
-            l += core::fmt_i(n[static_cast<std::size_t>(i)], 6, core::Ovf::stars);
+            l += core::fmt_i(n(i), 6, core::Ovf::stars);
         out.push_back(l);
     }
 }
@@ -132,13 +133,12 @@ void boot_read() {
     }
     auto& years = year_table();
     auto& ages = age_table();
-    years.assign(static_cast<std::size_t>(kReadReps) * kReadYears, 0);
-    ages.assign(static_cast<std::size_t>(kReadReps) * kReadAges, 0);
-    std::vector<int> ny(kReadYears + 1, 0), na(kReadAges + 1, 0), depth(kReadYears + 1, 0),
-        series(kReadAges + 1, 0);
-    std::vector<double> sy(kReadYears + 1, 0.0), sa(kReadAges + 1, 0.0);
+    years = core::Mat1<std::int32_t>(kReadYears, kReadReps);
+    ages = core::Mat1<std::int32_t>(kReadAges, kReadReps);
+    core::Vec1<int> ny(kReadYears), na(kReadAges), depth(kReadYears), series(kReadAges);
+    core::Vec1<double> sy(kReadYears), sa(kReadAges);
     Reader rd(in);
-    std::vector<int> vals, counts;
+    core::Vec1<int> vals, counts;
     for (int r = 0; r < kReadReps; ++r) {
         std::string why;
         int block = 0;
@@ -173,14 +173,14 @@ void boot_read() {
             auto& first_counts = chron ? depth : series;
             for (int i = 0; i < count; ++i) {
                 const int j = row0 + i;
-                const int v = vals[static_cast<std::size_t>(i)];
-                const int c = counts[static_cast<std::size_t>(i)];
-                table[static_cast<std::size_t>(r * rows + j - 1)] = v;
+                const int v = vals(i + 1);
+                const int c = counts(i + 1);
+                table(j, r + 1) = v;
                 if (r == 0)
-                    first_counts[static_cast<std::size_t>(j)] = c;
+                    first_counts(j) = c;
                 if (c > 0) {
-                    n[static_cast<std::size_t>(j)] += 1;
-                    sum[static_cast<std::size_t>(j)] += v;
+                    n(j) += 1;
+                    sum(j) += v;
                 }
             }
         }
@@ -198,9 +198,9 @@ void boot_read() {
             num(j, s) = 0;
         }
     for (int j = 1; j <= kReadYears; ++j)
-        num(j, 20) = depth[static_cast<std::size_t>(j)];
+        num(j, 20) = depth(j);
     for (int a = 1; a <= kReadAges; ++a)
-        num(a, 21) = series[static_cast<std::size_t>(a)];
+        num(a, 21) = series(a);
     limits(years, kReadYears, ny, sy, 1);
     limits(ages, kReadAges, na, sa, 4);
 

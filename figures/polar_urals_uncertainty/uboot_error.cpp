@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
@@ -79,8 +80,8 @@ void uboot_errord(int k) {
     const int first = cfy(1), last = cly(1), n = cyr(1);
     grl = 200;
     grr = 2400;
-    std::vector<double> lo(static_cast<std::size_t>(n)), hi(lo), mid(lo);
-    std::vector<int> ok(static_cast<std::size_t>(n));
+    core::Vec1<double> lo(n), hi(n), mid(n);
+    core::Vec1<int> ok(n);
     for (int panel = 1; panel <= 2; ++panel) {
         const bool raw = panel == 1;
         grt = raw ? 200 : 880;
@@ -89,6 +90,7 @@ void uboot_errord(int k) {
         gfx::labels("NONE", "Y");
         gfx::labels(raw ? "NONE" : "FLOAT", "X");
         gfx::name(raw ? "" : "Calendar Year", "X");
+        gfx::name("", "Y");
         crcsutil::zibbox(first, last, 0.6, 6.9);
         study::panel_grid(1);
         for (int m = 1; m <= kMethods; ++m) {
@@ -96,18 +98,17 @@ void uboot_errord(int k) {
             const double o = 7 - 2 * m;
             for (int r = 1; r <= n; ++r) {
                 const double base = k == 1 ? o : o + 1.0 - crn(r, c);
-                lo[static_cast<std::size_t>(r - 1)] = crn(r, c + 1) + base;
-                hi[static_cast<std::size_t>(r - 1)] = crn(r, c + 2) + base;
-                mid[static_cast<std::size_t>(r - 1)] = crn(r, c) + o;
+                lo(r) = crn(r, c + 1) + base;
+                hi(r) = crn(r, c + 2) + base;
+                mid(r) = crn(r, c) + o;
                 // A year is drawn where its chronology has rings (smoothed: present rings).
-                ok[static_cast<std::size_t>(r - 1)] = raw ? (num(r, c) > 0 ? 1 : 0) : okc(r, c);
+                ok(r) = raw ? (num(r, c) > 0 ? 1 : 0) : okc(r, c);
             }
-            const core::Span1<const int> oks(ok.data(), n);
-            study::error_band(first, 1, n, core::Span1<const double>(hi.data(), n),
-                              core::Span1<const double>(lo.data(), n), oks);
+            const core::Span1<const int> oks(ok);
+            study::error_band(first, 1, n, core::Span1<const double>(hi), core::Span1<const double>(lo), oks);
             gfx::setclr(12);
             gfx::linwid(raw ? 1 : 4);
-            study::rows_line(first, 1, n, core::Span1<const double>(mid.data(), n), oks);
+            study::rows_line(first, 1, n, core::Span1<const double>(mid), oks);
             gfx::linwid(1);
             if (raw) {
                 static const char* const kNames[kMethods] = {"30-yr Spline (top)", "67% Spline (mid)  ",
@@ -118,7 +119,7 @@ void uboot_errord(int k) {
         }
         gfx::setclr(15);
         if (raw)
-            gfx::messag(core::pad(wnam(cf), 20), grl, grt - 45);
+            gfx::messag(core::pad(wnam(16), 20), grl, grt - 45);
         else
             gfx::messag("Tree Smoothed with 10-yr spline", grl, grt - 45);
         gfx::linwid(1);

@@ -16,7 +16,7 @@ namespace yamal2 {
 void uboot_error();
 // The three methods' bands one above the other (offsets 5, 3, 1): raw-index chronologies
 // (200-800) over the smoothed-index ones (880-1480). k = 1 draws the limits, any other k the
-// limits relative to their chronology, about 1.
+// limits relative to their chronology, about 1. Panel 1's label is wnam(16).
 void uboot_errord(int k);
 
 } // namespace yamal2

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
@@ -131,13 +132,13 @@ void urals_panels(int kind) {
             crcsutil::zibbox(1, oldest, 0.0, 1.2);
         } else {
             // Rings per calendar year 600..1997, 0 where the set has no year.
-            std::vector<int> bars(kBarYears, 0);
+            core::Vec1<int> bars(kBarYears);
             for (int y = kFromYear; y < kFromYear + kBarYears; ++y) {
                 const int r = y - cfy(s) + 1;
                 if (r >= 1 && r <= cyr(s))
-                    bars[static_cast<std::size_t>(y - kFromYear)] = num(r, s);
+                    bars(y - kFromYear + 1) = num(r, s);
             }
-            stand::plot_treesq(kBarYears, core::Span1<const int>(bars.data(), kBarYears), 440);
+            stand::plot_treesq(kBarYears, core::Span1<const int>(bars), 440);
             crcsutil::zibbox(kFromYear, kToYear, 0.0, 2.9);
         }
         study::panel_grid(4);
