@@ -1,7 +1,9 @@
 // Cost of the Polar Urals set's bootstrap of the current data file (entry 12: 1001 replicates,
 // the 2.5 % limits, the replicate file and the summary written): on 400 series of 200 rings over
-// 1500 years (aim: under 2 s), and entries 12 and 22 on the demo data set as the browser runs
-// them, with their drawing on the off-screen page.
+// 1500 years (aim: under 2 s); the read-back limits (entry 17) of a full replicate file of 2199
+// years and 488 ages (aim: under 1 s); and the set's bootstrap entries on the demo data set as
+// the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
+// entries 15, 16 and 18 under 2 s each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
+#include "figures/polar_urals_uncertainty/boot_read.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -64,6 +67,41 @@ void BM_BootGen400(benchmark::State& state) {
 }
 BENCHMARK(BM_BootGen400)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A replicate file of 1001 replicates over the whole tables: years -202..1996, ages 1..488.
+void write_full(const std::string& name) {
+    std::ofstream out(name);
+    auto block = [&](int count, int first, const char* tag, int rep, auto value) {
+        out << fmt::format("{:8d}=N{:8d}=I {}{:4d}{:42}(26I4)\n", count, first, tag, rep, "");
+        for (int i = 0; i < count; ++i) {
+            out << fmt::format("{:4d}", value(i));
+            if ((i + 1) % 26 == 0 || i + 1 == count)
+                out << '\n';
+        }
+    };
+    for (int r = 0; r <= 1000; ++r) {
+        block(2199, -202, " CRN", r, [&](int i) { return 400 + (r * 131 + i * 17) % 1200; });
+        block(2199, -202, " Num", r, [&](int i) { return 1 + (r + i) % 40; });
+        block(488, 1, " RCS", r, [&](int i) { return 300 + (r * 53 + i * 7) % 900; });
+        block(488, 1, " RCS", r, [&](int i) { return 1 + i % 30; });
+    }
+}
+
+void BM_BootReadFull(benchmark::State& state) {
+    benchsupport::InDataTree tree("urals_read_bench", {"raw/yam/supp"}, core::Program::sylvor);
+    if (!fs::exists("../../raw/yam/supp/urals.boot"))
+        write_full("../../raw/yam/supp/urals.boot");
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        yamal2::boot_read();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["seconds"] = total / static_cast<double>(state.iterations());
+    if (!yamal2::read_ready)
+        state.SkipWithError("the replicate file was not read");
+}
+BENCHMARK(BM_BootReadFull)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // The demo working files and demo/sets/ under the temporary directory, made once; the work lies
 // in its a/b, whose list's first file is the current data file.
 const fs::path& demo_root() {
@@ -112,7 +150,12 @@ void BM_UralsDemo(benchmark::State& state) {
 BENCHMARK(BM_UralsDemo)
     ->ArgName("entry")
     ->Args({12})
+    ->Args({15})
+    ->Args({16})
+    ->Args({17})
+    ->Args({18})
     ->Args({22})
+    ->Args({61})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -21,6 +21,7 @@ namespace {
 constexpr std::array<Entry, 5> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
+    {"Polar Urals", write_urals},
     {"China", write_china},
     {"TTHH", write_tthh},
     {"Scandinavian", write_scand},

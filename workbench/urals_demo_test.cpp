@@ -28,7 +28,7 @@ void click_entry(int n) {
 }
 
 TEST(SylvorUralsDemo, EveryEntryOnce) {
-    const int drawn[] = {12, 22};
+    const int drawn[] = {12, 15, 16, 17, 18, 22, 61, 62, 63};
     testsupport::SetsRoot root;
     root.enter();
     core::set_program(core::Program::sylvor);
@@ -51,8 +51,11 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
     EXPECT_TRUE(testsupport::messages().empty());
-    for (const std::string& file : {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
-                                    data + "bootc", std::string("yamal/ym203.eps")})
+    // Entry 18 makes the Urals file the current one, so entry 22 after it bootstraps that file.
+    for (const std::string& file :
+         {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
+          std::string("../../raw/ural/urals.rawbootc"), std::string("yamal/ym203.eps"),
+          std::string("Urals.boot"), std::string("zzz.prn")})
         EXPECT_TRUE(fs::exists(file)) << file;
     for (int n : drawn) {
         char eps[32];

@@ -8,8 +8,10 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
+#include "engine/detrend.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "utils/bootstrap.h"
 
 namespace plot {
 
@@ -243,6 +245,95 @@ void boot_limits(const Boot& b, core::Rng& rng, plot::BootFile* file, Extremes& 
         cly(s) = cly(b.r);
         cyr(s) = cyr(b.r);
     }
+}
+
+void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, int sums) {
+    using namespace detdata;
+    for (int s = sums; s <= sums + 3; ++s)
+        for (int r = 1; r <= kYearCap; ++r) {
+            crn(r, s) = 0.0;
+            num(r, s) = 0;
+        }
+    std::vector<int> drawn;
+    for (int rep = 0; rep <= kBootReps; ++rep) {
+        if (rep == 0)
+            boot_all(nc, drawn);
+        else
+            boot_draw(rng, nc, drawn);
+        boot_replicate(b, drawn);
+        if (file != nullptr)
+            boot_emit(b, *file, rep);
+        for (int i = 1; i <= b.n; ++i)
+            if (num(i, b.c) > 0) {
+                const double v = crn(i, b.c);
+                crn(i, sums) += v;
+                crn(i, sums + 2) += v * v;
+                num(i, sums) += 1;
+            }
+        for (int a = 1; a <= b.m; ++a)
+            if (num(a, b.r) > 0) {
+                const double v = crn(a, b.r);
+                crn(a, sums + 1) += v;
+                crn(a, sums + 3) += v * v;
+                num(a, sums + 1) += 1;
+            }
+    }
+}
+
+void boot_moments(int sums, int sq, int rows, int mean, int sd) {
+    using namespace detdata;
+    for (int r = 1; r <= kYearCap; ++r) {
+        crn(r, mean) = 0.0;
+        crn(r, sd) = 0.0;
+    }
+    for (int r = 1; r <= rows; ++r) {
+        const int c = num(r, sums);
+        if (c <= 0)
+            continue;
+        crn(r, mean) = crn(r, sums) / c;
+        if (c >= 3)
+            crn(r, sd) = std::sqrt(std::max(0.0, (crn(r, sq) - crn(r, mean) * crn(r, sums)) / c));
+    }
+}
+
+void error_bands(int b) {
+    using namespace detdata;
+    cf = b;
+    crcsutil::boots();
+    // Each series' indices smoothed in place by its 10-year spline.
+    for (int s = 1; s <= nc; ++s)
+        if (yr(s) > 0) {
+            const core::Span1<double> v(&dx(ad(s)), yr(s));
+            stand::splinet(yr(s), v, 10, v);
+        }
+    cf = b + 3;
+    stand::det_crnfy();
+    const int first = cfy(cf), n = cyr(cf);
+    for (int r = 1; r <= n; ++r) {
+        crn(r, cf) = 0.0;
+        okc(r, cf) = 0;
+    }
+    core::Vec1<int> present(std::max(n, 0));
+    for (int s = 1; s <= nc; ++s)
+        for (int j = 1; j <= yr(s); ++j) {
+            const int p = ad(s) + j - 1;
+            const int r = fy(s) + j - 1 - first + 1;
+            if (xok(p) != 1 || r < 1 || r > n)
+                continue;
+            crn(r, cf) += dx(p);
+            present(r) += 1;
+        }
+    for (int r = 1; r <= n; ++r)
+        if (present(r) > 0) {
+            crn(r, cf) /= present(r);
+            okc(r, cf) = 1;
+        }
+    crcsutil::boots();
+    for (int r = 1; r <= n; ++r)
+        if (okc(r, cf) == 0) {
+            crn(r, cf + 1) = 0.0;
+            crn(r, cf + 2) = 0.0;
+        }
 }
 
 } // namespace study

@@ -131,4 +131,23 @@ class Extremes {
 // c + 3 get the span of slot c (first, n), c + 4 and c + 5 that of slot r.
 void boot_limits(const Boot& b, core::Rng& rng, plot::BootFile* file, Extremes& years, Extremes& ages);
 
+// The spread run: seeded or continued `rng`; replicate 0 of all series, then 1..1000 resampled,
+// each written to `file` when given (boot_emit). Every replicate is summed per year index with
+// rings (slot `sums`: value the sum, num the replicates; slot sums + 2 the sum of squares) and
+// per age with rings (sums + 1 and sums + 3). The four slots are cleared over all rows first.
+// Slots c and r keep the last replicate.
+void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, int sums);
+// From sums (value sum, num count) and squares sq over rows 1..rows: mean := sum / c where c > 0;
+// sd := sqrt((sq - mean sum) / c) where c >= 3 (divisor c, a negative rounding residue as 0).
+// Every row of `mean` and `sd` is cleared first, so rows without replicates hold 0.
+void boot_moments(int sums, int sq, int rows, int mean, int sd);
+
+// Bootstrap error bands of the chronology of slot b, built by the engine from the indices dx of
+// the store: crcsutil::boots into b + 1 (lower) and b + 2 (upper); then every series' indices are
+// replaced by their 10-year smoothing spline, slot b + 3 gets the mean of the smoothed indices of
+// the present rings per year (span and depths by det_crnfy; a year without present rings is
+// missing: value 0, flag 0) and boots its limits into b + 4 and b + 5 (0 where b + 3 is missing).
+// cf is b + 3 afterwards.
+void error_bands(int b);
+
 } // namespace study

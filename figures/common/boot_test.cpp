@@ -381,3 +381,85 @@ TEST_F(BootTest, OneSeriesGivesLimitsEqualToTheChronologyEvenAbove10mm) {
 }
 
 } // namespace
+
+// Mean and spread from sums: mean where a row has replicates, the divide-by-c deviation from 3
+// replicates on, rows without replicates (and stale values) 0.
+TEST_F(BootTest, MomentsOfTheSums) {
+    struct Row {
+        std::vector<double> v; // the replicates' values of the row
+        double mean, sd;
+    };
+    const Row rows[] = {
+        {{}, 0.0, 0.0},
+        {{1.5}, 1.5, 0.0},
+        {{1.0, 3.0}, 2.0, 0.0},
+        {{1.0, 2.0, 6.0}, 3.0, std::sqrt(14.0 / 3.0)}, // squares 1 + 1 + 9 about the mean 3
+        {{2.0, 2.0, 2.0, 2.0}, 2.0, 0.0},
+    };
+    for (int s = 30; s <= 33; ++s)
+        crn(7, s) = 9.0; // stale
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        crn(r, 10) = crn(r, 12) = 0.0;
+        num(r, 10) = static_cast<int>(rows[i].v.size());
+        for (double v : rows[i].v) {
+            crn(r, 10) += v;
+            crn(r, 12) += v * v;
+        }
+    }
+    study::boot_moments(10, 12, static_cast<int>(std::size(rows)), 30, 31);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_DOUBLE_EQ(crn(r, 30), rows[i].mean) << r;
+        EXPECT_NEAR(crn(r, 31), rows[i].sd, 1e-12) << r;
+    }
+    EXPECT_EQ(crn(7, 30), 0.0);
+    EXPECT_EQ(crn(7, 31), 0.0);
+}
+
+// The spread run: replicate 0 of all series first, then 1000 resampled ones, each in the file
+// and summed per year and age where it has rings.
+TEST_F(BootTest, SpreadRunSumsReplicateZeroThenTheResampledOnes) {
+    add("A", 1001, rings(30, 7), 1000);
+    add("B", 1011, rings(20, 9), 1008);
+    const study::Boot b = whole(true);
+    core::Rng rng(study::kBootSeed);
+    plot::BootFile f;
+    ASSERT_TRUE(plot::boot_open(f, "spread.boot"));
+    study::boot_sums(b, rng, &f, 21);
+    plot::boot_close(f);
+    const auto lines = testsupport::lines_of("spread.boot");
+    // Per replicate: CRN header + 2 lines, Num header + 2 lines, two RCS blocks of 1 + 2 lines.
+    ASSERT_EQ(lines.size(), 1001u * 12);
+    auto field = [&](std::size_t line, int k) {
+        return std::stoi(lines[line].substr(static_cast<std::size_t>(4 * k), 4));
+    };
+    ASSERT_EQ(b.n, 30);
+    std::vector<double> sum(31, 0.0);
+    std::vector<int> count(31, 0);
+    for (std::size_t r = 0; r < 1001; ++r) {
+        const std::size_t at = 12 * r;
+        EXPECT_EQ(std::stoi(lines[at].substr(25, 4)), static_cast<int>(r));
+        for (int i = 0; i < 30; ++i)
+            if (field(at + 4 + static_cast<std::size_t>(i / 26), i % 26) > 0) {
+                sum[static_cast<std::size_t>(i + 1)] +=
+                    field(at + 1 + static_cast<std::size_t>(i / 26), i % 26) / 1000.0;
+                count[static_cast<std::size_t>(i + 1)] += 1;
+            }
+    }
+    for (int i = 1; i <= 30; ++i) {
+        EXPECT_EQ(num(i, 21), count[static_cast<std::size_t>(i)]) << i;
+        EXPECT_NEAR(crn(i, 21), sum[static_cast<std::size_t>(i)], 0.0005 * 1001) << i;
+    }
+    // Year 1001 holds series A alone, 1011 both; replicate 0 is all series.
+    std::vector<int> all;
+    study::boot_all(2, all);
+    study::boot_replicate(b, all);
+    EXPECT_EQ(field(1, 0), std::lround(1000.0 * crn(1, 1)));
+    EXPECT_LT(num(1, 21), 1001);
+    EXPECT_EQ(num(11, 21), 1001);
+    // No ring of age 1 (smoothed as 0, in no replicate's sums); age 2 is A's alone, age 4 both series'.
+    EXPECT_EQ(num(1, 22), 0);
+    EXPECT_LT(num(2, 22), 1001);
+    EXPECT_EQ(num(4, 22), 1001);
+}

@@ -2,6 +2,9 @@
 
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
+#include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/uboot_error.h"
+#include "figures/polar_urals_uncertainty/urals_boot.h"
 
 namespace yamal2 {
 
@@ -65,7 +68,14 @@ const study::Label kLabels[] = {
 // draws again). The set's other studies bind here as they are built.
 const study::Binding kBindings[] = {
     {12, [](int) { boot_gen(); }, 0, [](int) { boot_gend(); }, 0},
+    {15, [](int) { uboot_error(); }, 0, [](int k) { uboot_errord(k); }, 1},
+    {16, [](int) { uboot_error(); }, 0, [](int k) { uboot_errord(k); }, 2},
+    {17, [](int) { boot_read(); }, 0, [](int) { boot_readd(); }, 0},
+    {18, [](int) { boot_rcs2(); }, 0, [](int) { boot_rcs2d(); }, 0},
     {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+    {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
+    {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
+    {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym2", kBindings};

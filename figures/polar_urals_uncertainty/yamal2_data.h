@@ -16,12 +16,20 @@ inline constexpr int kLabelWidth = 30;
 struct Data {
     core::Vec1<std::string> y2nam{kEntries}; // entry n's label, blank-padded to 30 characters
     bool boot_ready = false;                 // a bootstrap of the current data file ran to its end
+    bool urals_ready = false;                // the four Urals sets' bootstrap ran to its end (61-63)
+    bool rcs2_ready = false;                 // the Urals replicate file's mean and spread are set (18)
+    bool read_ready = false;                 // a replicate file was read back into slots 1-6 (17)
+    bool errors_ready = false;               // the error bands of three methods are set (15, 16)
 
     bool operator==(const Data&) const = default;
 };
 inline Data data;
 
 inline core::Vec1<std::string>& y2nam = data.y2nam;
+inline bool& urals_ready = data.urals_ready;
+inline bool& rcs2_ready = data.rcs2_ready;
+inline bool& read_ready = data.read_ready;
+inline bool& errors_ready = data.errors_ready;
 
 // Restores the program-start values: a fresh Data.
 inline void reset() { core::renew(data); }

@@ -1,0 +1,148 @@
+// The Polar Urals uncertainty set's own demo data, read back with the system's readers from a
+// fresh generation: the sets without roots are their sets less the root series, the Siberian
+// file keeps 8 series in every year, and the stored replicate file is the procedure's output on
+// the Urals set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "figures/common/boot.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/store_setup.h"
+#include "tools/demosets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+struct Read {
+    std::string name;
+    int fy, ly;
+    std::vector<double> v;
+    bool operator==(const Read&) const = default;
+};
+
+class UralsDemo : public ::testing::Test {
+  protected:
+    static fs::path gen_;
+    static void SetUpTestSuite() {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+        char t[] = "/tmp/uralsdemoXXXXXX";
+        ASSERT_NE(mkdtemp(t), nullptr);
+        gen_ = t;
+        demosets::write_all(gen_ / "sets", 1);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(gen_, ec);
+    }
+    void SetUp() override {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+    }
+    static std::vector<Read> read(const std::string& rel) {
+        nc = 0;
+        EXPECT_TRUE(stand::read_rft((gen_ / "sets" / rel).string())) << rel;
+        std::vector<Read> r;
+        for (int i = 1; i <= nc; ++i) {
+            Read s{core::rtrim(nam(i)), fy(i), ly(i), {}};
+            for (int p = ad(i); p < ad(i) + yr(i); ++p)
+                s.v.push_back(x(p));
+            r.push_back(s);
+        }
+        return r;
+    }
+};
+fs::path UralsDemo::gen_;
+
+TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
+    struct Pair {
+        const char* all;
+        const char* nor;
+        const char* stem;
+        const char* root;
+        int first;
+    };
+    for (const Pair p : {Pair{"raw/ural/urals.raw", "raw/ural/urals_nor.raw", "URS", "URR", 1850},
+                         Pair{"raw/ural/polarmav.raw", "raw/ural/polarmav_nor.raw", "PMS", "PMR", 1400}}) {
+        SCOPED_TRACE(p.all);
+        const std::vector<Read> all = read(p.all), nor = read(p.nor);
+        std::vector<Read> stems;
+        int roots = 0, first = 9999, last = -9999;
+        for (const Read& r : all) {
+            (r.name.starts_with(p.stem) ? stems.push_back(r) : void(++roots));
+            EXPECT_TRUE(r.name.starts_with(p.stem) || r.name.starts_with(p.root)) << r.name;
+            first = std::min(first, r.fy);
+            last = std::max(last, r.ly);
+        }
+        EXPECT_EQ(roots, 4);
+        EXPECT_TRUE(stems == nor);
+        EXPECT_GE(first, p.first);
+        EXPECT_LT(first, p.first + 6);
+        EXPECT_EQ(last, 1996);
+    }
+}
+
+TEST_F(UralsDemo, SiberianFileHasEightSeriesEveryYear) {
+    const std::vector<Read> s = read("raw/siberia/urals.raw");
+    int first = 9999;
+    for (const Read& r : s)
+        first = std::min(first, r.fy);
+    for (int y = first + 6; y <= 1996; ++y) {
+        int d = 0;
+        for (const Read& r : s)
+            d += r.fy <= y && y <= r.ly ? 1 : 0;
+        ASSERT_GE(d, 8) << y;
+    }
+}
+
+// The replicate file: 1001 replicates numbered 0-1000, years 1850.. inside -202..1996, ages from
+// 1 within 488; replicate 0 the all-series replicate of the Urals set.
+TEST_F(UralsDemo, ReplicateFileIsTheUralsProcedure) {
+    std::ifstream in(gen_ / "sets/raw/yam/supp/urals.boot");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    read("raw/ural/urals.raw");
+    int first_age = 0, m = 0;
+    study::boot_ages(first_age, m);
+    int f = fy(1), l = ly(1);
+    for (int s = 2; s <= nc; ++s) {
+        f = std::min(f, fy(s));
+        l = std::max(l, ly(s));
+    }
+    const int n = l - f + 1;
+    ASSERT_LE(m, 488);
+    ASSERT_GE(f, -202);
+    ASSERT_LE(l, 1996);
+    const std::size_t per =
+        4 + 2 * static_cast<std::size_t>((n + 25) / 26) + 2 * static_cast<std::size_t>((m + 25) / 26);
+    ASSERT_EQ(lines.size(), 1001 * per);
+    for (std::size_t r = 0; r < 1001; ++r) {
+        const std::string& h = lines[r * per];
+        ASSERT_EQ(core::int_field(h, 1, 8), n);
+        ASSERT_EQ(core::int_field(h, 11, 8), f);
+        ASSERT_EQ(core::int_field(h, 26, 4), static_cast<int>(r));
+    }
+    const study::Boot b{f, n, m, 1, 2, true};
+    std::vector<int> all;
+    study::boot_all(nc, all);
+    study::boot_replicate(b, all);
+    for (int i = 1; i <= n; ++i)
+        EXPECT_EQ(
+            core::int_field(lines[1 + static_cast<std::size_t>((i - 1) / 26)], 4 * ((i - 1) % 26) + 1, 4),
+            std::lround(1000.0 * crn(i, 1)))
+            << i;
+}
+
+} // namespace
