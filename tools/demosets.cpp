@@ -1,7 +1,6 @@
 // The registry of the figure sets' demo data modules and the writers they share.
 #include "tools/demosets.h"
 
-#include <array>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,14 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 5> kModules = {{
+constexpr Entry kModules[] = {
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
     {"Polar Urals", write_urals},
     {"China", write_china},
     {"TTHH", write_tthh},
     {"Scandinavian", write_scand},
-}};
+};
 
 // The series into the store (sort order = store order), for the store's writers.
 void load(const Set& s) {
