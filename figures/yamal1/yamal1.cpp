@@ -7,6 +7,7 @@
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/expvrep.h"
 #include "figures/yamal1/fig2.h"
+#include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
 
 namespace yamal1 {
@@ -91,6 +92,9 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // Band-filtered regional chronologies: tree-level means, their standard errors.
+    {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
+    {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
     // The climate chain: entry 48 writes the adjusted grid-box file the others read.
     {48, [](int) { grid_comp(); }, 0, nullptr, 0},
     {49, [](int) { py_stat(); }, 0, [](int) { py_statd(); }, 0},
