@@ -9,6 +9,7 @@
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/regional_bands.h"
 
 namespace yamal1 {
 
@@ -92,6 +93,15 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // The regional chronologies by band and by correlation.
+    {22, compnorm, 1, [](int) { compnormd(); }, 0},
+    {23, compnorm, 2, [](int) { compnormd(); }, 0},
+    {24, compnorm, 3, [](int) { compnormd(); }, 0},
+    {25, py_corr, 1, [](int) { py_corrd(); }, 0},
+    {26, py_corr, 2, [](int) { py_corrd(); }, 0},
+    {27, [](int) { pycrns(); }, 0, pycrnsd, 1},
+    {28, [](int) { pycrns(); }, 0, pycrnsd, 2},
+    {29, [](int) { pycrns(); }, 0, pycrnsd, 3},
     // Band-filtered regional chronologies: tree-level means, their standard errors.
     {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
     {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
