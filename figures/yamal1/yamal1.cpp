@@ -10,6 +10,7 @@
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
 #include "figures/yamal1/regional_bands.h"
+#include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
 
@@ -114,6 +115,7 @@ const std::vector<study::Binding> kBindings = {
     {53, climexp, 2, [](int) { climexpd(); }, 0},
     {54, [](int) { expvrep(); }, 0, [](int) { expvrepd(); }, 0},
     {55, [](int) { climdat(); }, 0, nullptr, 0},
+    {56, [](int) { yseason(); }, 0, [](int) { yseasond(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
