@@ -63,13 +63,15 @@ void py_cols() {
     }
     py_cols2(4);
 
-    // Slots 1 to 4 still hold the unfiltered normal-distribution chronologies.
+    // Slots 1 to 4 still hold the unfiltered normal-distribution chronologies. The file is
+    // replaced by Yamalia, the others appended; the user's append setting is kept.
+    const int user_append = append;
     for (int k : {4, 1, 2, 3}) {
         append = k == 4 ? 0 : 1;
         cf = k;
         stand::write_index("YamPol.crn");
     }
-    append = 0;
+    append = user_append;
     study::write_py_chrons();
     idb = 1;
     data.bands_study = 30;

@@ -165,7 +165,9 @@ TEST_F(FilterTrees, StudyFilesAndFigures) {
         EXPECT_EQ(cfy(k), years[static_cast<std::size_t>(k - 1)]) << k;
 
     gfx::erase();
+    append = 1; // the user's setting: kept, and the file still replaced
     yamal1::py_cols();
+    EXPECT_EQ(append, 1);
     icf = 0;
     crcsutil::read_index("YamPol.crn");
     EXPECT_EQ(icf, 4); // replaced, not appended to
