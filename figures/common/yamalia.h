@@ -1,4 +1,4 @@
-// The band-filtered regional chronologies' shared pieces: the combined "Yamalia" chronology,
+// The band-filtered regional chronologies' shared routines: the combined "Yamalia" chronology,
 // which averages the Yamal and Polar Urals ring-width series' indices from their own sets' runs
 // (no new engine run), and the "PY_Chrons.prn" table of four band-filtered chronologies.
 //
