@@ -61,13 +61,20 @@ void time_entry(benchmark::State& state, int first) {
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The regional chronologies by band, by correlation and filtered at tree level.
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->DenseRange(22, 30)
+    ->Args({60})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_YamalClimateStudy(benchmark::State& state) {
     time_entry(state, fs::exists(demo_root() / "a" / "b" / yamal1::kAdjusted) ? 0 : 48);
 }
 BENCHMARK(BM_YamalClimateStudy)
     ->ArgName("entry")
-    ->DenseRange(48, 55)
+    ->DenseRange(48, 56)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -6,6 +6,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/stats.h"
+#include "figures/common/season_table.h"
 #include "figures/common/study.h"
 #include "figures/common/summer_temp.h"
 #include "platform/gfx.h"
@@ -27,62 +28,9 @@ constexpr const char* kIndex = "../../raw/torn/supp/torncrns.crn";
 constexpr const char* kAbisko = "../../raw/torn/supp/abisko.dat";
 constexpr const char* kBotten = "../../raw/torn/supp/BottenT.dat";
 constexpr const char* kSwedish = "../../raw/torn/supp/swed1816.raw";
-constexpr double kNone = -999.0;
-constexpr int kNoValue = -999;
-constexpr int kMinYears = 20;
 
 // Fill colours of the classes 1 to 8 (class 0, no value: colour 7).
-constexpr int kColours[] = {7, 10, 2, 14, 6, 4, 12, 13, 5};
 constexpr int kColours2d[] = {7, 10, 2, 14, 3, 13, 6, 12, 4};
-
-// Earliest first year, latest and smallest last year of the series k0..k0 + 11.
-void file_span(int k0, int& first, int& last, int& shortest) {
-    first = mfy(k0);
-    last = shortest = mly(k0);
-    for (int j = k0 + 1; j <= k0 + 11; ++j) {
-        first = std::min(first, mfy(j));
-        last = std::max(last, mly(j));
-        shortest = std::min(shortest, mly(j));
-    }
-}
-
-// Moves the series that start after the file's first year F down, so that row r of every
-// series of the file stands for the year F + r - 1; one line per series.
-void align(int k0, std::vector<std::string>& lines) {
-    int f = 0, l = 0, s = 0;
-    file_span(k0, f, l, s);
-    const int rows = std::min(l - f + 1, kMetYears);
-    for (int j = k0; j <= k0 + 11; ++j) {
-        if (mfy(j) > f) {
-            const int d = mfy(j) - f;
-            const int n = std::min(myr(j), kMetYears - d);
-            for (int r = n; r >= 1; --r) {
-                met(r + d, j) = met(r, j);
-                okm(r + d, j) = okm(r, j);
-            }
-            for (int r = 1; r <= rows; ++r)
-                if (r <= d || r > d + n) {
-                    met(r, j) = kNone;
-                    okm(r, j) = 0;
-                }
-            mfy(j) = f;
-            mly(j) = l;
-            myr(j) = rows;
-        }
-        std::string line =
-            core::fmt_i(j, 6, Ovf::stars) + core::fmt_i(f, 6, Ovf::stars) + core::fmt_i(l, 6, Ovf::stars);
-        for (int r = 1; r <= 6; ++r)
-            line += core::fmt_f(met(r, j), 8, 1, Ovf::stars);
-        lines.push_back(line);
-    }
-}
-
-std::string table_row(int m, const core::Mat1<int>& out) {
-    std::string line = mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
-    for (int l = 1; l <= 8; ++l)
-        line += core::fmt_i(l <= out.cols() && m <= out.rows() ? out(m, l) : 0, 4, Ovf::stars);
-    return line;
-}
 
 // Empties the climate store and reads the two files, the first one cut at 2008.
 bool read_climate() {
@@ -109,81 +57,14 @@ bool read_climate() {
 
 } // namespace
 
-std::vector<int> season_months(int m, int l) {
-    std::vector<int> q;
-    for (int j = 0; j < l; ++j)
-        q.push_back(m - l / 2 + j);
-    return q;
-}
+std::vector<int> season_months(int m, int l) { return study::season_months(m, l); }
 
-int hundredths(double r) { return static_cast<int>(core::nint(100.0 * r)); }
+int hundredths(double r) { return study::hundredths(r); }
 
-int season_class(int v) {
-    if (v == kNoValue)
-        return 0;
-    return std::clamp(v / 10, 1, 8);
-}
+int season_class(int v) { return study::season_class(v); }
 
 bool seasons(int f, int nm, int nl, core::Mat1<int>& out, std::vector<std::string>& lines) {
-    const int k0 = 12 * f - 11;
-    align(k0, lines);
-
-    int fy0 = 0, ly0 = 0, shortest = 0;
-    file_span(k0, fy0, ly0, shortest);
-    const int first = std::max(cfy(cf), mfy(k0));
-    const int last = std::min(cly(cf), shortest);
-    const int n = last - first + 1;
-    if (n < kMinYears) {
-        stand::out_err("Insufficient data");
-        return false;
-    }
-    const int c0 = first - cfy(cf); // chronology row of year y: c0 + y
-    const int m0 = first - mfy(k0); // climate row of year y: m0 + y
-    core::Vec1<double> chron(n), value(n), sum(n);
-    core::Vec1<int> count(n), ok(n);
-    for (int y = 1; y <= n; ++y)
-        chron(y) = crn(c0 + y, cf);
-
-    for (int l = 1; l <= nl; ++l)
-        for (int m = 1; m <= nm; ++m) {
-            sum.fill(0.0);
-            count.fill(0);
-            auto add = [&](int y, int row, int month) {
-                const int k = k0 + month - 1;
-                if (okm(row, k) == 1) {
-                    sum(y) += met(row, k);
-                    ++count(y);
-                }
-            };
-            for (int q : season_months(m, l)) {
-                if (q < 1) {
-                    for (int y = 2; y <= n; ++y)
-                        add(y, m0 + y - 1, q + 12);
-                    count(1) = -20;
-                } else if (q <= 12) {
-                    for (int y = 1; y <= n; ++y)
-                        add(y, m0 + y, q);
-                } else {
-                    for (int y = 1; y <= n - 1; ++y)
-                        add(y, m0 + y + 1, q - 12);
-                    count(n) = -20;
-                }
-            }
-            for (int y = 1; y <= n; ++y) {
-                const bool valid = count(y) > 0;
-                value(y) = valid ? sum(y) / count(y) : 0.0;
-                ok(y) = valid && okc(c0 + y, cf) == 1 ? 1 : 0;
-            }
-            double r = 0.0;
-            int flag = 0;
-            stand::covmiss(chron, value, ok, n, r, flag);
-            out(m, l) = flag == 1 ? hundredths(r) : kNoValue;
-        }
-
-    lines.push_back("");
-    for (int m = 1; m <= 12; ++m)
-        lines.push_back(table_row(m, out));
-    return true;
+    return study::seasons(f, nm, nl, out, lines);
 }
 
 bool season() {
@@ -265,7 +146,7 @@ void seasond() {
                     const int right = 1400 * f + 100 * m - 1200 - (l % 2 == 0 ? 50 : 0);
                     const int left = right - 90;
                     const int k = season_class(v);
-                    gfx::setclr(kColours[k]);
+                    gfx::setclr(study::season_colour(k));
                     const int xs[] = {left, right, right, left}, ys[] = {bottom, bottom, top, top};
                     gfx::areaf(xs, ys, 4);
                     if (writing) {

@@ -7,7 +7,10 @@
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/expvrep.h"
 #include "figures/yamal1/fig2.h"
+#include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/regional_bands.h"
+#include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
 
@@ -91,6 +94,18 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // The regional chronologies by band and by correlation.
+    {22, compnorm, 1, [](int) { compnormd(); }, 0},
+    {23, compnorm, 2, [](int) { compnormd(); }, 0},
+    {24, compnorm, 3, [](int) { compnormd(); }, 0},
+    {25, py_corr, 1, [](int) { py_corrd(); }, 0},
+    {26, py_corr, 2, [](int) { py_corrd(); }, 0},
+    {27, [](int) { pycrns(); }, 0, pycrnsd, 1},
+    {28, [](int) { pycrns(); }, 0, pycrnsd, 2},
+    {29, [](int) { pycrns(); }, 0, pycrnsd, 3},
+    // Band-filtered regional chronologies: tree-level means, their standard errors.
+    {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
+    {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
     // The climate chain: entry 48 writes the adjusted grid-box file the others read.
     {48, [](int) { grid_comp(); }, 0, nullptr, 0},
     {49, [](int) { py_stat(); }, 0, [](int) { py_statd(); }, 0},
@@ -100,6 +115,7 @@ const std::vector<study::Binding> kBindings = {
     {53, climexp, 2, [](int) { climexpd(); }, 0},
     {54, [](int) { expvrep(); }, 0, [](int) { expvrepd(); }, 0},
     {55, [](int) { climdat(); }, 0, nullptr, 0},
+    {56, [](int) { yseason(); }, 0, [](int) { yseasond(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};

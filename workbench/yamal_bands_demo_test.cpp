@@ -1,0 +1,52 @@
+// The Yamal1 set's band and correlation entries (22 to 30, 60, and 56 after 48) through Sylvor's
+// browser on the demo data, each followed by "Save this plot" and Continue: no missing-data
+// message, every figure saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "workbench/browser.h"
+#include "workbench/start.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+TEST(SylvorYamalBands, EntriesRunAndSave) {
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    testsupport::open_test_page();
+    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 48, 56}) {
+        click_entry(entry);
+        gfx::test::click(2800, 52); // Continue
+        if (entry == 48)
+            continue;
+        click_entry(2);
+        gfx::test::click(2800, 52);
+    }
+    EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
+    gfx::test::clear_script();
+    core::set_program(core::Program::kesta);
+    for (const auto& m : testsupport::messages())
+        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 56})
+        EXPECT_GT(fs::file_size("yamal/ym1" + std::to_string(entry) + ".eps"), 50000u) << entry;
+}
+
+} // namespace
