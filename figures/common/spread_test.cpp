@@ -23,6 +23,9 @@ TEST(Spread, FlooredSampleDeviation) {
         {1.0, 0.5 - 1e-12, 2, std::sqrt(0.001)},             // 0.5 twice, rounding below 0
         {nan, nan, 5, std::sqrt(0.001 / 4)},                 // not a number
         {0.04 + 0.06, 0.0016 + 0.0036, 2, std::sqrt(0.001)}, // 0.04, 0.06: 0.0002 below the floor
+        {4.0, 4.0, 4, std::sqrt(0.001 / 3)},                 // four equal values
+        {1.0, nan, 5, std::sqrt(0.001 / 4)},                 // a sum of squares that is not a number
+        {0.0, 0.002, 3, std::sqrt(0.002 / 2)},               // just above the floor
         {1.7, 2.89, 1, 0.0},                                 // one value
         {0.0, 0.0, 0, 0.0},                                  // none
     };

@@ -43,13 +43,6 @@ double div0(double v, double d) { return d != 0.0 ? v / d : 0.0; }
 
 } // namespace
 
-double spread(double s, double q, int n) {
-    double d = q - s * (s / n);
-    if (!(d >= 0.001))
-        d = 0.001;
-    return std::sqrt(d / (n - 1));
-}
-
 void py_cols2(int /*n*/) {
     const int f = cf;
     if (f < 1 || f > kBandCfMax) {

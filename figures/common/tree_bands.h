@@ -13,14 +13,12 @@
 // low passes; 73, 76, 79, 82 zero.
 #pragma once
 
+#include "figures/common/spread.h" // study::spread, the standard errors' spread
+
 namespace study {
 
 inline constexpr int kBandWork = 70;  // first work slot; the work slots run to 82
 inline constexpr int kBandCfMax = 25; // highest slot cf whose derived slots fit below the work slots
-
-// Standard deviation of n values with sum s and sum of squares q; the sum of squared deviations
-// is floored at 0.001 (which also stands for one that is not a number). n must exceed 1.
-double spread(double s, double q, int n);
 
 // Splits slot cf (detdata::cf) and the indices dx of the store's series, as above. The series'
 // ratio (or difference) to their low pass is left in tx, their band pass in cx, their high pass

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "core/array.h"
@@ -100,23 +99,6 @@ class TreeBands : public ::testing::Test {
         return v;
     }
 };
-
-// Floor of the sum of squared deviations at 0.001, also for one that is not a number.
-TEST_F(TreeBands, SpreadFloor) {
-    struct Case {
-        double s, q;
-        int n;
-        double want;
-    } cases[] = {
-        {6.0, 14.0, 3, 1.0},                         // 1, 2, 3
-        {4.0, 4.0, 4, std::sqrt(0.001 / 3)},         // four equal values
-        {4.0, 4.0 - 1e-12, 4, std::sqrt(0.001 / 3)}, // rounding below 0
-        {1.0, std::numeric_limits<double>::quiet_NaN(), 5, std::sqrt(0.001 / 4)},
-        {0.0, 0.002, 3, std::sqrt(0.002 / 2)},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(study::spread(c.s, c.q, c.n), c.want) << c.s << " " << c.q << " " << c.n;
-}
 
 // Tree level against an independent computation: means over present rings divided by the
 // depth, two standard errors above depth 3, gaps at depth 0; the series' parts in tx, cx, ax;
