@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
 
 namespace scand {
@@ -118,6 +119,7 @@ const study::Binding kBindings[] = {
     {36, ttresult, 1, [](int) { ttresultd(); }, 0},
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
+    {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
 };

@@ -14,7 +14,21 @@ inline constexpr int kEntries = 90;
 inline constexpr int kLabelWidth = 30;
 
 // The TTHH study whose results the slots hold; a drawing draws only its own study's.
-enum class TthhReady { none, variants4, variants, result, compare, mean };
+enum class TthhReady {
+    none,
+    variants4,
+    variants,
+    result,
+    compare,
+    mean,
+    short_crns,
+    slope,
+    sladj,
+    sladj2,
+    resm,
+    resp,
+    resmn
+};
 
 // Written by: scand_val (the labels) and the TTHH studies (the rest); the drawing routines read
 // them. Worker threads: none read it.

@@ -1,0 +1,35 @@
+// TTHH studies of fit groups, short data and slopes: chronologies of the site file cut at four
+// end years, and the per-year spread of its indices with and without signal-free processing.
+// Conventions as in tthh.h: each study reads its fixed data sets, leaves its results in the
+// chronology slots and writes its reports; its drawing draws only from those.
+#pragma once
+
+#include <string_view>
+
+namespace scand {
+
+namespace tthh {
+
+// The site file of the short-chronology, slope and climate studies.
+inline constexpr std::string_view kSite = "../../raw/tthh/tthh.raw";
+
+// Removes a count-weighted linear trend from slot m into slot m + 1 (rows 1..cyr(m), which
+// takes slot m's span, counts and flags): weights w(j) = num(j, w_slot) (0 past that slot's
+// length); c the weighted mean row of the window rows lo..hi, u(j) = c - j,
+// b = -sum(u w y) / sum(u^2 w y) over the window (0 when that is 0), z = y (1 + b u), then z
+// scaled so that sum(w z) = sum(w) over rows 1..hi (unscaled when sum(w z) is 0). The window
+// is clipped to the slot's rows; without rows in it slot m + 1 is a plain copy.
+void remove_trend(int m, int w_slot, int lo, int hi);
+
+} // namespace tthh
+
+// Entry 49: the site file cut at 2000, 1970, 1950 and 1930 (each from the file as read; a series
+// beginning after an end year is left out for it), each cut detrended by negative exponentials
+// without (slots 1, 11, 21, 31) and with signal-free processing (6 iterations; slots 2, 12, 22,
+// 32); the signal-free ones with their trend over rows 90 to cyr(2) - 99 removed by the counts
+// of slot 1 (slots 3, 13, 23, 33); all twelve smoothed by 20-year splines.
+void tthh3();
+// Figure of entry 49: three panels (plain, signal-free, trend removed), one curve per end year.
+void tthh3d();
+
+} // namespace scand
