@@ -118,6 +118,7 @@ const study::Binding kBindings[] = {
     {35, ttexample, 1, [](int) { ttexampled(); }, 0},
     {36, ttresult, 1, [](int) { ttresultd(); }, 0},
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
+    {39, [](int) { ttslope(); }, 0, [](int) { ttsloped(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
     {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},

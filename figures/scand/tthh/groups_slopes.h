@@ -32,4 +32,15 @@ void tthh3();
 // Figure of entry 49: three panels (plain, signal-free, trend removed), one curve per end year.
 void tthh3d();
 
+// Entry 39: the site file by negative exponentials with (12 iterations; slot 1) and without
+// signal-free processing (slot 2), the June-August mean of the CHTD Dawson file in climate
+// series 1, and per year (rows of slot 1) over the present rings: sums and sums of squares of
+// the plain indices (6, 7) and of the signal-free ones (8, 9), their means (10, 12), deviations
+// (11, 13; 0 below three series) and deviation over mean (14, 15); a year without rings is
+// missing there (value 0, flag 0). "zzz.prn": per series (A8,I6,4F8.3) its name, number, mean
+// signal-free index, mean plain index, and the means of slots 1 and 2 over its years.
+void ttslope();
+// Figure of entry 39: two panels, each mean with one-deviation bars, the chronology and the ratio.
+void ttsloped();
+
 } // namespace scand
