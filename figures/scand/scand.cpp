@@ -120,6 +120,8 @@ const study::Binding kBindings[] = {
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
     {39, [](int) { ttslope(); }, 0, [](int) { ttsloped(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
+    {47, [](int) { ttsladj(); }, 0, [](int) { ttsladjd(); }, 0},
+    {48, [](int) { ttsladj2(); }, 0, [](int) { ttsladj2d(); }, 0},
     {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},

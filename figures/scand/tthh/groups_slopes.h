@@ -43,4 +43,24 @@ void ttslope();
 // Figure of entry 39: two panels, each mean with one-deviation bars, the chronology and the ratio.
 void ttsloped();
 
+// Entry 47: the site file by negative exponentials with (6 iterations) and without signal-free
+// processing; the fit groups of the plain run (horizontal: curve code 5; sloping: the others):
+//   1 signal-free chronology, 4 plain chronology (both from the engine)
+//   2, 3 mean signal-free index of the horizontal and the sloping group; 5, 6 plain
+//   8 slot 3, 9 slot 6 brought in three passes to the 1840-1999 slope and level of slot 2 (5)
+// all smoothed by 20-year splines, each signal-free one first given the 1650-1850 slope and
+// level of its plain partner. "zzz.prn": ten lines (A10,F12.5) of 1840-1999 slopes: horizontal,
+// sloping, and the three passes, for signal-free then plain. A window without rows skips its
+// step (factor 1, slope 0) with one message.
+void ttsladj();
+// Figure of entry 47: two panels, signal-free and plain, the groups and the adjusted chronology.
+void ttsladjd();
+
+// Entry 48: one signal-free run; per year the mean index (1 all series, 2 horizontal, 3 sloping
+// group), its deviation (4, 5, 6; one ring gives sqrt(0.001); no ring: missing) and the
+// 20-year spline of the mean (7, 8, 9).
+void ttsladj2();
+// Figure of entry 48: three panels of one-deviation bars with the smoothed means.
+void ttsladj2d();
+
 } // namespace scand
