@@ -63,6 +63,7 @@ BENCHMARK(BM_ScandStudy)
     ->Args({49})
     ->Args({57})
     ->Args({58})
+    ->Args({59})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -125,6 +125,7 @@ const study::Binding kBindings[] = {
     {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
+    {59, [](int) { ttresm(); }, 0, [](int) { ttresmd(); }, 0},
 };
 const study::Frame kFrame{"scand/Scan", kBindings};
 

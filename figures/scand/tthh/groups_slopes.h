@@ -63,4 +63,19 @@ void ttsladj2();
 // Figure of entry 48: three panels of one-deviation bars with the smoothed means.
 void ttsladj2d();
 
+// Entry 59: twenty chronologies of the mean-tree file from four negative-exponential runs,
+// run p (1..4) into slots 5p - 4 .. 5p: all trees without (1) and with signal-free processing
+// (6), the responders (all but the last 11) with (11) and without (16); after each run slot,
+// group means of its indices: original, update, horizontal fit, sloping fit trees. All smoothed
+// by 20-year splines. With 11 series or fewer a message ends the study.
+bool ttresma();
+// Entry 59: ttresma, then "zzz.prn": per slot (4I6,2F9.4,2X,A20) slot, first year, last year,
+// length, slopes of 1600-1975 and 1900-1975 (rows of slot 1's years, positions 1..n, fitted
+// lines into slot 50), label; an empty line; per row of slot 1 (I4,20F6.3) its year and the
+// twenty values of that row; an empty line; the counts (I4,20I6); (2I7) slot 1..10 and its
+// total count.
+void ttresm();
+// Figure of entry 59: four panels, one per run, from 1700.
+void ttresmd();
+
 } // namespace scand
