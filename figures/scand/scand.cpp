@@ -123,6 +123,8 @@ const study::Binding kBindings[] = {
     {47, [](int) { ttsladj(); }, 0, [](int) { ttsladjd(); }, 0},
     {48, [](int) { ttsladj2(); }, 0, [](int) { ttsladj2d(); }, 0},
     {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
+    {55, [](int) { tthhresp(); }, 0, [](int) { tthhrespd(); }, 0},
+    {56, [](int) { tthhresmn(); }, 0, [](int) { tthhresmnd(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
     {59, [](int) { ttresm(); }, 0, [](int) { ttresmd(); }, 0},

@@ -78,4 +78,24 @@ void ttresm();
 // Figure of entry 59: four panels, one per run, from 1700.
 void ttresmd();
 
+// Entry 56: mean raw ring width (mm) by year of the mean-tree file's update trees (slot 2) and
+// original trees (3), and of the same without the non-responders (4, 5), each a 20-year spline;
+// slots 6 and 7 the levels of slots 2 and 3: each one's mean over the years both cover, at its
+// positions (length 0 without common years). Slot 1: span and counts of all series. No options
+// change and no detrending runs.
+void tthhresmn();
+// Figure of entry 56: two panels of the origin groups with their levels dashed.
+void tthhresmnd();
+
+// Entry 55: one signal-free negative-exponential run of the mean-tree file (slot 1, then its
+// 20-year spline); mean raw ring width of the other trees (2) and of the non-responders, the last
+// 11 series (3); their mean indices (6, 7) with the rows and counts of 2 and 3; levels of slots 2
+// and 3 over their common years (4, 5); all 20-year splines. "zzz.prn": for each series ending
+// after 1974 (A10,2I6,2F9.4) name, first year of the window (1930, or its own first year when
+// later), last year, and the least-squares slopes of its widths (mm per year) and of its indices
+// over that window.
+void tthhresp();
+// Figure of entry 55: ring widths of both groups with their levels, then their chronologies.
+void tthhrespd();
+
 } // namespace scand
