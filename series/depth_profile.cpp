@@ -61,10 +61,12 @@ void scale(int top, int sample_pct, int count_pct, bool from_bottom) {
 
 void plot_trees(int n, core::Span1<const int> counts) { plot_treesq(n, counts, 0); }
 
-void plot_treesq(int n, core::Span1<const int> counts, int floor) {
+namespace {
+
+// The filled profile in colour 7 (text height 18, line width 1), then colour 15; returns the
+// scale top.
+int profile(int n, core::Span1<const int> counts, int floor) {
     using namespace detdata;
-    if (n < 1)
-        return;
     gfx::setclr(7);
     gfx::height(18);
     gfx::linwid(1);
@@ -83,7 +85,15 @@ void plot_treesq(int n, core::Span1<const int> counts, int floor) {
     py(n + 2) = grb;
     gfx::areaf(px.data(), py.data(), n + 2);
     gfx::setclr(15);
-    scale(top, 38, 62, false);
+    return top;
+}
+
+} // namespace
+
+void plot_treesq(int n, core::Span1<const int> counts, int floor) {
+    if (n < 1)
+        return;
+    scale(profile(n, counts, floor), 38, 62, false);
     gfx::height(22);
     gfx::linwid(1);
 }
@@ -111,3 +121,13 @@ void plot_trees3(int n, core::Span1<const int> counts, core::Span1<const double>
 }
 
 } // namespace stand
+
+namespace yamal1 {
+
+void plot_treesnl(int n, core::Span1<const int> counts) {
+    if (n < 1)
+        return;
+    stand::profile(n, counts, 0);
+}
+
+} // namespace yamal1

@@ -28,3 +28,11 @@ void plot_trees3(int n, core::Span1<const int> counts, core::Span1<const double>
                  double base, int colour);
 
 } // namespace stand
+
+namespace yamal1 {
+
+// plot_trees' profile without its scale or caption, for panels that show the depth unlabelled:
+// leaves colour 15, line width 1 and text height 18. With n < 1 nothing is drawn.
+void plot_treesnl(int n, core::Span1<const int> counts);
+
+} // namespace yamal1

@@ -179,6 +179,47 @@ TEST_F(DepthProfile, FloorLabelsAndPlainEquivalence) {
     EXPECT_EQ(corners(gfx::test::fills()[0]), edge);
 }
 
+// The unlabelled profile: the same scale tops and corners, no text at all, and text height 18
+// left for the caller's next text.
+TEST_F(DepthProfile, UnlabelledProfile) {
+    box(100, 500, 300, 400);
+    struct Case {
+        int largest, top, y; // y of the largest count, worked by hand: 400 - 100 * largest / top
+    };
+    const Case cases[] = {{0, 50, 400},      {160, 160, 300},   {161, 300, 346},
+                          {1200, 1200, 300}, {1201, 1500, 320}, {2500, 3000, 317}};
+    for (const Case& c : cases) {
+        gfx::erase();
+        core::Vec1<int> counts(3);
+        counts(1) = c.largest;
+        counts(2) = 0;
+        counts(3) = c.largest;
+        gfx::height(30);
+        yamal1::plot_treesnl(3, counts);
+        ASSERT_EQ(gfx::test::fills().size(), 1u) << c.largest;
+        const auto& f = gfx::test::fills()[0];
+        EXPECT_EQ(f.colour, 7);
+        const std::vector<std::pair<int, int>> want = {
+            {233, 400}, {233, c.y}, {367, 400}, {500, c.y}, {500, 400}};
+        EXPECT_EQ(corners(f), want) << c.top;
+        EXPECT_TRUE(gfx::test::texts().empty());
+        EXPECT_TRUE(gfx::test::lines().empty());
+        gfx::messag("after", 10, 10);
+        EXPECT_EQ(exact("after")->height, 18);
+        EXPECT_EQ(exact("after")->colour, 15);
+    }
+    // One count: a vertical line at grr; none: nothing.
+    gfx::erase();
+    core::Vec1<int> one(1);
+    one(1) = 25;
+    yamal1::plot_treesnl(1, one);
+    const std::vector<std::pair<int, int>> edge = {{500, 400}, {500, 350}, {500, 400}};
+    EXPECT_EQ(corners(gfx::test::fills()[0]), edge);
+    gfx::erase();
+    yamal1::plot_treesnl(0, core::Span1<const int>());
+    EXPECT_TRUE(gfx::test::fills().empty());
+}
+
 TEST_F(DepthProfile, AxisUnitsAndColour) {
     box(500, 1500, 1000, 1500);
     gfx::axspos(grl, grb);

@@ -113,4 +113,7 @@ void write_yamal(Sink& sink, std::uint32_t seed);
 // The TTHH set's inputs (demosets_tthh.cpp).
 void write_tthh(Sink& sink, std::uint32_t seed);
 
+// The Scandinavian method set's inputs (demosets_scand.cpp).
+void write_scand(Sink& sink, std::uint32_t seed);
+
 } // namespace demosets

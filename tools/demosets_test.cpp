@@ -127,6 +127,13 @@ const RawFile kRaw[] = {
     {"raw/tthh/tthh.raw", 84, 1999, 0, false},
     {"raw/tthh/tthh_orig.raw", 40, 1985, 0, false},
     {"raw/tthh/tthh_upda.raw", 44, 1999, 0, false},
+    {"raw/finnmrg.raw", 28, 1999, 0, false},
+    {"raw/RCS/finn100.raw", 7, 1999, 0, false},
+    {"raw/RCS/finn150.raw", 10, 1999, 0, false},
+    {"raw/RCS/finn200.raw", 14, 1999, 0, false},
+    {"raw/RCS/finn250.raw", 17, 1999, 0, false},
+    {"raw/RCS/finn300.raw", 20, 1999, 0, false},
+    {"raw/RCS/finn350.raw", 24, 1999, 0, false},
 };
 
 // The Yamal and Polar Urals files: the layout a file is written in (told by its first line),

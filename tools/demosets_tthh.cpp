@@ -32,6 +32,15 @@
 //   clim/canada/dawsonCHTD.dat  1897-2000, Dawson monthly means plus the anomaly in June and
 //                               July; missing: June 1950
 //   clim/canada/dawsonGHCN.dat  1897-2000, the same with other station noise; missing: July 1962
+// Text files (their own random numbers: core::Rng seeded with the generator's seed + 9100, so
+// the files above keep their bytes):
+//   raw/tthh/tthhymb.prn        the outside TTHH chronology: 401 lines 1600-2000, (I10,F10.3)
+//                               year and index, 0.97 exp(0.25 x anomaly + AR(1) noise)
+//   clim/canada/montemp/mm2100402.txt
+//                               a third Canadian monthly record: 108 lines 1897-2004, no
+//                               header, (14X,12(F6.0,1X)) tenths of a degree: the station id and
+//                               year in columns 1-14, monthly means plus the anomaly in June and
+//                               July (its 2000 value after 2000) and noise; missing: March 1920
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +117,50 @@ core::Mat1<double> station(const std::vector<double>& jj, double noise, int miss
     return t;
 }
 
+// The outside chronology's lines: the anomaly's response with noise of its own.
+std::vector<std::string> outside(const std::vector<double>& jj, core::Rng& rng) {
+    std::vector<std::string> lines;
+    double own = 0.0;
+    char line[32];
+    for (int y = 1600; y <= 2000; ++y) {
+        own = 0.4 * own + 0.08 * gauss(rng);
+        const double v = std::exp(0.25 * jj[static_cast<std::size_t>(y - kY0)] + own) * 0.97;
+        std::snprintf(line, sizeof line, "%10d%10.3f", y, v);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+// The Canadian monthly record's lines.
+std::vector<std::string> canada(const std::vector<double>& jj, core::Rng& rng) {
+    constexpr double kMeans[12] = {-26.0, -22.0, -14.0, -1.0, 9.0, 15.0, 17.0, 14.0, 7.0, -2.0, -16.0, -24.0};
+    std::vector<std::string> lines;
+    for (int y = 1897; y <= 2004; ++y) {
+        char head[32];
+        std::snprintf(head, sizeof head, "2100402%4d   ", y);
+        std::string l = head;
+        for (int m = 1; m <= 12; ++m) {
+            const double a = jj[static_cast<std::size_t>(std::min(y, kY1) - kY0)];
+            const double v =
+                10.0 * (kMeans[m - 1] + ((m == 6 || m == 7) ? a : 2.0 * gauss(rng)) + 0.5 * gauss(rng));
+            char f[16];
+            std::snprintf(f, sizeof f, "%6d ", y == 1920 && m == 3 ? -999 : static_cast<int>(std::lround(v)));
+            l += f;
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// The two text files, from the anomaly of write_tthh (the same seed, the same anomaly).
+void write_tthh_text(Sink& sink, std::uint32_t seed) {
+    core::Rng base(seed + 9000);
+    const std::vector<double> jj = anomaly(base);
+    core::Rng rng(seed + 9100);
+    sink.text("raw/tthh/tthhymb.prn", outside(jj, rng));
+    sink.text("clim/canada/montemp/mm2100402.txt", canada(jj, rng));
+}
+
 } // namespace
 
 void write_tthh(Sink& sink, std::uint32_t seed) {
@@ -160,6 +213,7 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
                  1897, 2000, station(jj, 0.3, 1950, 6, rng));
     sink.climate("clim/canada/dawsonGHCN.dat", "Dawson GHCN monthly mean temperature, tenths of a degree C",
                  1897, 2000, station(jj, 0.3, 1962, 7, rng));
+    write_tthh_text(sink, seed);
 }
 
 } // namespace demosets

@@ -174,4 +174,48 @@ TEST_F(TthhDemo, DawsonRecordsAndResponders) {
     EXPECT_LT(std::abs(others), 0.15);
 }
 
+// The outside chronology and the Canadian record: their layouts, years and missing month, and
+// the June-July signal they share with the CHTD record.
+TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
+    mcf = 0;
+    crcsutil::read_metf((kSets / "clim/canada/dawsonCHTD.dat").string());
+    ASSERT_EQ(mcf, 12);
+    const auto chtd_jj = [](int y) { return met(y - 1896, 6) + met(y - 1896, 7); };
+
+    const auto outside = testsupport::lines_of((kSets / "raw/tthh/tthhymb.prn").string());
+    ASSERT_EQ(outside.size(), 401u);
+    std::vector<double> o, t;
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        ASSERT_EQ(outside[i].size(), 20u);
+        EXPECT_EQ(std::stoi(outside[i].substr(0, 10)), 1600 + static_cast<int>(i));
+        const double v = std::stod(outside[i].substr(10, 10));
+        EXPECT_GT(v, 0.0);
+        const int y = 1600 + static_cast<int>(i);
+        if (y >= 1901 && y <= 1999 && y != 1950) {
+            o.push_back(v);
+            t.push_back(chtd_jj(y));
+        }
+    }
+    EXPECT_GT(pearson(o, t), 0.4);
+
+    const auto canada = testsupport::lines_of((kSets / "clim/canada/montemp/mm2100402.txt").string());
+    ASSERT_EQ(canada.size(), 108u);
+    std::vector<double> c, d;
+    for (std::size_t i = 0; i < canada.size(); ++i) {
+        const int y = 1897 + static_cast<int>(i);
+        EXPECT_EQ(std::stoi(canada[i].substr(7, 4)), y);
+        for (int m = 1; m <= 12; ++m) {
+            const std::string f = canada[i].substr(static_cast<std::size_t>(14 + 7 * (m - 1)), 7);
+            EXPECT_EQ(f.back(), ' ');
+            EXPECT_EQ(std::stoi(f) == -999, y == 1920 && m == 3) << y << " " << m;
+        }
+        if (y <= 2000 && y != 1950) {
+            c.push_back(std::stod(canada[i].substr(14 + 7 * 5, 6)) +
+                        std::stod(canada[i].substr(14 + 7 * 6, 6)));
+            d.push_back(chtd_jj(y));
+        }
+    }
+    EXPECT_GT(pearson(c, d), 0.8);
+}
+
 } // namespace

@@ -35,11 +35,16 @@
 //     more trees; series end both before 1950 and after 1951.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
+//   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
+//     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
+//     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
+//     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
 // in yamalad.raw, 6,000 in each Polar file (22 series); about 480 kB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -183,6 +188,64 @@ const Site kSites[12] = {
     {"yml-old.raw", "OLD", Layout::heidelberg}, {"khad.raw", "KHAD", Layout::tucson},
 };
 
+// The grid-box temperature files under raw/yam/clim/ (tenths of a degree, anomalies from the
+// monthly means): the seven boxes of entry 48 over 1880-2010 and the Salekhard station over
+// 1883-2006. The central box is the grid's anomaly with missing months; its neighbours are the
+// centre plus an offset and their own noise. Random numbers: core::Rng seeded with + 8002.
+void write_climate(Sink& sink, const Climate& c, std::uint32_t seed) {
+    constexpr int kFirst = 1880, kEnd = 2010, kYears = kEnd - kFirst + 1;
+    core::Rng rng(seed + 8002);
+    struct Hole {
+        int y, m;
+    };
+    // Central box: January 1880 (so January starts a year after the others), and summer months
+    // whose southern boxes hold both values (1885), only box 2 (1890), only box 3 (1895) or
+    // neither (1899).
+    const std::vector<Hole> centre_holes = {{1880, 1}, {1885, 6}, {1890, 7},
+                                            {1895, 8}, {1899, 6}, {1902, 12}};
+    const Hole box2_holes[] = {{1895, 8}, {1899, 6}};
+    const Hole box3_holes[] = {{1890, 7}, {1899, 6}};
+    auto holed = [](const auto& holes, int y, int m) {
+        return std::any_of(std::begin(holes), std::end(holes),
+                           [&](const Hole& h) { return h.y == y && h.m == m; });
+    };
+    struct Box {
+        const char* file;
+        const char* header;
+        double offset, noise;
+    };
+    const Box boxes[7] = {
+        {"4vT67.5N67.5E.dat", "Grid box 67.5N 67.5E temperature anomaly (0.1 C)", 0.0, 0.0},
+        {"4vT62.5N67.5E.dat", "Grid box 62.5N 67.5E temperature anomaly (0.1 C)", 6.0, 4.0},
+        {"4vT62.5N72.5E.dat", "Grid box 62.5N 72.5E temperature anomaly (0.1 C)", -4.0, 5.0},
+        {"4T67.5N62.5E.dat", "Grid box 67.5N 62.5E temperature anomaly (0.1 C)", 3.0, 6.0},
+        {"4T67.5N72.5E.dat", "Grid box 67.5N 72.5E temperature anomaly (0.1 C)", -2.0, 6.0},
+        {"4T72.5N67.5E.dat", "Grid box 72.5N 67.5E temperature anomaly (0.1 C)", -8.0, 7.0},
+        {"4T72.5N72.5E.dat", "Grid box 72.5N 72.5E temperature anomaly (0.1 C)", -10.0, 7.0},
+    };
+    for (int b = 0; b < 7; ++b) {
+        core::Mat1<double> v(kYears, 12);
+        for (int y = kFirst; y <= kEnd; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                double t = 10.0 * c.anomaly(y, m) + boxes[b].offset + boxes[b].noise * normal(rng);
+                const bool gap = (b == 0 && holed(centre_holes, y, m)) ||
+                                 (b == 1 && holed(box2_holes, y, m)) || (b == 2 && holed(box3_holes, y, m)) ||
+                                 // March: box 6 ends in 1910, box 7 starts in 1915 (no common years).
+                                 (m == 3 && ((b == 5 && y > 1910) || (b == 6 && y < 1915)));
+                v(y - kFirst + 1, m) = gap ? -999.0 : t;
+            }
+        sink.climate(std::string("raw/yam/clim/") + boxes[b].file, boxes[b].header, kFirst, kEnd, v);
+    }
+    constexpr int kStationFirst = 1883, kStationLast = 2006;
+    core::Mat1<double> st(kStationLast - kStationFirst + 1, 12);
+    for (int y = kStationFirst; y <= kStationLast; ++y)
+        for (int m = 1; m <= 12; ++m)
+            st(y - kStationFirst + 1, m) =
+                (y == 1942 && m >= 6 && m <= 8) ? -999.0 : 10.0 * c.anomaly(y, m) + 8.0 * normal(rng);
+    sink.climate("raw/yam/clim/Salehard.dat", "Salekhard station temperature anomaly (0.1 C)", kStationFirst,
+                 kStationLast, st);
+}
+
 } // namespace
 
 core::Mat1<double> yamal_grid(std::uint32_t seed) {
@@ -280,6 +343,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     need_four(pw, 850, kLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);
+
+    write_climate(sink, c, seed);
 }
 
 } // namespace demosets

@@ -87,7 +87,8 @@ struct Entry {
     std::vector<const char*> files;
 };
 const Entry kEntries[] = {
-    {3, {}},
+    {3, {}},  {50, {"zzz.prn"}}, {51, {"zzz.prn"}}, {56, {"zzz.prn"}}, {57, {"zzz.prn"}},
+    {61, {}}, {62, {}},          {66, {}},          {67, {}},
 };
 
 int g_entry = 0;

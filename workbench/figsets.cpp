@@ -34,11 +34,6 @@ void wait_continue(int help) {
 
 } // namespace figsets
 
-namespace plot {
-void plot_val() { figsets::fill_labels(plnam, "Exit plot menu", "Save this plot"); }
-void pl_plot(int, int) { figsets::wait_continue(6); }
-} // namespace plot
-
 namespace nat98 {
 void nat98_val() { figsets::fill_labels(natnam, figsets::kExit, figsets::kSave); }
 void nat98s(int, int) { figsets::wait_continue(3); }

@@ -1,4 +1,4 @@
-// The figure sets of Sylvor's browser that are not built yet: sets 2 and 7. Each has its label
+// The figure sets of Sylvor's browser that are not built yet: set 7. It has its label
 // table of 90 entries of 30 characters (entry 1 leaves the browser, entry 2 saves the previous
 // figure; the others show their number) and a dispatcher that runs nothing yet and only waits for
 // "Continue".
@@ -8,6 +8,7 @@
 
 #include "core/array.h"
 #include "figures/china/chinav.h" // set 8, China
+#include "figures/plot/plot.h"    // set 2, site studies
 #include "figures/scand/scand.h"  // set 9, Scandinavia and TTHH
 
 namespace figsets {
@@ -23,7 +24,7 @@ void fill_labels(core::Vec1<std::string>& labels, const char* exit, const char* 
 void wait_continue(int help);
 
 // A set's module data: its label table.
-// Written by: the set's label routine (plot_val, ...). Worker threads: none read it.
+// Written by: the set's label routine (yam2_val, nat98_val). Worker threads: none read it.
 struct Labels {
     core::Vec1<std::string> names{kEntries};
     bool operator==(const Labels&) const = default;
@@ -31,14 +32,7 @@ struct Labels {
 
 } // namespace figsets
 
-// Set 2: site studies.
-namespace plot {
-inline figsets::Labels data;
-inline core::Vec1<std::string>& plnam = data.names;
-inline void reset() { core::renew(data); }
-void plot_val();
-void pl_plot(int cur, int prev);
-} // namespace plot
+// The figure sets of Sylvor's browser that are not built yet: set 7. It has its label
 
 // Set 7: the hemispheric MXD network.
 namespace nat98 {

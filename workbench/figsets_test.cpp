@@ -9,7 +9,6 @@
 namespace {
 
 TEST(FigsetsData, EverySetResetsToAFreshInstance) {
-    testsupport::expect_resets("plot", plot::data, plot::reset, {TR_DIRT(plot::plnam)});
     testsupport::expect_resets("nat98", nat98::data, nat98::reset, {TR_DIRT(nat98::natnam)});
 }
 

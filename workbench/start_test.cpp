@@ -349,16 +349,16 @@ TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
     EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
 }
 
-// Sets 2 and 7: their labels, and a chosen entry waits for "Continue".
+// Set 7: its labels, and a chosen entry waits for "Continue".
 TEST_F(Browser, StandInSets) {
     core::set_program(core::Program::sylvor);
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
-    const std::pair<int, const core::Vec1<std::string>*> sets[] = {{2, &plot::plnam}, {7, &nat98::natnam}};
+    const std::pair<int, const core::Vec1<std::string>*> sets[] = {{7, &nat98::natnam}};
     for (const auto& [set, labels] : sets) {
         SCOPED_TRACE(set);
         ASSERT_EQ(labels->size(), 90);
-        EXPECT_EQ((*labels)(1), core::pad(set == 2 ? "Exit plot menu" : "Exit end align", 30));
+        EXPECT_EQ((*labels)(1), core::pad("Exit end align", 30));
         EXPECT_EQ((*labels)(2), core::pad("Save this plot", 30));
         EXPECT_EQ((*labels)(3), core::pad("( 3)", 30));
         EXPECT_EQ((*labels)(90), core::pad("(90)", 30));

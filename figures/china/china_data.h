@@ -21,6 +21,11 @@ inline constexpr std::string_view kSet = "China";
 // routines read them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> chnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    // The slots hold a finished run of the study, for its drawing (a run ended on missing data
+    // leaves none): final chronologies (chron1, chron2), paper figures (figure2), site means
+    // (bbb_group, with its number of curves), index spread (bbb_sdev).
+    bool chron1_ready = false, chron2_ready = false, paper_ready = false, sdev_ready = false;
+    int group_ready = 0;
 
     bool operator==(const Data&) const = default;
 };

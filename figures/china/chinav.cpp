@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "figures/china/final.h"
+#include "figures/china/groups.h"
+#include "figures/china/paper.h"
 #include "figures/common/dispatch.h"
 
 namespace china {
@@ -64,22 +67,22 @@ const Entry kTable[] = {
     {"(47) Dulan 1-n RCS", {47, nullptr, 0, nullptr, 0}},      // dulan123, dulan123d
     {"(48) Dulan sites", {48, nullptr, 0, nullptr, 0}},        // dulans, dulansd
     // Final and paper chronologies, chronology against climate.
-    {"(50) Final Chronology", {50, nullptr, 0, nullptr, 0}},     // chron1, chron1d
-    {"(51) Final v many 2-curve", {51, nullptr, 0, nullptr, 0}}, // chron2, chron2d
-    {"(52) Cov Clim", {52, nullptr, 0, nullptr, 0}},             // covclim, covclimd
-    {"(56) Figure 2 - CRNs", {56, nullptr, 0, nullptr, 0}},      // figure2, figure2d
-    {"(57) Figure 3 - HF CRNs", {57, nullptr, 0, nullptr, 0}},   // figure2, figure3d
+    {"(50) Final Chronology", {50, [](int) { chron1(); }, 0, [](int) { chron1d(); }, 0}},
+    {"(51) Final v many 2-curve", {51, [](int) { chron2(); }, 0, [](int) { chron2d(); }, 0}},
+    {"(52) Cov Clim", {52, nullptr, 0, nullptr, 0}}, // covclim, covclimd
+    {"(56) Figure 2 - CRNs", {56, [](int) { figure2(); }, 0, [](int) { figure2d(); }, 0}},
+    {"(57) Figure 3 - HF CRNs", {57, [](int) { figure2(); }, 0, [](int) { figure3d(); }, 0}},
     // Groups, spreads and RCS curves of the site group.
-    {"(61) bbb - 1 RCS groups", {61, nullptr, 1, nullptr, 1}},      // bbb_group, bbb_groupd
-    {"(62) bbb - 4 RCS groups", {62, nullptr, 2, nullptr, 2}},      // bbb_group, bbb_groupd
+    {"(61) bbb - 1 RCS groups", {61, bbb_group, 1, bbb_groupd, 1}},
+    {"(62) bbb - 4 RCS groups", {62, bbb_group, 2, bbb_groupd, 2}},
     {"(63) bbb - 1 RCS 4 growths", {63, nullptr, 0, nullptr, 0}},   // bbb_fs, bbb_fsd
     {"(64) bbb - 1 v 4 RCS compare", {64, nullptr, 0, nullptr, 0}}, // bbb_fs2, bbb_fs2d
     {"(65) bbb - Age based indices", {65, nullptr, 0, nullptr, 0}}, // bbb_fs3, bbb_fs3d
-    {"(66) bbb - SDev 1 RCS", {66, nullptr, 1, nullptr, 0}},        // bbb_sdev, bbb_sdevd
-    {"(67) bbb - SDev 4 RCS", {67, nullptr, 2, nullptr, 0}},        // bbb_sdev, bbb_sdevd
-    {"(68) bbb 1-6 RCS curves", {68, nullptr, 0, nullptr, 0}},      // rcs_crns, rcs_crnsd
-    {"(70) bbb - Individuals", {70, nullptr, 0, nullptr, 0}},       // bbb_ind, bbb_indd
-    {"(71) bbb - Ind 100-yrs", {71, nullptr, 0, nullptr, 0}},       // bbb_ind, bbb_ind2d
+    {"(66) bbb - SDev 1 RCS", {66, bbb_sdev, 1, [](int) { bbb_sdevd(); }, 0}},
+    {"(67) bbb - SDev 4 RCS", {67, bbb_sdev, 2, [](int) { bbb_sdevd(); }, 0}},
+    {"(68) bbb 1-6 RCS curves", {68, nullptr, 0, nullptr, 0}}, // rcs_crns, rcs_crnsd
+    {"(70) bbb - Individuals", {70, nullptr, 0, nullptr, 0}},  // bbb_ind, bbb_indd
+    {"(71) bbb - Ind 100-yrs", {71, nullptr, 0, nullptr, 0}},  // bbb_ind, bbb_ind2d
     // Signal strength and standard errors: variants n - 72 and n - 76.
     {"(73) EPS Rep - DLH + GM", {73, nullptr, 1, nullptr, 0}},      // eps_rep, eps_repd
     {"(74) EPS Rep - All Regions", {74, nullptr, 2, nullptr, 0}},   // eps_rep, eps_repd

@@ -27,10 +27,11 @@ const Binding* bound(std::span<const Binding> bindings, int entry) {
     return nullptr;
 }
 
-void wait_continue(int help) {
+void wait_continue(int help, bool highlight_grid) {
     detdata::b(kContinue).on = 1;
     for (int i = 1; i <= 50; ++i) {
-        detdata::b(kLabelGrid).hi = 1;
+        if (highlight_grid)
+            detdata::b(kLabelGrid).hi = 1;
         stand::but_draw(kContinue, "");
         crcsutil::mouse_click(help, kContinue, kContinue);
         if (detdata::mous == kContinue)
@@ -57,7 +58,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
         if (b->draw != nullptr)
             b->draw(b->draw_arg);
     }
-    wait_continue(frame.help);
+    wait_continue(frame.help, frame.highlight_grid);
 }
 
 } // namespace study

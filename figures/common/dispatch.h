@@ -44,6 +44,8 @@ struct Frame {
     std::span<const Binding> bindings;
     // Help page of the Continue wait's clicks.
     int help = 3;
+    // Whether each pass of the wait highlights the browser's label grid.
+    bool highlight_grid = true;
 };
 
 // names(n) := "(nn)" (the number right-aligned in two places) for every entry, then each label's
@@ -63,7 +65,7 @@ const Binding* bound(std::span<const Binding> bindings, int entry);
 void dispatch(const Frame& frame, int cur, int prev);
 
 // Shows "Continue" and waits for a click on it, at most 50 clicks, with help page `help`, each
-// pass highlighting the label grid; hides "Continue" again.
-void wait_continue(int help = 3);
+// pass highlighting the label grid when `highlight_grid`; hides "Continue" again.
+void wait_continue(int help = 3, bool highlight_grid = true);
 
 } // namespace study

@@ -1,18 +1,16 @@
 #include "figures/common/spread.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace study {
 
-double year_sd(int n, double sum, double sumsq, int least) {
-    constexpr double kLeastSq = 0.001;
-    if (n < 1 || n < least)
+double spread(double s, double q, int n) {
+    if (n < 2)
         return 0.0;
-    double d = sumsq - sum * (sum / n);
-    if (!(d >= kLeastSq))
-        d = kLeastSq;
-    return std::sqrt(d / std::max(n - 1, 1));
+    double d = q - (s / n) * s;
+    if (!(d >= 0.001))
+        d = 0.001;
+    return std::sqrt(d / (n - 1));
 }
 
 } // namespace study

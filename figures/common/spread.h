@@ -1,12 +1,13 @@
-// The spread of the values of one year (indices of the series present in that year) from their
-// running sums, as the studies that draw one-standard-deviation bars form it.
+// The spread of a group of values from their running sums, as the index-spread studies of
+// several figure sets take it.
 #pragma once
 
 namespace study {
 
-// The standard deviation of n values from their sum and sum of squares: sqrt(D / max(n - 1, 1)),
-// D = sumsq - sum x mean, taken as 0.001 when below 0.001 (or not a number). 0 when n is below
-// `least` (and always when n < 1).
-double year_sd(int n, double sum, double sumsq, int least);
+// Sample standard deviation (divisor n - 1) of n values with sum s and sum of squares q. The sum
+// of squared deviations q - s * s / n is floored at 0.001 (a group of equal values, rounding
+// below 0, or a sum that is not a number), so a group of two or more values has at least
+// sqrt(0.001 / (n - 1)); fewer than two values have no spread: 0.
+double spread(double s, double q, int n);
 
 } // namespace study

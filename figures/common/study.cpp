@@ -128,12 +128,17 @@ std::vector<int> range(int first, int last) {
     return v;
 }
 
-int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot) {
+int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot,
+               const MeanForm& form) {
     using namespace detdata;
     const int rows = kYearCap;
-    // The calendar span of the group (for keying by year).
+    const bool common = by == By::Year && form.axis.has_value();
+    // The calendar year of row 1: the common axis, or the group's first year (then shifted to
+    // its first year with rings below).
     int y0 = 0;
-    if (by == By::Year) {
+    if (common) {
+        y0 = *form.axis;
+    } else if (by == By::Year) {
         bool any = false;
         for (int i : series)
             if (yr(i) > 0 && (!any || fy(i) < y0)) {
@@ -146,15 +151,20 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
         num(r, slot) = 0;
         okc(r, slot) = 0;
     }
+    // The row of ring k of series i; the key itself for Age and Ring.
+    auto row_of = [&](int i, int k) {
+        const long year = static_cast<long>(fy(i)) + k - 1;
+        const long key = by == By::Year ? year : by == By::Age ? year - pth(i) : k;
+        const long row = by == By::Year ? year - y0 + 1 : key;
+        return static_cast<int>(std::clamp<long>(row, -1, rows + 1));
+    };
     int lo = 0, hi = 0, out = 0;
     for (int i : series) {
         for (int k = 1; k <= yr(i); ++k) {
             const int p = ad(i) + k - 1;
             if (xok(p) != 1)
                 continue;
-            const int year = fy(i) + k - 1;
-            const int key = by == By::Year ? year : by == By::Age ? year - pth(i) : k;
-            const int row = by == By::Year ? year - y0 + 1 : key;
+            const int row = row_of(i, k);
             if (row < 1 || row > rows) {
                 ++out;
                 continue;
@@ -167,16 +177,29 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
                 hi = row;
         }
     }
-    if (hi == 0) {
-        cfy(slot) = cly(slot) = cyr(slot) = 0;
-        return out;
-    }
     for (int r = 1; r <= hi; ++r)
         if (num(r, slot) > 0) {
             crn(r, slot) /= num(r, slot);
             okc(r, slot) = 1;
         }
-    if (by == By::Year) {
+    // Rows are fixed keys (a common year axis, ages, ring numbers), or years shifted to row 1.
+    const bool keyed = by != By::Year || common;
+    if (form.series_rows && keyed) {
+        cfy(slot) = 3000;
+        cly(slot) = -1000;
+        for (int i : series)
+            if (yr(i) > 0) {
+                cfy(slot) = std::min(cfy(slot), std::clamp(row_of(i, 1), 1, rows));
+                cly(slot) = std::max(cly(slot), std::clamp(row_of(i, yr(i)), 1, rows));
+            }
+        cyr(slot) = cly(slot) - cfy(slot) + 1;
+        return out;
+    }
+    if (hi == 0) {
+        cfy(slot) = cly(slot) = cyr(slot) = 0;
+        return out;
+    }
+    if (!keyed) {
         // Row 1 is the group's first year with rings.
         const int shift = lo - 1;
         if (shift > 0) {
@@ -200,8 +223,8 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
     return out;
 }
 
-int group_mean(core::Span1<const double> values, int first, int last, By by, int slot) {
-    return group_mean(values, range(first, last), by, slot);
+int group_mean(core::Span1<const double> values, int first, int last, By by, int slot, const MeanForm& form) {
+    return group_mean(values, range(first, last), by, slot, form);
 }
 
 bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,

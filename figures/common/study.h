@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,15 +83,29 @@ enum class By {
     Ring, // ring number within the series; row = ring
 };
 
+// How group_mean lays out its slot, where a study needs more than the group's own span.
+struct MeanForm {
+    // By::Year: the calendar year of row 1, shared by several groups (slots of positions on one
+    // year axis, as a chronology's rows): cfy and cly are then row numbers on that axis, not years.
+    std::optional<int> axis;
+    // Where rows are fixed (a common axis, By::Age, By::Ring): the span is the rows of each
+    // series' first to last ring, missing rings included (clamped to the slot's rows); a group
+    // without series has cfy 3000, cly -1000 and cyr -3999, a span that every consumer skips.
+    bool series_rows = false;
+};
+
 // The mean of values over the present rings (xok 1) of the given series, keyed by `by`, into
 // chronology slot `slot`: crn = sum / count, num = count, okc = 1 where the count is above 0,
 // and cfy, cly, cyr the span of keys that hold rings (for Age and Ring the first and last key).
 // A row of the span without rings is missing (crn 0, num 0, okc 0). Rows of the slot beyond the
 // span are cleared. An empty group has cfy = cly = cyr = 0. Rings whose key lies outside the
 // slot's rows (ages below 1, spans over 10000 years) are left out; their number is returned.
-int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot);
+// `form` may set a common year axis and the series' span in place of the rings'.
+int group_mean(core::Span1<const double> values, const std::vector<int>& series, By by, int slot,
+               const MeanForm& form = {});
 // The same for the consecutive series first to last of the store.
-int group_mean(core::Span1<const double> values, int first, int last, By by, int slot);
+int group_mean(core::Span1<const double> values, int first, int last, By by, int slot,
+               const MeanForm& form = {});
 
 // Series numbers first to last, for group_mean.
 std::vector<int> range(int first, int last);

@@ -118,6 +118,48 @@ TEST_F(StudyTest, GroupMeanEdges) {
     EXPECT_EQ(cyr(4), 1);
 }
 
+// On a common axis the rows are positions from its year and cfy, cly row numbers; with the
+// series' span a missing first or last ring still counts, and a group without series gets the
+// span 3000, -1000 that every consumer skips.
+TEST_F(StudyTest, GroupMeanOnACommonAxis) {
+    add("A", 1901, {-1.0, 2.0, -1.0, 4.0});
+    add("B", 1903, {3.0, 5.0, -1.0});
+    core::Span1<const double> v(x);
+    const study::MeanForm axis{1898, false}, rows{1898, true};
+    // Years 1901..1905 are rows 4..8; present rings at rows 5 (A), 6 (B), 7 (A 4, B 5).
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Year, 5, axis), 0);
+    EXPECT_EQ(cfy(5), 5);
+    EXPECT_EQ(cly(5), 7);
+    EXPECT_EQ(cyr(5), 3);
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Year, 6, rows), 0);
+    EXPECT_EQ(cfy(6), 4);
+    EXPECT_EQ(cly(6), 8);
+    EXPECT_EQ(cyr(6), 5);
+    const double values[] = {0.0, 0.0, 0.0, 0.0, 2.0, 3.0, 4.5, 0.0, 0.0};
+    const int counts[] = {0, 0, 0, 0, 1, 1, 2, 0, 0};
+    for (int r = 1; r <= 9; ++r) {
+        EXPECT_DOUBLE_EQ(crn(r, 6), values[r - 1]) << r;
+        EXPECT_EQ(num(r, 6), counts[r - 1]) << r;
+        EXPECT_EQ(okc(r, 6), counts[r - 1] > 0 ? 1 : 0) << r;
+        EXPECT_DOUBLE_EQ(crn(r, 5), values[r - 1]) << r;
+    }
+    // A series before the axis' first year loses its early rings and starts the span at row 1.
+    add("C", 1896, {1.0, 1.0, 1.0, 1.0});
+    EXPECT_EQ(study::group_mean(v, 3, 3, study::By::Year, 7, rows), 2);
+    EXPECT_EQ(cfy(7), 1);
+    EXPECT_EQ(cly(7), 2);
+    EXPECT_EQ(num(1, 7), 1);
+
+    EXPECT_EQ(study::group_mean(v, std::vector<int>{}, study::By::Year, 8, rows), 0);
+    EXPECT_EQ(cfy(8), 3000);
+    EXPECT_EQ(cly(8), -1000);
+    EXPECT_EQ(cyr(8), -3999);
+    EXPECT_EQ(okc(5, 8), 0);
+    // Tornetrask's form is unchanged: an empty group spans nothing.
+    EXPECT_EQ(study::group_mean(v, std::vector<int>{}, study::By::Year, 8), 0);
+    EXPECT_EQ(cyr(8), 0);
+}
+
 // Mean 0, sample standard deviation 1 over the period; rows outside it shift by the same amount.
 TEST_F(StudyTest, ZScoreOverAPeriod) {
     core::Vec1<double> v(6);

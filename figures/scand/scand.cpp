@@ -4,6 +4,8 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/scand/methods.h"
+#include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
 
@@ -113,12 +115,37 @@ constexpr Table kLabels3 = {
 
 // The entries bound so far: each study with its argument, then its drawing routine.
 const study::Binding kBindings[] = {
+    // Steps and slopes on Yamal and Finnish trees.
+    {5, [](int) { rcfig02(); }, 0, rcfig03d, 3},
+    {6, [](int) { rcfig03(); }, 0, rcfig03d, 1},
+    {8, rcfig05, 1, rcfig03d, 2},
+    {11, [](int) { rcfig02(); }, 0, rcsm01d, 3},
+    {13, [](int) { rcfig03(); }, 0, rcsm01d, 1},
+    {15, rcfig05, 1, rcsm01d, 2},
+    {16, rcfig05, 2, rcsm01d, 4},
+    {17, rcfig05, 2, rcfig03d, 4},
+    {18, rcfig05, 3, rcsm01d, 5},
+    {19, rcfig05, 3, rcfig03d, 5},
+    {20, rc_sm21, 2, rcfig03d, 6},
+    {21, rc_sm21, 3, rcfig03d, 6},
+    {22, rc_sm21, 4, rcfig03d, 6},
+    {23, rc_sm21, 5, rcfig03d, 6},
+    {24, rc_sm21, 6, rcfig03d, 6},
+    // TTHH.
+    {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
+    {33, [](int) { tthh_hp(); }, 0, [](int) { tthh_hpd(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
     {35, ttexample, 1, [](int) { ttexampled(); }, 0},
     {36, ttresult, 1, [](int) { ttresultd(); }, 0},
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
     {39, [](int) { ttslope(); }, 0, [](int) { ttsloped(); }, 0},
+    {40, [](int) { ymbbar(); }, 0, [](int) { ymbbard(); }, 0},
+    {41, [](int) { ttbar(); }, 0, [](int) { ttbard(); }, 0},
+    {42, [](int) { cantemp(); }, 0, [](int) { cantempd(); }, 0},
+    {43, [](int) { ymbcrn(); }, 0, [](int) { ymbcrnd(); }, 0},
+    {44, [](int) { ttbar2(); }, 0, [](int) { ttbar2d(); }, 0},
+    {45, [](int) { ttbar3(); }, 0, [](int) { ttbar3d(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
     {47, [](int) { ttsladj(); }, 0, [](int) { ttsladjd(); }, 0},
     {48, [](int) { ttsladj2(); }, 0, [](int) { ttsladj2d(); }, 0},
@@ -128,6 +155,9 @@ const study::Binding kBindings[] = {
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
     {59, [](int) { ttresm(); }, 0, [](int) { ttresmd(); }, 0},
+    {84, [](int) { tthh_splin(); }, 0, [](int) { tthh_splind(); }, 0},
+    {85, [](int) { tthh_splin2(); }, 0, [](int) { tthh_splin2d(); }, 0},
+    {86, [](int) { tthh_splin3(); }, 0, [](int) { tthh_splin2d(); }, 0},
 };
 const study::Frame kFrame{"scand/Scan", kBindings};
 

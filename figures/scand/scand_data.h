@@ -1,6 +1,7 @@
 // The Scandinavian and TTHH figure set's module data: the browser's label table, the signal-free
 // indices that the TTHH chronology variants keep while the second engine run overwrites dx, and
-// which TTHH study last ran to its end (its drawing draws nothing otherwise).
+// which TTHH study last ran to its end (its drawing draws nothing otherwise); likewise whether
+// the last step or slope study ran to its end.
 #pragma once
 
 #include <string>
@@ -21,21 +22,32 @@ enum class TthhReady {
     result,
     compare,
     mean,
+    // the studies against climate: the three bar variants share their figure's data
+    bars,
+    ymbbar,
+    ymbcrn,
+    julaug,
+    cantemp,
+    splin,
+    splin2,
+    hp,
+    // groups, short chronologies and slopes
     short_crns,
     slope,
     sladj,
     sladj2,
     resm,
     resp,
-    resmn
+    resmn,
 };
 
-// Written by: scand_val (the labels) and the TTHH studies (the rest); the drawing routines read
-// them. Worker threads: none read it.
+// Written by: scand_val (the labels), the TTHH studies and the step and slope studies (the rest); the drawing
+// routines read them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> scnam{kEntries};  // entry n's label, blank-padded to 30 characters
     core::Vec1<double> qx{detdata::kRingCap}; // indices of the signal-free run, by pool position
     TthhReady tthh_ready = TthhReady::none;
+    bool methods_ready = false; // the step and slope drawings draw only then
     bool operator==(const Data&) const = default;
 };
 inline Data data;

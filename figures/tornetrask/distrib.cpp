@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
@@ -28,8 +29,7 @@ namespace {
 using namespace detdata;
 
 constexpr int kFirstSlot = 1, kLastSlot = 5;
-constexpr int kLeastSeries = 4;    // the first kept year has this many series or more
-constexpr double kLeastSq = 0.001; // floor of a year's sum of squared deviations
+constexpr int kLeastSeries = 4; // the first kept year has this many series or more
 
 bool& ready = data.distrib_ready; // the slots hold a finished study for the drawing
 
@@ -114,10 +114,7 @@ void tornsd(int variant) {
         double mean = 0.0, sd = 0.0;
         if (c > 0) {
             mean = crn(r, 3) / c;
-            double q = crn(r, 4) - mean * crn(r, 3);
-            if (!(q >= kLeastSq))
-                q = kLeastSq;
-            sd = c > 1 ? std::sqrt(q / (c - 1)) : 0.0;
+            sd = study::spread(crn(r, 3), crn(r, 4), c);
         }
         crn(r, 2) = mean;
         crn(r, 3) = sd;

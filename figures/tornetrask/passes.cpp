@@ -11,6 +11,7 @@
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
@@ -38,15 +39,6 @@ constexpr const char* kTitles[2][3] = {
 };
 
 double ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
-
-// The spread between n values of sum s and sum of squares q, with a floor of 0.001 on the sum
-// of squared deviations (which also stands for a sum that is not a number).
-double spread(double s, double q, int n) {
-    double d = q - (s / n) * s;
-    if (!(d >= 0.001))
-        d = 0.001;
-    return std::sqrt(d / (n - 1));
-}
 
 // Mean and standard deviation (divisor m - 1) of slot s over the rows 1..n that hold rings
 // (N = num(t, b) > 0); a spread of fewer than two rows is 0.
@@ -102,8 +94,8 @@ void torn_comlp() {
             crn(t, c + 1) = sl / N;
             crn(t, c + 2) = sh / N;
         }
-        crn(t, c + 3) = N > 3 ? spread(sl, ql, N) : 0.0;
-        crn(t, c + 4) = N > 3 ? spread(sh, qh, N) : 0.0;
+        crn(t, c + 3) = N > 3 ? study::spread(sl, ql, N) : 0.0;
+        crn(t, c + 4) = N > 3 ? study::spread(sh, qh, N) : 0.0;
     }
 }
 

@@ -5,10 +5,9 @@
 
 #include "core/fields.h"
 #include "core/text.h"
-#include "engine/curvefit.h"
 #include "engine/stats.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/climate_series.h"
+#include "figures/common/summer_temp.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -35,9 +34,6 @@ constexpr int kMinYears = 20;
 // Fill colours of the classes 1 to 8 (class 0, no value: colour 7).
 constexpr int kColours[] = {7, 10, 2, 14, 6, 4, 12, 13, 5};
 constexpr int kColours2d[] = {7, 10, 2, 14, 3, 13, 6, 12, 4};
-
-core::Span1<double> mcol(int k) { return core::Span1<double>(met.column(k), kMetYears); }
-core::Span1<const int> mflags(int k) { return core::Span1<const int>(okm.column(k), kMetYears); }
 
 // Earliest first year, latest and smallest last year of the series k0..k0 + 11.
 void file_span(int k0, int& first, int& last, int& shortest) {
@@ -332,51 +328,7 @@ bool read_tclim(int flag) {
     stand::OutFile report;
     if (study::open_table(report, "zzzm.prn"))
         report.close("Close", "zzzm.prn");
-    met.fill(0.0);
-    okm.fill(0);
-    mcf = 0;
-    crcsutil::read_metf(kSwedish);
-    if (mcf != 12) {
-        study::data_missing();
-        return false;
-    }
-    months_mean(1, 6, 7, 10.0, "June-July Temp");
-    mnam(2) = mnam(1);
-    mfy(2) = mfy(1);
-    mly(2) = mly(1);
-    myr(2) = myr(1);
-    for (int r = 1; r <= kMetYears; ++r) {
-        met(r, 2) = met(r, 1);
-        okm(r, 2) = okm(r, 1);
-    }
-    months_mean(3, 6, 8, 10.0, "June-August Temp");
-    if (flag != 0)
-        for (int k = 1; k <= 3; ++k)
-            study::zscore(mcol(k), mflags(k), 1, myr(k), mfy(k), mfy(k), k == 1 ? 2005 : 2006);
-
-    // Band-pass parts: slower than about 100 years, faster, 15 to 100 years, faster than 15.
-    for (int k = 1; k <= 3; ++k) {
-        const int n = myr(k);
-        for (int d : {3, 6, 9, 12}) {
-            mfy(k + d) = mfy(k);
-            mly(k + d) = mly(k);
-            myr(k + d) = n;
-            for (int r = 1; r <= kMetYears; ++r)
-                okm(r, k + d) = okm(r, k);
-        }
-        stand::spline_miss(n, mcol(k), 100, mcol(k + 3), mflags(k));
-        for (int r = 1; r <= n; ++r)
-            met(r, k + 6) = okm(r, k) == 1 ? met(r, k) - met(r, k + 3) : kNone;
-        stand::spline_miss(n, mcol(k + 6), 15, mcol(k + 9), mflags(k));
-        for (int r = 1; r <= kMetYears; ++r) {
-            const bool in = r <= n && okm(r, k) == 1;
-            met(r, k + 12) = in ? met(r, k + 6) - met(r, k + 9) : (r <= n ? kNone : 0.0);
-            for (int d : {3, 6, 9})
-                if (!in)
-                    met(r, k + d) = r <= n ? kNone : 0.0;
-        }
-    }
-    return true;
+    return study::read_summer(kSwedish, flag, study::kTornetrask);
 }
 
 } // namespace vantle

@@ -49,11 +49,10 @@ void seasond();
 // One table in one panel (values at num(9 + m, 9 + l)), titled wnam(1) and metn(1).
 void season2d();
 
-// Reads "../../raw/torn/supp/swed1816.raw" (tenths of a degree): series 1 and 2 June-July, 3
-// June-August (degrees C); with flag not 0 z-scored over the present years to 2005 (series 1)
-// or 2006 (2, 3); then for k = 1..3 the 100-year spline in k + 3, the rest in k + 6, its
-// 15-year spline in k + 9 and the rest in k + 12 (years and flags of series k, -999.0 where it
-// is missing). Writes the empty report "zzzm.prn". False when the file could not be read.
+// Writes the empty report "zzzm.prn", then reads "../../raw/torn/supp/swed1816.raw" (tenths of
+// a degree) with study::read_summer: series 1 and 2 June-July, 3 June-August (degrees C), with
+// flag not 0 as z-scores, and their band parts in series 4 to 15. False when the file could not
+// be read (the study ended).
 bool read_tclim(int flag);
 
 // The months of a season, relative to its year (below 1 previous year, above 12 next year).

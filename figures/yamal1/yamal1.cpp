@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/yamal1/climate.h"
+#include "figures/yamal1/climate_bands.h"
+#include "figures/yamal1/expvrep.h"
+#include "figures/yamal1/fig2.h"
+#include "figures/yamal1/grid_comp.h"
 
 namespace yamal1 {
 
@@ -84,7 +89,18 @@ const study::Label kLabels[] = {
 
 // What each entry runs: its study with its argument, then its drawing routine with its argument
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
-const std::vector<study::Binding> kBindings = {};
+const std::vector<study::Binding> kBindings = {
+    {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // The climate chain: entry 48 writes the adjusted grid-box file the others read.
+    {48, [](int) { grid_comp(); }, 0, nullptr, 0},
+    {49, [](int) { py_stat(); }, 0, [](int) { py_statd(); }, 0},
+    {50, expvar, 1, expvard, 1},
+    {51, expvar, 2, expvard, 2},
+    {52, climexp, 1, [](int) { climexpd(); }, 0},
+    {53, climexp, 2, [](int) { climexpd(); }, 0},
+    {54, [](int) { expvrep(); }, 0, [](int) { expvrepd(); }, 0},
+    {55, [](int) { climdat(); }, 0, nullptr, 0},
+};
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
 

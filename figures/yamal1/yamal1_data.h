@@ -10,9 +10,16 @@ namespace yamal1 {
 
 inline constexpr int kEntries = 90;
 
-// Written by: yam1_val (the labels); the browser reads them. Worker threads: none read it.
+// Written by: yam1_val (the labels) and each study of the set (its own members: entry 3's
+// fig2_ended, the climate studies' climate_study); the browser and the drawing routines read
+// them. Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> y1nam{kEntries}; // entry n's label, blank-padded to 30 characters
+    bool fig2_ended = false;                 // entry 3's study ended on missing input: no figure
+
+    // The climate study whose results the slots and the climate store hold (49 py_stat, 50
+    // expvar, 52 climexp, 54 expvrep), 0 when none or when the last one ended on missing data.
+    int climate_study = 0;
 
     bool operator==(const Data&) const = default;
 };

@@ -4,14 +4,9 @@
 // chronology slots and writes its reports; its drawing draws only from those.
 #pragma once
 
-#include <string_view>
-
 namespace scand {
 
 namespace tthh {
-
-// The site file of the short-chronology, slope and climate studies.
-inline constexpr std::string_view kSite = "../../raw/tthh/tthh.raw";
 
 // Removes a count-weighted linear trend from slot m into slot m + 1 (rows 1..cyr(m), which
 // takes slot m's span, counts and flags): weights w(j) = num(j, w_slot) (0 past that slot's

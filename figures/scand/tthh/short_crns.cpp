@@ -10,6 +10,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "figures/scand/scand_data.h"
+#include "figures/scand/tthh/climate_util.h"
 #include "figures/scand/tthh/common.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"

@@ -3,6 +3,7 @@
 // level of the horizontal group's over 1840-1999; and the spread of each group's indices.
 // Group slots run from their group's first year (row 1) and have their own span.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/scand/scand_data.h"
+#include "figures/scand/tthh/climate_util.h"
 #include "figures/scand/tthh/common.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"
@@ -34,6 +36,7 @@ constexpr int kNegExp = 2;
 constexpr int kHorizontal = 5; // curve code of a fit that fell back to the series mean
 constexpr int kSmooth = 20;
 constexpr int kFrom = 1840, kTo = 1999; // the adjustment window
+constexpr double kLeastSq = 0.001;      // floor of a year's sum of squared deviations
 
 void clear_slot(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
@@ -237,7 +240,8 @@ void ttsladj2() {
             }
         for (int r = 1; r <= n; ++r) {
             const int c = num(r, k);
-            crn(r, k + 3) = study::year_sd(c, crn(r, k) * c, crn(r, k + 3), 1);
+            // One ring: its squared deviation (0) floored at 0.001 over a divisor of 1.
+            crn(r, k + 3) = c == 1 ? std::sqrt(kLeastSq) : study::spread(crn(r, k) * c, crn(r, k + 3), c);
             num(r, k + 3) = c;
             okc(r, k + 3) = okc(r, k);
         }

@@ -14,6 +14,7 @@
 #include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/scand/scand_data.h"
+#include "figures/scand/tthh/climate_util.h"
 #include "figures/scand/tthh/common.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"
@@ -102,7 +103,7 @@ void ttslope() {
             continue;                     // missing in slots 10 to 15
         for (int h = 0; h <= 2; h += 2) { // plain (6, 7 -> 10, 11, 14), signal-free (8, 9 -> 12, 13, 15)
             const double mean = crn(r, 6 + h) / c;
-            const double sd = study::year_sd(c, crn(r, 6 + h), crn(r, 7 + h), kLeastSeries);
+            const double sd = c >= kLeastSeries ? study::spread(crn(r, 6 + h), crn(r, 7 + h), c) : 0.0;
             crn(r, 10 + h) = mean;
             crn(r, 11 + h) = sd;
             crn(r, 14 + h / 2) = mean != 0.0 ? sd / mean : 0.0;

@@ -1,0 +1,130 @@
+#include "figures/plot/plot.h"
+
+#include <array>
+#include <span>
+
+#include "core/text.h"
+#include "figures/common/dispatch.h"
+
+namespace plot {
+
+namespace {
+
+using Table = std::array<const char*, 30>;
+
+// Entries 1 to 30, 31 to 60 and 61 to 90; an entry without a study shows only its number.
+constexpr Table kLabels1 = {
+    "Exit plot menu",
+    "Save this plot",
+    "(3)   read Pek data",
+    "(4)   test1",
+    "(5)   Read Zorlen",
+    "(6)   Read Obzrel",
+    "(7)   Read Obzrel env data",
+    "(8)   Obzrel Pith",
+    "(9)",
+    "(10)  Bax Oak",
+    "(11)  Bax Separate",
+    "(12)  Bax 4 files RCS",
+    "(13)  Bax 4 RCS",
+    "(14)",
+    "(15)  Super smooth",
+    "(16)  Ux's Boot Errors",
+    "(17)",
+    "(18) MND - year and age",
+    "(19) Site RCSs (ARS.FIL)",
+    "(20)",
+    "(21)",
+    "(22) Extract Euro PDSI Data",
+    "(23) Extract QORtem3v Data",
+    "(24) Extract USA Data",
+    "(25) QOR 3.0 Temp/Rain/Cloud",
+    "(26) Extract QORtEM4 Data",
+    "(27) Extract QORt4 Var. Adj",
+    "(28) QORTEM4 Low Limit",
+    "(29) QORTEM4 High Limit",
+    "(30)",
+};
+constexpr Table kLabels2 = {
+    "(31) fast/slow separated",
+    "(32) young/old separated",
+    "(33) small/big separated",
+    "(34) fast/slow together",
+    "(35) young/old together",
+    "(36) small/big together",
+    "(37)",
+    "(38)",
+    "(39)",
+    "(40)",
+    "(41)",
+    "(42) RCS Boot Indices",
+    "(43)",
+    "(44) Wolm read data",
+    "(45) Wolm read data2",
+    "(46) Oak distribution",
+    "(47)",
+    "(48) Read Gottingen",
+    "(49) Read TEGEL OAK",
+    "(50) Multi RAW & PTH",
+    "(51) Multi MXD",
+    "(52) Ulvo .HER files",
+    "(53) Ulvo .HUG files",
+    "(54) Read Oak (in plot.fil)",
+    "(55) Random EXP decay",
+    "(56)",
+    "(57) Ring mean density HER",
+    "(58)",
+    "(59)",
+    "(60)",
+};
+constexpr Table kLabels3 = {
+    "(61) NEXP SF off - (ars.fil)",
+    "(62) NEXP SF on - (ars.fil)",
+    "(63) Divergence Stats",
+    "(64)",
+    "(65) Sig-free Indices - slow",
+    "(66) Sig-free Indices - fast",
+    "(67)",
+    "(68) Sort by decade",
+    "(69) Read Chinese Stat",
+    "(70) Read Chinese G and Q",
+    "(71) N-Scan Pith",
+    "(72) Read year -month met",
+    "(73)",
+    "(74)",
+    "(75)",
+    "(76) Read QSR Yamal",
+    "(77) Read Orlkanov 2002",
+    "(78) Read Vantle 2002",
+    "(79) Read Duv's Climate",
+    "(80) Read Vib Pith",
+    "(81) China met data",
+    "(82) Save Vib's recons",
+    "(83)",
+    "(84)",
+    "(85) Holt signal-free",
+    "(86) Swanton signal-free",
+    "(87)",
+    "(88) KQ NEXP Hor/slope",
+    "(89) KQ NEXP Modern",
+    "(90) KQ SF NEXP",
+};
+
+// Each entry's converter or study with its argument, then its drawing routine with its argument
+// (the figure "Save this plot" draws again). The converters and studies bind here as they land.
+const std::span<const study::Binding> kBindings{};
+
+const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
+
+} // namespace
+
+void plot_val() {
+    int n = 0;
+    for (const Table* t : {&kLabels1, &kLabels2, &kLabels3})
+        for (const char* label : *t)
+            plnam(++n) = core::pad(label, kLabelWidth);
+}
+
+void pl_plot(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
+
+} // namespace plot

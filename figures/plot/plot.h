@@ -1,0 +1,40 @@
+// The site-study set, set 2 of Sylvor's browser: its label table of 90 entries and its dispatcher,
+// which runs a chosen entry's converter or study (then the study's drawing routine), writes the
+// previous entry's figure to "Plot/PlotNN.eps" on "Save this plot", and waits for "Continue".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+
+namespace plot {
+
+inline constexpr int kEntries = 90;
+inline constexpr int kLabelWidth = 30;
+// The set's name in "Site data missing - study ended".
+inline constexpr std::string_view kSet = "Site";
+
+// Written by: plot_val (the labels). Worker threads: none read it.
+struct Data {
+    core::Vec1<std::string> plnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    bool operator==(const Data&) const = default;
+};
+inline Data data;
+
+inline core::Vec1<std::string>& plnam = data.plnam;
+
+// Restores the program-start values: a fresh Data.
+inline void reset() { core::renew(data); }
+
+// Fills plnam from the set's three tables of 30 labels.
+void plot_val();
+
+// Runs entry cur (2 to 90), prev being the entry chosen before it: entry 2 draws the figure of
+// entry prev again into "Plot/Plot" + prev in two digits + ".eps" (an empty page when prev has no
+// drawing routine; no "Plot" folder: the "Open" box and nothing written); a bound entry runs its
+// routine, then its drawing routine; any other runs nothing. Then the Continue wait (help page
+// 6; the browser's label grid left as it is).
+void pl_plot(int cur, int prev);
+
+} // namespace plot

@@ -1,0 +1,131 @@
+// Set 2's label table and dispatcher: the labels as the set lists them, "Save this plot" with the
+// set's EPS names, the Continue wait, and no "Plot" folder.
+#include "figures/plot/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/reset_check.h"
+#include "testing/set_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlotLabels, TableOfNinetyLabels) {
+    plot::plot_val();
+    struct Case {
+        int n;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, "Exit plot menu"},
+        {2, "Save this plot"},
+        {3, "(3)   read Pek data"},
+        {8, "(8)   Obzrel Pith"},
+        {9, "(9)"},
+        {10, "(10)  Bax Oak"},
+        {16, "(16)  Ux's Boot Errors"},
+        {18, "(18) MND - year and age"},
+        {19, "(19) Site RCSs (ARS.FIL)"},
+        {25, "(25) QOR 3.0 Temp/Rain/Cloud"},
+        {29, "(29) QORTEM4 High Limit"},
+        {31, "(31) fast/slow separated"},
+        {36, "(36) small/big together"},
+        {50, "(50) Multi RAW & PTH"},
+        {54, "(54) Read Oak (in plot.fil)"},
+        {57, "(57) Ring mean density HER"},
+        {61, "(61) NEXP SF off - (ars.fil)"},
+        {72, "(72) Read year -month met"},
+        {79, "(79) Read Duv's Climate"},
+        {82, "(82) Save Vib's recons"},
+        {88, "(88) KQ NEXP Hor/slope"},
+        {90, "(90) KQ SF NEXP"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plot::plnam(c.n), core::pad(c.label, 30)) << c.n;
+    // Every label is 30 characters and from entry 3 on begins with its number; these 25 show only it.
+    const std::set<int> bare = {9,  14, 17, 20, 21, 30, 37, 38, 39, 40, 41, 43, 47,
+                                56, 58, 59, 60, 64, 67, 73, 74, 75, 83, 84, 87};
+    for (int n = 1; n <= 90; ++n) {
+        EXPECT_EQ(plot::plnam(n).size(), 30u);
+        if (n > 2) {
+            const std::string head = "(" + std::to_string(n) + ")";
+            EXPECT_EQ(plot::plnam(n).substr(0, head.size()), head) << n;
+            EXPECT_EQ(core::rtrim(plot::plnam(n)) == head, bare.contains(n)) << n;
+        }
+    }
+}
+
+TEST(PlotData, EveryMemberResetsToAFreshInstance) {
+    testsupport::expect_resets("plot", plot::data, plot::reset, {TR_DIRT(plot::plnam)});
+}
+
+class PlPlot : public testsupport::SetPage {
+  protected:
+    PlPlot() : SetPage("pl_plot", core::Program::sylvor, {"a/b/Plot"}, plot::reset) {}
+    // Runs entry cur after prev, then clicks "Continue".
+    static void run(int cur, int prev) {
+        gfx::test::click(2800, 50);
+        plot::pl_plot(cur, prev);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(detdata::b(272).on, 0);
+    }
+};
+
+TEST_F(PlPlot, SaveThisPlotWritesEmptyPagesUntilStudiesDraw) {
+    detdata::b(271).hi = 0;
+    run(2, 3);  // first click after the browser opens
+    run(2, 2);  // twice in a row
+    run(46, 2); // studies without a drawing routine
+    run(2, 46);
+    run(55, 2);
+    run(2, 55);
+    EXPECT_EQ(detdata::figm.substr(0, 9), "Plot/Plot");
+    for (const char* eps : {"Plot/Plot03.eps", "Plot/Plot02.eps", "Plot/Plot46.eps", "Plot/Plot55.eps"}) {
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_EQ(fs::file_size(eps), fs::file_size("Plot/Plot03.eps")) << eps;
+    }
+    // The label grid is not the set's to highlight.
+    EXPECT_EQ(detdata::b(271).hi, 0);
+}
+
+TEST_F(PlPlot, EmptyEntryClearsThePageAndFiftyClicksEndTheWait) {
+    gfx::messag("old page", 100, 100);
+    for (int i = 0; i < 50; ++i)
+        gfx::test::click(1000, 1000);
+    plot::pl_plot(37, 3);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(detdata::b(272).on, 0);
+    EXPECT_EQ(gfx::test::find_text("old page"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Continue"), nullptr);
+}
+
+// The wait's help is page 6, which explains the status box (button 268); page 3 of the other
+// sets' waits does not.
+TEST_F(PlPlot, ContinueWaitHelpIsPageSix) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    gfx::test::help(200, 50);
+    run(37, 3);
+    const auto titles = std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
+                                      [](const auto& t) { return t.x == 88 && t.y == 1822; });
+    EXPECT_EQ(titles, 1);
+}
+
+TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {
+    fs::remove_all("Plot");
+    answer(1);
+    run(2, 37);
+    EXPECT_FALSE(fs::exists("Plot/Plot37.eps"));
+    EXPECT_EQ(gfx::test::texts_with("OpenPlot/Plot37.eps fail err =").size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "figures/yamal1/sites.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "figures/yamal1/yamal1.h"
+#include "series/screen.h"
+#include "series/store.h"
+
+namespace yamal1 {
+
+namespace {
+
+struct Site {
+    const char* file;
+    const char* label;
+};
+
+const Site kSiteTable[kSites] = {
+    {"../../raw/yam/yml-sub.rwl", "SUB site"}, {"../../raw/yam/ccc.rwl", "CCC site"},
+    {"../../raw/yam/hdt.rwl", "HDT site"},     {"../../raw/yam/jahm.raw", "JAH site"},
+    {"../../raw/yam/pm0.rwl", "PM0 site"},     {"../../raw/yam/por.raw", "POR site"},
+    {"../../raw/yam/pvx.rwl", "PVX site"},     {"../../raw/yam/tnl.rwl", "TNL site"},
+    {"../../raw/yam/yad.raw", "YAD site"},     {"../../raw/yam/yx0.rwl", "YX0 site"},
+    {"../../raw/yam/yml-old.raw", "Old site"}, {"../../raw/yam/khad.raw", "KHAD site"},
+};
+
+} // namespace
+
+bool read_yml(int n, core::Vec1<int>& count) {
+    using namespace detdata;
+    n = std::clamp(n, 1, kSites);
+    for (int k = 1; k <= kSites; ++k) {
+        study::set_path(k, kSiteTable[k - 1].file);
+        study::set_label(20 + k, kSiteTable[k - 1].label);
+    }
+    study::empty_store();
+    count = core::Vec1<int>(n, 0);
+    for (int k = 1; k <= n; ++k) {
+        if (!study::read_more(kSet, {cnam(k)}))
+            return false;
+        count(k) = nc;
+    }
+    return true;
+}
+
+bool yml_sepx(int n) {
+    using namespace detdata;
+    n = std::clamp(n, 1, kSites);
+    core::Vec1<int> count;
+    if (!read_yml(n, count))
+        return false;
+    int first = fy(1), last = ly(1);
+    for (int i = 2; i <= nc; ++i) {
+        first = std::min(first, fy(i));
+        last = std::max(last, ly(i));
+    }
+    if (last - first + 1 > kYearCap) {
+        stand::out_err("Span of the series over " + core::fmt_i(kYearCap, 1) + " years - study ended");
+        return false;
+    }
+    cf = n + 1;
+    stand::detrend();
+    const study::MeanForm rows{cfy(n + 1), true};
+    for (int k = 1; k <= n; ++k)
+        study::group_mean(core::Span1<const double>(dx), first_series(count, k), count(k), study::By::Year, k,
+                          rows);
+    return true;
+}
+
+} // namespace yamal1

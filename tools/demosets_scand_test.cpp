@@ -1,0 +1,91 @@
+// The Scandinavian method set's demo data: the Finnish file's span and its trees about the step
+// year 1920, and the start-period subsets as trees of it (tools/demosets_scand.cpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/store_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+const fs::path kSets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
+
+struct Tree {
+    std::string name;
+    int fy, ly;
+    std::vector<double> v;
+    bool operator==(const Tree&) const = default;
+};
+
+std::vector<Tree> read(const std::string& rel) {
+    nc = 0;
+    EXPECT_TRUE(stand::read_rft((kSets / rel).string())) << rel;
+    std::vector<Tree> r;
+    for (int i = 1; i <= nc; ++i) {
+        Tree t{core::rtrim(nam(i)), fy(i), ly(i), {}};
+        for (int p = ad(i); p < ad(i) + yr(i); ++p)
+            t.v.push_back(x(p));
+        r.push_back(t);
+    }
+    return r;
+}
+
+class ScandDemo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::reset_all();
+        testsupport::open_test_page();
+    }
+};
+
+TEST_F(ScandDemo, FinnishTreesAboutTheStepYear) {
+    const auto trees = read("raw/finnmrg.raw");
+    ASSERT_GE(trees.size(), 15u);
+    int first = 9999, last = -9999;
+    int before = 0, in = 0, after = 0, later = 0;
+    for (const Tree& t : trees) {
+        first = std::min(first, t.fy);
+        last = std::max(last, t.ly);
+        before += t.ly < 1920;
+        in += t.ly == 1920;
+        after += t.ly == 1921;
+        later += t.fy > 1920;
+    }
+    EXPECT_GE(last - first + 1, 311);
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(in, 1);
+    EXPECT_GE(after, 1);
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
+    const auto all = read("raw/finnmrg.raw");
+    const auto widest = read("raw/RCS/finn350.raw");
+    std::size_t previous = 0;
+    for (int k = 100; k <= 350; k += 50) {
+        SCOPED_TRACE(k);
+        const auto sub = read("raw/RCS/finn" + std::to_string(k) + ".raw");
+        EXPECT_GT(sub.size(), previous);
+        previous = sub.size();
+        int past = 0;
+        for (const Tree& t : sub) {
+            past += t.ly > 1920;
+            EXPECT_NE(std::find(all.begin(), all.end(), t), all.end()) << t.name;
+            EXPECT_NE(std::find(widest.begin(), widest.end(), t), widest.end()) << t.name;
+            EXPECT_GE(t.fy, 1900 - k);
+            EXPECT_LT(t.fy, 1900);
+        }
+        EXPECT_GE(past, 5);
+    }
+}
+
+} // namespace

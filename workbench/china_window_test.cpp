@@ -1,0 +1,56 @@
+// Sylvor in a real window under Xvfb on the China set's demo data: the browser's "China", entry
+// 56 (Figure 2), "Continue", "Save this plot", "Continue", leave, "Quit"; the figure file renders
+// and the program exits 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/store_setup.h"
+#include "testing/xvfb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::xvfb::read_file;
+
+const std::string script = testsupport::xvfb::prelude("sylvor") +
+                           R"SH(at 100 1900   # an empty spot
+at 2700 952   # "China": the China set
+at 1033 1460  # entry 56
+at 2800 52    # Continue
+at 300 260    # entry 2: Save this plot
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 100 1900
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+
+class ChinaWindow : public testsupport::xvfb::ProgramWindow {
+  protected:
+    ChinaWindow() : ProgramWindow("sylvor", "china_window") {}
+};
+
+// The run in R/a/b of a root R holding the folders of demo/sets/ (the studies read
+// ../../raw/bbb/...), a/b a copy of the rest of demo/.
+TEST_F(ChinaWindow, FigureTwoSavedAndQuit) {
+    const fs::path root = out_ / "root", work = root / "a" / "b";
+    std::ofstream(out_ / "drive.sh") << script;
+    ASSERT_TRUE(testsupport::xvfb::run(out_ / "drive.sh", program_, work, out_, "", 180, [&] {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        fs::create_directories(work);
+        const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
+        for (const auto& e : fs::directory_iterator(demo))
+            fs::copy(e.path(), e.path().filename() == "sets" ? root : work / e.path().filename(),
+                     fs::copy_options::recursive);
+    }));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    const fs::path eps = work / "china" / "ch56.eps";
+    ASSERT_TRUE(fs::exists(eps));
+    EXPECT_TRUE(testsupport::xvfb::renders(eps, out_ / "ch56.png"));
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+} // namespace

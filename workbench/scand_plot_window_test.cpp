@@ -1,0 +1,64 @@
+// Sets 9 and 2 in Sylvor's real window under Xvfb, in a copy of the demo directory two folders
+// below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, leave;
+// "Plot1", entry 37, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure
+// renders, the empty entry's file holds an empty page, and the program exits 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testing/store_setup.h"
+#include "testing/xvfb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::xvfb::read_file;
+
+const std::string script = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
+at 2700 1012  # "Scand": set 9
+at 300 410    # entry 5
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot"
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 2700 592   # "Plot1": set 2
+at 1033 510   # entry 37
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot"
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 100 1900
+at 2700 52    # Quit
+)SH" + testsupport::xvfb::epilogue;
+
+class ScandPlotWindow : public testsupport::xvfb::ProgramWindow {
+  protected:
+    ScandPlotWindow() : ProgramWindow("sylvor", "scand_plot_window") {}
+};
+
+TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
+    const fs::path root = out_ / "root", work = root / "a" / "b";
+    const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
+    std::ofstream(out_ / "drive.sh") << script;
+    ASSERT_TRUE(testsupport::xvfb::run(out_ / "drive.sh", program_, work, out_, "", 240, [&] {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        fs::create_directories(work);
+        for (const auto& e : fs::directory_iterator(demo / "sets"))
+            fs::copy(e.path(), root / e.path().filename(), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(demo))
+            if (e.path().filename() != "sets")
+                fs::copy(e.path(), work / e.path().filename(), fs::copy_options::recursive);
+    }));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    ASSERT_TRUE(fs::exists(work / "scand/Scan05.eps"));
+    EXPECT_TRUE(testsupport::xvfb::renders(work / "scand/Scan05.eps", out_ / "Scan05.png"));
+    ASSERT_TRUE(fs::exists(work / "Plot/Plot37.eps"));
+    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "scand/Scan05.eps"));
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+}
+
+} // namespace
