@@ -226,9 +226,9 @@ void ttsladj2() {
         clear_slot(s);
 
     const core::Span1<const double> ind(dx, 1, ad(nc + 1) - 1);
-    const std::vector<int> groups[] = {study::range(1, nc), fit_group(true), fit_group(false)};
     for (int k = 1; k <= 3; ++k) {
-        const std::vector<int>& g = groups[k - 1];
+        // All series, then the horizontal-fit and the sloping-fit group.
+        const std::vector<int> g = k == 1 ? study::range(1, nc) : fit_group(k == 2);
         study::group_mean(ind, g, study::By::Year, k);
         const int n = std::min(cyr(k), kYearCap);
         // Sums of squares by row of slot k (in slot k + 3 until the deviation replaces them).
