@@ -12,6 +12,7 @@
 #include "series/store.h"
 #include "utils/bootstrap.h"
 #include "utils/index_file.h"
+#include "utils/list_file.h"
 #include "utils/slopes.h"
 
 namespace {
@@ -41,6 +42,31 @@ void BM_boots(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_boots)->Name("boots_500_years")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A full pool (7000 series of 250 rings over 1750-1999) cut at 1900: every series loses its
+// last 99 rings and the pool is packed.
+void BM_cut_series(benchmark::State& state) {
+    using namespace detdata;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_store();
+        const int rings = kRingCap / kSeriesCap;
+        for (int i = 1; i <= kSeriesCap; ++i) {
+            fy(i) = 1750, yr(i) = rings, ly(i) = 1750 + rings - 1;
+            ad(i + 1) = ad(i) + rings;
+            tre(i) = i;
+        }
+        nc = kSeriesCap;
+        for (int p = 1; p < ad(nc + 1); ++p) {
+            x(p) = p;
+            xok(p) = 1;
+        }
+        state.ResumeTiming();
+        crcsutil::cut_series(1900);
+    }
+    state.SetItemsProcessed(state.iterations() * kRingCap);
+}
+BENCHMARK(BM_cut_series)->Name("cut_series_full_pool")->Unit(benchmark::kMillisecond);
 
 void BM_split(benchmark::State& state) {
     fill_trees(static_cast<int>(state.range(0)));

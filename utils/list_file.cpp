@@ -246,31 +246,89 @@ bool new_chron(int flag) {
     return true;
 }
 
-void ignore_rings() {
+void pack_store(core::Span1<const int> keep, core::Span1<const int> skip) {
     using namespace detdata;
-    if (ignor < 1)
-        return;
-    for (int i = 1; i <= nc; ++i) {
-        const int a1 = fy(i) - pth(i) + 1;               // position of the first ring, the pith year being 1
-        const int amax = ly(i) - pth(i) + 1 - yr(i) / 2; // furthest position a trim may reach
-        const int k = a1 <= ignor ? std::max(0, std::min(ignor, amax) - a1) : 0;
-        const int d = i == 1 ? 1 : ad(i - 1) + yr(i - 1);
-        const int from = ad(i) + k;
-        if (k > 0) {
-            for (int p = ad(i); p < from; ++p)
-                pthr(i) += x(p);
-            fy(i) += k;
-            yr(i) -= k;
-        }
-        // Moved down (or kept in place): the destination never lies above the source.
+    const int was = nc;
+    core::Vec1<int> to(std::max(was, 1)); // new number of each series, 0 when left out
+    int n = 0;
+    for (int i = 1; i <= was; ++i) {
+        to(i) = keep(i) != 0 ? ++n : 0;
+        if (to(i) == 0)
+            continue;
+        const int o = to(i);
+        const int d = o == 1 ? 1 : ad(o - 1) + yr(o - 1);
+        const int from = ad(i) + skip(i);
+        // Moved down (or kept in place): the destination never lies above the source, and the
+        // rings of later series lie above both.
         for (int j = 0; j < yr(i); ++j) {
             x(d + j) = x(from + j);
             xok(d + j) = xok(from + j);
         }
-        ad(i) = d;
+        if (o != i) {
+            nam(o) = nam(i);
+            fy(o) = fy(i);
+            ly(o) = ly(i);
+            yr(o) = yr(i);
+            pth(o) = pth(i);
+            pthr(o) = pthr(i);
+            jdt(o) = jdt(i);
+            trm(o) = trm(i);
+            trr(o) = trr(i);
+            bfdx(o) = bfdx(i);
+        }
+        ad(o) = d;
     }
-    if (nc >= 1)
-        ad(nc + 1) = ad(nc) + yr(nc);
+    nc = n;
+    ad(nc + 1) = nc >= 1 ? ad(nc) + yr(nc) : 1;
+    if (n == was)
+        return;
+    // The sort order without the series left out, renumbered.
+    int k = 0;
+    for (int c = 1; c <= was; ++c) {
+        const int t = tre(c);
+        if (t >= 1 && t <= was && to(t) != 0) {
+            tre(++k) = to(t);
+            tso(k) = tso(c);
+        }
+    }
+    cc = std::min(cc, nc);
+}
+
+void ignore_rings() {
+    using namespace detdata;
+    if (ignor < 1 || nc < 1)
+        return;
+    core::Vec1<int> keep(nc), skip(nc);
+    for (int i = 1; i <= nc; ++i) {
+        const int a1 = fy(i) - pth(i) + 1;               // position of the first ring, the pith year being 1
+        const int amax = ly(i) - pth(i) + 1 - yr(i) / 2; // furthest position a trim may reach
+        const int k = a1 <= ignor ? std::max(0, std::min(ignor, amax) - a1) : 0;
+        for (int p = ad(i); p < ad(i) + k; ++p)
+            pthr(i) += x(p);
+        fy(i) += k;
+        yr(i) -= k;
+        keep(i) = 1;
+        skip(i) = k;
+    }
+    pack_store(keep, skip);
+}
+
+int cut_series(int last_year) {
+    using namespace detdata;
+    if (nc < 1)
+        return 0;
+    core::Vec1<int> keep(nc), skip(nc);
+    int left_out = 0;
+    for (int i = 1; i <= nc; ++i) {
+        keep(i) = fy(i) <= last_year ? 1 : 0;
+        left_out += 1 - keep(i);
+        if (keep(i) != 0 && ly(i) > last_year) {
+            ly(i) = last_year;
+            yr(i) = last_year - fy(i) + 1;
+        }
+    }
+    pack_store(keep, skip);
+    return left_out;
 }
 
 } // namespace crcsutil

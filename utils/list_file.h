@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
+
 namespace crcsutil {
 
 // Whether a file of that name is there to be read (a directory is not).
@@ -74,5 +76,17 @@ bool new_chron(int flag);
 // at least half of the rings plus one), adds their widths to the pith distance and packs the
 // ring pool (values and flags) without gaps. Works on the store as it stands.
 void ignore_rings();
+
+// Packs the series store: each series i with keep(i) non-zero takes the next series number
+// (its table entries follow it) and its yr(i) rings, values and flags, from pool position
+// ad(i) + skip(i), are moved down to follow the kept series before it without a gap; ad(1..nc+1)
+// packed, nc the number kept, the sort order renumbered without the others. yr must already be
+// the count to keep; keep and skip hold at least nc entries.
+void pack_store(core::Span1<const int> keep, core::Span1<const int> skip);
+
+// Cuts the store at the calendar year last_year: a series reaching beyond it keeps its rings up
+// to that year (ly = last_year, yr = ly - fy + 1), one that begins after it is left out of the
+// store; the pool is packed. Returns the number of series left out.
+int cut_series(int last_year);
 
 } // namespace crcsutil

@@ -256,6 +256,61 @@ TEST_F(ListFile, AFullStoreIsTrimmedAndPacked) {
     EXPECT_EQ(xok(last), (n * rings) % 3 == 0 ? 0 : 1);
 }
 
+TEST_F(ListFile, CutAtAnEndYearKeepsEachSeriesRingsInOrder) {
+    // Series ending before, at and after 1950, one beginning after it (left out) and one
+    // reaching past it last; every ring and flag marked by its old pool position.
+    struct S {
+        const char* name;
+        int fy, n;
+        int kept; // rings kept; -1 left out
+    };
+    const S table[] = {{"BEFORE", 1900, 30, 30}, {"AFTER", 1901, 80, 50}, {"LATE", 1951, 10, -1},
+                       {"AT", 1920, 31, 31},     {"ONE", 1950, 5, 1},     {"LAST", 1800, 200, 151}};
+    std::vector<int> old_ad;
+    for (const S& c : table) {
+        const int i = testsupport::append_series(c.name, c.fy, c.n, c.fy - 3, 0.25 * c.n);
+        old_ad.push_back(ad(i));
+        tre(i) = 7 - i; // sorted in reverse
+        tso(i) = 10.0 * (7 - i);
+    }
+    for (int p = 1; p <= pool_used(); ++p) {
+        x(p) = p;
+        xok(p) = p % 4 == 0 ? 0 : 1;
+    }
+    EXPECT_EQ(crcsutil::cut_series(1950), 1);
+    ASSERT_EQ(nc, 5);
+    int i = 0, next = 1;
+    for (std::size_t c = 0; c < std::size(table); ++c) {
+        const S& s = table[c];
+        if (s.kept < 0)
+            continue;
+        ++i;
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(nam(i), s.name);
+        EXPECT_EQ(fy(i), s.fy);
+        EXPECT_EQ(yr(i), s.kept);
+        EXPECT_EQ(ly(i), fy(i) + yr(i) - 1);
+        EXPECT_EQ(pth(i), s.fy - 3);
+        EXPECT_DOUBLE_EQ(pthr(i), 0.25 * s.n);
+        EXPECT_EQ(ad(i), next);
+        for (int k = 1; k <= yr(i); ++k) {
+            const int was = old_ad[c] + k - 1;
+            ASSERT_DOUBLE_EQ(x(ring_pos(i, k)), was);
+            ASSERT_EQ(xok(ring_pos(i, k)), was % 4 == 0 ? 0 : 1);
+        }
+        next += s.kept;
+    }
+    EXPECT_EQ(ad(6), next);
+    // The reverse order without LATE (old 3), renumbered: 5 (LAST), 4 (ONE), 3 (AT), 2, 1.
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(tre(k), 6 - k);
+        EXPECT_DOUBLE_EQ(tso(k), k <= 3 ? 10.0 * (7 - k) : 10.0 * (6 - k));
+    }
+    // Nothing past the end year: a second cut changes nothing.
+    EXPECT_EQ(crcsutil::cut_series(1950), 0);
+    EXPECT_EQ(ad(6), next);
+}
+
 // ---- the rebuild
 
 TEST_F(ListFile, ARebuildSetsTheCurveCountFromTheSeries) {

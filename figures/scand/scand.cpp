@@ -6,6 +6,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/scand/methods.h"
 #include "figures/scand/tthh/climate.h"
+#include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
 
 namespace scand {
@@ -138,6 +139,7 @@ const study::Binding kBindings[] = {
     {35, ttexample, 1, [](int) { ttexampled(); }, 0},
     {36, ttresult, 1, [](int) { ttresultd(); }, 0},
     {37, [](int) { ttcompare(); }, 0, [](int) { ttcompared(); }, 0},
+    {39, [](int) { ttslope(); }, 0, [](int) { ttsloped(); }, 0},
     {40, [](int) { ymbbar(); }, 0, [](int) { ymbbard(); }, 0},
     {41, [](int) { ttbar(); }, 0, [](int) { ttbard(); }, 0},
     {42, [](int) { cantemp(); }, 0, [](int) { cantempd(); }, 0},
@@ -145,8 +147,14 @@ const study::Binding kBindings[] = {
     {44, [](int) { ttbar2(); }, 0, [](int) { ttbar2d(); }, 0},
     {45, [](int) { ttbar3(); }, 0, [](int) { ttbar3d(); }, 0},
     {46, ttexample4, 1, [](int) { ttexample3d(); }, 0},
+    {47, [](int) { ttsladj(); }, 0, [](int) { ttsladjd(); }, 0},
+    {48, [](int) { ttsladj2(); }, 0, [](int) { ttsladj2d(); }, 0},
+    {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
+    {55, [](int) { tthhresp(); }, 0, [](int) { tthhrespd(); }, 0},
+    {56, [](int) { tthhresmn(); }, 0, [](int) { tthhresmnd(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},
     {58, ttexample, 3, [](int) { ttexampled(); }, 0},
+    {59, [](int) { ttresm(); }, 0, [](int) { ttresmd(); }, 0},
     {84, [](int) { tthh_splin(); }, 0, [](int) { tthh_splind(); }, 0},
     {85, [](int) { tthh_splin2(); }, 0, [](int) { tthh_splin2d(); }, 0},
     {86, [](int) { tthh_splin3(); }, 0, [](int) { tthh_splin2d(); }, 0},

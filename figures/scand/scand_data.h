@@ -31,6 +31,14 @@ enum class TthhReady {
     splin,
     splin2,
     hp,
+    // groups, short chronologies and slopes
+    short_crns,
+    slope,
+    sladj,
+    sladj2,
+    resm,
+    resp,
+    resmn,
 };
 
 // Written by: scand_val (the labels), the TTHH studies and the step and slope studies (the rest); the drawing
