@@ -4,6 +4,8 @@
 
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/fig2.h"
+#include "figures/yamal1/site_curves.h"
+#include "figures/yamal1/sites.h"
 
 namespace yamal1 {
 
@@ -87,6 +89,8 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    {65, figy, kSites, figyad, kSites},
+    {66, figy, kSites, figyd, kSites},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
