@@ -18,11 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 4> kModules = {{
+constexpr std::array<Entry, 5> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
     {"China", write_china},
     {"TTHH", write_tthh},
+    {"Odds", write_odds},
 }};
 
 // The series into the store (sort order = store order), for the store's writers.

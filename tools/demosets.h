@@ -110,6 +110,9 @@ inline constexpr int kGridFirst = -800, kGridLast = 2010;
 core::Mat1<double> yamal_grid(std::uint32_t seed);
 void write_yamal(Sink& sink, std::uint32_t seed);
 
+// The odds set's inputs (demosets_odds.cpp).
+void write_odds(Sink& sink, std::uint32_t seed);
+
 // The TTHH set's inputs (demosets_tthh.cpp).
 void write_tthh(Sink& sink, std::uint32_t seed);
 

@@ -155,6 +155,8 @@ const YamalFile kYamal[] = {
     {"raw/yam/yamalad.raw", "tucson", -800, -800, 1958, 1996},
     {"raw/polar/polar.raw", "tucson", 850, 850, 2006, 2006, 850},
     {"raw/polar/polarxs.mxd", "tucson", 850, 850, 2006, 2006, 850},
+    {"raw/polar/stem.rwl", "tucson", 795, 795, 1990, 1990},
+    {"raw/polar/living.rwl", "tucson", 1700, 1700, 2012, 2012},
 };
 
 class DemoSets : public ::testing::Test {
