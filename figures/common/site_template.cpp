@@ -64,20 +64,9 @@ void smooth_years(int span, std::initializer_list<int> slots) {
     }
 }
 
-// Rows lo..hi of slot `values` against x = x0 + row - 1, in width 4 where slot `counts` has
-// more than 3 rings and width 1 where it has any (gaps elsewhere).
+// Rows lo..hi of slot `values` against x = x0 + row - 1, thick and thin by slot `counts`.
 void depth_line(int lo, int hi, int x0, int values, int counts) {
-    lo = std::max(lo, 1);
-    hi = std::min(hi, kYearCap);
-    if (lo > hi)
-        return;
-    const int n = hi - lo + 1;
-    std::vector<double> x(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        x[static_cast<std::size_t>(i)] = x0 + lo + i - 1;
-    crcsutil::thickthin(n, core::Span1<const double>(x.data(), n),
-                        core::Span1<const double>(crn.column(values) + lo - 1, n),
-                        core::Span1<const int>(num.column(counts) + lo - 1, n), kThick);
+    depth_rows(lo, hi, x0, slot_values(values), core::Span1<const int>(num.column(counts), kYearCap), kThick);
 }
 
 // The three panels, one under the other; the x labels each sets (nullptr: as before).
@@ -111,6 +100,20 @@ void close_panel(std::string_view title) {
 }
 
 } // namespace
+
+void depth_rows(int lo, int hi, int x0, core::Span1<const double> values, core::Span1<const int> counts,
+                int threshold) {
+    lo = std::max(lo, 1);
+    hi = std::min(hi, kYearCap);
+    if (lo > hi)
+        return;
+    const int n = hi - lo + 1;
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[static_cast<std::size_t>(i)] = x0 + lo + i - 1;
+    crcsutil::thickthin(n, core::Span1<const double>(x.data(), n), core::Span1<const double>(&values(lo), n),
+                        core::Span1<const int>(&counts(lo), n), threshold);
+}
 
 void site_study(const SiteTemplate& t, int n) {
     n = clamp_sites(t, n);

@@ -65,6 +65,12 @@ inline void reset_site() { core::renew(site_data); }
 // file n alone. Writes no file. A missing site file ends it (the drawings then draw nothing).
 void site_study(const SiteTemplate& t, int n);
 
+// Rows lo..hi (within the slot rows) of values against x = x0 + row - 1, drawn by
+// crcsutil::thickthin: width 4 where counts exceed `threshold`, width 1 where above 0, gaps
+// elsewhere.
+void depth_rows(int lo, int hi, int x0, core::Span1<const double> values, core::Span1<const int> counts,
+                int threshold);
+
 // Three panels by calendar year: a) the separate chronologies (slots 5n + k, from the year table),
 // b) and c) the one- and two-curve site chronologies (slots n + k and 3n + k, on slot 80's axis),
 // each from the template's first year; thick where more than 3 rings stand behind a year.

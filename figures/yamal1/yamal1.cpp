@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/site_curves.h"
+#include "figures/yamal1/site_sep.h"
 #include "figures/yamal1/sites.h"
 
 namespace yamal1 {
@@ -89,6 +90,10 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    {61, [](int) { yml_sep100(); }, 0, [](int) { yml_sepd(); }, 0},
+    {62, yml_sep3r, 2, [](int) { yml_sepr3d(); }, 0},
+    {63, [](int) { yml_sep(); }, 0, [](int) { yml_sepd(); }, 0},
+    {64, [](int) { yml_sepr(); }, 0, [](int) { yml_seprd(); }, 0},
     {65, figy, kSites, figyad, kSites},
     {66, figy, kSites, figyd, kSites},
 };

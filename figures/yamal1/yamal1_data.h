@@ -15,6 +15,7 @@ inline constexpr int kEntries = 90;
 struct Data {
     core::Vec1<std::string> y1nam{kEntries}; // entry n's label, blank-padded to 30 characters
     bool fig2_ended = false;                 // entry 3's study ended on missing input: no figure
+    bool sep_ended = false;                  // the last site study (61-64, 67-72) ended: no figure
 
     bool operator==(const Data&) const = default;
 };
