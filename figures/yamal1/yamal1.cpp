@@ -4,6 +4,7 @@
 
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/fig2.h"
+#include "figures/yamal1/khad.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_sep.h"
 #include "figures/yamal1/sites.h"
@@ -96,6 +97,7 @@ const std::vector<study::Binding> kBindings = {
     {64, [](int) { yml_sepr(); }, 0, [](int) { yml_seprd(); }, 0},
     {65, figy, kSites, figyad, kSites},
     {66, figy, kSites, figyd, kSites},
+    {67, [](int) { yml_khad(); }, 0, [](int) { yml_khadd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
