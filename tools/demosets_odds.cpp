@@ -11,7 +11,13 @@
 //     rings from 795 to 1990 (every year 4 or more series; the first trees begin before 801).
 //   raw/polar/living.rwl  LIV01.. living trees: four lanes of 100-300 rings from 1700 to 2012
 //     (each lane's last tree ends in 2012).
-// Sizes (seed 1): about 5,000 rings in stem.rwl, 1,400 in living.rwl; about 50 kB in all.
+//   raw/div/Yelt2/  the 23 files of the curve-choice table (DP21.raw, DP27.raw, ... TH1.raw;
+//     Tucson, with pith files), 5 to 9 series of 40 to 160 rings each, each series built to take
+//     one curve of negative-exponential detrending: a decay to a floor (the exponential), a
+//     steady fall (a falling line) or a steady rise (the horizontal mean), with a little noise
+//     and the common signal. DP21 ends in 1940, DP27 and TM1 before 1950, most files in 2010;
+//     TH1 begins in 1935.
+// Sizes (seed 1): about 5,000 rings in stem.rwl, 1,400 in living.rwl, 15,000 in Yelt2/.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +98,47 @@ Set lanes(const std::string& prefix, int first, int last, int lmin, int lmax,
     return s;
 }
 
+// The curve-choice files: name, first and last year of the file.
+struct Yelt {
+    const char* file;
+    int first, last;
+};
+const Yelt kYelt[23] = {
+    {"DP21", 1800, 1940}, {"DP27", 1780, 1945}, {"DP30", 1820, 2010}, {"OC9", 1850, 2010},
+    {"OC10", 1830, 2008}, {"OC50", 1800, 2010}, {"OC52", 1860, 2010}, {"OC53", 1840, 2006},
+    {"OC54", 1810, 2010}, {"PC18", 1870, 2010}, {"TM1", 1790, 1948},  {"TM2", 1850, 2010},
+    {"DP23", 1820, 2010}, {"DP24", 1800, 2009}, {"DP25", 1860, 2010}, {"DP26", 1840, 2010},
+    {"DP31", 1830, 2010}, {"JC1", 1880, 2010},  {"OC2", 1820, 2010},  {"OC51", 1850, 2007},
+    {"PC17", 1800, 2010}, {"SC1", 1860, 2010},  {"TH1", 1935, 2010},
+};
+
+enum class Shape { decay, fall, rise };
+
+// One series of the curve-choice files: its shape over t = 1..n, a little noise of its own and
+// the common signal.
+Series shaped(const std::string& name, int fy, int n, Shape shape, const std::vector<double>& common,
+              core::Rng& rng) {
+    Series t;
+    t.name = name;
+    t.fy = fy;
+    t.pith = fy - 1 - rng.between(0, 10);
+    t.pthr = 0.5 + 5.0 * rng.uniform();
+    const double level = 1.0 + rng.uniform();
+    for (int k = 1; k <= n; ++k) {
+        double w = 0.0;
+        if (shape == Shape::decay)
+            w = 2.5 * level * std::exp(-0.04 * k) + 0.4;
+        else if (shape == Shape::fall)
+            w = level * (1.6 - 1.1 * (k - 1.0) / n);
+        else
+            w = level * (0.6 + 0.9 * (k - 1.0) / n);
+        const double c = common[static_cast<std::size_t>(fy + k - 1 - kFirst)];
+        t.v.push_back(std::clamp(w * std::exp(0.3 * c + 0.03 * normal(rng)), 0.01, 9.0));
+    }
+    t.ok.assign(t.v.size(), 1);
+    return t;
+}
+
 } // namespace
 
 void write_odds(Sink& sink, std::uint32_t seed) {
@@ -99,6 +146,26 @@ void write_odds(Sink& sink, std::uint32_t seed) {
     const std::vector<double> common = signal(rng);
     sink.raw("raw/polar/stem.rwl", lanes("STM", kFirst, 1990, 150, 350, common, rng));
     sink.raw("raw/polar/living.rwl", lanes("LIV", 1700, kLast, 100, 300, common, rng));
+
+    // The curve-choice files: shapes in turn, decay twice as often as the others.
+    const Shape turn[4] = {Shape::decay, Shape::fall, Shape::decay, Shape::rise};
+    int next = 0;
+    for (const Yelt& f : kYelt) {
+        Set s;
+        const int count = rng.between(5, 9);
+        for (int k = 1; k <= count; ++k) {
+            const int span = f.last - f.first + 1;
+            const int n = std::min(span, rng.between(40, 160));
+            // Series end in the file's last year, or earlier; the first one spans the file's start.
+            const int fy = k == 1 ? f.first : f.first + rng.between(0, span - n);
+            const int ly = k == 2 ? f.last : fy + n - 1;
+            char b[16];
+            std::snprintf(b, sizeof b, "%02d", k);
+            s.push_back(shaped(std::string(f.file) + b, ly - n + 1, n, turn[next++ % 4], common, rng));
+        }
+        std::sort(s.begin(), s.end(), [](const Series& a, const Series& b) { return a.fy < b.fy; });
+        sink.raw(std::string("raw/div/Yelt2/") + f.file + ".raw", s);
+    }
 }
 
 } // namespace demosets
