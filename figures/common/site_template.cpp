@@ -36,34 +36,6 @@ bool span_rows(int span, int& lo, int& hi) {
     return cyr(span) >= 1 && lo <= hi;
 }
 
-// The slots over the age rows of slot `span`: the age-dependent spline with span's
-// counts, base stiffness 10, held flat from the lowest value of the last third.
-void smooth_ages(int span, std::initializer_list<int> slots) {
-    int lo = 0, hi = 0;
-    if (!span_rows(span, lo, hi))
-        return;
-    const int n = hi - lo + 1;
-    const core::Span1<const int> counts(num.column(span) + lo - 1, n);
-    for (int s : slots) {
-        const core::Span1<double> v(crn.column(s) + lo - 1, n);
-        stand::spline3(n, v, counts, 10, v, 0);
-    }
-}
-
-// Slots over the year rows of slot `span`: a 20-year spline over the rows with rings (span's
-// flags); a row without rings takes the fit of the next one and stays flagged off.
-void smooth_years(int span, std::initializer_list<int> slots) {
-    int lo = 0, hi = 0;
-    if (!span_rows(span, lo, hi))
-        return;
-    const int n = hi - lo + 1;
-    const core::Span1<const int> ok(okc.column(span) + lo - 1, n);
-    for (int s : slots) {
-        const core::Span1<double> v(crn.column(s) + lo - 1, n);
-        stand::spline_miss(n, v, 20, v, ok);
-    }
-}
-
 // Rows lo..hi of slot `values` against x = x0 + row - 1, thick and thin by slot `counts`.
 void depth_line(int lo, int hi, int x0, int values, int counts) {
     depth_rows(lo, hi, x0, slot_values(values), core::Span1<const int>(num.column(counts), kYearCap), kThick);
@@ -100,6 +72,30 @@ void close_panel(std::string_view title) {
 }
 
 } // namespace
+
+void smooth_ages(int span, std::initializer_list<int> slots) {
+    int lo = 0, hi = 0;
+    if (!span_rows(span, lo, hi))
+        return;
+    const int n = hi - lo + 1;
+    const core::Span1<const int> counts(num.column(span) + lo - 1, n);
+    for (int s : slots) {
+        const core::Span1<double> v(crn.column(s) + lo - 1, n);
+        stand::spline3(n, v, counts, 10, v, 0);
+    }
+}
+
+void smooth_years(int span, std::initializer_list<int> slots, int years) {
+    int lo = 0, hi = 0;
+    if (!span_rows(span, lo, hi))
+        return;
+    const int n = hi - lo + 1;
+    const core::Span1<const int> ok(okc.column(span) + lo - 1, n);
+    for (int s : slots) {
+        const core::Span1<double> v(crn.column(s) + lo - 1, n);
+        stand::spline_miss(n, v, years, v, ok);
+    }
+}
 
 void depth_rows(int lo, int hi, int x0, core::Span1<const double> values, core::Span1<const int> counts,
                 int threshold) {

@@ -19,6 +19,7 @@
 // without rings is a gap. Panel titles in cnam(40..43), site labels in wnam(21..20 + n).
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -64,6 +65,14 @@ inline void reset_site() { core::renew(site_data); }
 // The study: fills the slots above and the titles; cf is left at 80 and the store holds site
 // file n alone. Writes no file. A missing site file ends it (the drawings then draw nothing).
 void site_study(const SiteTemplate& t, int n);
+
+// The slots over the age rows cfy..cly of slot `span`: the age-dependent spline with span's
+// counts (stiffness 10 + position, held flat from the lowest value of the last third of the ages
+// with more than 3 rings). Nothing for an empty span.
+void smooth_ages(int span, std::initializer_list<int> slots);
+// The slots over the rows cfy..cly of slot `span`: a `years`-year spline over the rows flagged in
+// span (a row without rings takes the fit of the next one). Nothing for an empty span.
+void smooth_years(int span, std::initializer_list<int> slots, int years = 20);
 
 // Rows lo..hi (within the slot rows) of values against x = x0 + row - 1, drawn by
 // crcsutil::thickthin: width 4 where counts exceed `threshold`, width 1 where above 0, gaps

@@ -102,20 +102,22 @@ TEST_F(Khad, Figure) {
     for (int i = first; i <= last; ++i)
         want.insert(i % 12 + 1);
     std::set<int> trees;
-    bool yamal = false;
+    int yamal = 0;
     for (const auto& l : gfx::test::lines()) {
         if (l.y1 > 610 && l.y1 < 1050 && l.y2 > 610 && l.y2 < 1050 && l.x1 != l.x2 && l.colour != 15 &&
             std::abs(l.x2 - l.x1) < 2199)
             trees.insert(l.colour);
-        // The all-site chronology inside the frame only: its years are the KHAD years.
-        if (l.colour == 15 && l.y1 > 150 && l.y1 < 600 && l.x1 != l.x2 && std::abs(l.x2 - l.x1) < 2199) {
-            yamal = true;
-            EXPECT_GE(std::min(l.x1, l.x2), 200.0 - 1e-6);
-        }
+        // The all-site chronology's segments (ticks outside the frame aside).
+        if (l.colour == 15 && l.y1 > 150 && l.y1 < 600 && l.x1 != l.x2 && std::abs(l.x2 - l.x1) < 2199 &&
+            std::max(l.x1, l.x2) > 200 && std::min(l.x1, l.x2) < 2400)
+            ++yamal;
     }
     EXPECT_EQ(trees, want);
-    EXPECT_TRUE(yamal);
-    EXPECT_GT(cfy(7), cfy(1)); // the chronology is longer than the KHAD years
+    // Drawn over the KHAD years only (thick and thin: at most two segments a year), though the
+    // chronology is far longer.
+    EXPECT_GT(yamal, cyr(7) / 2);
+    EXPECT_LE(yamal, 2 * cyr(7) + 20); // with the frame's own short lines
+    EXPECT_GT(cyr(1), cyr(7) + 100);
 
     // A missing ring breaks its tree's line: one segment fewer on each side of the gap.
     const int i = first, j = 40;

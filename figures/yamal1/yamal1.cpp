@@ -6,8 +6,10 @@
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/khad.h"
 #include "figures/yamal1/site_curves.h"
+#include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
 #include "figures/yamal1/sites.h"
+#include "figures/yamal1/stitch.h"
 
 namespace yamal1 {
 
@@ -98,6 +100,11 @@ const std::vector<study::Binding> kBindings = {
     {65, figy, kSites, figyad, kSites},
     {66, figy, kSites, figyd, kSites},
     {67, [](int) { yml_khad(); }, 0, [](int) { yml_khadd(); }, 0},
+    {68, [](int) { yml_sep1r(); }, 0, [](int) { yml_sepr1d(); }, 0},
+    {69, [](int) { yml_sep1r(); }, 0, [](int) { yml_sepr2d(); }, 0},
+    {70, yml_stit, 1, [](int) { yml_stitd(); }, 0},
+    {71, yml_stit, 2, [](int) { yml_stitd(); }, 0},
+    {72, yml_stit, 3, [](int) { yml_stitd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
