@@ -49,6 +49,11 @@ void BM_YamalStudy(benchmark::State& state) {
     core::set_program(core::Program::kesta);
     fs::current_path(old);
 }
-BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({3})
+    ->DenseRange(61, 72)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
