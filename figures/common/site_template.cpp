@@ -104,9 +104,9 @@ void depth_rows(int lo, int hi, int x0, core::Span1<const double> values, core::
     if (lo > hi)
         return;
     const int n = hi - lo + 1;
-    std::vector<double> x(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        x[static_cast<std::size_t>(i)] = x0 + lo + i - 1;
+    core::Vec1<double> x(n);
+    for (int i = 1; i <= n; ++i)
+        x(i) = x0 + lo + i - 2;
     crcsutil::thickthin(n, core::Span1<const double>(x.data(), n), core::Span1<const double>(&values(lo), n),
                         core::Span1<const int>(&counts(lo), n), threshold);
 }

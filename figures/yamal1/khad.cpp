@@ -104,9 +104,9 @@ void yml_khadd() {
     frame(610, 1050, "FLOAT", "Calendar Year", "Index Values", 2.4);
     for (int i = std::max(num(1, kPlaces), 1); i <= std::min(num(2, kPlaces), nc); ++i) {
         const int n = yr(i);
-        std::vector<double> x(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j)
-            x[static_cast<std::size_t>(j)] = fy(i) + j;
+        core::Vec1<double> x(std::max(n, 1));
+        for (int j = 1; j <= n; ++j)
+            x(j) = fy(i) + j - 1;
         gfx::setclr(i % 12 + 1);
         crcsutil::line_miss(n, core::Span1<const double>(x.data(), n),
                             core::Span1<const double>(tx.data() + ad(i) - 1, n),

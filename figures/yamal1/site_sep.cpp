@@ -203,11 +203,11 @@ void yml_sepr() {
     const int rows = cyr(kAxis);
     for (int s = kSites + 1; s <= 2 * kSites; ++s) {
         const int n = std::clamp(cyr(s), 0, kYearCap), p = cfy(s) - first + 1;
-        std::vector<int> depth(static_cast<std::size_t>(n) + 1);
+        core::Vec1<int> depth(std::max(n, 1));
         for (int r = 1; r <= n; ++r)
-            depth[static_cast<std::size_t>(r)] = num(r, s);
+            depth(r) = num(r, s);
         for (int r = 1; r <= std::max(rows, n); ++r)
-            num(r, s) = r >= p && r - p + 1 <= n ? depth[static_cast<std::size_t>(r - p + 1)] : 0;
+            num(r, s) = r >= p && r - p + 1 <= n ? depth(r - p + 1) : 0;
         cfy(s) = p;
         cly(s) = p + n - 1;
     }
@@ -275,11 +275,11 @@ void yml_seprd() {
     if (data.sep_ended)
         return;
     // A slot's counts as the values drawn.
-    std::vector<double> v(static_cast<std::size_t>(kYearCap) + 1);
+    core::Vec1<double> v(kYearCap);
     const auto counts = [&](int s) {
         for (int r = 1; r <= kYearCap; ++r)
-            v[static_cast<std::size_t>(r)] = num(r, s);
-        return core::Span1<const double>(v.data() + 1, kYearCap);
+            v(r) = num(r, s);
+        return core::Span1<const double>(v.data(), kYearCap);
     };
     frame(150, 650, 1, 400, 30.0, "FLOAT", "Ring Age", "Sample Counts");
     for (int k = 1; k <= kSites; ++k) {

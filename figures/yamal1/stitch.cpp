@@ -57,7 +57,7 @@ void yml_stit(int m) {
     stand::detrend();
     const int axis = cfy(kChron), rows = std::clamp(cyr(kChron), 0, kYearCap);
 
-    std::vector<int> rings(kN + 1, 0);
+    core::Vec1<int> rings(kN, 0);
     std::vector<std::string> lines;
     for (int k = 1; k <= kN; ++k) {
         const int first = k == 1 ? 1 : ns(k - 1) + 1, last = ns(k);
@@ -79,7 +79,7 @@ void yml_stit(int m) {
                     ++nf;
                 }
             }
-        rings[static_cast<std::size_t>(k)] = n;
+        rings(k) = n;
         const double f = nf > 0 ? ratio_sum / nf : 0.0;
         crn(k, kValues) = n > 0 ? index / n : 0.0;
         crn(k, kValues + 1) = f;
@@ -94,8 +94,7 @@ void yml_stit(int m) {
     }
 
     for (int k = 1; k <= kN; ++k)
-        lines.push_back(core::fmt_i(k, 6) +
-                        core::fmt_i(rings[static_cast<std::size_t>(k)], 6, core::Ovf::stars));
+        lines.push_back(core::fmt_i(k, 6) + core::fmt_i(rings(k), 6, core::Ovf::stars));
     lines.push_back("");
     lines.push_back(" First  Last Years   Index  SF Ind     CRN   Ratio");
     for (int k = 1; k <= kN; ++k) {
