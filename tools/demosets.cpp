@@ -24,6 +24,7 @@ constexpr Entry kModules[] = {
     {"China", write_china},        // set 8
     {"TTHH", write_tthh},          // set 9
     {"Scandinavian", write_scand}, // set 9's methods
+    {"Odds", write_odds},          // set 5
 };
 
 // The series into the store (sort order = store order), for the store's writers.

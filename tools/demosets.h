@@ -113,6 +113,9 @@ void write_yamal(Sink& sink, std::uint32_t seed);
 // The Polar Urals uncertainty set's own inputs (demosets_urals.cpp).
 void write_urals(Sink& sink, std::uint32_t seed);
 
+// The odds set's inputs (demosets_odds.cpp).
+void write_odds(Sink& sink, std::uint32_t seed);
+
 // The TTHH set's inputs (demosets_tthh.cpp).
 void write_tthh(Sink& sink, std::uint32_t seed);
 

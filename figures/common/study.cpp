@@ -154,7 +154,7 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
     // The row of ring k of series i; the key itself for Age and Ring.
     auto row_of = [&](int i, int k) {
         const long year = static_cast<long>(fy(i)) + k - 1;
-        const long key = by == By::Year ? year : by == By::Age ? year - pth(i) : k;
+        const long key = by == By::Year ? year : by == By::Age ? year - pth(i) + (form.ring_age ? 1 : 0) : k;
         const long row = by == By::Year ? year - y0 + 1 : key;
         return static_cast<int>(std::clamp<long>(row, -1, rows + 1));
     };

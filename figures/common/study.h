@@ -92,6 +92,9 @@ struct MeanForm {
     // series' first to last ring, missing rings included (clamped to the slot's rows); a group
     // without series has cfy 3000, cly -1000 and cyr -3999, a span that every consumer skips.
     bool series_rows = false;
+    // By::Age: the RCS curves' ring age, calendar year - pith year + 1 (the pith year's ring is
+    // age 1), in place of the cambial age.
+    bool ring_age = false;
 };
 
 // The mean of values over the present rings (xok 1) of the given series, keyed by `by`, into

@@ -74,6 +74,15 @@ TEST_F(StudyTest, GroupMeansByYearAgeAndRing) {
     EXPECT_DOUBLE_EQ(crn(8, 6), 0.0);
     EXPECT_DOUBLE_EQ(crn(9, 6), 4.0);
 
+    // Ring ages (year - pith + 1), the series' span: A 7, 8, (9), 10; B 4, 5, 6.
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Age, 8, {std::nullopt, true, true}), 0);
+    EXPECT_EQ(cfy(8), 4);
+    EXPECT_EQ(cly(8), 10);
+    EXPECT_DOUBLE_EQ(crn(4, 8), 3.0);
+    EXPECT_DOUBLE_EQ(crn(7, 8), 1.0);
+    EXPECT_EQ(num(9, 8), 0);
+    EXPECT_DOUBLE_EQ(crn(10, 8), 4.0);
+
     // Ring numbers: ring 1 (1 + 3) / 2, ring 2 (2 + 5) / 2, ring 3 B only, ring 4 A only.
     EXPECT_EQ(study::group_mean(v, 1, 2, study::By::Ring, 7), 0);
     EXPECT_EQ(cyr(7), 4);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/odds/stem.h"
+#include "figures/odds/yelt.h"
 
 namespace odds {
 
@@ -17,7 +19,11 @@ const study::Label kLabels[] = {
 
 // What each entry runs: its study with its argument, then its drawing routine with its argument
 // (the figure that "Save this plot" draws again). Entry 20 writes its table only.
-const std::vector<study::Binding> kBindings = {};
+const std::vector<study::Binding> kBindings = {
+    {20, [](int) { yelt_nexp(); }, 0, nullptr, 0},
+    {24, tuv3, kCollections, tuv3d, kCollections},
+    {25, tuv3, kCollections, tuv3ad, kCollections},
+};
 
 const study::Frame kFrame{"other/oth", kBindings};
 

@@ -9,7 +9,13 @@
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/khad.h"
 #include "figures/yamal1/regional_bands.h"
+#include "figures/yamal1/site_curves.h"
+#include "figures/yamal1/site_rcs.h"
+#include "figures/yamal1/site_sep.h"
+#include "figures/yamal1/sites.h"
+#include "figures/yamal1/stitch.h"
 #include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
@@ -116,6 +122,19 @@ const std::vector<study::Binding> kBindings = {
     {54, [](int) { expvrep(); }, 0, [](int) { expvrepd(); }, 0},
     {55, [](int) { climdat(); }, 0, nullptr, 0},
     {56, [](int) { yseason(); }, 0, [](int) { yseasond(); }, 0},
+    // The site studies.
+    {61, [](int) { yml_sep100(); }, 0, [](int) { yml_sepd(); }, 0},
+    {62, yml_sep3r, 2, [](int) { yml_sepr3d(); }, 0},
+    {63, [](int) { yml_sep(); }, 0, [](int) { yml_sepd(); }, 0},
+    {64, [](int) { yml_sepr(); }, 0, [](int) { yml_seprd(); }, 0},
+    {65, figy, kSites, figyad, kSites},
+    {66, figy, kSites, figyd, kSites},
+    {67, [](int) { yml_khad(); }, 0, [](int) { yml_khadd(); }, 0},
+    {68, [](int) { yml_sep1r(); }, 0, [](int) { yml_sepr1d(); }, 0},
+    {69, [](int) { yml_sep1r(); }, 0, [](int) { yml_sepr2d(); }, 0},
+    {70, yml_stit, 1, [](int) { yml_stitd(); }, 0},
+    {71, yml_stit, 2, [](int) { yml_stitd(); }, 0},
+    {72, yml_stit, 3, [](int) { yml_stitd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};

@@ -16,6 +16,7 @@ inline constexpr int kEntries = 90;
 struct Data {
     core::Vec1<std::string> y1nam{kEntries}; // entry n's label, blank-padded to 30 characters
     bool fig2_ended = false;                 // entry 3's study ended on missing input: no figure
+    bool sep_ended = false;                  // the last site study (61-64, 67-72) ended: no figure
 
     // The climate study whose results the slots and the climate store hold (49 py_stat, 50
     // expvar, 52 climexp, 54 expvrep), 0 when none or when the last one ended on missing data.

@@ -1,0 +1,85 @@
+// The Yamal site studies (entries 61 to 72 of set 3) and the odds set's studies (entries 20, 24
+// and 25 of set 5) through Sylvor's browser on the demo data: each entry and its "Save this
+// plot", with Continue after each; no missing-data message, finite numbers in the reports, each
+// figure saved, and "Continue" hidden again at the end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/fixtures.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "workbench/browser.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+class SylvorSiteStudies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_.enter();
+        core::set_program(core::Program::sylvor);
+        testsupport::reset_all();
+        zibprocs::zib_setup();
+        zibprocs::fill_set_labels();
+        testsupport::open_test_page();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+    }
+    // Each entry, then its save, each followed by Continue; the report left has no non-number.
+    void road(int set, const std::vector<int>& entries) {
+        for (int entry : entries) {
+            SCOPED_TRACE(entry);
+            for (int e : {entry, 2}) {
+                click_entry(e);
+                gfx::test::click(2800, 52); // Continue
+            }
+            EXPECT_THROW(zibprocs::tfigs_menu(set), gfx::test::ScriptEnded);
+            EXPECT_EQ(detdata::b(272).on, 0);
+            for (const auto& m : testsupport::messages())
+                EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+            if (fs::exists("zzz.prn")) {
+                const std::string report = fixtures::slurp("zzz.prn");
+                EXPECT_EQ(report.find("nan"), std::string::npos);
+                EXPECT_EQ(report.find("inf"), std::string::npos);
+            }
+            for (int s = 1; s <= 90; ++s)
+                for (int r = 1; r <= std::min(detdata::cyr(s), detdata::kYearCap); ++r)
+                    ASSERT_TRUE(std::isfinite(detdata::crn(r, s))) << s << " " << r;
+        }
+    }
+    testsupport::SetsRoot root_;
+};
+
+TEST_F(SylvorSiteStudies, YamalSiteEntries) {
+    road(3, {61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72});
+    for (int e = 61; e <= 72; ++e)
+        EXPECT_GT(fs::file_size("yamal/ym1" + std::to_string(e) + ".eps"), 20000u) << e;
+}
+
+TEST_F(SylvorSiteStudies, OddsEntries) {
+    road(5, {20, 24, 25});
+    EXPECT_EQ(testsupport::lines_of("zzz.prn").size(), 53u);
+    for (int e : {24, 25})
+        EXPECT_GT(fs::file_size("other/oth" + std::to_string(e) + ".eps"), 20000u) << e;
+    EXPECT_GT(fs::file_size("other/oth20.eps"), 0u); // entry 20 draws nothing: an empty page
+}
+
+} // namespace
