@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "figures/china/final.h"
+#include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
 #include "figures/china/paper.h"
+#include "figures/china/station_corr.h"
 #include "figures/common/dispatch.h"
 
 namespace china {
@@ -29,13 +31,13 @@ const Entry kTable[] = {
     {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}},      // ch_prec1, ch_prec1d
     {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}},      // ch_prec2, ch_prec1d
     // Station group climate files (study only): precipitation n - 9, temperature n - 13.
-    {"(10) Create DDC Precip", {10, nullptr, 1, nullptr, 0}},    // ddc_prec
-    {"(11) Create QTY Precip", {11, nullptr, 2, nullptr, 0}},    // ddc_prec
-    {"(12) Create DDCQTY Precip", {12, nullptr, 3, nullptr, 0}}, // ddc_prec
-    {"(14) Create DDC temp", {14, nullptr, 1, nullptr, 0}},      // ddc_temp
-    {"(15) Create QTY temp", {15, nullptr, 2, nullptr, 0}},      // ddc_temp
-    {"(16) Create DDCQTY temp", {16, nullptr, 3, nullptr, 0}},   // ddc_temp
-    {"(18) M Season", {18, nullptr, 0, nullptr, 0}},             // mseason
+    {"(10) Create DDC Precip", {10, ddc_prec, 1, nullptr, 0}},
+    {"(11) Create QTY Precip", {11, ddc_prec, 2, nullptr, 0}},
+    {"(12) Create DDCQTY Precip", {12, ddc_prec, 3, nullptr, 0}},
+    {"(14) Create DDC temp", {14, ddc_temp, 1, nullptr, 0}},
+    {"(15) Create QTY temp", {15, ddc_temp, 2, nullptr, 0}},
+    {"(16) Create DDCQTY temp", {16, ddc_temp, 3, nullptr, 0}},
+    {"(18) M Season", {18, [](int) { mseason(); }, 0, nullptr, 0}},
     // Seasonal climate response (cseason, cseasond): variant n - 7 for 20-22, n - 18 for 23-30.
     {"(20) DHL/Dulan mean precip", {20, nullptr, 13, nullptr, 13}},
     {"(21) HYG/XM - mean precip", {21, nullptr, 14, nullptr, 14}},
