@@ -26,6 +26,7 @@ struct Data {
     // (bbb_group, with its number of curves), index spread (bbb_sdev).
     bool chron1_ready = false, chron2_ready = false, paper_ready = false, sdev_ready = false;
     int group_ready = 0;
+    bool season_ready = false; // cseason left its grids in num and its labels in wnam
 
     bool operator==(const Data&) const = default;
 };

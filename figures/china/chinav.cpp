@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "figures/china/climate_seasons.h"
 #include "figures/china/final.h"
 #include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
@@ -39,17 +40,17 @@ const Entry kTable[] = {
     {"(16) Create DDCQTY temp", {16, ddc_temp, 3, nullptr, 0}},
     {"(18) M Season", {18, [](int) { mseason(); }, 0, nullptr, 0}},
     // Seasonal climate response (cseason, cseasond): variant n - 7 for 20-22, n - 18 for 23-30.
-    {"(20) DHL/Dulan mean precip", {20, nullptr, 13, nullptr, 13}},
-    {"(21) HYG/XM - mean precip", {21, nullptr, 14, nullptr, 14}},
-    {"(22) All mean prcip", {22, nullptr, 15, nullptr, 15}},
-    {"(23) DHL Precip", {23, nullptr, 5, nullptr, 5}},
-    {"(24) HYG/XM Precip", {24, nullptr, 6, nullptr, 6}},
-    {"(25) HYG Precip", {25, nullptr, 7, nullptr, 7}},
-    {"(26) ZMSX Precip", {26, nullptr, 8, nullptr, 8}},
-    {"(27) Chin005 Precip", {27, nullptr, 9, nullptr, 9}},
-    {"(28) Chin006 Precip", {28, nullptr, 10, nullptr, 10}},
-    {"(29) Dulan Precip", {29, nullptr, 11, nullptr, 11}},
-    {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
+    {"(20) DHL/Dulan mean precip", {20, cseason, 13, [](int) { cseasond(); }, 0}},
+    {"(21) HYG/XM - mean precip", {21, cseason, 14, [](int) { cseasond(); }, 0}},
+    {"(22) All mean prcip", {22, cseason, 15, [](int) { cseasond(); }, 0}},
+    {"(23) DHL Precip", {23, cseason, 5, [](int) { cseasond(); }, 0}},
+    {"(24) HYG/XM Precip", {24, cseason, 6, [](int) { cseasond(); }, 0}},
+    {"(25) HYG Precip", {25, cseason, 7, [](int) { cseasond(); }, 0}},
+    {"(26) ZMSX Precip", {26, cseason, 8, [](int) { cseasond(); }, 0}},
+    {"(27) Chin005 Precip", {27, cseason, 9, [](int) { cseasond(); }, 0}},
+    {"(28) Chin006 Precip", {28, cseason, 10, [](int) { cseasond(); }, 0}},
+    {"(29) Dulan Precip", {29, cseason, 11, [](int) { cseasond(); }, 0}},
+    {"(30) DHL Region", {30, cseason, 12, [](int) { cseasond(); }, 0}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
     {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},            // bbb_sit, bbb_sitd
     {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},          // bbb_volc, bbb_volcd
@@ -93,11 +94,11 @@ const Entry kTable[] = {
     {"(79) St. Error - LP/HP 3 RCS", {79, nullptr, 3, nullptr, 0}}, // bcomplp, bcomplpd
     {"(80) St. Error - LP/HP 4 RCS", {80, nullptr, 4, nullptr, 0}}, // bcomplp, bcomplpd
     // Station temperature trends; temperature seasons (cseason n - 83).
-    {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}},         // bbb_clim
-    {"(84) Temperature seasons", {84, nullptr, 1, nullptr, 1}}, // cseason, cseasond
-    {"(85) Temperature 2", {85, nullptr, 2, nullptr, 2}},       // cseason, cseasond
-    {"(86) Temp seasons -1", {86, nullptr, 3, nullptr, 3}},     // cseason, cseasond
-    {"(87) Temperature 2", {87, nullptr, 4, nullptr, 4}},       // cseason, cseasond
+    {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}}, // bbb_clim
+    {"(84) Temperature seasons", {84, cseason, 1, [](int) { cseasond(); }, 0}},
+    {"(85) Temperature 2", {85, cseason, 2, [](int) { cseasond(); }, 0}},
+    {"(86) Temp seasons -1", {86, cseason, 3, [](int) { cseasond(); }, 0}},
+    {"(87) Temperature 2", {87, cseason, 4, [](int) { cseasond(); }, 0}},
 };
 
 // The labels and the bindings of the table, for the frame.

@@ -165,7 +165,7 @@ void group_file(int k, bool temp) {
 
 } // namespace
 
-bool align_common(int first, int last) {
+bool align_common(int first, int last, double pad) {
     if (last < first)
         return false;
     int f = mfy(first), l = mly(first);
@@ -188,11 +188,11 @@ bool align_common(int first, int last) {
             okm(r + d, k) = okm(r, k);
         }
         for (int r = 1; r <= d; ++r) {
-            met(r, k) = 0.0;
+            met(r, k) = pad;
             okm(r, k) = 0;
         }
         for (int r = d + len + 1; r <= n; ++r) {
-            met(r, k) = 0.0;
+            met(r, k) = pad;
             okm(r, k) = 0;
         }
         mfy(k) = f;

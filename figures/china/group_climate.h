@@ -11,9 +11,10 @@ namespace china {
 
 // Puts climate series first..last on their common period fm..lm (the earliest first and the
 // latest last year among them): row j of each then holds year fm + j - 1, years a series does
-// not span are 0 and not present, months missing inside it keep -999. Sets detdata::fm and lm.
-// A period of more than 360 years is refused with a message (nothing moves) and false returned.
-bool align_common(int first, int last);
+// not span hold `pad` and are not present, months missing inside it keep -999. Sets
+// detdata::fm and lm. A period of more than 360 years is refused with a message (nothing moves)
+// and false returned.
+bool align_common(int first, int last, double pad = 0.0);
 
 // Group files of variant k: 1 DDC (Delingha, Dulan, Chaka), 2 QTY (Qilian, Tuole, Yeniugou),
 // 3 DDCQTY (all six). Temperature: each station's anomalies from its means over the group's

@@ -109,15 +109,6 @@ bool read_climate() {
 
 } // namespace
 
-std::vector<int> season_months(int m, int l) {
-    std::vector<int> q;
-    for (int j = 0; j < l; ++j)
-        q.push_back(m - l / 2 + j);
-    return q;
-}
-
-int hundredths(double r) { return static_cast<int>(core::nint(100.0 * r)); }
-
 int season_class(int v) {
     if (v == kNoValue)
         return 0;

@@ -27,6 +27,7 @@
 
 #include "core/array.h"
 
+#include "figures/common/season_grid.h"
 #include "figures/tornetrask/vantle_data.h"
 
 namespace vantle {
@@ -55,10 +56,9 @@ void season2d();
 // be read (the study ended).
 bool read_tclim(int flag);
 
-// The months of a season, relative to its year (below 1 previous year, above 12 next year).
-std::vector<int> season_months(int m, int l);
-// A correlation in hundredths, halves away from zero.
-int hundredths(double r);
+// The months of a season and a correlation in hundredths: the rule shared with other sets.
+using study::hundredths;
+using study::season_months;
 // The colour class of a table value: value / 10 truncated, within 1..8; 0 for -999.
 int season_class(int v);
 
