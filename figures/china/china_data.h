@@ -27,6 +27,7 @@ struct Data {
     bool chron1_ready = false, chron2_ready = false, paper_ready = false, sdev_ready = false;
     int group_ready = 0;
     bool season_ready = false; // cseason left its grids in num and its labels in wnam
+    bool deli_ready = false;   // a Delingha pair is loaded for bbbdelid
 
     bool operator==(const Data&) const = default;
 };

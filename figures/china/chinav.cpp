@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/china/climate_seasons.h"
+#include "figures/china/delingha.h"
 #include "figures/china/final.h"
 #include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
@@ -26,11 +27,11 @@ const Entry kTable[] = {
     {"Exit end align", {1, nullptr, 0, nullptr, 0}},
     {"Save this plot", {2, nullptr, 0, nullptr, 0}},
     // Delingha temperature versions, station precipitation tables.
-    {"( 3) Delinga Temp Stat/Hom", {3, nullptr, 0, nullptr, 0}},  // bbbdeli1, bbbdelid
-    {"( 4) Delinga Temp Stat/Prev", {4, nullptr, 0, nullptr, 0}}, // bbbdeli2, bbbdelid
-    {"( 5) Delinga Temp Hom/Prev", {5, nullptr, 0, nullptr, 0}},  // bbbdeli3, bbbdelid
-    {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}},      // ch_prec1, ch_prec1d
-    {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}},      // ch_prec2, ch_prec1d
+    {"( 3) Delinga Temp Stat/Hom", {3, [](int) { bbbdeli1(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 4) Delinga Temp Stat/Prev", {4, [](int) { bbbdeli2(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 5) Delinga Temp Hom/Prev", {5, [](int) { bbbdeli3(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}}, // ch_prec1, ch_prec1d
+    {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}}, // ch_prec2, ch_prec1d
     // Station group climate files (study only): precipitation n - 9, temperature n - 13.
     {"(10) Create DDC Precip", {10, ddc_prec, 1, nullptr, 0}},
     {"(11) Create QTY Precip", {11, ddc_prec, 2, nullptr, 0}},
@@ -94,7 +95,7 @@ const Entry kTable[] = {
     {"(79) St. Error - LP/HP 3 RCS", {79, nullptr, 3, nullptr, 0}}, // bcomplp, bcomplpd
     {"(80) St. Error - LP/HP 4 RCS", {80, nullptr, 4, nullptr, 0}}, // bcomplp, bcomplpd
     // Station temperature trends; temperature seasons (cseason n - 83).
-    {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}}, // bbb_clim
+    {"(83) bbb Climate", {83, bbb_clim, 1, nullptr, 0}},
     {"(84) Temperature seasons", {84, cseason, 1, [](int) { cseasond(); }, 0}},
     {"(85) Temperature 2", {85, cseason, 2, [](int) { cseasond(); }, 0}},
     {"(86) Temp seasons -1", {86, cseason, 3, [](int) { cseasond(); }, 0}},
