@@ -28,6 +28,7 @@ struct Data {
     int group_ready = 0;
     bool season_ready = false; // cseason left its grids in num and its labels in wnam
     bool deli_ready = false;   // a Delingha pair is loaded for bbbdelid
+    bool prec_ready = false;   // the station precipitation is loaded for ch_prec1d
 
     bool operator==(const Data&) const = default;
 };

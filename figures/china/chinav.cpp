@@ -8,6 +8,7 @@
 #include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
 #include "figures/china/paper.h"
+#include "figures/china/precip_tables.h"
 #include "figures/china/station_corr.h"
 #include "figures/common/dispatch.h"
 
@@ -30,8 +31,8 @@ const Entry kTable[] = {
     {"( 3) Delinga Temp Stat/Hom", {3, [](int) { bbbdeli1(); }, 0, [](int) { bbbdelid(); }, 0}},
     {"( 4) Delinga Temp Stat/Prev", {4, [](int) { bbbdeli2(); }, 0, [](int) { bbbdelid(); }, 0}},
     {"( 5) Delinga Temp Hom/Prev", {5, [](int) { bbbdeli3(); }, 0, [](int) { bbbdelid(); }, 0}},
-    {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}}, // ch_prec1, ch_prec1d
-    {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}}, // ch_prec2, ch_prec1d
+    {"( 7) China mean precip", {7, [](int) { ch_prec1(); }, 0, [](int) { ch_prec1d(); }, 0}},
+    {"( 8) China mean groups", {8, [](int) { ch_prec2(); }, 0, [](int) { ch_prec1d(); }, 0}},
     // Station group climate files (study only): precipitation n - 9, temperature n - 13.
     {"(10) Create DDC Precip", {10, ddc_prec, 1, nullptr, 0}},
     {"(11) Create QTY Precip", {11, ddc_prec, 2, nullptr, 0}},
