@@ -29,6 +29,7 @@ struct Data {
     bool season_ready = false; // cseason left its grids in num and its labels in wnam
     bool deli_ready = false;   // a Delingha pair is loaded for bbbdelid
     bool prec_ready = false;   // the station precipitation is loaded for ch_prec1d
+    bool cov_ready = false;    // covclim finished both climate passes
 
     bool operator==(const Data&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/china/climate_seasons.h"
+#include "figures/china/cov_clim.h"
 #include "figures/china/delingha.h"
 #include "figures/china/final.h"
 #include "figures/china/group_climate.h"
@@ -74,7 +75,7 @@ const Entry kTable[] = {
     // Final and paper chronologies, chronology against climate.
     {"(50) Final Chronology", {50, [](int) { chron1(); }, 0, [](int) { chron1d(); }, 0}},
     {"(51) Final v many 2-curve", {51, [](int) { chron2(); }, 0, [](int) { chron2d(); }, 0}},
-    {"(52) Cov Clim", {52, nullptr, 0, nullptr, 0}}, // covclim, covclimd
+    {"(52) Cov Clim", {52, [](int) { covclim(); }, 0, [](int) { covclimd(); }, 0}},
     {"(56) Figure 2 - CRNs", {56, [](int) { figure2(); }, 0, [](int) { figure2d(); }, 0}},
     {"(57) Figure 3 - HF CRNs", {57, [](int) { figure2(); }, 0, [](int) { figure3d(); }, 0}},
     // Groups, spreads and RCS curves of the site group.

@@ -133,7 +133,7 @@ TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
     const int empty[] = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55, 58,
                          59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90, 91};
     const int not_landed[] = {31, 32, 33, 34, 35, 36, 38, 40, 41, 42, 43, 45, 46, 47,
-                              48, 52, 63, 64, 65, 68, 70, 71, 73, 74, 77, 78, 79, 80};
+                              48, 63, 64, 65, 68, 70, 71, 73, 74, 77, 78, 79, 80};
     std::vector<int> entries(std::begin(empty), std::end(empty));
     entries.insert(entries.end(), std::begin(not_landed), std::end(not_landed));
     for (const int n : entries) {

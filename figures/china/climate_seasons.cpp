@@ -226,11 +226,16 @@ bool cseasons(int i, core::Mat1<int>& raw, core::Mat1<int>& det, std::vector<std
     return true;
 }
 
-void cseason(int k) {
+namespace {
+
+const Climate kAllTrees = {{"P_DDC.met", "T_DDCQTY.met", "P_DDCQTY.met"},
+                           {"South Precip", "Temperature", "Precipitation"}};
+const Variant kAllTreesVariant = {{"Allm.raw"}, 4, "All trees", &kAllTrees, true};
+
+// The study on the sites and climate files of v; k chooses the later climate year (3, 4) and
+// the yearly table (15).
+void run_seasons(int k, const Variant& v) {
     data.season_ready = false;
-    if (k < 1 || k > 15)
-        return;
-    const Variant& v = kVariants[static_cast<std::size_t>(k - 1)];
     crcsutil::det_default();
     idb = 2;
     sfo = 2;
@@ -304,6 +309,20 @@ void cseason(int k) {
     study::write_lines(kReport, lines);
     idb = 1;
 }
+
+} // namespace
+
+void cseason(int k) {
+    if (k < 1 || k > 15) {
+        data.season_ready = false;
+        return;
+    }
+    run_seasons(k, kVariants[static_cast<std::size_t>(k - 1)]);
+}
+
+void fcseason(int k) { run_seasons(k, kAllTreesVariant); }
+
+void fcseasond() { cseasond(); }
 
 void cseasond() {
     if (!data.season_ready)

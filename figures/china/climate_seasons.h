@@ -22,6 +22,13 @@ namespace china {
 // climate file ends the study without a report or figure. detdata::idb is put back to 1.
 void cseason(int k);
 
+// The study on the all-trees chronology ("Allm.raw", four curves) against "P_DDC.met",
+// "T_DDCQTY.met" and "P_DDCQTY.met" of "../../raw/bbb/clim/"; k acts as in cseason (3 and 4
+// the later climate year, 15 the yearly table). No menu entry runs it.
+void fcseason(int k);
+// Its figure: that of cseason.
+void fcseasond();
+
 // One climate file i (its months series 12 i - 11 .. 12 i) against slot cf: aligns the months on
 // one first year, fills raw(j + 6, m) and det(j + 6, m) and appends the report's lines to
 // `lines`. False after "Insufficient data" (tables untouched).
