@@ -13,11 +13,13 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/china/chinav.h"
+#include "figures/china/group_climate.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/sets_root.h"
 #include "utils/climate.h"
 
 namespace {
@@ -247,6 +249,39 @@ TEST_F(ChinaSeasons, ColourClassesAndMissingInputs) {
     china::cseason(5);
     testsupport::expect_ended("China", "../../raw/bbb/clim/stat/P_Delingha.met", "bbb.met", china::cseasond);
     EXPECT_EQ(idb, 1);
+}
+
+} // namespace
+
+namespace {
+
+// On the demo data: the group files, then entry 22 (all trees against the group precipitation).
+// The raw table of all six stations peaks in the season the generator built in: the growth year
+// from the previous July to June (centre January, 12 months), or a season within it.
+TEST(ChinaSeasonsDemo, AllTreesPeakInTheGrowthYearsPrecipitation) {
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    china::reset();
+    testsupport::SetsRoot root;
+    root.enter();
+    for (int k = 1; k <= 3; ++k)
+        china::ddc_prec(k);
+    china::cseason(15);
+    int best = -1000, bj = 0, bm = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int j = -5; j <= 9; ++j)
+            if (num(60 + j, 20 + m) > best) {
+                best = num(60 + j, 20 + m);
+                bj = j;
+                bm = m;
+            }
+    EXPECT_GE(best, 50);
+    const int from = bj - bm / 2, to = from + bm - 1; // months from January of the ring's year
+    EXPECT_TRUE(from >= -5 && to <= 6 && bm >= 6) << bj << " " << bm;
+    EXPECT_EQ(num(60 + 1, 20 + 12), best) << bj << " " << bm;
+    EXPECT_TRUE(fs::exists("bbb.met"));
+    root.leave();
+    core::set_program(core::Program::kesta);
 }
 
 } // namespace
