@@ -357,8 +357,9 @@ void covclimd() {
         const int x = grl + static_cast<int>(core::nint((grr - grl) * (52.0 * g + 8.0) / 884.0));
         if (s <= 27) {
             const int m = s <= 18 ? s - 6 : s - 18;
-            text((s <= 18 ? "p" : "c") + mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), x, grb - 30,
-                 15);
+            std::string label(1, s <= 18 ? 'p' : 'c');
+            label.append(mth, static_cast<std::size_t>(3 * (m - 1)), 3);
+            text(label, x, grb - 30, 15);
         } else {
             // April to June, and the previous July to June.
             text(s == 28 ? "cApr-" : "pJul-", s == 28 ? x - 3 : x, grb - 70, 15);
