@@ -108,13 +108,13 @@ void group_file(int k, bool temp) {
     }
     std::vector<int> no_common;
     for (int m = 1; m <= 12; ++m) {
-        std::vector<double> b(static_cast<std::size_t>(n) + 1, 0.0);
+        core::Vec1<double> b(n); // station base means
         int c = 0;
         for (int j = 1; j <= years; ++j)
             if (okm(j, kFlags + m) == 1) {
                 ++c;
                 for (int i = 1; i <= n; ++i)
-                    b[static_cast<std::size_t>(i)] += met(j, 12 * (i - 1) + m);
+                    b(i) += met(j, 12 * (i - 1) + m);
             }
         if (c == 0) {
             no_common.push_back(m);
@@ -122,15 +122,15 @@ void group_file(int k, bool temp) {
         }
         double gm = 0.0;
         for (int i = 1; i <= n; ++i) {
-            b[static_cast<std::size_t>(i)] /= c;
-            gm += b[static_cast<std::size_t>(i)];
-            crn(i, base_slot + m) = b[static_cast<std::size_t>(i)];
+            b(i) /= c;
+            gm += b(i);
+            crn(i, base_slot + m) = b(i);
             num(i, base_slot + m) = c;
         }
         gm /= n;
         for (int i = 1; i <= n; ++i) {
             const int s = 12 * (i - 1) + m;
-            const double bi = b[static_cast<std::size_t>(i)];
+            const double bi = b(i);
             if (!temp && bi == 0.0)
                 continue; // no rain in the common years: the station's month stays as read
             for (int j = 1; j <= years; ++j)
