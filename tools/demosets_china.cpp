@@ -46,6 +46,22 @@
 //                                     times 1 + 3% noise (r > 0.95 for every tree)
 //   raw/bbb/dulan/chin006.raw, chin006-Dulan.rwl  likewise of chin006m
 //   raw/bbb/dulan/dulan.rwl           the dulanm trees cut at 1993
+//
+// Station climate (monthly climate files, (I4,12I5), -999 a missing month), from their own
+// random numbers (seed + 8050) after everything above, so the ring files do not change:
+//   raw/bbb/clim/stat/T_<station>.met  tenths of a degree C, Chaka, Delingha, Dulan, Jiuquan,
+//                                      Qilian, Tuole, Yeniugou, Zhangye
+//   raw/bbb/clim/stat/P_<station>.met  mm, the same eight stations
+//   1951-2011, Tuole from 1957; about 1% of the months -999 (never a whole month's record).
+//   Precipitation peaks in July; every month of the growth year (previous July to June) is
+//   scaled by exp(0.8 m) of the moisture signal m of that growth year, so the chronologies
+//   respond most to the previous-July-to-June mean. June and July temperatures rise by 25 m
+//   tenths of a degree with the moisture signal of their own year.
+//   raw/bbb/clim/DelinghaHom.met       T_Delingha with 4 tenths added before 1975, its gaps
+//                                      filled from a neighbouring year
+//   raw/bbb/clim/Tdelingha.dat         T_Delingha 1951-2005, each value moved by -2 to 2
+//   raw/bbb/clim/T<name>.dat           likewise for chaka, dulan, jiuquan, babao (Qilian),
+//                                      yeniugou, zhangye
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -226,6 +242,76 @@ std::vector<int> depth(const Set& s) {
     return d;
 }
 
+constexpr int kClimFirst = 1951;
+constexpr const char* kStations[] = {"Chaka",  "Delingha", "Dulan",    "Jiuquan",
+                                     "Qilian", "Tuole",    "Yeniugou", "Zhangye"};
+constexpr const char* kPrevious[] = {"chaka", "delingha", "dulan",    "jiuquan",
+                                     "babao", "",         "yeniugou", "zhangye"};
+constexpr int kLateStation = 5; // Tuole, from kLateFirst
+constexpr int kLateFirst = 1957;
+constexpr double kPrecip[12] = {2, 3, 6, 12, 30, 55, 75, 65, 40, 12, 3, 2};               // mm
+constexpr double kTemp[12] = {-120, -90, -30, 30, 90, 130, 160, 150, 100, 30, -50, -110}; // tenths
+
+// The station files and the older Delingha versions, from the moisture signal `common`.
+void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
+    core::Rng rng(seed + 8050);
+    const int years = kY1 - kClimFirst + 1;
+    for (int st = 0; st < 8; ++st) {
+        core::Mat1<double> t(years, 12), p(years, 12);
+        const double wet = 0.7 + 0.6 * rng.uniform(), warm = 40.0 * normal(rng);
+        for (int r = 1; r <= years; ++r) {
+            const int y = kClimFirst + r - 1;
+            for (int m = 1; m <= 12; ++m) {
+                const int growth = m >= 7 ? std::min(y + 1, kY1) : y;
+                p(r, m) =
+                    std::round(wet * kPrecip[m - 1] * std::exp(0.8 * common.at(growth) + 0.3 * normal(rng)));
+                t(r, m) =
+                    std::round(kTemp[m - 1] + warm + (m == 6 || m == 7 ? 25.0 * common.at(y) / 0.3 : 0.0) +
+                               15.0 * normal(rng));
+                const bool late = st == kLateStation && y < kLateFirst;
+                // Keep the first and last year whole, so each month spans the station's years.
+                const bool gap = y > kClimFirst + 6 && y < kY1 && rng.uniform() < 0.01;
+                if (late || gap)
+                    t(r, m) = -999;
+                if (late || (y > kClimFirst + 6 && y < kY1 && rng.uniform() < 0.01))
+                    p(r, m) = -999;
+            }
+        }
+        const int first = st == kLateStation ? kLateFirst : kClimFirst;
+        const int skip = first - kClimFirst;
+        core::Mat1<double> ts(years - skip, 12), ps(years - skip, 12);
+        for (int r = 1; r <= years - skip; ++r)
+            for (int m = 1; m <= 12; ++m) {
+                ts(r, m) = t(r + skip, m);
+                ps(r, m) = p(r + skip, m);
+            }
+        const std::string name = kStations[st];
+        sink.climate("raw/bbb/clim/stat/T_" + name + ".met", name + " temperature (0.1 C)", first, kY1, ts);
+        sink.climate("raw/bbb/clim/stat/P_" + name + ".met", name + " precipitation (mm)", first, kY1, ps);
+        if (name == "Delingha") {
+            core::Mat1<double> hom(years, 12);
+            for (int r = 1; r <= years; ++r)
+                for (int m = 1; m <= 12; ++m) {
+                    const double v = t(r, m) == -999 ? t(r > 1 ? r - 1 : r + 1, m) : t(r, m);
+                    hom(r, m) = v + (kClimFirst + r - 1 < 1975 ? 4.0 : 0.0);
+                }
+            sink.climate("raw/bbb/clim/DelinghaHom.met", "Delingha homogenised (0.1 C)", kClimFirst, kY1,
+                         hom);
+        }
+        if (*kPrevious[st] != 0) {
+            const int n = 2005 - kClimFirst + 1;
+            core::Mat1<double> prev(n, 12);
+            for (int r = 1; r <= n; ++r)
+                for (int m = 1; m <= 12; ++m) {
+                    const int dv = rng.between(-2, 2);
+                    prev(r, m) = t(r, m) == -999 ? -999 : t(r, m) + dv;
+                }
+            sink.climate(std::string("raw/bbb/clim/T") + kPrevious[st] + ".dat", name + " previous (0.1 C)",
+                         kClimFirst, 2005, prev);
+        }
+    }
+}
+
 } // namespace
 
 void write_china(Sink& sink, std::uint32_t seed) {
@@ -286,6 +372,8 @@ void write_china(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/bbb/dulan/chin006.raw", c006);
     sink.raw("raw/bbb/dulan/chin006-Dulan.rwl", remeasured(c006, rng));
     sink.raw("raw/bbb/dulan/dulan.rwl", cut_at(sites[4], kCut));
+
+    write_china_climate(sink, common, seed);
 }
 
 } // namespace demosets

@@ -81,11 +81,15 @@ void expect_finite(const std::string& file) {
     EXPECT_EQ(t.find("inf"), std::string::npos) << file;
 }
 
-// Each entry's files (besides its figure); later steps add their entries.
+// Each entry's files (besides its figure), and the entries run before it in the same browser
+// (those writing the files it reads); later steps add their entries.
 struct Entry {
     int n;
     std::vector<const char*> files;
+    std::vector<int> before = {};
 };
+// The station-group climate files that entries 20-22 and 52 read.
+const std::vector<int> kGroupFiles = {10, 11, 12, 14, 15, 16};
 const Entry kEntries[] = {
     {3, {}},
     // Paper figures, site means and final chronologies.
@@ -114,9 +118,34 @@ const Entry kEntries[] = {
     {78, {"zzz.prn"}}, // 2 curves
     {79, {"zzz.prn"}}, // 3 curves
     {80, {"zzz.prn"}}, // 4 curves
+    // Station climate.
+    {4, {}},
+    {5, {}},
+    {7, {"zzz.prn"}},
+    {8, {"zzz.prn"}},
+    {16, {"../../raw/bbb/clim/T_DDCQTY.met"}, {10, 11, 12, 14, 15}},
+    {18, {"zzz.prn"}},
+    {20, {"bbb.met"}, kGroupFiles},
+    {21, {"bbb.met"}, kGroupFiles},
+    {22, {"bbb.met"}, kGroupFiles},
+    {23, {"bbb.met"}},
+    {24, {"bbb.met"}},
+    {25, {"bbb.met"}},
+    {26, {"bbb.met"}},
+    {27, {"bbb.met"}},
+    {28, {"bbb.met"}},
+    {29, {"bbb.met"}},
+    {30, {"bbb.met"}},
+    {52, {"zzz.prn", "../../raw/bbb/clim/P_DDCQTY.met"}, kGroupFiles},
+    {83, {"zzz.prn"}},
+    {84, {"bbb.met"}},
+    {85, {"bbb.met"}},
+    {86, {"bbb.met"}},
+    {87, {"bbb.met"}},
 };
 
 int g_entry = 0;
+const std::vector<int>* g_before = nullptr;
 
 TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
     testsupport::SetsRoot plain;
@@ -128,8 +157,13 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
         SCOPED_TRACE(e.n);
         testsupport::SetsRoot root;
         g_entry = e.n;
+        g_before = &e.before;
         const UserState after = run_sylvor(root, [] {
             click_china();
+            for (int b : *g_before) {
+                click_entry(b);
+                click_continue();
+            }
             click_entry(g_entry);
             for (int k = 0; k < 8; ++k) // Continue, also answering any message box the study shows
                 click_continue();

@@ -1,6 +1,7 @@
 // Sylvor in a real window under Xvfb on the China set's demo data: the browser's "China", entry
-// 56 (Figure 2), "Continue", "Save this plot", "Continue", leave, "Quit"; the figure file renders
-// and the program exits 0.
+// 56 (Figure 2), "Continue", "Save this plot", "Continue", then entries 16, 12 and 52 (the group
+// climate files and the chronology against them) and "Save this plot" again, leave, "Quit"; both
+// figure files render and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,14 @@ const std::string script = testsupport::xvfb::prelude("sylvor") +
                            R"SH(at 100 1900   # an empty spot
 at 2700 952   # "China": the China set
 at 1033 1460  # entry 56
+at 2800 52    # Continue
+at 300 260    # entry 2: Save this plot
+at 2800 52    # Continue
+at 300 960    # entry 16: the group temperature file
+at 2800 52    # Continue
+at 300 760    # entry 12: the group precipitation file
+at 2800 52    # Continue
+at 1033 1260  # entry 52: chronology against the group climate
 at 2800 52    # Continue
 at 300 260    # entry 2: Save this plot
 at 2800 52    # Continue
@@ -50,6 +59,9 @@ TEST_F(ChinaWindow, FigureTwoSavedAndQuit) {
     const fs::path eps = work / "china" / "ch56.eps";
     ASSERT_TRUE(fs::exists(eps));
     EXPECT_TRUE(testsupport::xvfb::renders(eps, out_ / "ch56.png"));
+    const fs::path eps52 = work / "china" / "ch52.eps";
+    ASSERT_TRUE(fs::exists(eps52));
+    EXPECT_TRUE(testsupport::xvfb::renders(eps52, out_ / "ch52.png"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 

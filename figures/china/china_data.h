@@ -31,6 +31,10 @@ struct Data {
     bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
     int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
     bool se_ready = false, eps_ready = false; // low- and high-pass errors, windowed EPS
+    bool season_ready = false;                // cseason left its grids in num and its labels in wnam
+    bool deli_ready = false;                  // a Delingha pair is loaded for bbbdelid
+    bool prec_ready = false;                  // the station precipitation is loaded for ch_prec1d
+    bool cov_ready = false;                   // covclim finished both climate passes
 
     bool operator==(const Data&) const = default;
 };

@@ -2,13 +2,19 @@
 
 #include <vector>
 
+#include "figures/china/climate_seasons.h"
+#include "figures/china/cov_clim.h"
+#include "figures/china/delingha.h"
 #include "figures/china/dulan.h"
 #include "figures/china/eps_rep.h"
 #include "figures/china/final.h"
+#include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
 #include "figures/china/growth.h"
 #include "figures/china/paper.h"
+#include "figures/china/precip_tables.h"
 #include "figures/china/rcs_sites.h"
+#include "figures/china/station_corr.h"
 #include "figures/china/std_errors.h"
 #include "figures/common/dispatch.h"
 
@@ -31,31 +37,31 @@ const Entry kTable[] = {
     {"Exit end align", {1, nullptr, 0, nullptr, 0}},
     {"Save this plot", {2, nullptr, 0, nullptr, 0}},
     // Delingha temperature versions, station precipitation tables.
-    {"( 3) Delinga Temp Stat/Hom", {3, nullptr, 0, nullptr, 0}},  // bbbdeli1, bbbdelid
-    {"( 4) Delinga Temp Stat/Prev", {4, nullptr, 0, nullptr, 0}}, // bbbdeli2, bbbdelid
-    {"( 5) Delinga Temp Hom/Prev", {5, nullptr, 0, nullptr, 0}},  // bbbdeli3, bbbdelid
-    {"( 7) China mean precip", {7, nullptr, 0, nullptr, 0}},      // ch_prec1, ch_prec1d
-    {"( 8) China mean groups", {8, nullptr, 0, nullptr, 0}},      // ch_prec2, ch_prec1d
+    {"( 3) Delinga Temp Stat/Hom", {3, [](int) { bbbdeli1(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 4) Delinga Temp Stat/Prev", {4, [](int) { bbbdeli2(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 5) Delinga Temp Hom/Prev", {5, [](int) { bbbdeli3(); }, 0, [](int) { bbbdelid(); }, 0}},
+    {"( 7) China mean precip", {7, [](int) { ch_prec1(); }, 0, [](int) { ch_prec1d(); }, 0}},
+    {"( 8) China mean groups", {8, [](int) { ch_prec2(); }, 0, [](int) { ch_prec1d(); }, 0}},
     // Station group climate files (study only): precipitation n - 9, temperature n - 13.
-    {"(10) Create DDC Precip", {10, nullptr, 1, nullptr, 0}},    // ddc_prec
-    {"(11) Create QTY Precip", {11, nullptr, 2, nullptr, 0}},    // ddc_prec
-    {"(12) Create DDCQTY Precip", {12, nullptr, 3, nullptr, 0}}, // ddc_prec
-    {"(14) Create DDC temp", {14, nullptr, 1, nullptr, 0}},      // ddc_temp
-    {"(15) Create QTY temp", {15, nullptr, 2, nullptr, 0}},      // ddc_temp
-    {"(16) Create DDCQTY temp", {16, nullptr, 3, nullptr, 0}},   // ddc_temp
-    {"(18) M Season", {18, nullptr, 0, nullptr, 0}},             // mseason
+    {"(10) Create DDC Precip", {10, ddc_prec, 1, nullptr, 0}},
+    {"(11) Create QTY Precip", {11, ddc_prec, 2, nullptr, 0}},
+    {"(12) Create DDCQTY Precip", {12, ddc_prec, 3, nullptr, 0}},
+    {"(14) Create DDC temp", {14, ddc_temp, 1, nullptr, 0}},
+    {"(15) Create QTY temp", {15, ddc_temp, 2, nullptr, 0}},
+    {"(16) Create DDCQTY temp", {16, ddc_temp, 3, nullptr, 0}},
+    {"(18) M Season", {18, [](int) { mseason(); }, 0, nullptr, 0}},
     // Seasonal climate response (cseason, cseasond): variant n - 7 for 20-22, n - 18 for 23-30.
-    {"(20) DHL/Dulan mean precip", {20, nullptr, 13, nullptr, 13}},
-    {"(21) HYG/XM - mean precip", {21, nullptr, 14, nullptr, 14}},
-    {"(22) All mean prcip", {22, nullptr, 15, nullptr, 15}},
-    {"(23) DHL Precip", {23, nullptr, 5, nullptr, 5}},
-    {"(24) HYG/XM Precip", {24, nullptr, 6, nullptr, 6}},
-    {"(25) HYG Precip", {25, nullptr, 7, nullptr, 7}},
-    {"(26) ZMSX Precip", {26, nullptr, 8, nullptr, 8}},
-    {"(27) Chin005 Precip", {27, nullptr, 9, nullptr, 9}},
-    {"(28) Chin006 Precip", {28, nullptr, 10, nullptr, 10}},
-    {"(29) Dulan Precip", {29, nullptr, 11, nullptr, 11}},
-    {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
+    {"(20) DHL/Dulan mean precip", {20, cseason, 13, [](int) { cseasond(); }, 0}},
+    {"(21) HYG/XM - mean precip", {21, cseason, 14, [](int) { cseasond(); }, 0}},
+    {"(22) All mean prcip", {22, cseason, 15, [](int) { cseasond(); }, 0}},
+    {"(23) DHL Precip", {23, cseason, 5, [](int) { cseasond(); }, 0}},
+    {"(24) HYG/XM Precip", {24, cseason, 6, [](int) { cseasond(); }, 0}},
+    {"(25) HYG Precip", {25, cseason, 7, [](int) { cseasond(); }, 0}},
+    {"(26) ZMSX Precip", {26, cseason, 8, [](int) { cseasond(); }, 0}},
+    {"(27) Chin005 Precip", {27, cseason, 9, [](int) { cseasond(); }, 0}},
+    {"(28) Chin006 Precip", {28, cseason, 10, [](int) { cseasond(); }, 0}},
+    {"(29) Dulan Precip", {29, cseason, 11, [](int) { cseasond(); }, 0}},
+    {"(30) DHL Region", {30, cseason, 12, [](int) { cseasond(); }, 0}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
     {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},            // bbb_sit, bbb_sitd
     {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},          // bbb_volc, bbb_volcd
@@ -77,7 +83,7 @@ const Entry kTable[] = {
     // Final and paper chronologies, chronology against climate.
     {"(50) Final Chronology", {50, [](int) { chron1(); }, 0, [](int) { chron1d(); }, 0}},
     {"(51) Final v many 2-curve", {51, [](int) { chron2(); }, 0, [](int) { chron2d(); }, 0}},
-    {"(52) Cov Clim", {52, nullptr, 0, nullptr, 0}}, // covclim, covclimd
+    {"(52) Cov Clim", {52, [](int) { covclim(); }, 0, [](int) { covclimd(); }, 0}},
     {"(56) Figure 2 - CRNs", {56, [](int) { figure2(); }, 0, [](int) { figure2d(); }, 0}},
     {"(57) Figure 3 - HF CRNs", {57, [](int) { figure2(); }, 0, [](int) { figure3d(); }, 0}},
     // Groups, spreads and RCS curves of the site group.
@@ -99,11 +105,11 @@ const Entry kTable[] = {
     {"(79) St. Error - LP/HP 3 RCS", {79, bcomplp, 3, no_arg<bcomplpd>, 0}},
     {"(80) St. Error - LP/HP 4 RCS", {80, bcomplp, 4, no_arg<bcomplpd>, 0}},
     // Station temperature trends; temperature seasons (cseason n - 83).
-    {"(83) bbb Climate", {83, nullptr, 1, nullptr, 0}},         // bbb_clim
-    {"(84) Temperature seasons", {84, nullptr, 1, nullptr, 1}}, // cseason, cseasond
-    {"(85) Temperature 2", {85, nullptr, 2, nullptr, 2}},       // cseason, cseasond
-    {"(86) Temp seasons -1", {86, nullptr, 3, nullptr, 3}},     // cseason, cseasond
-    {"(87) Temperature 2", {87, nullptr, 4, nullptr, 4}},       // cseason, cseasond
+    {"(83) bbb Climate", {83, bbb_clim, 1, nullptr, 0}},
+    {"(84) Temperature seasons", {84, cseason, 1, [](int) { cseasond(); }, 0}},
+    {"(85) Temperature 2", {85, cseason, 2, [](int) { cseasond(); }, 0}},
+    {"(86) Temp seasons -1", {86, cseason, 3, [](int) { cseasond(); }, 0}},
+    {"(87) Temperature 2", {87, cseason, 4, [](int) { cseasond(); }, 0}},
 };
 
 // The labels and the bindings of the table, for the frame.
