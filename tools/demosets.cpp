@@ -18,12 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<Entry, 5> kModules = {{
+constexpr std::array<Entry, 6> kModules = {{
     {"Tornetrask", write_torn},
     {"Yamal", write_yamal},
     {"China", write_china},
     {"TTHH", write_tthh},
     {"Scandinavian", write_scand},
+    {"Site", write_site},
 }};
 
 // The series into the store (sort order = store order), for the store's writers.
