@@ -1,0 +1,50 @@
+// The site-study set's group studies: the trees of a raw file split into halves by growth rate,
+// age or size, and the four oak groups (historic and living, high and low) standardised together.
+// Each study leaves its results in the chronology bank and the list names; its drawing routine
+// draws from those alone, so that "Save this plot" can draw it again.
+#pragma once
+
+#include <string_view>
+
+#include "core/array.h"
+
+namespace plot {
+
+// The two halves of a split, as columns of the split table: growth rate (k 1, 2), age (3, 4),
+// size (5, 6); the first group is column kk (k odd: k, k even: k - 1), the second kk + 1.
+// Group legends by column, 14 characters each.
+inline constexpr const char* kSplitLegend[6] = {"Fastest Trees ", "Slowest Trees ", "Youngest Trees",
+                                                " Oldest Trees ", "Smallest Trees", "Largest Trees "};
+
+// Smoothing stiffness of a split chronology of `years` years: years / 20, at least 30.
+int split_stiffness(int years);
+
+// Each half of the current raw file (cnam(cf)) standardised on its own by signal-free RCS: the
+// first group's chronology into slot 1, the second's into slot 2, both smoothed; cf is restored
+// and the store keeps the second group. k in 1, 3, 5.
+void fs_sep(int k);
+// All trees of the current raw file standardised by one RCS curve (chronology in slot 8), then
+// each half's tree indices averaged by year into slots 1 and 2 and smoothed. Every other slot
+// of the bank is emptied. k in 2, 4, 6.
+void fs_tog(int k);
+// The two halves' chronologies in one panel, with the first half's sample depth. k in 1 to 6.
+void fs_sepd(int k);
+
+// The four oak groups: list entries and short labels 1 to 4.
+inline constexpr const char* kOakPath[4] = {"../../raw/bax_oak/histhigh.raw", "../../raw/bax_oak/histlow.raw",
+                                            "../../raw/bax_oak/livhigh.raw", "../../raw/bax_oak/livlow.raw"};
+inline constexpr const char* kOakLabel[4] = {"Historic high", "Historic low", "Living high", "Living low"};
+
+// One signal-free RCS over all four oak groups (slot 1, calendar years); each group's mean tree
+// index on slot 1's positions into slots 2 to 5, the historic (groups 1, 2) and living (3, 4)
+// count-weighted means into slots 6 and 7, all smoothed at 40 years; "zzz.prn" and "Col.prn".
+void baxsep(int = 0);
+// The four group chronologies in one panel; the full chronology with the historic and living
+// means in a second.
+void baxsepd(int = 0);
+
+// Smooths the positions cfy(s)..cly(s) of slot s in place by a `years`-year spline over the
+// flagged positions (a sentinel span, length below 1, is left alone).
+void smooth_positions(int s, int years);
+
+} // namespace plot
