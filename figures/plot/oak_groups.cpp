@@ -95,6 +95,20 @@ std::vector<std::string> col_lines() {
 
 } // namespace
 
+void oak_curve(int s, int colour, int lo, int hi, int x0) {
+    lo = std::max(lo, 1);
+    hi = std::min(hi, kYearCap);
+    gfx::setclr(colour);
+    if (lo > hi)
+        return;
+    const int n = hi - lo + 1;
+    core::Vec1<double> xs(n);
+    for (int i = 1; i <= n; ++i)
+        xs(i) = x0 + lo + i - 2;
+    crcsutil::thickthin(n, xs, core::Span1<const double>(crn.column(s) + lo - 1, n),
+                        core::Span1<const int>(num.column(s) + lo - 1, n), 3);
+}
+
 void smooth_positions(int s, int years) {
     const int lo = std::max(cfy(s), 1), hi = std::min(cly(s), kYearCap);
     if (cyr(s) < 1 || lo > hi)
@@ -143,18 +157,8 @@ void baxsepd(int) {
     if (!data.baxsep_ready || cyr(1) < 1)
         return;
     const int n = std::min(cyr(1), kYearCap), first = cfy(1);
-    core::Vec1<double> years(n);
-    for (int p = 1; p <= n; ++p)
-        years(p) = first + p - 1;
-    // Slot s over positions lo..hi with its own counts, thick above 3 rings.
     const auto curve = [&](int s, int colour, int lo, int hi) {
-        lo = std::max(lo, 1);
-        hi = std::min(hi, n);
-        gfx::setclr(colour);
-        if (lo <= hi)
-            crcsutil::thickthin(hi - lo + 1, core::Span1<const double>(&years(lo), hi - lo + 1),
-                                core::Span1<const double>(crn.column(s) + lo - 1, hi - lo + 1),
-                                core::Span1<const int>(num.column(s) + lo - 1, hi - lo + 1), 3);
+        oak_curve(s, colour, lo, std::min(hi, n), first);
     };
     const auto legend = [&](const std::string& text, int colour, int dx) {
         gfx::setclr(colour);

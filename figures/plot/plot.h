@@ -20,6 +20,7 @@ struct Data {
     core::Vec1<std::string> plnam{kEntries}; // entry n's label, blank-padded to 30 characters
     bool splits_ready = false;               // fs_sep or fs_tog ran to the end: fs_sepd draws
     bool baxsep_ready = false;               // baxsep ran to the end: baxsepd draws
+    bool bax4grp_ready = false;              // bax4grp ran to the end: bax4grpd draws
     bool operator==(const Data&) const = default;
 };
 inline Data data;

@@ -43,6 +43,18 @@ void baxsep(int = 0);
 // means in a second.
 void baxsepd(int = 0);
 
+// Each group standardised alone, as signal-free RCS of ratios (chronologies into slots 1 to 4,
+// first RCS curves into 9 to 12) and as power-transformed RCS of residuals without signal-free
+// processing (slots 5 to 8 and 13 to 16); chronologies smoothed at 40 years; "zzz.prn" (empty)
+// and "Col.prn".
+void bax4grp(int = 0);
+// The eight RCS curves in two panels by ring age, the eight chronologies in two by year.
+void bax4grpd(int = 0);
+
+// Rows lo..hi of slot s against x = x0 + row - 1, in `colour`, thick where the slot's own count
+// exceeds 3 and thin where it is above 0 (a gap where it is 0).
+void oak_curve(int s, int colour, int lo, int hi, int x0);
+
 // Smooths the positions cfy(s)..cly(s) of slot s in place by a `years`-year spline over the
 // flagged positions (a sentinel span, length below 1, is left alone).
 void smooth_positions(int s, int years);

@@ -406,3 +406,101 @@ TEST_F(OakPage, SeparationFigureDrawsFromTheBankAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// Count and value (I6,F8.3) of slot s at row r, 0 and 0.000 outside its rows or without a value.
+std::string cell(int s, int r) {
+    char buf[32];
+    const bool in = r >= 1 && r <= cyr(s) && okc(r, s) == 1;
+    std::snprintf(buf, sizeof buf, "%6d%8.3f", in ? num(r, s) : 0, in ? crn(r, s) : 0.0);
+    return buf;
+}
+
+TEST_F(OakPage, GroupsApartEachAsItsOwnRun) {
+    // Group 1 alone with run A's options, smoothed at 40 years, for comparison.
+    study::rcs_options(1, true);
+    study::empty_store();
+    ASSERT_TRUE(stand::read_rft("../../raw/bax_oak/histhigh.raw"));
+    cf = 20;
+    stand::detrend();
+    study::smooth_slot(20, 20, 40);
+    plot::bax4grp();
+    EXPECT_TRUE(testsupport::messages().empty());
+    const int firsts[8] = {1201, 1230, 1300, 1310, 1201, 1230, 1300, 1310};
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_EQ(cfy(s), firsts[s - 1]) << s;
+    ASSERT_EQ(cyr(1), cyr(20));
+    for (int r = 1; r <= cyr(1); ++r)
+        if (okc(r, 20) == 1)
+            EXPECT_NEAR(crn(r, 1), crn(r, 20), 1e-9) << r;
+    // The residual run differs from the ratio run; the last group's run-B curve is in slot 16.
+    EXPECT_GT(std::abs(crn(10, 5) - crn(10, 1)), 1e-6);
+    EXPECT_EQ(cyr(16), sly(1));
+    EXPECT_EQ(cfy(16), 1);
+    for (int a = 1; a <= sly(1); ++a)
+        EXPECT_EQ(crn(a, 16), mval(a, 1)) << a;
+    EXPECT_TRUE(fs::exists("zzz.prn"));
+    EXPECT_EQ(fs::file_size("zzz.prn"), 0u);
+    // "Col.prn" by year 1201-1400, then by age to the longest run-A curve.
+    std::vector<std::string> col;
+    const char* labels[4] = {"Historic high", "Historic low", "Living high", "Living low"};
+    char buf[64];
+    const auto header = [&](const char* a, const char* b) {
+        for (int c = 1; c <= 8; ++c) {
+            std::snprintf(buf, sizeof buf, "%2d  %-7s  %-20s", c, c <= 4 ? a : b, labels[(c - 1) % 4]);
+            col.push_back(buf);
+        }
+    };
+    header("STD CRN", "PT CRN");
+    for (int y = 1201; y <= 1400; ++y) {
+        std::snprintf(buf, sizeof buf, "%5d", y);
+        std::string row = buf;
+        for (int s = 1; s <= 8; ++s)
+            row += cell(s, y - cfy(s) + 1);
+        col.push_back(row);
+    }
+    header("STD RCS", "PT RCS");
+    const int ages = std::max({cyr(9), cyr(10), cyr(11), cyr(12)});
+    for (int a = 1; a <= ages; ++a) {
+        std::snprintf(buf, sizeof buf, "%5d", a);
+        std::string row = buf;
+        for (int s = 9; s <= 16; ++s)
+            row += cell(s, a);
+        col.push_back(row);
+    }
+    const auto got = testsupport::lines_of("Col.prn");
+    EXPECT_EQ(got, col);
+    // Historic low begins in 1230: its columns hold 0 and 0.000 in 1201; past its end (1300) too.
+    ASSERT_GT(got.size(), 110u);
+    EXPECT_EQ(got[8].substr(19, 14), "     0   0.000");
+    EXPECT_EQ(got[8 + 150].substr(19, 14), "     0   0.000");
+}
+
+TEST_F(OakPage, GroupsApartFigureFromTheBank) {
+    plot::bax4grp();
+    const auto first = drawn(plot::bax4grpd, 0);
+    testsupport::expect_captions({{"Historic high", 900, 110, 11, 22},
+                                  {"Living low", 1950, 110, 6},
+                                  {"Power Transform RCS - Residuals", 1810, 175, 15}});
+    const auto titles = gfx::test::texts_with("Standard RCS - Ratios");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[1].x, 600);
+    EXPECT_EQ(titles[1].y, 875);
+    // Each group draws in its colour; with at most 2 trees a year every line is thin.
+    for (int colour : {11, 12, 9, 6}) {
+        bool thin = false;
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == colour) {
+                EXPECT_EQ(l.width, 1) << colour;
+                thin = true;
+            }
+        EXPECT_TRUE(thin) << colour;
+    }
+    study::empty_store();
+    const auto again = drawn(plot::bax4grpd, 0);
+    EXPECT_EQ(again.second.size(), first.second.size());
+    EXPECT_EQ(again.first.size(), first.first.size());
+}
+
+} // namespace
