@@ -95,7 +95,7 @@ std::vector<std::string> col_lines() {
 
 } // namespace
 
-void oak_curve(int s, int colour, int lo, int hi, int x0) {
+void oak_curve(int s, int colour, int lo, int hi, int x0, int counts) {
     lo = std::max(lo, 1);
     hi = std::min(hi, kYearCap);
     gfx::setclr(colour);
@@ -106,7 +106,7 @@ void oak_curve(int s, int colour, int lo, int hi, int x0) {
     for (int i = 1; i <= n; ++i)
         xs(i) = x0 + lo + i - 2;
     crcsutil::thickthin(n, xs, core::Span1<const double>(crn.column(s) + lo - 1, n),
-                        core::Span1<const int>(num.column(s) + lo - 1, n), 3);
+                        core::Span1<const int>(num.column(counts == 0 ? s : counts) + lo - 1, n), 3);
 }
 
 void smooth_positions(int s, int years) {

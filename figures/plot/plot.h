@@ -21,6 +21,7 @@ struct Data {
     bool splits_ready = false;               // fs_sep or fs_tog ran to the end: fs_sepd draws
     bool baxsep_ready = false;               // baxsep ran to the end: baxsepd draws
     bool bax4grp_ready = false;              // bax4grp ran to the end: bax4grpd draws
+    bool bax4rcs_ready = false;              // bax4rcs ran to the end: bax4rcsd draws
     bool operator==(const Data&) const = default;
 };
 inline Data data;

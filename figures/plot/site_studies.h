@@ -51,9 +51,19 @@ void bax4grp(int = 0);
 // The eight RCS curves in two panels by ring age, the eight chronologies in two by year.
 void bax4grpd(int = 0);
 
-// Rows lo..hi of slot s against x = x0 + row - 1, in `colour`, thick where the slot's own count
-// exceeds 3 and thin where it is above 0 (a gap where it is 0).
-void oak_curve(int s, int colour, int lo, int hi, int x0);
+// One multi-curve RCS (four curves by growth rate) over all four groups, run 1 without and run 2
+// with the "Mean Single" tree adjustment (chronologies in slots 30, 31); each group's mean run-1
+// and run-2 index on slot 30's positions into slots 1 to 4 and 5 to 8, its mean signal-free
+// measurement by ring number into 9 to 12, run 2's four curves into 13 to 16; slots 5 to 8 scaled
+// to common means pair by pair (17 to 20) and over all four (21 to 24); "zzz.prn", "Col.prn".
+void bax4rcs(int = 0);
+// The group and growth-rate curves by ring age, then the chronologies as means, as common pair
+// means and as common four-group means by year, in six panels.
+void bax4rcsd(int = 0);
+
+// Rows lo..hi of slot s against x = x0 + row - 1, in `colour`, thick where the count of slot
+// `counts` (0: s itself) exceeds 3 and thin where it is above 0 (a gap where it is 0).
+void oak_curve(int s, int colour, int lo, int hi, int x0, int counts = 0);
 
 // Smooths the positions cfy(s)..cly(s) of slot s in place by a `years`-year spline over the
 // flagged positions (a sentinel span, length below 1, is left alone).

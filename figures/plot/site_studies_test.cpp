@@ -504,3 +504,176 @@ TEST_F(OakPage, GroupsApartFigureFromTheBank) {
 }
 
 } // namespace
+
+namespace {
+
+// Mean of values(pool) over the present rings of series first..last at positions 1..200 on the
+// axis of 1201, and the counts.
+void position_mean(const core::Vec1<double>& values, int first, int last, std::vector<double>& mean,
+                   std::vector<int>& count) {
+    mean.assign(201, 0.0);
+    count.assign(201, 0);
+    for (int i = first; i <= last; ++i)
+        for (int k = 1; k <= yr(i); ++k)
+            if (xok(ad(i) + k - 1) == 1) {
+                const auto p = static_cast<std::size_t>(fy(i) + k - 1 - 1200);
+                mean[p] += values(ad(i) + k - 1);
+                ++count[p];
+            }
+    for (std::size_t p = 1; p <= 200; ++p)
+        if (count[p] > 0)
+            mean[p] /= count[p];
+}
+
+// The weighted mean of the unsmoothed values over positions f..l.
+double weighted(const std::vector<std::pair<const std::vector<double>*, const std::vector<int>*>>& parts,
+                int f, int l) {
+    double s = 0.0;
+    int w = 0;
+    for (int p = f; p <= l; ++p)
+        for (const auto& [v, c] : parts) {
+            s += (*c)[static_cast<std::size_t>(p)] * (*v)[static_cast<std::size_t>(p)];
+            w += (*c)[static_cast<std::size_t>(p)];
+        }
+    return s / w;
+}
+
+// Slot s against values(p) / m over its span, smoothed at 40 years as the study does.
+void expect_scaled(int s, const std::vector<double>& v, const std::vector<int>& c, double m) {
+    const int lo = cfy(s), n = cyr(s);
+    core::Vec1<double> y(n), g(n);
+    core::Vec1<int> ok(n);
+    for (int j = 1; j <= n; ++j) {
+        const auto p = static_cast<std::size_t>(lo + j - 1);
+        y(j) = v[p] / m;
+        ok(j) = c[p] > 0 ? 1 : 0;
+    }
+    stand::spline_miss(n, y, 40, g, ok);
+    for (int j = 1; j <= n; ++j)
+        if (ok(j) == 1)
+            EXPECT_NEAR(crn(lo + j - 1, s), g(j), 1e-9) << s << " " << lo + j - 1;
+}
+
+TEST_F(OakPage, TogetherPairAndFourGroupMeans) {
+    plot::bax4rcs();
+    EXPECT_TRUE(testsupport::messages().empty());
+    ASSERT_EQ(cfy(30), 1201);
+    EXPECT_EQ(gtr, 3); // run 2's "Mean Single" stays in force
+    // Run 2's means by position, from the pool's final indices (independent of the study's sums).
+    std::vector<double> m[5];
+    std::vector<int> c[5];
+    const int groups[4][2] = {{1, 2}, {3, 3}, {4, 5}, {6, 6}};
+    for (int g = 0; g < 4; ++g)
+        position_mean(dx, groups[g][0], groups[g][1], m[g + 1], c[g + 1]);
+    const int spans[4][2] = {{1, 90}, {30, 100}, {100, 200}, {110, 200}};
+    for (int k = 1; k <= 4; ++k)
+        for (int s : {k, k + 4, k + 16, k + 20}) {
+            EXPECT_EQ(cfy(s), spans[k - 1][0]) << s;
+            EXPECT_EQ(cly(s), spans[k - 1][1]) << s;
+        }
+    // Ring numbers: the longest series of each group; ages: the run's curves.
+    const int longest[4] = {46, 71, 101, 91};
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(cfy(k + 8), 1);
+        EXPECT_EQ(cly(k + 8), longest[k - 1]);
+        EXPECT_EQ(cfy(k + 12), sfy(k));
+        EXPECT_EQ(cly(k + 12), sly(k));
+    }
+    // Runs 1 and 2 differ.
+    double diff = 0.0;
+    for (int p = 1; p <= 90; ++p)
+        diff = std::max(diff, std::abs(crn(p, 1) - crn(p, 5)));
+    EXPECT_GT(diff, 1e-4);
+    // Pair scaling over the common positions, then the historic and living means over the
+    // positions both pairs share (only 100, the year 1300).
+    const double m1 = weighted({{&m[1], &c[1]}}, 30, 90), m2 = weighted({{&m[2], &c[2]}}, 30, 90);
+    const double m3 = weighted({{&m[3], &c[3]}}, 110, 200), m4 = weighted({{&m[4], &c[4]}}, 110, 200);
+    expect_scaled(17, m[1], c[1], m1);
+    expect_scaled(18, m[2], c[2], m2);
+    expect_scaled(19, m[3], c[3], m3);
+    expect_scaled(20, m[4], c[4], m4);
+    std::vector<double> s[5];
+    for (int k = 1; k <= 4; ++k) {
+        s[k] = m[k];
+        for (double& v : s[k])
+            v /= (k == 1 ? m1 : k == 2 ? m2 : k == 3 ? m3 : m4);
+    }
+    const double mh = weighted({{&s[1], &c[1]}, {&s[2], &c[2]}}, 100, 100);
+    const double mv = weighted({{&s[3], &c[3]}, {&s[4], &c[4]}}, 100, 100);
+    expect_scaled(21, m[1], c[1], m1 * mh);
+    expect_scaled(22, m[2], c[2], m2 * mh);
+    expect_scaled(23, m[3], c[3], m3 * mv);
+    expect_scaled(24, m[4], c[4], m4 * mv);
+    // The gap 1240-1244 is missing in group 1's slots.
+    EXPECT_EQ(num(42, 1), 0);
+    EXPECT_EQ(okc(42, 1), 0);
+    EXPECT_EQ(okc(42, 21), 0);
+}
+
+TEST_F(OakPage, TogetherWithoutCommonYearsLeavesTheMeansUnscaled) {
+    fixtures::write_file("../../raw/bax_oak/livhigh.raw",
+                         tree("LH1", 1320, 1400, 170) + tree("LH2", 1330, 1400, 140));
+    plot::bax4rcs();
+    for (int j = 0; j < 4; ++j)
+        for (int p = cfy(17 + j); p <= cly(17 + j); ++p)
+            EXPECT_EQ(crn(p, 21 + j), crn(p, 17 + j)) << j << " " << p;
+}
+
+TEST_F(OakPage, TogetherReportsByteForByte) {
+    plot::bax4rcs();
+    char buf[64];
+    const auto cell = [&](int cs, int vs, int r) {
+        const bool in = r >= cfy(cs) && r <= cly(cs);
+        const bool v = r >= std::max(cfy(vs), 1) && r <= cly(vs) && okc(r, vs) == 1;
+        std::snprintf(buf, sizeof buf, "%6d%8.3f", in ? num(r, cs) : 0, v ? crn(r, vs) : 0.0);
+        return std::string(buf);
+    };
+    const char* labels[4] = {"Historic high", "Historic low", "Living high", "Living low"};
+    std::vector<std::string> col;
+    const auto header = [&](const char* a, const char* b) {
+        for (int k = 1; k <= 8; ++k) {
+            std::snprintf(buf, sizeof buf, "%2d  %-10s  %-20s", k, k <= 4 ? a : b, labels[(k - 1) % 4]);
+            col.push_back(buf);
+        }
+    };
+    const auto rows = [&](int n, const std::vector<std::pair<int, int>>& cols) {
+        for (int r = 1; r <= n; ++r) {
+            std::snprintf(buf, sizeof buf, "%5d", r);
+            std::string line = buf;
+            for (const auto& [cs, vs] : cols)
+                line += cell(cs, vs, r);
+            col.push_back(line);
+        }
+    };
+    header("Mean 1.0", "Mean 1RCS");
+    rows(200, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}});
+    header("Group RCS", "Growth RCS");
+    rows(101, {{9, 9}, {10, 10}, {11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}});
+    header("2 Common", "4 Common");
+    rows(200, {{1, 17}, {2, 18}, {3, 19}, {4, 20}, {1, 21}, {2, 22}, {3, 23}, {4, 24}});
+    EXPECT_EQ(testsupport::lines_of("Col.prn"), col);
+    const auto zzz = testsupport::lines_of("zzz.prn");
+    ASSERT_EQ(zzz.size(), 24u);
+    EXPECT_EQ(zzz[0], "     1     1    90    90");
+    EXPECT_EQ(zzz[10], "    11     1   101   101");
+    EXPECT_EQ(zzz[23], "    24   110   200    91");
+}
+
+TEST_F(OakPage, TogetherFigurePanels) {
+    plot::bax4rcs();
+    const auto first = drawn(plot::bax4rcsd, 0);
+    testsupport::expect_captions({{"Group RCS curves", 600, 145, 15, 22},
+                                  {"Growth rate RCS curves", 1810, 145, 15},
+                                  {"Mean = 1.0 Chronologies", 600, 695, 15},
+                                  {"Mean as 1 RCS Chronologies", 600, 1105, 15},
+                                  {"2 Common Chronologies", 600, 1555, 15},
+                                  {"4 Common Chronologies", 1810, 1555, 15},
+                                  {"Historic high", 900, 80, 11},
+                                  {"Living low", 1950, 80, 6}});
+    study::empty_store();
+    const auto again = drawn(plot::bax4rcsd, 0);
+    EXPECT_EQ(again.second.size(), first.second.size());
+    EXPECT_EQ(again.first.size(), first.first.size());
+}
+
+} // namespace
