@@ -8,13 +8,13 @@
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
 // year lies 1-20 years before the first ring):
-//   raw/bax_oak/histhigh.raw   8 trees "HH01" .. "HH08", 1200-1640; no tree covers 1400-1409
+//   raw/bax_oak/histhigh.raw   8 trees "HH01" .. "HH08", 1200-1790; no tree covers 1400-1409
 //                              (a gap year run inside the group's span), HH02 has one ring not
 //                              measured (1300)
-//   raw/bax_oak/histlow.raw    8 trees "HL01" .. "HL08", 1230-1650
+//   raw/bax_oak/histlow.raw    8 trees "HL01" .. "HL08", 1230-1800
 //   raw/bax_oak/livhigh.raw    6 trees "LH01" .. "LH06", 1780-2009 (every tree living to 2009)
 //   raw/bax_oak/livlow.raw     6 trees "LL01" .. "LL06", 1800-2009 (every tree living to 2009)
-// The historic and living groups do not overlap in time.
+// The historic groups overlap the living ones in 1780-1800 (the years the four-group means share).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -85,7 +85,7 @@ void write_bax_oak(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
                     {1410, 1600},
                     {1420, 1640},
                     {1450, 1620},
-                    {1500, 1630}},
+                    {1600, 1790}},
                    1.6, sig, rng);
     hh[1].ok[static_cast<std::size_t>(1300 - hh[1].fy)] = 0;
     sink.raw("raw/bax_oak/histhigh.raw", hh);
@@ -97,7 +97,7 @@ void write_bax_oak(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
                                                {1380, 1560},
                                                {1420, 1600},
                                                {1470, 1650},
-                                               {1500, 1640}},
+                                               {1620, 1800}},
                                               1.0, sig, rng));
     sink.raw("raw/bax_oak/livhigh.raw",
              group("LH", {{1780, 2009}, {1800, 2009}, {1820, 2009}, {1850, 2009}, {1870, 2009}, {1900, 2009}},
