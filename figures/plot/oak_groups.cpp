@@ -75,7 +75,8 @@ std::vector<std::string> zzz_lines(const int ns[5]) {
 
 std::vector<std::string> col_lines() {
     std::vector<std::string> lines;
-    std::string head = " " + sfolab(sfo == 2 ? 2 : 1);
+    std::string head(1, ' ');
+    head += sfolab(sfo == 2 ? 2 : 1);
     if (nfil >= 0 && nfil < kListCap)
         head += " " + core::rtrim(cnam(nfil + 1));
     lines.push_back(core::rtrim(head));

@@ -154,6 +154,22 @@ TEST_F(SitePage, TogetherHalvesAverageTheIndicesOfOneRunAndEmptyTheBank) {
     EXPECT_EQ(okc(50, 1), 0); // a year without members is missing, not 0
 }
 
+TEST_F(SitePage, SplitOfOneTreeLeavesBothHalvesEmpty) {
+    fixtures::write_file("one.raw", tree("TA", 1901, 2000, 100));
+    study::set_path(1, "one.raw");
+    cf = 1;
+    plot::fs_tog(4);
+    EXPECT_EQ(cyr(8), 100);
+    for (int s : {1, 2}) {
+        EXPECT_EQ(cyr(s), 0) << s;
+        EXPECT_EQ(num(1, s), 0) << s;
+    }
+    plot::fs_sep(5);
+    EXPECT_EQ(cyr(1), 0);
+    EXPECT_EQ(cyr(2), 0);
+    EXPECT_TRUE(testsupport::messages().empty());
+}
+
 TEST_F(SitePage, SplitOfAMissingFileEndsTheStudy) {
     study::set_path(1, "none.raw");
     cf = 1;
