@@ -78,7 +78,7 @@ std::vector<std::string> col_lines() {
     std::string head(1, ' ');
     head += sfolab(sfo == 2 ? 2 : 1);
     if (nfil >= 0 && nfil < kListCap)
-        head += " " + core::rtrim(cnam(nfil + 1));
+        head += ' ' + core::rtrim(cnam(nfil + 1));
     lines.push_back(core::rtrim(head));
     lines.emplace_back();
     const std::string names[7] = {
