@@ -25,6 +25,7 @@ constexpr Entry kModules[] = {
     {"TTHH", write_tthh},          // set 9
     {"Scandinavian", write_scand}, // set 9's methods
     {"Odds", write_odds},          // set 5
+    {"Site", write_site},          // set 2
 };
 
 // The series into the store (sort order = store order), for the store's writers.

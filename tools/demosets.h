@@ -122,4 +122,7 @@ void write_tthh(Sink& sink, std::uint32_t seed);
 // The Scandinavian method set's inputs (demosets_scand.cpp).
 void write_scand(Sink& sink, std::uint32_t seed);
 
+// The site-study set's inputs (demosets_site.cpp).
+void write_site(Sink& sink, std::uint32_t seed);
+
 } // namespace demosets

@@ -134,6 +134,10 @@ const RawFile kRaw[] = {
     {"raw/RCS/finn250.raw", 17, 1999, 0, false},
     {"raw/RCS/finn300.raw", 20, 1999, 0, false},
     {"raw/RCS/finn350.raw", 24, 1999, 0, false},
+    {"raw/bax_oak/histhigh.raw", 8, 1790, 1, false},
+    {"raw/bax_oak/histlow.raw", 8, 1800, 0, false},
+    {"raw/bax_oak/livhigh.raw", 6, 2009, 0, false},
+    {"raw/bax_oak/livlow.raw", 6, 2009, 0, false},
 };
 
 // The Yamal and Polar Urals files: the layout a file is written in (told by its first line),

@@ -107,4 +107,41 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     EXPECT_EQ(core::rtrim(plot::plnam(3)), "(3)   read Pek data");
 }
 
+TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
+    // The split entries work on the current raw file.
+    detdata::cnam(1) = core::pad("../../raw/finnmrg.raw", 60);
+    detdata::cf = 1;
+    click_entry(37); // an empty page to compare with
+    click_continue();
+    click_entry(2);
+    click_continue();
+    click_entry(1);
+    zibprocs::tfigs_menu(2);
+    for (int n : {11, 12, 13, 31, 32, 33, 34, 35, 36}) {
+        SCOPED_TRACE(n);
+        gfx::erase();
+        click_entry(n);
+        click_continue();
+        click_entry(2);
+        click_continue();
+        click_entry(1);
+        zibprocs::tfigs_menu(2);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "Plot/Plot%02d.eps", n);
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot37.eps")) << eps;
+        for (const std::string& file : {std::string(eps), std::string("Col.prn"), std::string("zzz.prn")}) {
+            if (n > 13 && file != eps)
+                continue;
+            std::ifstream in(file);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("nan"), std::string::npos) << file;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << file;
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/plot/site_studies.h"
 
 namespace plot {
 
@@ -112,7 +113,11 @@ constexpr Table kLabels3 = {
 
 // Each entry's converter or study with its argument, then its drawing routine with its argument
 // (the figure "Save this plot" draws again). The converters and studies bind here as they land.
-const std::span<const study::Binding> kBindings{};
+const study::Binding kBindings[] = {
+    {11, baxsep, 0, baxsepd, 0}, {12, bax4grp, 0, bax4grpd, 0}, {13, bax4rcs, 0, bax4rcsd, 0},
+    {31, fs_sep, 1, fs_sepd, 1}, {32, fs_sep, 3, fs_sepd, 3},   {33, fs_sep, 5, fs_sepd, 5},
+    {34, fs_tog, 2, fs_sepd, 2}, {35, fs_tog, 4, fs_sepd, 4},   {36, fs_tog, 6, fs_sepd, 6},
+};
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
 

@@ -15,9 +15,13 @@ inline constexpr int kLabelWidth = 30;
 // The set's name in "Site data missing - study ended".
 inline constexpr std::string_view kSet = "Site";
 
-// Written by: plot_val (the labels). Worker threads: none read it.
+// Written by: plot_val (the labels); the studies (their ready flags). Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> plnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    bool splits_ready = false;               // fs_sep or fs_tog ran to the end: fs_sepd draws
+    bool baxsep_ready = false;               // baxsep ran to the end: baxsepd draws
+    bool bax4grp_ready = false;              // bax4grp ran to the end: bax4grpd draws
+    bool bax4rcs_ready = false;              // bax4rcs ran to the end: bax4rcsd draws
     bool operator==(const Data&) const = default;
 };
 inline Data data;
