@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/scand/measured.h"
 #include "figures/scand/methods.h"
 #include "figures/scand/tthh/tthh.h"
 
@@ -129,6 +130,10 @@ const study::Binding kBindings[] = {
     {22, rc_sm21, 4, rcfig03d, 6},
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
+    // Measured data: multi-step and start-period subsets.
+    {9, rcfig06, 1, rcfig06d, 1},
+    {12, [](int) { rcsm02(); }, 0, [](int) { rcsm02d(); }, 0},
+    {25, rcfig06, 2, rcfig06d, 2},
     // TTHH.
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},

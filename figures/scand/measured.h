@@ -1,0 +1,30 @@
+// The method studies of set 9 on measured data: seven step sizes at once, step and slope runs on
+// the Finnish subsets by start period, with their figures.
+//
+// Bank layout after rcsm02 (row r = cfy(1) + r - 1):
+//   1 to 7      RCS chronology for step factors 0.4 to 1.0, then its 50-year spline
+//   8 to 14     signal-free RCS chronology for the same factors, then its 50-year spline
+//   15 to 21    slot j / slot j + 7; 22 to 28 slot j / slot 4; 29 to 35 slot j + 7 / slot 11
+// Bank layout after rcfig06 (file f = 1 to 5, run k = 1 to 3, slot s = 3(f - 1) + k):
+//   1 to 15     signal-free RCS chronology of file f, run k
+//   3f + 13     run 1 / run 2 of file f on the common axis (file 5's years, row 1 = cfy(13)),
+//               with the run-1 sample depth; 3f + 14 run 3 / run 2
+//   s + 49      expected trend of file f, run k (slope variant); runs 1 and 3 on the common axis
+// List names 1 to 5: the subset files; 21 to 25 the panel titles; 26, 27 the legends.
+// Report "zzz.prn" of rcfig06: a header and one (6I6) line per file.
+#pragma once
+
+namespace scand {
+
+// Finnish trees stepped from 1920 by 0.4, 0.5, ... 1.0, RCS and signal-free RCS for each.
+void rcsm02();
+// The seven chronologies of each kind and their ratios to factor 0.7 in four panels.
+void rcsm02d();
+
+// The five Finnish start-period subsets: v 1 steps from 1920 by 1.0, 0.7, 0.4; v 2 tilts by
+// slopes +0.001, 0, -0.001 a year. Another v is refused with a message.
+void rcfig06(int v);
+// The run 1 / run 2 and run 3 / run 2 ratios of each subset in five panels; v as rcfig06.
+void rcfig06d(int v);
+
+} // namespace scand
