@@ -12,6 +12,10 @@
 //   s + 49      expected trend of file f, run k (slope variant); runs 1 and 3 on the common axis
 // List names 1 to 5: the subset files; 21 to 25 the panel titles; 26, 27 the legends.
 // Report "zzz.prn" of rcfig06: a header and one (6I6) line per file.
+// The EPS studies: window slots from 10 (yamaleps) or 60 (rcseps), z-scores, spline and RCS
+// indices of the last window's trees, rows 1 to 50 = its years; yamaleps: 98, 99 the per-year
+// index spreads of the RCS and spline runs; rcseps: the running EPS slots 1 to 19, 51 and 52 the
+// Yamal runs. nc is then the number of window trees kept.
 #pragma once
 
 namespace scand {
@@ -26,5 +30,16 @@ void rcsm02d();
 void rcfig06(int v);
 // The run 1 / run 2 and run 3 / run 2 ratios of each subset in five panels; v as rcfig06.
 void rcfig06d(int v);
+
+// Thirteen 50-year windows (100 to 700) of the Yamal trees: RBar and EPS of their spline
+// indices against the index spreads of RCS and the spline; report "zzz.prn".
+void yamaleps();
+// The running RBar and EPS report of the Tornetrask ring widths ("EPS_TornTRW.prn") and the
+// Yamal window of 700 after it.
+void rcseps();
+// The last window's trees: z-scores, spline and RCS indices; rcsepsd adds the Tornetrask RBar
+// and EPS below.
+void yamalepsd();
+void rcsepsd();
 
 } // namespace scand

@@ -134,6 +134,8 @@ const study::Binding kBindings[] = {
     {9, rcfig06, 1, rcfig06d, 1},
     {12, [](int) { rcsm02(); }, 0, [](int) { rcsm02d(); }, 0},
     {25, rcfig06, 2, rcfig06d, 2},
+    {62, [](int) { yamaleps(); }, 0, [](int) { yamalepsd(); }, 0},
+    {63, [](int) { rcseps(); }, 0, [](int) { rcsepsd(); }, 0},
     // TTHH.
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},
