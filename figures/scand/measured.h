@@ -18,6 +18,8 @@
 // Yamal runs. nc is then the number of window trees kept.
 #pragma once
 
+#include <vector>
+
 namespace scand {
 
 // Finnish trees stepped from 1920 by 0.4, 0.5, ... 1.0, RCS and signal-free RCS for each.
@@ -41,5 +43,27 @@ void rcseps();
 // and EPS below.
 void yamalepsd();
 void rcsepsd();
+
+// The East Anglian oak sites: list names 1 to 23 their files ("../../raw/EAoak/<code>.raw"),
+// short names 21 to 43 their names.
+inline constexpr int kEaSites = 23;
+// Writes the site table, empties the store and reads sites 1 to n (0 to 23; another n is
+// refused with a message); counts(k), k = 0 to n, is the number of series after site k. False
+// when the study ended (a refused n or a missing site file).
+bool read_ea(int n, std::vector<int>& counts);
+// Reads sites 1 to n and detrends them together into slot n + 1 (first year F) with the
+// current options; slot k := site k's mean index by year on the rows of slot n + 1 (row r =
+// year F + r - 1), its first and last row and their span in cfy, cly, cyr. False as read_ea.
+bool ea_sepx(int n);
+// Twelve sites by three-curve signal-free RCS; slots k + 24 their 20-year splines.
+void ea_sep();
+// The twelve site chronologies, as they are and smoothed.
+void ea_sepd();
+
+// The German oaks by one to six RCS curves into slots 1 to 6, then their 50-year splines;
+// legends in short names 20 to 25, the title in list name 21.
+void ger_oak();
+// The six chronologies from the later of -2000 and the data's first year.
+void ger_oakd();
 
 } // namespace scand

@@ -136,6 +136,8 @@ const study::Binding kBindings[] = {
     {25, rcfig06, 2, rcfig06d, 2},
     {62, [](int) { yamaleps(); }, 0, [](int) { yamalepsd(); }, 0},
     {63, [](int) { rcseps(); }, 0, [](int) { rcsepsd(); }, 0},
+    {80, [](int) { ea_sep(); }, 0, [](int) { ea_sepd(); }, 0},
+    {81, [](int) { ger_oak(); }, 0, [](int) { ger_oakd(); }, 0},
     // TTHH.
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
     {34, ttexample4, 1, [](int) { ttexample4d(); }, 0},

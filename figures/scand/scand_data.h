@@ -28,6 +28,7 @@ struct Data {
     int subsets_ready = 0;      // the subset study's variant (1, 2) once it ran to its end, else 0
     bool subset_placed[5] = {}; // subset f lies within file 5's years (its panel is drawn)
     int eps_ready = 0;          // the EPS study (entry 62 or 63) that last ran to its end, else 0
+    int oak_ready = 0;          // the oak study (entry 80 or 81) that last ran to its end, else 0
     bool operator==(const Data&) const = default;
 };
 inline Data data;
