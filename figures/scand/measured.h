@@ -44,6 +44,17 @@ void rcseps();
 void yamalepsd();
 void rcsepsd();
 
+// All Tornetrask ring widths against the living trees: slots 1, 2 (all) and 3, 4 (living) RCS
+// and signal-free RCS from their first year of more than 4 trees, 30-year splines, the living
+// brought to the level of the young living trees in the whole set; 11 to 14 their all-series
+// curves by ring age; slot 3's depths by year from 1201; report "zzz.prn" (2I7,F8.3).
+void rcfig01();
+void rcfig01d();
+// Tornetrask MXD, Tornetrask and Finnish ring widths by RCS without and with the pith offset:
+// smoothed chronologies in slots d and d + 6, smoothed all-series curves in d + 3 and d + 9.
+void rc_fig01();
+void rc_fig01d();
+
 // The East Anglian oak sites: list names 1 to 23 their files ("../../raw/EAoak/<code>.raw"),
 // short names 21 to 43 their names.
 inline constexpr int kEaSites = 23;

@@ -130,7 +130,9 @@ const study::Binding kBindings[] = {
     {22, rc_sm21, 4, rcfig03d, 6},
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
-    // Measured data: multi-step and start-period subsets.
+    // Measured data.
+    {4, [](int) { rcfig01(); }, 0, [](int) { rcfig01d(); }, 0},
+    {61, [](int) { rc_fig01(); }, 0, [](int) { rc_fig01d(); }, 0},
     {9, rcfig06, 1, rcfig06d, 1},
     {12, [](int) { rcsm02(); }, 0, [](int) { rcsm02d(); }, 0},
     {25, rcfig06, 2, rcfig06d, 2},

@@ -29,6 +29,8 @@ struct Data {
     bool subset_placed[5] = {}; // subset f lies within file 5's years (its panel is drawn)
     int eps_ready = 0;          // the EPS study (entry 62 or 63) that last ran to its end, else 0
     int oak_ready = 0;          // the oak study (entry 80 or 81) that last ran to its end, else 0
+    bool living_ready = false;  // the living-tree drawing draws only then
+    bool pith_ready = false;    // the pith-offset drawing draws only then
     bool operator==(const Data&) const = default;
 };
 inline Data data;
