@@ -48,16 +48,20 @@ std::vector<double> keep_indices() {
     return std::vector<double>(dx.data(), dx.data() + n);
 }
 
-// The window into the bank, as many trees kept as fit below `limit`; a message names the rest.
-epsw::Window window(int y, const std::vector<double>& rcs, double s1, double s2, int base, int limit) {
+// The window into the bank, as many trees kept as fit below `limit`; for the window the figure
+// shows (`shown`) a message names the rest.
+epsw::Window window(int y, const std::vector<double>& rcs, double s1, double s2, int base, int limit,
+                    bool shown) {
     std::vector<std::string> left;
     const auto w = epsw::window(y, core::Span1<const double>(rcs.data(), static_cast<int>(rcs.size())), s1,
                                 s2, base, (limit - 1 - base) / 3, left);
-    if (!left.empty()) {
-        std::string names;
-        for (const std::string& n : left)
-            names += " " + core::rtrim(n);
-        stand::out_err("Trees of " + std::to_string(y) + " not in the figure:" + names);
+    if (shown && !left.empty()) {
+        std::string text = "Trees of " + std::to_string(y) + " not in the figure:";
+        for (const std::string& n : left) {
+            text += ' ';
+            text += core::rtrim(n);
+        }
+        stand::out_err(text);
     }
     return w;
 }
@@ -129,7 +133,7 @@ void yamaleps() {
     for (int y = 100; y <= 700; y += 50) {
         const double s1 = epsw::mean_spread(study::slot_values(98), first, n, y);
         const double s2 = epsw::mean_spread(study::slot_values(99), first, n, y);
-        w = window(y, rcs, s1, s2, kYamalBase, kYamalLimit);
+        w = window(y, rcs, s1, s2, kYamalBase, kYamalLimit, y == 700);
         report.push_back(epsw::line(w));
     }
     study::write_lines("zzz.prn", report);
@@ -179,7 +183,7 @@ void rcseps() {
     cf = 52;
     stand::detrend();
     const double s2 = epsw::mean_spread(spread(), first, n, 700);
-    const epsw::Window w = window(700, rcs, s1, s2, kTornBase, kTornLimit);
+    const epsw::Window w = window(700, rcs, s1, s2, kTornBase, kTornLimit, true);
     study::put(out, kReport, epsw::line(w));
     out.close("Write", kReport);
     nc = std::min(w.m, (kTornLimit - 1 - kTornBase) / 3);
