@@ -41,13 +41,15 @@ double mean_spread(core::Span1<const double> spread, int first, int n, int y) {
 
 Window window(int y, core::Span1<const double> rcs, double s1, double s2, int b, int keep,
               std::vector<std::string>& left_out) {
-    const std::vector<int> t = trees(y);
-    const int m = static_cast<int>(t.size()), k = std::min(m, std::max(keep, 0));
+    const std::vector<int> found = trees(y);
+    const int m = static_cast<int>(found.size()), k = std::min(m, std::max(keep, 0));
+    core::Vec1<int> t(m);
+    std::copy(found.begin(), found.end(), t.begin());
     // z-scores of each tree's spline indices over its present rings of the window (divisor
-    // n - 1); a missing ring, or a tree without spread, has z 0.
-    std::vector<std::vector<double>> z(m, std::vector<double>(kYears, 0.0));
+    // n - 1); a missing ring, or a tree without spread, has z 0. Row r + 1 = year y + r.
+    core::Mat1<double> z(kYears, std::max(m, 1));
     for (int j = 0; j < m; ++j) {
-        const int i = t[j], p0 = ad(i) + (y - fy(i));
+        const int i = t(j + 1), p0 = ad(i) + (y - fy(i));
         double sum = 0.0;
         int n = 0;
         for (int r = 0; r < kYears; ++r)
@@ -63,12 +65,13 @@ Window window(int y, core::Span1<const double> rcs, double s1, double s2, int b,
         const double d = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
         for (int r = 0; r < kYears; ++r)
             if (xok(p0 + r) == 1 && d > 0.0)
-                z[j][r] = (dx(p0 + r) - a) / d;
+                z(r + 1, j + 1) = (dx(p0 + r) - a) / d;
         if (j < k)
             for (int r = 0; r < kYears; ++r) {
                 const int ok = xok(p0 + r);
                 const int slots[3] = {b + j + 1, b + k + j + 1, b + 2 * k + j + 1};
-                const double v[3] = {z[j][r], ok == 1 ? dx(p0 + r) : 0.0, ok == 1 ? rcs(p0 + r) : 0.0};
+                const double v[3] = {z(r + 1, j + 1), ok == 1 ? dx(p0 + r) : 0.0,
+                                     ok == 1 ? rcs(p0 + r) : 0.0};
                 for (int q = 0; q < 3; ++q) {
                     crn(r + 1, slots[q]) = v[q];
                     okc(r + 1, slots[q]) = ok;
@@ -87,10 +90,10 @@ Window window(int y, core::Span1<const double> rcs, double s1, double s2, int b,
     for (int i = 0; i < m; ++i)
         for (int j = i + 1; j < m; ++j) {
             double sij = 0.0, sii = 0.0, sjj = 0.0;
-            for (int r = 0; r < kYears; ++r) {
-                sij += z[i][r] * z[j][r];
-                sii += z[i][r] * z[i][r];
-                sjj += z[j][r] * z[j][r];
+            for (int r = 1; r <= kYears; ++r) {
+                sij += z(r, i + 1) * z(r, j + 1);
+                sii += z(r, i + 1) * z(r, i + 1);
+                sjj += z(r, j + 1) * z(r, j + 1);
             }
             const double d = std::sqrt(sii * sjj);
             total += d == 0.0 ? 0.0 : sij / d;

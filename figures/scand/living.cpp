@@ -158,14 +158,14 @@ void rcfig01() {
         stand::out_err("Living chronologies unscaled: no ring or a mean index of 0");
     }
     // Slot 3's depths by year from 1201: row r = year 1200 + r.
-    std::vector<int> depth(static_cast<std::size_t>(kYearCap), 0);
+    core::Vec1<int> depth(kYearCap);
     for (int r = 1; r <= cyr(3); ++r) {
         const int row = cfy(3) + r - 1 - (kFrom - 1);
         if (row >= 1 && row <= kYearCap)
-            depth[static_cast<std::size_t>(row - 1)] = num(r, 3);
+            depth(row) = num(r, 3);
     }
     for (int r = 1; r <= kYearCap; ++r)
-        num(r, 3) = depth[static_cast<std::size_t>(r - 1)];
+        num(r, 3) = depth(r);
     data.living_ready = true;
 }
 
@@ -201,14 +201,14 @@ void rcfig01d() {
     };
     for (const YearPanel& p : {YearPanel{880, 3, false}, YearPanel{1180, 1, true}}) {
         const int last = std::max(cly(p.slot), kFrom + 1), bars = last - kFrom + 1;
-        std::vector<int> depth(static_cast<std::size_t>(bars), 0);
+        core::Vec1<int> depth(bars);
         for (int y = kFrom; y <= last; ++y) {
             const int row = p.slot == 3 ? y - kFrom + 1 : y - cfy(1) + 1;
             if (row >= 1 && row <= kYearCap && (p.slot == 3 || row <= cyr(1)))
-                depth[static_cast<std::size_t>(y - kFrom)] = num(row, p.slot);
+                depth(y - kFrom + 1) = num(row, p.slot);
         }
         box(p.top, p.top + 290);
-        stand::plot_trees(bars, core::Span1<const int>(depth.data(), bars));
+        stand::plot_trees(bars, depth);
         frame(p.top, p.top + 290, kFrom, last, 0.3, 1.6, p.last ? "Calendar Year" : "", p.last,
               "Index Value");
         const int n = std::min(cyr(p.slot), kYearCap);

@@ -18,7 +18,7 @@
 // Yamal runs. nc is then the number of window trees kept.
 #pragma once
 
-#include <vector>
+#include "core/array.h"
 
 namespace scand {
 
@@ -59,9 +59,10 @@ void rc_fig01d();
 // short names 21 to 43 their names.
 inline constexpr int kEaSites = 23;
 // Writes the site table, empties the store and reads sites 1 to n (0 to 23; another n is
-// refused with a message); counts(k), k = 0 to n, is the number of series after site k. False
-// when the study ended (a refused n or a missing site file).
-bool read_ea(int n, std::vector<int>& counts);
+// refused with a message); counts(k), k = 1 to n, is the number of series after site k (none
+// before site 1), so site k's series are counts(k - 1) + 1 to counts(k). False when the study
+// ended (a refused n or a missing site file).
+bool read_ea(int n, core::Vec1<int>& counts);
 // Reads sites 1 to n and detrends them together into slot n + 1 (first year F) with the
 // current options; slot k := site k's mean index by year on the rows of slot n + 1 (row r =
 // year F + r - 1), its first and last row and their span in cfy, cly, cyr. False as read_ea.

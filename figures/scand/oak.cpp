@@ -50,17 +50,16 @@ constexpr int kCurves = 6;
 void slot_thickthin(int s, int counts, int first, int n, int x0, int limit) {
     if (n < 1 || first < 1 || first + n - 1 > kYearCap)
         return;
-    std::vector<double> xs(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        xs[static_cast<std::size_t>(i)] = x0 + first + i - 1;
-    crcsutil::thickthin(n, core::Span1<const double>(xs.data(), n),
-                        core::Span1<const double>(&crn(first, s), n),
+    core::Vec1<double> xs(n);
+    for (int i = 1; i <= n; ++i)
+        xs(i) = x0 + first + i - 2;
+    crcsutil::thickthin(n, xs, core::Span1<const double>(&crn(first, s), n),
                         core::Span1<const int>(&num(first, counts), n), limit);
 }
 
 } // namespace
 
-bool read_ea(int n, std::vector<int>& counts) {
+bool read_ea(int n, core::Vec1<int>& counts) {
     for (int k = 1; k <= kEaSites; ++k) {
         study::set_path(k, std::string("../../raw/EAoak/") + kSites[k - 1].file + ".raw");
         study::set_label(20 + k, kSites[k - 1].name);
@@ -69,18 +68,18 @@ bool read_ea(int n, std::vector<int>& counts) {
         stand::out_err("East Anglian sites " + core::fmt_i(n, 1) + " not in 0 to 23 - study ended");
         return false;
     }
-    counts.assign(static_cast<std::size_t>(n) + 1, 0);
+    counts.resize(n);
     study::empty_store();
     for (int k = 1; k <= n; ++k) {
         if (!study::read_more(kScandSet, {core::rtrim(cnam(k))}))
             return false;
-        counts[static_cast<std::size_t>(k)] = nc;
+        counts(k) = nc;
     }
     return true;
 }
 
 bool ea_sepx(int n) {
-    std::vector<int> counts;
+    core::Vec1<int> counts;
     if (!read_ea(n, counts) || n < 1)
         return false;
     study::detrend_into(n + 1);
@@ -88,9 +87,8 @@ bool ea_sepx(int n) {
     // Each site's mean index by year on the grid of the all-sites chronology: first and last
     // rows of its series (missing rings included), a year without present rings missing.
     for (int k = 1; k <= n; ++k)
-        study::group_mean(core::Span1<const double>(dx.data(), pool_used()),
-                          counts[static_cast<std::size_t>(k - 1)] + 1, counts[static_cast<std::size_t>(k)],
-                          study::By::Year, k, study::MeanForm{first, true});
+        study::group_mean(core::Span1<const double>(dx.data(), pool_used()), k == 1 ? 1 : counts(k - 1) + 1,
+                          counts(k), study::By::Year, k, study::MeanForm{first, true});
     return true;
 }
 

@@ -89,7 +89,7 @@ class Oak : public testsupport::ScandMethodPage {
 };
 
 TEST_F(Oak, SiteTableCountsAndMeansOnTheGrid) {
-    std::vector<int> counts;
+    core::Vec1<int> counts;
     ASSERT_TRUE(scand::read_ea(12, counts));
     // Every entry of the table, whatever n is; counts cumulative.
     EXPECT_EQ(cnam(13), core::pad("../../raw/EAoak/bab.raw", 60));
@@ -99,7 +99,9 @@ TEST_F(Oak, SiteTableCountsAndMeansOnTheGrid) {
     std::vector<int> want{0};
     for (int k = 1; k <= 12; ++k)
         want.push_back(want.back() + k + 1);
-    EXPECT_EQ(counts, want);
+    ASSERT_EQ(counts.size(), 12);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(counts(k), want[k]) << k;
 
     study::rcs_options(3, true);
     ASSERT_TRUE(scand::ea_sepx(12));
@@ -131,7 +133,7 @@ TEST_F(Oak, SiteTableCountsAndMeansOnTheGrid) {
     EXPECT_TRUE(r1700 > cfy(3) && r1700 < cly(3));
     EXPECT_EQ(num(r1700, 3), 0);
 
-    std::vector<int> none;
+    core::Vec1<int> none;
     answer(1);
     EXPECT_FALSE(scand::read_ea(24, none));
     EXPECT_EQ(testsupport::messages(),

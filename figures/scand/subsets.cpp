@@ -62,15 +62,15 @@ std::string store_line() {
 
 // Slot s's elements 1..n moved to o..o + n - 1 through a copy.
 void shift(int s, int n, int o) {
-    std::vector<double> v(n);
-    std::vector<int> ok(n);
+    core::Vec1<double> v(n);
+    core::Vec1<int> ok(n);
     for (int i = 1; i <= n; ++i) {
-        v[i - 1] = crn(i, s);
-        ok[i - 1] = okc(i, s);
+        v(i) = crn(i, s);
+        ok(i) = okc(i, s);
     }
     for (int i = 1; i <= n; ++i) {
-        crn(o + i - 1, s) = v[i - 1];
-        okc(o + i - 1, s) = ok[i - 1];
+        crn(o + i - 1, s) = v(i);
+        okc(o + i - 1, s) = ok(i);
     }
 }
 
