@@ -1,14 +1,17 @@
-// Cost of set 9's step and slope entries on the demo data set, study and drawing on the
+// Cost of set 9's step, slope and measured-data entries on the demo data set, study and drawing on the
 // off-screen page as the browser runs them, and of one pass of set 2's dispatcher (an empty entry
-// and its Continue wait).
+// and its Continue wait), and of the EPS window statistics.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/plot/plot.h"
+#include "figures/scand/eps_windows.h"
 #include "figures/scand/scand.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -62,8 +65,44 @@ BENCHMARK(BM_ScandMethod)
     ->Args({16})
     ->Args({18})
     ->Args({20})
+    ->Args({4})
+    ->Args({9})
+    ->Args({12})
+    ->Args({25})
+    ->Args({61})
+    ->Args({62})
+    ->Args({63})
+    ->Args({80})
+    ->Args({81})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The statistics of 13 windows (100 to 700) over a store of 29 trees covering them all.
+void BM_EpsWindows(benchmark::State& state) {
+    using namespace detdata;
+    nc = 0;
+    std::vector<double> rcs;
+    for (int t = 1; t <= 29; ++t) {
+        ++nc;
+        fy(nc) = t;
+        yr(nc) = 800;
+        ly(nc) = fy(nc) + yr(nc) - 1;
+        ad(nc + 1) = ad(nc) + yr(nc);
+        for (int k = 0; k < yr(nc); ++k) {
+            dx(ad(nc) + k) = 1.0 + 0.3 * std::sin(0.7 * (t + k)) + 0.1 * std::cos(1.9 * k * t);
+            xok(ad(nc) + k) = 1;
+            rcs.push_back(dx(ad(nc) + k));
+        }
+    }
+    const core::Span1<const double> r(rcs.data(), static_cast<int>(rcs.size()));
+    for (auto _ : state)
+        for (int y = 100; y <= 700; y += 50) {
+            std::vector<std::string> left;
+            benchmark::DoNotOptimize(scand::epsw::window(y, r, 0.3, 0.2, 9, 29, left));
+        }
+    nc = 0;
+}
+BENCHMARK(BM_EpsWindows)->Unit(benchmark::kMillisecond);
 
 void BM_PlotDispatch(benchmark::State& state) { run_entries(state, plot::pl_plot); }
 BENCHMARK(BM_PlotDispatch)->ArgName("entry")->Args({37})->Unit(benchmark::kMillisecond);

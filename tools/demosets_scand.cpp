@@ -16,14 +16,27 @@
 //                          begin in 1900 - K .. 1899 (finn100.raw 7 trees from 1805, finn350.raw
 //                          24 from 1550), so each subset lies inside finn350.raw's years and
 //                          every subset reaches past the step year 1920
+//
+// The measured-data studies' files:
+//   raw/torn/torn-liv.raw  the living trees of the Tornetrask module's raw/torn/alltrw.raw (read
+//                          back: those ending in 1990 or later), as measured, with its pith file
+//   raw/EAoak/<code>.raw   23 East Anglian oak sites (bli, fel, ... eastanglia), 4 trees each of
+//                          100-180 years within 1300-2000; site 3 (fox.raw) has every ring of
+//                          1700 missing. Driver: an own signal (seed + 11100) for 1001-2009.
+//   raw/euroak/germ1000.raw  German oaks -2300 to 2000: a tree begins every 40 years and lives
+//                          150-300 years (to 2000 at most), 5 to 8 trees a year (seed + 11200)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/rng.h"
+#include "core/text.h"
+#include "series/raw_read.h"
+#include "series/store.h"
 #include "tools/demosets.h"
 
 namespace demosets {
@@ -63,6 +76,87 @@ Series grow(const std::string& name, int fy, int ly, const std::vector<double>& 
     return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
 }
 
+// A common AR(1) signal for the years y0..y1.
+std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
+    std::vector<double> s;
+    double slow = 0.0;
+    for (int y = y0; y <= y1; ++y) {
+        slow = 0.9 * slow + 0.2 * gauss(rng);
+        s.push_back(slow + 0.7 * gauss(rng));
+    }
+    return s;
+}
+
+// A tree of fy..ly on the signal `sig` of the years from y0; an age trend towards a floor.
+Series oak(const std::string& name, int fy, int ly, const std::vector<double>& sig, int y0, core::Rng& rng) {
+    const int pith = fy - rng.between(1, 15);
+    const double a = 1.5 + rng.uniform(), rate = 0.01 + 0.02 * rng.uniform(),
+                 floor = 0.8 + 0.6 * rng.uniform();
+    std::vector<double> w;
+    for (int y = fy; y <= ly; ++y) {
+        const double trend = a * std::exp(-rate * (y - pith)) + floor;
+        w.push_back(std::clamp(trend * std::exp(0.15 * sig[static_cast<std::size_t>(y - y0)]), 0.05, 6.0));
+    }
+    return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
+}
+
+// The living Tornetrask trees, read back from the Tornetrask module's file.
+void write_torn_living(Sink& sink) {
+    using namespace detdata;
+    nc = 0;
+    if (!sink.taken("raw/torn/alltrw.raw") || !stand::read_rft("raw/torn/alltrw.raw"))
+        throw std::logic_error("raw/torn/alltrw.raw not written before torn-liv.raw");
+    Set living;
+    for (int i = 1; i <= nc; ++i) {
+        if (ly(i) < 1990)
+            continue;
+        Series t{core::rtrim(nam(i)), fy(i), pth(i), pthr(i), {}, {}};
+        for (int p = ad(i); p < ad(i) + yr(i); ++p) {
+            t.v.push_back(x(p));
+            t.ok.push_back(xok(p));
+        }
+        living.push_back(t);
+    }
+    sink.raw("raw/torn/torn-liv.raw", living);
+}
+
+void write_east_anglia(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 11100);
+    constexpr int y0 = 1001, y1 = 2009;
+    const std::vector<double> sig = signal_over(rng, y0, y1);
+    constexpr const char* codes[23] = {"bli", "fel", "fox", "het", "hev", "san",   "cam",       "cas",
+                                       "nor", "otl", "pas", "pet", "bab", "kin",   "new",       "fel2",
+                                       "oxb", "den", "bal", "bra", "ely", "other", "eastanglia"};
+    char name[16];
+    for (int k = 1; k <= 23; ++k) {
+        Set site;
+        // Site 3's trees all cover 1700.
+        const int start = k == 3 ? 1620 : 1300 + 25 * (k - 1);
+        for (int t = 1; t <= 4; ++t) {
+            std::snprintf(name, sizeof name, "EA%02d%02d", k, t);
+            const int fy = start + 10 * (t - 1), ly = std::min(fy + rng.between(100, 180), 2000);
+            site.push_back(oak(name, fy, ly, sig, y0, rng));
+            if (k == 3)
+                site.back().ok[static_cast<std::size_t>(1700 - fy)] = 0;
+        }
+        sink.raw(std::string("raw/EAoak/") + codes[k - 1] + ".raw", site);
+    }
+}
+
+void write_german_oak(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 11200);
+    constexpr int y0 = -2300, y1 = 2000;
+    const std::vector<double> sig = signal_over(rng, y0, y1);
+    Set trees;
+    char name[16];
+    int t = 0;
+    for (int fy = y0; fy <= 1800; fy += 40) {
+        std::snprintf(name, sizeof name, "GER%03d", ++t);
+        trees.push_back(oak(name, fy, std::min(fy + rng.between(150, 300), y1), sig, y0, rng));
+    }
+    sink.raw("raw/euroak/germ1000.raw", trees);
+}
+
 } // namespace
 
 void write_scand(Sink& sink, std::uint32_t seed) {
@@ -88,6 +182,9 @@ void write_scand(Sink& sink, std::uint32_t seed) {
                 sub.push_back(trees[static_cast<std::size_t>(t)]);
         sink.raw("raw/RCS/finn" + std::to_string(k) + ".raw", sub);
     }
+    write_torn_living(sink);
+    write_east_anglia(sink, seed);
+    write_german_oak(sink, seed);
 }
 
 } // namespace demosets

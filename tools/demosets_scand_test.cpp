@@ -88,4 +88,34 @@ TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
     }
 }
 
+TEST_F(ScandDemo, MeasuredDataFiles) {
+    // The living trees are the Tornetrask trees ending in 1990 or later, as measured.
+    const auto all = read("raw/torn/alltrw.raw");
+    const auto living = read("raw/torn/torn-liv.raw");
+    std::vector<Tree> want;
+    for (const Tree& t : all)
+        if (t.ly >= 1990)
+            want.push_back(t);
+    EXPECT_EQ(living, want);
+    EXPECT_GE(living.size(), 20u);
+    // 23 oak sites of 4 trees within 1001-2009; fox.raw's 1700 missing in every tree.
+    for (const char* code :
+         {"bli", "fel", "fox", "het",  "hev", "san", "cam", "cas", "nor", "otl",   "pas",       "pet",
+          "bab", "kin", "new", "fel2", "oxb", "den", "bal", "bra", "ely", "other", "eastanglia"}) {
+        const auto site = read(std::string("raw/EAoak/") + code + ".raw");
+        EXPECT_EQ(site.size(), 4u) << code;
+        for (const Tree& t : site) {
+            EXPECT_GE(t.fy, 1001);
+            EXPECT_LE(t.ly, 2009);
+        }
+    }
+    read("raw/EAoak/fox.raw");
+    for (int i = 1; i <= nc; ++i)
+        EXPECT_EQ(xok(ad(i) + 1700 - fy(i)), 0) << i;
+    // German oaks from before -2000.
+    const auto german = read("raw/euroak/germ1000.raw");
+    ASSERT_FALSE(german.empty());
+    EXPECT_LT(german.front().fy, -2000);
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-// Set 9's step and slope entries and set 2 through Sylvor's figure-set browser on the demo data
-// set: each entry without a missing-data message, then "Save this plot"; each entry's report
-// holds whole numbers only and its figure file a drawing; set 2 saves empty pages.
+// Set 9's step, slope and measured-data entries and set 2 through Sylvor's figure-set browser on the demo
+// data set: each entry without a missing-data message, then "Save this plot"; each entry's report holds whole
+// numbers only and its figure file a drawing; set 2 saves empty pages.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,6 +81,51 @@ TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
         }
         char eps[32];
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
+        std::ifstream in(eps);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find("nan"), std::string::npos) << eps;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << eps;
+    }
+}
+
+TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
+    click_entry(2); // an empty page to compare with
+    click_continue();
+    click_entry(1);
+    zibprocs::tfigs_menu(9);
+    struct Case {
+        int entry;
+        const char* report; // the entry's report, "" for none
+    };
+    const Case cases[] = {{4, "zzz.prn"},  {9, "zzz.prn"},          {12, ""}, {25, "zzz.prn"}, {61, ""},
+                          {62, "zzz.prn"}, {63, "EPS_TornTRW.prn"}, {80, ""}, {81, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::error_code ec;
+        fs::remove("zzz.prn", ec);
+        gfx::erase();
+        click_entry(c.entry);
+        click_continue();
+        click_entry(2);
+        click_continue();
+        click_entry(1);
+        zibprocs::tfigs_menu(9);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        // Finite numbers only in the report.
+        if (*c.report != '\0') {
+            ASSERT_TRUE(fs::exists(c.report)) << c.report;
+            std::ifstream in(c.report);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(text.empty());
+            for (const char* bad : {"nan", "inf", "NaN", "***"})
+                EXPECT_EQ(text.find(bad), std::string::npos) << c.report << " " << bad;
+        }
+        char eps[32];
+        std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", c.entry);
         ASSERT_TRUE(fs::exists(eps)) << eps;
         EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
         std::ifstream in(eps);

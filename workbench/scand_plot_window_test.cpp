@@ -1,5 +1,6 @@
 // Sets 9 and 2 in Sylvor's real window under Xvfb, in a copy of the demo directory two folders
-// below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, leave;
+// below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
+// Continue, "Save this plot", Continue, leave;
 // "Plot1", entry 37, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure
 // renders, the empty entry's file holds an empty page, and the program exits 0.
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ using testsupport::xvfb::read_file;
 const std::string script = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
 at 2700 1012  # "Scand": set 9
 at 300 410    # entry 5
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot"
+at 2800 52    # Continue
+at 1766 260   # entry 62
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
@@ -56,6 +61,7 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     ASSERT_TRUE(fs::exists(work / "scand/Scan05.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "scand/Scan05.eps", out_ / "Scan05.png"));
+    ASSERT_TRUE(fs::exists(work / "scand/Scan62.eps"));
     ASSERT_TRUE(fs::exists(work / "Plot/Plot37.eps"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "scand/Scan05.eps"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");

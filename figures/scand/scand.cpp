@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/scand/measured.h"
 #include "figures/scand/methods.h"
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
@@ -131,6 +132,16 @@ const study::Binding kBindings[] = {
     {22, rc_sm21, 4, rcfig03d, 6},
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
+    // Measured data.
+    {4, [](int) { rcfig01(); }, 0, [](int) { rcfig01d(); }, 0},
+    {61, [](int) { rc_fig01(); }, 0, [](int) { rc_fig01d(); }, 0},
+    {9, rcfig06, 1, rcfig06d, 1},
+    {12, [](int) { rcsm02(); }, 0, [](int) { rcsm02d(); }, 0},
+    {25, rcfig06, 2, rcfig06d, 2},
+    {62, [](int) { yamaleps(); }, 0, [](int) { yamalepsd(); }, 0},
+    {63, [](int) { rcseps(); }, 0, [](int) { rcsepsd(); }, 0},
+    {80, [](int) { ea_sep(); }, 0, [](int) { ea_sepd(); }, 0},
+    {81, [](int) { ger_oak(); }, 0, [](int) { ger_oakd(); }, 0},
     // TTHH.
     {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},

@@ -48,6 +48,13 @@ struct Data {
     core::Vec1<double> qx{detdata::kRingCap}; // indices of the signal-free run, by pool position
     TthhReady tthh_ready = TthhReady::none;
     bool methods_ready = false; // the step and slope drawings draw only then
+    bool multi_ready = false;   // the multi-step drawing draws only then
+    int subsets_ready = 0;      // the subset study's variant (1, 2) once it ran to its end, else 0
+    bool subset_placed[5] = {}; // subset f lies within file 5's years (its panel is drawn)
+    int eps_ready = 0;          // the EPS study (entry 62 or 63) that last ran to its end, else 0
+    int oak_ready = 0;          // the oak study (entry 80 or 81) that last ran to its end, else 0
+    bool living_ready = false;  // the living-tree drawing draws only then
+    bool pith_ready = false;    // the pith-offset drawing draws only then
     bool operator==(const Data&) const = default;
 };
 inline Data data;
