@@ -1,6 +1,7 @@
-// The Yamal1 set's band and correlation entries (22 to 30, 60, and 56 after 48) through Sylvor's
-// browser on the demo data, each followed by "Save this plot" and Continue: no missing-data
-// message, every figure saved.
+// The Yamal1 set's band and correlation entries (22 to 30, 60) and its climate chain (48 to 56,
+// in order: 48 writes the adjusted grid-box file the others read) through Sylvor's browser on the
+// demo data, each followed by "Save this plot" and Continue: no missing-data message, every
+// figure saved, the reports written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,10 +33,10 @@ TEST(SylvorYamalBands, EntriesRunAndSave) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
-    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 48, 56}) {
+    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 48, 49, 50, 51, 52, 53, 54, 55, 56}) {
         click_entry(entry);
-        gfx::test::click(2800, 52); // Continue
-        if (entry == 48)
+        gfx::test::click(2800, 52);     // Continue
+        if (entry == 48 || entry == 55) // reports only
             continue;
         click_entry(2);
         gfx::test::click(2800, 52);
@@ -45,8 +46,11 @@ TEST(SylvorYamalBands, EntriesRunAndSave) {
     core::set_program(core::Program::kesta);
     for (const auto& m : testsupport::messages())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
-    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 56})
+    for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 49, 50, 51, 52, 53, 54, 56})
         EXPECT_GT(fs::file_size("yamal/ym1" + std::to_string(entry) + ".eps"), 50000u) << entry;
+    for (const char* report : {"PY_Clim.prn", "PY_Clim.dat", "ClimVar.prn", "climate.prn"})
+        EXPECT_GT(fs::file_size(report), 0u) << report;
+    EXPECT_TRUE(fs::exists("../../raw/yam/clim/AdjvT67.5N67.5E.dat"));
 }
 
 } // namespace
