@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/plot/boot_error.h"
 
 namespace plot {
 
@@ -112,7 +113,9 @@ constexpr Table kLabels3 = {
 
 // Each entry's converter or study with its argument, then its drawing routine with its argument
 // (the figure "Save this plot" draws again). The converters and studies bind here as they land.
-const std::span<const study::Binding> kBindings{};
+const study::Binding kBindings[] = {
+    {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
+};
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
 

@@ -18,11 +18,13 @@ inline constexpr std::string_view kSet = "Site";
 // Written by: plot_val (the labels). Worker threads: none read it.
 struct Data {
     core::Vec1<std::string> plnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    bool errors_ready = false;               // entry 16's slots 1-18 are set (boot_error)
     bool operator==(const Data&) const = default;
 };
 inline Data data;
 
 inline core::Vec1<std::string>& plnam = data.plnam;
+inline bool& errors_ready = data.errors_ready;
 
 // Restores the program-start values: a fresh Data.
 inline void reset() { core::renew(data); }

@@ -66,7 +66,8 @@ TEST(PlotLabels, TableOfNinetyLabels) {
 }
 
 TEST(PlotData, EveryMemberResetsToAFreshInstance) {
-    testsupport::expect_resets("plot", plot::data, plot::reset, {TR_DIRT(plot::plnam)});
+    testsupport::expect_resets("plot", plot::data, plot::reset,
+                               {TR_DIRT(plot::plnam), TR_DIRT(plot::errors_ready)});
 }
 
 class PlPlot : public testsupport::SetPage {
