@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
+#include "figures/plot/boot_rcs.h"
 
 namespace plot {
 
@@ -115,6 +116,7 @@ constexpr Table kLabels3 = {
 // (the figure "Save this plot" draws again). The converters and studies bind here as they land.
 const study::Binding kBindings[] = {
     {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
+    {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
