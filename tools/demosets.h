@@ -119,4 +119,7 @@ void write_tthh(Sink& sink, std::uint32_t seed);
 // The Scandinavian method set's inputs (demosets_scand.cpp).
 void write_scand(Sink& sink, std::uint32_t seed);
 
+// The site set's bootstrap inputs (demosets_site_boot.cpp).
+void write_site_boot(Sink& sink, std::uint32_t seed);
+
 } // namespace demosets

@@ -134,6 +134,8 @@ const RawFile kRaw[] = {
     {"raw/RCS/finn250.raw", 17, 1999, 0, false},
     {"raw/RCS/finn300.raw", 20, 1999, 0, false},
     {"raw/RCS/finn350.raw", 24, 1999, 0, false},
+    {"raw/scan/scand.raw", 40, 2006, 0, false, true},
+    {"raw/siberia/taimyr.raw", 30, 2000, 0, false, true},
 };
 
 // The Yamal and Polar Urals files: the layout a file is written in (told by its first line),
