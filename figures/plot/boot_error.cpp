@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "figures/common/boot_errors.h"
 #include "figures/common/panel.h"
+#include "figures/common/study.h"
 #include "figures/plot/plot.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -26,6 +27,11 @@ constexpr int kMethods = 3;
 void boot_error() {
     errors_ready = false;
     const int keep = cf;
+    // No current file (cf outside the list, as before any list is read): nothing to read.
+    if (keep < 1 || keep > kListCap) {
+        study::data_missing(kSet);
+        return;
+    }
     const std::string path = core::rtrim(cnam(keep));
     const bool done = study::boot_errors(kSet, path, 2);
     cf = keep;

@@ -181,6 +181,16 @@ TEST_F(BootError, MissingFileEndsTheStudy) {
     testsupport::expect_ended("Site", kPath, "zzz.prn", plot::boot_errord);
 }
 
+// Without a current file (cf 0, before any list is read) the study ends with the set's message.
+TEST_F(BootError, NoCurrentFileEndsTheStudy) {
+    cf = 0;
+    answer(1);
+    plot::boot_error();
+    EXPECT_EQ(cf, 0);
+    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"Site data missing - study ended"});
+    EXPECT_FALSE(fs::exists("zzz.prn"));
+}
+
 // Two panels on x 200-2400, y 0.6-6.9: a filled box in colour 11 per year with rings from
 // year - 0.5 to + 0.5 between the raised limits, the raised chronology in colour 12 (width 1,
 // then 4), none of either at the smoothed panel's year without rings; "Save this plot" draws
