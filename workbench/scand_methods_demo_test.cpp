@@ -107,7 +107,7 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     EXPECT_EQ(core::rtrim(plot::plnam(3)), "(3)   read Pek data");
 }
 
-// Set 2's bootstrap entries (16: the current file's error bands; 42: the site RCS ensembles):
+// Set 2's smoother and bootstrap entries (15; 16: the current file's error bands; 42: the RCS ensembles):
 // no missing-data message, finite numbers in their files, and a drawing saved after each.
 TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     // Entry 16 works on the current file.
@@ -115,7 +115,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     detdata::cf = 1;
     click_entry(2); // an empty page to compare with
     click_continue();
-    for (int n : {16, 42}) {
+    for (int n : {15, 16, 42}) {
         SCOPED_TRACE(n);
         click_entry(n);
         click_continue();
@@ -138,7 +138,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     for (const char* boot :
          {"../../raw/scan/scand.boot", "../../raw/siberia/urals.boot", "../../raw/siberia/taimyr.boot"})
         finite(boot);
-    for (const char* eps : {"Plot/Plot16.eps", "Plot/Plot42.eps"}) {
+    for (const char* eps : {"Plot/Plot15.eps", "Plot/Plot16.eps", "Plot/Plot42.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
         EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot03.eps")) << eps;
         finite(eps);

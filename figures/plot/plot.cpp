@@ -7,6 +7,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/supsmu.h"
 
 namespace plot {
 
@@ -115,6 +116,7 @@ constexpr Table kLabels3 = {
 // Each entry's converter or study with its argument, then its drawing routine with its argument
 // (the figure "Save this plot" draws again). The converters and studies bind here as they land.
 const study::Binding kBindings[] = {
+    {15, [](int) { sup_smo(); }, 0, [](int) { sup_smod(); }, 0},
     {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
     {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
 };
