@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
@@ -203,9 +202,9 @@ void sup_smo() {
         return;
     }
     const int n = yr(kSeries);
-    std::vector<double> xs(static_cast<std::size_t>(n)), ws(static_cast<std::size_t>(n), 1.0);
+    core::Vec1<double> xs(n), ws(n, 1.0);
     for (int j = 1; j <= n; ++j)
-        xs[static_cast<std::size_t>(j - 1)] = j;
+        xs(j) = j;
     supsmu(n, core::Span1<const double>(xs.data(), n), core::Span1<const double>(&x(ad(kSeries)), n),
            core::Span1<const double>(ws.data(), n), 1, 0.0, 5.0, core::Span1<double>(&cx(ad(kSeries)), n));
     smooth_ready = true;
@@ -225,9 +224,9 @@ void sup_smod() {
     gfx::name("Raw Value", "Y");
     crcsutil::zibbox(fy(kSeries), ly(kSeries), 0.0, 2.0);
     study::panel_grid(4);
-    std::vector<double> years(static_cast<std::size_t>(n));
+    core::Vec1<double> years(n);
     for (int j = 1; j <= n; ++j)
-        years[static_cast<std::size_t>(j - 1)] = fy(kSeries) + j - 1;
+        years(j) = fy(kSeries) + j - 1;
     gfx::setclr(9);
     gfx::curve(years.data(), &x(ad(kSeries)), n);
     gfx::messag("Ring Width", grl + 2 * (grr - grl) / 10, grt - 60);
