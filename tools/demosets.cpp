@@ -18,14 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr Entry kModules[] = {
-    {"Tornetrask", write_torn},    // Sylvor's set 6, Kesta's set 7
-    {"Yamal", write_yamal},        // sets 3 and 5, and the Polar Urals files of sets 4 and 9
-    {"Polar Urals", write_urals},  // set 4
-    {"China", write_china},        // set 8
-    {"TTHH", write_tthh},          // set 9
-    {"Scandinavian", write_scand}, // set 9's methods
-    {"Odds", write_odds},          // set 5
-    {"Site", write_site},          // set 2
+    {"Tornetrask", write_torn},          // Sylvor's set 6, Kesta's set 7
+    {"Yamal", write_yamal},              // sets 3 and 5, and the Polar Urals files of sets 4 and 9
+    {"Polar Urals", write_urals},        // set 4
+    {"China", write_china},              // set 8
+    {"TTHH", write_tthh},                // set 9
+    {"Scandinavian", write_scand},       // set 9's methods
+    {"Odds", write_odds},                // set 5
+    {"Site", write_site},                // set 2
+    {"Site bootstrap", write_site_boot}, // set 2's entry 42
 };
 
 // The series into the store (sort order = store order), for the store's writers.

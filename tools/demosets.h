@@ -125,4 +125,7 @@ void write_scand(Sink& sink, std::uint32_t seed);
 // The site-study set's inputs (demosets_site.cpp).
 void write_site(Sink& sink, std::uint32_t seed);
 
+// The site set's bootstrap inputs (demosets_site_boot.cpp).
+void write_site_boot(Sink& sink, std::uint32_t seed);
+
 } // namespace demosets

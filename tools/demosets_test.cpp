@@ -163,6 +163,8 @@ const RawFile kRaw[] = {
     {"raw/EAoak/other.raw", 4, 2000, 0, false},
     {"raw/EAoak/eastanglia.raw", 4, 2000, 0, false},
     {"raw/euroak/germ1000.raw", 103, 2000, 0, false},
+    {"raw/scan/scand.raw", 40, 2006, 0, false, true},
+    {"raw/siberia/taimyr.raw", 30, 2000, 0, false, true},
 };
 
 // The Yamal and Polar Urals files: the layout a file is written in (told by its first line),

@@ -189,4 +189,42 @@ TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
     }
 }
 
+// Set 2's smoother and bootstrap entries (15; 16: the current file's error bands; 42: the RCS ensembles):
+// no missing-data message, finite numbers in their files, and a drawing saved after each.
+TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
+    // Entry 16 works on the current file.
+    detdata::cnam(1) = core::pad("../../raw/siberia/urals.raw", 60);
+    detdata::cf = 1;
+    click_entry(2); // an empty page to compare with
+    click_continue();
+    for (int n : {15, 16, 42}) {
+        SCOPED_TRACE(n);
+        click_entry(n);
+        click_continue();
+        click_entry(2);
+        click_continue();
+    }
+    click_entry(1);
+    zibprocs::tfigs_menu(2);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    for (const auto& m : testsupport::messages())
+        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    auto finite = [](const std::string& name) {
+        std::ifstream in(name);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty()) << name;
+        for (const char* bad : {"nan", "inf", "****"})
+            EXPECT_EQ(text.find(bad), std::string::npos) << name << " " << bad;
+    };
+    finite("zzz.prn");
+    for (const char* boot :
+         {"../../raw/scan/scand.boot", "../../raw/siberia/urals.boot", "../../raw/siberia/taimyr.boot"})
+        finite(boot);
+    for (const char* eps : {"Plot/Plot15.eps", "Plot/Plot16.eps", "Plot/Plot42.eps"}) {
+        ASSERT_TRUE(fs::exists(eps)) << eps;
+        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot03.eps")) << eps;
+        finite(eps);
+    }
+}
+
 } // namespace

@@ -123,7 +123,7 @@ void boot_replicate(const Boot& b, const std::vector<int>& drawn) {
     }
     // Mean ring width by age.
     for (int s : drawn) {
-        const int age0 = fy(s) - pth(s);
+        const int age0 = b.age_from_first ? 0 : fy(s) - pth(s);
         const int p0 = ad(s) - 1;
         for (int j = std::max(1, 1 - age0); j <= yr(s); ++j) {
             if (xok(p0 + j) != 1)
@@ -148,7 +148,7 @@ void boot_replicate(const Boot& b, const std::vector<int>& drawn) {
     }
     // Chronology of the ratios to the curve.
     for (int s : drawn) {
-        const int age0 = fy(s) - pth(s);
+        const int age0 = b.age_from_first ? 0 : fy(s) - pth(s);
         const int y0 = fy(s) - b.first;
         const int p0 = ad(s) - 1;
         for (int j = std::max(1, 1 - age0); j <= yr(s); ++j) {
@@ -248,39 +248,73 @@ void boot_limits(const Boot& b, core::Rng& rng, plot::BootFile* file, Extremes& 
 }
 
 void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, int sums) {
+    boot_sums(b, rng, file, BootSlots{sums, sums + 1, sums + 2, sums + 3});
+}
+
+void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, const BootSlots& to) {
     using namespace detdata;
-    for (int s = sums; s <= sums + 3; ++s)
+    const bool env = to.low > 0;
+    for (int s : {to.chron, to.curve, to.chron_sq, to.curve_sq})
         for (int r = 1; r <= kYearCap; ++r) {
             crn(r, s) = 0.0;
             num(r, s) = 0;
         }
+    if (env)
+        for (int s : {to.low, to.high, to.curve_low, to.curve_high})
+            for (int r = 1; r <= kYearCap; ++r)
+                crn(r, s) = 0.0;
     std::vector<int> drawn;
+    Boot rb = b;
     for (int rep = 0; rep <= kBootReps; ++rep) {
         if (rep == 0)
             boot_all(nc, drawn);
         else
             boot_draw(rng, nc, drawn);
-        boot_replicate(b, drawn);
+        if (b.longest) {
+            rb.m = 0;
+            for (int s : drawn)
+                rb.m = std::max(rb.m, yr(s));
+            rb.m = std::min(rb.m, b.m);
+        }
+        boot_replicate(rb, drawn);
         if (file != nullptr)
-            boot_emit(b, *file, rep);
-        for (int i = 1; i <= b.n; ++i)
+            boot_emit(rb, *file, rep);
+        for (int i = 1; i <= b.n; ++i) {
+            const double v = crn(i, b.c);
+            if (env && rep == 0) {
+                crn(i, to.low) = v;
+                crn(i, to.high) = v;
+            }
             if (num(i, b.c) > 0) {
-                const double v = crn(i, b.c);
-                crn(i, sums) += v;
-                crn(i, sums + 2) += v * v;
-                num(i, sums) += 1;
+                crn(i, to.chron) += v;
+                crn(i, to.chron_sq) += v * v;
+                num(i, to.chron) += 1;
+                if (env) {
+                    crn(i, to.low) = std::min(crn(i, to.low), v);
+                    crn(i, to.high) = std::max(crn(i, to.high), v);
+                }
             }
-        for (int a = 1; a <= b.m; ++a)
+        }
+        for (int a = 1; a <= rb.m; ++a) {
+            const double v = crn(a, b.r);
+            if (env && rep == 0) {
+                crn(a, to.curve_low) = v;
+                crn(a, to.curve_high) = v;
+            }
             if (num(a, b.r) > 0) {
-                const double v = crn(a, b.r);
-                crn(a, sums + 1) += v;
-                crn(a, sums + 3) += v * v;
-                num(a, sums + 1) += 1;
+                crn(a, to.curve) += v;
+                crn(a, to.curve_sq) += v * v;
+                num(a, to.curve) += 1;
+                if (env) {
+                    crn(a, to.curve_low) = std::min(crn(a, to.curve_low), v);
+                    crn(a, to.curve_high) = std::max(crn(a, to.curve_high), v);
+                }
             }
+        }
     }
 }
 
-void boot_moments(int sums, int sq, int rows, int mean, int sd) {
+void boot_moments(int sums, int sq, int rows, int mean, int sd, bool sample) {
     using namespace detdata;
     for (int r = 1; r <= kYearCap; ++r) {
         crn(r, mean) = 0.0;
@@ -291,7 +325,10 @@ void boot_moments(int sums, int sq, int rows, int mean, int sd) {
         if (c <= 0)
             continue;
         crn(r, mean) = crn(r, sums) / c;
-        if (c >= 3)
+        if (sample)
+            crn(r, sd) =
+                std::sqrt(std::max(0.0, (crn(r, sq) - crn(r, mean) * crn(r, sums)) / std::max(c - 1, 1)));
+        else if (c >= 3)
             crn(r, sd) = std::sqrt(std::max(0.0, (crn(r, sq) - crn(r, mean) * crn(r, sums)) / c));
     }
 }

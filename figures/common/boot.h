@@ -73,6 +73,16 @@ struct Boot {
     int c = 1;              // chronology slot: replicate chronology and rings per year index
     int r = 2;              // curve slot: replicate curve and rings per age
     bool from_age1 = false; // smooth from age 1 (ages without rings as 0), else from the first age with rings
+    bool age_from_first = false; // ring j of a series at age j (no pith offset), else age fy - pth + j
+    bool longest = false; // a spread run's replicate curve runs to its longest drawn series (m the cap)
+};
+
+// Where a spread run keeps its sums per year index (chron, chron_sq) and per age (curve,
+// curve_sq), and, unless 0, the envelopes: the lowest and highest chronology (low, high) and
+// curve (curve_low, curve_high) of all replicates.
+struct BootSlots {
+    int chron, curve, chron_sq, curve_sq;
+    int low = 0, high = 0, curve_low = 0, curve_high = 0;
 };
 
 // The ring ages of the store: first = the youngest age of a first ring (fy - pth + 1), m = the
@@ -137,10 +147,16 @@ void boot_limits(const Boot& b, core::Rng& rng, plot::BootFile* file, Extremes& 
 // per age with rings (sums + 1 and sums + 3). The four slots are cleared over all rows first.
 // Slots c and r keep the last replicate.
 void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, int sums);
+// The same into the slots `to` (sums and squares cleared over all rows). With envelopes: they are
+// cleared, start from replicate 0 (every year index, ages 1..m) and then follow the year indices
+// with rings and the ages each resampled replicate reaches. With b.longest a replicate's curve
+// and curve blocks run to the ring count of its longest drawn series.
+void boot_sums(const Boot& b, core::Rng& rng, plot::BootFile* file, const BootSlots& to);
 // From sums (value sum, num count) and squares sq over rows 1..rows: mean := sum / c where c > 0;
 // sd := sqrt((sq - mean sum) / c) where c >= 3 (divisor c, a negative rounding residue as 0).
 // Every row of `mean` and `sd` is cleared first, so rows without replicates hold 0.
-void boot_moments(int sums, int sq, int rows, int mean, int sd);
+// With `sample`, sd := sqrt((sq - mean sum) / max(c - 1, 1)) wherever c > 0.
+void boot_moments(int sums, int sq, int rows, int mean, int sd, bool sample = false);
 
 // Bootstrap error bands of the chronology of slot b, built by the engine from the indices dx of
 // the store: crcsutil::boots into b + 1 (lower) and b + 2 (upper); then every series' indices are

@@ -5,7 +5,10 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/plot/boot_error.h"
+#include "figures/plot/boot_rcs.h"
 #include "figures/plot/site_studies.h"
+#include "figures/plot/supsmu.h"
 
 namespace plot {
 
@@ -114,9 +117,18 @@ constexpr Table kLabels3 = {
 // Each entry's converter or study with its argument, then its drawing routine with its argument
 // (the figure "Save this plot" draws again). The converters and studies bind here as they land.
 const study::Binding kBindings[] = {
-    {11, baxsep, 0, baxsepd, 0}, {12, bax4grp, 0, bax4grpd, 0}, {13, bax4rcs, 0, bax4rcsd, 0},
-    {31, fs_sep, 1, fs_sepd, 1}, {32, fs_sep, 3, fs_sepd, 3},   {33, fs_sep, 5, fs_sepd, 5},
-    {34, fs_tog, 2, fs_sepd, 2}, {35, fs_tog, 4, fs_sepd, 4},   {36, fs_tog, 6, fs_sepd, 6},
+    {11, baxsep, 0, baxsepd, 0},
+    {12, bax4grp, 0, bax4grpd, 0},
+    {13, bax4rcs, 0, bax4rcsd, 0},
+    {31, fs_sep, 1, fs_sepd, 1},
+    {32, fs_sep, 3, fs_sepd, 3},
+    {33, fs_sep, 5, fs_sepd, 5},
+    {34, fs_tog, 2, fs_sepd, 2},
+    {35, fs_tog, 4, fs_sepd, 4},
+    {36, fs_tog, 6, fs_sepd, 6},
+    {15, [](int) { sup_smo(); }, 0, [](int) { sup_smod(); }, 0},
+    {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
+    {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

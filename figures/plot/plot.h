@@ -22,11 +22,17 @@ struct Data {
     bool baxsep_ready = false;               // baxsep ran to the end: baxsepd draws
     bool bax4grp_ready = false;              // bax4grp ran to the end: bax4grpd draws
     bool bax4rcs_ready = false;              // bax4rcs ran to the end: bax4rcsd draws
+    bool errors_ready = false;               // entry 16's slots 1-18 are set (boot_error)
+    bool rcs_ready = false;                  // entry 42's ensembles are set (boot_rcs)
+    bool smooth_ready = false;               // entry 15's series is smoothed (sup_smo)
     bool operator==(const Data&) const = default;
 };
 inline Data data;
 
 inline core::Vec1<std::string>& plnam = data.plnam;
+inline bool& errors_ready = data.errors_ready;
+inline bool& rcs_ready = data.rcs_ready;
+inline bool& smooth_ready = data.smooth_ready;
 
 // Restores the program-start values: a fresh Data.
 inline void reset() { core::renew(data); }

@@ -66,7 +66,9 @@ TEST(PlotLabels, TableOfNinetyLabels) {
 }
 
 TEST(PlotData, EveryMemberResetsToAFreshInstance) {
-    testsupport::expect_resets("plot", plot::data, plot::reset, {TR_DIRT(plot::plnam)});
+    testsupport::expect_resets("plot", plot::data, plot::reset,
+                               {TR_DIRT(plot::plnam), TR_DIRT(plot::errors_ready), TR_DIRT(plot::rcs_ready),
+                                TR_DIRT(plot::smooth_ready)});
 }
 
 class PlPlot : public testsupport::SetPage {

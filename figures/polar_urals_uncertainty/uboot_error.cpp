@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "core/array.h"
-#include "core/fields.h"
 #include "core/text.h"
-#include "engine/detrend.h"
-#include "figures/common/boot.h"
+#include "figures/common/boot_errors.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "figures/polar_urals_uncertainty/yamal2_data.h"
@@ -18,7 +16,6 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/graph.h"
-#include "utils/options_file.h"
 
 namespace yamal2 {
 
@@ -28,49 +25,17 @@ using namespace detdata;
 
 constexpr std::string_view kSet = "Polar Urals";
 constexpr int kMethods = 3;
-constexpr int kIdt[kMethods] = {30, -67, -2};
+constexpr std::string_view kPath = "../../raw/siberia/urals.raw";
 
 } // namespace
 
 void uboot_error() {
     errors_ready = false;
-    study::set_path(1, "../../raw/siberia/urals.raw");
+    study::set_path(1, kPath);
     cf = 1;
-    if (!study::read_group(kSet, {std::string_view("../../raw/siberia/urals.raw")}))
+    if (!study::boot_errors(kSet, kPath, 1))
         return;
-    crcsutil::det_default();
-    sfo = 1;
-    for (int s = 19; s <= 24; ++s)
-        for (int r = 1; r <= kYearCap; ++r) {
-            crn(r, s) = 0.0;
-            num(r, s) = 0;
-            okc(r, s) = 0;
-        }
-    for (int m = 1; m <= kMethods; ++m) {
-        const int b = 6 * (m - 1) + 1;
-        idt = kIdt[m - 1];
-        cf = b;
-        stand::detrend();
-        study::error_bands(b);
-    }
-    cf = 16;
     study::set_label(16, "urals.raw");
-
-    const std::string name40 = core::pad(cnam(1), 40).substr(0, 40);
-    std::vector<std::string> out{name40 + "Bootstrap Errors ",
-                                 "30-year 67% Spline RCS method SARCS Method",
-                                 "",
-                                 name40 + "30-year smoothed indices",
-                                 "30-year",
-                                 ""};
-    for (int i = 1; i <= cyr(1); ++i) {
-        std::string l =
-            core::fmt_i(cfy(1) + i - 1, 4, core::Ovf::stars) + core::fmt_i(num(i, 1), 5, core::Ovf::stars);
-        for (int s = 1; s <= 24; ++s)
-            l += core::fmt_f(crn(i, s), 7, 3, core::Ovf::stars);
-        out.push_back(l);
-    }
-    study::write_lines("zzz.prn", out);
     errors_ready = true;
 }
 
