@@ -114,6 +114,8 @@ const Entry kEntries[] = {
     {78, {"zzz.prn"}}, // 2 curves
     {79, {"zzz.prn"}}, // 3 curves
     {80, {"zzz.prn"}}, // 4 curves
+    // Altitude and tree-level studies.
+    {38, {"zzz.prn"}}, // tree clusters
 };
 
 int g_entry = 0;

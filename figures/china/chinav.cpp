@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "figures/china/clusters.h"
 #include "figures/china/dulan.h"
 #include "figures/china/eps_rep.h"
 #include "figures/china/final.h"
@@ -63,7 +64,7 @@ const Entry kTable[] = {
     {"(34) bbb SF Tree Corr All", {34, nullptr, 0, nullptr, 0}}, // bbb_tcor
     {"(35) bbb SF Tree - 500AD+", {35, nullptr, 0, nullptr, 0}}, // bbb_tcor5
     {"(36) bbb SF Tree Corr Mid", {36, nullptr, 0, nullptr, 0}}, // bbb_mcor
-    {"(38) bbb cluster", {38, nullptr, 0, nullptr, 0}},          // bbb_clus
+    {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
     {"(40) bbb Altitude", {40, nullptr, 0, nullptr, 0}},          // bbb_alt, bbb_altd
     {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}},     // bbb_alt2, bbb_alt2d
