@@ -116,6 +116,9 @@ const Entry kEntries[] = {
     {80, {"zzz.prn"}}, // 4 curves
     // Altitude and tree-level studies.
     {38, {"zzz.prn"}}, // tree clusters
+    {34, {"zzz.prn"}}, // tree correlation matrices
+    {35, {"zzz.prn"}}, // the same from 500
+    {36, {"zzz.prn"}}, // the middle trees
 };
 
 int g_entry = 0;

@@ -11,6 +11,7 @@
 #include "figures/china/paper.h"
 #include "figures/china/rcs_sites.h"
 #include "figures/china/std_errors.h"
+#include "figures/china/tree_corr.h"
 #include "figures/common/dispatch.h"
 
 namespace china {
@@ -58,12 +59,12 @@ const Entry kTable[] = {
     {"(29) Dulan Precip", {29, nullptr, 11, nullptr, 11}},
     {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
-    {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},            // bbb_sit, bbb_sitd
-    {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},          // bbb_volc, bbb_volcd
-    {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}},       // bbb_sfind, bbb_sfindd
-    {"(34) bbb SF Tree Corr All", {34, nullptr, 0, nullptr, 0}}, // bbb_tcor
-    {"(35) bbb SF Tree - 500AD+", {35, nullptr, 0, nullptr, 0}}, // bbb_tcor5
-    {"(36) bbb SF Tree Corr Mid", {36, nullptr, 0, nullptr, 0}}, // bbb_mcor
+    {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},      // bbb_sit, bbb_sitd
+    {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},    // bbb_volc, bbb_volcd
+    {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}}, // bbb_sfind, bbb_sfindd
+    {"(34) bbb SF Tree Corr All", {34, no_arg<bbb_tcor>, 0, nullptr, 0}},
+    {"(35) bbb SF Tree - 500AD+", {35, no_arg<bbb_tcor5>, 0, nullptr, 0}},
+    {"(36) bbb SF Tree Corr Mid", {36, no_arg<bbb_mcor>, 0, nullptr, 0}},
     {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
     {"(40) bbb Altitude", {40, nullptr, 0, nullptr, 0}},          // bbb_alt, bbb_altd
