@@ -119,6 +119,7 @@ const Entry kEntries[] = {
     {34, {"zzz.prn"}}, // tree correlation matrices
     {35, {"zzz.prn"}}, // the same from 500
     {36, {"zzz.prn"}}, // the middle trees
+    {31, {}},          // site chronologies
 };
 
 int g_entry = 0;

@@ -31,6 +31,7 @@ struct Data {
     bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
     int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
     bool se_ready = false, eps_ready = false; // low- and high-pass errors, windowed EPS
+    bool sit_ready = false;                   // site and region chronologies
 
     bool operator==(const Data&) const = default;
 };

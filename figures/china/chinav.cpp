@@ -10,6 +10,7 @@
 #include "figures/china/growth.h"
 #include "figures/china/paper.h"
 #include "figures/china/rcs_sites.h"
+#include "figures/china/site_crns.h"
 #include "figures/china/std_errors.h"
 #include "figures/china/tree_corr.h"
 #include "figures/common/dispatch.h"
@@ -59,7 +60,7 @@ const Entry kTable[] = {
     {"(29) Dulan Precip", {29, nullptr, 11, nullptr, 11}},
     {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
-    {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},      // bbb_sit, bbb_sitd
+    {"(31) bbb sites", {31, no_arg<bbb_sit>, 0, no_arg<bbb_sitd>, 0}},
     {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},    // bbb_volc, bbb_volcd
     {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}}, // bbb_sfind, bbb_sfindd
     {"(34) bbb SF Tree Corr All", {34, no_arg<bbb_tcor>, 0, nullptr, 0}},
