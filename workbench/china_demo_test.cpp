@@ -120,6 +120,8 @@ const Entry kEntries[] = {
     {35, {"zzz.prn"}}, // the same from 500
     {36, {"zzz.prn"}}, // the middle trees
     {31, {}},          // site chronologies
+    {32, {"zzz.prn"}}, // volcanic years
+    {33, {"zzz.prn"}}, // signal-free extremes
 };
 
 int g_entry = 0;

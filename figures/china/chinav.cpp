@@ -5,6 +5,7 @@
 #include "figures/china/clusters.h"
 #include "figures/china/dulan.h"
 #include "figures/china/eps_rep.h"
+#include "figures/china/extremes.h"
 #include "figures/china/final.h"
 #include "figures/china/groups.h"
 #include "figures/china/growth.h"
@@ -61,8 +62,8 @@ const Entry kTable[] = {
     {"(30) DHL Region", {30, nullptr, 12, nullptr, 12}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
     {"(31) bbb sites", {31, no_arg<bbb_sit>, 0, no_arg<bbb_sitd>, 0}},
-    {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},    // bbb_volc, bbb_volcd
-    {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}}, // bbb_sfind, bbb_sfindd
+    {"(32) bbb volcano", {32, no_arg<bbb_volc>, 0, no_arg<bbb_volcd>, 0}},
+    {"(33) bbb SF indices", {33, no_arg<bbb_sfind>, 0, no_arg<bbb_sfindd>, 0}},
     {"(34) bbb SF Tree Corr All", {34, no_arg<bbb_tcor>, 0, nullptr, 0}},
     {"(35) bbb SF Tree - 500AD+", {35, no_arg<bbb_tcor5>, 0, nullptr, 0}},
     {"(36) bbb SF Tree Corr Mid", {36, no_arg<bbb_mcor>, 0, nullptr, 0}},
