@@ -122,6 +122,7 @@ const Entry kEntries[] = {
     {31, {}},          // site chronologies
     {32, {"zzz.prn"}}, // volcanic years
     {33, {"zzz.prn"}}, // signal-free extremes
+    {40, {"zzz.prn"}}, // altitude and growth rate
 };
 
 int g_entry = 0;

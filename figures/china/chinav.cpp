@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "figures/china/altitude.h"
 #include "figures/china/clusters.h"
 #include "figures/china/dulan.h"
 #include "figures/china/eps_rep.h"
@@ -69,7 +70,7 @@ const Entry kTable[] = {
     {"(36) bbb SF Tree Corr Mid", {36, no_arg<bbb_mcor>, 0, nullptr, 0}},
     {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
-    {"(40) bbb Altitude", {40, nullptr, 0, nullptr, 0}},          // bbb_alt, bbb_altd
+    {"(40) bbb Altitude", {40, no_arg<bbb_alt>, 0, no_arg<bbb_altd>, 0}},
     {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}},     // bbb_alt2, bbb_alt2d
     {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}},     // bbb_alt8, bbb_alt8d
     {"(43) bbb Alt - SF extremes", {43, nullptr, 0, nullptr, 0}}, // bbb_alt9, bbb_alt9d
