@@ -42,16 +42,9 @@ constexpr int kBLo = 22, kBHi = 25; // group B (slot 5)
 // Column c of a table as a 1-based array.
 template <class T> core::Span1<const T> col(const core::Mat1<T>& m, int c) { return {m.column(c), m.rows()}; }
 
-// A symmetric matrix of the nc trees with its flags.
-struct Matrix {
-    core::Mat1<double> v;
-    core::Mat1<int> f;
-    explicit Matrix(int n) : v(n, n), f(n, n) {}
-};
-
 // Count and mean of m(t, i) over the flagged trees t = lo..hi of the store into row i of slot s;
 // the mean only with at least two of them.
-void group_means(const Matrix& m, int lo, int hi, int s) {
+void group_means(const CorrMatrix& m, int lo, int hi, int s) {
     hi = std::min(hi, nc);
     for (int i = 1; i <= nc; ++i) {
         double sum = 0.0;
@@ -94,32 +87,8 @@ void run(const Variant& v) {
             for (int j = 1; j <= std::min(500 - cfy(1), n); ++j)
                 f(j, i) = 0;
 
-    // Each tree's first and last present row, so that a pair walks only its overlap.
-    core::Vec1<int> lo(nc, n + 1), hi(nc, 0);
-    for (int i = 1; i <= nc; ++i)
-        for (int j = 1; j <= n; ++j)
-            if (f(j, i) == 1) {
-                lo(i) = std::min(lo(i), j);
-                hi(i) = j;
-            }
-    Matrix cor(nc), cor2(nc);
-    for (int i = 1; i < nc; ++i)
-        for (int t = i + 1; t <= nc; ++t) {
-            double r = 0.0;
-            const int a = std::max(lo(i), lo(t)), b = std::min(hi(i), hi(t));
-            if (b - a + 1 >= kCorrCommon && pair_corr(col(q, i), col(f, i), col(q, t), col(f, t), a, b, r)) {
-                cor.v(t, i) = cor.v(i, t) = r;
-                cor.f(t, i) = cor.f(i, t) = 1;
-            }
-        }
-    for (int i = 1; i < nc; ++i)
-        for (int t = i + 1; t <= nc; ++t) {
-            double r = 0.0;
-            if (pair_corr(col(cor.v, i), col(cor.f, i), col(cor.v, t), col(cor.f, t), 1, nc, r)) {
-                cor2.v(t, i) = cor2.v(i, t) = r;
-                cor2.f(t, i) = cor2.f(i, t) = 1;
-            }
-        }
+    CorrMatrix cor(nc), cor2(nc);
+    corr_stages(q, f, cor, cor2);
     group_means(cor2, v.a_lo, v.a_hi, 4);
     group_means(cor2, kBLo, kBHi, 5);
     for (int i = 1; i <= nc; ++i)
@@ -155,6 +124,35 @@ void run(const Variant& v) {
 }
 
 } // namespace
+
+void corr_stages(const core::Mat1<double>& q, const core::Mat1<int>& f, CorrMatrix& cor, CorrMatrix& cor2) {
+    const int n = q.rows(), nt = q.cols();
+    // Each tree's first and last present row, so that a pair walks only its overlap.
+    core::Vec1<int> lo(nt, n + 1), hi(nt, 0);
+    for (int i = 1; i <= nt; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (f(j, i) == 1) {
+                lo(i) = std::min(lo(i), j);
+                hi(i) = j;
+            }
+    for (int i = 1; i < nt; ++i)
+        for (int t = i + 1; t <= nt; ++t) {
+            double r = 0.0;
+            const int a = std::max(lo(i), lo(t)), b = std::min(hi(i), hi(t));
+            if (b - a + 1 >= kCorrCommon && pair_corr(col(q, i), col(f, i), col(q, t), col(f, t), a, b, r)) {
+                cor.v(t, i) = cor.v(i, t) = r;
+                cor.f(t, i) = cor.f(i, t) = 1;
+            }
+        }
+    for (int i = 1; i < nt; ++i)
+        for (int t = i + 1; t <= nt; ++t) {
+            double r = 0.0;
+            if (pair_corr(col(cor.v, i), col(cor.f, i), col(cor.v, t), col(cor.f, t), 1, nt, r)) {
+                cor2.v(t, i) = cor2.v(i, t) = r;
+                cor2.f(t, i) = cor2.f(i, t) = 1;
+            }
+        }
+}
 
 bool pair_corr(core::Span1<const double> a, core::Span1<const int> fa, core::Span1<const double> b,
                core::Span1<const int> fb, int lo, int hi, double& out) {

@@ -22,6 +22,18 @@ inline constexpr int kCorrCommon = 51;  // least common rows (years, or other tr
 bool pair_corr(core::Span1<const double> a, core::Span1<const int> fa, core::Span1<const double> b,
                core::Span1<const int> fb, int lo, int hi, double& out);
 
+// A symmetric matrix of trees with its flags (1 where the pair has a value).
+struct CorrMatrix {
+    core::Mat1<double> v;
+    core::Mat1<int> f;
+    explicit CorrMatrix(int n) : v(n, n), f(n, n) {}
+};
+
+// Both stages on the signal-free table q with flags f (rows, then the nt trees): cor the pairs'
+// correlations over their common rows, cor2 the correlations of the pairs' columns of cor over
+// the other trees flagged for both.
+void corr_stages(const core::Mat1<double>& q, const core::Mat1<int>& f, CorrMatrix& cor, CorrMatrix& cor2);
+
 // Entry 34: "../../raw/bbb/Allm.raw" (430 trees at most), groups 1-9 and 22-25.
 void bbb_tcor();
 // Entry 35: the same without the rings of the years before 500.
