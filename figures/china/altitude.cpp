@@ -40,21 +40,24 @@ std::string name12(int i) { return core::pad(core::cut(nam(i), 12), 12); }
 
 // The group line of series lo..hi with an altitude into slot s (rows 1-6) and slots 24, 25.
 void group_line(int lo, int hi, int s) {
-    std::vector<int> rows;
+    int n = 0;
+    for (int i = lo; i <= hi; ++i)
+        n += okc(i, 20) == 1;
+    core::Vec1<int> rows(n);
+    n = 0;
     for (int i = lo; i <= hi; ++i)
         if (okc(i, 20) == 1)
-            rows.push_back(i);
+            rows(++n) = i;
     for (int r = 1; r <= 6; ++r)
         crn(r, s) = 0.0;
     okc(1, s) = 0;
-    const int n = static_cast<int>(rows.size());
     if (n < 2)
         return;
     core::Vec1<double> x(n), g(n), w(n), fg(n), fw(n);
     for (int k = 1; k <= n; ++k) {
-        x(k) = crn(rows[static_cast<std::size_t>(k - 1)], 20);
-        g(k) = crn(rows[static_cast<std::size_t>(k - 1)], 21);
-        w(k) = crn(rows[static_cast<std::size_t>(k - 1)], 10);
+        x(k) = crn(rows(k), 20);
+        g(k) = crn(rows(k), 21);
+        w(k) = crn(rows(k), 10);
     }
     double lo_x = x(1), hi_x = x(1);
     for (int k = 1; k <= n; ++k) {
@@ -74,8 +77,8 @@ void group_line(int lo, int hi, int s) {
     crn(6, s) = b * hi_x + a;
     okc(1, s) = 1;
     for (int k = 1; k <= n; ++k) {
-        crn(rows[static_cast<std::size_t>(k - 1)], 24) = fg(k);
-        crn(rows[static_cast<std::size_t>(k - 1)], 25) = fw(k);
+        crn(rows(k), 24) = fg(k);
+        crn(rows(k), 25) = fw(k);
     }
 }
 
