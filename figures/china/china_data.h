@@ -33,7 +33,7 @@ struct Data {
     bool se_ready = false, eps_ready = false;     // low- and high-pass errors, windowed EPS
     bool sit_ready = false;                       // site and region chronologies
     bool volc_ready = false, sfind_ready = false; // extreme and volcanic years
-    bool alt_ready = false;                       // altitude and growth rate
+    bool alt_ready = false, alt9_ready = false;   // altitude and growth rate; high and low trees
 
     bool operator==(const Data&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "figures/china/alt_bands.h"
 #include "figures/china/altitude.h"
 #include "figures/china/clusters.h"
 #include "figures/china/dulan.h"
@@ -71,9 +72,9 @@ const Entry kTable[] = {
     {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
     {"(40) bbb Altitude", {40, no_arg<bbb_alt>, 0, no_arg<bbb_altd>, 0}},
-    {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}},     // bbb_alt2, bbb_alt2d
-    {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}},     // bbb_alt8, bbb_alt8d
-    {"(43) bbb Alt - SF extremes", {43, nullptr, 0, nullptr, 0}}, // bbb_alt9, bbb_alt9d
+    {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}}, // bbb_alt2, bbb_alt2d
+    {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}}, // bbb_alt8, bbb_alt8d
+    {"(43) bbb Alt - SF extremes", {43, no_arg<bbb_alt9>, 0, no_arg<bbb_alt9d>, 0}},
     // Dulan data sets.
     {"(45) RCS Curves Dulan", {45, rcsdulan, 1, rcsduland, 1}},
     {"(46) Chronologies Dulan", {46, rcsdulan, 2, rcsduland, 2}},

@@ -1,0 +1,121 @@
+// High and low trees of DLH and GM: the split at 3800 m (exactly 3800 is low, GM low), the group
+// means of the signal-free indices and each tree's correlation with the high mean against sums
+// over the store, the report, the figure drawn again the same, and DLH without its pith file.
+#include "figures/china/alt_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "figures/china/chinav.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/china_sites_setup.h"
+
+namespace {
+
+using namespace detdata;
+
+class ChinaAltBands : public chtest::ChinaStudy {
+  protected:
+    ChinaAltBands() : ChinaStudy("chinaaltb") {}
+};
+
+// DLH: four trees at 3700, 3800, 3900 and 3950 m from -1600, -1550, -1500, -1450 (300 rings);
+// GM: two trees without a pith file.
+void write_files(bool dlh_pith) {
+    const int alts[4] = {3700, 3800, 3900, 3950};
+    std::vector<chtest::Ser> dlh;
+    std::string pith;
+    for (int j = 0; j < 4; ++j) {
+        const std::string name = "DLH0" + std::to_string(j);
+        dlh.push_back({name, -1600 + 50 * j, chtest::wave(300, 500 + 120 * j, 1 + j % 3, 1)});
+        pith += core::pad(name, 10) + core::fmt_i(-1620 + 50 * j, 6) + core::fmt_f(1.0, 8, 1) +
+                core::fmt_i(alts[j], 6) + "\n";
+    }
+    ttest::raw("raw/bbb/DLHm.raw", dlh);
+    if (dlh_pith)
+        std::ofstream("../../raw/bbb/DLHm.pth") << pith;
+    ttest::raw("raw/bbb/GMm.raw", {{"GM01", -1500, chtest::wave(280, 700, 2, 1)},
+                                   {"GM02", -1400, chtest::wave(260, 650, 3, 1)}});
+}
+
+double corr(const std::vector<double>& a, const std::vector<double>& b) {
+    const double n = static_cast<double>(a.size());
+    double ma = 0, mb = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        ma += a[k] / n;
+        mb += b[k] / n;
+    }
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        ab += (a[k] - ma) * (b[k] - mb);
+        aa += (a[k] - ma) * (a[k] - ma);
+        bb += (b[k] - mb) * (b[k] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+TEST_F(ChinaAltBands, GroupsCorrelationsAndReport) {
+    write_files(true);
+    gfx::test::click(2800, 50);
+    china::chinav(43, 3);
+    ASSERT_EQ(nc, 6);
+    const int n = cyr(1);
+    const bool high[7] = {false, false, false, true, true, false, false};
+    // Group means of the present (now signal-free) indices.
+    for (int r = 1; r <= n; ++r) {
+        double s[2] = {0, 0};
+        int c[2] = {0, 0};
+        for (int i = 1; i <= nc; ++i) {
+            const int k = cfy(1) + r - 1 - fy(i);
+            if (k >= 0 && k < yr(i) && xok(ad(i) + k) == 1) {
+                s[high[i] ? 0 : 1] += dx(ad(i) + k);
+                c[high[i] ? 0 : 1] += 1;
+            }
+        }
+        ASSERT_EQ(num(r, 2), c[0]) << r;
+        ASSERT_EQ(num(r, 3), c[1]) << r;
+        EXPECT_NEAR(crn(r, 2), c[0] > 0 ? s[0] / c[0] : 0.0, 1e-12);
+        EXPECT_NEAR(crn(r, 3), c[1] > 0 ? s[1] / c[1] : 0.0, 1e-12);
+    }
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "  year   num     CRN    SDev");
+    const int alts[7] = {0, 3700, 3800, 3900, 3950, 3400, 3400};
+    for (int i = 1; i <= nc; ++i) {
+        std::vector<double> a, b;
+        for (int k = 0; k < yr(i); ++k) {
+            a.push_back(dx(ad(i) + k));
+            b.push_back(crn(fy(i) + k - cfy(1) + 1, 2));
+        }
+        const double r = corr(a, b);
+        EXPECT_NEAR(crn(i, high[i] ? 20 : 21), r, 1e-9) << i;
+        EXPECT_EQ(crn(i, high[i] ? 21 : 20), 0.0);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], core::pad(nam(i), 8) + core::fmt_i(alts[i], 6) +
+                                                          core::fmt_f(crn(i, 20), 7, 2) +
+                                                          core::fmt_f(crn(i, 21), 7, 2));
+    }
+    testsupport::expect_captions({{"High Altitude", 500, 170, 12}, {"Low Altitude", 1100, 170, 9}});
+    chtest::expect_same_redraw(china::bbb_alt9d);
+}
+
+TEST_F(ChinaAltBands, DlhWithoutItsPithFileGoesOn) {
+    write_files(false);
+    answer(2);
+    china::bbb_alt9();
+    ASSERT_EQ(nc, 6);
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"Pith file not found ../../raw/bbb/DLHm.raw",
+                                                                 "4 trees without altitude are left out"}));
+    for (int r = 1; r <= cyr(1); ++r)
+        EXPECT_EQ(num(r, 2), 0);
+    EXPECT_EQ(testsupport::lines_of("zzz.prn").size(), 3u); // the header and the two GM trees
+}
+
+} // namespace
