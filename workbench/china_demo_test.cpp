@@ -123,6 +123,7 @@ const Entry kEntries[] = {
     {32, {"zzz.prn"}}, // volcanic years
     {33, {"zzz.prn"}}, // signal-free extremes
     {40, {"zzz.prn"}}, // altitude and growth rate
+    {41, {"zzz.prn"}}, // altitude classes
     {43, {"zzz.prn"}}, // high and low trees
 };
 

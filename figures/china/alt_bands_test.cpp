@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,79 @@ TEST_F(ChinaAltBands, DlhWithoutItsPithFileGoesOn) {
     for (int r = 1; r <= cyr(1); ++r)
         EXPECT_EQ(num(r, 2), 0);
     EXPECT_EQ(testsupport::lines_of("zzz.prn").size(), 3u); // the header and the two GM trees
+}
+
+TEST(ChinaAltClasses, ClassSizesByTreeCount) {
+    struct Case {
+        int n;
+        std::vector<int> sizes;
+    };
+    const Case cases[] = {
+        {100, {25, 25, 25, 25}}, {101, {26, 26, 26, 23}}, {7, {2, 2, 2, 1}}, {9, {3, 3, 3, 0}}};
+    for (const Case& c : cases) {
+        std::vector<int> sizes(4, 0);
+        for (int j = 1; j <= c.n; ++j)
+            sizes[static_cast<std::size_t>(china::alt_class(j, c.n) - 1)] += 1;
+        EXPECT_EQ(sizes, c.sizes) << c.n;
+    }
+}
+
+// The four sites: nine trees of 120 rings around 1800 with their altitudes in the pith files.
+void write_four() {
+    const char* files[4] = {"raw/bbb/DLHm.raw", "raw/bbb/HYGm.raw", "raw/bbb/QFm.raw", "raw/bbb/ZMSXm.raw"};
+    const std::vector<std::vector<int>> alts = {{3812, 3900, 3950}, {3400, 3450}, {3300, 3360}, {3500, 3520}};
+    for (int k = 0; k < 4; ++k) {
+        std::vector<chtest::Ser> trees;
+        std::string pith;
+        for (std::size_t j = 0; j < alts[static_cast<std::size_t>(k)].size(); ++j) {
+            const std::string name = "S" + std::to_string(k) + "T" + std::to_string(j);
+            const int fy0 = 1780 + 9 * static_cast<int>(j) + 4 * k;
+            trees.push_back({name, fy0, chtest::wave(120, 400 + 90 * k + 150 * static_cast<int>(j), 1, 1)});
+            pith += core::pad(name, 10) + core::fmt_i(fy0 - 20, 6) + core::fmt_f(1.5, 8, 1) +
+                    core::fmt_i(alts[static_cast<std::size_t>(k)][j], 6) + "\n";
+        }
+        ttest::raw(files[k], trees);
+        const std::string raw = std::string("../../") + files[k];
+        std::ofstream(raw.substr(0, raw.size() - 3) + "pth") << pith;
+    }
+}
+
+TEST_F(ChinaAltBands, AltitudeClassesOfFourSites) {
+    write_four();
+    gfx::test::click(2800, 50);
+    china::chinav(41, 3);
+    ASSERT_EQ(nc, 9);
+    // Ranks by altitude: QF 3300, 3360, HYG 3400, 3450, ZMSX 3500, 3520, DLH 3812, 3900, 3950.
+    const int order[9] = {6, 7, 4, 5, 8, 9, 1, 2, 3};
+    for (int j = 1; j <= 9; ++j)
+        EXPECT_EQ(num(j, 21), order[j - 1]);
+    const int n = cyr(1);
+    for (int c = 1; c <= 4; ++c) {
+        const int s = c + 2;
+        for (int r = 1; r <= n; ++r) {
+            double sum = 0;
+            int count = 0;
+            for (int j = 3 * (c - 1) + 1; j <= std::min(3 * c, 9); ++j) {
+                const int t = order[j - 1], k = cfy(1) + r - 1 - fy(t);
+                if (k >= 0 && k < yr(t) && xok(ad(t) + k) == 1) {
+                    sum += dx(ad(t) + k) / crn(r, 1);
+                    ++count;
+                }
+            }
+            ASSERT_EQ(num(r, s), count) << c << " " << r;
+            EXPECT_NEAR(crn(r, s), count > 0 ? sum / count : 0.0, 1e-12);
+        }
+    }
+    EXPECT_GT(cfy(6), cly(6)); // class 4 is empty
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(4 + 9 + 1 + n));
+    EXPECT_EQ(lines[4], "S2T0        6    3    3    1    3300");
+    EXPECT_EQ(lines[13], "  year   num     CRN    SDev");
+    // Class 4 draws nothing: no line in its colour.
+    for (const auto& l : gfx::test::lines())
+        EXPECT_NE(l.colour, 12);
+    testsupport::expect_captions({{"Low 1", 500, 170, 9}, {"Low 2", 800, 170, 6}, {"Low 3", 1100, 170, 2}});
+    chtest::expect_same_redraw(china::bbb_alt2d);
 }
 
 } // namespace

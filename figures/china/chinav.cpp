@@ -72,7 +72,7 @@ const Entry kTable[] = {
     {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
     {"(40) bbb Altitude", {40, no_arg<bbb_alt>, 0, no_arg<bbb_altd>, 0}},
-    {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}}, // bbb_alt2, bbb_alt2d
+    {"(41) bbb Alt CRNs 60yr", {41, no_arg<bbb_alt2>, 0, no_arg<bbb_alt2d>, 0}},
     {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}}, // bbb_alt8, bbb_alt8d
     {"(43) bbb Alt - SF extremes", {43, no_arg<bbb_alt9>, 0, no_arg<bbb_alt9d>, 0}},
     // Dulan data sets.
