@@ -124,6 +124,7 @@ const Entry kEntries[] = {
     {33, {"zzz.prn"}}, // signal-free extremes
     {40, {"zzz.prn"}}, // altitude and growth rate
     {41, {"zzz.prn"}}, // altitude classes
+    {42, {"zzz.prn"}}, // germination by altitude
     {43, {"zzz.prn"}}, // high and low trees
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "engine/stats.h"
 #include "figures/china/altitude.h"
@@ -91,6 +92,93 @@ void class_label(int s) {
 }
 
 } // namespace
+
+int age_class(int age) { return std::min(age / 400, 5) + 1; }
+
+void bbb_alt8() {
+    data.alt8_ready = false;
+    study::write_lines("zzz.prn", {});
+    study::set_path(1, kSiteFiles[0]);
+    study::set_label(5, "DLH");
+    if (!study::read_group(kSet, {kSiteFiles[0]}))
+        return;
+    sfo = 2;
+    idt = -2;
+    src = 2;
+    srcno = 4;
+    cf = 1;
+    stand::detrend();
+    core::Vec1<int> alt(kSeriesCap), has(kSeriesCap);
+    read_alt(kSiteFiles[0], 1, nc, alt, has);
+    int without = 0, ageless = 0;
+    for (int i = 1; i <= nc; ++i) {
+        okc(i, 20) = has(i);
+        crn(i, 20) = has(i) == 1 ? alt(i) : 0.0;
+        without += 1 - has(i);
+        ageless += ly(i) - pth(i) < 1;
+    }
+    if (without > 0)
+        stand::out_err(core::fmt_i(without, 1) + " trees without altitude are left out");
+    if (ageless > 0)
+        stand::out_err(core::fmt_i(ageless, 1) + " trees of no age are left out");
+    const int n = std::clamp(cyr(1), 0, kYearCap);
+    if (n > 0)
+        stand::splinet(n, core::Span1<const double>(crn.column(1), n), 100,
+                       core::Span1<double>(crn.column(1), n));
+    const char* ages[6] = {"Age 1-399",     "Age 400-799",   "Age 800-1199",
+                           "Age 1200-1599", "Age 1600-1999", "Age 2000+"};
+    for (int c = 1; c <= 6; ++c)
+        study::set_label(19 + c, ages[c - 1]);
+    data.alt8_ready = true;
+}
+
+void bbb_alt8d() {
+    if (!data.alt8_ready)
+        return;
+    constexpr int kFrom = -2000, kTo = 2000;
+    constexpr int kAgeColour[7] = {0, 15, 10, 2, 9, 12, 5};
+    grl = 200;
+    grr = 2400;
+    grt = 140;
+    grb = 840;
+    gfx::name("Altitude", "Y");
+    gfx::name("Calendar Year", "X");
+    gfx::labels("FLOAT", "X");
+    gfx::labels("FLOAT", "Y");
+    // The slot's rows within -2000 to 2000.
+    const int n = std::clamp(cyr(1), 0, kYearCap);
+    const int r0 = std::max(kFrom - cfy(1) + 1, 1), r1 = std::min(kTo - cfy(1) + 1, n);
+    const int p = r1 - r0 + 1;
+    if (p >= 1)
+        stand::plot_trees(p, core::Span1<const int>(num.column(1) + (r0 - 1), p));
+    crcsutil::zibbox(kFrom, kTo, 3550, 4200);
+    gfx::setclr(8);
+    gfx::grid(1, 1);
+    gfx::linwid(1);
+    gfx::height(22);
+    gfx::setclr(15);
+    if (p >= 1) {
+        core::Vec1<double> xs(p), ys(p);
+        for (int i = 1; i <= p; ++i) {
+            xs(i) = cfy(1) + r0 + i - 2;
+            ys(i) = 300.0 * crn(r0 + i - 1, 1) + 3350.0;
+        }
+        gfx::curve(&xs(1), &ys(1), p);
+    }
+    for (int i = 1; i <= nc; ++i) {
+        const int age = ly(i) - pth(i);
+        if (okc(i, 20) != 1 || age < 1)
+            continue;
+        gfx::setclr(kAgeColour[age_class(age)]);
+        gfx::rlcirc(std::max(pth(i), kFrom), crn(i, 20), 8.0);
+    }
+    for (int c = 1; c <= 6; ++c) {
+        gfx::setclr(kAgeColour[c]);
+        gfx::messag(core::rtrim(wnam(19 + c)), grl + 300 * c, grt - 45);
+    }
+    gfx::endgrf();
+    gfx::setclr(15);
+}
 
 int alt_class(int j, int n) { return (j - 1) / ((n + 3) / 4) + 1; }
 

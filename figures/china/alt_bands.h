@@ -5,6 +5,11 @@
 // beyond the last row and cly 0 for an empty class); row i of 20 the altitude of series i (okc 1
 // where it has one), rows 1.. of 21 the altitudes sorted with the series in its counts.
 //
+// Germination by altitude at DLH (entry 42): slot 1 the four-curve signal-free RCS chronology of
+// DLH replaced by its 100-year spline; row i of slot 20 the altitude of series i (okc 1 where it
+// has one). The figure draws the chronology on the altitude scale and each tree at its pith year
+// and altitude, coloured by its age class.
+//
 // High and low trees of DLH and GM (entry 43): the trees split at 3800 m (GM's all stand at
 // 3400 m), each group's mean signal-free index by year on the 60-year-spline signal-free
 // chronology, and each tree's correlation with the high group's mean, reported in "zzz.prn".
@@ -25,6 +30,11 @@ int alt_class(int j, int n);
 
 void bbb_alt2();
 void bbb_alt2d();
+// Age class (1 to 6, 400 years each, the last open) of a tree of `age` years.
+int age_class(int age);
+
+void bbb_alt8();
+void bbb_alt8d();
 void bbb_alt9();
 void bbb_alt9d();
 

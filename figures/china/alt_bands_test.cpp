@@ -119,6 +119,55 @@ TEST_F(ChinaAltBands, DlhWithoutItsPithFileGoesOn) {
     EXPECT_EQ(testsupport::lines_of("zzz.prn").size(), 3u); // the header and the two GM trees
 }
 
+TEST(ChinaAltClasses, AgeClasses) {
+    const int cases[][2] = {{1, 1}, {399, 1}, {400, 2}, {1999, 5}, {2000, 6}, {2400, 6}};
+    for (const auto& c : cases)
+        EXPECT_EQ(china::age_class(c[0]), c[1]) << c[0];
+}
+
+TEST_F(ChinaAltBands, GerminationByAltitude) {
+    // Piths at -2150 (before the figure: drawn at -2000), -1520, 980 and 1690.
+    const int firsts[4] = {-2100, -1500, 1000, 1700}, piths[4] = {-2150, -1520, 980, 1690};
+    const int alts[4] = {3600, 3700, 3900, 4000};
+    std::vector<chtest::Ser> dlh;
+    std::string pith;
+    for (int j = 0; j < 4; ++j) {
+        const std::string name = "DLH0" + std::to_string(j);
+        const int len = j < 2 ? 2000 : 300;
+        dlh.push_back({name, firsts[j], chtest::wave(len, 500 + 120 * j, 1 + j % 3, 0)});
+        pith += core::pad(name, 10) + core::fmt_i(piths[j], 6) + core::fmt_f(1.0, 8, 1) +
+                core::fmt_i(alts[j], 6) + "\n";
+    }
+    ttest::raw("raw/bbb/DLHm.raw", dlh);
+    std::ofstream("../../raw/bbb/DLHm.pth") << pith;
+    gfx::test::click(2800, 50);
+    china::chinav(42, 3);
+    ASSERT_EQ(nc, 4);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(pth(i), piths[i - 1]);
+        EXPECT_EQ(crn(i, 20), alts[i - 1]);
+    }
+    EXPECT_EQ(core::rtrim(wnam(20)), "Age 1-399");
+    EXPECT_EQ(core::rtrim(wnam(25)), "Age 2000+");
+    EXPECT_TRUE(testsupport::lines_of("zzz.prn").empty());
+    // Circles in the age colours: ages 2049 and 2500 (class 6, colour 5), 319 (class 1, 15) and
+    // 310 (class 1); the first at the frame's left edge.
+    std::vector<gfx::test::Fill> circles;
+    for (const auto& f : gfx::test::fills())
+        if (!f.x.empty() &&
+            *std::max_element(f.x.begin(), f.x.end()) - *std::min_element(f.x.begin(), f.x.end()) < 40)
+            circles.push_back(f);
+    ASSERT_EQ(circles.size(), 4u);
+    EXPECT_EQ(circles[0].colour, 5);
+    EXPECT_EQ(circles[1].colour, 5);
+    EXPECT_EQ(circles[2].colour, 15);
+    const auto [l2, h2] = std::minmax_element(circles[2].x.begin(), circles[2].x.end());
+    const double rx = (*h2 - *l2) / 2;
+    EXPECT_NEAR(*std::max_element(circles[0].x.begin(), circles[0].x.end()) - rx, 200, 0.01);
+    testsupport::expect_captions({{"Age 1-399", 500, 95, 15}, {"Age 2000+", 2000, 95, 5}});
+    chtest::expect_same_redraw(china::bbb_alt8d);
+}
+
 TEST(ChinaAltClasses, ClassSizesByTreeCount) {
     struct Case {
         int n;

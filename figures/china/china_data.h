@@ -30,10 +30,10 @@ struct Data {
     bool fs_ready = false, fs2_ready = false, fs3_ready = false; // growth-rate groups
     bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
     int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
-    bool se_ready = false, eps_ready = false;                       // low- and high-pass errors, windowed EPS
-    bool sit_ready = false;                                         // site and region chronologies
-    bool volc_ready = false, sfind_ready = false;                   // extreme and volcanic years
-    bool alt_ready = false, alt2_ready = false, alt9_ready = false; // altitude studies
+    bool se_ready = false, eps_ready = false;     // low- and high-pass errors, windowed EPS
+    bool sit_ready = false;                       // site and region chronologies
+    bool volc_ready = false, sfind_ready = false; // extreme and volcanic years
+    bool alt_ready = false, alt2_ready = false, alt8_ready = false, alt9_ready = false; // altitude
 
     bool operator==(const Data&) const = default;
 };

@@ -73,7 +73,7 @@ const Entry kTable[] = {
     // Altitude.
     {"(40) bbb Altitude", {40, no_arg<bbb_alt>, 0, no_arg<bbb_altd>, 0}},
     {"(41) bbb Alt CRNs 60yr", {41, no_arg<bbb_alt2>, 0, no_arg<bbb_alt2d>, 0}},
-    {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}}, // bbb_alt8, bbb_alt8d
+    {"(42) bbb Alt germinate", {42, no_arg<bbb_alt8>, 0, no_arg<bbb_alt8d>, 0}},
     {"(43) bbb Alt - SF extremes", {43, no_arg<bbb_alt9>, 0, no_arg<bbb_alt9d>, 0}},
     // Dulan data sets.
     {"(45) RCS Curves Dulan", {45, rcsdulan, 1, rcsduland, 1}},

@@ -136,7 +136,7 @@ TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
     const int empty[] = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55, 58,
                          59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90, 91};
     const int not_landed[] = {3,  4,  5,  7,  8,  10, 11, 12, 14, 15, 16, 18, 20, 21, 22,
-                              23, 24, 25, 26, 27, 28, 29, 30, 42, 52, 83, 84, 85, 86, 87};
+                              23, 24, 25, 26, 27, 28, 29, 30, 52, 83, 84, 85, 86, 87};
     std::vector<int> entries(std::begin(empty), std::end(empty));
     entries.insert(entries.end(), std::begin(not_landed), std::end(not_landed));
     for (const int n : entries) {
