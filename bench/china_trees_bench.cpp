@@ -63,6 +63,9 @@ BENCHMARK(BM_ChinaTrees)
     ->Args({36})
     ->Args({38})
     ->Args({40})
+    ->Args({41})
+    ->Args({42})
+    ->Args({43})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
