@@ -142,6 +142,18 @@ const Entry kEntries[] = {
     {85, {"bbb.met"}},
     {86, {"bbb.met"}},
     {87, {"bbb.met"}},
+    // Altitude and tree-level studies.
+    {38, {"zzz.prn"}}, // tree clusters
+    {34, {"zzz.prn"}}, // tree correlation matrices
+    {35, {"zzz.prn"}}, // the same from 500
+    {36, {"zzz.prn"}}, // the middle trees
+    {31, {}},          // site chronologies
+    {32, {"zzz.prn"}}, // volcanic years
+    {33, {"zzz.prn"}}, // signal-free extremes
+    {40, {"zzz.prn"}}, // altitude and growth rate
+    {41, {"zzz.prn"}}, // altitude classes
+    {42, {"zzz.prn"}}, // germination by altitude
+    {43, {"zzz.prn"}}, // high and low trees
 };
 
 int g_entry = 0;

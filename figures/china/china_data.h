@@ -30,11 +30,14 @@ struct Data {
     bool fs_ready = false, fs2_ready = false, fs3_ready = false; // growth-rate groups
     bool rcs_ready = false, ind_ready = false;                   // one to six curves, single sites
     int dulan_ready = 0; // Dulan data sets: 45 or 46 (the variant's entry), 47, 48; 0 none
-    bool se_ready = false, eps_ready = false; // low- and high-pass errors, windowed EPS
-    bool season_ready = false;                // cseason left its grids in num and its labels in wnam
-    bool deli_ready = false;                  // a Delingha pair is loaded for bbbdelid
-    bool prec_ready = false;                  // the station precipitation is loaded for ch_prec1d
-    bool cov_ready = false;                   // covclim finished both climate passes
+    bool se_ready = false, eps_ready = false;     // low- and high-pass errors, windowed EPS
+    bool season_ready = false;                    // cseason left its grids in num and its labels in wnam
+    bool deli_ready = false;                      // a Delingha pair is loaded for bbbdelid
+    bool prec_ready = false;                      // the station precipitation is loaded for ch_prec1d
+    bool cov_ready = false;                       // covclim finished both climate passes
+    bool sit_ready = false;                       // site and region chronologies
+    bool volc_ready = false, sfind_ready = false; // extreme and volcanic years
+    bool alt_ready = false, alt2_ready = false, alt8_ready = false, alt9_ready = false; // altitude
 
     bool operator==(const Data&) const = default;
 };

@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "figures/china/alt_bands.h"
+#include "figures/china/altitude.h"
 #include "figures/china/climate_seasons.h"
+#include "figures/china/clusters.h"
 #include "figures/china/cov_clim.h"
 #include "figures/china/delingha.h"
 #include "figures/china/dulan.h"
 #include "figures/china/eps_rep.h"
+#include "figures/china/extremes.h"
 #include "figures/china/final.h"
 #include "figures/china/group_climate.h"
 #include "figures/china/groups.h"
@@ -14,8 +18,10 @@
 #include "figures/china/paper.h"
 #include "figures/china/precip_tables.h"
 #include "figures/china/rcs_sites.h"
+#include "figures/china/site_crns.h"
 #include "figures/china/station_corr.h"
 #include "figures/china/std_errors.h"
+#include "figures/china/tree_corr.h"
 #include "figures/common/dispatch.h"
 
 namespace china {
@@ -63,18 +69,18 @@ const Entry kTable[] = {
     {"(29) Dulan Precip", {29, cseason, 11, [](int) { cseasond(); }, 0}},
     {"(30) DHL Region", {30, cseason, 12, [](int) { cseasond(); }, 0}},
     // Trees of the merged files: sites, extreme years, correlations, clusters.
-    {"(31) bbb sites", {31, nullptr, 0, nullptr, 0}},            // bbb_sit, bbb_sitd
-    {"(32) bbb volcano", {32, nullptr, 0, nullptr, 0}},          // bbb_volc, bbb_volcd
-    {"(33) bbb SF indices", {33, nullptr, 0, nullptr, 0}},       // bbb_sfind, bbb_sfindd
-    {"(34) bbb SF Tree Corr All", {34, nullptr, 0, nullptr, 0}}, // bbb_tcor
-    {"(35) bbb SF Tree - 500AD+", {35, nullptr, 0, nullptr, 0}}, // bbb_tcor5
-    {"(36) bbb SF Tree Corr Mid", {36, nullptr, 0, nullptr, 0}}, // bbb_mcor
-    {"(38) bbb cluster", {38, nullptr, 0, nullptr, 0}},          // bbb_clus
+    {"(31) bbb sites", {31, no_arg<bbb_sit>, 0, no_arg<bbb_sitd>, 0}},
+    {"(32) bbb volcano", {32, no_arg<bbb_volc>, 0, no_arg<bbb_volcd>, 0}},
+    {"(33) bbb SF indices", {33, no_arg<bbb_sfind>, 0, no_arg<bbb_sfindd>, 0}},
+    {"(34) bbb SF Tree Corr All", {34, no_arg<bbb_tcor>, 0, nullptr, 0}},
+    {"(35) bbb SF Tree - 500AD+", {35, no_arg<bbb_tcor5>, 0, nullptr, 0}},
+    {"(36) bbb SF Tree Corr Mid", {36, no_arg<bbb_mcor>, 0, nullptr, 0}},
+    {"(38) bbb cluster", {38, no_arg<bbb_clus>, 0, nullptr, 0}},
     // Altitude.
-    {"(40) bbb Altitude", {40, nullptr, 0, nullptr, 0}},          // bbb_alt, bbb_altd
-    {"(41) bbb Alt CRNs 60yr", {41, nullptr, 0, nullptr, 0}},     // bbb_alt2, bbb_alt2d
-    {"(42) bbb Alt germinate", {42, nullptr, 0, nullptr, 0}},     // bbb_alt8, bbb_alt8d
-    {"(43) bbb Alt - SF extremes", {43, nullptr, 0, nullptr, 0}}, // bbb_alt9, bbb_alt9d
+    {"(40) bbb Altitude", {40, no_arg<bbb_alt>, 0, no_arg<bbb_altd>, 0}},
+    {"(41) bbb Alt CRNs 60yr", {41, no_arg<bbb_alt2>, 0, no_arg<bbb_alt2d>, 0}},
+    {"(42) bbb Alt germinate", {42, no_arg<bbb_alt8>, 0, no_arg<bbb_alt8d>, 0}},
+    {"(43) bbb Alt - SF extremes", {43, no_arg<bbb_alt9>, 0, no_arg<bbb_alt9d>, 0}},
     // Dulan data sets.
     {"(45) RCS Curves Dulan", {45, rcsdulan, 1, rcsduland, 1}},
     {"(46) Chronologies Dulan", {46, rcsdulan, 2, rcsduland, 2}},

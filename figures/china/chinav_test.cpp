@@ -70,13 +70,32 @@ TEST(ChinaLabels, TableOfNinetyLabels) {
 }
 
 TEST(ChinaData, ResetGivesAFreshInstance) {
-    testsupport::expect_resets(
-        "china", china::data, china::reset,
-        {TR_DIRT(china::chnam), TR_DIRT(china::data.chron1_ready), TR_DIRT(china::data.chron2_ready),
-         TR_DIRT(china::data.paper_ready), TR_DIRT(china::data.sdev_ready), TR_DIRT(china::data.group_ready),
-         TR_DIRT(china::data.fs_ready), TR_DIRT(china::data.fs2_ready), TR_DIRT(china::data.fs3_ready),
-         TR_DIRT(china::data.rcs_ready), TR_DIRT(china::data.ind_ready), TR_DIRT(china::data.dulan_ready),
-         TR_DIRT(china::data.se_ready), TR_DIRT(china::data.eps_ready)});
+    testsupport::expect_resets("china", china::data, china::reset,
+                               {TR_DIRT(china::chnam),
+                                TR_DIRT(china::data.chron1_ready),
+                                TR_DIRT(china::data.chron2_ready),
+                                TR_DIRT(china::data.paper_ready),
+                                TR_DIRT(china::data.sdev_ready),
+                                TR_DIRT(china::data.group_ready),
+                                TR_DIRT(china::data.fs_ready),
+                                TR_DIRT(china::data.fs2_ready),
+                                TR_DIRT(china::data.fs3_ready),
+                                TR_DIRT(china::data.rcs_ready),
+                                TR_DIRT(china::data.ind_ready),
+                                TR_DIRT(china::data.dulan_ready),
+                                TR_DIRT(china::data.se_ready),
+                                TR_DIRT(china::data.eps_ready),
+                                TR_DIRT(china::data.season_ready),
+                                TR_DIRT(china::data.deli_ready),
+                                TR_DIRT(china::data.prec_ready),
+                                TR_DIRT(china::data.cov_ready),
+                                TR_DIRT(china::data.sit_ready),
+                                TR_DIRT(china::data.volc_ready),
+                                TR_DIRT(china::data.sfind_ready),
+                                TR_DIRT(china::data.alt_ready),
+                                TR_DIRT(china::data.alt2_ready),
+                                TR_DIRT(china::data.alt8_ready),
+                                TR_DIRT(china::data.alt9_ready)});
 }
 
 class Chinav : public ::testing::Test {
@@ -128,17 +147,12 @@ TEST_F(Chinav, WithoutTheFolderTheOpenBoxAndNothingWritten) {
     EXPECT_TRUE(fs::is_empty("."));
 }
 
-// The empty entries, the titled ones whose studies have not landed yet (each later step takes
-// its entries out of this list as it binds them), and numbers past the table: the page is
-// cleared and only the wait's texts show ("Continue", the click prompts and the blanks that
-// clear the message strip); nothing is written.
-TEST_F(Chinav, EntriesWithoutLandedStudiesRunNothing) {
+// The empty entries and numbers past the table: the page is cleared and only the wait's texts show
+// ("Continue", the click prompts and the blanks that clear the message strip); nothing is written.
+TEST_F(Chinav, EmptyEntriesRunNothing) {
     const int empty[] = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55, 58,
                          59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90, 91};
-    const int not_landed[] = {31, 32, 33, 34, 35, 36, 38, 40, 41, 42, 43};
-    std::vector<int> entries(std::begin(empty), std::end(empty));
-    entries.insert(entries.end(), std::begin(not_landed), std::end(not_landed));
-    for (const int n : entries) {
+    for (const int n : empty) {
         SCOPED_TRACE(n);
         gfx::messag("left from before", 500, 500);
         cont();
