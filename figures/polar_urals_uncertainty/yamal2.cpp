@@ -3,6 +3,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
 #include "figures/polar_urals_uncertainty/urals_boot.h"
 
@@ -73,6 +74,10 @@ const study::Binding kBindings[] = {
     {17, [](int) { boot_read(); }, 0, [](int) { boot_readd(); }, 0},
     {18, [](int) { boot_rcs2(); }, 0, [](int) { boot_rcs2d(); }, 0},
     {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+    {32, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 1},
+    {33, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 2},
+    {34, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 3},
+    {35, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 4},
     {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
     {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
     {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},
