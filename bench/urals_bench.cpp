@@ -3,7 +3,8 @@
 // 1500 years (aim: under 2 s); the read-back limits (entry 17) of a full replicate file of 2199
 // years and 488 ages (aim: under 1 s); and the set's bootstrap entries on the demo data set as
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
-// entries 15, 16 and 18 under 2 s each).
+// entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
+// chronologies, under 2 s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -155,6 +156,7 @@ BENCHMARK(BM_UralsDemo)
     ->Args({17})
     ->Args({18})
     ->Args({22})
+    ->Args({32})
     ->Args({61})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
