@@ -4,7 +4,7 @@
 // years and 488 ages (aim: under 1 s); and the set's bootstrap entries on the demo data set as
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
 // entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
-// chronologies, under 2 s).
+// chronologies, and the running RBar and EPS entries 36 to 42 and 66 to 69, under 2 s each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -157,7 +157,18 @@ BENCHMARK(BM_UralsDemo)
     ->Args({18})
     ->Args({22})
     ->Args({32})
+    ->Args({36})
+    ->Args({37})
+    ->Args({38})
+    ->Args({39})
+    ->Args({40})
+    ->Args({41})
+    ->Args({42})
     ->Args({61})
+    ->Args({66})
+    ->Args({67})
+    ->Args({68})
+    ->Args({69})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
