@@ -77,10 +77,10 @@ void py_sitsd(int k) {
         study::set_label(30 + p, kBands[p - 1]);
     const int first = cfy(k), rows = std::clamp(cyr(k), 0, kYearCap);
     // A year without series is a gap in every line.
-    std::vector<int> has(static_cast<std::size_t>(rows) + 1, 0);
+    core::Vec1<int> has(std::max(rows, 1));
     for (int r = 1; r <= rows; ++r)
-        has[static_cast<std::size_t>(r)] = num(r, k) > 0 ? 1 : 0;
-    const core::Span1<const int> ok(has.data() + 1, rows);
+        has(r) = num(r, k) > 0 ? 1 : 0;
+    const core::Span1<const int> ok(has, 1, rows);
     gfx::labels("NONE", "X");
     gfx::name("", "X");
     gfx::ticks(0, "XY");

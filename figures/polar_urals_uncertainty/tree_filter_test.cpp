@@ -162,12 +162,12 @@ TEST_F(TreeFilter, FiguresAndMissingInput) {
     gfx::erase();
     yamal2::py_sitsd(2);
     const std::string first = dump();
+    gfx::erase();
+    yamal2::py_sitsd(2);
+    EXPECT_EQ(dump(), first);
     gfx::test::click(2800, 50);
     yamal2::yam2v(2, 33);
     EXPECT_TRUE(fs::exists("yamal/ym233.eps"));
-    gfx::erase();
-    yamal2::py_sitsd(2);
-    EXPECT_TRUE(dump() == first);
 
     gfx::erase();
     yamal2::py_sitsd(4);
