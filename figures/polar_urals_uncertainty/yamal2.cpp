@@ -3,6 +3,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/root_err.h"
 #include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
 #include "figures/polar_urals_uncertainty/urals_boot.h"
@@ -89,6 +90,8 @@ const study::Binding kBindings[] = {
     {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
     {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
     {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},
+    {64, [](int k) { polu_err(k); }, 1, [](int) { polu_errd(); }, 0},
+    {65, [](int k) { polu_err(k); }, 2, [](int) { polu_errd(); }, 0},
     {66, [](int k) { urals_eps(k); }, 1, [](int) { eps_prepd(); }, 0},
     {67, [](int k) { urals_eps(k); }, 2, [](int) { eps_prepd(); }, 0},
     {68, [](int k) { urals_eps(k); }, 3, [](int) { eps_prepd(); }, 0},
