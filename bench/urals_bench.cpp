@@ -3,7 +3,9 @@
 // 1500 years (aim: under 2 s); the read-back limits (entry 17) of a full replicate file of 2199
 // years and 488 ages (aim: under 1 s); and the set's bootstrap entries on the demo data set as
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
-// entries 15, 16 and 18 under 2 s each).
+// entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
+// chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, and the with-root and no-root
+// entries 64 and 65, under 2 s each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -155,7 +157,21 @@ BENCHMARK(BM_UralsDemo)
     ->Args({17})
     ->Args({18})
     ->Args({22})
+    ->Args({32})
+    ->Args({36})
+    ->Args({37})
+    ->Args({38})
+    ->Args({39})
+    ->Args({40})
+    ->Args({41})
+    ->Args({42})
     ->Args({61})
+    ->Args({64})
+    ->Args({65})
+    ->Args({66})
+    ->Args({67})
+    ->Args({68})
+    ->Args({69})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

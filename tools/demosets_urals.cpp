@@ -13,6 +13,9 @@
 //   raw/ural/polarmav_nor.raw  polarmav.raw less its root series
 //   raw/siberia/urals.raw      SIB01.. eight lanes of 80-250 rings over 1600-1996: 8 or more
 //                              series every year
+//   raw/polar/polar.mxd, raw/polar/polarx.mxd  the densities of the trees of polar.raw: the
+//                              bytes of the Yamal module's polarxs.mxd under the names the
+//                              set's density studies read (polarx.pth holds polar.pth's lines)
 //   raw/yam/supp/urals.boot    the 1001 replicates (all series first, then 1000 resampled; seed
 //                              12848) of the one-curve RCS chronology of raw/ural/urals.raw, as
 //                              entry 18 writes them: years 1850-1996, ages 1 to the oldest ring
@@ -153,6 +156,25 @@ std::vector<std::string> replicates(const std::string& raw) {
     return lines;
 }
 
+// The lines of a file the Yamal module has written.
+std::vector<std::string> lines_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::logic_error(path + " is needed from the Yamal module first");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+// The Polar Urals densities under the names this set reads.
+void write_polar_densities(Sink& sink) {
+    const std::vector<std::string> mxd = lines_of("raw/polar/polarxs.mxd");
+    sink.text("raw/polar/polar.mxd", mxd);
+    sink.text("raw/polar/polarx.mxd", mxd);
+    sink.text("raw/polar/polarx.pth", lines_of("raw/polar/polarxs.pth"));
+}
+
 } // namespace
 
 void write_urals(Sink& sink, std::uint32_t seed) {
@@ -177,6 +199,7 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/siberia/urals.raw", siberia);
 
     sink.text("raw/yam/supp/urals.boot", replicates("raw/ural/urals.raw"));
+    write_polar_densities(sink);
 }
 
 } // namespace demosets

@@ -93,6 +93,25 @@ TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
     }
 }
 
+// The density files of the set are the densities of polar.raw's trees: same names and years.
+TEST_F(UralsDemo, PolarDensitiesFollowTheRingWidthTrees) {
+    const std::vector<Read> widths = read("raw/polar/polar.raw");
+    for (const char* f : {"raw/polar/polar.mxd", "raw/polar/polarx.mxd"}) {
+        SCOPED_TRACE(f);
+        const std::vector<Read> d = read(f);
+        ASSERT_EQ(d.size(), widths.size());
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            EXPECT_EQ(d[i].name, widths[i].name);
+            EXPECT_EQ(d[i].fy, widths[i].fy);
+            EXPECT_EQ(d[i].ly, widths[i].ly);
+            EXPECT_GT(*std::min_element(d[i].v.begin(), d[i].v.end()), 0.2); // g/cm3, not mm
+            EXPECT_LT(*std::max_element(d[i].v.begin(), d[i].v.end()), 1.5);
+        }
+    }
+    EXPECT_TRUE(read("raw/polar/polar.mxd") == read("raw/polar/polarxs.mxd"));
+    EXPECT_TRUE(fs::exists(gen_ / "sets/raw/polar/polarx.pth"));
+}
+
 TEST_F(UralsDemo, SiberianFileHasEightSeriesEveryYear) {
     const std::vector<Read> s = read("raw/siberia/urals.raw");
     int first = 9999;

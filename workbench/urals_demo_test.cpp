@@ -28,7 +28,8 @@ void click_entry(int n) {
 }
 
 TEST(SylvorUralsDemo, EveryEntryOnce) {
-    const int drawn[] = {12, 15, 16, 17, 18, 22, 61, 62, 63};
+    const int drawn[] = {12, 15, 16, 17, 18, 22, 32, 33, 34, 35, 36, 37, 38,
+                         39, 40, 41, 42, 61, 62, 63, 64, 65, 66, 67, 68, 69};
     testsupport::SetsRoot root;
     root.enter();
     core::set_program(core::Program::sylvor);
@@ -55,7 +56,7 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     for (const std::string& file :
          {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
           std::string("../../raw/ural/urals.rawbootc"), std::string("yamal/ym203.eps"),
-          std::string("Urals.boot"), std::string("zzz.prn")})
+          std::string("Urals.boot"), std::string("zzz.prn"), std::string("PY_Chrons.prn")})
         EXPECT_TRUE(fs::exists(file)) << file;
     for (int n : drawn) {
         char eps[32];

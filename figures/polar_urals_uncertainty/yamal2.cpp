@@ -3,8 +3,11 @@
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/root_err.h"
+#include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
 #include "figures/polar_urals_uncertainty/urals_boot.h"
+#include "figures/polar_urals_uncertainty/urals_eps.h"
 
 namespace yamal2 {
 
@@ -73,9 +76,26 @@ const study::Binding kBindings[] = {
     {17, [](int) { boot_read(); }, 0, [](int) { boot_readd(); }, 0},
     {18, [](int) { boot_rcs2(); }, 0, [](int) { boot_rcs2d(); }, 0},
     {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+    {32, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 1},
+    {33, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 2},
+    {34, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 3},
+    {35, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 4},
+    {36, [](int k) { urals_eps(k); }, 5, [](int) { eps_prepd(); }, 0},
+    {37, [](int k) { urals_eps(k); }, 6, [](int) { eps_prepd(); }, 0},
+    {38, [](int k) { urals_eps(k); }, 7, [](int) { eps_prepd(); }, 0},
+    {39, [](int k) { urals_eps(k); }, 8, [](int) { eps_prepd(); }, 0},
+    {40, [](int k) { urals_eps(k); }, 9, [](int) { eps_prepd(); }, 0},
+    {41, [](int k) { urals_eps(k); }, 10, [](int) { eps_prepd(); }, 0},
+    {42, [](int k) { urals_eps(k); }, 11, [](int) { eps_prepd(); }, 0},
     {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
     {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
     {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},
+    {64, [](int k) { polu_err(k); }, 1, [](int) { polu_errd(); }, 0},
+    {65, [](int k) { polu_err(k); }, 2, [](int) { polu_errd(); }, 0},
+    {66, [](int k) { urals_eps(k); }, 1, [](int) { eps_prepd(); }, 0},
+    {67, [](int k) { urals_eps(k); }, 2, [](int) { eps_prepd(); }, 0},
+    {68, [](int k) { urals_eps(k); }, 3, [](int) { eps_prepd(); }, 0},
+    {69, [](int k) { urals_eps(k); }, 4, [](int) { eps_prepd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym2", kBindings};

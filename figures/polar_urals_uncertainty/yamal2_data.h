@@ -20,6 +20,9 @@ struct Data {
     bool rcs2_ready = false;                 // the Urals replicate file's mean and spread are set (18)
     bool read_ready = false;                 // a replicate file was read back into slots 1-6 (17)
     bool errors_ready = false;               // the error bands of three methods are set (15, 16)
+    bool eps_ready = false;                  // a data set's running RBar and EPS are set (36-42, 66-69)
+    bool roots_ready = false;                // the with-root and no-root chronologies are set (64, 65)
+    bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
 
     bool operator==(const Data&) const = default;
 };
