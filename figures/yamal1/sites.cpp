@@ -6,11 +6,14 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/yamal1.h"
+#include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "utils/graph.h"
 
 namespace yamal1 {
 
@@ -51,6 +54,21 @@ bool yml_sepx(int n) {
         study::group_mean(core::Span1<const double>(dx), first_series(count, k), count(k), study::By::Year, k,
                           rows);
     return true;
+}
+
+void site_frame(int top, int bottom, int x1, int x2, double ytop, const char* xlabels, const char* xname,
+                const char* yname) {
+    using namespace detdata;
+    grl = 200;
+    grr = 2400;
+    grt = top;
+    grb = bottom;
+    gfx::labels(xlabels, "X");
+    gfx::name(xname, "X");
+    if (yname != nullptr)
+        gfx::name(yname, "Y");
+    crcsutil::zibbox(x1, x2, 0.0, ytop);
+    study::panel_grid(1);
 }
 
 } // namespace yamal1
