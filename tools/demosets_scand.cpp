@@ -37,6 +37,7 @@
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "tools/demo_growth.h"
 #include "tools/demosets.h"
 
 namespace demosets {
@@ -45,44 +46,13 @@ namespace {
 
 constexpr int kY0 = 1550, kY1 = 1999;
 
-double gauss(core::Rng& rng) {
-    const double u = 1.0 - rng.uniform(), v = rng.uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
-}
-
-std::vector<double> signal(core::Rng& rng) {
-    std::vector<double> s;
-    double slow = 0.0, fast = 0.0;
-    for (int y = kY0; y <= kY1; ++y) {
-        slow = 0.95 * slow + 0.15 * gauss(rng);
-        fast = 0.3 * fast + 0.9 * gauss(rng);
-        s.push_back(slow + fast);
-    }
-    return s;
-}
-
-Series grow(const std::string& name, int fy, int ly, const std::vector<double>& sig, core::Rng& rng) {
-    const int pith = fy - rng.between(1, 20);
-    const double a = 0.8 + 1.2 * rng.uniform(), rate = 0.01 + 0.02 * rng.uniform();
-    const double floor = 0.3 + 0.3 * rng.uniform();
-    std::vector<double> w;
-    double own = 0.0;
-    for (int y = fy; y <= ly; ++y) {
-        own = 0.5 * own + 0.15 * gauss(rng);
-        const double trend = a * std::exp(-rate * (y - pith)) + floor;
-        w.push_back(
-            std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kY0)] + own), 0.05, 5.0));
-    }
-    return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
-}
-
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
     std::vector<double> s;
     double slow = 0.0;
     for (int y = y0; y <= y1; ++y) {
-        slow = 0.9 * slow + 0.2 * gauss(rng);
-        s.push_back(slow + 0.7 * gauss(rng));
+        slow = 0.9 * slow + 0.2 * normal(rng);
+        s.push_back(slow + 0.7 * normal(rng));
     }
     return s;
 }
@@ -161,18 +131,18 @@ void write_german_oak(Sink& sink, std::uint32_t seed) {
 
 void write_scand(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 11000);
-    const std::vector<double> sig = signal(rng);
+    const std::vector<double> sig = growth_signal(rng, kY0, kY1);
     Set trees;
     char name[16];
     for (int t = 1; t <= 24; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kY0 + 15 * (t - 1);
-        trees.push_back(grow(name, fy, std::min(fy + rng.between(150, 330), kY1), sig, rng));
+        trees.push_back(grow_tree(name, fy, std::min(fy + rng.between(150, 330), kY1), 1.0, sig, kY0, rng));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        trees.push_back(grow(name, special[t - 25][0], special[t - 25][1], sig, rng));
+        trees.push_back(grow_tree(name, special[t - 25][0], special[t - 25][1], 1.0, sig, kY0, rng));
     }
     sink.raw("raw/finnmrg.raw", trees);
     for (int k = 100; k <= 350; k += 50) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/rng.h"
+#include "tools/demo_growth.h"
 #include "tools/demosets.h"
 
 namespace demosets {
@@ -30,38 +31,6 @@ namespace demosets {
 namespace {
 
 constexpr int kY0 = 1150, kY1 = 2009;
-
-double gauss(core::Rng& rng) {
-    const double u = 1.0 - rng.uniform(), v = rng.uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
-}
-
-std::vector<double> signal(core::Rng& rng) {
-    std::vector<double> s;
-    double slow = 0.0, fast = 0.0;
-    for (int y = kY0; y <= kY1; ++y) {
-        slow = 0.95 * slow + 0.15 * gauss(rng);
-        fast = 0.3 * fast + 0.9 * gauss(rng);
-        s.push_back(slow + fast);
-    }
-    return s;
-}
-
-Series grow(const std::string& name, int fy, int ly, double level, const std::vector<double>& sig,
-            core::Rng& rng) {
-    const int pith = fy - rng.between(1, 20);
-    const double a = level * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
-    const double floor = level * (0.3 + 0.3 * rng.uniform());
-    std::vector<double> w;
-    double own = 0.0;
-    for (int y = fy; y <= ly; ++y) {
-        own = 0.5 * own + 0.15 * gauss(rng);
-        const double trend = a * std::exp(-rate * (y - pith)) + floor;
-        w.push_back(
-            std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kY0)] + own), 0.05, 5.0));
-    }
-    return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
-}
 
 // A group of trees with the given first and last years.
 Set group(const char* prefix, const std::vector<std::pair<int, int>>& spans, double level,
@@ -71,7 +40,7 @@ Set group(const char* prefix, const std::vector<std::pair<int, int>>& spans, dou
     int t = 0;
     for (const auto& [fy, ly] : spans) {
         std::snprintf(name, sizeof name, "%s%02d", prefix, ++t);
-        s.push_back(grow(name, fy, ly, level, sig, rng));
+        s.push_back(grow_tree(name, fy, ly, level, sig, kY0, rng));
     }
     return s;
 }
@@ -111,7 +80,7 @@ void write_bax_oak(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
 
 void write_site(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 12000);
-    const std::vector<double> sig = signal(rng);
+    const std::vector<double> sig = growth_signal(rng, kY0, kY1);
     write_bax_oak(sink, sig, rng);
 }
 

@@ -93,6 +93,7 @@
 #include <vector>
 
 #include "core/rng.h"
+#include "tools/demo_growth.h"
 #include "tools/demosets.h"
 
 namespace demosets {
@@ -101,11 +102,6 @@ namespace {
 
 constexpr int kY0 = 300, kY1 = 2010;      // years of the temperature anomaly
 constexpr int kFirst = 350, kLast = 2010; // span of the long sets
-
-double normal(core::Rng& rng) {
-    const double u = 1.0 - rng.uniform(), v = rng.uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
-}
 
 // The temperature anomaly (degrees C) by year and month.
 class Climate {

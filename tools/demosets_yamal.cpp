@@ -51,6 +51,7 @@
 #include <vector>
 
 #include "core/rng.h"
+#include "tools/demo_growth.h"
 #include "tools/demosets.h"
 
 namespace demosets {
@@ -58,11 +59,6 @@ namespace demosets {
 namespace {
 
 constexpr int kLast = 2006; // last year of the living trees
-
-double normal(core::Rng& rng) {
-    const double u = 1.0 - rng.uniform(), v = rng.uniform();
-    return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
-}
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};

@@ -13,6 +13,7 @@
 #include "engine/stats.h"
 #include "figures/china/china_data.h"
 #include "figures/china/sites.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -128,16 +129,8 @@ void bbbdelid() {
             const int s = m + 12 * half;
             const int n = std::clamp(myr(s), 0, kMetYears);
             gfx::setclr(half == 0 ? 12 : 9);
-            if (n > 0) {
-                core::Vec1<double> x(n), y(n);
-                core::Vec1<int> ok(n);
-                for (int r = 1; r <= n; ++r) {
-                    x(r) = mfy(s) + r - 1;
-                    y(r) = met(r, s);
-                    ok(r) = okm(r, s);
-                }
-                crcsutil::line_miss(n, x, y, ok);
-            }
+            study::rows_line(mfy(s), 1, n, core::Span1<const double>(met.column(s), kMetYears),
+                             core::Span1<const int>(okm.column(s), kMetYears));
             if (m == 1)
                 gfx::messag(core::rtrim(cnam(8 + half)), grl + (half == 0 ? 200 : 1200), grt - 40);
         }

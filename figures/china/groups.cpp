@@ -11,6 +11,7 @@
 #include "engine/detrend.h"
 #include "figures/china/china_data.h"
 #include "figures/china/positions.h"
+#include "figures/china/rows.h"
 #include "figures/common/panel.h"
 #include "figures/common/spread.h"
 #include "figures/common/study.h"
@@ -269,37 +270,16 @@ void bbb_groupd(int n) {
     crcsutil::zibbox(1, kMaxAge, 0.0, n == 2 ? 0.8 : 0.66);
     study::panel_grid(1);
     if (n == 2) {
-        for (int i = 1; i <= 4; ++i) {
-            const int a0 = std::max(sfy(i), 1), a1 = std::min(sly(i), kMaxAge);
-            if (a0 > a1)
-                continue;
-            const int len = a1 - a0 + 1;
-            core::Vec1<double> xs(len), ys(len);
-            core::Vec1<int> counts(len);
-            for (int j = 1; j <= len; ++j) {
-                xs(j) = a0 + j - 1;
-                ys(j) = mval(a0 + j - 1, i);
-                counts(j) = mcnt(a0 + j - 1, i);
-            }
-            gfx::setclr(kColours[i - 1]);
-            crcsutil::thickthin(len, xs, ys, counts, detail::kThick);
-        }
+        for (int i = 1; i <= 4; ++i)
+            draw_curve(i, kMaxAge, kColours[i - 1], detail::kThick);
     } else {
         for (int s = 1; s <= kSites; ++s) {
             const int k = s + 2 + kSites;
             const int a0 = std::max(cfy(k), 1), a1 = std::min(cly(k), kMaxAge);
             if (cyr(k) < 1 || a0 > a1)
                 continue;
-            const int len = a1 - a0 + 1;
-            core::Vec1<double> xs(len), ys(len);
-            core::Vec1<int> counts(len);
-            for (int j = 1; j <= len; ++j) {
-                xs(j) = a0 + j - 1;
-                ys(j) = crn(a0 + j - 1, k);
-                counts(j) = num(a0 + j - 1, k);
-            }
             gfx::setclr(kColours[s - 1]);
-            crcsutil::thickthin(len, xs, ys, counts, detail::kThick);
+            draw_rows(k, a0, a1, a0, k, detail::kThick);
         }
         site_labels();
     }

@@ -196,21 +196,8 @@ void bbb_fs2d() {
         stand::plot_trees(ages, core::Span1<const int>(mcnt.column(12), ages));
     frame(1, ages, 0.0, 0.8);
     title("Four RCS curves based on Growth Rate", 500);
-    for (int q = 1; q <= 4; ++q) {
-        const int a0 = std::max(sfy(q), 1), a1 = std::min(sly(q), max_classes());
-        if (a1 < a0)
-            continue;
-        const int n = a1 - a0 + 1;
-        core::Vec1<double> xs(n), ys(n);
-        core::Vec1<int> c(n);
-        for (int i = 1; i <= n; ++i) {
-            xs(i) = a0 + i - 1;
-            ys(i) = mval(a0 + i - 1, q);
-            c(i) = mcnt(a0 + i - 1, q);
-        }
-        gfx::setclr(kGroupColour[q]);
-        crcsutil::thickthin(n, xs, ys, c, 6);
-    }
+    for (int q = 1; q <= 4; ++q)
+        draw_curve(q, max_classes(), kGroupColour[q], 6);
     end_panel();
     // 2: the four curve-group chronologies.
     move(600);

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "figures/china/china_data.h"
 #include "figures/china/group_climate.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -220,16 +221,8 @@ void ch_prec1d() {
             const int s = 12 * (i - 1) + m;
             const int n = std::clamp(myr(s), 0, kMetYears);
             gfx::setclr(kColours[i - 1]);
-            if (n > 0) {
-                core::Vec1<double> x(n), y(n);
-                core::Vec1<int> ok(n);
-                for (int r = 1; r <= n; ++r) {
-                    x(r) = mfy(s) + r - 1;
-                    y(r) = met(r, s);
-                    ok(r) = okm(r, s);
-                }
-                crcsutil::line_miss(n, x, y, ok);
-            }
+            study::rows_line(mfy(s), 1, n, core::Span1<const double>(met.column(s), kMetYears),
+                             core::Span1<const int>(okm.column(s), kMetYears));
             if (p == 1)
                 gfx::messag(core::rtrim(wnam(20 + i)), 250 * i - 50, grt - 45);
         }

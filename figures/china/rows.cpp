@@ -5,6 +5,7 @@
 #include "core/array.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
+#include "platform/gfx.h"
 #include "series/store.h"
 #include "utils/graph.h"
 
@@ -55,6 +56,22 @@ void draw_rows(int s, int from, int to, double x_from, int counts, int threshold
         ys(i) = crn(from + i - 1, s);
         c(i) = num(from + i - 1, counts);
     }
+    crcsutil::thickthin(n, xs, ys, c, threshold);
+}
+
+void draw_curve(int i, int last_age, int colour, int threshold) {
+    const int a0 = std::max(sfy(i), 1), a1 = std::min(sly(i), last_age);
+    if (a1 < a0)
+        return;
+    const int n = a1 - a0 + 1;
+    core::Vec1<double> xs(n), ys(n);
+    core::Vec1<int> c(n);
+    for (int j = 1; j <= n; ++j) {
+        xs(j) = a0 + j - 1;
+        ys(j) = mval(a0 + j - 1, i);
+        c(j) = mcnt(a0 + j - 1, i);
+    }
+    gfx::setclr(colour);
     crcsutil::thickthin(n, xs, ys, c, threshold);
 }
 

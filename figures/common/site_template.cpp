@@ -73,6 +73,23 @@ void close_panel(std::string_view title) {
 
 } // namespace
 
+bool read_sites(std::string_view set, std::span<const SiteFile> files, int n, core::Vec1<int>& count) {
+    const int sites = static_cast<int>(files.size());
+    n = std::clamp(n, 1, sites);
+    for (int k = 1; k <= sites; ++k) {
+        set_path(k, files[static_cast<std::size_t>(k - 1)].file);
+        set_label(20 + k, files[static_cast<std::size_t>(k - 1)].label);
+    }
+    empty_store();
+    count = core::Vec1<int>(n, 0);
+    for (int k = 1; k <= n; ++k) {
+        if (!read_more(set, {cnam(k)}))
+            return false;
+        count(k) = nc;
+    }
+    return true;
+}
+
 void smooth_ages(int span, std::initializer_list<int> slots) {
     int lo = 0, hi = 0;
     if (!span_rows(span, lo, hi))

@@ -45,6 +45,17 @@ struct SiteTemplate {
     const char* age_two;
 };
 
+// A set's site file (path read by read_more) and its label.
+struct SiteFile {
+    const char* file;
+    const char* label;
+};
+
+// A set's site reader: names every site of `files` (site k: path k, label wnam(20 + k)), empties
+// the store and reads the first n files (n clamped to 1..files.size()): count(k) the series in the
+// store after site k. A missing file ends the study of `set`: false.
+bool read_sites(std::string_view set, std::span<const SiteFile> files, int n, core::Vec1<int>& count);
+
 inline constexpr int kSiteOneCurve = 80, kSiteTwoCurve = 81;
 
 // The one-curve run's indices and signal-free values of the pool (yx, qx), kept while the

@@ -11,11 +11,7 @@ namespace odds {
 
 namespace {
 
-struct Collection {
-    const char* file;
-    const char* label;
-};
-const Collection kTable[kCollections] = {
+const study::SiteFile kTable[kCollections] = {
     {"../../raw/polar/polar.raw", "Polar"},
     {"../../raw/polar/stem.rwl", "Stem"},
     {"../../raw/polar/living.rwl", "Living"},
@@ -41,22 +37,7 @@ const study::SiteTemplate kTemplate{
 
 } // namespace
 
-bool read_tuv(int n, core::Vec1<int>& count) {
-    using namespace detdata;
-    n = std::clamp(n, 1, kCollections);
-    for (int k = 1; k <= kCollections; ++k) {
-        study::set_path(k, kTable[k - 1].file);
-        study::set_label(20 + k, kTable[k - 1].label);
-    }
-    study::empty_store();
-    count = core::Vec1<int>(n, 0);
-    for (int k = 1; k <= n; ++k) {
-        if (!study::read_more(kSet, {cnam(k)}))
-            return false;
-        count(k) = nc;
-    }
-    return true;
-}
+bool read_tuv(int n, core::Vec1<int>& count) { return study::read_sites(kSet, kTable, n, count); }
 
 void tuv3(int n) { study::site_study(kTemplate, n); }
 void tuv3d(int n) { study::site_years(kTemplate, n); }

@@ -29,8 +29,6 @@ using namespace detdata;
 
 namespace {
 
-constexpr int kColours[4] = {11, 12, 9, 6};
-
 // Count and value of slot s at row r when r lies in rows 1..cyr(s) and holds a value.
 std::string field(int s, int r) {
     const bool in = r >= 1 && r <= std::min(cyr(s), kYearCap) && okc(r, s) == 1;
@@ -89,11 +87,6 @@ void run(int slot, int curve) {
         study::smooth_slot(slot, slot, 40);
 }
 
-void title(const char* text) {
-    gfx::setclr(15);
-    gfx::messag(text, grl + 400, grt + 25);
-}
-
 } // namespace
 
 void bax4grp(int) {
@@ -124,32 +117,19 @@ void bax4grp(int) {
 void bax4grpd(int) {
     if (!data.bax4grp_ready)
         return;
-    struct Panel {
-        int l, r, t, b, x0, x1;
-        double y0, y1;
-        int first_slot;
-        const char* title;
-    };
-    const Panel panels[4] = {
+    const OakPanel panels[4] = {
         {200, 1390, 150, 750, 1, 300, 0.5, 4.5, 9, "Standard RCS - Ratios"},
-        {1410, 2600, 150, 750, 1, 300, 0.5, 4.5, 13, "Power Transform RCS - Residuals"},
+        {1410, 2600, 150, 750, 1, 300, 0.5, 4.5, 13, "Power Transform RCS - Residuals", true},
         {200, 2600, 850, 1250, 1200, 2009, 0.5, 1.8, 1, "Standard RCS - Ratios"},
         {200, 2600, 1270, 1670, 1200, 2009, 0.5, 1.8, 5, "Power Transform RCS - Residuals"},
     };
-    for (int p = 1; p <= 4; ++p) {
-        const Panel& pn = panels[p - 1];
-        grl = pn.l;
-        grr = pn.r;
-        grt = pn.t;
-        grb = pn.b;
+    const auto axes = [](int p) {
         switch (p) {
         case 1:
             gfx::name("Mean Ring", "Y");
             gfx::name("Ring Age", "X");
             break;
-        case 2:
-            gfx::labels("NONE", "Y");
-            gfx::name("", "Y");
+        case 2: // shares the y axis of panel 1
             break;
         case 3:
             gfx::name("Mean Index", "Y");
@@ -160,20 +140,10 @@ void bax4grpd(int) {
             gfx::labels("FLOAT", "X");
             gfx::name("Calendar Year", "X");
         }
-        crcsutil::zibbox(pn.x0, pn.x1, pn.y0, pn.y1);
-        study::panel_grid(4);
-        for (int g = 1; g <= 4; ++g) {
-            const int s = pn.first_slot + g - 1;
-            oak_curve(s, kColours[g - 1], 1, std::min(cyr(s), kYearCap), p <= 2 ? 1 : cfy(s));
-            if (p == 1)
-                gfx::messag(core::rtrim(wnam(g)), grl + 700 + 350 * (g - 1), grt - 40);
-        }
-        title(pn.title);
-        gfx::endgrf();
-        gfx::linwid(1);
-        if (p == 2)
-            gfx::labels("FLOAT", "Y");
-    }
+    };
+    oak_panels(panels, axes, [](int p, int g, int s) {
+        oak_curve(s, kOakColour[g - 1], 1, std::min(cyr(s), kYearCap), p <= 2 ? 1 : cfy(s));
+    });
 }
 
 } // namespace plot

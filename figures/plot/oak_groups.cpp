@@ -110,6 +110,49 @@ void oak_curve(int s, int colour, int lo, int hi, int x0, int counts) {
                         core::Span1<const int>(num.column(counts == 0 ? s : counts) + lo - 1, n), 3);
 }
 
+bool read_oaks(int (&ns)[5]) {
+    for (int k = 1; k <= 4; ++k) {
+        study::set_path(k, kOakPath[k - 1]);
+        study::set_label(k, kOakLabel[k - 1]);
+    }
+    study::empty_store();
+    for (int k = 1; k <= 4; ++k) {
+        if (!study::read_more(kSet, {kOakPath[k - 1]}))
+            return false;
+        ns[k] = nc;
+    }
+    return true;
+}
+
+void oak_panels(std::span<const OakPanel> panels, const std::function<void(int)>& axes,
+                const std::function<void(int, int, int)>& curve) {
+    for (int p = 1; p <= static_cast<int>(panels.size()); ++p) {
+        const OakPanel& pn = panels[static_cast<std::size_t>(p - 1)];
+        grl = pn.l;
+        grr = pn.r;
+        grt = pn.t;
+        grb = pn.b;
+        if (pn.shares_y) {
+            gfx::labels("NONE", "Y");
+            gfx::name("", "Y");
+        }
+        axes(p);
+        crcsutil::zibbox(pn.x0, pn.x1, pn.y0, pn.y1);
+        study::panel_grid(4);
+        for (int g = 1; g <= 4; ++g) {
+            curve(p, g, pn.first_slot + g - 1);
+            if (p == 1)
+                gfx::messag(core::rtrim(wnam(g)), grl + 700 + 350 * (g - 1), grt - 40);
+        }
+        gfx::setclr(15);
+        gfx::messag(pn.title, grl + 400, grt + 25);
+        gfx::endgrf();
+        gfx::linwid(1);
+        if (pn.shares_y)
+            gfx::labels("FLOAT", "Y");
+    }
+}
+
 void smooth_positions(int s, int years) {
     const int lo = std::max(cfy(s), 1), hi = std::min(cly(s), kYearCap);
     if (cyr(s) < 1 || lo > hi)
@@ -122,19 +165,11 @@ void smooth_positions(int s, int years) {
 
 void baxsep(int) {
     data.baxsep_ready = false;
-    for (int k = 1; k <= 4; ++k) {
-        study::set_path(k, kOakPath[k - 1]);
-        study::set_label(k, kOakLabel[k - 1]);
-    }
     study::set_label(5, "Historic");
     study::set_label(6, "Living");
     int ns[5] = {0, 0, 0, 0, 0};
-    study::empty_store();
-    for (int k = 1; k <= 4; ++k) {
-        if (!study::read_more(kSet, {kOakPath[k - 1]}))
-            return;
-        ns[k] = nc;
-    }
+    if (!read_oaks(ns))
+        return;
     study::rcs_options(1, true);
     cf = 1;
     stand::detrend();
@@ -177,10 +212,9 @@ void baxsepd(int) {
         crcsutil::zibbox(1201, xlast, 0.0, 2.5);
         study::panel_grid(4);
         if (panel == 1) {
-            const int colours[4] = {11, 12, 9, 6};
             for (int g = 1; g <= 4; ++g) {
-                curve(g + 1, colours[g - 1], cfy(g + 1), cly(g + 1));
-                legend(wnam(g), colours[g - 1], 450 * g);
+                curve(g + 1, kOakColour[g - 1], cfy(g + 1), cly(g + 1));
+                legend(wnam(g), kOakColour[g - 1], 450 * g);
             }
         } else {
             curve(1, 15, 1, n);

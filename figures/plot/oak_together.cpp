@@ -35,8 +35,6 @@ using namespace detdata;
 
 namespace {
 
-constexpr int kColours[4] = {11, 12, 9, 6};
-
 // Run 1's index of every ring of the pool, kept while run 2 overwrites the pool.
 core::Vec1<double>& run1_index() {
     static core::Vec1<double> v(kRingCap);
@@ -153,17 +151,9 @@ std::vector<std::string> col_lines() {
 
 void bax4rcs(int) {
     data.bax4rcs_ready = false;
-    for (int k = 1; k <= 4; ++k) {
-        study::set_path(k, kOakPath[k - 1]);
-        study::set_label(k, kOakLabel[k - 1]);
-    }
     int ns[5] = {0, 0, 0, 0, 0};
-    study::empty_store();
-    for (int k = 1; k <= 4; ++k) {
-        if (!study::read_more(kSet, {kOakPath[k - 1]}))
-            return;
-        ns[k] = nc;
-    }
+    if (!read_oaks(ns))
+        return;
     // Run 1: four RCS curves (four equal groups in growth-rate order), no tree adjustment.
     study::rcs_options(4, true);
     gtr = 1;
@@ -213,26 +203,15 @@ void bax4rcs(int) {
 void bax4rcsd(int) {
     if (!data.bax4rcs_ready)
         return;
-    struct Panel {
-        int l, r, t, b, x0, x1;
-        double y0, y1;
-        int first_slot;
-        const char* title;
-    };
-    const Panel panels[6] = {
+    const OakPanel panels[6] = {
         {200, 1390, 120, 550, 1, 300, 0.5, 3.6, 9, "Group RCS curves"},
-        {1410, 2600, 120, 550, 1, 300, 0.5, 3.6, 13, "Growth rate RCS curves"},
+        {1410, 2600, 120, 550, 1, 300, 0.5, 3.6, 13, "Growth rate RCS curves", true},
         {200, 2600, 670, 1070, 1200, 2009, 0.5, 1.8, 1, "Mean = 1.0 Chronologies"},
         {200, 2600, 1080, 1480, 1200, 2009, 0.5, 1.8, 5, "Mean as 1 RCS Chronologies"},
         {200, 1390, 1530, 1930, 1601, 2009, 0.5, 1.8, 17, "2 Common Chronologies"},
-        {1410, 2600, 1530, 1930, 1601, 2009, 0.5, 1.8, 21, "4 Common Chronologies"},
+        {1410, 2600, 1530, 1930, 1601, 2009, 0.5, 1.8, 21, "4 Common Chronologies", true},
     };
-    for (int p = 1; p <= 6; ++p) {
-        const Panel& pn = panels[p - 1];
-        grl = pn.l;
-        grr = pn.r;
-        grt = pn.t;
-        grb = pn.b;
+    const auto axes = [](int p) {
         switch (p) {
         case 1:
             gfx::name("Mean Ring", "Y");
@@ -251,25 +230,12 @@ void bax4rcsd(int) {
             gfx::name("Calendar Year", "X");
             break;
         default: // panels 2 and 6 share the y axis of the panel to their left
-            gfx::labels("NONE", "Y");
-            gfx::name("", "Y");
+            break;
         }
-        crcsutil::zibbox(pn.x0, pn.x1, pn.y0, pn.y1);
-        study::panel_grid(4);
-        for (int g = 1; g <= 4; ++g) {
-            const int s = pn.first_slot + g - 1;
-            const int x0 = p <= 2 ? 1 : cfy(30);
-            oak_curve(s, kColours[g - 1], cfy(s), cly(s), x0, p >= 5 ? g : 0);
-            if (p == 1)
-                gfx::messag(core::rtrim(wnam(g)), grl + 700 + 350 * (g - 1), grt - 40);
-        }
-        gfx::setclr(15);
-        gfx::messag(pn.title, grl + 400, grt + 25);
-        gfx::endgrf();
-        gfx::linwid(1);
-        if (p == 2 || p == 6)
-            gfx::labels("FLOAT", "Y");
-    }
+    };
+    oak_panels(panels, axes, [](int p, int g, int s) {
+        oak_curve(s, kOakColour[g - 1], cfy(s), cly(s), p <= 2 ? 1 : cfy(30), p >= 5 ? g : 0);
+    });
 }
 
 } // namespace plot

@@ -4,6 +4,8 @@
 // draws from those alone, so that "Save this plot" can draw it again.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "core/array.h"
@@ -34,6 +36,8 @@ void fs_sepd(int k);
 inline constexpr const char* kOakPath[4] = {"../../raw/bax_oak/histhigh.raw", "../../raw/bax_oak/histlow.raw",
                                             "../../raw/bax_oak/livhigh.raw", "../../raw/bax_oak/livlow.raw"};
 inline constexpr const char* kOakLabel[4] = {"Historic high", "Historic low", "Living high", "Living low"};
+// Their curve colours.
+inline constexpr int kOakColour[4] = {11, 12, 9, 6};
 
 // One signal-free RCS over all four oak groups (slot 1, calendar years); each group's mean tree
 // index on slot 1's positions into slots 2 to 5, the historic (groups 1, 2) and living (3, 4)
@@ -64,6 +68,28 @@ void bax4rcsd(int = 0);
 // Rows lo..hi of slot s against x = x0 + row - 1, in `colour`, thick where the count of slot
 // `counts` (0: s itself) exceeds 3 and thin where it is above 0 (a gap where it is 0).
 void oak_curve(int s, int colour, int lo, int hi, int x0, int counts = 0);
+
+// Names the four oak groups (paths cnam(1..4), labels wnam(1..4)), empties the store and reads
+// them in turn: ns[k] the series in the store after group k (ns[0] stays 0). A missing file ends
+// the study: false.
+bool read_oaks(int (&ns)[5]);
+
+// A panel of an oak figure: its box (grl, grr, grt, grb), axis ranges, the slot of group 1 (group
+// g at first_slot + g - 1) and title; `shares_y`: no y labels or name (the panel to its left
+// carries them), y labels restored after it.
+struct OakPanel {
+    int l, r, t, b, x0, x1;
+    double y0, y1;
+    int first_slot;
+    const char* title;
+    bool shares_y = false;
+};
+
+// Draws the panels in turn (p from 1): box, `axes(p)` names and labels the axes, frame and grid,
+// `curve(p, g, slot)` for each group g with the group labels over panel 1, the title in colour 15
+// at (grl + 400, grt + 25); after each panel line width 1.
+void oak_panels(std::span<const OakPanel> panels, const std::function<void(int)>& axes,
+                const std::function<void(int, int, int)>& curve);
 
 // Smooths the positions cfy(s)..cly(s) of slot s in place by a `years`-year spline over the
 // flagged positions (a sentinel span, length below 1, is left alone).

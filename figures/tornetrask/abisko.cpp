@@ -7,8 +7,8 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
+#include "figures/common/season.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/climate_series.h"
 #include "figures/tornetrask/std_error.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
@@ -156,7 +156,7 @@ bool read_aclim(int /*choice*/) {
         okm(r, 1) = okm(r, 7);
         met(r, 1) = okm(r, 7) == 1 ? met(r, 7) / 10.0 : met(r, 7);
     }
-    months_mean(2, 4, 8, 10.0, "April-August Temp");
+    study::months_mean(2, 4, 8, 10.0, "April-August Temp");
     return true;
 }
 

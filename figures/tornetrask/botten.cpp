@@ -9,8 +9,8 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
+#include "figures/common/season.h"
 #include "figures/common/study.h"
-#include "figures/tornetrask/climate_series.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -195,7 +195,7 @@ bool botten() {
         study::data_missing();
         return false;
     }
-    months_mean(1, 5, 8, 1.0, "May-August Temp");
+    study::months_mean(1, 5, 8, 1.0, "May-August Temp");
     write_table();
     botten_ready = true;
     return true;

@@ -27,18 +27,6 @@ using namespace detdata;
 constexpr int kAll = 1, kKhad = 6, kYears = 7, kPlaces = 50;
 constexpr int kThick = 5; // thick where more rings than this stand behind a year
 
-void frame(int top, int bottom, const char* xlabels, const char* xname, const char* yname, double ytop) {
-    grl = 200;
-    grr = 2400;
-    grt = top;
-    grb = bottom;
-    gfx::labels(xlabels, "X");
-    gfx::name(xname, "X");
-    gfx::name(yname, "Y");
-    crcsutil::zibbox(cfy(kYears), cly(kYears), 0.0, ytop);
-    study::panel_grid(1);
-}
-
 } // namespace
 
 void yml_khad() {
@@ -87,7 +75,7 @@ void yml_khadd() {
     grt = 150;
     grb = 600;
     stand::plot_trees(hi - lo + 1, core::Span1<const int>(num.column(kKhad) + lo - 1, hi - lo + 1));
-    frame(150, 600, "NONE", "", "Index Values", 2.3);
+    site_frame(150, 600, cfy(kYears), cly(kYears), 2.3, "NONE", "", "Index Values");
     const int x0 = cfy(kAll);
     gfx::setclr(12);
     study::depth_rows(lo, hi, x0, study::slot_values(kKhad),
@@ -101,7 +89,7 @@ void yml_khadd() {
     gfx::linwid(1);
 
     // b) each KHAD tree's smoothed indices.
-    frame(610, 1050, "FLOAT", "Calendar Year", "Index Values", 2.4);
+    site_frame(610, 1050, cfy(kYears), cly(kYears), 2.4, "FLOAT", "Calendar Year", "Index Values");
     for (int i = std::max(num(1, kPlaces), 1); i <= std::min(num(2, kPlaces), nc); ++i) {
         const int n = yr(i);
         core::Vec1<double> x(std::max(n, 1));

@@ -28,20 +28,6 @@ constexpr int kN = 11;     // the sites without KHAD
 constexpr int kChron = 80; // the two-curve chronology: the axis of slots 12-22 and 34-44
 constexpr int kThick = 3;
 
-void frame(int top, int bottom, int x1, int x2, double ytop, const char* xlabels, const char* xname,
-           const char* yname) {
-    grl = 200;
-    grr = 2400;
-    grt = top;
-    grb = bottom;
-    gfx::labels(xlabels, "X");
-    gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
-    crcsutil::zibbox(x1, x2, 0.0, ytop);
-    study::panel_grid(1);
-}
-
 void close_panel(std::string_view title, int x, int y) {
     gfx::setclr(15);
     gfx::messag(title, x, y);
@@ -114,9 +100,9 @@ void yml_sepr1d() {
             oldest = std::max(oldest, std::min(cly(k), kYearCap));
     for (int p = 0; p < 2; ++p) {
         if (p == 0)
-            frame(150, 550, 1, oldest, 1.6, "NONE", "", "Ring Width");
+            site_frame(150, 550, 1, oldest, 1.6, "NONE", "", "Ring Width");
         else
-            frame(560, 960, 1, oldest, 1.6, "FLOAT", "Ring Age", nullptr);
+            site_frame(560, 960, 1, oldest, 1.6, "FLOAT", "Ring Age", nullptr);
         for (int k = 1; k <= kN; ++k) {
             gfx::setclr(k);
             if (cyr(k) >= 1)
@@ -138,9 +124,9 @@ void yml_sepr2d() {
     const int axis = cfy(cf);
     for (int p = 0; p < 2; ++p) {
         if (p == 0)
-            frame(150, 550, 1600, 2006, 2.7, "NONE", "", "Index Value");
+            site_frame(150, 550, 1600, 2006, 2.7, "NONE", "", "Index Value");
         else
-            frame(560, 960, 1600, 2006, 2.7, "FLOAT", "Calendar Year", nullptr);
+            site_frame(560, 960, 1600, 2006, 2.7, "FLOAT", "Calendar Year", nullptr);
         for (int k = 1; k <= kN; ++k) {
             const int s = kN + k;
             gfx::setclr(k);

@@ -34,23 +34,6 @@ constexpr int kThick = 3;        // thick where more rings than this stand behin
 
 core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
 
-// A panel's axis texts (nullptr: as before), frame 200-2400 across, its grid, text height 22.
-void frame(int top, int bottom, int x1, int x2, double ytop, const char* xlabels, const char* xname,
-           const char* yname) {
-    grl = 200;
-    grr = 2400;
-    grt = top;
-    grb = bottom;
-    if (xlabels != nullptr)
-        gfx::labels(xlabels, "X");
-    if (xname != nullptr)
-        gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
-    crcsutil::zibbox(x1, x2, 0.0, ytop);
-    study::panel_grid(1);
-}
-
 void text15(std::string_view t, int x, int y) {
     gfx::setclr(15);
     gfx::messag(t, x, y);
@@ -143,7 +126,7 @@ void yml_sepd() {
     if (data.sep_ended)
         return;
     const int axis = cfy(kAll);
-    frame(150, 550, 1601, 2005, 3.0, "NONE", "", "Index Value");
+    site_frame(150, 550, 1601, 2005, 3.0, "NONE", "", "Index Value");
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
@@ -152,7 +135,7 @@ void yml_sepd() {
     site_codes();
     text15(core::rtrim(cnam(30)), 700, 180);
     close_panel();
-    frame(560, 960, 1601, 2005, 2.7, "FLOAT", "Calendar Year", nullptr);
+    site_frame(560, 960, 1601, 2005, 2.7, "FLOAT", "Calendar Year", nullptr);
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
@@ -247,7 +230,7 @@ void yml_sepr() {
 void yml_sepr3d() {
     if (data.sep_ended)
         return;
-    frame(150, 550, 1, oldest_age(), 1.8, "FLOAT", "Ring Age", "Ring Width");
+    site_frame(150, 550, 1, oldest_age(), 1.8, "FLOAT", "Ring Age", "Ring Width");
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
@@ -256,7 +239,7 @@ void yml_sepr3d() {
     site_codes();
     text15(core::rtrim(cnam(41)), 700, 180);
     close_panel();
-    frame(700, 1100, 1600, 2006, 2.7, "FLOAT", "Calendar Year", "Index Values");
+    site_frame(700, 1100, 1600, 2006, 2.7, "FLOAT", "Calendar Year", "Index Values");
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSites + k;
         gfx::setclr(k);
@@ -281,7 +264,7 @@ void yml_seprd() {
             v(r) = num(r, s);
         return core::Span1<const double>(v.data(), kYearCap);
     };
-    frame(150, 650, 1, 400, 30.0, "FLOAT", "Ring Age", "Sample Counts");
+    site_frame(150, 650, 1, 400, 30.0, "FLOAT", "Ring Age", "Sample Counts");
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
@@ -290,7 +273,7 @@ void yml_seprd() {
     site_codes();
     text15("b) Counts by Age", 800, 180);
     close_panel();
-    frame(800, 1300, 1600, 2006, 30.0, "FLOAT", "Calendar Year", "Sample Counts");
+    site_frame(800, 1300, 1600, 2006, 30.0, "FLOAT", "Calendar Year", "Sample Counts");
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSites + k;
         gfx::setclr(k);

@@ -6,21 +6,20 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/panel.h"
+#include "figures/common/site_template.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/yamal1.h"
+#include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "utils/graph.h"
 
 namespace yamal1 {
 
 namespace {
 
-struct Site {
-    const char* file;
-    const char* label;
-};
-
-const Site kSiteTable[kSites] = {
+const study::SiteFile kSiteTable[kSites] = {
     {"../../raw/yam/yml-sub.rwl", "SUB site"}, {"../../raw/yam/ccc.rwl", "CCC site"},
     {"../../raw/yam/hdt.rwl", "HDT site"},     {"../../raw/yam/jahm.raw", "JAH site"},
     {"../../raw/yam/pm0.rwl", "PM0 site"},     {"../../raw/yam/por.raw", "POR site"},
@@ -31,22 +30,7 @@ const Site kSiteTable[kSites] = {
 
 } // namespace
 
-bool read_yml(int n, core::Vec1<int>& count) {
-    using namespace detdata;
-    n = std::clamp(n, 1, kSites);
-    for (int k = 1; k <= kSites; ++k) {
-        study::set_path(k, kSiteTable[k - 1].file);
-        study::set_label(20 + k, kSiteTable[k - 1].label);
-    }
-    study::empty_store();
-    count = core::Vec1<int>(n, 0);
-    for (int k = 1; k <= n; ++k) {
-        if (!study::read_more(kSet, {cnam(k)}))
-            return false;
-        count(k) = nc;
-    }
-    return true;
-}
+bool read_yml(int n, core::Vec1<int>& count) { return study::read_sites(kSet, kSiteTable, n, count); }
 
 bool yml_sepx(int n) {
     using namespace detdata;
@@ -70,6 +54,21 @@ bool yml_sepx(int n) {
         study::group_mean(core::Span1<const double>(dx), first_series(count, k), count(k), study::By::Year, k,
                           rows);
     return true;
+}
+
+void site_frame(int top, int bottom, int x1, int x2, double ytop, const char* xlabels, const char* xname,
+                const char* yname) {
+    using namespace detdata;
+    grl = 200;
+    grr = 2400;
+    grt = top;
+    grb = bottom;
+    gfx::labels(xlabels, "X");
+    gfx::name(xname, "X");
+    if (yname != nullptr)
+        gfx::name(yname, "Y");
+    crcsutil::zibbox(x1, x2, 0.0, ytop);
+    study::panel_grid(1);
 }
 
 } // namespace yamal1

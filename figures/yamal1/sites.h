@@ -29,4 +29,9 @@ inline int first_series(const core::Vec1<int>& count, int k) { return k == 1 ? 1
 // of the series over the slots' 10000 rows): the slots are then as they were.
 bool yml_sepx(int n);
 
+// A panel of the site figures: box 200-2400 across, top to bottom; x labels and name, the y name
+// (nullptr: as before); frame x1 to x2 by 0 to ytop and its grid.
+void site_frame(int top, int bottom, int x1, int x2, double ytop, const char* xlabels, const char* xname,
+                const char* yname);
+
 } // namespace yamal1

@@ -29,19 +29,6 @@ constexpr int kChron = 35;  // the common chronology: the axis of slots 1-22
 constexpr int kValues = 26; // the site measures in slots 26 and 27
 constexpr int kThick = 5;
 
-void frame(int top, int bottom, const char* xlabels, const char* xname, const char* yname) {
-    grl = 200;
-    grr = 2400;
-    grt = top;
-    grb = bottom;
-    gfx::labels(xlabels, "X");
-    gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
-    crcsutil::zibbox(1600, 2006, 0.0, 2.7);
-    study::panel_grid(1);
-}
-
 } // namespace
 
 void yml_stit(int m) {
@@ -115,7 +102,7 @@ void yml_stitd() {
     if (data.sep_ended)
         return;
     const int axis = cfy(kChron);
-    frame(200, 600, "NONE", "", "Index Values");
+    site_frame(200, 600, 1600, 2006, 2.7, "NONE", "", "Index Values");
     for (int k = 1; k <= kN; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
@@ -128,7 +115,7 @@ void yml_stitd() {
     gfx::messag("a) Not Scaled", 300, 260);
     gfx::endgrf();
     gfx::linwid(1);
-    frame(610, 1010, "FLOAT", "Calendar Year", nullptr);
+    site_frame(610, 1010, 1600, 2006, 2.7, "FLOAT", "Calendar Year", nullptr);
     for (int k = 1; k <= kN; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1 && crn(k, kValues + 1) > 0.0)
