@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,6 @@
 #include "series/store.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
-#include "tools/demosets.h"
 
 namespace testsupport {
 
@@ -47,9 +47,10 @@ inline std::vector<ReadSeries> read_series(const std::filesystem::path& file, co
     return r;
 }
 
-// A test suite over a fresh generation of the demo sets (seed 1) in gen_/sets, a temporary
-// directory removed after the suite; each test with a fresh store, default settings and the
-// test page.
+// A test suite over a fresh generation of the demo sets by `write_all` (the generator's, given by
+// the tools' tests; seed 1) in gen_/sets, a temporary directory removed after the suite; each
+// test with a fresh store, default settings and the test page.
+template <std::vector<std::string> (*write_all)(const std::filesystem::path&, std::uint32_t)>
 class DemoGeneration : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -58,7 +59,7 @@ class DemoGeneration : public ::testing::Test {
         char t[] = "/tmp/demosetsXXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
         gen_ = t;
-        demosets::write_all(gen_ / "sets", 1);
+        write_all(gen_ / "sets", 1);
     }
     static void TearDownTestSuite() {
         std::error_code ec;

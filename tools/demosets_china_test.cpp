@@ -87,7 +87,7 @@ const Site kSites[] = {
     {"raw/bbb/QFm.raw", 'C', "QF", 1001, 3250, 3500},
 };
 
-class ChinaDemo : public testsupport::DemoGeneration {
+class ChinaDemo : public testsupport::DemoGeneration<demosets::write_all> {
   protected:
     // The series of the generated raw file `rel`, read without a message.
     static std::vector<Read> read(const std::string& rel) {

@@ -216,7 +216,7 @@ const YamalFile kYamal[] = {
 };
 
 // A fresh generation, seed 1.
-class DemoSets : public testsupport::DemoGeneration {};
+class DemoSets : public testsupport::DemoGeneration<demosets::write_all> {};
 
 TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
     std::set<std::string> listed;

@@ -27,7 +27,7 @@ using namespace detdata;
 
 using Read = testsupport::ReadSeries;
 
-class UralsDemo : public testsupport::DemoGeneration {};
+class UralsDemo : public testsupport::DemoGeneration<demosets::write_all> {};
 
 TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
     struct Pair {
