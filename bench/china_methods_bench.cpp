@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_tree.h"
 #include "bench/support.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -27,37 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of demo/sets/ under the temporary directory, made once; the work lies in its a/b.
-const fs::path& demo_root() {
-    static const fs::path root = [] {
-        const fs::path r = fs::temp_directory_path() / "china_methods_bench";
-        std::error_code ec;
-        fs::remove_all(r, ec);
-        fs::create_directories(r / "a" / "b" / "china");
-        for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo" / "sets"))
-            fs::copy(e.path(), r / e.path().filename(), fs::copy_options::recursive);
-        return r;
-    }();
-    return root;
-}
-
 void BM_ChinaMethods(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
-    const fs::path old = fs::current_path();
-    fs::current_path(demo_root() / "a" / "b");
-    core::set_program(core::Program::sylvor);
-    gfx::test::enable();
-    stand::graph_start("XWIN");
-    detdata::b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
-    for (auto _ : state) {
-        // Continue, also answering any message box the study shows.
-        for (int k = 0; k < 20; ++k)
-            gfx::test::click(2800, 52);
-        china::chinav(entry, 3);
-        gfx::test::clear_script();
-    }
-    gfx::test::enable(false);
-    fs::current_path(old);
+    const benchsupport::OnDemoPage page(benchsupport::demo_tree("china_methods_bench", {"china"}),
+                                        core::Program::sylvor);
+    for (auto _ : state)
+        benchsupport::run_entry(china::chinav, entry);
 }
 BENCHMARK(BM_ChinaMethods)
     ->ArgName("entry")

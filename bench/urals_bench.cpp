@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/demo_tree.h"
 #include "bench/support.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -104,50 +105,20 @@ void BM_BootReadFull(benchmark::State& state) {
 }
 BENCHMARK(BM_BootReadFull)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The demo working files and demo/sets/ under the temporary directory, made once; the work lies
-// in its a/b, whose list's first file is the current data file.
-const fs::path& demo_root() {
-    static const fs::path root = [] {
-        const fs::path r = fs::temp_directory_path() / "urals_demo_bench";
-        std::error_code ec;
-        fs::remove_all(r, ec);
-        fs::create_directories(r / "a" / "b");
-        const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
-        for (const auto& e : fs::directory_iterator(demo / "sets"))
-            fs::copy(e.path(), r / e.path().filename(), fs::copy_options::recursive);
-        for (const auto& e : fs::directory_iterator(demo))
-            if (e.path().filename() != "sets")
-                fs::copy(e.path(), r / "a" / "b" / e.path().filename(), fs::copy_options::recursive);
-        fs::create_directories(r / "a" / "b" / "yamal");
-        return r;
-    }();
-    return root;
-}
-
 void BM_UralsDemo(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
-    const fs::path old = fs::current_path();
-    fs::current_path(demo_root() / "a" / "b");
-    core::set_program(core::Program::sylvor);
-    gfx::test::enable();
-    stand::graph_start("XWIN");
-    detdata::b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+    // The demo working files and demo/sets/; the first file of a/b's list is the current data file.
+    const benchsupport::OnDemoPage page(benchsupport::demo_tree("urals_demo_bench", {"yamal"}, true),
+                                        core::Program::sylvor);
     std::ifstream list("ars.fil");
     std::string first;
     std::getline(list, first);
     detdata::cf = 1;
     detdata::cnam(1) = core::pad(core::trim(first), 60);
     detdata::wnam(1) = core::pad(core::trim(first), 20);
-    for (auto _ : state) {
-        // Continue, also answering any message box the study shows.
-        for (int k = 0; k < 20; ++k)
-            gfx::test::click(2800, 52);
-        yamal2::yam2v(entry, 3);
-        gfx::test::clear_script();
-    }
+    for (auto _ : state)
+        benchsupport::run_entry(yamal2::yam2v, entry);
     state.counters["series"] = detdata::nc;
-    gfx::test::enable(false);
-    fs::current_path(old);
 }
 BENCHMARK(BM_UralsDemo)
     ->ArgName("entry")

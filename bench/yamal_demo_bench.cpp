@@ -4,59 +4,28 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <string>
 
-#include "core/program.h"
-#include "core/text.h"
+#include "bench/demo_tree.h"
 #include "figures/yamal1/climate.h"
 #include "figures/yamal1/yamal1.h"
-#include "platform/gfx.h"
-#include "series/screen.h"
-#include "series/store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A copy of demo/sets/ under the temporary directory, made once; the work lies in its a/b.
-const fs::path& demo_root() {
-    static const fs::path root = [] {
-        const fs::path r = fs::temp_directory_path() / "yamal_demo_bench";
-        std::error_code ec;
-        fs::remove_all(r, ec);
-        fs::create_directories(r / "a" / "b" / "yamal");
-        for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo" / "sets"))
-            fs::copy(e.path(), r / e.path().filename(), fs::copy_options::recursive);
-        return r;
-    }();
-    return root;
-}
-
-// Runs entry e in the browser's way: Continue, also answering any message box the study shows.
-void run(int e) {
-    for (int k = 0; k < 20; ++k)
-        gfx::test::click(2800, 52);
-    yamal1::yam1v(e, 3);
-    gfx::test::clear_script();
-}
+const fs::path& demo_root() { return benchsupport::demo_tree("yamal_demo_bench", {"yamal"}); }
 
 // Times entry state.range(0); `first` runs once before, untimed, when given (the climate chain's
 // entry 48 writes the adjusted grid-box file the later entries read).
 void time_entry(benchmark::State& state, int first) {
     const int entry = static_cast<int>(state.range(0));
-    const fs::path old = fs::current_path();
-    fs::current_path(demo_root() / "a" / "b");
-    core::set_program(core::Program::sylvor);
-    gfx::test::enable();
-    stand::graph_start("XWIN");
-    detdata::b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
+    const benchsupport::OnDemoPage page(demo_root(), core::Program::sylvor,
+                                        benchsupport::OnDemoPage::After::kesta);
     if (first > 0)
-        run(first);
+        benchsupport::run_entry(yamal1::yam1v, first);
     for (auto _ : state)
-        run(entry);
-    gfx::test::enable(false);
-    core::set_program(core::Program::kesta);
-    fs::current_path(old);
+        benchsupport::run_entry(yamal1::yam1v, entry);
 }
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }

@@ -91,17 +91,21 @@ inline void make_set_tree(const std::vector<std::string>& dirs) {
     fs::current_path("a/b");
 }
 
-// A figure set's studies in program `program` with a fresh store and default settings (the
-// set's own module data reset by `reset`), the test page with the browser's buttons, working in
-// R/a/b of a fresh data tree R (removed afterwards) with the folders `dirs`.
+// A figure set's studies in program `program` with a fresh store and (when `settings`) default
+// settings (the set's own module data reset by `reset`), the test page with the browser's
+// buttons, working in R/a/b of a fresh data tree R (removed afterwards) with the folders `dirs`.
 class SetPage : public ::testing::Test {
   protected:
-    SetPage(const char* stem, core::Program program, std::vector<std::string> dirs, void (*reset)())
-        : stem_(stem), program_(program), dirs_(std::move(dirs)), reset_(reset) {}
+    SetPage(const char* stem, core::Program program, std::vector<std::string> dirs, void (*reset)(),
+            bool settings = true)
+        : stem_(stem), program_(program), dirs_(std::move(dirs)), reset_(reset), settings_(settings) {}
     void SetUp() override {
         core::set_program(program_);
         work_.enter(stem_);
-        reset_all();
+        if (settings_)
+            reset_all();
+        else
+            reset_data();
         if (reset_ != nullptr)
             reset_();
         open_test_page();
@@ -122,6 +126,7 @@ class SetPage : public ::testing::Test {
     core::Program program_;
     std::vector<std::string> dirs_;
     void (*reset_)();
+    bool settings_;
 };
 
 } // namespace testsupport

@@ -170,6 +170,27 @@ inline ::testing::AssertionResult run_in_work(const std::string& script, const f
     });
 }
 
+// Writes `script` to out/drive.sh and runs it for `program` under Xvfb (see run) in R/a/b of the
+// root R = out/root, made afresh before each attempt as the programs are run: a copy of
+// demo/sets/ in R and of the rest of the demo directory in R/a/b. Returns what run returns.
+inline ::testing::AssertionResult run_in_demo_root(const std::string& script, const fs::path& program,
+                                                   const fs::path& out, int seconds) {
+    const fs::path root = out / "root", work = root / "a" / "b";
+    const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
+    fs::create_directories(out);
+    std::ofstream(out / "drive.sh") << script;
+    return run(out / "drive.sh", program, work, out, "", seconds, [&] {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        fs::create_directories(work);
+        for (const auto& e : fs::directory_iterator(demo / "sets"))
+            fs::copy(e.path(), root / e.path().filename(), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(demo))
+            if (e.path().filename() != "sets")
+                fs::copy(e.path(), work / e.path().filename(), fs::copy_options::recursive);
+    });
+}
+
 // Renders an EPS file as a PNG image (30 dpi) with ghostscript: success when ghostscript ends
 // without error and the image holds more than 1000 bytes, or when ghostscript is not installed.
 inline ::testing::AssertionResult renders(const fs::path& eps, const fs::path& png) {

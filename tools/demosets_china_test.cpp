@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/demo_sets.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "tools/demosets.h"
@@ -22,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-struct Read {
-    std::string name;
-    int fy, ly, pith;
-    std::vector<double> v;
-};
+using Read = testsupport::ReadSeries;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -90,44 +87,15 @@ const Site kSites[] = {
     {"raw/bbb/QFm.raw", 'C', "QF", 1001, 3250, 3500},
 };
 
-class ChinaDemo : public ::testing::Test {
+class ChinaDemo : public testsupport::DemoGeneration<demosets::write_all> {
   protected:
-    static fs::path gen_;
-
-    static void SetUpTestSuite() {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-        char t[] = "/tmp/chinademoXXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        gen_ = t;
-        demosets::write_all(gen_ / "sets", 1);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(gen_, ec);
-    }
-    void SetUp() override {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-    }
-
-    static fs::path at(const std::string& rel) { return gen_ / "sets" / rel; }
-
+    // The series of the generated raw file `rel`, read without a message.
     static std::vector<Read> read(const std::string& rel) {
-        nc = 0;
-        EXPECT_TRUE(stand::read_rft(at(rel).string())) << rel;
-        std::vector<Read> r;
-        for (int i = 1; i <= nc; ++i) {
-            Read s{core::rtrim(nam(i)), fy(i), ly(i), pth(i), {}};
-            for (int p = ad(i); p < ad(i) + yr(i); ++p)
-                s.v.push_back(x(p));
-            r.push_back(s);
-        }
+        std::vector<Read> r = DemoGeneration::read(rel);
         EXPECT_TRUE(testsupport::messages().empty()) << rel;
         return r;
     }
 };
-fs::path ChinaDemo::gen_;
 
 TEST_F(ChinaDemo, SiteFilesSpanTheirYearsWithPithAndAltitude) {
     for (const Site& s : kSites) {

@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/demo_sets.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -71,12 +72,7 @@ double pearson(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // One series as read back.
-struct Read {
-    std::string name;
-    int fy, ly, pith;
-    std::vector<double> v;
-    std::vector<int> ok;
-};
+using Read = testsupport::ReadSeries;
 
 // Raw files, what they hold and the rings they leave unmeasured. A long set begins in 350 and
 // ends in 2010; `last` is the latest last year of the file, or with `within` a bound: the
@@ -221,46 +217,8 @@ const YamalFile kYamal[] = {
     {"raw/div/Yelt2/TH1.raw", "tucson", 1935, 1935, 2010, 2010},
 };
 
-class DemoSets : public ::testing::Test {
-  protected:
-    static fs::path gen_; // a fresh generation, seed 1
-
-    static void SetUpTestSuite() {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-        char t[] = "/tmp/demosetsXXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        gen_ = t;
-        demosets::write_all(gen_ / "sets", 1);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(gen_, ec);
-    }
-    void SetUp() override {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-    }
-
-    static fs::path at(const std::string& rel) { return gen_ / "sets" / rel; }
-
-    // Reads one raw file into an emptied store and returns its series.
-    static std::vector<Read> read(const std::string& rel) {
-        nc = 0;
-        EXPECT_TRUE(stand::read_rft(at(rel).string())) << rel;
-        std::vector<Read> r;
-        for (int i = 1; i <= nc; ++i) {
-            Read s{core::rtrim(nam(i)), fy(i), ly(i), pth(i), {}, {}};
-            for (int p = ad(i); p < ad(i) + yr(i); ++p) {
-                s.v.push_back(x(p));
-                s.ok.push_back(xok(p));
-            }
-            r.push_back(s);
-        }
-        return r;
-    }
-};
-fs::path DemoSets::gen_;
+// A fresh generation, seed 1.
+class DemoSets : public testsupport::DemoGeneration<demosets::write_all> {};
 
 TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
     std::set<std::string> listed;

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/demo_sets.h"
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
@@ -23,24 +24,9 @@ using namespace detdata;
 
 const fs::path kSets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
 
-struct Tree {
-    std::string name;
-    int fy, ly;
-    std::vector<double> v;
-};
+using Tree = testsupport::ReadSeries;
 
-std::vector<Tree> read(const std::string& rel) {
-    nc = 0;
-    EXPECT_TRUE(stand::read_rft((kSets / rel).string())) << rel;
-    std::vector<Tree> r;
-    for (int i = 1; i <= nc; ++i) {
-        Tree t{core::rtrim(nam(i)), fy(i), ly(i), {}};
-        for (int p = ad(i); p < ad(i) + yr(i); ++p)
-            t.v.push_back(x(p));
-        r.push_back(t);
-    }
-    return r;
-}
+std::vector<Tree> read(const std::string& rel) { return testsupport::read_series(kSets / rel, rel); }
 
 double pearson(const std::vector<double>& a, const std::vector<double>& b) {
     double ma = 0, mb = 0;

@@ -15,6 +15,7 @@
 #include "figures/common/boot.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/demo_sets.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "tools/demosets.h"
@@ -24,46 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-struct Read {
-    std::string name;
-    int fy, ly;
-    std::vector<double> v;
-    bool operator==(const Read&) const = default;
-};
+using Read = testsupport::ReadSeries;
 
-class UralsDemo : public ::testing::Test {
-  protected:
-    static fs::path gen_;
-    static void SetUpTestSuite() {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-        char t[] = "/tmp/uralsdemoXXXXXX";
-        ASSERT_NE(mkdtemp(t), nullptr);
-        gen_ = t;
-        demosets::write_all(gen_ / "sets", 1);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(gen_, ec);
-    }
-    void SetUp() override {
-        testsupport::reset_all();
-        testsupport::open_test_page();
-    }
-    static std::vector<Read> read(const std::string& rel) {
-        nc = 0;
-        EXPECT_TRUE(stand::read_rft((gen_ / "sets" / rel).string())) << rel;
-        std::vector<Read> r;
-        for (int i = 1; i <= nc; ++i) {
-            Read s{core::rtrim(nam(i)), fy(i), ly(i), {}};
-            for (int p = ad(i); p < ad(i) + yr(i); ++p)
-                s.v.push_back(x(p));
-            r.push_back(s);
-        }
-        return r;
-    }
-};
-fs::path UralsDemo::gen_;
+class UralsDemo : public testsupport::DemoGeneration<demosets::write_all> {};
 
 TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
     struct Pair {

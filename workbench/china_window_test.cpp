@@ -45,16 +45,7 @@ class ChinaWindow : public testsupport::xvfb::ProgramWindow {
 // ../../raw/bbb/...), a/b a copy of the rest of demo/.
 TEST_F(ChinaWindow, FigureTwoSavedAndQuit) {
     const fs::path root = out_ / "root", work = root / "a" / "b";
-    std::ofstream(out_ / "drive.sh") << script;
-    ASSERT_TRUE(testsupport::xvfb::run(out_ / "drive.sh", program_, work, out_, "", 180, [&] {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        fs::create_directories(work);
-        const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
-        for (const auto& e : fs::directory_iterator(demo))
-            fs::copy(e.path(), e.path().filename() == "sets" ? root : work / e.path().filename(),
-                     fs::copy_options::recursive);
-    }));
+    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(script, program_, out_, 180));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path eps = work / "china" / "ch56.eps";
     ASSERT_TRUE(fs::exists(eps));

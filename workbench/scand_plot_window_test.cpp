@@ -46,18 +46,7 @@ class ScandPlotWindow : public testsupport::xvfb::ProgramWindow {
 
 TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     const fs::path root = out_ / "root", work = root / "a" / "b";
-    const fs::path demo = fs::path(TR_SOURCE_DIR) / "demo";
-    std::ofstream(out_ / "drive.sh") << script;
-    ASSERT_TRUE(testsupport::xvfb::run(out_ / "drive.sh", program_, work, out_, "", 240, [&] {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        fs::create_directories(work);
-        for (const auto& e : fs::directory_iterator(demo / "sets"))
-            fs::copy(e.path(), root / e.path().filename(), fs::copy_options::recursive);
-        for (const auto& e : fs::directory_iterator(demo))
-            if (e.path().filename() != "sets")
-                fs::copy(e.path(), work / e.path().filename(), fs::copy_options::recursive);
-    }));
+    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(script, program_, out_, 240));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     ASSERT_TRUE(fs::exists(work / "scand/Scan05.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "scand/Scan05.eps", out_ / "Scan05.png"));

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 TEST(ChinaLabels, TableOfNinetyLabels) {
     china::reset();
     china::china_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit end align"},
         {2, "Save this plot"},
         {3, "( 3) Delinga Temp Stat/Hom"},
@@ -53,20 +50,13 @@ TEST(ChinaLabels, TableOfNinetyLabels) {
         {88, "(88)"},
         {90, "(90)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(china::chnam(c.n), core::pad(c.label, 30)) << c.n;
+    testsupport::expect_labels(china::chnam, cases);
     // The 24 empty entries show only their number field; the 64 others a title after it.
-    const int empty[] = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55,
-                         58, 59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90};
-    int titled = 0;
-    for (int n = 3; n <= 90; ++n) {
-        EXPECT_EQ(china::chnam(n).size(), 30u);
-        EXPECT_EQ(china::chnam(n).substr(0, 4), (n < 10 ? "( " : "(") + std::to_string(n) + ")") << n;
-        const bool bare = core::rtrim(china::chnam(n)).size() == 4;
-        EXPECT_EQ(bare, std::find(std::begin(empty), std::end(empty), n) != std::end(empty)) << n;
-        titled += bare ? 0 : 1;
-    }
-    EXPECT_EQ(titled, 64);
+    const std::set<int> empty = {6,  9,  13, 17, 19, 37, 39, 44, 49, 53, 54, 55,
+                                 58, 59, 60, 69, 72, 75, 76, 81, 82, 88, 89, 90};
+    const std::set<int> bare = testsupport::bare_labels(china::chnam);
+    EXPECT_EQ(bare, empty);
+    EXPECT_EQ(88 - static_cast<int>(bare.size()), 64);
 }
 
 TEST(ChinaData, ResetGivesAFreshInstance) {
@@ -120,29 +110,16 @@ class Chinav : public ::testing::Test {
 
 TEST_F(Chinav, SaveThisPlotWritesThePreviousEntrysFile) {
     // The first click after the browser opens: entry 3 counts as the previous one.
-    cont();
-    china::chinav(2, 3);
-    EXPECT_TRUE(fs::exists("china/ch03.eps"));
+    testsupport::expect_saved(china::chinav, 3, "china/ch03.eps");
     EXPECT_EQ(detdata::b(271).hi, 1);
-    EXPECT_EQ(detdata::b(272).on, 0);
     // Chosen twice in a row: the previous entry is 2, an empty page; two digits from 10 on.
-    for (const int prev : {2, 45, 87}) {
-        cont();
-        china::chinav(2, prev);
-    }
-    EXPECT_TRUE(fs::exists("china/ch02.eps"));
-    EXPECT_TRUE(fs::exists("china/ch45.eps"));
-    EXPECT_TRUE(fs::exists("china/ch87.eps"));
-    EXPECT_EQ(gfx::test::pending(), 0);
+    testsupport::expect_saved(china::chinav, 2, "china/ch02.eps");
+    testsupport::expect_saved(china::chinav, 45, "china/ch45.eps");
+    testsupport::expect_saved(china::chinav, 87, "china/ch87.eps");
 }
 
 TEST_F(Chinav, WithoutTheFolderTheOpenBoxAndNothingWritten) {
-    fs::remove("china");
-    gfx::test::click(100, 2000); // the error box
-    cont();
-    china::chinav(2, 50);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(gfx::test::texts_with("Openchina/ch50.eps fail err =").size(), 1u);
+    testsupport::expect_open_box(china::chinav, "china", 50, "china/ch50.eps");
     EXPECT_FALSE(fs::exists("china"));
     EXPECT_TRUE(fs::is_empty("."));
 }
@@ -169,13 +146,8 @@ TEST_F(Chinav, EmptyEntriesRunNothing) {
 }
 
 TEST_F(Chinav, TheFiftiethClickEndsTheWait) {
-    for (int k = 1; k <= 50; ++k)
-        gfx::test::click(1000, 1000);
-    gfx::test::click(2800, 50); // left for whatever comes next
-    china::chinav(88, 2);
-    EXPECT_EQ(gfx::test::pending(), 1);
+    testsupport::expect_fifty_clicks_end_wait(china::chinav, 88, 2);
     EXPECT_EQ(detdata::mous, 0);
-    EXPECT_EQ(detdata::b(272).on, 0);
 }
 
 } // namespace

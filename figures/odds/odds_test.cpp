@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "core/program.h"
@@ -10,6 +11,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -19,17 +21,18 @@ using detdata::b;
 
 TEST(OddsLabels, TableOfNinetyLabels) {
     odds::odds_val();
-    EXPECT_EQ(odds::odnam(1), core::pad("Exit end align", 30));
-    EXPECT_EQ(odds::odnam(2), core::pad("Save this plot", 30));
-    EXPECT_EQ(odds::odnam(20), core::pad("(20) Yelt Neg Exp table", 30));
-    EXPECT_EQ(odds::odnam(24), core::pad("(24) Tuv Stem New - Chrons", 30));
-    EXPECT_EQ(odds::odnam(25), core::pad("(25) Tuv Stem New - RCS", 30));
-    for (int n = 3; n <= 90; ++n) {
-        if (n == 20 || n == 24 || n == 25)
-            continue;
-        const std::string number = n < 10 ? "( " + std::to_string(n) + ")" : "(" + std::to_string(n) + ")";
-        EXPECT_EQ(odds::odnam(n), core::pad(number, 30)) << n;
-    }
+    const testsupport::LabelCase cases[] = {{1, "Exit end align"},
+                                            {2, "Save this plot"},
+                                            {20, "(20) Yelt Neg Exp table"},
+                                            {24, "(24) Tuv Stem New - Chrons"},
+                                            {25, "(25) Tuv Stem New - RCS"}};
+    testsupport::expect_labels(odds::odnam, cases);
+    // Every other entry shows its number only.
+    std::set<int> bare;
+    for (int n = 3; n <= 90; ++n)
+        if (n != 20 && n != 24 && n != 25)
+            bare.insert(n);
+    EXPECT_EQ(testsupport::bare_labels(odds::odnam), bare);
 }
 
 TEST(OddsData, ResetGivesAFreshInstance) {
@@ -43,13 +46,10 @@ class Oddsv : public testsupport::SetPage {
 
 TEST_F(Oddsv, SaveAndBlankEntries) {
     // The first click after the browser opens: prev 3, an empty page.
-    for (int prev : {3, 20, 24}) {
-        gfx::test::click(2800, 50);
-        odds::oddsv(2, prev);
-        const std::string file =
-            "other/oth" + std::string(prev < 10 ? "0" : "") + std::to_string(prev) + ".eps";
-        EXPECT_TRUE(fs::exists(file)) << file;
-    }
+    for (int prev : {3, 20, 24})
+        testsupport::expect_saved(odds::oddsv, prev,
+                                  "other/oth" + std::string(prev < 10 ? "0" : "") + std::to_string(prev) +
+                                      ".eps");
     gfx::test::click(1000, 1000);
     gfx::test::click(2800, 50);
     odds::oddsv(21, 2);
@@ -57,12 +57,7 @@ TEST_F(Oddsv, SaveAndBlankEntries) {
     EXPECT_EQ(gfx::test::texts_with("Continue").size(), 2u);
     EXPECT_EQ(b(272).on, 0);
 
-    fs::remove_all("other");
-    answer();
-    gfx::test::click(2800, 50);
-    odds::oddsv(2, 3);
-    EXPECT_EQ(gfx::test::texts_with("Openother/oth03.eps fail err =").size(), 1u);
-    EXPECT_FALSE(fs::exists("other/oth03.eps"));
+    testsupport::expect_open_box(odds::oddsv, "other", 3, "other/oth03.eps");
 }
 
 } // namespace

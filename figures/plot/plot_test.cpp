@@ -14,6 +14,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -22,11 +23,7 @@ namespace fs = std::filesystem;
 
 TEST(PlotLabels, TableOfNinetyLabels) {
     plot::plot_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit plot menu"},
         {2, "Save this plot"},
         {3, "(3)   read Pek data"},
@@ -50,19 +47,11 @@ TEST(PlotLabels, TableOfNinetyLabels) {
         {88, "(88) KQ NEXP Hor/slope"},
         {90, "(90) KQ SF NEXP"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(plot::plnam(c.n), core::pad(c.label, 30)) << c.n;
+    testsupport::expect_labels(plot::plnam, cases);
     // Every label is 30 characters and from entry 3 on begins with its number; these 25 show only it.
-    const std::set<int> bare = {9,  14, 17, 20, 21, 30, 37, 38, 39, 40, 41, 43, 47,
-                                56, 58, 59, 60, 64, 67, 73, 74, 75, 83, 84, 87};
-    for (int n = 1; n <= 90; ++n) {
-        EXPECT_EQ(plot::plnam(n).size(), 30u);
-        if (n > 2) {
-            const std::string head = "(" + std::to_string(n) + ")";
-            EXPECT_EQ(plot::plnam(n).substr(0, head.size()), head) << n;
-            EXPECT_EQ(core::rtrim(plot::plnam(n)) == head, bare.contains(n)) << n;
-        }
-    }
+    EXPECT_EQ(testsupport::bare_labels(plot::plnam, testsupport::Heads::plain),
+              (std::set<int>{9,  14, 17, 20, 21, 30, 37, 38, 39, 40, 41, 43, 47,
+                             56, 58, 59, 60, 64, 67, 73, 74, 75, 83, 84, 87}));
 }
 
 TEST(PlotData, EveryMemberResetsToAFreshInstance) {
@@ -123,11 +112,8 @@ TEST_F(PlPlot, ContinueWaitHelpIsPageSix) {
 }
 
 TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {
-    fs::remove_all("Plot");
-    answer(1);
-    run(2, 37);
-    EXPECT_FALSE(fs::exists("Plot/Plot37.eps"));
-    EXPECT_EQ(gfx::test::texts_with("OpenPlot/Plot37.eps fail err =").size(), 1u);
+    testsupport::expect_open_box(plot::pl_plot, "Plot", 37, "Plot/Plot37.eps");
+    EXPECT_EQ(detdata::b(272).on, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/torn_page.h"
 
 namespace {
@@ -19,12 +20,8 @@ using namespace detdata;
 
 TEST(Yamal2Labels, TableOfNinetyLabels) {
     yamal2::yam2_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
     // Every titled entry of the table, and the bare numbers around them.
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit end align"},
         {2, "Save this plot"},
         {3, "( 3)"},
@@ -93,14 +90,9 @@ TEST(Yamal2Labels, TableOfNinetyLabels) {
         {81, "(81)"},
         {90, "(90)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(yamal2::y2nam(c.n), core::pad(c.label, 30)) << c.n;
-    int titled = 0;
-    for (int n = 1; n <= 90; ++n) {
-        EXPECT_EQ(yamal2::y2nam(n).size(), 30u);
-        titled += core::rtrim(yamal2::y2nam(n)).size() > 4;
-    }
-    EXPECT_EQ(titled, 50);
+    testsupport::expect_labels(yamal2::y2nam, cases);
+    // 50 titled entries: 1, 2 and 48 numbered ones.
+    EXPECT_EQ(testsupport::bare_labels(yamal2::y2nam).size(), 88u - 48u);
 }
 
 TEST(Yamal2Data, ResetGivesAFreshInstance) {
@@ -119,14 +111,9 @@ class Yamal2v : public testsupport::TornPage {
 
 TEST_F(Yamal2v, SaveThisPlotAndTheContinueWait) {
     // Entry 2 first saves entry 3, twice in a row entry 2: empty pages.
-    gfx::test::click(2800, 50);
-    yamal2::yam2v(2, 3);
-    EXPECT_TRUE(fs::exists("yamal/ym203.eps"));
+    testsupport::expect_saved(yamal2::yam2v, 3, "yamal/ym203.eps");
     EXPECT_EQ(b(271).hi, 1);
-    EXPECT_EQ(b(272).on, 0);
-    gfx::test::click(2800, 50);
-    yamal2::yam2v(2, 2);
-    EXPECT_TRUE(fs::exists("yamal/ym202.eps"));
+    testsupport::expect_saved(yamal2::yam2v, 2, "yamal/ym202.eps");
 
     // A bare entry: a cleared window with "Continue" only; a click elsewhere waits on.
     gfx::messag("left over", 500, 500);
@@ -147,12 +134,7 @@ TEST_F(Yamal2v, SaveThisPlotAndTheContinueWait) {
 }
 
 TEST_F(Yamal2v, NoYamalFolderShowsTheOpenBoxAndWritesNothing) {
-    fs::remove_all("yamal");
-    answer();
-    gfx::test::click(2800, 50);
-    yamal2::yam2v(2, 12);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_FALSE(fs::exists("yamal/ym212.eps"));
+    testsupport::expect_open_box(yamal2::yam2v, "yamal", 12, "yamal/ym212.eps");
     EXPECT_FALSE(fs::exists("yamal"));
 }
 

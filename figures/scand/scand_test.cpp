@@ -12,17 +12,14 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/tthh_page.h"
 
 namespace {
 
 TEST(ScandLabels, TableOfNinetyLabels) {
     scand::scand_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit end align"},
         {2, "Save this plot"},
         {3, "( 3)"},
@@ -57,21 +54,10 @@ TEST(ScandLabels, TableOfNinetyLabels) {
         {89, "(89) Plot 7000 - 10yr SigFree"},
         {90, "(90) Plot 7000 - First diff"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(scand::scnam(c.n), core::pad(c.label, 30)) << c.n;
+    testsupport::expect_labels(scand::scnam, cases);
     // Every label is 30 characters and begins with its number, except entries 1 and 2; the blank
     // entries are the 26 the set leaves unbound.
-    int blank = 0;
-    for (int n = 1; n <= 90; ++n) {
-        EXPECT_EQ(scand::scnam(n).size(), 30u);
-        if (n > 2) {
-            char head[8];
-            std::snprintf(head, sizeof head, "(%2d)", n);
-            EXPECT_EQ(scand::scnam(n).substr(0, 4), head) << n;
-        }
-        blank += core::rtrim(scand::scnam(n)).size() == 4;
-    }
-    EXPECT_EQ(blank, 26);
+    EXPECT_EQ(testsupport::bare_labels(scand::scnam).size(), 26u);
 }
 
 TEST(ScandData, EveryMemberResetsToAFreshInstance) {

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "testing/set_menu.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -18,11 +19,7 @@ using namespace detdata;
 
 TEST(VantleLabels, TableOfNinetyLabels) {
     vantle::vantle_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit end align"},
         {2, "Save this plot"},
         {3, "( 3)  Find MXD"},
@@ -42,14 +39,9 @@ TEST(VantleLabels, TableOfNinetyLabels) {
         {66, "(66)"},
         {90, "(90)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(vantle::vtnam(c.n), core::pad(c.label, 30)) << c.n;
-    int labelled = 0;
-    for (int n = 1; n <= 90; ++n) {
-        EXPECT_EQ(vantle::vtnam(n).size(), 30u);
-        labelled += core::rtrim(vantle::vtnam(n)).size() > 4;
-    }
-    EXPECT_EQ(labelled, 40);
+    testsupport::expect_labels(vantle::vtnam, cases);
+    // 40 labelled entries: 1, 2 and 38 numbered ones.
+    EXPECT_EQ(testsupport::bare_labels(vantle::vtnam).size(), 88u - 38u);
 }
 
 class Vantlev : public ::testing::Test {
@@ -72,14 +64,9 @@ class Vantlev : public ::testing::Test {
 };
 
 TEST_F(Vantlev, SaveThisPlotAndTheContinueWait) {
-    gfx::test::click(2800, 50);
-    vantle::vantlev(2, 3);
-    EXPECT_TRUE(fs::exists("vantle/irv03.eps"));
+    testsupport::expect_saved(vantle::vantlev, 3, "vantle/irv03.eps");
     EXPECT_EQ(b(271).hi, 1);
-    EXPECT_EQ(b(272).on, 0);
-    gfx::test::click(2800, 50);
-    vantle::vantlev(2, 23);
-    EXPECT_TRUE(fs::exists("vantle/irv23.eps"));
+    testsupport::expect_saved(vantle::vantlev, 23, "vantle/irv23.eps");
 
     // An unbound entry: a blank window with "Continue" only; a click elsewhere waits on.
     gfx::test::click(1000, 1000);

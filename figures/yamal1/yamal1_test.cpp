@@ -11,6 +11,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
+#include "testing/set_menu.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -20,11 +21,7 @@ using detdata::b;
 
 TEST(Yamal1Labels, TableOfNinetyLabels) {
     yamal1::yam1_val();
-    struct Case {
-        int n;
-        const char* label;
-    };
-    const Case cases[] = {
+    const testsupport::LabelCase cases[] = {
         {1, "Exit end align"},
         {2, "Save this plot"},
         {3, "( 3) Fig2 Yamal Sites"},
@@ -44,17 +41,11 @@ TEST(Yamal1Labels, TableOfNinetyLabels) {
         {73, "(73) Y14 Yamal Grow 3 RCs"},
         {83, "(83) PY29 Polar Old"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(yamal1::y1nam(c.n), core::pad(c.label, 30)) << c.n;
+    testsupport::expect_labels(yamal1::y1nam, cases);
     // The blank entries show their number only; every other entry has a title after it.
-    const std::set<int> blank = {12, 13, 14, 15, 16, 17, 44, 45, 46, 47, 57,
-                                 58, 59, 74, 84, 85, 86, 87, 88, 89, 90};
-    for (int n = 3; n <= 90; ++n) {
-        ASSERT_EQ(yamal1::y1nam(n).size(), 30u);
-        const std::string number = n < 10 ? "( " + std::to_string(n) + ")" : "(" + std::to_string(n) + ")";
-        EXPECT_TRUE(yamal1::y1nam(n).starts_with(number)) << n;
-        EXPECT_EQ(core::rtrim(yamal1::y1nam(n)) == number, blank.contains(n)) << n;
-    }
+    EXPECT_EQ(
+        testsupport::bare_labels(yamal1::y1nam),
+        (std::set<int>{12, 13, 14, 15, 16, 17, 44, 45, 46, 47, 57, 58, 59, 74, 84, 85, 86, 87, 88, 89, 90}));
 }
 
 TEST(Yamal1Data, ResetGivesAFreshInstance) {
@@ -78,35 +69,19 @@ TEST_F(Yamal1v, SaveNamesThePreviousEntrysFile) {
     // Entries without a drawing routine (2, 48, 55, a blank entry) give an empty page.
     const Case cases[] = {{5, "yamal/ym105.eps"},  {61, "yamal/ym161.eps"}, {2, "yamal/ym102.eps"},
                           {48, "yamal/ym148.eps"}, {55, "yamal/ym155.eps"}, {12, "yamal/ym112.eps"}};
-    for (const Case& c : cases) {
-        gfx::test::click(2800, 50);
-        yamal1::yam1v(2, c.prev);
-        EXPECT_TRUE(fs::exists(c.file)) << c.file;
-        EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(b(272).on, 0);
-    }
+    for (const Case& c : cases)
+        testsupport::expect_saved(yamal1::yam1v, c.prev, c.file);
 }
 
 TEST_F(Yamal1v, BlankEntryWaitsAtMostFiftyClicks) {
     gfx::messag("old figure", 100, 100);
-    for (int i = 0; i < 50; ++i)
-        gfx::test::click(1000, 1000);
-    gfx::test::click(2800, 50); // left for the browser
-    yamal1::yam1v(12, 3);
-    EXPECT_EQ(gfx::test::pending(), 1);
+    testsupport::expect_fifty_clicks_end_wait(yamal1::yam1v, 12, 3);
     EXPECT_EQ(gfx::test::find_text("old figure"), nullptr);
     EXPECT_EQ(b(271).hi, 1);
-    EXPECT_EQ(b(272).on, 0);
 }
 
 TEST_F(Yamal1v, SaveWithoutTheFolderShowsTheOpenBox) {
-    fs::remove("yamal");
-    answer();
-    gfx::test::click(2800, 50);
-    yamal1::yam1v(2, 5);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(gfx::test::texts_with("Openyamal/ym105.eps fail err =").size(), 1u);
-    EXPECT_FALSE(fs::exists("yamal/ym105.eps"));
+    testsupport::expect_open_box(yamal1::yam1v, "yamal", 5, "yamal/ym105.eps");
 }
 
 } // namespace
