@@ -21,6 +21,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "utils/index_file.h"
 
@@ -29,22 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class FilterTrees : public ::testing::Test {
+class FilterTrees : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    FilterTrees() : SetsPage(yamal1::reset) {}
 };
 
 // Lines of colour c and width w within the page rows top..bottom: leftmost and rightmost x.

@@ -23,6 +23,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 
 namespace {
@@ -30,22 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class RegionalBands : public ::testing::Test {
+class RegionalBands : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    RegionalBands() : SetsPage(yamal1::reset) {}
 };
 
 // Mean and sample standard deviation of v over the rows where keep(r) holds.

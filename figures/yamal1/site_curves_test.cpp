@@ -28,6 +28,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -36,23 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class SiteCurves : public ::testing::Test {
+class SiteCurves : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        study::reset_site();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteCurves() : SetsPage(yamal1::reset, study::reset_site) {}
 };
 
 using Column = std::vector<double>; // rows 1.. of a slot, index 0 unused

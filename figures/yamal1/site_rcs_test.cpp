@@ -29,6 +29,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -37,22 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class SiteRcs : public ::testing::Test {
+class SiteRcs : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteRcs() : SetsPage(yamal1::reset) {}
 };
 
 std::set<int> colours_in(int top, int bottom) {

@@ -26,6 +26,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "utils/options_file.h"
@@ -35,22 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class SiteSep : public ::testing::Test {
+class SiteSep : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteSep() : SetsPage(yamal1::reset) {}
 };
 
 // Colours of the curves inside the panel top..bottom (frames, ticks and grid aside).
