@@ -32,25 +32,18 @@
 #include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::colours_in;
 
 class SiteRcs : public testsupport::SetsPage {
   protected:
     SiteRcs() : SetsPage(yamal1::reset) {}
 };
-
-std::set<int> colours_in(int top, int bottom) {
-    std::set<int> c;
-    for (const auto& l : gfx::test::lines())
-        if (l.y1 > top && l.y1 < bottom && l.y2 > top && l.y2 < bottom && l.x1 != l.x2 && l.colour != 15 &&
-            std::abs(l.x2 - l.x1) < 2199)
-            c.insert(l.colour);
-    return c;
-}
 
 std::set<int> eleven() {
     std::set<int> s;
