@@ -17,6 +17,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
 #include "testing/sets_root.h"
@@ -26,17 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
-
-void write_met(const std::string& path, int first, int last, const std::function<int(int, int)>& v) {
-    std::string t = core::pad("station", 56) + core::fmt_i(first, 4) + core::fmt_i(last, 4) + "\n";
-    for (int y = first; y <= last; ++y) {
-        t += core::fmt_i(y, 4);
-        for (int m = 1; m <= 12; ++m)
-            t += core::fmt_i(v(y, m), 5);
-        t += "\n";
-    }
-    fixtures::write_file(path, t);
-}
+using chtest::write_met;
 
 int clim(int y, int m) { return (y * 31 + m * 17 + y * m * 7) % 53 + 10 * m; }
 double ring(int y) { return 1.0 + 0.01 * ((y * 29) % 37) + 0.002 * (y - 1950); }

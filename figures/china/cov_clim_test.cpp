@@ -17,6 +17,7 @@
 #include "figures/china/chinav.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
 
@@ -24,17 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
-
-void write_met(const std::string& path, int first, int last, const std::function<int(int, int)>& v) {
-    std::string t = core::pad("group", 56) + core::fmt_i(first, 4) + core::fmt_i(last, 4) + "\n";
-    for (int y = first; y <= last; ++y) {
-        t += core::fmt_i(y, 4);
-        for (int m = 1; m <= 12; ++m)
-            t += core::fmt_i(v(y, m), 5);
-        t += "\n";
-    }
-    fixtures::write_file(path, t);
-}
+using chtest::write_met;
 
 // Temperature and precipitation by year and month; July 1959 and April to June 1970 missing.
 int temp(int y, int m) { return y == 1959 && m == 7 ? -999 : (y * 13 + m * 29) % 41 - 20 + (y - 1950) / 4; }
@@ -71,8 +62,8 @@ class ChinaCovClim : public chtest::ChinaStudy {
         ttest::raw("raw/bbb/Allm.raw", s);
     }
     static void write_groups(int first) {
-        write_met("../../raw/bbb/clim/T_DDCQTY.met", first, 2011, temp);
-        write_met("../../raw/bbb/clim/P_DDCQTY.met", first, 2011, prec);
+        write_met("../../raw/bbb/clim/T_DDCQTY.met", first, 2011, temp, "group");
+        write_met("../../raw/bbb/clim/P_DDCQTY.met", first, 2011, prec, "group");
     }
     // The chronology's value of year y.
     static double chron(int y) { return crn(y - cfy(1) + 1, 1); }
@@ -168,7 +159,7 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
 }
 
 TEST_F(ChinaCovClim, MissingGroupFileEndsTheStudy) {
-    write_met("../../raw/bbb/clim/T_DDCQTY.met", 1951, 2011, temp);
+    write_met("../../raw/bbb/clim/T_DDCQTY.met", 1951, 2011, temp, "group");
     answer(2);
     china::covclim();
     testsupport::expect_ended("China", "../../raw/bbb/clim/P_DDCQTY.met", "zzz.prn", china::covclimd);

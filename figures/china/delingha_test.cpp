@@ -16,6 +16,7 @@
 #include "figures/china/chinav.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
 
@@ -23,17 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
-
-void write_met(const std::string& path, int first, int last, const std::function<int(int, int)>& v) {
-    std::string t = core::pad("station", 56) + core::fmt_i(first, 4) + core::fmt_i(last, 4) + "\n";
-    for (int y = first; y <= last; ++y) {
-        t += core::fmt_i(y, 4);
-        for (int m = 1; m <= 12; ++m)
-            t += core::fmt_i(v(y, m), 5);
-        t += "\n";
-    }
-    fixtures::write_file(path, t);
-}
+using chtest::write_met;
 
 std::vector<std::string> file_lines(const std::string& p) {
     std::vector<std::string> l;

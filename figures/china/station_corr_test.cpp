@@ -1,6 +1,7 @@
 // Monthly station correlations: the pairs reported, the shortest period, the marker for too few
 // years, and both correlations against an independent computation.
 #include "figures/china/station_corr.h"
+#include "testing/china_met.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using chtest::write_met;
 
 const std::string kStat = "../../raw/bbb/clim/stat/";
-
-void write_met(const std::string& path, int first, int last, const std::function<int(int, int)>& v) {
-    std::string t = core::pad("station", 56) + core::fmt_i(first, 4) + core::fmt_i(last, 4) + "\n";
-    for (int y = first; y <= last; ++y) {
-        t += core::fmt_i(y, 4);
-        for (int m = 1; m <= 12; ++m)
-            t += core::fmt_i(v(y, m), 5);
-        t += "\n";
-    }
-    fixtures::write_file(path, t);
-}
 
 // Pearson correlation of the pairs where both are present.
 double pearson(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& ok) {

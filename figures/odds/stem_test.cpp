@@ -22,6 +22,7 @@
 #include "series/store.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -30,23 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class Stem : public ::testing::Test {
+class Stem : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        odds::reset();
-        study::reset_site();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    Stem() : SetsPage(odds::reset, study::reset_site) {}
 };
 
 // Colours of the curves inside the panel top..bottom (frames, ticks and grid aside).

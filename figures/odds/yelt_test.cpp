@@ -21,6 +21,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -29,22 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class Yelt : public ::testing::Test {
+class Yelt : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        odds::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    Yelt() : SetsPage(odds::reset) {}
 };
 
 // The test's own least-squares slope of values v(1..n) against x = 1..n.

@@ -22,32 +22,27 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::extent;
+using ytest::framed;
+using ytest::Page;
 
 // The climate studies on a copy of the demo sets, entry 48 run first.
-class ClimateBands : public ::testing::Test {
+class ClimateBands : public testsupport::SetsPage {
   protected:
+    ClimateBands() : SetsPage(yamal1::reset) {}
     void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
+        SetsPage::SetUp();
         yamal1::grid_comp();
         ASSERT_TRUE(fs::exists(yamal1::kAdjusted));
     }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
 };
 
 // Mean and sample standard deviation of slot s over rows from..to.
@@ -61,25 +56,6 @@ std::pair<double, double> mean_sd(int s, int from, int to) {
     return {m, std::sqrt(q / (n - 1))};
 }
 
-// Lines of colour c and width w within the page rows top..bottom: leftmost and rightmost x.
-std::pair<double, double> extent(int c, int w, int top, int bottom) {
-    std::pair<double, double> r{1e9, -1e9};
-    for (const auto& l : gfx::test::lines())
-        if (l.colour == c && l.width == w && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
-            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
-    return r;
-}
-
-// Whether an axis frame spans the page box l..r, t..b (its top and bottom edges drawn).
-bool framed(int l, int r, int t, int b) {
-    auto edge = [&](int y) {
-        for (const auto& e : gfx::test::lines())
-            if (e.y1 == y && e.y2 == y && std::min(e.x1, e.x2) == l && std::max(e.x1, e.x2) == r)
-                return true;
-        return false;
-    };
-    return edge(t) && edge(b);
-}
 // Every panel of the 4 by 3 grid is framed.
 void expect_grid_frames() {
     for (int j = 1; j <= 4; ++j)
@@ -88,20 +64,6 @@ void expect_grid_frames() {
                 framed(240 + 780 * (i - 1), 1000 + 780 * (i - 1), 180 + 410 * (j - 1), 580 + 410 * (j - 1)))
                 << j << " " << i;
 }
-
-// What the page holds, to compare a redraw with the first drawing.
-struct Page {
-    std::vector<std::string> texts;
-    std::vector<double> lines;
-    explicit Page(bool) {
-        for (const auto& t : gfx::test::texts())
-            texts.push_back(t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y) + "," +
-                            std::to_string(t.colour) + "," + std::to_string(t.height));
-        for (const auto& l : gfx::test::lines())
-            lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2, double(l.colour), double(l.width)});
-    }
-    bool operator==(const Page&) const = default;
-};
 
 // Entries 50 and 51: the parts rebuild each chronology row by product or sum; the June-July low
 // pass is centred, the June-August one keeps its level; the figure's frames, captions, colours.
@@ -160,10 +122,10 @@ TEST_F(ClimateBands, FilteredChronologiesAndSummerBands) {
         EXPECT_NEAR(extent(11, 4, 510, 860).first, 200 + 50 * per_year, 0.5);
         EXPECT_NEAR(extent(9, 1, 1300, 1650).first, 220, 0.5);
         EXPECT_NEAR(extent(11, 4, 1300, 1650).second, 2400, 0.5);
-        const Page first(true);
+        const Page first;
         gfx::erase();
         yamal1::expvard(k);
-        EXPECT_TRUE(Page(true) == first);
+        EXPECT_TRUE(Page() == first);
         gfx::erase();
         yamal1::expvard(3 - k); // the other variant's figure is not what the slots hold
         EXPECT_TRUE(gfx::test::lines().empty());
@@ -238,10 +200,10 @@ TEST_F(ClimateBands, ChronologyAndTemperatureBands) {
     EXPECT_NEAR(extent(9, 4, 590, 990).first, 240, 0.5);
     EXPECT_NEAR(extent(12, 4, 1000, 1400).second, 2560, 0.5);
     EXPECT_EQ(extent(9, 4, 1410, 1810).first, 1e9);
-    const Page first(true);
+    const Page first;
     gfx::erase();
     yamal1::climexpd();
-    EXPECT_TRUE(Page(true) == first);
+    EXPECT_TRUE(Page() == first);
 }
 
 // Pearson's r of x and y over the positions with ok set.
@@ -404,10 +366,10 @@ TEST_F(ClimateBands, ExplainedVarianceReport) {
     EXPECT_NE(gfx::test::find_text("15-yr High Pass"), nullptr);
     EXPECT_NEAR(extent(9, 4, 1410, 1810).first, 240, 0.5); // every row at width 4
     EXPECT_NEAR(extent(12, 4, 180, 580).second, 2560, 0.5);
-    const Page first(true);
+    const Page first;
     gfx::erase();
     yamal1::expvrepd();
-    EXPECT_TRUE(Page(true) == first);
+    EXPECT_TRUE(Page() == first);
 }
 
 // Summer values in only four years of 1883-2005 (the years between without one): the

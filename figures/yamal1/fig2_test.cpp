@@ -24,6 +24,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -32,22 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class Fig2 : public ::testing::Test {
+class Fig2 : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    Fig2() : SetsPage(yamal1::reset) {}
 };
 
 // The display list as text, one item a line: texts, lines and fills apart.

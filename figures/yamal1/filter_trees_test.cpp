@@ -21,64 +21,22 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
+#include "testing/yamal_page.h"
 #include "utils/index_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::extent;
+using ytest::framed;
+using ytest::Page;
 
-class FilterTrees : public ::testing::Test {
+class FilterTrees : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
-};
-
-// Lines of colour c and width w within the page rows top..bottom: leftmost and rightmost x.
-std::pair<double, double> extent(int c, int w, int top, int bottom) {
-    std::pair<double, double> r{1e9, -1e9};
-    for (const auto& l : gfx::test::lines())
-        if (l.colour == c && l.width == w && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
-            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
-    return r;
-}
-
-// Whether an axis frame spans the page box l..r, t..b (its top and bottom edges drawn).
-bool framed(int l, int r, int t, int b) {
-    auto edge = [&](int y) {
-        for (const auto& e : gfx::test::lines())
-            if (e.y1 == y && e.y2 == y && std::min(e.x1, e.x2) == l && std::max(e.x1, e.x2) == r)
-                return true;
-        return false;
-    };
-    return edge(t) && edge(b);
-}
-
-// What the page holds, to compare a redraw with the first drawing.
-struct Page {
-    std::vector<std::string> texts;
-    std::vector<double> lines;
-    Page() {
-        for (const auto& t : gfx::test::texts())
-            texts.push_back(t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.y) + "," +
-                            std::to_string(t.colour) + "," + std::to_string(t.height));
-        for (const auto& l : gfx::test::lines())
-            lines.insert(lines.end(), {l.x1, l.y1, l.x2, l.y2, double(l.colour), double(l.width)});
-    }
-    bool operator==(const Page&) const = default;
+    FilterTrees() : SetsPage(yamal1::reset) {}
 };
 
 // The combined chronology is the mean of the saved indices of the two runs at their rings; a

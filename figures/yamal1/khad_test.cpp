@@ -19,6 +19,7 @@
 #include "series/store.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -27,22 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-class Khad : public ::testing::Test {
+class Khad : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    Khad() : SetsPage(yamal1::reset) {}
 };
 
 TEST_F(Khad, MeanAndTreeSmooths) {

@@ -23,29 +23,20 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::extent;
+using ytest::framed;
 
-class RegionalBands : public ::testing::Test {
+class RegionalBands : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    RegionalBands() : SetsPage(yamal1::reset) {}
 };
 
 // Mean and sample standard deviation of v over the rows where keep(r) holds.
@@ -100,24 +91,6 @@ double pearson(const double* x, const double* y, int n) {
     return sxy / std::sqrt(sxx * syy);
 }
 
-// Whether an axis frame spans the page box l..r, t..b (its top and bottom edges drawn).
-bool framed(int l, int r, int t, int b) {
-    auto edge = [&](int y) {
-        for (const auto& e : gfx::test::lines())
-            if (e.y1 == y && e.y2 == y && std::min(e.x1, e.x2) == l && std::max(e.x1, e.x2) == r)
-                return true;
-        return false;
-    };
-    return edge(t) && edge(b);
-}
-// Lines of colour c and width w within the page rows top..bottom: leftmost and rightmost x.
-std::pair<double, double> extent(int c, int w, int top, int bottom) {
-    std::pair<double, double> r{1e9, -1e9};
-    for (const auto& l : gfx::test::lines())
-        if (l.colour == c && l.width == w && std::min(l.y1, l.y2) > top && std::max(l.y1, l.y2) < bottom)
-            r = {std::min({r.first, l.x1, l.x2}), std::max({r.second, l.x1, l.x2})};
-    return r;
-}
 // The page's texts and lines, to compare a redraw with the first drawing.
 std::vector<std::string> page() {
     std::vector<std::string> p;

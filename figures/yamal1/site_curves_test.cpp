@@ -28,31 +28,23 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::colours_in;
+using ytest::display;
+using ytest::expect_redrawn;
+using ytest::List;
 
-class SiteCurves : public ::testing::Test {
+class SiteCurves : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        study::reset_site();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteCurves() : SetsPage(yamal1::reset, study::reset_site) {}
 };
 
 using Column = std::vector<double>; // rows 1.. of a slot, index 0 unused
@@ -173,16 +165,6 @@ TEST_F(SiteCurves, SlotsEqualIndependentRuns) {
     }
 }
 
-// Colours of the curves inside the panel top..bottom (frames, ticks and grid aside).
-std::set<int> colours_in(int top, int bottom) {
-    std::set<int> c;
-    for (const auto& l : gfx::test::lines())
-        if (l.y1 > top && l.y1 < bottom && l.y2 > top && l.y2 < bottom && l.x1 != l.x2 && l.colour != 15 &&
-            std::abs(l.x2 - l.x1) < 2199)
-            c.insert(l.colour);
-    return c;
-}
-
 // The smallest x of the lines in `colour` inside top..bottom, in user units of x1..x2 over 200-2400.
 double first_x(int top, int bottom, int colour, double x1, double x2) {
     double lo = 1e9;
@@ -191,27 +173,6 @@ double first_x(int top, int bottom, int colour, double x1, double x2) {
             lo = std::min(
                 {lo, x1 + (l.x1 - 200.0) * (x2 - x1) / 2200.0, x1 + (l.x2 - 200.0) * (x2 - x1) / 2200.0});
     return lo;
-}
-
-// The display list, texts and lines apart.
-using List = std::array<std::vector<std::string>, 2>;
-List display() {
-    List d;
-    for (const auto& t : gfx::test::texts())
-        d[0].push_back(fixtures::fmt("T %s %d %d %d %d", t.text.c_str(), t.x, t.y, t.height, t.colour));
-    for (const auto& l : gfx::test::lines())
-        d[1].push_back(
-            fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d", l.x1, l.y1, l.x2, l.y2, l.colour, l.width));
-    return d;
-}
-
-// The figure drawn again: the same list, the browser's Continue button after the first aside.
-void expect_redrawn(const List& shown, const List& again) {
-    for (int k = 0; k < 2; ++k) {
-        ASSERT_LE(again[k].size(), shown[k].size());
-        EXPECT_GT(again[k].size() + 10, shown[k].size());
-        EXPECT_TRUE(std::equal(again[k].begin(), again[k].end(), shown[k].begin())) << k;
-    }
 }
 
 bool has_frame(int top, int bottom) {

@@ -29,40 +29,21 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::colours_in;
 
-class SiteRcs : public ::testing::Test {
+class SiteRcs : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteRcs() : SetsPage(yamal1::reset) {}
 };
-
-std::set<int> colours_in(int top, int bottom) {
-    std::set<int> c;
-    for (const auto& l : gfx::test::lines())
-        if (l.y1 > top && l.y1 < bottom && l.y2 > top && l.y2 < bottom && l.x1 != l.x2 && l.colour != 15 &&
-            std::abs(l.x2 - l.x1) < 2199)
-            c.insert(l.colour);
-    return c;
-}
 
 std::set<int> eleven() {
     std::set<int> s;

@@ -26,63 +26,25 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "testing/yamal_page.h"
 #include "utils/options_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using ytest::colours_in;
+using ytest::display;
+using ytest::expect_redrawn;
+using ytest::List;
 
-class SiteSep : public ::testing::Test {
+class SiteSep : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
+    SiteSep() : SetsPage(yamal1::reset) {}
 };
-
-// Colours of the curves inside the panel top..bottom (frames, ticks and grid aside).
-std::set<int> colours_in(int top, int bottom) {
-    std::set<int> c;
-    for (const auto& l : gfx::test::lines())
-        if (l.y1 > top && l.y1 < bottom && l.y2 > top && l.y2 < bottom && l.x1 != l.x2 && l.colour != 15 &&
-            std::abs(l.x2 - l.x1) < 2199)
-            c.insert(l.colour);
-    return c;
-}
-
-// The display list, texts and lines apart.
-using List = std::array<std::vector<std::string>, 2>;
-List display() {
-    List d;
-    for (const auto& t : gfx::test::texts())
-        d[0].push_back(fixtures::fmt("T %s %d %d %d %d", t.text.c_str(), t.x, t.y, t.height, t.colour));
-    for (const auto& l : gfx::test::lines())
-        d[1].push_back(
-            fixtures::fmt("L %.3f %.3f %.3f %.3f %d %d", l.x1, l.y1, l.x2, l.y2, l.colour, l.width));
-    return d;
-}
-
-// The figure drawn again: the same list, the browser's Continue button after the first aside.
-void expect_redrawn(const List& shown, const List& again) {
-    for (int k = 0; k < 2; ++k) {
-        ASSERT_LE(again[k].size(), shown[k].size());
-        EXPECT_GT(again[k].size() + 10, shown[k].size());
-        EXPECT_TRUE(std::equal(again[k].begin(), again[k].end(), shown[k].begin())) << k;
-    }
-}
 
 std::set<int> all_sites() {
     std::set<int> s;

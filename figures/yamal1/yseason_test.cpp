@@ -21,6 +21,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/sets_page.h"
 #include "testing/sets_root.h"
 
 namespace {
@@ -29,24 +30,14 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // The season study on a copy of the demo sets, entry 48 run first.
-class YSeason : public ::testing::Test {
+class YSeason : public testsupport::SetsPage {
   protected:
+    YSeason() : SetsPage(yamal1::reset) {}
     void SetUp() override {
-        core::set_program(core::Program::sylvor);
-        root_.enter();
-        testsupport::reset_all();
-        yamal1::reset();
-        testsupport::open_test_page();
-        testsupport::page_buttons();
+        SetsPage::SetUp();
         yamal1::grid_comp();
         ASSERT_TRUE(fs::exists(yamal1::kAdjusted));
     }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-        root_.leave();
-    }
-    testsupport::SetsRoot root_;
 };
 
 // Table value of set k, band b at centre e, length l.

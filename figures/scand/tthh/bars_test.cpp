@@ -18,7 +18,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/kesta_setup.h"
-#include "testing/sets_root.h"
+#include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 
 namespace {
@@ -205,17 +205,9 @@ TEST_F(TthhBarSteps, TrendFreeSlopesAndHighPassCorrelations) {
 }
 
 // The studies on the demo data.
-class TthhBars : public ::testing::Test {
+class TthhBars : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        scand::reset();
-        testsupport::open_test_page();
-    }
-    void TearDown() override { core::set_program(core::Program::kesta); }
-    testsupport::SetsRoot root_;
+    TthhBars() : SetsPage(scand::reset, nullptr, false) {}
 };
 
 TEST_F(TthhBars, DemoSignalAndTheThreeFigures) {

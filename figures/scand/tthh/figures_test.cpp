@@ -11,24 +11,16 @@
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "series/store.h"
-#include "testing/sets_root.h"
+#include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 
 namespace {
 
 using namespace detdata;
 
-class TthhFigures : public ::testing::Test {
+class TthhFigures : public testsupport::SetsPage {
   protected:
-    void SetUp() override {
-        root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        scand::reset();
-        testsupport::open_test_page();
-    }
-    void TearDown() override { core::set_program(core::Program::kesta); }
-    testsupport::SetsRoot root_;
+    TthhFigures() : SetsPage(scand::reset, nullptr, false) {}
 };
 
 // The page x of a year on the 1601-2000 axis of a box from grl to grr, and the page y of a value

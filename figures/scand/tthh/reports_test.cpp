@@ -13,7 +13,7 @@
 #include "figures/scand/tthh/tthh.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
-#include "testing/sets_root.h"
+#include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 #include "utils/index_file.h"
 
@@ -183,14 +183,13 @@ void own_match(Slots& c, int p, int q) {
         c.v[q][r] *= sp / sq;
 }
 
-TEST(ReportsDemo, MatchingWeightedChronologyAndIndexFile) {
-    testsupport::SetsRoot root;
-    root.enter();
-    core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
-    scand::reset();
-    testsupport::open_test_page();
+// The studies on the demo data.
+class ReportsDemo : public testsupport::SetsPage {
+  protected:
+    ReportsDemo() : SetsPage(scand::reset, nullptr, false) {}
+};
 
+TEST_F(ReportsDemo, MatchingWeightedChronologyAndIndexFile) {
     ASSERT_TRUE(scand::ttexample4a(1));
     for (int s = 1; s <= 18; ++s)
         study::smooth_slot(s, s, 20);
@@ -243,7 +242,6 @@ TEST(ReportsDemo, MatchingWeightedChronologyAndIndexFile) {
         EXPECT_EQ(core::rtrim(wnam(j)), labels[j - 1]) << j;
         EXPECT_EQ(cyr(j), own.length[slots[j - 1]]) << j;
     }
-    core::set_program(core::Program::kesta);
 }
 
 } // namespace

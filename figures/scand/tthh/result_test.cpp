@@ -13,7 +13,7 @@
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "series/store.h"
-#include "testing/sets_root.h"
+#include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 
 namespace {
@@ -72,14 +72,13 @@ void expect_zscores(int s, int c, const std::map<int, double>& jj, int missing_y
     EXPECT_EQ(met(r, c), -999.0);
 }
 
-TEST(TthhResult, ZScoresOverCommonYearsAndTheFigure) {
-    testsupport::SetsRoot root;
-    root.enter();
-    core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
-    scand::reset();
-    testsupport::open_test_page();
+// The studies on the demo data.
+class TthhResult : public testsupport::SetsPage {
+  protected:
+    TthhResult() : SetsPage(scand::reset, nullptr, false) {}
+};
 
+TEST_F(TthhResult, ZScoresOverCommonYearsAndTheFigure) {
     scand::ttresult(1);
     ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::result);
     EXPECT_EQ(mcf, 24);
@@ -111,7 +110,6 @@ TEST(TthhResult, ZScoresOverCommonYearsAndTheFigure) {
     }
     EXPECT_TRUE(start);
     testsupport::expect_redraws_same(scand::ttresultd);
-    core::set_program(core::Program::kesta);
 }
 
 class TthhResultPage : public testsupport::TthhPage {

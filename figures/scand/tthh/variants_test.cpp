@@ -11,7 +11,7 @@
 #include "figures/scand/scand_data.h"
 #include "figures/scand/tthh/tthh.h"
 #include "series/store.h"
-#include "testing/sets_root.h"
+#include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 
 namespace {
@@ -160,14 +160,14 @@ TEST_F(Variants, MissingOrTooSmallDataEndsTheStudy) {
     EXPECT_TRUE(scand::ttexample4a(1));
 }
 
+// The studies on the demo data.
+class VariantsDemo : public testsupport::SetsPage {
+  protected:
+    VariantsDemo() : SetsPage(scand::reset, nullptr, false) {}
+};
+
 // On the demo data set: every series in one fit group of each run and one origin.
-TEST(VariantsDemo, PartitionsOnTheDemoData) {
-    testsupport::SetsRoot root;
-    root.enter();
-    core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
-    scand::reset();
-    testsupport::open_test_page();
+TEST_F(VariantsDemo, PartitionsOnTheDemoData) {
     for (int k : {1, 3}) {
         ASSERT_TRUE(scand::ttexample4a(k));
         EXPECT_EQ(nc, k == 1 ? 84 : 73);
@@ -175,7 +175,6 @@ TEST(VariantsDemo, PartitionsOnTheDemoData) {
         for (int s = 2; s <= 18; ++s)
             EXPECT_GT(cyr(s), 0) << s;
     }
-    core::set_program(core::Program::kesta);
 }
 
 } // namespace
