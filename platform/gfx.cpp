@@ -136,22 +136,13 @@ struct Event {
     int code, x, y;
 };
 
-struct State {
+// The drawing settings (kept until changed, Settings) and the rest of the layer's state.
+struct State : Settings {
     // Set-up, kept between outputs.
     std::string kind = "XWIN";
     std::string file;
     int win_x = 0, win_y = 0, win_w = 0, win_h = 0;
     bool wait_at_end = true; // winmod other than "NONE"
-
-    // Drawing settings, kept until changed.
-    int colour = 15, pattern = 16, width = 1, type = 0;
-    int text_h = 36, name_h = 36, angle = 0;
-    std::string names[2];
-    int digits[2] = {1, 1};
-    bool show_labels[2] = {true, true};
-    int ticks[2] = {2, 2};
-    bool ticks_out[2] = {false, false};
-    int pos_x = 300, pos_y = 1800, len_x = 2400, len_y = 1500; // axspos, axslen
 
     // The current axis system; before the first graf user coordinates are page units.
     bool axes = false;
@@ -953,6 +944,12 @@ void shdcrv(const double* x1, const double* y1, int n1, const double* x2, const 
         poly.push_back(map(x2[i], y2[i]));
     fill_clipped(std::move(poly));
 }
+
+// ---- drawing settings
+
+Settings settings() { return st(); }
+
+void restore(const Settings& settings) { static_cast<Settings&>(st()) = settings; }
 
 // ---- output control and input
 

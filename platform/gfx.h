@@ -78,6 +78,27 @@ void rlrec(double x, double y, double w, double h); // lower-left corner, width 
 void rlarea(const double* x, const double* y, int n);
 void shdcrv(const double* x1, const double* y1, int n1, const double* x2, const double* y2, int n2);
 
+// ---- drawing settings
+// The settings that persist until changed, with their values at program start: colour, shading
+// pattern, line width and type, text and axis-name heights, text angle, axis names, label digits
+// and visibility, ticks and their side, axis position and lengths (page units). A drawing that
+// leaves some of them to whatever was set before it draws the same again, on any output, when
+// the settings it started from are restored first.
+struct Settings {
+    int colour = 15, pattern = 16, width = 1, type = 0;
+    int text_h = 36, name_h = 36, angle = 0;
+    std::string names[2]; // x, y
+    int digits[2] = {1, 1};
+    bool show_labels[2] = {true, true};
+    int ticks[2] = {2, 2};
+    bool ticks_out[2] = {false, false};
+    int pos_x = 300, pos_y = 1800, len_x = 2400, len_y = 1500; // axspos, axslen
+
+    bool operator==(const Settings&) const = default;
+};
+Settings settings();                    // the settings in force
+void restore(const Settings& settings); // puts them in force; the output and its page stay as they are
+
 // ---- output control and input
 void erase();
 void sendbf();

@@ -434,6 +434,60 @@ TEST_F(Gfx, SettingsPersistAcrossOutputsUntilChanged) {
     EXPECT_EQ(gfx::test::find_text("Flat")->angle, 0);
 }
 
+// Every setting a drawing can leave to the one before it comes back with restore: the same
+// drawing after other settings and the restore gives the same display list.
+TEST_F(Gfx, RestoredSettingsDrawTheSameAgain) {
+    auto draw = [] {
+        gfx::erase();
+        gfx::graf(1850, 1900, 1860, 20, 0, 2, 0, 1);
+        gfx::messag("caption", 400, 200);
+        gfx::line(100, 100, 900, 100);
+        const int xs[] = {100, 200, 200}, ys[] = {100, 100, 200};
+        gfx::areaf(xs, ys, 3);
+        std::vector<std::string> list;
+        for (const Text& t : gfx::test::texts())
+            list.push_back(t.text + " " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
+                           std::to_string(t.height) + " " + std::to_string(t.colour) + " " +
+                           std::to_string(t.angle));
+        for (const Line& l : gfx::test::lines())
+            list.push_back(std::to_string(l.x1) + " " + std::to_string(l.y1) + " " + std::to_string(l.x2) +
+                           " " + std::to_string(l.y2) + " " + std::to_string(l.colour) + " " +
+                           std::to_string(l.width) + " " + std::to_string(l.type));
+        for (const Fill& f : gfx::test::fills())
+            list.push_back(std::to_string(f.x[0]) + " " + std::to_string(f.colour) + " " +
+                           std::to_string(f.pattern));
+        return list;
+    };
+    auto set_all = [](int k) {
+        gfx::setclr(k);
+        gfx::shdpat(k == 4 ? 16 : 0);
+        gfx::linwid(k);
+        gfx::lintyp(k % 8);
+        gfx::height(20 + k);
+        gfx::hname(30 + k);
+        gfx::angle(k == 4 ? 0 : 90);
+        gfx::name(k == 4 ? "Year" : "", "X");
+        gfx::name(k == 4 ? "" : "Depth", "Y");
+        gfx::labdig(k == 4 ? 2 : -1, "X");
+        gfx::labdig(k == 4 ? -1 : 3, "Y");
+        gfx::labels(k == 4 ? "FLOAT" : "NONE", "X");
+        gfx::labels(k == 4 ? "NONE" : "FLOAT", "Y");
+        gfx::ticks(k, "XY");
+        gfx::ticpos(k == 4 ? "REVERS" : "LABELS", "XY");
+        gfx::axspos(200 + k, 1700 + k);
+        gfx::axslen(2000 + k, 1200 + k);
+    };
+    set_all(4);
+    const gfx::Settings kept = gfx::settings();
+    const auto first = draw();
+    ASSERT_NE(gfx::test::find_text("1860.00"), nullptr);
+    set_all(9);
+    ASSERT_NE(draw(), first);
+    gfx::restore(kept);
+    EXPECT_TRUE(gfx::settings() == kept);
+    EXPECT_EQ(draw(), first);
+}
+
 TEST_F(Gfx, ScriptedInputGivesCodesAndPositions) {
     gfx::test::click(1200, 1020);
     gfx::test::help(250, 500);

@@ -7,8 +7,9 @@
 // summer part shared by June to August and each month's own noise. Ring widths follow the
 // June-July mean, densities the July-August mean; each tree adds its age trend (pith year
 // before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
-// its own autocorrelated noise. Random numbers: core::Rng seeded with the generator's seed +
-// 8000 (the grid) and + 8001 (the trees).
+// its own autocorrelated noise (the Polar Urals widths: a stronger response, less noise).
+// Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid) and + 8001 (the
+// trees).
 //
 // Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
 // and a number; widths in millimetres):
@@ -59,6 +60,10 @@ namespace demosets {
 namespace {
 
 constexpr int kLast = 2006; // last year of the living trees
+// The Polar Urals widths: log-width response per degree of the June-July anomaly and the spread
+// of each tree's own noise (log units). With fewer trees than Yamal's, a stronger response and
+// quieter trees keep their chronology on the June-July mean at decadal scales as well.
+constexpr double kPolarJJ = 0.5, kPolarNoise = 0.09;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -111,8 +116,10 @@ std::vector<Place> lanes(int first, int last, int lmin, int lmax, core::Rng& rng
 }
 
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
-// own AR(1) noise.
-std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng& rng) {
+// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly, own noise of
+// spread `noise` (log units).
+std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng& rng, double jj = 0.25,
+                         double noise = 0.22) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == Kind::Width) {
@@ -120,9 +127,9 @@ std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng&
         const double floor = 0.1 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
-            own = 0.5 * own + 0.22 * std::sqrt(0.75) * normal(rng);
+            own = 0.5 * own + noise * std::sqrt(0.75) * normal(rng);
             const double w =
-                (level * std::exp(-rate * age) + floor) * p.growth * std::exp(0.25 * c.jj(y) + own);
+                (level * std::exp(-rate * age) + floor) * p.growth * std::exp(jj * c.jj(y) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
@@ -144,7 +151,7 @@ std::string numbered(const std::string& prefix, int k) {
 }
 
 Set make_set(const std::string& prefix, const std::vector<Place>& places, Kind kind, const Climate& c,
-             core::Rng& rng) {
+             core::Rng& rng, double jj = 0.25, double noise = 0.22) {
     Set s;
     int k = 0;
     for (const Place& p : places) {
@@ -153,7 +160,7 @@ Set make_set(const std::string& prefix, const std::vector<Place>& places, Kind k
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = grow(kind, p, c, rng);
+        t.v = grow(kind, p, c, rng, jj, noise);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -334,7 +341,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         polar.push_back(place(rng.between(850, kLast - n + 1), n, rng));
     }
     std::sort(polar.begin(), polar.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
-    const Set pw = make_set("POL", polar, Kind::Width, c, rng);
+    const Set pw = make_set("POL", polar, Kind::Width, c, rng, kPolarJJ, kPolarNoise);
     const Set pd = make_set("POL", polar, Kind::Density, c, rng);
     need_four(pw, 850, kLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);

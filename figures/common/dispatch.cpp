@@ -47,16 +47,25 @@ void dispatch(const Frame& frame, int cur, int prev) {
         const int pos = static_cast<int>(std::strlen(frame.save)) + 1;
         detdata::figm = core::pad(std::string(frame.save) + "0", 16);
         if (crcsutil::can_create(crcsutil::ps_name(prev, pos))) {
+            // Opening and closing the file set settings of their own: the figure is drawn from
+            // those its screen drawing started from, and the screen keeps those it had.
+            const gfx::Settings screen = gfx::settings();
             crcsutil::open_ps(prev, pos);
-            if (const Binding* b = bound(frame.bindings, prev); b != nullptr && b->draw != nullptr)
+            if (const Binding* b = bound(frame.bindings, prev); b != nullptr && b->draw != nullptr) {
+                if (dispatch_data.entry == prev && dispatch_data.save == frame.save)
+                    gfx::restore(dispatch_data.start);
                 b->draw(b->draw_arg);
+            }
             crcsutil::plot_psend();
+            gfx::restore(screen);
         }
     } else if (const Binding* b = bound(frame.bindings, cur)) {
         if (b->study != nullptr)
             b->study(b->study_arg);
-        if (b->draw != nullptr)
+        if (b->draw != nullptr) {
+            dispatch_data = {frame.save, cur, gfx::settings()};
             b->draw(b->draw_arg);
+        }
     }
     wait_continue(frame.help, frame.highlight_grid);
 }

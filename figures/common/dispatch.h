@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "platform/gfx.h"
 
 namespace study {
 
@@ -48,6 +49,21 @@ struct Frame {
     bool highlight_grid = true;
 };
 
+// The plotting layer's settings that the last screen drawing of an entry started from, kept so
+// that "Save this plot" draws the entry's figure from them again. Written by: dispatch. Worker
+// threads: none read it.
+struct DispatchData {
+    std::string save;    // the EPS prefix of the frame whose entry drew; empty: none yet
+    int entry = 0;       // that entry
+    gfx::Settings start; // the settings its drawing started from
+
+    bool operator==(const DispatchData&) const = default;
+};
+inline DispatchData dispatch_data;
+
+// Restores the program-start values: a fresh DispatchData.
+inline void reset_dispatch() { core::renew(dispatch_data); }
+
 // names(n) := "(nn)" (the number right-aligned in two places) for every entry, then each label's
 // text; all blank-padded to kLabelWidth.
 void fill_labels(core::Vec1<std::string>& names, std::span<const Label> labels);
@@ -58,8 +74,9 @@ const Binding* bound(std::span<const Binding> bindings, int entry);
 // Runs entry cur, prev being the entry chosen before it, on the cleared page:
 // - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
 //   and nothing written), the drawing routine bound to prev, with its argument, draws into it (an
-//   empty page when prev has none); the screen is reopened after;
-// - a bound entry: its study, then its drawing routine;
+//   empty page when prev has none) from the settings its last screen drawing started from (when
+//   prev of this frame drew last); the screen is reopened after, with the settings it had before;
+// - a bound entry: its study, then its drawing routine, whose starting settings are kept;
 // - any other entry: nothing.
 // Then the Continue wait.
 void dispatch(const Frame& frame, int cur, int prev);

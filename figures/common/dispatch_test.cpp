@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "testing/reset_check.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 
@@ -34,6 +36,36 @@ const study::Binding kBindings[] = {
 };
 const study::Frame kFrame{"sets/ab1", kBindings};
 
+// Two figures with a year axis: the first sets its label digits and heights, the second leaves
+// them to the figure before it. Each keeps the texts it drew (the page is reopened after
+// a save, so the display list of the file's page is taken here).
+std::vector<std::string> drawn;
+void keep_texts() {
+    drawn.clear();
+    for (const auto& t : gfx::test::texts())
+        drawn.push_back(t.text + " " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
+                        std::to_string(t.height) + " " + std::to_string(t.colour));
+}
+void year_axis() {
+    gfx::name("Calendar Year", "X");
+    gfx::name("Index", "Y");
+    gfx::graf(1850, 1900, 1860, 20, 0, 2, 0, 1);
+    gfx::messag("caption", 400, 200);
+}
+void draw_sets(int) {
+    gfx::labdig(2, "XY");
+    gfx::hname(30);
+    gfx::height(28);
+    year_axis();
+    keep_texts();
+}
+void draw_leaves(int) {
+    year_axis();
+    keep_texts();
+}
+const study::Binding kLabelled[] = {{7, nullptr, 0, draw_sets, 0}, {8, nullptr, 0, draw_leaves, 0}};
+const study::Frame kLabelFrame{"sets/lb1", kLabelled};
+
 class Dispatch : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,6 +76,7 @@ class Dispatch : public ::testing::Test {
         b(272) = {2700, 30, 2900, 75, core::pad("Continue", detdata::kLabel), 0, 1};
         fs::create_directories("sets");
         calls.clear();
+        study::reset_dispatch();
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -109,6 +142,32 @@ TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
     EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
 }
 
+// A figure that leaves its label state to the one before it is saved with the label texts,
+// heights and colours its screen showed; after the save the screen draws it as before.
+TEST_F(Dispatch, SaveDrawsFromTheSettingsTheScreenDrawingStartedFrom) {
+    auto run_in = [](int cur, int prev) {
+        gfx::test::click(2800, 50);
+        study::dispatch(kLabelFrame, cur, prev);
+    };
+    run_in(7, 3);
+    run_in(8, 7);
+    const auto screen = drawn;
+    // The second figure shows the first one's digits and heights (text, x, y, height, colour).
+    auto shows = [&](const std::string& text, const std::string& height) {
+        return std::any_of(screen.begin(), screen.end(), [&](const std::string& t) {
+            return t.starts_with(text + " ") && t.ends_with(" " + height + " 15");
+        });
+    };
+    ASSERT_TRUE(shows("1860.00", "28"));
+    ASSERT_TRUE(shows("Calendar Year", "30"));
+    drawn.clear();
+    run_in(2, 8);
+    ASSERT_TRUE(fs::exists("sets/lb108.eps"));
+    EXPECT_EQ(drawn, screen);
+    run_in(8, 2);
+    EXPECT_EQ(drawn, screen);
+}
+
 TEST_F(Dispatch, SaveWithoutTheFolderShowsTheOpenBoxAndWritesNothing) {
     fs::remove("sets");
     gfx::test::click(100, 2000); // answers the box
@@ -127,6 +186,12 @@ TEST_F(Dispatch, ContinueWaitEndsAfterFiftyClicksBesideIt) {
     EXPECT_EQ(gfx::test::texts_with("Continue").size(), 50u);
     EXPECT_EQ(b(272).on, 0);
     EXPECT_EQ(detdata::mous, 0);
+}
+
+TEST(DispatchData, ResetGivesAFreshInstance) {
+    testsupport::expect_resets("dispatch", study::dispatch_data, study::reset_dispatch,
+                               {TR_DIRT(study::dispatch_data.save), TR_DIRT(study::dispatch_data.entry),
+                                TR_DIRT(study::dispatch_data.start.name_h)});
 }
 
 TEST(DispatchLabels, NumberedEntriesAndTheSetsTexts) {

@@ -103,9 +103,9 @@ std::vector<std::vector<int>> independent_table(int f, int s0) {
     return t;
 }
 
-// On the demo sets: Yamal TRW's high-pass table equals the independent one; the high-pass
-// tables of the ring widths peak at centre July, length 2 (June-July), the density's at
-// August, length 2 (July-August), as the demo growth follows; "zzz.prn" holds six blocks.
+// On the demo sets: Yamal TRW's high-pass table equals the independent one; the ring widths'
+// tables of both bands peak at centre July, length 2 (June-July), the density's at August,
+// length 2 (July-August), as the demo growth follows; "zzz.prn" holds six blocks.
 TEST_F(YSeason, DemoTables) {
     yamal1::yseason();
     ASSERT_TRUE(testsupport::messages().empty());
@@ -117,7 +117,7 @@ TEST_F(YSeason, DemoTables) {
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(mly(m), 2005); // the demo months reach 2010; nothing after 2005 is used
     // Peaks: (set, band) -> centre month.
-    const int peaks[][3] = {{1, 2, 7}, {2, 2, 7}, {3, 2, 8}, {1, 3, 7}, {3, 3, 8}};
+    const int peaks[][3] = {{1, 2, 7}, {2, 2, 7}, {3, 2, 8}, {1, 3, 7}, {2, 3, 7}, {3, 3, 8}};
     for (const auto& [k, b, month] : peaks) {
         int best = -1000, be = 0, bl = 0;
         for (int l = 1; l <= 8; ++l)
