@@ -199,6 +199,19 @@ TEST_F(PolarGroups, SeparateRunsOfEachFile) {
     for (int k = 1; k <= 6; ++k)
         for (int r = 1; r <= cyr(20 + k); ++r)
             got[static_cast<std::size_t>(k)].push_back(crn(r, 20 + k));
+    // The density sub-fossil group, smoothed at 50 years over its rows with rings only (its
+    // missing row 4 is left out, not taken as 0).
+    std::vector<double> group;
+    for (int r = 1; r <= 6; ++r)
+        group.push_back(crn(r, 15));
+    study::rcs_options(1, true);
+    ASSERT_TRUE(yamal1::pu_sepx());
+    ASSERT_EQ(okc(4, 15), 0);
+    core::Vec1<double> want(6);
+    stand::spline_miss(6, core::Span1<const double>(crn.column(15), 6), 50,
+                       core::Span1<double>(want.data(), 6), core::Span1<const int>(okc.column(15), 6));
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_NEAR(group[static_cast<std::size_t>(r - 1)], want(r), 1e-12) << r;
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
         study::rcs_options(1, false);
