@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -254,6 +255,15 @@ TEST_F(PolarGroups, TreeClassesFromTheHeader) {
     for (int j : {0, 1, 3, 4, 5})
         s += dx(ad(1) + j);
     EXPECT_NEAR(mean1, s / 5, 1e-12);
+    // Panel c draws the spread only where more than 3 trees stand behind a year: here never.
+    gfx::erase();
+    yamal1::pu_indivd(1);
+    int spread = 0;
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 12 && std::min(l.y1, l.y2) >= 1170 && std::max(l.y1, l.y2) <= 1670 && l.x1 != l.x2 &&
+            std::abs(l.x2 - l.x1) < 2199)
+            ++spread;
+    EXPECT_EQ(spread, 0);
 
     // A sub-fossil file of more trees: its last three are roots.
     file("pou_la_sub.raw", "S",
