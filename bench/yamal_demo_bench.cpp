@@ -30,6 +30,13 @@ void time_entry(benchmark::State& state, int first) {
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The Polar Urals groups, trees and update sites.
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({6})
+    ->DenseRange(31, 43)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // The site studies.
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->DenseRange(61, 72)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The regional chronologies by band, by correlation and filtered at tree level.

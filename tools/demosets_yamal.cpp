@@ -40,8 +40,18 @@
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
 //     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
+//   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said:
+//     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
+//     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
+//     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
+//     name and type: "stem" and "root" by turns, the third "STEM", the second's name "PLX02";
+//     pou_la_stem.raw and .mxd (PLST.., stem-only trees), polustem.raw (the update trees typed
+//     "stem"), pou_la_modadj.mxd (PLMA.., densities of the modern trees), polurulaxadj.mxd
+//     (PLUA.., densities of the update trees and three trees from 700 to 720).
+//   raw/polar/purla/ purlasim.raw (PUS..) and purlasi_scm.raw (PSC..), with densities
+//     purlaxadj1.mxd (PUSA..) and purlaxadj2.mxd (PSCA..); raw/ural/russ001.rwl (RUS..).
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
-// in yamalad.raw, 6,000 in each Polar file (22 series); about 480 kB in all.
+// in yamalad.raw, 6,000 in each Polar file (22 series); about 800 kB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -249,6 +259,74 @@ void write_climate(Sink& sink, const Climate& c, std::uint32_t seed) {
                  kStationLast, st);
 }
 
+// The Polar Urals group, update-site and stem-only files under raw/polar/poula/, raw/polar/purla/
+// and raw/ural/ (write_polar_groups in the header). Random numbers: core::Rng seeded with + 8003.
+void write_polar_groups(Sink& sink, const Climate& c, std::uint32_t seed) {
+    core::Rng rng(seed + 8003);
+    auto sorted = [](std::vector<Place> p) {
+        std::sort(p.begin(), p.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+        return p;
+    };
+    const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
+    // The three groups, each a ring-width file and its density twin.
+    const std::vector<Place> modern = sorted(lanes(1601, 2005, 100, 250, rng));
+    const std::vector<Place> fossil = sorted(lanes(700, 1620, 150, 350, rng));
+    const std::vector<Place> update = sorted(lanes(1601, 2005, 120, 300, rng));
+    const Set mod_w = make_set("PLM", modern, Kind::Width, c, rng);
+    const Set mod_d = make_set("PLM", modern, Kind::Density, c, rng);
+    const Set sub_w = make_set("PLS", fossil, Kind::Width, c, rng);
+    const Set sub_d = make_set("PLS", fossil, Kind::Density, c, rng);
+    Set upd_w = make_set("PLU", update, Kind::Width, c, rng);
+    const Set upd_d = make_set("PLU", update, Kind::Density, c, rng);
+    upd_w.at(1).ok.at(20) = 0;
+    sink.raw(poula + "pou_la_mod.raw", mod_w);
+    sink.raw(poula + "pou_la_mod.mxd", mod_d);
+    sink.raw(poula + "pou_la_sub.raw", sub_w);
+    sink.raw(poula + "pou_la_sub.mxd", sub_d);
+    sink.raw(poula + "polurula.raw", upd_w);
+    sink.raw(poula + "polurula.mxd", upd_d);
+
+    // The update trees' header: stems and roots by turns, the third tree's type in capitals (a
+    // root), the second tree's name mistyped.
+    std::vector<std::string> head = {"Polar Urals update collection", "sample types", "name     notes",
+                                     "-------- -----"};
+    Set stems;
+    for (std::size_t i = 0; i < upd_w.size(); ++i) {
+        const std::string type = i == 2 ? "STEM" : i % 2 == 0 ? "stem" : "root";
+        std::string name = i == 1 ? std::string("PLX02") : upd_w[i].name;
+        name.resize(8, ' ');
+        std::string note = "field sample";
+        note.resize(51, ' ');
+        head.push_back(name + note + type);
+        if (type == "stem")
+            stems.push_back(upd_w[i]);
+    }
+    sink.text(poula + "polurula.prn", head);
+
+    // Stem-only files: the modern stems and the update stems.
+    const std::vector<Place> stem_places = sorted(lanes(1601, 2005, 100, 250, rng));
+    sink.raw(poula + "pou_la_stem.raw", make_set("PLST", stem_places, Kind::Width, c, rng));
+    sink.raw(poula + "pou_la_stem.mxd", make_set("PLST", stem_places, Kind::Density, c, rng));
+    sink.raw(poula + "polustem.raw", stems);
+
+    // Adjusted densities: the modern trees, and the update trees with three old trees before 778.
+    sink.raw(poula + "pou_la_modadj.mxd", make_set("PLMA", modern, Kind::Density, c, rng));
+    std::vector<Place> old_update = update;
+    for (int t = 0; t < 3; ++t)
+        old_update.push_back(place(700 + 20 * t, rng.between(150, 250), rng));
+    sink.raw(poula + "polurulaxadj.mxd", make_set("PLUA", sorted(old_update), Kind::Density, c, rng));
+
+    // The other update sites.
+    const std::vector<Place> sim = sorted(lanes(1601, 2005, 120, 260, rng));
+    const std::vector<Place> scm = sorted(lanes(1601, 2005, 120, 260, rng));
+    sink.raw(purla + "purlasim.raw", make_set("PUS", sim, Kind::Width, c, rng));
+    sink.raw(purla + "purlaxadj1.mxd", make_set("PUSA", sim, Kind::Density, c, rng));
+    sink.raw(purla + "purlasi_scm.raw", make_set("PSC", scm, Kind::Width, c, rng));
+    sink.raw(purla + "purlaxadj2.mxd", make_set("PSCA", scm, Kind::Density, c, rng));
+    sink.raw("raw/ural/russ001.rwl",
+             make_set("RUS", sorted(lanes(1601, 2005, 120, 260, rng)), Kind::Width, c, rng));
+}
+
 } // namespace
 
 core::Mat1<double> yamal_grid(std::uint32_t seed) {
@@ -348,6 +426,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/polar/polarxs.mxd", pd);
 
     write_climate(sink, c, seed);
+    write_polar_groups(sink, c, seed);
 }
 
 } // namespace demosets

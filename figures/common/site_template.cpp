@@ -64,6 +64,18 @@ void frame(const Panel& p, const char* yname, const char* xname, int x1, int x2,
     panel_grid(width);
 }
 
+// Slot 82 += chronology slot s by year on slot 80's axis, weighted by its sample depth.
+void add_weighted(int s) {
+    const int o = cfy(s) - cfy(kSiteOneCurve);
+    for (int r = 1; r <= std::min(cyr(s), kYearCap); ++r) {
+        const int q = o + r;
+        if (q < 1 || q > kYearCap)
+            continue;
+        crn(q, kSiteMean) += num(r, s) * crn(r, s);
+        num(q, kSiteMean) += num(r, s);
+    }
+}
+
 void close_panel(std::string_view title) {
     gfx::setclr(15);
     gfx::messag(title, grl + 500, grt + 30);
@@ -165,6 +177,12 @@ void site_study(const SiteTemplate& t, int n) {
 
     // Each site file alone under one curve: its RCS curve by age and its chronology.
     rcs_options(1, true);
+    if (t.site_mean)
+        for (int r = 1; r <= kYearCap; ++r) {
+            crn(r, kSiteMean) = 0.0;
+            num(r, kSiteMean) = 0;
+            okc(r, kSiteMean) = 0;
+        }
     for (int k = 1; k <= n; ++k) {
         const std::string path = core::rtrim(cnam(k));
         empty_store();
@@ -183,7 +201,21 @@ void site_study(const SiteTemplate& t, int n) {
         cfy(c) = sfy(kCols);
         cly(c) = last;
         cyr(c) = last - sfy(kCols) + 1;
+        if (t.site_mean)
+            add_weighted(s);
         smooth_slot(s, s, 20);
+    }
+    if (t.site_mean) {
+        cfy(kSiteMean) = cfy(kSiteOneCurve);
+        cly(kSiteMean) = cly(kSiteOneCurve);
+        cyr(kSiteMean) = cyr(kSiteOneCurve);
+        for (int r = 1; r <= kYearCap; ++r)
+            if (num(r, kSiteMean) > 0) {
+                crn(r, kSiteMean) /= num(r, kSiteMean);
+                okc(r, kSiteMean) = 1;
+            }
+        for (int c : {kSiteOneCurve, kSiteTwoCurve, kSiteMean})
+            smooth_slot(c, c, 50);
     }
     cf = kSiteOneCurve;
     site_data.ended = false;

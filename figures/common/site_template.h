@@ -15,6 +15,7 @@
 //   4n + k     site file k run alone: its smoothed all-series RCS curve and ring counts by age
 //   5n + k     site file k run alone: its chronology (row 1 = cfy), 20-year spline
 //   80, 81     the one- and two-curve chronologies of all sites (one year axis)
+//   82         with site_mean: the depth-weighted mean of the separate chronologies (80's axis)
 // A site without series has the sentinel span 3000, -1000 and draws nothing; a year or age
 // without rings is a gap. Panel titles in cnam(40..43), site labels in wnam(21..20 + n).
 #pragma once
@@ -43,6 +44,10 @@ struct SiteTemplate {
     const char* two_curve;        // cnam(43), panel c of the by-year figure
     const char* age_one;          // titles of panels b, c of the by-age figure
     const char* age_two;
+    // Also slot 82: the separate chronologies (before their smoothing) averaged by year on slot
+    // 80's axis, each weighted by its sample depth (num the summed depths); then slots 80, 81 and
+    // 82 smoothed by a 50-year spline.
+    bool site_mean = false;
 };
 
 // A set's site file (path read by read_more) and its label.
@@ -56,7 +61,7 @@ struct SiteFile {
 // store after site k. A missing file ends the study of `set`: false.
 bool read_sites(std::string_view set, std::span<const SiteFile> files, int n, core::Vec1<int>& count);
 
-inline constexpr int kSiteOneCurve = 80, kSiteTwoCurve = 81;
+inline constexpr int kSiteOneCurve = 80, kSiteTwoCurve = 81, kSiteMean = 82;
 
 // The one-curve run's indices and signal-free values of the pool (yx, qx), kept while the
 // two-curve run replaces them; filled and read within one study. Written by: site_study (also

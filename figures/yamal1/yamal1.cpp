@@ -10,12 +10,15 @@
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
 #include "figures/yamal1/khad.h"
+#include "figures/yamal1/polar_groups.h"
+#include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
 #include "figures/yamal1/sites.h"
 #include "figures/yamal1/stitch.h"
+#include "figures/yamal1/update_sites.h"
 #include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
@@ -100,6 +103,7 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
     {23, compnorm, 2, [](int) { compnormd(); }, 0},
@@ -112,6 +116,20 @@ const std::vector<study::Binding> kBindings = {
     // Band-filtered regional chronologies: tree-level means, their standard errors.
     {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
     {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
+    // The Polar Urals groups, trees and update sites.
+    {31, [](int) { pu_sep100(); }, 0, [](int) { pu_sep100d(); }, 0},
+    {32, [](int) { pu_sep102(); }, 0, [](int) { pu_sep2d(); }, 0},
+    {33, [](int) { pu_sep(); }, 0, [](int) { pu_sepd(); }, 0},
+    {34, [](int) { pu_sep2(); }, 0, [](int) { pu_sep2d(); }, 0},
+    {35, pu_indiv, 1, pu_indivd, 1},
+    {36, pu_indiv, 2, pu_indivd, 2},
+    {37, uu_sep100, 1, uu_sepd, 1},
+    {38, uu_sep100, 2, uu_sepd, 2},
+    {39, figuu, 1, figuurd, 1},
+    {40, figuu, 1, figuucd, 1},
+    {41, figuu, 2, figuurd, 2},
+    {42, figuu, 2, figuucd, 2},
+    {43, [](int) { figuuz(); }, 0, [](int) { figuuzd(); }, 0},
     // The climate chain: entry 48 writes the adjusted grid-box file the others read.
     {48, [](int) { grid_comp(); }, 0, nullptr, 0},
     {49, [](int) { py_stat(); }, 0, [](int) { py_statd(); }, 0},

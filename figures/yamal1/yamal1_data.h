@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "series/store.h"
 
 namespace yamal1 {
 
@@ -17,6 +18,14 @@ struct Data {
     core::Vec1<std::string> y1nam{kEntries}; // entry n's label, blank-padded to 30 characters
     bool fig2_ended = false;                 // entry 3's study ended on missing input: no figure
     bool sep_ended = false;                  // the last site study (61-64, 67-72) ended: no figure
+    bool group_ended = false;                // the last Polar Urals group study (31-34) ended
+    bool indiv_ended = false;                // the last individual-tree study (35, 36) ended
+    bool fig5_ended = false;                 // entry 6's study ended
+    bool update_ended = false;               // the last update-site separation (37, 38) ended
+
+    // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
+    // spline run replaces dx; filled and read within one study.
+    core::Vec1<double> zx{detdata::kRingCap};
 
     // The climate study whose results the slots and the climate store hold (49 py_stat, 50
     // expvar, 52 climexp, 54 expvrep), 0 when none or when the last one ended on missing data.

@@ -52,7 +52,9 @@ TEST(Yamal1Data, ResetGivesAFreshInstance) {
     testsupport::expect_resets("yamal1", yamal1::data, yamal1::reset,
                                {TR_DIRT(yamal1::y1nam), TR_DIRT(yamal1::data.fig2_ended),
                                 TR_DIRT(yamal1::data.climate_study), TR_DIRT(yamal1::data.bands_study),
-                                TR_DIRT(yamal1::data.sep_ended)});
+                                TR_DIRT(yamal1::data.sep_ended), TR_DIRT(yamal1::data.group_ended),
+                                TR_DIRT(yamal1::data.indiv_ended), TR_DIRT(yamal1::data.fig5_ended),
+                                TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx)});
 }
 
 class Yamal1v : public testsupport::SetPage {

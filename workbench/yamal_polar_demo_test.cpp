@@ -1,0 +1,59 @@
+// The Yamal1 set's Polar Urals entries (6, 31 to 43) through Sylvor's browser on the demo data,
+// each followed by "Save this plot" and Continue: no missing-data message (the update header's
+// mistyped tree name is the only message, once for each entry that reads it), every figure
+// saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "workbench/browser.h"
+#include "workbench/start.h"
+#include "workbench/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+TEST(SylvorYamalPolar, EntriesRunAndSave) {
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    testsupport::open_test_page();
+    const std::vector<int> entries = {6, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+    for (int entry : entries) {
+        click_entry(entry);
+        if (entry == 6 || entry == 35 || entry == 36)
+            gfx::test::click(2800, 52); // the header message's wait
+        gfx::test::click(2800, 52);     // Continue
+        click_entry(2);
+        gfx::test::click(2800, 52);
+    }
+    EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
+    gfx::test::clear_script();
+    core::set_program(core::Program::kesta);
+    for (const auto& m : testsupport::messages())
+        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    for (int entry : entries)
+        EXPECT_GT(fs::file_size((entry < 10 ? "yamal/ym10" : "yamal/ym1") + std::to_string(entry) + ".eps"),
+                  50000u)
+            << entry;
+    EXPECT_TRUE(fs::exists("Fig5.col"));
+    EXPECT_TRUE(fs::exists("zzz.prn"));
+}
+
+} // namespace
