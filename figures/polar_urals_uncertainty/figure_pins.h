@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -24,10 +24,12 @@ struct Box {
 // page as a line of colour c and width w.
 inline ::testing::AssertionResult has_step(const Box& b, const std::vector<double>& xs,
                                            const std::vector<double>& ys, int c, int w) {
-    for (std::size_t i = 0; i + 1 < xs.size() && i + 1 < ys.size(); ++i) {
-        if (!(ys[i] > b.y1 && ys[i] < b.y2 && ys[i + 1] > b.y1 && ys[i + 1] < b.y2))
+    auto inside = [&](double y) { return y > b.y1 && y < b.y2; };
+    for (auto x = xs.begin(), y = ys.begin();
+         x != xs.end() && y != ys.end() && std::next(x) != xs.end() && std::next(y) != ys.end(); ++x, ++y) {
+        if (!inside(*y) || !inside(*std::next(y)))
             continue;
-        const double x0 = b.px(xs[i]), y0 = b.py(ys[i]), x1 = b.px(xs[i + 1]), y1 = b.py(ys[i + 1]);
+        const double x0 = b.px(*x), y0 = b.py(*y), x1 = b.px(*std::next(x)), y1 = b.py(*std::next(y));
         for (const auto& l : gfx::test::lines())
             if (l.colour == c && l.width == w && std::abs(l.x1 - x0) < 1e-6 && std::abs(l.y1 - y0) < 1e-6 &&
                 std::abs(l.x2 - x1) < 1e-6 && std::abs(l.y2 - y1) < 1e-6)
