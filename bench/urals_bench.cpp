@@ -4,8 +4,8 @@
 // years and 488 ages (aim: under 1 s); and the set's bootstrap entries on the demo data set as
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
 // entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
-// chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, and the with-root and no-root
-// entries 64 and 65, under 2 s each).
+// chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, the with-root and no-root
+// entries 64 and 65, the index distributions 74 and the index spreads 75 to 80, under 2 s each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -143,6 +143,13 @@ BENCHMARK(BM_UralsDemo)
     ->Args({67})
     ->Args({68})
     ->Args({69})
+    ->Args({74})
+    ->Args({75})
+    ->Args({76})
+    ->Args({77})
+    ->Args({78})
+    ->Args({79})
+    ->Args({80})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

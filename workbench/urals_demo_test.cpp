@@ -28,8 +28,8 @@ void click_entry(int n) {
 }
 
 TEST(SylvorUralsDemo, EveryEntryOnce) {
-    const int drawn[] = {12, 15, 16, 17, 18, 22, 32, 33, 34, 35, 36, 37, 38,
-                         39, 40, 41, 42, 61, 62, 63, 64, 65, 66, 67, 68, 69};
+    const int drawn[] = {12, 15, 16, 17, 18, 22, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+                         61, 62, 63, 64, 65, 66, 67, 68, 69, 74, 75, 76, 77, 78, 79, 80};
     testsupport::SetsRoot root;
     root.enter();
     core::set_program(core::Program::sylvor);

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/text.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/torn_page.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ TEST_F(RootErr, AlignmentZScoresAndReport) {
 }
 
 // A no-root set beginning first loses its earlier years with one message; a missing file ends
-// the study; the figure's three panels through the dispatcher.
+// the study; the figure's three panels (frames, ranges, colours) through the dispatcher.
 TEST_F(RootErr, EarlierNoRootSetMissingFileAndFigure) {
     fixtures::write_file("../../raw/ural/urals.raw", series(2, 10));     // from 1588
     fixtures::write_file("../../raw/ural/urals_nor.raw", series(0, 10)); // from 1580
@@ -126,6 +128,28 @@ TEST_F(RootErr, EarlierNoRootSetMissingFileAndFigure) {
                                   {"No roots (count)", 1700, 560, 12},
                                   {"StdErr With Roots", 900, 970, 9},
                                   {"StdErr No Roots", 1700, 970, 12}});
+    // Three panels on 200-2400 from 120, 530, 940, 400 high, over slot 1's years: z-scores on
+    // -2.6 to 6.0 (slots 1, 2), splines on the same (7, 8), standard errors on 0 to 5 (5, 6); with
+    // roots colour 9, without 12, thick (4) where more than 3 series.
+    std::vector<double> xs;
+    for (int r = 1; r <= cyr(1); ++r)
+        xs.push_back(cfy(1) + r - 1);
+    auto col = [&](int s) {
+        std::vector<double> v;
+        for (int r = 1; r <= cyr(1); ++r)
+            v.push_back(num(r, 1) > 3 && num(r, 2) > 3 ? crn(r, s) : 1e9); // thick rows only
+        return v;
+    };
+    const struct {
+        int top, with, without;
+        double lo, hi;
+    } panels[] = {{120, 1, 2, -2.6, 6.0}, {530, 7, 8, -2.6, 6.0}, {940, 5, 6, 0.0, 5.0}};
+    for (const auto& p : panels) {
+        const urtest::Box box{200, 2400, p.top, p.top + 400, xs.front(), xs.back(), p.lo, p.hi};
+        EXPECT_TRUE(ytest::framed(200, 2400, p.top, p.top + 400)) << p.top;
+        EXPECT_TRUE(urtest::has_step(box, xs, col(p.with), 9, 4)) << p.top;
+        EXPECT_TRUE(urtest::has_step(box, xs, col(p.without), 12, 4)) << p.top;
+    }
 
     fs::remove("../../raw/ural/urals_nor.raw");
     fs::remove("zzz.prn");

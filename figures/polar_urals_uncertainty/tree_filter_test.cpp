@@ -11,12 +11,14 @@
 #include "engine/detrend.h"
 #include "figures/common/study.h"
 #include "figures/common/yamalia.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/torn_page.h"
+#include "testing/yamal_page.h"
 
 namespace {
 
@@ -159,6 +161,25 @@ TEST_F(TreeFilter, FiguresAndMissingInput) {
                                   {"Polar TRW", 440, 135, 15},
                                   {"a)", 260, 210, 15},
                                   {"d)", 260, 1440, 15}});
+    // Four panels on 240-2400, boxes from 180 in steps of 410, 400 high, -1.9 to 1.9 over set 2's
+    // years: the tree filters (colour 9) of slots 6, 10, 14, 18, the chronology filters (12) of
+    // slots 6, 38, 42, 46.
+    std::vector<double> xs;
+    for (int r = 1; r <= cyr(2); ++r)
+        xs.push_back(cfy(2) + r - 1);
+    auto col = [&](int s) {
+        std::vector<double> v;
+        for (int r = 1; r <= cyr(2); ++r)
+            v.push_back(crn(r, s));
+        return v;
+    };
+    for (int p = 1; p <= 4; ++p) {
+        const int top = 180 + 410 * (p - 1);
+        const urtest::Box box{240, 2400, top, top + 400, xs.front(), xs.back(), -1.9, 1.9};
+        EXPECT_TRUE(ytest::framed(240, 2400, top, top + 400)) << p;
+        EXPECT_TRUE(urtest::has_step(box, xs, col(2 + 4 * p), 9, 1)) << p;
+        EXPECT_TRUE(urtest::has_step(box, xs, col(p == 1 ? 6 : 2 + 4 * p + 28), 12, 1)) << p;
+    }
     gfx::erase();
     yamal2::py_sitsd(2);
     const std::string first = dump();

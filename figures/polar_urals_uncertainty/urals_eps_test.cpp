@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -16,6 +17,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/torn_page.h"
+#include "testing/yamal_page.h"
 #include "utils/options_file.h"
 #include "utils/running_eps.h"
 
@@ -159,7 +161,7 @@ TEST_F(UralsEps, SameWindowsAsTheReportRoutine) {
     }
 }
 
-// Through the dispatcher: the figure's frames and titles, "Save this plot" draws it again; a
+// Through the dispatcher: the figure's frames, ranges, colours and titles, "Save this plot" draws it again; a
 // report that cannot be opened shows its box and the figure still comes; a missing file ends
 // the study.
 TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
@@ -173,6 +175,27 @@ TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
                                   {"Spline EPS", 1200, 1005, 15},
                                   {"RCS EPS", 1600, 1005, 12},
                                   {"RCS adj eff EPS", 2000, 1005, 9}});
+    // RBar on 0.1-0.8 in 200-2400 x 140-440, EPS on 0.7-1.0 in 450-1050, over the window centres
+    // but the last: slots 8, 11 (colours 15, 12) and 16, 17, 19 (15, 12, 9), width 1.
+    std::vector<double> xs, s8, s11, s16, s17, s19;
+    for (int j = cfy(2); j <= cly(2) - 1; ++j) {
+        xs.push_back(cfy(1) + j - 1);
+        s8.push_back(crn(j, 8));
+        s11.push_back(crn(j, 11));
+        s16.push_back(crn(j, 16));
+        s17.push_back(crn(j, 17));
+        s19.push_back(crn(j, 19));
+    }
+    ASSERT_GE(xs.size(), 2u);
+    const urtest::Box rbar{200, 2400, 140, 440, xs.front(), xs.back(), 0.1, 0.8};
+    const urtest::Box eps{200, 2400, 450, 1050, xs.front(), xs.back(), 0.7, 1.0};
+    EXPECT_TRUE(ytest::framed(200, 2400, 140, 440));
+    EXPECT_TRUE(ytest::framed(200, 2400, 450, 1050));
+    EXPECT_TRUE(urtest::has_step(rbar, xs, s8, 15, 1));
+    EXPECT_TRUE(urtest::has_step(rbar, xs, s11, 12, 1));
+    EXPECT_TRUE(urtest::has_step(eps, xs, s16, 15, 1));
+    EXPECT_TRUE(urtest::has_step(eps, xs, s17, 12, 1));
+    EXPECT_TRUE(urtest::has_step(eps, xs, s19, 9, 1));
     gfx::erase();
     yamal2::eps_prepd();
     const std::string first = dump();

@@ -3,6 +3,8 @@
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/index_spread.h"
+#include "figures/polar_urals_uncertainty/index_ucurve.h"
 #include "figures/polar_urals_uncertainty/root_err.h"
 #include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
@@ -96,6 +98,13 @@ const study::Binding kBindings[] = {
     {67, [](int k) { urals_eps(k); }, 2, [](int) { eps_prepd(); }, 0},
     {68, [](int k) { urals_eps(k); }, 3, [](int) { eps_prepd(); }, 0},
     {69, [](int k) { urals_eps(k); }, 4, [](int) { eps_prepd(); }, 0},
+    {74, [](int k) { ucurve(k); }, 1, [](int) { ucurved(); }, 0},
+    {75, [](int k) { yam_sdev(k); }, 1, [](int k) { yam_sdevd(k); }, 1},
+    {76, [](int k) { yam_sdev(k); }, 2, [](int k) { yam_sdevd(k); }, 2},
+    {77, [](int k) { yam_sdev(k); }, 3, [](int k) { yam_sdevd(k); }, 3},
+    {78, [](int k) { yam_sdev(k); }, 4, [](int k) { yam_sdevd(k); }, 4},
+    {79, [](int k) { yam_sdev(k); }, 5, [](int k) { yam_sdevd(k); }, 5},
+    {80, [](int k) { yam_sdev(k); }, 6, [](int k) { yam_sdevd(k); }, 6},
 };
 
 const study::Frame kFrame{"yamal/ym2", kBindings};

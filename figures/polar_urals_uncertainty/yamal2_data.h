@@ -23,6 +23,8 @@ struct Data {
     bool eps_ready = false;                  // a data set's running RBar and EPS are set (36-42, 66-69)
     bool roots_ready = false;                // the with-root and no-root chronologies are set (64, 65)
     bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
+    bool ucurve_ready = false;               // the twelve index histograms are set (74)
+    bool spread_ready = false;               // a data set's index spread by year is set (75-80)
 
     bool operator==(const Data&) const = default;
 };

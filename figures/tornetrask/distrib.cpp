@@ -10,15 +10,14 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
-#include "figures/common/spread.h"
 #include "figures/common/study.h"
+#include "figures/common/year_spread.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
-#include "series/sort.h"
 #include "series/store.h"
 #include "utils/graph.h"
 
@@ -28,27 +27,9 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kFirstSlot = 1, kLastSlot = 5;
 constexpr int kLeastSeries = 4; // the first kept year has this many series or more
 
 bool& ready = data.distrib_ready; // the slots hold a finished study for the drawing
-
-// Moves rows from..from + n - 1 of the values, counts and flags of slots 1 to 5 to rows 1..n
-// and clears the rows after them up to `old_n`.
-void move_rows(int from, int n, int old_n) {
-    for (int s = kFirstSlot; s <= kLastSlot; ++s) {
-        for (int r = 1; r <= n; ++r) {
-            crn(r, s) = crn(r + from - 1, s);
-            num(r, s) = num(r + from - 1, s);
-            okc(r, s) = okc(r + from - 1, s);
-        }
-        for (int r = n + 1; r <= old_n; ++r) {
-            crn(r, s) = 0.0;
-            num(r, s) = 0;
-            okc(r, s) = 0;
-        }
-    }
-}
 
 void write_table(const std::string& name, int n) {
     std::vector<std::string> lines = {"Count", "Index", "St Dev by year", "St Dev sorted", "St Dev scaled"};
@@ -77,66 +58,7 @@ void tornsd(int variant) {
     study::set_path(21, "a) 2 RCS Curve Chronology");
     stand::detrend();
 
-    int n = std::clamp(cyr(1), 0, kYearCap);
-    for (int s = 2; s <= 8; ++s)
-        for (int r = 1; r <= n; ++r) {
-            crn(r, s) = 0.0;
-            num(r, s) = 0;
-            okc(r, s) = 0;
-        }
-    // Sums of the indices (slot 3) and of their squares (slot 4), counts in slot 2.
-    for (int i = 1; i <= nc; ++i)
-        for (int k = 1; k <= yr(i); ++k) {
-            const int p = ad(i) + k - 1;
-            const int r = fy(i) - cfy(1) + k;
-            if (xok(p) != 1 || r < 1 || r > n)
-                continue;
-            num(r, 2) += 1;
-            crn(r, 3) += dx(p);
-            crn(r, 4) += dx(p) * dx(p);
-        }
-
-    // Trim the years before the first with 4 or more series.
-    int j = n + 1;
-    for (int r = 1; r <= n; ++r)
-        if (num(r, 2) >= kLeastSeries) {
-            j = r;
-            break;
-        }
-    const int kept = n - j + 1;
-    move_rows(j, kept, n);
-    cfy(1) += j - 1;
-    n = kept;
-    cyr(1) = n;
-
-    for (int r = 1; r <= n; ++r) {
-        const int c = num(r, 2);
-        double mean = 0.0, sd = 0.0;
-        if (c > 0) {
-            mean = crn(r, 3) / c;
-            sd = study::spread(crn(r, 3), crn(r, 4), c);
-        }
-        crn(r, 2) = mean;
-        crn(r, 3) = sd;
-        crn(r, 5) = c > 0 && mean != 0.0 ? sd / mean : 0.0;
-        okc(r, 2) = okc(r, 3) = okc(r, 5) = c > 0 ? 1 : 0;
-        okc(r, 4) = 1;
-    }
-    // Slot 4: the deviations in the order of the ascending means.
-    if (n > 0) {
-        core::Vec1<double> key(n);
-        core::Vec1<int> order(n);
-        for (int r = 1; r <= n; ++r)
-            key(r) = crn(r, 2);
-        stand::pair_sort(n, core::Span1<double>(key), core::Span1<int>(order));
-        for (int k = 1; k <= n; ++k)
-            crn(k, 4) = crn(order(k), 3);
-    }
-    for (int s = 2; s <= kLastSlot; ++s) {
-        cfy(s) = cfy(1);
-        cly(s) = cly(1);
-        cyr(s) = n;
-    }
+    const int n = study::year_spread(core::Span1<const double>(dx), {kLeastSeries, 2});
     write_table(core::trim(wnam(22)), n);
     ready = true;
 }

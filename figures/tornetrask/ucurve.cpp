@@ -1,16 +1,14 @@
 #include "figures/tornetrask/ucurve.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
-#include "engine/chron_mean.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/index_hist.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
@@ -28,8 +26,8 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kBins = 1000;
-constexpr int kZero = 501;  // bin of z = 0
+constexpr int kBins = study::kHistBins;
+constexpr int kZero = study::kHistZero;
 constexpr int kPeriod = 60; // smoothing of the histograms, bins
 constexpr int kFirstSlot = 5, kLastSlot = 12;
 
@@ -53,35 +51,11 @@ void write_table() {
 
 } // namespace
 
-int tucurve_bin(double z) {
-    if (!std::isfinite(z))
-        return z > 0 ? kBins : 1;
-    const double h = std::clamp(100.0 * z, -1e6, 1e6);
-    return std::clamp(static_cast<int>(std::lround(h)) + kZero, 1, kBins);
-}
+int tucurve_bin(double z) { return study::tucurve_bin(z); }
 
-void normal_pool(int n) {
-    n = std::clamp(n, 0, kRingCap);
-    core::Vec1<double> work(n + 6);
-    stand::randnorm(n, core::Span1<double>(work));
-    for (int k = 1; k <= n; ++k)
-        dx(k) = work(k);
-}
+void normal_pool(int n) { study::normal_pool(n, core::Span1<double>(dx)); }
 
-void tucurve_count(int n, int slot) {
-    double s = 0.0;
-    for (int k = 1; k <= n; ++k)
-        s += dx(k);
-    const double m = n > 0 ? s / n : 0.0;
-    double q = 0.0;
-    for (int k = 1; k <= n; ++k)
-        q += (dx(k) - m) * (dx(k) - m);
-    const double sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
-    for (int k = 1; k <= n; ++k) {
-        dx(k) = sd > 0.0 ? (dx(k) - m) / sd : 0.0;
-        crn(tucurve_bin(dx(k)), slot) += 1.0;
-    }
-}
+void tucurve_count(int n, int slot) { study::tucurve_count(n, slot, core::Span1<double>(dx)); }
 
 void tucurve() {
     ready = false;

@@ -1,0 +1,42 @@
+#include "figures/common/index_hist.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/chron_mean.h"
+#include "series/store.h"
+
+namespace study {
+
+int tucurve_bin(double z) {
+    if (!std::isfinite(z))
+        return z > 0 ? kHistBins : 1;
+    const double h = std::clamp(100.0 * z, -1e6, 1e6);
+    return std::clamp(static_cast<int>(std::lround(h)) + kHistZero, 1, kHistBins);
+}
+
+void normal_pool(int n, core::Span1<double> target) {
+    n = std::clamp(n, 0, target.size());
+    core::Vec1<double> work(n + 6);
+    stand::randnorm(n, core::Span1<double>(work));
+    for (int k = 1; k <= n; ++k)
+        target(k) = work(k);
+}
+
+void tucurve_count(int n, int slot, core::Span1<double> values) {
+    n = std::clamp(n, 0, values.size());
+    double s = 0.0;
+    for (int k = 1; k <= n; ++k)
+        s += values(k);
+    const double m = n > 0 ? s / n : 0.0;
+    double q = 0.0;
+    for (int k = 1; k <= n; ++k)
+        q += (values(k) - m) * (values(k) - m);
+    const double sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
+    for (int k = 1; k <= n; ++k) {
+        values(k) = sd > 0.0 ? (values(k) - m) / sd : 0.0;
+        detdata::crn(tucurve_bin(values(k)), slot) += 1.0;
+    }
+}
+
+} // namespace study

@@ -1,0 +1,26 @@
+// Frequency distributions of standardised index values: histograms of 1000 bins of 0.01
+// standard deviations, as the U-curve studies of several figure sets count them, and the pool of
+// normal deviates they set beside the indices.
+#pragma once
+
+#include "core/array.h"
+
+namespace study {
+
+inline constexpr int kHistBins = 1000;
+inline constexpr int kHistZero = 501; // bin of z = 0
+
+// Bin of a z-score: 100 z rounded (halves away from zero) + 501, kept in 1..1000; bin 501 holds
+// z = 0.00, bin 1 -5.00 and below, bin 1000 4.99 and above.
+int tucurve_bin(double z);
+
+// target(1..n) := n standard normal deviates (the same on every call), drawn into a work array
+// of n + 6 values of this routine's own and copied; n is held within 0..target.size().
+void normal_pool(int n, core::Span1<double> target);
+
+// Z-scores values(1..n) in place over all n of them (sample standard deviation; all 0 when it
+// is 0) and adds each to bin tucurve_bin of chronology slot `slot` (rows 1..1000); n is held
+// within 0..values.size().
+void tucurve_count(int n, int slot, core::Span1<double> values);
+
+} // namespace study
