@@ -258,14 +258,16 @@ std::vector<std::string> site_files(const std::string& list_name) {
     return files;
 }
 
-// Pith of a ring-table series: p years before the first ring (a negative offset taken as 0), at
-// the sum of the first p widths (all rings when p exceeds them; file units / 100 = mm).
+// Pith of a ring-table series: p years before the first ring, at the sum of the first p widths
+// (all rings when p exceeds them; file units / 100 = mm). An offset of 0 or less puts the pith in
+// the year before the first ring at distance 0: a pith in the first ring's own year is refused by
+// the pith reader.
 void ring_pith(const RingSeries& s, std::size_t width_col, Tree& t) {
     const int p = std::max(0, s.p);
     double sum = 0;
     for (std::size_t k = 0; k < std::min(s.rows.size(), static_cast<std::size_t>(p)); ++k)
         sum += std::max(0.0, s.rows[k][width_col]);
-    t.pith = s.fy - p;
+    t.pith = s.fy - std::max(1, p);
     t.pthr = sum / 100.0;
 }
 
