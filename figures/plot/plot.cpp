@@ -7,9 +7,11 @@
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/density.h"
 #include "figures/plot/site_studies.h"
 #include "figures/plot/supsmu.h"
 #include "figures/plot/tables.h"
+#include "figures/plot/tree_tables.h"
 
 namespace plot {
 
@@ -148,6 +150,9 @@ const study::Binding kBindings[] = {
     {57, [](int) { meanden(); }, 0, nullptr, 0},
     {71, [](int) { nscan(); }, 0, nullptr, 0},
     {80, [](int) { read_qel(); }, 0, nullptr, 0},
+    {18, [](int) { dens_c1(); }, 0, [](int) { dens_c1d(); }, 0},
+    {85, holtswan, 1, nullptr, 0},
+    {86, holtswan, 2, nullptr, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
