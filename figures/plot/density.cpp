@@ -115,19 +115,19 @@ void dens_c1() {
         num(r, 4) = num(r, 5) = 0;
 
     // Width series of each density series (same 12-character name), 0 for none.
-    std::vector<int> twin(static_cast<std::size_t>(n2) + 1, 0);
+    core::Vec1<int> twin(std::max(n2, 1), 0);
     int unpaired = 0;
     for (int i = n1 + 1; i <= n2; ++i) {
-        for (int j = 1; j <= n1 && twin[static_cast<std::size_t>(i)] == 0; ++j)
+        for (int j = 1; j <= n1 && twin(i) == 0; ++j)
             if (core::pad(core::cut(nam(j), 12), 12) == core::pad(core::cut(nam(i), 12), 12))
-                twin[static_cast<std::size_t>(i)] = j;
-        unpaired += twin[static_cast<std::size_t>(i)] == 0;
+                twin(i) = j;
+        unpaired += twin(i) == 0;
     }
     auto width = [](int j, int t) { return x(ad(j) + t - fy(j)); };
 
     std::vector<std::string> report;
     for (int i = n1 + 1; i <= n2; ++i) {
-        const int j = twin[static_cast<std::size_t>(i)];
+        const int j = twin(i);
         if (j == 0)
             continue;
         const int f = std::max(fy(i), fy(j)), l = std::min(ly(i), ly(j));
@@ -182,7 +182,7 @@ void dens_c1() {
 
     int young = 0;
     for (int i = n1 + 1; i <= n2; ++i) {
-        const int j = twin[static_cast<std::size_t>(i)];
+        const int j = twin(i);
         if (j == 0 || fy(i) < f0 || ly(i) > f0 + len - 1)
             continue;
         const int f = std::max(fy(i), fy(j)), l = std::min(ly(i), ly(j));

@@ -27,8 +27,9 @@ constexpr int kMaxSites = 100, kMaxTrees = 100;
 // The first four values of t as read (0.01 mm), zeros past its end, each (F8.3), times `scale`.
 std::string first_four(const Tree& t, double scale) {
     std::string s;
-    for (std::size_t k = 0; k < 4; ++k)
-        s += core::fmt_f(k < t.v.size() ? t.v[k] * scale : 0.0, 8, 3);
+    auto it = t.v.begin();
+    for (int k = 0; k < 4; ++k)
+        s += core::fmt_f(it != t.v.end() ? *it++ * scale : 0.0, 8, 3);
     return s;
 }
 
@@ -295,7 +296,7 @@ void gottingen_set(const std::string& input, const std::string& compact, const s
             break; // the set ends inside this series
         double lon = 0, lat = 0;
         bool ok = head_ok;
-        std::vector<double> v;
+        std::vector<double> vals;
         std::string values = l3;
         int at = 0; // values taken from `values`
         if (l3.substr(0, 20).find('.') != std::string::npos) {
@@ -317,7 +318,7 @@ void gottingen_set(const std::string& input, const std::string& compact, const s
                 bad_line(f);
                 ok = false;
             }
-            v.push_back(w);
+            vals.push_back(w);
             ++at;
         }
         if (ended)
@@ -328,15 +329,15 @@ void gottingen_set(const std::string& input, const std::string& compact, const s
             continue;
         }
         int first = last - n + 1;
-        if (denmark && !v.empty()) {
-            v.pop_back();
+        if (denmark && !vals.empty()) {
+            vals.pop_back();
             --last;
-            if (!v.empty() && v.front() > 9990) {
-                v.erase(v.begin());
+            if (!vals.empty() && vals.front() > 9990) {
+                vals.erase(vals.begin());
                 ++first;
             }
         }
-        if (v.empty()) {
+        if (vals.empty()) {
             bad_line(f.name(), head);
             continue;
         }
@@ -348,7 +349,7 @@ void gottingen_set(const std::string& input, const std::string& compact, const s
         t.name = core::rtrim(core::str_field(l1, 1, 8));
         t.fy = first;
         double sum = 0;
-        for (double w : v) {
+        for (double w : vals) {
             t.add(w / 100.0);
             sum += w / 100.0;
         }

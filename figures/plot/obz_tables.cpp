@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/study.h"
@@ -51,11 +52,11 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
             names[static_cast<std::size_t>(j)] = core::trim(core::str_field(line, 1 + w * j, w));
         for (int k = 0; ok && k < skip; ++k)
             ok = f.next(line);
-        std::vector<std::vector<double>> v(static_cast<std::size_t>(width), std::vector<double>(rows, 0.0));
-        for (int r = 0; ok && r < rows; ++r) {
+        core::Mat1<double> vals(rows, width); // (table row, block column)
+        for (int r = 1; ok && r <= rows; ++r) {
             ok = f.next(line);
-            for (int j = 0; ok && j < width; ++j)
-                ok = real_at(line, 1 + w * j, w, v[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)]);
+            for (int j = 1; ok && j <= width; ++j)
+                ok = real_at(line, 1 + w * (j - 1), w, vals(r, j));
         }
         if (!ok) {
             stand::out_err(table + " line " + std::to_string(f.line() + (f.next(line) ? 0 : 1)) +
@@ -63,21 +64,20 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
                            " left out");
             break;
         }
-        for (int j = (c0 == 1 ? 1 : 0); j < width; ++j) {
-            const auto& col = v[static_cast<std::size_t>(j)];
-            int r0 = -1, r1 = -1;
-            for (int r = 0; r < rows; ++r)
-                if (col[static_cast<std::size_t>(r)] > 0.0001) {
-                    r0 = r0 < 0 ? r : r0;
+        for (int j = (c0 == 1 ? 2 : 1); j <= width; ++j) {
+            int r0 = 0, r1 = 0;
+            for (int r = 1; r <= rows; ++r)
+                if (vals(r, j) > 0.0001) {
+                    r0 = r0 == 0 ? r : r0;
                     r1 = r;
                 }
-            if (r0 < 0)
+            if (r0 == 0)
                 continue; // a column without values gives no series
             Tree t;
-            t.name = core::cut(names[static_cast<std::size_t>(j)], 12);
-            t.fy = first + r0;
+            t.name = core::cut(names[static_cast<std::size_t>(j - 1)], 12);
+            t.fy = first + r0 - 1;
             for (int r = r0; r <= r1; ++r)
-                t.add(col[static_cast<std::size_t>(r)]);
+                t.add(vals(r, j));
             t.pthr = 1.0;
             trees.push_back(std::move(t));
         }

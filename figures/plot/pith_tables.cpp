@@ -37,8 +37,8 @@ double first_mean(int i, int n) {
 // Reads counts of missing inner rings, one per line in columns 1-w, for series 1 to nc: a count
 // that does not read is 0 (with a message); a short file leaves the rest 0. False when the file
 // cannot be opened (the error box shown).
-bool read_counts(const std::string& name, int w, std::vector<int>& counts) {
-    counts.assign(static_cast<std::size_t>(nc) + 1, 0);
+bool read_counts(const std::string& name, int w, core::Vec1<int>& counts) {
+    counts = core::Vec1<int>(std::max(nc, 1), 0);
     std::ifstream in(name);
     if (!in.is_open()) {
         ios = errno != 0 ? errno : ENOENT;
@@ -47,8 +47,8 @@ bool read_counts(const std::string& name, int w, std::vector<int>& counts) {
     }
     std::string line;
     for (int i = 1; i <= nc && stand::read_line(in, line); ++i)
-        if (!int_at(line, 1, w, counts[static_cast<std::size_t>(i)])) {
-            counts[static_cast<std::size_t>(i)] = 0;
+        if (!int_at(line, 1, w, counts(i))) {
+            counts(i) = 0;
             stand::out_err(name + " line " + std::to_string(i) + " does not read - count 0 taken");
         }
     return true;
@@ -63,12 +63,12 @@ void nscan() {
     nc = 0;
     if (!stand::read_rft(raw))
         return;
-    std::vector<int> counts;
+    core::Vec1<int> counts(1);
     if (!read_counts("work/n-scan.pth", 3, counts))
         return;
     for (int i = 1; i <= nc; ++i) {
         // A negative count would put the pith after the first ring: taken as none missing.
-        const int n = std::max(0, counts[static_cast<std::size_t>(i)]);
+        const int n = std::max(0, counts(i));
         num(i, 2) = n;
         pth(i) = fy(i) - 1 - n;
         if (n == 0)
@@ -101,12 +101,12 @@ void read_qel() {
         pth(i) = fy(i) - 1;
         pthr(i) = 0.1;
     }
-    std::vector<int> counts;
+    core::Vec1<int> counts(1);
     if (!read_counts(counts_name, 4, counts))
         return;
     std::vector<std::string> lines;
     for (int i = 1; i <= nc; ++i) {
-        const int n = counts[static_cast<std::size_t>(i)];
+        const int n = counts(i);
         if (n > 0) {
             const int m = std::min(n, yr(i));
             pth(i) = fy(i) - n - 1;
@@ -230,7 +230,7 @@ void readpek() {
                 num(r, s) = 0;
                 okc(r, s) = 1;
             }
-        std::vector<int> bad(kSeries + 1, 0); // line of a series' first value that does not read
+        core::Vec1<int> bad(kSeries, 0); // line of a series' first value that does not read
         for (int r = 1; r <= kRows; ++r) {
             int s = 0;
             if (stand::read_line(in, line)) {
@@ -242,8 +242,8 @@ void readpek() {
                         okc(r, s) = 0;
                     else if (core::parse_real(tok, v) && std::isfinite(v))
                         crn(r, s) = v;
-                    else if (bad[static_cast<std::size_t>(s)] == 0)
-                        bad[static_cast<std::size_t>(s)] = r + 1;
+                    else if (bad(s) == 0)
+                        bad(s) = r + 1;
                 }
             }
             // A row without a value for the series (a short line or past the end of the file).
@@ -252,8 +252,8 @@ void readpek() {
         }
         std::vector<Tree> trees;
         for (int s = 1; s <= kSeries; ++s) {
-            if (bad[static_cast<std::size_t>(s)] != 0) {
-                bad_line(name, bad[static_cast<std::size_t>(s)]);
+            if (bad(s) != 0) {
+                bad_line(name, bad(s));
                 continue;
             }
             int r0 = 0, r1 = 0;

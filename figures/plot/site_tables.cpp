@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -146,9 +148,7 @@ void multicrns() {
     // widths (all of them when p exceeds the ring count), at least 1.0 mm.
     auto pith = [](Decadal& d) {
         const int p = std::max(1, core::int_field(d.line, 29, 4));
-        double s = 0;
-        for (int k = 0; k < std::min(p, d.t.n()); ++k)
-            s += d.t.v[static_cast<std::size_t>(k)];
+        const double s = std::accumulate(d.t.v.begin(), d.t.v.begin() + std::min(p, d.t.n()), 0.0);
         d.t.pith = d.t.fy - p;
         d.t.pthr = std::max(1.0, s);
     };
@@ -169,24 +169,25 @@ void multicrns() {
 namespace {
 
 // A series of a per-site ring table: its name, first year, pith offset in years and per ring the
-// values of its columns (file units).
+// values of its columns (file units; column c of the table's columns at c).
 struct RingSeries {
     std::string name;
     int fy = 0, p = 0;
-    std::vector<std::vector<double>> rows;
+    std::vector<core::Vec1<double>> rows;
 };
 
 // Reads the series of a site file: a header row (name 1-8, first year 13-16, values, pith offset
 // 81-84), then one row per further ring (year 13-16, values) up to a row of year 9999. The values
 // are 4-column fields at `cols`.
-std::vector<RingSeries> read_ring_site(Lines& f, const std::vector<int>& cols) {
+std::vector<RingSeries> read_ring_site(Lines& f, std::initializer_list<int> cols) {
     std::vector<RingSeries> out;
     std::string line;
     int extra_rows = 0, extra_series = 0;
-    auto values = [&](std::vector<double>& v) {
-        v.assign(cols.size(), 0.0);
-        for (std::size_t c = 0; c < cols.size(); ++c)
-            if (!real_at(line, cols[c], 4, v[c]))
+    auto values = [&](core::Vec1<double>& row) {
+        row = core::Vec1<double>(static_cast<int>(cols.size()), 0.0);
+        int c = 0;
+        for (int col : cols)
+            if (!real_at(line, col, 4, row(++c)))
                 return false;
         return true;
     };
@@ -194,10 +195,10 @@ std::vector<RingSeries> read_ring_site(Lines& f, const std::vector<int>& cols) {
         RingSeries s;
         const int head = f.line();
         s.name = core::rtrim(core::str_field(line, 1, 8));
-        std::vector<double> v;
-        bool ok = int_at(line, 13, 4, s.fy) && int_at(line, 81, 4, s.p) && values(v);
+        core::Vec1<double> row;
+        bool ok = int_at(line, 13, 4, s.fy) && int_at(line, 81, 4, s.p) && values(row);
         int bad = ok ? 0 : head;
-        s.rows.push_back(v);
+        s.rows.push_back(row);
         bool closed = false;
         while (f.next(line)) {
             int year = 0;
@@ -209,10 +210,10 @@ std::vector<RingSeries> read_ring_site(Lines& f, const std::vector<int>& cols) {
                 closed = true;
                 break;
             }
-            if (!values(v))
+            if (!values(row))
                 bad = bad == 0 ? f.line() : bad;
             if (static_cast<int>(s.rows.size()) < kMaxRows)
-                s.rows.push_back(v);
+                s.rows.push_back(row);
             else
                 ++extra_rows;
         }
@@ -262,11 +263,13 @@ std::vector<std::string> site_files(const std::string& list_name) {
 // (all rings when p exceeds them; file units / 100 = mm). An offset of 0 or less puts the pith in
 // the year before the first ring at distance 0: a pith in the first ring's own year is refused by
 // the pith reader.
-void ring_pith(const RingSeries& s, std::size_t width_col, Tree& t) {
+void ring_pith(const RingSeries& s, int width_col, Tree& t) {
     const int p = std::max(0, s.p);
     double sum = 0;
-    for (std::size_t k = 0; k < std::min(s.rows.size(), static_cast<std::size_t>(p)); ++k)
-        sum += std::max(0.0, s.rows[k][width_col]);
+    int k = 0;
+    for (const core::Vec1<double>& r : s.rows)
+        if (++k <= p)
+            sum += std::max(0.0, r(width_col));
     t.pith = s.fy - std::max(1, p);
     t.pthr = sum / 100.0;
 }
@@ -280,7 +283,7 @@ void meanden() {
             continue;
         // Earlywood width, latewood width, ring width (0.01 mm), earlywood and latewood density.
         const std::vector<RingSeries> site = read_ring_site(f, {37, 45, 53, 61, 69});
-        if (site.empty() || !(site.front().rows.front()[3] > 0))
+        if (site.empty() || !(site.front().rows.front()(4) > 0))
             continue;
         std::vector<Tree> trees;
         for (const RingSeries& s : site) {
@@ -289,10 +292,10 @@ void meanden() {
             t.fy = s.fy;
             for (const auto& r : s.rows) {
                 // A ring of width 0 or less has no mean density.
-                const bool ok = r[2] > 0;
-                t.add(ok ? 0.001 * (r[0] * r[3] + r[1] * r[4]) / r[2] : 0.0, ok);
+                const bool ok = r(3) > 0;
+                t.add(ok ? 0.001 * (r(1) * r(4) + r(2) * r(5)) / r(3) : 0.0, ok);
             }
-            ring_pith(s, 2, t);
+            ring_pith(s, 3, t);
             trees.push_back(std::move(t));
         }
         store_trees(trees);
@@ -318,16 +321,17 @@ void ulvoher() {
             t.name = s.name;
             t.fy = s.fy;
             for (const auto& r : s.rows)
-                t.add(r[1] / 100.0, r[1] >= 0);
-            ring_pith(s, 1, t);
+                t.add(r(2) / 100.0, r(2) >= 0);
+            ring_pith(s, 2, t);
             trees.push_back(std::move(t));
         }
         store_trees(trees);
         std::size_t i = 0;
         for (const RingSeries& s : site) {
             ++i;
-            for (std::size_t k = 0; k < s.rows.size(); ++k)
-                ax(ad(static_cast<int>(i)) + static_cast<int>(k)) = s.rows[k][0] / 100.0;
+            int p = ad(static_cast<int>(i));
+            for (const auto& r : s.rows)
+                ax(p++) = r(1) / 100.0;
             if (static_cast<int>(i) == nc)
                 break;
         }
