@@ -15,6 +15,30 @@
 //   raw/bax_oak/livhigh.raw    6 trees "LH01" .. "LH06", 1780-2009 (every tree living to 2009)
 //   raw/bax_oak/livlow.raw     6 trees "LL01" .. "LL06", 1800-2009 (every tree living to 2009)
 // The historic groups overlap the living ones in 1780-1800 (the years the four-group means share).
+//
+// Measurement tables of the converters, each a few trees grown as above from their own random
+// numbers (seed + 46000), in the outside layouts the converters read (widths in 0.01 mm unless
+// said). Files the converters read from the working directory lie under a/b/, the working
+// directory of a run two folders below the sets folder:
+//   a/b/work/nscan.raw, n-scan.pth      Tucson file without pith file, counts of missing rings (I3)
+//   raw/bbb/All_P.rwl, pith_all.txt     Tucson file, counts (I4)
+//   PIPE/data/zorlen/spruce.prn         one ring a row, a pith row first per tree
+//   raw/rand/nbsim1.txt, nbsim2.txt     20 simulated series over 1684-1990, "NA" before the first
+//                                       value of some and at one inner year
+//   raw/cambridge/ivrel2.txt            two sites of three trees; per tree <site>/<tree>.D
+//   treerings/Norfolk/Wolm/trees.fil    three tree files beside it
+//   treerings/morvane/vax_raw/Raw2/fbindexra.w9   decadal listing, "****" at its end
+//   treerings/EUROPE OAK/<set>/...!oj   the nine national sets, coordinates on every other series;
+//                                       Denmark's series end with a value past the last year
+//   treerings/EUROPE OAK/tegel/tegel08orig.fh     keyword headers, DateBegin and DateEnd alike
+//   treerings/ivrels/tree.mxd, tree.rg  multi-site decadal tables of three sites
+//   treerings/wsl/sitesh.fil, lot1.txt  per-site ring table of widths and densities; lot1.raw,
+//                                       lot1.mnd (its mean densities) and lot1.par beside it
+//   a/b/SitesH.fil, treerings/wsl/her/h1.her, h2.her     width and maximum density tables
+//   a/b/SitesHug.fil, treerings/wsl/hug/g1.hug .. g3.hug site chronology tables
+//   a/b/Obzrel/list.fil, obz1.txt, obz1.dat   a column table in two blocks, its trees' sizes
+//   a/b/Obz_meta/BRNF envirodata.prn    88 trees' environmental data
+//   a/b/work/holt.raw, swan.raw         six oaks each (Tucson, with pith files)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -76,12 +100,349 @@ void write_bax_oak(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
                    1.0, sig, rng));
 }
 
+// ---- measurement tables of the converters
+
+template <class... A> std::string line(const char* f, A... a) {
+    char b[512];
+    std::snprintf(b, sizeof b, f, a...);
+    return b;
+}
+
+// Widths of a tree in 0.01 mm (at least 1).
+std::vector<int> hundredths(const Series& t) {
+    std::vector<int> v;
+    for (double w : t.v)
+        v.push_back(std::max(1, static_cast<int>(std::lround(w * 100.0))));
+    return v;
+}
+
+// Trees "<prefix>NN" over fy..ly (a few years later for each), grown on the common signal.
+Set trees(const char* prefix, int n, int fy, int ly, const std::vector<double>& sig, core::Rng& rng) {
+    std::vector<std::pair<int, int>> spans;
+    for (int k = 0; k < n; ++k)
+        spans.push_back({fy + 3 * k, ly - k});
+    return group(prefix, spans, 1.0, sig, rng);
+}
+
+// Tucson decadal lines of a set without pith file (thousandths, -9999 after the last ring).
+std::vector<std::string> tucson_lines(const Set& s) {
+    std::vector<std::string> out;
+    for (const Series& t : s) {
+        std::string l;
+        for (int k = 0; k <= t.n(); ++k) {
+            const int y = t.fy + k;
+            if (k == 0 || y % 10 == 0) {
+                if (!l.empty())
+                    out.push_back(l);
+                l = line("%-8s%4d", t.name.c_str(), y);
+            }
+            l += line("%6d", k < t.n()
+                                 ? static_cast<int>(std::lround(t.v[static_cast<std::size_t>(k)] * 1000.0))
+                                 : -9999);
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+void write_pith_counts(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
+    const Set scan = trees("NS", 5, 1850, 2000, sig, rng);
+    sink.text("a/b/work/nscan.raw", tucson_lines(scan));
+    std::vector<std::string> counts;
+    for (int k = 0; k < 5; ++k)
+        counts.push_back(line("%3d", k == 0 ? 0 : rng.between(1, 30)));
+    sink.text("a/b/work/n-scan.pth", counts);
+    const Set qel = trees("QL", 5, 1870, 2005, sig, rng);
+    sink.text("raw/bbb/All_P.rwl", tucson_lines(qel));
+    counts.clear();
+    for (int k = 0; k < 5; ++k)
+        counts.push_back(line("%4d", k == 1 ? 0 : rng.between(1, 40)));
+    sink.text("raw/bbb/pith_all.txt", counts);
+
+    // Spruce: per tree a pith row (year before the first ring, distance), then one row a ring.
+    std::vector<std::string> sp{"   id   tree   yr   value   other"};
+    for (const Series& t : trees("SPR", 4, 1880, 2000, sig, rng)) {
+        sp.push_back(line("%8s%-6s%6s%4d%8d%8s%8.1f", "", t.name.c_str(), "", t.fy - 1, rng.between(20, 300),
+                          "", 0.0));
+        for (int w : hundredths(t))
+            sp.push_back(line("%8s%-6s%6s%4d%8d%8s%8.1f", "", t.name.c_str(), "", 0, w, "", 1.0));
+    }
+    sp.push_back("");
+    sink.text("PIPE/data/zorlen/spruce.prn", sp);
+
+    // Simulated tables: 20 series over 1684-1990, values written in 13 characters.
+    for (const char* path : {"raw/rand/nbsim1.txt", "raw/rand/nbsim2.txt"}) {
+        std::string names;
+        for (int s = 1; s <= 20; ++s)
+            names += line("SIM%02d  ", s);
+        std::vector<std::string> t{names};
+        std::vector<int> start(21);
+        for (int s = 1; s <= 20; ++s)
+            start[static_cast<std::size_t>(s)] = s % 4 == 0 ? rng.between(2, 40) : 1;
+        for (int r = 1; r <= 307; ++r) {
+            std::string l = line("%5d", 1683 + r);
+            for (int s = 1; s <= 20; ++s) {
+                const bool na = r < start[static_cast<std::size_t>(s)] || (s == 7 && r == 150);
+                l += na ? std::string("NA ") : line("%13.10f ", 0.5 + rng.uniform());
+            }
+            t.push_back(l);
+        }
+        sink.text(path, t);
+    }
+}
+
+void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
+    // Sites and trees with per-tree files: 22 header lines, one width a line.
+    std::vector<std::string> list;
+    for (const char* site : {"Hatfield", "Wytham"}) {
+        list.push_back(line("%31s%-18s", "", site));
+        for (const Series& t : trees(site[0] == 'H' ? "HAT" : "WYT", 3, 1750, 1990, sig, rng)) {
+            list.push_back(line("%-12s%49s%4d%4s%4d%3s%4d", t.name.c_str(), "", t.n(), "", t.fy, "", t.ly()));
+            std::vector<std::string> f(22, "header");
+            for (int w : hundredths(t))
+                f.push_back(line("%4d", w));
+            sink.text(std::string("raw/cambridge/") + site + "/" + t.name + ".D", f);
+        }
+        list.push_back("");
+    }
+    sink.text("raw/cambridge/ivrel2.txt", list);
+
+    // Tree files named in a list: ring count on line 2, first year on line 4.
+    std::vector<std::string> names;
+    for (const Series& t : trees("WOLM", 3, 1800, 1995, sig, rng)) {
+        names.push_back(t.name + ".D");
+        std::vector<std::string> f{"Wolm tree", line("%4d", t.n()), "measured", line(" %4d", t.fy)};
+        for (int k = 5; k <= 22; ++k)
+            f.push_back("header");
+        for (int w : hundredths(t))
+            f.push_back(line("%4d", w));
+        sink.text("treerings/Norfolk/Wolm/" + t.name + ".D", f);
+    }
+    sink.text("treerings/Norfolk/Wolm/trees.fil", names);
+
+    // Decadal listing: header (A6,2I4), slots from the decade's first year, "****" at the end.
+    std::vector<std::string> w9;
+    for (const Series& t : trees("MV", 4, 1701, 1990, sig, rng)) {
+        w9.push_back(line("%-6s%4d%4d", t.name.c_str(), t.fy, t.ly()));
+        std::vector<int> slots(static_cast<std::size_t>(t.fy % 10), 0);
+        const auto v = hundredths(t);
+        slots.insert(slots.end(), v.begin(), v.end());
+        for (std::size_t j = 0; j < slots.size(); j += 10) {
+            std::string l = line("%10s", "");
+            for (std::size_t k = j; k < std::min(slots.size(), j + 10); ++k)
+                l += line(k == j ? "%4d" : "%7d", slots[k]);
+            w9.push_back(l);
+        }
+    }
+    w9.push_back("****");
+    sink.text("treerings/morvane/vax_raw/Raw2/fbindexra.w9", w9);
+
+    // The national sets: name, ring count, last year, site; a text line; coordinates on every
+    // other series; values (10(3X,F5.0)).
+    const char* sets[9] = {"q/q___euro.!oj",  "se/se__euro.!oj", "cph/c___euro.!oj",
+                           "ee/ee__euro.!oj", "g/g___euro.!oj",  "h/h___euro.!oj",
+                           "ls/ls__euro.!oj", "nl/nl_euro.!oj",  "pp/pp__euro.!oj"};
+    for (int s = 0; s < 9; ++s) {
+        std::vector<std::string> f;
+        int k = 0;
+        for (const Series& t : trees(line("EU%d", s + 1).c_str(), 3, 1600 + 20 * s, 1980, sig, rng)) {
+            auto v = hundredths(t);
+            if (s == 2)
+                v.push_back(rng.between(50, 200)); // Denmark: one value past the last year
+            f.push_back(line("%-8s%7s%5d%5s%5d%-20s", t.name.c_str(), "", static_cast<int>(v.size()), "",
+                             t.ly() + (s == 2 ? 1 : 0), "Oak site"));
+            f.push_back(line("QUSP%04d", s * 10 + k));
+            if (k++ % 2 == 0)
+                f.push_back(line("%10.5f%10.5f", 5.0 + s, 50.0 + s / 2.0));
+            for (std::size_t j = 0; j < v.size(); j += 10) {
+                std::string l;
+                for (std::size_t q = j; q < std::min(v.size(), j + 10); ++q)
+                    l += line("%3s%5d", "", v[q]);
+                f.push_back(l);
+            }
+        }
+        sink.text(std::string("treerings/EUROPE OAK/") + sets[s], f);
+    }
+
+    // Keyword headers: DateBegin on some series, DateEnd on the others, the length before or after.
+    std::vector<std::string> teg{"Header=tegel oak"};
+    int k = 0;
+    for (const Series& t : trees("TG", 4, 1650, 1990, sig, rng)) {
+        ++k;
+        teg.push_back(line("KeyNo=%d", k));
+        teg.push_back(line("KeyCode=TEGEL%05d", k));
+        const std::string date = k % 2 == 1 ? line("DateBegin=%6d", t.fy) : line("DateEnd=%6d", t.ly());
+        const std::string len = line("Length=%4d", t.n());
+        teg.push_back(k <= 2 ? date : len);
+        teg.push_back(k <= 2 ? len : date);
+        teg.push_back(line("TreeNo=T%09d", k));
+        teg.push_back("DATA:Tree");
+        const auto v = hundredths(t);
+        for (std::size_t j = 0; j < v.size(); j += 10) {
+            std::string l;
+            for (std::size_t q = j; q < std::min(v.size(), j + 10); ++q)
+                l += line("%6d", v[q]);
+            teg.push_back(l);
+        }
+    }
+    sink.text("treerings/EUROPE OAK/tegel/tegel08orig.fh", teg);
+}
+
+// Decade lines (10X,10(I4,3X)) of a tree.
+void decade_lines(const Series& t, std::vector<std::string>& out) {
+    const auto v = hundredths(t);
+    for (int d = t.fy - t.fy % 10; d <= t.ly(); d += 10) {
+        std::string l = line("%10s", "");
+        for (int y = d; y < d + 10; ++y)
+            l += line("%4d%3s", y >= t.fy && y <= t.ly() ? v[static_cast<std::size_t>(y - t.fy)] : 0, "");
+        out.push_back(l);
+    }
+}
+
+void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
+    // Multi-site decadal tables: three sites of three trees.
+    std::vector<std::string> mxd, rg;
+    for (const char* site : {"IVR01", "IVR02", "IVR03"}) {
+        for (const Series& t : trees(line("I%c", site[4]).c_str(), 3, 1780, 1995, sig, rng)) {
+            mxd.push_back(line("%-6s%4d%4d%33s%-8s", t.name.c_str(), t.fy, t.ly(), "", site));
+            Series d = t;
+            for (double& w : d.v)
+                w = 0.5 + 0.3 * rng.uniform();
+            decade_lines(d, mxd);
+            rg.push_back(line("%-6s%4d%4d%10s%-4s%4d%5d%6d%4d%-8s%-20s", t.name.c_str(), t.fy, t.ly(), "",
+                              "PISY", t.fy - t.pith, 100, 250, 1, site, "Ivrel forest"));
+            decade_lines(t, rg);
+        }
+    }
+    sink.text("treerings/ivrels/tree.mxd", mxd);
+    sink.text("treerings/ivrels/tree.rg", rg);
+
+    // Per-site ring table of widths and densities, with the site's widths, mean densities and
+    // density model parameters beside it.
+    std::vector<std::string> lot;
+    Set widths = trees("LOT", 6, 1820, 2000, sig, rng), dens = widths;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        Series& t = widths[i];
+        const auto v = hundredths(t);
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            t.v[k] = v[k] / 100.0;
+            const int ew = v[k] * 6 / 10, lw = v[k] - ew, ed = rng.between(280, 380),
+                      ld = rng.between(650, 900);
+            dens[i].v[k] = 0.001 * (ew * ed + lw * ld) / v[k];
+            const std::string vals =
+                line("%4s%4d%4s%4d%4s%4d%4s%4d%4s%4d", "", ew, "", lw, "", v[k], "", ed, "", ld);
+            lot.push_back(k == 0 ? line("%-8s%4s%4d%16s", t.name.c_str(), "", t.fy, "") + vals +
+                                       line("%8s%4d", "", t.fy - t.pith)
+                                 : line("%12s%4d%16s", "", t.fy + static_cast<int>(k), "") + vals);
+        }
+        lot.push_back(line("%12s%4d", "", 9999));
+    }
+    sink.text("treerings/wsl/lot1.txt", lot);
+    sink.text("treerings/wsl/sitesh.fil", {"../../treerings/wsl/lot1.txt"});
+    sink.raw("treerings/wsl/lot1.raw", widths);
+    sink.raw("treerings/wsl/lot1.mnd", dens);
+    sink.text("treerings/wsl/lot1.par",
+              {line("%-8s%10.5f", "Base", 450.0), line("%-8s%10.5f", "Narrow", 0.3),
+               line("%-8s%10.5f", "SmallD", 0.1), line("%-8s%10.5f", "NarrowW", 400.0),
+               line("%-8s%10.5f", "LargeD", 0.5), line("%-8s%10.5f", "SmallW", 0.2),
+               line("%-8s%10.5f", "LargeW", 0.1)});
+
+    // Width and maximum density tables.
+    std::vector<std::string> her_list;
+    for (const char* site : {"h1", "h2"}) {
+        std::vector<std::string> her;
+        for (const Series& t : trees(site[1] == '1' ? "HA" : "HB", 3, 1850, 2000, sig, rng)) {
+            const auto v = hundredths(t);
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                const int d = rng.between(60, 110);
+                her.push_back(
+                    k == 0 ? line("%-8s%4s%4d%12s%4d%20s%4d%24s%4d", t.name.c_str(), "", t.fy, "", d, "",
+                                  v[k], "", t.fy - t.pith)
+                           : line("%12s%4d%12s%4d%20s%4d", "", t.fy + static_cast<int>(k), "", d, "", v[k]));
+            }
+            her.push_back(line("%12s%4d", "", 9999));
+        }
+        sink.text(std::string("treerings/wsl/her/") + site + ".her", her);
+        her_list.push_back(std::string("../../treerings/wsl/her/") + site + ".her");
+    }
+    sink.text("a/b/SitesH.fil", her_list);
+
+    // Site chronology tables: per year the density and ring-width counts and values (thousandths).
+    std::vector<std::string> hug_list;
+    for (int s = 1; s <= 3; ++s) {
+        std::vector<std::string> hug;
+        for (int y = 1850 + 10 * s; y <= 2000; ++y) {
+            const int n = std::min(12, 1 + (y - 1850 - 10 * s) / 8);
+            hug.push_back(line("%-5s%7s%4d%8s%4d%4d%16s%4d%4d",
+                               y == 1850 + 10 * s ? line("HUG%02d", s).c_str() : "", "", y, "", n,
+                               rng.between(600, 900), "", n, rng.between(700, 1300)));
+        }
+        hug.push_back(line("%12s%4d", "", 9999));
+        sink.text(line("treerings/wsl/hug/g%d.hug", s), hug);
+        hug_list.push_back(line("../../treerings/wsl/hug/g%d.hug", s));
+    }
+    sink.text("a/b/SitesHug.fil", hug_list);
+}
+
+void write_treeline(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
+    // A column table of six series over 1901-1990 in blocks of four columns (year column first).
+    const Set obz = trees("OBZ", 6, 1901, 1990, sig, rng);
+    std::vector<std::string> t;
+    for (int c0 = 1; c0 <= 7; c0 += 4) {
+        std::string names;
+        for (int c = c0; c <= std::min(7, c0 + 3); ++c)
+            names += line("%8s", c == 1 ? "YEAR" : obz[static_cast<std::size_t>(c - 2)].name.c_str());
+        t.push_back(names);
+        t.push_back("mm");
+        for (int y = 1901; y <= 1990; ++y) {
+            std::string l;
+            for (int c = c0; c <= std::min(7, c0 + 3); ++c) {
+                if (c == 1) {
+                    l += line("%8d", y);
+                    continue;
+                }
+                const Series& s = obz[static_cast<std::size_t>(c - 2)];
+                l += line("%8.2f", y >= s.fy && y <= s.ly() ? s.v[static_cast<std::size_t>(y - s.fy)] : 0.0);
+            }
+            t.push_back(l);
+        }
+    }
+    sink.text("a/b/Obzrel/obz1.txt", t);
+    sink.text("a/b/Obzrel/list.fil",
+              {"table                         N       first   last    skip    width   block",
+               line("%-30s%8d%8d%8d%8d%8d%8d", "Obzrel/obz1.txt", 6, 1901, 1990, 1, 8, 4)});
+    std::vector<std::string> meta{"tree                    age             height     dbh"};
+    for (const Series& s : obz)
+        meta.push_back(line("%-8s%16s%8d%16s%8.1f%8.1f", s.name.c_str(), "", s.n() + rng.between(5, 40), "",
+                            2.0 + 3.0 * rng.uniform(), 2.0 + 4.0 * rng.uniform()));
+    sink.text("a/b/Obzrel/obz1.dat", meta);
+
+    std::vector<std::string> env{"BRNF environmental data",
+                                 "name age code lat lon elev text height dbh mass"};
+    for (int k = 1; k <= 88; ++k)
+        env.push_back(line("%7s%-8s%7s%8d%-5s%12.4f%12.4f%26s%6d%-22s%8.1f%8.1f%8.1f", "",
+                           line("BRNF%03d", k).c_str(), "", rng.between(20, 200), "LALA",
+                           67.5 + rng.uniform() / 10, 33.25 + rng.uniform() / 10, "", rng.between(200, 400),
+                           "treeline", 1.0 + 5.0 * rng.uniform(), 2.0 + 20.0 * rng.uniform(),
+                           5.0 + 50.0 * rng.uniform()));
+    sink.text("a/b/Obz_meta/BRNF envirodata.prn", env);
+
+    // Two oak sites for the per-tree tables.
+    sink.raw("a/b/work/holt.raw", trees("HOLT", 6, 1850, 2000, sig, rng));
+    sink.raw("a/b/work/swan.raw", trees("SWAN", 6, 1870, 2000, sig, rng));
+}
+
 } // namespace
 
 void write_site(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 12000);
     const std::vector<double> sig = growth_signal(rng, kY0, kY1);
     write_bax_oak(sink, sig, rng);
+    core::Rng tables(seed + 46000);
+    write_pith_counts(sink, sig, tables);
+    write_oak_measurements(sink, sig, tables);
+    write_site_tables(sink, sig, tables);
+    write_treeline(sink, sig, tables);
 }
 
 } // namespace demosets

@@ -134,6 +134,9 @@ const RawFile kRaw[] = {
     {"raw/bax_oak/histlow.raw", 8, 1800, 0, false},
     {"raw/bax_oak/livhigh.raw", 6, 2009, 0, false},
     {"raw/bax_oak/livlow.raw", 6, 2009, 0, false},
+    {"a/b/work/holt.raw", 6, 2000, 0, false},
+    {"a/b/work/swan.raw", 6, 2000, 0, false},
+    {"treerings/wsl/lot1.raw", 6, 2000, 0, false},
     {"raw/torn/torn-liv.raw", 76, 2010, 0, false},
     {"raw/EAoak/bli.raw", 4, 1494, 0, false},
     {"raw/EAoak/fel.raw", 4, 1498, 0, false},
@@ -246,7 +249,8 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
         if ((p.ends_with(".raw") || p.ends_with(".mxd")) &&
             !p.starts_with("raw/bbb/") &&                                  // China: its own test
             !p.starts_with("raw/ural/") && p != "raw/siberia/urals.raw" && // Polar Urals: its own test
-            p != "raw/polar/polar.mxd" && p != "raw/polar/polarx.mxd") {
+            p != "raw/polar/polar.mxd" && p != "raw/polar/polarx.mxd" && p != "a/b/work/nscan.raw" &&
+            p != "treerings/ivrels/tree.mxd") { // converter inputs
             EXPECT_TRUE(listed.contains(p) || p == "raw/torn/supp/swed1816.raw") << p << " not described";
         }
     for (const RawFile& f : kRaw) {

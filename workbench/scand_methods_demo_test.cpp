@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -225,6 +226,75 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
         EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot03.eps")) << eps;
         finite(eps);
     }
+}
+
+// Set 2's measurement-table converters, oak tree tables and density study on the demo data: each
+// entry without a message, its files written with finite numbers only; the density figure saved.
+TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
+    struct Case {
+        int entry;
+        const char* current; // the current list entry the entry works on, "" for none
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {71, "", {"work/nscan.pth", "work/nscan.raw"}},
+        {80, "", {"../../raw/bbb/All_P.pth"}},
+        {5, "", {"../../PIPE/data/zorlen/spruce.raw", "../../PIPE/data/zorlen/spruce.pth", "zzz.prn"}},
+        {3, "", {"../../raw/rand/nbsim1.raw", "../../raw/rand/nbsim2.raw"}},
+        {44, "", {"../../raw/cambridge/Hatfield.raw", "../../raw/cambridge/Wytham.raw", "zzz.prn"}},
+        {45, "", {"../../treerings/Norfolk/Wolm/Wolm.raw", "zzz.prn"}},
+        {54, "", {"../../treerings/morvane/vax_raw/Raw2/fbindexra.w92"}},
+        {48,
+         "",
+         {"../../treerings/EUROPE OAK/q/Belfast.txt", "../../treerings/EUROPE OAK/cph/Denmark.com",
+          "../../treerings/EUROPE OAK/pp/Poland.raw"}},
+        {49,
+         "",
+         {"../../treerings/EUROPE OAK/tegel/tegel.txt", "../../treerings/EUROPE OAK/tegel/tegel.raw"}},
+        {51, "", {"../../treerings/ivrels/IVR01.mxd", "../../treerings/ivrels/IVR03.mxd"}},
+        {50, "", {"../../treerings/ivrels/sites.fil", "../../treerings/ivrels/IVR02.pth"}},
+        {57, "", {"../../treerings/wsl/lot1.mnd", "../../treerings/wsl/lot1.ptt"}},
+        {52, "", {"../../treerings/wsl/her/h1.mxd", "../../treerings/wsl/her/h2.raw"}},
+        {53, "", {"HUGcrns.crn"}},
+        {6, "", {"Obzrel/obz1.raw", "Obzrel/obz1.pth"}},
+        {8, "Obzrel/obz1.raw", {"Obzrel/obz1.ppp"}},
+        {7, "", {"Obzrel/???.dat"}},
+        {85, "", {"work/holt.sfi", "work/holtsfi.crn", "work/holt.rww"}},
+        {86, "", {"work/swan.ind", "work/swansfm.crn"}},
+        {18, "../../treerings/wsl/lot1.raw", {"zzzd.prn"}},
+    };
+    click_entry(37); // an empty page to compare with
+    click_continue();
+    click_entry(2);
+    click_continue();
+    click_entry(1);
+    zibprocs::tfigs_menu(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        if (*c.current != '\0') {
+            detdata::cnam(3) = core::pad(c.current, 60);
+            detdata::cf = 3;
+        }
+        gfx::erase();
+        click_entry(c.entry);
+        click_continue();
+        click_entry(2);
+        click_continue();
+        click_entry(1);
+        zibprocs::tfigs_menu(2);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
+        for (const char* f : c.files) {
+            ASSERT_TRUE(fs::exists(f)) << f;
+            std::ifstream in(f);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(text.empty()) << f;
+            for (const char* bad : {"nan", "inf", "***"})
+                EXPECT_EQ(text.find(bad), std::string::npos) << f << " " << bad;
+        }
+    }
+    EXPECT_GT(fs::file_size("Plot/Plot18.eps"), 3 * fs::file_size("Plot/Plot37.eps"));
+    EXPECT_EQ(fs::file_size("Plot/Plot85.eps"), fs::file_size("Plot/Plot37.eps"));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Sets 9 and 2 in Sylvor's real window under Xvfb, in a copy of the demo directory two folders
 // below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
 // Continue, "Save this plot", Continue, leave;
-// "Plot1", entry 37, Continue, "Save this plot", Continue, leave;
+// "Plot1", entry 37, Continue, "Save this plot", Continue, entry 71, Continue, leave;
 // "Plot1", entry 15, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure and
-// the super smoother's figure render, the empty entry's file holds an empty page, and the program
-// exits 0.
+// the super smoother's figure render, the empty entry's file holds an empty page, entry 71 writes
+// its pith file, and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +36,8 @@ at 1033 510   # entry 37
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
+at 1766 710   # entry 71: the missing-ring pith converter
+at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 2700 592   # "Plot1": set 2
 at 300 910    # entry 15, the super smoother
@@ -64,6 +66,7 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     ASSERT_TRUE(fs::exists(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot15.eps", out_ / "Plot15.png"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot15.eps"));
+    EXPECT_TRUE(fs::exists(work / "work/nscan.pth"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 

@@ -7,8 +7,11 @@
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/density.h"
 #include "figures/plot/site_studies.h"
 #include "figures/plot/supsmu.h"
+#include "figures/plot/tables.h"
+#include "figures/plot/tree_tables.h"
 
 namespace plot {
 
@@ -129,6 +132,27 @@ const study::Binding kBindings[] = {
     {15, [](int) { sup_smo(); }, 0, [](int) { sup_smod(); }, 0},
     {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
     {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
+    // Measurement-table converters: no drawing.
+    {3, [](int) { readpek(); }, 0, nullptr, 0},
+    {5, [](int) { read_zorlen(); }, 0, nullptr, 0},
+    {6, [](int) { read_obzrel(); }, 0, nullptr, 0},
+    {7, [](int) { read_obze(); }, 0, nullptr, 0},
+    {8, [](int) { read_obzp(); }, 0, nullptr, 0},
+    {44, [](int) { read_wolm(); }, 0, nullptr, 0},
+    {45, [](int) { read_wolm2(); }, 0, nullptr, 0},
+    {48, [](int) { read_gottingen(); }, 0, nullptr, 0},
+    {49, [](int) { read_tegeloak(); }, 0, nullptr, 0},
+    {50, [](int) { multicrns(); }, 0, nullptr, 0},
+    {51, [](int) { multimxd(); }, 0, nullptr, 0},
+    {52, [](int) { ulvoher(); }, 0, nullptr, 0},
+    {53, [](int) { ulvohug(); }, 0, nullptr, 0},
+    {54, [](int) { read_oak(); }, 0, nullptr, 0},
+    {57, [](int) { meanden(); }, 0, nullptr, 0},
+    {71, [](int) { nscan(); }, 0, nullptr, 0},
+    {80, [](int) { read_qel(); }, 0, nullptr, 0},
+    {18, [](int) { dens_c1(); }, 0, [](int) { dens_c1d(); }, 0},
+    {85, holtswan, 1, nullptr, 0},
+    {86, holtswan, 2, nullptr, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

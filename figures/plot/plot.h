@@ -25,6 +25,7 @@ struct Data {
     bool errors_ready = false;               // entry 16's slots 1-18 are set (boot_error)
     bool rcs_ready = false;                  // entry 42's ensembles are set (boot_rcs)
     bool smooth_ready = false;               // entry 15's series is smoothed (sup_smo)
+    bool density_ready = false;              // dens_c1 ran to the end: dens_c1d draws
     bool operator==(const Data&) const = default;
 };
 inline Data data;
