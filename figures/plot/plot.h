@@ -25,6 +25,8 @@ struct Data {
     bool errors_ready = false;               // entry 16's slots 1-18 are set (boot_error)
     bool rcs_ready = false;                  // entry 42's ensembles are set (boot_rcs)
     bool smooth_ready = false;               // entry 15's series is smoothed (sup_smo)
+    bool baxoak_ready = false;               // baxoak ran to the end: baxoakd draws
+    int bax_first = 0, bax_rows = 0;         // baxoak's common period: first year, years
     bool operator==(const Data&) const = default;
 };
 inline Data data;
