@@ -33,29 +33,30 @@ int digits(const std::string& s, std::size_t& i) {
     return v;
 }
 
-// Reads the entry's values with its layout into slot k; false (the "read" box) when a line is
-// missing or a field does not read.
+// Reads the entry's values with its layout into slot k, over the lines the layout takes; false
+// (the "read" box) when a line is missing or a field does not read. The lines of an entry whose
+// values do not read are passed over all the same, so that the next heading is in place.
 bool read_values(Lines& in, const ValueLayout& f, int len, int k, const std::string& label) {
     std::string_view line;
+    bool good = true;
     int done = 0;
-    while (done < len) {
+    for (int l = 1; l <= (len + f.n - 1) / f.n; ++l) {
         if (!in.next(line)) {
             core::io_error("read ", label, -1);
             return false;
         }
-        for (int j = 0; j < f.n && done < len; ++j) {
+        for (int j = 0; j < f.n && done < len && good; ++j) {
             double v = 0;
             int iv = 0;
-            const bool ok = f.kind == 'I' ? core::try_int_field(line, j * f.w + 1, f.w, iv)
-                                          : core::try_real_field(line, j * f.w + 1, f.w, v, f.d);
-            if (!ok) {
-                core::io_error("read ", label, EINVAL);
-                return false;
-            }
-            crn(++done, k) = f.kind == 'I' ? iv : v;
+            good = f.kind == 'I' ? core::try_int_field(line, j * f.w + 1, f.w, iv)
+                                 : core::try_real_field(line, j * f.w + 1, f.w, v, f.d);
+            if (good)
+                crn(++done, k) = f.kind == 'I' ? iv : v;
         }
     }
-    return true;
+    if (!good)
+        core::io_error("read ", label, EINVAL);
+    return good;
 }
 
 // Clears the values and counts of every bank slot.
