@@ -156,7 +156,8 @@ void global_grid(const char* path, const std::string& suffix, const std::string&
             break;
         }
     }
-    const std::string out = "T" + chars(b(kLat).label, 1, 3) + chars(b(kLon).label, 1, 4) + suffix + ".met";
+    std::string out = "T";
+    out += chars(b(kLat).label, 1, 3) + chars(b(kLon).label, 1, 4) + suffix + ".met";
     if (!exists(path)) {
         stand::out_err(std::string("Select Temperature ") + path);
         return;
@@ -286,7 +287,9 @@ int pdsi_col(double lon) {
                : 363;
 }
 std::string pdsi_name(int row, int col) {
-    return "D" + core::fmt_f(half_lat(row), 6, 2) + "N" + core::fmt_f(half_lon(col), 6, 2) + "E.met";
+    std::string s = "D";
+    s += core::fmt_f(half_lat(row), 6, 2) + "N" + core::fmt_f(half_lon(col), 6, 2) + "E.met";
+    return s;
 }
 
 // ---- extractors
@@ -377,7 +380,8 @@ void extract_ustemp(const GridLayout& g) {
             break;
         }
     }
-    const std::string out = "U" + chars(b(kLat).label, 1, 3) + chars(b(kLon).label, 1, 4) + ".met";
+    std::string out = "U";
+    out += chars(b(kLat).label, 1, 3) + chars(b(kLon).label, 1, 4) + ".met";
     if (!exists(kUsPath)) {
         stand::out_err(std::string("Select Temperature ") + kUsPath);
         return;
@@ -455,7 +459,8 @@ void extract_pdsi(const GridLayout& g) {
     }
     if (!chosen)
         return;
-    const std::string out = "D" + chars(b(kLat).label, 1, 6) + "N" + chars(b(kLon).label, 1, 6) + "E.met";
+    std::string out = "D";
+    out += chars(b(kLat).label, 1, 6) + "N" + chars(b(kLon).label, 1, 6) + "E.met";
     gfx::messag("Filename " + out, 200, 720);
     write_epdsi(kEuroPath, row + 1, col + 1, out, g);
 }

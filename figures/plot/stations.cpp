@@ -294,7 +294,7 @@ void read_duv() {
                     last = y;
                 }
         if (first == 0) {
-            stand::out_err("No Data " + in.name());
+            stand::out_err("No Data");
             continue;
         }
         const int n = last - first + 1;

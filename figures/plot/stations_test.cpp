@@ -183,8 +183,8 @@ TEST_F(Stations, GridBoxFilesTrimmedInTenths) {
     write_file(plot::kDuv[2], duv_file([](int, int) { return 1.0; }, 10));
     answer(2);
     plot::read_duv();
-    EXPECT_EQ(messages(), (std::vector<std::string>{"No Data " + std::string(plot::kDuv[1]),
-                                                    "Wrong Year   1800  1859T62.5N  67.5Eqortm4v"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"No Data", "Wrong Year   1800  1859T62.5N  67.5Eqortm4v"}));
     const std::string out = "vT62.5N  67.5E.dat";
     const auto l = lines_of(out);
     ASSERT_EQ(l.size(), 52U);
