@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/text.h"
@@ -76,32 +77,33 @@ void write_slot(int s, const std::string& name) {
 }
 
 // Reads n lines of a table after `heads` heading lines, the fields (column, width) of `cols`
-// into v[c][row]; false (said) when the table is short or a field does not read.
+// into v(row, c); false (said) when the table is short or a field does not read.
 bool read_table(const char* path, int heads, int n, const std::vector<std::pair<int, int>>& cols,
-                int decimals, std::vector<std::vector<double>>& v) {
+                int decimals, core::Mat1<double>& v) {
     Lines in;
     if (!in.open(path))
         return false;
     if (!in.skip(heads))
         return in.ended();
-    v.assign(cols.size(), std::vector<double>(static_cast<std::size_t>(n)));
+    v = core::Mat1<double>(n, static_cast<int>(cols.size()));
     std::string_view line;
-    for (int r = 0; r < n; ++r) {
+    for (int r = 1; r <= n; ++r) {
         if (!in.next(line))
             return in.ended();
-        for (std::size_t c = 0; c < cols.size(); ++c)
-            if (!core::try_real_field(line, cols[c].first, cols[c].second, v[c][static_cast<std::size_t>(r)],
-                                      decimals))
+        for (int c = 1; c <= v.cols(); ++c) {
+            const auto& [col, width] = cols[static_cast<std::size_t>(c - 1)];
+            if (!core::try_real_field(line, col, width, v(r, c), decimals))
                 return in.bad();
+        }
     }
     return true;
 }
 
-// Slot s := the values, from year `first`, counts and flags 1 (0 when !present).
-void fill_slot(int s, int first, const std::vector<double>& v, double scale, bool present) {
-    const int n = static_cast<int>(v.size());
+// Slot s := column c of v x scale, from year `first`, counts and flags 1 (0 when !present).
+void fill_slot(int s, int first, const core::Mat1<double>& v, int c, double scale, bool present) {
+    const int n = v.rows();
     for (int r = 1; r <= n; ++r) {
-        crn(r, s) = v[static_cast<std::size_t>(r - 1)] * scale;
+        crn(r, s) = v(r, c) * scale;
         num(r, s) = present ? 1 : 0;
         okc(r, s) = present ? 1 : 0;
     }
@@ -186,13 +188,13 @@ void read_qsr() {
 void readorlk() {
     constexpr int kFirst = -2067, kYears = 4064;
     study::set_path(8, kOrlkTable);
-    std::vector<std::vector<double>> v;
+    core::Mat1<double> v;
     if (!read_table(kOrlkTable, 3, kYears, {{17, 8}, {25, 8}}, 0, v))
         return;
     clear_bank();
-    fill_slot(1, kFirst, v[0], 0.01, true);
+    fill_slot(1, kFirst, v, 1, 0.01, true);
     for (int r = 1; r <= kYears; ++r) {
-        num(r, 1) = static_cast<int>(v[1][static_cast<std::size_t>(r - 1)]);
+        num(r, 1) = static_cast<int>(v(r, 2));
         okc(r, 1) = num(r, 1) > 0 ? 1 : 0;
     }
     write_slot(1, "Orlk2002.crn");
@@ -205,14 +207,14 @@ void readorlk() {
 void readtorn() {
     constexpr int kFirst = -5407, kYears = 7405;
     study::set_path(8, kTornTable);
-    std::vector<std::vector<double>> v;
+    core::Mat1<double> v;
     if (!read_table(kTornTable, 0, kYears, {{9, 8}, {17, 8}, {25, 8}}, 2, v))
         return;
     clear_bank();
-    fill_slot(1, kFirst, v[0], 1.0, true);
-    fill_slot(2, kFirst, v[1], 1.0, false);
+    fill_slot(1, kFirst, v, 1, 1.0, true);
+    fill_slot(2, kFirst, v, 2, 1.0, false);
     for (int r = 1; r <= kYears; ++r)
-        crn(r, 3) = v[2][static_cast<std::size_t>(r - 1)];
+        crn(r, 3) = v(r, 3);
     wnam(1) = core::pad("Vantle2002.crn", 20);
     write_slot(1, "Vantle2002.crn");
 }
@@ -233,12 +235,12 @@ void readqelc() {
     for (int t = 0; t < 3; ++t) {
         study::set_path(7 + t, kQelc[t]);
         const Table& tb = tables[t];
-        std::vector<std::vector<double>> v;
+        core::Mat1<double> v;
         if (!read_table(kQelc[t], tb.heads, tb.years, tb.cols, 0, v))
             continue;
         for (int c = 0; c < 2; ++c) {
             const int s = 2 * t + 1 + c;
-            fill_slot(s, tb.first, v[static_cast<std::size_t>(c)], c == 0 ? 1.0 : tb.scale, true);
+            fill_slot(s, tb.first, v, c + 1, c == 0 ? 1.0 : tb.scale, true);
             wnam(s) = core::pad(tb.labels[c], 20);
             chc(++chs) = s;
         }
