@@ -3,9 +3,11 @@
 // numbers only and its figure file a drawing; set 2 saves empty pages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -19,6 +21,8 @@
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "utils/climate.h"
+#include "utils/index_file.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
 
@@ -295,6 +299,116 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
     }
     EXPECT_GT(fs::file_size("Plot/Plot18.eps"), 3 * fs::file_size("Plot/Plot37.eps"));
     EXPECT_EQ(fs::file_size("Plot/Plot85.eps"), fs::file_size("Plot/Plot37.eps"));
+}
+
+TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
+    const auto type = [](int x, int y, const char* v) {
+        gfx::test::click(x, y);
+        gfx::test::keys(v);
+    };
+    const auto write_grid = [] { gfx::test::click(700, 800); };
+    // Answers the next n message boxes.
+    const auto answer = [](int n = 1) {
+        for (int i = 0; i < n; ++i)
+            gfx::test::click(100, 2000);
+    };
+    const auto met_reads = [](const std::string& name) {
+        SCOPED_TRACE(name);
+        detdata::mcf = 0;
+        crcsutil::read_metf(name);
+        ASSERT_EQ(detdata::mcf, 12);
+        for (int s = 1; s <= 12; ++s)
+            for (int r = 1; r <= detdata::myr(s); ++r)
+                EXPECT_TRUE(std::isfinite(detdata::met(r, s)));
+    };
+    struct Case {
+        int entry;
+        std::function<void()> screen;  // clicks, keys and answers to message boxes after the entry
+        std::vector<std::string> mets; // climate files written
+    };
+    const std::vector<Case> cases = {
+        {4, nullptr, {}},
+        {22,
+         [&] {
+             type(700, 910, "52.75\r");
+             type(700, 1045, "20.25\r");
+             write_grid();
+         },
+         {"D 52.75N 20.25E.met"}},
+        {23, write_grid, {"T50N  5W.met"}},
+        {24,
+         [&] {
+             type(700, 910, "35\r");
+             type(700, 1045, "100\r");
+             write_grid();
+             answer();
+         },
+         {}},
+        {25,
+         [&] {
+             write_grid();
+             answer();
+         },
+         {}},
+        {26, write_grid, {"T50N  5Wn.met"}},
+        {27, write_grid, {"T50N  5Wv.met"}},
+        {28, write_grid, {"T50N  5WL.met"}},
+        {29, write_grid, {"T50N  5WH.met"}},
+        {69, nullptr, {"../../raw/bbb/clim/stations/52737.met", "../../raw/bbb/clim/stations/52836.met"}},
+        {70, [&] { answer(); }, {}},
+        {72, [&] { answer(); }, {}},
+        {76, nullptr, {}},
+        {77, nullptr, {}},
+        {78, nullptr, {}},
+        {79, nullptr, {"vT62.5N  67.5E.dat", "vT67.5N  67.5E.dat", "vT62.5N  72.5E.dat"}},
+        {81, [&] { answer(3); }, {}},
+        {82, nullptr, {}},
+        {10, nullptr, {}},
+    };
+    click_entry(37); // an empty page to compare with
+    click_continue();
+    click_entry(2);
+    click_continue();
+    click_entry(1);
+    zibprocs::tfigs_menu(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        gfx::erase();
+        click_entry(c.entry);
+        if (c.screen)
+            c.screen();
+        click_continue();
+        click_entry(2);
+        click_continue();
+        click_entry(1);
+        zibprocs::tfigs_menu(2);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        for (const auto& m : testsupport::messages())
+            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        for (const std::string& m : c.mets)
+            met_reads(m);
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(testsupport::lines_of("pdsi" + std::to_string(k) + ".prn").size(), 109U);
+    EXPECT_EQ(testsupport::lines_of("../../raw/bbb/clim/Clim QinghaiT.met").size(), 2U + 3 + 3);
+    for (const char* crn : {"QSR2000.crn", "Orlk2002.crn", "Vantle2002.crn"}) {
+        SCOPED_TRACE(crn);
+        detdata::icf = 0;
+        crcsutil::read_index(crn);
+        EXPECT_EQ(detdata::icf, 1);
+    }
+    EXPECT_EQ(detdata::cfy(1), -5407);
+    detdata::icf = 0;
+    crcsutil::read_indsav("../../raw/bbb/clim/recons.ind");
+    EXPECT_EQ(detdata::icf, 6);
+    EXPECT_EQ(detdata::cfy(5), 1377);
+    // The oak study's report and its saved figure.
+    std::ifstream in("zzz.prn");
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(report.size(), 31U * 69);
+    for (const char* bad : {"nan", "inf", "***"})
+        EXPECT_EQ(report.find(bad), std::string::npos) << bad;
+    EXPECT_GT(fs::file_size("Plot/Plot10.eps"), 3 * fs::file_size("Plot/Plot37.eps"));
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 // Sets 9 and 2 in Sylvor's real window under Xvfb, in a copy of the demo directory two folders
 // below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
 // Continue, "Save this plot", Continue, leave;
-// "Plot1", entry 37, Continue, "Save this plot", Continue, entry 71, Continue, leave;
-// "Plot1", entry 15, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure and
-// the super smoother's figure render, the empty entry's file holds an empty page, entry 71 writes
-// its pith file, and the program exits 0.
+// "Plot1", entry 37, Continue, "Save this plot", Continue, entry 71, Continue, entry 23, "Write
+// Grid data", Continue, leave; "Plot1", entry 15, Continue, "Save this plot", Continue, leave;
+// Quit. The Yamal step figure and the super smoother's figure render, the empty entry's file holds
+// an empty page, entry 71 writes its pith file, the extracted climate file reads back, and the
+// program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "series/store.h"
+#include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
+#include "utils/climate.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +41,9 @@ at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
 at 1766 710   # entry 71: the missing-ring pith converter
+at 2800 52    # Continue
+at 300 1310   # entry 23: the 5-degree box screen
+at 860 797    # "Write Grid data" (the default box)
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 2700 592   # "Plot1": set 2
@@ -67,6 +74,13 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot15.eps", out_ / "Plot15.png"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(fs::exists(work / "work/nscan.pth"));
+    // The default 5-degree box of the demo's set (January 1850 to June 1851).
+    testsupport::reset_all();
+    crcsutil::read_metf((work / "T50N  5W.met").string());
+    ASSERT_EQ(detdata::mcf, 12);
+    EXPECT_EQ(detdata::mfy(1), 1850);
+    EXPECT_EQ(detdata::mly(6), 1851);
+    EXPECT_EQ(detdata::mly(7), 1850);
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 

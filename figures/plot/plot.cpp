@@ -5,10 +5,14 @@
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
+#include "figures/plot/baxoak.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
 #include "figures/plot/density.h"
+#include "figures/plot/grids.h"
+#include "figures/plot/recons.h"
 #include "figures/plot/site_studies.h"
+#include "figures/plot/stations.h"
 #include "figures/plot/supsmu.h"
 #include "figures/plot/tables.h"
 #include "figures/plot/tree_tables.h"
@@ -153,6 +157,27 @@ const study::Binding kBindings[] = {
     {18, [](int) { dens_c1(); }, 0, [](int) { dens_c1d(); }, 0},
     {85, holtswan, 1, nullptr, 0},
     {86, holtswan, 2, nullptr, 0},
+    // Climate grids, stations and reconstructions: converters without a figure; the oak and
+    // spring-climate study.
+    {4, [](int) { test1(); }, 0, nullptr, 0},
+    {10, baxoak, 0, baxoakd, 0},
+    {22, [](int) { extract_pdsi(); }, 0, nullptr, 0},
+    {23, [](int) { extract_temp(); }, 0, nullptr, 0},
+    {24, [](int) { extract_ustemp(); }, 0, nullptr, 0},
+    {25, [](int) { extract30(); }, 0, nullptr, 0},
+    {26, [](int v) { extract_qort4(v); }, 1, nullptr, 0},
+    {27, [](int v) { extract_qort4(v); }, 2, nullptr, 0},
+    {28, [](int v) { extract_qort4(v); }, 3, nullptr, 0},
+    {29, [](int v) { extract_qort4(v); }, 4, nullptr, 0},
+    {69, [](int) { read_stat(); }, 0, nullptr, 0},
+    {70, [](int) { read_gq(); }, 0, nullptr, 0},
+    {72, [](int) { read_climmy(); }, 0, nullptr, 0},
+    {76, [](int) { read_qsr(); }, 0, nullptr, 0},
+    {77, [](int) { readorlk(); }, 0, nullptr, 0},
+    {78, [](int) { readtorn(); }, 0, nullptr, 0},
+    {79, [](int) { read_duv(); }, 0, nullptr, 0},
+    {81, [](int) { read_clim(); }, 0, nullptr, 0},
+    {82, [](int) { readqelc(); }, 0, nullptr, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

@@ -26,6 +26,8 @@ struct Data {
     bool rcs_ready = false;                  // entry 42's ensembles are set (boot_rcs)
     bool smooth_ready = false;               // entry 15's series is smoothed (sup_smo)
     bool density_ready = false;              // dens_c1 ran to the end: dens_c1d draws
+    bool baxoak_ready = false;               // baxoak ran to the end: baxoakd draws
+    int bax_first = 0, bax_rows = 0;         // baxoak's common period: first year, years
     bool operator==(const Data&) const = default;
 };
 inline Data data;

@@ -57,7 +57,8 @@ TEST(PlotLabels, TableOfNinetyLabels) {
 TEST(PlotData, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("plot", plot::data, plot::reset,
                                {TR_DIRT(plot::plnam), TR_DIRT(plot::errors_ready), TR_DIRT(plot::rcs_ready),
-                                TR_DIRT(plot::smooth_ready)});
+                                TR_DIRT(plot::smooth_ready), TR_DIRT(plot::data.baxoak_ready),
+                                TR_DIRT(plot::data.bax_first), TR_DIRT(plot::data.bax_rows)});
 }
 
 class PlPlot : public testsupport::SetPage {
