@@ -393,9 +393,11 @@ void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rn
         std::vector<std::string> hug;
         for (int y = 1850 + 10 * s; y <= 2000; ++y) {
             const int n = std::min(12, 1 + (y - 1850 - 10 * s) / 8);
+            const int d = rng.between(600, 900); // drawn in this order on every compiler
+            const int w = rng.between(700, 1300);
             hug.push_back(line("%-5s%7s%4d%8s%4d%4d%16s%4d%4d",
-                               y == 1850 + 10 * s ? line("HUG%02d", s).c_str() : "", "", y, "", n,
-                               rng.between(600, 900), "", n, rng.between(700, 1300)));
+                               y == 1850 + 10 * s ? line("HUG%02d", s).c_str() : "", "", y, "", n, d, "", n,
+                               w));
         }
         hug.push_back(line("%12s%4d", "", 9999));
         sink.text(line("treerings/wsl/hug/g%d.hug", s), hug);
@@ -432,230 +434,237 @@ void write_treeline(Sink& sink, const std::vector<double>& sig, core::Rng& rng) 
               {"table                         N       first   last    skip    width   block",
                line("%-30s%8d%8d%8d%8d%8d%8d", "Obzrel/obz1.txt", 6, 1901, 1990, 1, 8, 4)});
     std::vector<std::string> meta{"tree                    age             height     dbh"};
-    for (const Series& s : obz)
-        meta.push_back(line("%-8s%16s%8d%16s%8.1f%8.1f", s.name.c_str(), "", s.n() + rng.between(5, 40), "",
-                            2.0 + 3.0 * rng.uniform(), 2.0 + 4.0 * rng.uniform()));
+    for (const Series& s : obz) {
+        const int age = s.n() + rng.between(5, 40);
+        const double height = 2.0 + 3.0 * rng.uniform();
+        const double dbh = 2.0 + 4.0 * rng.uniform();
+        meta.push_back(line("%-8s%16s%8d%16s%8.1f%8.1f", s.name.c_str(), "", age, "", height, dbh));
+    }
     sink.text("a/b/Obzrel/obz1.dat", meta);
 
     std::vector<std::string> env{"BRNF environmental data",
                                  "name age code lat lon elev text height dbh mass"};
-    for (int k = 1; k <= 88; ++k)
+    for (int k = 1; k <= 88; ++k) {
+        const int age = rng.between(20, 200);
+        const double lat = 67.5 + rng.uniform() / 10, lon = 33.25 + rng.uniform() / 10;
+        const int elev = rng.between(200, 400);
+        const double height = 1.0 + 5.0 * rng.uniform(), dbh = 2.0 + 20.0 * rng.uniform();
+        const double mass = 5.0 + 50.0 * rng.uniform();
         env.push_back(line("%7s%-8s%7s%8d%-5s%12.4f%12.4f%26s%6d%-22s%8.1f%8.1f%8.1f", "",
-                           line("BRNF%03d", k).c_str(), "", rng.between(20, 200), "LALA",
-                           67.5 + rng.uniform() / 10, 33.25 + rng.uniform() / 10, "", rng.between(200, 400),
-                           "treeline", 1.0 + 5.0 * rng.uniform(), 2.0 + 20.0 * rng.uniform(),
-                           5.0 + 50.0 * rng.uniform()));
+                           line("BRNF%03d", k).c_str(), "", age, "LALA", lat, lon, "", elev, "treeline",
+                           height, dbh, mass));
+    }
     sink.text("a/b/Obz_meta/BRNF envirodata.prn", env);
 
     // Two oak sites for the per-tree tables.
     sink.raw("a/b/work/holt.raw", trees("HOLT", 6, 1850, 2000, sig, rng));
     sink.raw("a/b/work/swan.raw", trees("SWAN", 6, 1870, 2000, sig, rng));
-    std::string fmtx(const char* f, double a) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, f, a);
-        return buf;
-    }
-    std::string fmti(const char* f, int a) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, f, a);
-        return buf;
-    }
+}
 
-    // A 5-degree global set of `months` months from January 1850, `shift` added to every anomaly.
-    void global_grid(Sink & sink, const std::string& path, int months, double shift, core::Rng& rng) {
-        std::vector<std::string> l;
-        for (int k = 1; k <= months; ++k) {
-            l.push_back(fmti("%4d", (k - 1) % 12 + 1) + fmti("%5d", 1850 + (k - 1) / 12));
-            const double common = normal(rng) * 0.8;
-            for (int r = 1; r <= 36; ++r) {
-                std::string line;
-                for (int c = 1; c <= 72; ++c) {
-                    const double v =
-                        r <= 4 ? -1.0e30 : common + 0.02 * (c - 36) - 0.01 * r + shift + 0.3 * normal(rng);
-                    line += fmtx("%10.3E", v) + " ";
-                }
-                l.push_back(line);
-            }
-        }
-        sink.text(path, l);
-    }
+std::string fmtx(const char* f, double a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+std::string fmti(const char* f, int a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
 
-    void write_grids(Sink & sink, core::Rng & rng) {
-        global_grid(sink, "clim/qordata/qortem3v.dat", 18, 0.0, rng);
-        const char* v4[4] = {"QORTEM4.txt", "QORTEM4v.txt", "QORTEM4_2.5pc.txt", "QORTEM4_97.5pc.txt"};
-        const double shift[4] = {0.0, 0.05, -0.4, 0.4};
-        for (int k = 0; k < 4; ++k)
-            global_grid(sink, std::string("clim/qordata/") + v4[k], 12, shift[k], rng);
-        std::vector<std::string> us;
-        for (int m = 1; m <= 12; ++m) {
-            us.push_back(fmti("%4d", m) + fmti("%5d", 1880));
-            for (int r = 1; r <= 216; ++r) {
-                std::string line;
-                for (int f = 1; f <= 12; ++f)
-                    line +=
-                        fmti("%6d", r % 50 == 0 ? -32768 : static_cast<int>(std::lround(100 * normal(rng))));
-                us.push_back(line);
-            }
-        }
-        sink.text("clim/usdata/anomgrid.dat", us);
-        std::vector<std::string> eu;
-        for (int lonkey = 401; lonkey <= 404; ++lonkey)
-            for (int latkey = 287; latkey <= 290; ++latkey) {
-                eu.push_back(std::string(10, ' ') + fmti("%4d", lonkey) + fmti("%4d", latkey) +
-                             fmti("Europe cell %-16d", 1000 * latkey + lonkey));
-                for (int y = 1901; y <= 2002; ++y) {
-                    std::string line;
-                    for (int m = 1; m <= 12; ++m)
-                        line += fmti("%5d", y == 1950 && m == 1
-                                                ? 9999
-                                                : static_cast<int>(std::lround(150 * normal(rng))));
-                    eu.push_back(line);
-                }
-            }
-        sink.text("clim/qordata/scpdsi.europe.dat", eu);
-        std::vector<std::string> cy{"Cyprus scPDSI grid cells 1901 2008"};
-        for (int k = 1; k <= 3; ++k) {
-            if (k > 1)
-                cy.push_back("Cyprus cell " + std::to_string(k));
-            for (int y = 1901; y <= 2008; ++y) {
-                std::string line;
-                for (int m = 1; m <= 12; ++m)
-                    line += fmti("%6d", static_cast<int>(std::lround(200 * normal(rng))));
-                cy.push_back(line);
-            }
-        }
-        sink.text("raw/cyprus/scpdsi-cyprus.dat", cy);
-    }
-
-    void write_stations(Sink & sink, core::Rng & rng) {
-        const auto rec = [](int st, int y, int m, int v1, int v2) {
-            return fmti("%9d", st) + fmti("%8d", y) + fmti("%7d", m) + fmti("%9d", v1) +
-                   std::string(19, ' ') + fmti("%8d", v2);
-        };
-        std::vector<std::string> gq{"station    year  month     temp                    prec"};
-        for (int st : {52737, 52818})
-            for (int y = 1990; y <= 1992; ++y)
-                for (int m = 1; m <= 12; ++m) {
-                    if (st == 52818 && y == 1991 && m == 4)
-                        continue; // a month the table lacks
-                    gq.push_back(rec(
-                        st, y, m, static_cast<int>(std::lround(100 * std::sin(m / 2.0) + 10 * normal(rng))),
-                        static_cast<int>(std::lround(20 + 15 * rng.uniform()))));
-                }
-        gq.push_back(rec(52818, 1992, 13, 0, 0));
-        sink.text("raw/bbb/clim/Clim Qinghai.prn", gq);
-        std::vector<std::string> list;
-        for (const char* st : {"52737", "52818", "52836"}) {
-            std::vector<std::string> t{std::string("station ") + st};
-            for (int y = 1961; y <= 2005; ++y) {
-                std::string line = fmti("%8d", y);
-                for (int m = 1; m <= 12; ++m)
-                    line += fmti("%8d",
-                                 static_cast<int>(std::lround(-100 + 40 * m - 3 * m * m + 10 * normal(rng))));
-                t.push_back(line);
-            }
-            const std::string path = std::string("raw/bbb/clim/stations/") + st + ".txt";
-            sink.text(path, t);
-            list.push_back("../../" + path);
-        }
-        sink.text("a/b/stat.fil", list);
-        std::vector<std::string> dl;
-        for (const char* v : {"tmp", "pre", "cld"}) {
-            char head[96];
-            std::snprintf(head, sizeof head, "%-26s%-20s%15s%4d %4d",
-                          (std::string(v) + " box 30N50N").c_str(), (std::string(v) + ".90E110E").c_str(), "",
-                          1990, 1995);
-            dl.push_back(head);
-            dl.push_back("year  jan  feb  mar  apr  may  jun  jul  aug  sep  oct  nov  dec");
-            for (int y = 1990; y <= 1995; ++y) {
-                std::string line = fmti("%4d", y);
-                for (int m = 1; m <= 12; ++m)
-                    line += fmti("%5d", static_cast<int>(std::lround(50 * normal(rng))));
-                dl.push_back(line);
-            }
-        }
-        sink.text("Desktop/for_Zib/tmp.1109091428.30N50N.90E110E.dat", dl);
-        const char* boxes[3][3] = {{"67.5E_62.5N", "62.5", " 67.5"},
-                                   {"67.5E_67.5N", "67.5", " 67.5"},
-                                   {"72.5E_62.5N", "62.5", " 72.5"}};
-        for (const auto& b : boxes) {
-            std::vector<std::string> f{std::string(36, ' ') + "QORTM4v anomalies",
-                                       std::string(28, ' ') + b[1] + " N latitude",
-                                       std::string(27, ' ') + b[2] + " E longitude",
-                                       "",
-                                       "",
-                                       "",
-                                       ""};
-            for (int y = 1850; y <= 2010; ++y) {
-                std::string line = fmti("%4d", y);
-                for (int m = 1; m <= 12; ++m)
-                    line += fmtx("%7.2f", y < 1880 || (y == 1995 && m == 2)
-                                              ? -99.99
-                                              : 1.2 * normal(rng) + 0.005 * (y - 1950));
-                f.push_back(line);
-            }
-            sink.text(std::string("raw/yam/clim/qortem4v_") + b[0] + ".dat", f);
-        }
-    }
-
-    void write_recons(Sink & sink, core::Rng & rng) {
-        // QSR table: 20 entries of 60 years from 1940 in three value layouts.
-        std::vector<std::string> q;
-        for (int k = 1; k <= 20; ++k) {
-            const char* layout = k % 3 == 1 ? "(10F8.3)" : k % 3 == 2 ? "(5E12.4)" : "(10I6)  ";
-            char head[96];
-            std::snprintf(head, sizeof head, "%8d  %8d   %-20s%30s%-8s", 60, 1940,
-                          ("QSR site " + std::to_string(k)).c_str(), "", layout);
-            q.push_back(head);
+// A 5-degree global set of `months` months from January 1850, `shift` added to every anomaly.
+void global_grid(Sink& sink, const std::string& path, int months, double shift, core::Rng& rng) {
+    std::vector<std::string> l;
+    for (int k = 1; k <= months; ++k) {
+        l.push_back(fmti("%4d", (k - 1) % 12 + 1) + fmti("%5d", 1850 + (k - 1) / 12));
+        const double common = normal(rng) * 0.8;
+        for (int r = 1; r <= 36; ++r) {
             std::string line;
-            const int per = k % 3 == 2 ? 5 : 10;
-            for (int i = 1; i <= 60; ++i) {
-                const double v = 1.0 + 0.2 * normal(rng);
-                line += k % 3 == 1   ? fmtx("%8.3f", v)
-                        : k % 3 == 2 ? fmtx("%12.4E", v)
-                                     : fmti("%6d", static_cast<int>(std::lround(1000 * v)));
-                if (i % per == 0) {
-                    q.push_back(line);
-                    line.clear();
-                }
+            for (int c = 1; c <= 72; ++c) {
+                const double v =
+                    r <= 4 ? -1.0e30 : common + 0.02 * (c - 36) - 0.01 * r + shift + 0.3 * normal(rng);
+                line += fmtx("%10.3E", v) + " ";
             }
-        }
-        sink.text("raw/yam/supp/qsrcrns.prn", q);
-        Chron orlk{"Orlkanov 2002", "ORLK", 1900, {}, {}};
-        for (int y = 1900; y <= 1996; ++y) {
-            orlk.v.push_back(1.0 + 0.1 * normal(rng));
-            orlk.depth.push_back(y == 1950 ? 0 : 5 + (y - 1900) / 10);
-        }
-        sink.index("raw/yam/supp/Orlk2002.crn", {orlk});
-        std::vector<std::string> o{"Yamal temperature reconstruction", "hundredths of a degree",
-                                   "   year    value   count"};
-        for (int y = -2067; y <= 1996; ++y)
-            o.push_back(fmti("%16d", y) + fmti("%8d", static_cast<int>(std::lround(100 * normal(rng)))) +
-                        fmti("%8d", y < -1500 ? 0 : 3 + (y + 2067) / 400));
-        sink.text("raw/yam/supp/Orlkanov2002.prn", o);
-        std::vector<std::string> t;
-        for (int y = -5407; y <= 1997; ++y)
-            t.push_back(fmti("%8d", y) + fmtx("%8.2f", 0.8 * normal(rng)) + fmtx("%8.2f", 0.5 * normal(rng)) +
-                        fmtx("%8.2f", 0.3 * normal(rng)));
-        sink.text("raw/torn/supp/Temp_rec_2002.prn", t);
-        struct Table {
-            const char* path;
-            int heads, first, last;
-            const char* fmt;
-        };
-        const Table tables[3] = {{"raw/bbb/clim/Climate_recon2011.prn", 3, 1480, 2008, "%5d%8.3f%13.1f"},
-                                 {"raw/bbb/clim/Climate_recon2011a.prn", 2, 1390, 2008, "%12d%14.3f%18.1f"},
-                                 {"raw/bbb/clim/Climate_recon_Fig6a.prn", 3, 1377, 1990, "%8d%12.3f%11.1f"}};
-        for (const Table& tb : tables) {
-            std::vector<std::string> l(static_cast<std::size_t>(tb.heads), "reconstruction heading");
-            for (int y = tb.first; y <= tb.last; ++y) {
-                char buf[96];
-                std::snprintf(buf, sizeof buf, tb.fmt, y, 1.0 + 0.2 * normal(rng), 350 + 60 * normal(rng));
-                l.push_back(buf);
-            }
-            sink.text(tb.path, l);
+            l.push_back(line);
         }
     }
+    sink.text(path, l);
+}
+
+void write_grids(Sink& sink, core::Rng& rng) {
+    global_grid(sink, "clim/qordata/qortem3v.dat", 18, 0.0, rng);
+    const char* v4[4] = {"QORTEM4.txt", "QORTEM4v.txt", "QORTEM4_2.5pc.txt", "QORTEM4_97.5pc.txt"};
+    const double shift[4] = {0.0, 0.05, -0.4, 0.4};
+    for (int k = 0; k < 4; ++k)
+        global_grid(sink, std::string("clim/qordata/") + v4[k], 12, shift[k], rng);
+    std::vector<std::string> us;
+    for (int m = 1; m <= 12; ++m) {
+        us.push_back(fmti("%4d", m) + fmti("%5d", 1880));
+        for (int r = 1; r <= 216; ++r) {
+            std::string line;
+            for (int f = 1; f <= 12; ++f)
+                line += fmti("%6d", r % 50 == 0 ? -32768 : static_cast<int>(std::lround(100 * normal(rng))));
+            us.push_back(line);
+        }
+    }
+    sink.text("clim/usdata/anomgrid.dat", us);
+    std::vector<std::string> eu;
+    for (int lonkey = 401; lonkey <= 404; ++lonkey)
+        for (int latkey = 287; latkey <= 290; ++latkey) {
+            eu.push_back(std::string(10, ' ') + fmti("%4d", lonkey) + fmti("%4d", latkey) +
+                         fmti("Europe cell %-16d", 1000 * latkey + lonkey));
+            for (int y = 1901; y <= 2002; ++y) {
+                std::string line;
+                for (int m = 1; m <= 12; ++m)
+                    line += fmti(
+                        "%5d", y == 1950 && m == 1 ? 9999 : static_cast<int>(std::lround(150 * normal(rng))));
+                eu.push_back(line);
+            }
+        }
+    sink.text("clim/qordata/scpdsi.europe.dat", eu);
+    std::vector<std::string> cy{"Cyprus scPDSI grid cells 1901 2008"};
+    for (int k = 1; k <= 3; ++k) {
+        if (k > 1)
+            cy.push_back("Cyprus cell " + std::to_string(k));
+        for (int y = 1901; y <= 2008; ++y) {
+            std::string line;
+            for (int m = 1; m <= 12; ++m)
+                line += fmti("%6d", static_cast<int>(std::lround(200 * normal(rng))));
+            cy.push_back(line);
+        }
+    }
+    sink.text("raw/cyprus/scpdsi-cyprus.dat", cy);
+}
+
+void write_stations(Sink& sink, core::Rng& rng) {
+    const auto rec = [](int st, int y, int m, int v1, int v2) {
+        return fmti("%9d", st) + fmti("%8d", y) + fmti("%7d", m) + fmti("%9d", v1) + std::string(19, ' ') +
+               fmti("%8d", v2);
+    };
+    std::vector<std::string> gq{"station    year  month     temp                    prec"};
+    for (int st : {52737, 52818})
+        for (int y = 1990; y <= 1992; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                if (st == 52818 && y == 1991 && m == 4)
+                    continue; // a month the table lacks
+                const int temp = static_cast<int>(std::lround(100 * std::sin(m / 2.0) + 10 * normal(rng)));
+                const int prec = static_cast<int>(std::lround(20 + 15 * rng.uniform()));
+                gq.push_back(rec(st, y, m, temp, prec));
+            }
+    gq.push_back(rec(52818, 1992, 13, 0, 0));
+    sink.text("raw/bbb/clim/Clim Qinghai.prn", gq);
+    std::vector<std::string> list;
+    for (const char* st : {"52737", "52818", "52836"}) {
+        std::vector<std::string> t{std::string("station ") + st};
+        for (int y = 1961; y <= 2005; ++y) {
+            std::string line = fmti("%8d", y);
+            for (int m = 1; m <= 12; ++m)
+                line +=
+                    fmti("%8d", static_cast<int>(std::lround(-100 + 40 * m - 3 * m * m + 10 * normal(rng))));
+            t.push_back(line);
+        }
+        const std::string path = std::string("raw/bbb/clim/stations/") + st + ".txt";
+        sink.text(path, t);
+        list.push_back("../../" + path);
+    }
+    sink.text("a/b/stat.fil", list);
+    std::vector<std::string> dl;
+    for (const char* v : {"tmp", "pre", "cld"}) {
+        char head[96];
+        std::snprintf(head, sizeof head, "%-26s%-20s%15s%4d %4d", (std::string(v) + " box 30N50N").c_str(),
+                      (std::string(v) + ".90E110E").c_str(), "", 1990, 1995);
+        dl.push_back(head);
+        dl.push_back("year  jan  feb  mar  apr  may  jun  jul  aug  sep  oct  nov  dec");
+        for (int y = 1990; y <= 1995; ++y) {
+            std::string line = fmti("%4d", y);
+            for (int m = 1; m <= 12; ++m)
+                line += fmti("%5d", static_cast<int>(std::lround(50 * normal(rng))));
+            dl.push_back(line);
+        }
+    }
+    sink.text("Desktop/for_Zib/tmp.1109091428.30N50N.90E110E.dat", dl);
+    const char* boxes[3][3] = {
+        {"67.5E_62.5N", "62.5", " 67.5"}, {"67.5E_67.5N", "67.5", " 67.5"}, {"72.5E_62.5N", "62.5", " 72.5"}};
+    for (const auto& b : boxes) {
+        std::vector<std::string> f{std::string(36, ' ') + "QORTM4v anomalies",
+                                   std::string(28, ' ') + b[1] + " N latitude",
+                                   std::string(27, ' ') + b[2] + " E longitude",
+                                   "",
+                                   "",
+                                   "",
+                                   ""};
+        for (int y = 1850; y <= 2010; ++y) {
+            std::string line = fmti("%4d", y);
+            for (int m = 1; m <= 12; ++m)
+                line +=
+                    fmtx("%7.2f",
+                         y < 1880 || (y == 1995 && m == 2) ? -99.99 : 1.2 * normal(rng) + 0.005 * (y - 1950));
+            f.push_back(line);
+        }
+        sink.text(std::string("raw/yam/clim/qortem4v_") + b[0] + ".dat", f);
+    }
+}
+
+void write_recons(Sink& sink, core::Rng& rng) {
+    // QSR table: 20 entries of 60 years from 1940 in three value layouts.
+    std::vector<std::string> q;
+    for (int k = 1; k <= 20; ++k) {
+        const char* layout = k % 3 == 1 ? "(10F8.3)" : k % 3 == 2 ? "(5E12.4)" : "(10I6)  ";
+        char head[96];
+        std::snprintf(head, sizeof head, "%8d  %8d   %-20s%30s%-8s", 60, 1940,
+                      ("QSR site " + std::to_string(k)).c_str(), "", layout);
+        q.push_back(head);
+        std::string line;
+        const int per = k % 3 == 2 ? 5 : 10;
+        for (int i = 1; i <= 60; ++i) {
+            const double v = 1.0 + 0.2 * normal(rng);
+            line += k % 3 == 1   ? fmtx("%8.3f", v)
+                    : k % 3 == 2 ? fmtx("%12.4E", v)
+                                 : fmti("%6d", static_cast<int>(std::lround(1000 * v)));
+            if (i % per == 0) {
+                q.push_back(line);
+                line.clear();
+            }
+        }
+    }
+    sink.text("raw/yam/supp/qsrcrns.prn", q);
+    Chron orlk{"Orlkanov 2002", "ORLK", 1900, {}, {}};
+    for (int y = 1900; y <= 1996; ++y) {
+        orlk.v.push_back(1.0 + 0.1 * normal(rng));
+        orlk.depth.push_back(y == 1950 ? 0 : 5 + (y - 1900) / 10);
+    }
+    sink.index("raw/yam/supp/Orlk2002.crn", {orlk});
+    std::vector<std::string> o{"Yamal temperature reconstruction", "hundredths of a degree",
+                               "   year    value   count"};
+    for (int y = -2067; y <= 1996; ++y)
+        o.push_back(fmti("%16d", y) + fmti("%8d", static_cast<int>(std::lround(100 * normal(rng)))) +
+                    fmti("%8d", y < -1500 ? 0 : 3 + (y + 2067) / 400));
+    sink.text("raw/yam/supp/Orlkanov2002.prn", o);
+    std::vector<std::string> t;
+    for (int y = -5407; y <= 1997; ++y) {
+        const double a = 0.8 * normal(rng), b = 0.5 * normal(rng), c = 0.3 * normal(rng);
+        t.push_back(fmti("%8d", y) + fmtx("%8.2f", a) + fmtx("%8.2f", b) + fmtx("%8.2f", c));
+    }
+    sink.text("raw/torn/supp/Temp_rec_2002.prn", t);
+    struct Table {
+        const char* path;
+        int heads, first, last;
+        const char* fmt;
+    };
+    const Table tables[3] = {{"raw/bbb/clim/Climate_recon2011.prn", 3, 1480, 2008, "%5d%8.3f%13.1f"},
+                             {"raw/bbb/clim/Climate_recon2011a.prn", 2, 1390, 2008, "%12d%14.3f%18.1f"},
+                             {"raw/bbb/clim/Climate_recon_Fig6a.prn", 3, 1377, 1990, "%8d%12.3f%11.1f"}};
+    for (const Table& tb : tables) {
+        std::vector<std::string> l(static_cast<std::size_t>(tb.heads), "reconstruction heading");
+        for (int y = tb.first; y <= tb.last; ++y) {
+            char buf[96];
+            const double v = 1.0 + 0.2 * normal(rng), p = 350 + 60 * normal(rng);
+            std::snprintf(buf, sizeof buf, tb.fmt, y, v, p);
+            l.push_back(buf);
+        }
+        sink.text(tb.path, l);
+    }
+}
 
 } // namespace
 
