@@ -7,6 +7,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/divergence.h"
 #include "figures/plot/site_studies.h"
 #include "figures/plot/supsmu.h"
 
@@ -129,6 +130,17 @@ const study::Binding kBindings[] = {
     {15, [](int) { sup_smo(); }, 0, [](int) { sup_smod(); }, 0},
     {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
     {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
+    {19, [](int) { sitercs(); }, 0, [](int) { sitercsd(); }, 0},
+    {46, [](int) { oak_dist(); }, 0, nullptr, 0},
+    {61, can_exp, 1, [](int) { can_expd(); }, 0},
+    {62, can_exp, 2, [](int) { can_expd(); }, 0},
+    {63, [](int) { div_stats(); }, 0, nullptr, 0},
+    {65, sfindex, 1, sfindexd, 1},
+    {66, sfindex, 2, sfindexd, 2},
+    {68, [](int) { sort_dec(); }, 0, [](int) { sort_decd(); }, 0},
+    {88, [](int) { obzrel(); }, 0, [](int) { obzreld(); }, 0},
+    {89, [](int) { obzrel2(); }, 0, obzrel2d, 1},
+    {90, [](int) { obzrel3(); }, 0, obzrel2d, 2},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

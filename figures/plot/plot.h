@@ -25,6 +25,12 @@ struct Data {
     bool errors_ready = false;               // entry 16's slots 1-18 are set (boot_error)
     bool rcs_ready = false;                  // entry 42's ensembles are set (boot_rcs)
     bool smooth_ready = false;               // entry 15's series is smoothed (sup_smo)
+    bool obzrel_ready = false;               // obzrel ran to the end: obzreld draws
+    bool obzrelx_ready = false;              // obzrelx ran to the end: obzrel2d draws
+    bool can_exp_ready = false;              // can_exp ran to the end: can_expd draws
+    bool sort_dec_ready = false;             // sort_dec ran to the end: sort_decd draws
+    bool sfindex_ready = false;              // sfindex ran to the end: sfindexd draws
+    std::string can_exp_file;                // the file can_exp read, for its report and figure
     bool operator==(const Data&) const = default;
 };
 inline Data data;
