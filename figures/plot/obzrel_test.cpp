@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/div_trees.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
 #include "testing/yamal_page.h"
@@ -22,29 +23,7 @@ namespace {
 
 using namespace detdata;
 
-// Widths in 0.01 mm from fy to ly by shape: 'e' exponential decline, 'u' rising, 'a' accelerating
-// decline; a shared year-to-year wobble.
-std::string shaped(const std::string& name, int fy, int ly, char shape) {
-    std::vector<int> v;
-    const double n = ly - fy + 1;
-    for (int y = fy; y <= ly; ++y) {
-        const double t = y - fy;
-        double w = 0;
-        switch (shape) {
-        case 'e':
-            w = 60 + 240 * std::exp(-t / 15.0);
-            break;
-        case 'u':
-            w = 80 + 120 * t / n;
-            break;
-        default:
-            w = 260 - 200 * (t / n) * (t / n) * (t / n);
-            break;
-        }
-        v.push_back(static_cast<int>(std::lround(w * (1.0 + 0.08 * ((y * 7) % 5 - 2) / 2.0))));
-    }
-    return fixtures::tucson(name, fy, v, 999);
-}
+using testsupport::shaped;
 
 class Obzrel : public testsupport::SetPage {
   protected:
@@ -136,21 +115,8 @@ TEST_F(Obzrel, ColumnsByFinalTypeAgainstAnIndependentTally) {
     }
 }
 
-// Found by search (the engine's tests): the first series keeps switching between the
-// exponential and its line and ends with the 66% spline under signal-free iteration.
 TEST_F(Obzrel, SwitchingSeriesEntersTheFirstColumnOnly) {
-    const auto mm = [](std::vector<int> v) { return v; };
-    fixtures::write_file(
-        plot::kObzrelPath,
-        fixtures::tucson("S1", 2006, mm({114, 87, 105, 91, 95, 104, 100, 82,  86, 90, 90, 87, 98,
-                                         87,  84, 77,  93, 76, 77,  96,  103, 83, 73, 98, 86}),
-                         999) +
-            fixtures::tucson("S2", 2001, mm({100, 104, 94, 85, 80, 86, 87, 88, 95, 104, 82, 100, 90,
-                                             99,  82,  72, 67, 73, 66, 78, 71, 62, 83,  73, 68,  82}),
-                             999) +
-            fixtures::tucson("S3", 2002, mm({110, 94, 114, 92, 93, 117, 99, 101, 103, 103, 96,  94, 98,
-                                             119, 99, 92,  93, 98, 107, 96, 118, 99,  110, 112, 116}),
-                             999));
+    fixtures::write_file(plot::kObzrelPath, testsupport::switching_trees());
     plot::obzrel3();
     ASSERT_EQ(jdt(1), -66);
     EXPECT_EQ(testsupport::lines_of("zzz.prn"), tally());
