@@ -77,8 +77,7 @@ void mean_and_smooth(int c, int s, int e) {
 
 std::vector<std::string> col_lines() {
     std::vector<std::string> lines;
-    lines.push_back(
-        core::rtrim(" " + core::pad(sfolab(sfo == 2 ? 2 : 1), 14) + core::pad(data.can_exp_file, 60)));
+    lines.push_back(" " + core::pad(sfolab(sfo == 2 ? 2 : 1), 14) + core::pad(data.can_exp_file, 60));
     lines.emplace_back();
     for (const char* title :
          {"1st All trees", "2nd Sloping Detrend", "3rd Horizontal Detrend", "4th Spline All trees",

@@ -115,7 +115,7 @@ TEST_F(CanExp, GroupsByFinalTypeSmoothedOverTheirOwnYears) {
         // "Col.prn": the header, then row 1901 (no horizontal tree yet) byte for byte.
         const auto col = testsupport::lines_of("Col.prn");
         ASSERT_EQ(col.size(), 108u);
-        EXPECT_EQ(col[0], " " + core::pad(sfolab(kind), 14) + "site.raw"); // trailing blanks dropped
+        EXPECT_EQ(col[0], " " + core::pad(sfolab(kind), 14) + core::pad("site.raw", 60));
         EXPECT_EQ(col[1], "");
         EXPECT_EQ(col[2], "1st All trees");
         EXPECT_EQ(col[7], "6th Spline Horizontal Detrend");
