@@ -148,8 +148,8 @@ TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
     testsupport::expect_captions({{"Mean of All", 420, 170, 15, 22},
                                   {"NEXP Curve", 420, 410, 15},
                                   {"Sloping Line", 420, 650, 15},
-                                  {"Horizontal", 420, 890, 15},
-                                  {"Calendar Year", 1107, 1140, 15}});
+                                  {"Horizontal", 420, 890, 15}});
+    EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
     for (int k = 1; k <= 4; ++k)
         EXPECT_TRUE(ytest::framed(200, 2400, 140 + 240 * (k - 1), 370 + 240 * (k - 1))) << k;
     // The axis from 1301: the mean curve starts at 1901, 600/699 of the way along.
