@@ -134,6 +134,8 @@ const RawFile kRaw[] = {
     {"raw/bax_oak/histlow.raw", 8, 1800, 0, false},
     {"raw/bax_oak/livhigh.raw", 6, 2009, 0, false},
     {"raw/bax_oak/livlow.raw", 6, 2009, 0, false},
+    {"raw/div/Obzrel/kqlcm.raw", 16, 2005, 0, false},
+    {"a/b/slow_sit.raw", 12, 2009, 0, false},
     {"raw/torn/torn-liv.raw", 76, 2010, 0, false},
     {"raw/EAoak/bli.raw", 4, 1494, 0, false},
     {"raw/EAoak/fel.raw", 4, 1498, 0, false},
