@@ -1,8 +1,9 @@
 // Sets 9 and 2 in Sylvor's real window under Xvfb, in a copy of the demo directory two folders
 // below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
 // Continue, "Save this plot", Continue, leave;
-// "Plot1", entry 37, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure
-// renders, the empty entry's file holds an empty page, and the program exits 0.
+// "Plot1", entry 37, Continue, "Save this plot", Continue, entry 88, Continue, "Save this plot",
+// Continue, leave; Quit. The Yamal step and the curve-type figures render, the empty entry's file
+// holds an empty page, and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +35,10 @@ at 1033 510   # entry 37
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
+at 1766 1560  # entry 88
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot"
+at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 100 1900
 at 2700 52    # Quit
@@ -53,6 +58,9 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     ASSERT_TRUE(fs::exists(work / "scand/Scan62.eps"));
     ASSERT_TRUE(fs::exists(work / "Plot/Plot37.eps"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "scand/Scan05.eps"));
+    ASSERT_TRUE(fs::exists(work / "Plot/Plot88.eps"));
+    EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot88.eps", out_ / "Plot88.png"));
+    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot88.eps"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 
