@@ -181,6 +181,25 @@ TEST_F(SiteRcs, SiteChronologiesAndCorrelationsOverValidYears) {
     EXPECT_EQ(cly(4), 100); // all sites: the highest age of any ring
 }
 
+TEST_F(SiteRcs, SiteNumbersAboveNineShowAsStars) {
+    for (int k = 1; k <= 10; ++k) {
+        const std::string file = "t" + std::to_string(k) + ".raw";
+        fixtures::write_file(file, tree("T" + std::to_string(k), 1901, 1960, 100 + k, k));
+        study::set_path(k, file);
+    }
+    nfil = 10;
+    plot::sitercs();
+    const auto lines = testsupport::lines_of("SiteCompare.prn");
+    std::vector<std::string> heads;
+    for (const std::string& l : lines)
+        if (l.size() > 6 && l.substr(1, 6) == " corr ")
+            heads.push_back(l.substr(0, 1));
+    ASSERT_EQ(heads.size(), 30u); // three blocks of ten sites, in site order
+    EXPECT_EQ(heads[8], "9");
+    EXPECT_EQ(heads[9], "*");
+    EXPECT_EQ(heads[10], "1");
+}
+
 TEST_F(SiteRcs, MoreThanTwentyNineFilesAreRefused) {
     nfil = 30;
     answer(1);

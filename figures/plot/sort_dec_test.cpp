@@ -90,6 +90,7 @@ TEST_F(SortDec, HalvesOfEachDecadeRankingAgainstAnIndependentMean) {
                     ASSERT_NEAR(crn(t, column), s / n, 1e-12) << year;
             }
         };
+        EXPECT_EQ(num(6, 3 + d), 0); // T6 (from 1876) and T7 (to 1979) are not ranked
         expect_half(9 + d, {num(1, 3 + d), num(2, 3 + d)});
         expect_half(12 + d, {num(5, 3 + d), num(4, 3 + d)});
     }
