@@ -77,7 +77,10 @@ void mean_and_smooth(int c, int s, int e) {
 
 std::vector<std::string> col_lines() {
     std::vector<std::string> lines;
-    lines.push_back(" " + core::pad(sfolab(sfo == 2 ? 2 : 1), 14) + core::pad(data.can_exp_file, 60));
+    std::string head(1, ' ');
+    head += core::pad(sfolab(sfo == 2 ? 2 : 1), 14);
+    head += core::pad(data.can_exp_file, 60);
+    lines.push_back(head);
     lines.emplace_back();
     for (const char* title :
          {"1st All trees", "2nd Sloping Detrend", "3rd Horizontal Detrend", "4th Spline All trees",

@@ -149,7 +149,8 @@ void sfindex(int kind) {
             std::string names(9, ' '), values(9, ' ');
             for (int m = from; m < from + 5; ++m) {
                 places += core::fmt_i(num(m, c), 9);
-                names += " " + met8(num(m, c));
+                names += ' ';
+                names += met8(num(m, c));
                 values += core::fmt_f(crn(m, c), 9, 3);
             }
             lines.push_back(places);

@@ -114,10 +114,14 @@ void climate_block(std::vector<std::string>& lines, int lag) {
     const int files = std::min(mfil, mcf / 12);
     for (int f = 1; f <= files; ++f) {
         const int jan = 12 * f - 11;
-        lines.push_back(" " + core::pad(metn(f), 60));
+        std::string name(1, ' ');
+        name += core::pad(metn(f), 60);
+        lines.push_back(name);
         std::string months(7, ' ');
-        for (int m = 1; m <= 12; ++m)
-            months += "    " + mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+        for (int m = 1; m <= 12; ++m) {
+            months += "    ";
+            months += mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+        }
         lines.push_back(months);
         for (int k = 1; k <= nfil; ++k) {
             const int f0 = std::max(cfy(k), mfy(jan)), l0 = std::min(cly(k), mly(jan));
