@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "bench/demo_tree.h"
 #include "bench/support.h"
 #include "core/program.h"
@@ -38,7 +40,7 @@ std::string site_file(int n, std::mt19937& g) {
             v.push_back(std::max(
                 1, static_cast<int>(100 * (1.2 * std::exp(-k / 40.0) + 0.4) * (1 + sig) * (1 + noise(g)))));
         }
-        text += fixtures::tucson("T" + std::to_string(i), first, v, 999);
+        text += fixtures::tucson(fmt::format("T{}", i), first, v, 999);
     }
     return text;
 }
@@ -48,10 +50,10 @@ void site_list(int trees) {
     std::mt19937 g(47u);
     detdata::nfil = 29;
     for (int k = 1; k <= 29; ++k) {
-        const std::string name = "site" + std::to_string(k) + ".raw";
+        const std::string name = fmt::format("site{}.raw", k);
         fixtures::write_file(name, site_file(trees, g));
         detdata::cnam(k) = core::pad(name, 60);
-        detdata::wnam(k) = core::pad("Site " + std::to_string(k), 20);
+        detdata::wnam(k) = core::pad(fmt::format("Site {}", k), 20);
     }
     detdata::cf = 1;
 }
@@ -70,7 +72,7 @@ void BM_SiteRcs29Sites3Climates(benchmark::State& state) {
     site_list(4);
     std::ofstream("clim.fil") << "c1.met\nc2.met\nc3.met\n";
     for (int f = 1; f <= 3; ++f)
-        chtest::write_met("c" + std::to_string(f) + ".met", 1701, 2000,
+        chtest::write_met(fmt::format("c{}.met", f), 1701, 2000,
                           [f](int y, int m) { return (y * 31 + m * 7 * f) % 23 - 11; });
     for (auto _ : state)
         plot::sitercs();
