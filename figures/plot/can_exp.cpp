@@ -263,10 +263,12 @@ void can_expd() {
 
 void div_stats() {
     study::empty_store();
-    std::vector<int> ends(static_cast<std::size_t>(std::max(nfil, 0)) + 1, 0);
+    // Series first_of(k)..last_of(k) came from list file k.
+    core::Vec1<int> first_of(kListCap), last_of(kListCap);
     for (int k = 1; k <= nfil && k <= kListCap; ++k) {
+        first_of(k) = nc + 1;
         stand::read_rft(core::rtrim(cnam(k)));
-        ends[static_cast<std::size_t>(k)] = nc;
+        last_of(k) = nc;
     }
     if (nc < 1) {
         study::data_missing(kSet);
@@ -281,22 +283,21 @@ void div_stats() {
     std::vector<std::string> lines{"Cores    Neg   Line  Horiz"};
     for (int k = 1; k <= nfil && k <= kListCap; ++k) {
         int n2 = 0, n4 = 0, n5 = 0;
-        for (int i = ends[static_cast<std::size_t>(k - 1)] + 1; i <= ends[static_cast<std::size_t>(k)]; ++i) {
+        for (int i = first_of(k); i <= last_of(k); ++i) {
             n2 += jdt(i) == 2;
             n4 += jdt(i) == 4;
             n5 += jdt(i) == 5;
         }
-        lines.push_back(
-            core::fmt_i(ends[static_cast<std::size_t>(k)] - ends[static_cast<std::size_t>(k - 1)], 5) +
-            core::fmt_i(n2, 7) + core::fmt_i(n4, 7) + core::fmt_i(n5, 7) + "  " +
-            core::pad(core::cut(wnam(k), 20), 20));
+        lines.push_back(core::fmt_i(last_of(k) - first_of(k) + 1, 5) + core::fmt_i(n2, 7) +
+                        core::fmt_i(n4, 7) + core::fmt_i(n5, 7) + "  " +
+                        core::pad(core::cut(wnam(k), 20), 20));
     }
     // Per type j (1..5): sum of mean widths, trees, rings.
     double width[6] = {0, 0, 0, 0, 0, 0};
     long trees[6] = {0, 0, 0, 0, 0, 0}, rings[6] = {0, 0, 0, 0, 0, 0};
     lines.emplace_back();
     for (int k = 1; k <= nfil && k <= kListCap; ++k)
-        for (int i = ends[static_cast<std::size_t>(k - 1)] + 1; i <= ends[static_cast<std::size_t>(k)]; ++i) {
+        for (int i = first_of(k); i <= last_of(k); ++i) {
             double sum = 0.0;
             for (int r = 1; r <= yr(i); ++r)
                 sum += x(ring_pos(i, r));

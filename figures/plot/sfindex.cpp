@@ -98,24 +98,22 @@ void sfindex(int kind) {
             ax(p) = relative ? dx(p) / crn(t, 1) : 1.0;
         }
 
-    std::vector<int> chosen;
+    int count = 0;
     for (int i = 1; i <= nc; ++i)
-        if (fy(i) <= F && ly(i) >= L)
-            chosen.push_back(i);
-    const int count = static_cast<int>(chosen.size());
+        count += fy(i) <= F && ly(i) >= L;
     if (count < kFewest || count > kPcTrees) {
         core::message("Sig-free indices: " + std::to_string(count) + " trees cover " + std::to_string(F) +
                       "-" + std::to_string(L) + ", the study needs 5 to 180 - study ended");
         return;
     }
-    chs = count;
+    chs = 0;
     std::vector<std::string> lines;
-    for (int k = 1; k <= chs; ++k) {
-        const int i = chosen[static_cast<std::size_t>(k - 1)];
-        chc(k) = i;
-        lines.push_back(name8(i) + core::fmt_i(i, 5) + core::fmt_i(fy(i), 5) + core::fmt_i(ly(i), 5) +
-                        core::fmt_i(yr(i), 5));
-    }
+    for (int i = 1; i <= nc; ++i)
+        if (fy(i) <= F && ly(i) >= L) {
+            chc(++chs) = i;
+            lines.push_back(name8(i) + core::fmt_i(i, 5) + core::fmt_i(fy(i), 5) + core::fmt_i(ly(i), 5) +
+                            core::fmt_i(yr(i), 5));
+        }
     for (const char* h : {"Cross correlations", "Cross correlation of correlations"}) {
         lines.emplace_back();
         lines.emplace_back(h);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -54,23 +55,21 @@ core::Vec1<double>& rcs_index() {
     return v;
 }
 
-// Correlation over the pairs flagged in ok; 0 with fewer than 2 pairs or without spread.
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    const std::size_t n = a.size();
-    if (n < 2)
+// Correlation of the pairs (x, y); 0 with fewer than 2 pairs or without spread.
+double correlation(const std::vector<std::pair<double, double>>& pairs) {
+    if (pairs.size() < 2)
         return 0.0;
+    const double n = static_cast<double>(pairs.size());
     double ma = 0.0, mb = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        ma += a[i];
-        mb += b[i];
+    for (const auto& [a, b] : pairs) {
+        ma += a / n;
+        mb += b / n;
     }
-    ma /= static_cast<double>(n);
-    mb /= static_cast<double>(n);
     double sab = 0.0, saa = 0.0, sbb = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        sab += (a[i] - ma) * (b[i] - mb);
-        saa += (a[i] - ma) * (a[i] - ma);
-        sbb += (b[i] - mb) * (b[i] - mb);
+    for (const auto& [a, b] : pairs) {
+        sab += (a - ma) * (b - mb);
+        saa += (a - ma) * (a - ma);
+        sbb += (b - mb) * (b - mb);
     }
     return saa > 0.0 && sbb > 0.0 ? sab / std::sqrt(saa * sbb) : 0.0;
 }
@@ -98,15 +97,13 @@ int met_row(int m, int y) {
 // The correlation of site slot s in year y + lag with climate series m in year y, for the years
 // y = f .. l - lag.
 double met_corr(int s, int m, int f, int l, int lag) {
-    std::vector<double> a, b;
+    std::vector<std::pair<double, double>> pairs;
     for (int y = f; y <= l - lag; ++y) {
         const int t = met_row(m, y);
-        if (t > 0 && site_has(s, y + lag)) {
-            a.push_back(crn(site_row(y + lag), s));
-            b.push_back(met(t, m));
-        }
+        if (t > 0 && site_has(s, y + lag))
+            pairs.emplace_back(crn(site_row(y + lag), s), met(t, m));
     }
-    return correlation(a, b);
+    return correlation(pairs);
 }
 
 // Per climate file: its name, the month line, a line per site (lag 1: site year after climate).
@@ -175,11 +172,13 @@ void sitercs() {
     for (int k = 1; k <= nfil; ++k)
         paths.push_back(core::rtrim(cnam(k)));
     study::empty_store();
-    std::vector<int> ends{0};
-    for (const std::string& p : paths) {
-        if (!study::read_more(kSet, {p}))
+    // Series first_of(k)..last_of(k) came from site k.
+    core::Vec1<int> first_of(kMaxSites), last_of(kMaxSites);
+    for (int k = 1; k <= nfil; ++k) {
+        first_of(k) = nc + 1;
+        if (!study::read_more(kSet, {paths.at(static_cast<std::size_t>(k - 1))}))
             return;
-        ends.push_back(nc);
+        last_of(k) = nc;
     }
     if (nc < 1) {
         study::data_missing(kSet);
@@ -207,8 +206,7 @@ void sitercs() {
     for (int k = 1; k <= 3 * nfil; ++k)
         clear_slot(k);
     for (int k = 1; k <= nfil; ++k) {
-        const int s = k, h = nfil + k, first = ends[static_cast<std::size_t>(k - 1)] + 1,
-                  last = ends[static_cast<std::size_t>(k)];
+        const int s = k, h = nfil + k, first = first_of(k), last = last_of(k);
         cfy(s) = cly(kRcs);
         cly(s) = cfy(kRcs);
         double width = 0.0;
@@ -274,7 +272,7 @@ void sitercs() {
     for (int k = 1; k <= nfil; ++k) {
         const int s = 3 * nfil + k;
         cly(s) = 1;
-        for (int i = ends[static_cast<std::size_t>(k - 1)] + 1; i <= ends[static_cast<std::size_t>(k)]; ++i) {
+        for (int i = first_of(k); i <= last_of(k); ++i) {
             for (int r = 1; r <= yr(i); ++r) {
                 const int p = ring_pos(i, r), age = fy(i) + r - 1 - pth(i);
                 if (xok(p) != 1)
@@ -332,15 +330,13 @@ void sitercs() {
     for (int i = 1; i <= nfil; ++i)
         for (int j = i + 1; j <= nfil; ++j) {
             const int f = std::max(cfy(i), cfy(j)), l = std::min(cly(i), cly(j));
-            std::vector<double> a, b;
+            std::vector<std::pair<double, double>> pairs;
             for (int y = f; y <= l; ++y)
-                if (site_has(nfil + i, y) && site_has(nfil + j, y)) {
-                    a.push_back(crn(site_row(y), nfil + i));
-                    b.push_back(crn(site_row(y), nfil + j));
-                }
+                if (site_has(nfil + i, y) && site_has(nfil + j, y))
+                    pairs.emplace_back(crn(site_row(y), nfil + i), crn(site_row(y), nfil + j));
             lines.push_back("Correlation between" + core::fmt_i(i, 2) + " and" + core::fmt_i(j, 2) + " from" +
                             core::fmt_i(f, 5) + " to" + core::fmt_i(l, 5) + " =" +
-                            core::fmt_f(correlation(a, b), 7, 2));
+                            core::fmt_f(correlation(pairs), 7, 2));
         }
 
     crcsutil::read_met();
