@@ -59,6 +59,12 @@
 //   raw/yam/supp/Orlkanov2002.prn   -2067 to 1996 in hundredths of a degree with counts
 //   raw/torn/supp/Temp_rec_2002.prn -5407 to 1997, three columns
 //   raw/bbb/clim/Climate_recon2011.prn, Climate_recon2011a.prn, Climate_recon_Fig6a.prn
+// Curve types (same signal, random numbers after the oak groups):
+//   raw/div/Obzrel/kqlcm.raw   16 trees "KQ01" .. "KQ16", 1780-2005: exponentially declining,
+//                              rising and ever faster declining widths (final negative-exponential
+//                              types 2, 5 and 4), ending before, in and after 1970
+//   a/b/slow_sit.raw           12 trees "SL01" .. "SL12" in the working folder, 9 of them covering
+//                              1875-1980, one from 1876 and two ending in 1979
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -666,6 +672,69 @@ void write_recons(Sink& sink, core::Rng& rng) {
     }
 }
 
+// A tree of the years fy..ly whose age trend has the given shape: 'e' exponential decline,
+// 'u' rising, 'a' ever faster decline; times exp(0.2 x signal + its own noise); pith the year
+// before fy.
+Series shaped_tree(const std::string& name, int fy, int ly, char shape, const std::vector<double>& sig,
+                   core::Rng& rng) {
+    Series s;
+    s.name = name;
+    s.fy = fy;
+    s.pith = fy - 1;
+    const double n = ly - fy + 1;
+    for (int y = fy; y <= ly; ++y) {
+        const double t = y - fy;
+        double trend = 0.0;
+        switch (shape) {
+        case 'e':
+            trend = 0.6 + 2.4 * std::exp(-t / 25.0);
+            break;
+        case 'u':
+            trend = 0.8 + 1.2 * t / n;
+            break;
+        default:
+            trend = 2.6 - 2.0 * (t / n) * (t / n) * (t / n);
+            break;
+        }
+        const double w = trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kY0)] + 0.05 * normal(rng));
+        s.v.push_back(std::clamp(w, 0.05, 5.0));
+        s.ok.push_back(1);
+    }
+    return s;
+}
+
+void write_divergence(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
+    struct Span {
+        int fy, ly;
+        char shape;
+    } const kq[] = {{1780, 1950, 'e'}, {1800, 1969, 'u'}, {1820, 1970, 'e'}, {1850, 1970, 'a'},
+                    {1790, 2005, 'e'}, {1810, 2005, 'e'}, {1830, 2000, 'e'}, {1860, 2005, 'e'},
+                    {1800, 2005, 'u'}, {1840, 2005, 'u'}, {1880, 1998, 'u'}, {1900, 2005, 'u'},
+                    {1820, 2005, 'a'}, {1850, 2002, 'a'}, {1870, 2005, 'a'}, {1910, 2005, 'a'}};
+    Set s;
+    char name[16];
+    int k = 0;
+    for (const Span& t : kq) {
+        std::snprintf(name, sizeof name, "KQ%02d", ++k);
+        s.push_back(shaped_tree(name, t.fy, t.ly, t.shape, sig, rng));
+    }
+    sink.raw("raw/div/Obzrel/kqlcm.raw", s);
+    sink.raw("a/b/slow_sit.raw", group("SL",
+                                       {{1800, 2000},
+                                        {1810, 1995},
+                                        {1820, 2005},
+                                        {1830, 1990},
+                                        {1840, 2009},
+                                        {1850, 1985},
+                                        {1860, 2000},
+                                        {1870, 1981},
+                                        {1875, 1980},
+                                        {1876, 2009},
+                                        {1790, 1979},
+                                        {1860, 1979}},
+                                       1.2, sig, rng));
+}
+
 } // namespace
 
 void write_site(Sink& sink, std::uint32_t seed) {
@@ -681,6 +750,7 @@ void write_site(Sink& sink, std::uint32_t seed) {
     write_grids(sink, crng);
     write_stations(sink, crng);
     write_recons(sink, crng);
+    write_divergence(sink, sig, rng);
 }
 
 } // namespace demosets

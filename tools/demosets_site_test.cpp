@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "engine/detrend.h"
+#include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
+#include "utils/options_file.h"
 
 namespace {
 
@@ -54,6 +58,45 @@ TEST_F(SiteDemo, OakGroupsAsTheHeaderStates) {
         if (g.first == 1200)
             EXPECT_EQ(covered1405, 0); // the gap inside the historic high span
     }
+}
+
+} // namespace
+
+namespace {
+
+// The curve-type file reaches each final type of the negative exponential among series ending
+// before, in and after 1970; the decade file has trees covering 1875-1980 and trees just short.
+TEST_F(SiteDemo, CurveTypeAndDecadeFilesAsTheHeaderStates) {
+    const fs::path sets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
+    nc = 0;
+    ASSERT_TRUE(stand::read_rft((sets / "raw/div/Obzrel/kqlcm.raw").string()));
+    ASSERT_EQ(nc, 16);
+    crcsutil::det_default();
+    idt = 2;
+    sfo = 1;
+    cf = 1;
+    stand::detrend();
+    std::set<int> modern, types;
+    int before = 0, in = 0;
+    for (int i = 1; i <= nc; ++i) {
+        types.insert(jdt(i));
+        if (ly(i) > 1970)
+            modern.insert(jdt(i));
+        before += ly(i) < 1970;
+        in += ly(i) == 1970;
+    }
+    EXPECT_EQ(modern, (std::set<int>{2, 4, 5}));
+    EXPECT_EQ(types, (std::set<int>{2, 4, 5}));
+    EXPECT_GE(before, 1);
+    EXPECT_GE(in, 1);
+
+    nc = 0;
+    ASSERT_TRUE(stand::read_rft((sets / "a/b/slow_sit.raw").string()));
+    int covering = 0;
+    for (int i = 1; i <= nc; ++i)
+        covering += fy(i) <= 1875 && ly(i) >= 1980;
+    EXPECT_EQ(nc, 12);
+    EXPECT_EQ(covering, 9);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
 // Continue, "Save this plot", Continue, leave;
 // "Plot1", entry 37, Continue, "Save this plot", Continue, entry 71, Continue, entry 23, "Write
-// Grid data", Continue, leave; "Plot1", entry 15, Continue, "Save this plot", Continue, leave;
-// Quit. The Yamal step figure and the super smoother's figure render, the empty entry's file holds
-// an empty page, entry 71 writes its pith file, the extracted climate file reads back, and the
-// program exits 0.
+// Grid data", Continue, leave; "Plot1", entry 15, Continue, "Save this plot", Continue, entry 88,
+// Continue, "Save this plot", Continue, leave; Quit. The Yamal step, super smoother and
+// curve-type figures render, the empty entry's file holds an empty page, entry 71 writes its pith
+// file, the extracted climate file reads back, and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,6 +51,10 @@ at 300 910    # entry 15, the super smoother
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
+at 1766 1560  # entry 88
+at 2800 52    # Continue
+at 300 260    # entry 2, "Save this plot"
+at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 100 1900
 at 2700 52    # Quit
@@ -74,6 +78,9 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot15.eps", out_ / "Plot15.png"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(fs::exists(work / "work/nscan.pth"));
+    ASSERT_TRUE(fs::exists(work / "Plot/Plot88.eps"));
+    EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot88.eps", out_ / "Plot88.png"));
+    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot88.eps"));
     // The default 5-degree box of the demo's set (January 1850 to June 1851).
     testsupport::reset_all();
     crcsutil::read_metf((work / "T50N  5W.met").string());

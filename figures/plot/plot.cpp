@@ -9,6 +9,7 @@
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
 #include "figures/plot/density.h"
+#include "figures/plot/divergence.h"
 #include "figures/plot/grids.h"
 #include "figures/plot/recons.h"
 #include "figures/plot/site_studies.h"
@@ -178,6 +179,17 @@ const study::Binding kBindings[] = {
     {79, [](int) { read_duv(); }, 0, nullptr, 0},
     {81, [](int) { read_clim(); }, 0, nullptr, 0},
     {82, [](int) { readqelc(); }, 0, nullptr, 0},
+    {19, [](int) { sitercs(); }, 0, [](int) { sitercsd(); }, 0},
+    {46, [](int) { oak_dist(); }, 0, nullptr, 0},
+    {61, can_exp, 1, [](int) { can_expd(); }, 0},
+    {62, can_exp, 2, [](int) { can_expd(); }, 0},
+    {63, [](int) { div_stats(); }, 0, nullptr, 0},
+    {65, sfindex, 1, sfindexd, 1},
+    {66, sfindex, 2, sfindexd, 2},
+    {68, [](int) { sort_dec(); }, 0, [](int) { sort_decd(); }, 0},
+    {88, [](int) { obzrel(); }, 0, [](int) { obzreld(); }, 0},
+    {89, [](int) { obzrel2(); }, 0, obzrel2d, 1},
+    {90, [](int) { obzrel3(); }, 0, obzrel2d, 2},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

@@ -28,6 +28,12 @@ struct Data {
     bool density_ready = false;              // dens_c1 ran to the end: dens_c1d draws
     bool baxoak_ready = false;               // baxoak ran to the end: baxoakd draws
     int bax_first = 0, bax_rows = 0;         // baxoak's common period: first year, years
+    bool obzrel_ready = false;               // obzrel ran to the end: obzreld draws
+    bool obzrelx_ready = false;              // obzrelx ran to the end: obzrel2d draws
+    bool can_exp_ready = false;              // can_exp ran to the end: can_expd draws
+    bool sort_dec_ready = false;             // sort_dec ran to the end: sort_decd draws
+    bool sfindex_ready = false;              // sfindex ran to the end: sfindexd draws
+    std::string can_exp_file;                // the file can_exp read, for its report and figure
     bool operator==(const Data&) const = default;
 };
 inline Data data;

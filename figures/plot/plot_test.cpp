@@ -58,7 +58,10 @@ TEST(PlotData, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("plot", plot::data, plot::reset,
                                {TR_DIRT(plot::plnam), TR_DIRT(plot::errors_ready), TR_DIRT(plot::rcs_ready),
                                 TR_DIRT(plot::smooth_ready), TR_DIRT(plot::data.baxoak_ready),
-                                TR_DIRT(plot::data.bax_first), TR_DIRT(plot::data.bax_rows)});
+                                TR_DIRT(plot::data.bax_first), TR_DIRT(plot::data.bax_rows),
+                                TR_DIRT(plot::data.obzrel_ready), TR_DIRT(plot::data.obzrelx_ready),
+                                TR_DIRT(plot::data.can_exp_ready), TR_DIRT(plot::data.sort_dec_ready),
+                                TR_DIRT(plot::data.sfindex_ready), TR_DIRT(plot::data.can_exp_file)});
 }
 
 class PlPlot : public testsupport::SetPage {
@@ -77,6 +80,7 @@ TEST_F(PlPlot, SaveThisPlotWritesEmptyPagesUntilStudiesDraw) {
     detdata::b(271).hi = 0;
     run(2, 3);  // first click after the browser opens
     run(2, 2);  // twice in a row
+    answer(2);  // entry 46's study ends on its missing list file
     run(46, 2); // studies without a drawing routine
     run(2, 46);
     run(55, 2);
