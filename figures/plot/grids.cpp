@@ -66,7 +66,7 @@ bool exists(const char* path) {
 // Reads field `col` of line `row` of every month block into t(year, month); false (said) when
 // the set is missing, short or holds a field that does not read.
 bool read_cell30(const char* path, int row, int col, const GridLayout& g, core::Mat1<double>& t) {
-    Lines in;
+    DataLines in;
     if (!in.open(path))
         return false;
     if (row > g.rows || col > g.cols)
@@ -93,7 +93,7 @@ bool read_cell30(const char* path, int row, int col, const GridLayout& g, core::
 // False (said) when the set is short inside a month block or holds a field that does not read.
 bool read_box(const char* path, int row, int col, const GridLayout& g, core::Mat1<double>& t,
               core::Mat1<int>& ok, int& stop) {
-    Lines in;
+    DataLines in;
     if (!in.open(path))
         return false;
     if (row > g.rows || col > g.cols)
@@ -186,7 +186,7 @@ void global_grid(const char* path, const std::string& suffix, const std::string&
 
 // ---- scPDSI
 
-bool read_cyprus(Lines& in, int years, core::Mat1<double>& t) {
+bool read_cyprus(DataLines& in, int years, core::Mat1<double>& t) {
     std::string_view line;
     for (int y = 1; y <= years; ++y) {
         if (!in.next(line))
@@ -391,7 +391,7 @@ void extract_ustemp(const GridLayout& g) {
         stand::out_err("No Data Found");
         return;
     }
-    Lines in;
+    DataLines in;
     if (!in.open(kUsPath))
         return;
     core::Mat1<double> t(g.years, 12);
@@ -467,7 +467,7 @@ void extract_pdsi(const GridLayout& g) {
 
 void write_epdsi(const std::string& path, int latkey, int lonkey, const std::string& out,
                  const GridLayout& g) {
-    Lines in;
+    DataLines in;
     if (!in.open(path))
         return;
     std::string_view line;
@@ -514,7 +514,7 @@ void write_epdsi(const std::string& path, int latkey, int lonkey, const std::str
 
 void test1() {
     constexpr int kFirst = 1901, kYears = 108;
-    Lines in;
+    DataLines in;
     if (!in.open(kCyprusPath))
         return;
     if (!in.skip(1))

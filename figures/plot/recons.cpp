@@ -37,7 +37,7 @@ int digits(const std::string& s, std::size_t& i) {
 // Reads the entry's values with its layout into slot k, over the lines the layout takes; false
 // (the "read" box) when a line is missing or a field does not read. The lines of an entry whose
 // values do not read are passed over all the same, so that the next heading is in place.
-bool read_values(Lines& in, const ValueLayout& f, int len, int k, const std::string& label) {
+bool read_values(DataLines& in, const ValueLayout& f, int len, int k, const std::string& label) {
     std::string_view line;
     bool good = true;
     int done = 0;
@@ -80,7 +80,7 @@ void write_slot(int s, const std::string& name) {
 // into v(row, c); false (said) when the table is short or a field does not read.
 bool read_table(const char* path, int heads, int n, const std::vector<std::pair<int, int>>& cols,
                 int decimals, core::Mat1<double>& v) {
-    Lines in;
+    DataLines in;
     if (!in.open(path))
         return false;
     if (!in.skip(heads))
@@ -142,7 +142,7 @@ bool parse_layout(const std::string& text, ValueLayout& out) {
 
 void read_qsr() {
     study::set_path(20, kQsrTable);
-    Lines in;
+    DataLines in;
     if (!in.open(kQsrTable))
         return;
     int entries = 0;

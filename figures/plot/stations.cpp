@@ -62,7 +62,7 @@ void store_series(int s, const core::Mat1<double>& t, const core::Mat1<int>& ok,
 } // namespace
 
 void read_gq() {
-    Lines in;
+    DataLines in;
     if (!in.open(kQinghai))
         return;
     const std::string outt = new_ext(kQinghai, 4, "T.met"), outp = new_ext(kQinghai, 4, "P.met");
@@ -113,7 +113,7 @@ void read_gq() {
 }
 
 void read_stat() {
-    Lines list;
+    DataLines list;
     if (!list.open("stat.fil"))
         return;
     std::string_view entry;
@@ -126,7 +126,7 @@ void read_stat() {
             stand::out_err(out + " - output would replace its input, not written");
             continue;
         }
-        Lines in;
+        DataLines in;
         if (!in.open(table))
             continue;
         if (!in.skip(1)) {
@@ -171,7 +171,7 @@ void read_climmy(std::string_view root) {
     for (int k = 1; k <= 3; ++k)
         metn(k) = core::pad(names[k - 1], 60);
     constexpr int kFirst = 1960, kYears = 49;
-    Lines in;
+    DataLines in;
     if (!in.open(names[2]))
         return;
     if (!in.skip(2))
@@ -216,7 +216,7 @@ void read_clim() {
     const std::string name = "../../Desktop/for_Zib/tmp.1109091428.30N50N.90E110E.dat";
     metn(1) = core::pad(name, 60);
     metn(2) = core::pad("../../Desktop/for_Zib/pre.dl__lumbra.30N50N.90E110E.dat", 60);
-    Lines in;
+    DataLines in;
     if (!in.open(name))
         return;
     std::string_view line;
@@ -240,7 +240,7 @@ void read_duv() {
     for (int f = 1; f <= 3; ++f)
         metn(f) = core::pad(kDuv[f - 1], 60);
     for (const char* name : kDuv) {
-        Lines in;
+        DataLines in;
         if (!in.open(name))
             continue;
         std::string_view line;

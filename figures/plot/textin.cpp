@@ -11,7 +11,7 @@
 
 namespace plot {
 
-bool Lines::open(std::string_view name) {
+bool DataLines::open(std::string_view name) {
     name_ = core::rtrim(name);
     line_ = 0;
     in_.close();
@@ -32,14 +32,14 @@ bool Lines::open(std::string_view name) {
     return true;
 }
 
-bool Lines::next(std::string_view& line) {
+bool DataLines::next(std::string_view& line) {
     if (!in_.is_open() || !in_.next(line, detdata::ios))
         return false;
     ++line_;
     return true;
 }
 
-bool Lines::skip(int n) {
+bool DataLines::skip(int n) {
     std::string_view l;
     for (int i = 0; i < n; ++i)
         if (!next(l))
@@ -47,12 +47,12 @@ bool Lines::skip(int n) {
     return true;
 }
 
-bool Lines::ended() const {
+bool DataLines::ended() const {
     stand::out_err(name_ + " ends at line " + std::to_string(line_) + " - nothing written");
     return false;
 }
 
-bool Lines::bad() const {
+bool DataLines::bad() const {
     stand::out_err(name_ + " line " + std::to_string(line_) + " does not read - nothing written");
     return false;
 }

@@ -9,7 +9,7 @@
 
 namespace plot {
 
-class Lines {
+class DataLines {
   public:
     // Opens the file (a missing file: "'name' - Does not exist"; a failed open: the "Open" box).
     bool open(std::string_view name);
@@ -17,7 +17,7 @@ class Lines {
     bool next(std::string_view& line);
     // Passes over n lines; false when the file ends first.
     bool skip(int n);
-    // Lines read so far (the number of the line last returned).
+    // DataLines read so far (the number of the line last returned).
     int line() const { return line_; }
     const std::string& name() const { return name_; }
     // "<file> ends at line n - nothing written": the set is shorter than its layout. Returns false.
