@@ -9,6 +9,7 @@
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
+#include "figures/scand/yamal_indices.h"
 
 namespace scand {
 
@@ -142,6 +143,10 @@ const study::Binding kBindings[] = {
     {63, [](int) { rcseps(); }, 0, [](int) { rcsepsd(); }, 0},
     {80, [](int) { ea_sep(); }, 0, [](int) { ea_sepd(); }, 0},
     {81, [](int) { ger_oak(); }, 0, [](int) { ger_oakd(); }, 0},
+    // Yamal index spread and distributions.
+    {64, [](int) { rc_fig10(); }, 0, [](int) { rc_fig10d(); }, 0},
+    {65, [](int) { rc_fig11(); }, 0, [](int) { rc_fig11d(); }, 0},
+    {71, [](int) { yam_ptdev(); }, 0, [](int) { yam_ptdevd(); }, 0},
     // TTHH.
     {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},
