@@ -7,6 +7,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/randexp.h"
 #include "figures/plot/site_studies.h"
 #include "figures/plot/supsmu.h"
 
@@ -129,6 +130,7 @@ const study::Binding kBindings[] = {
     {15, [](int) { sup_smo(); }, 0, [](int) { sup_smod(); }, 0},
     {16, [](int) { boot_error(); }, 0, [](int) { boot_errord(); }, 0},
     {42, [](int) { boot_rcs(); }, 0, [](int) { boot_rcsd(); }, 0},
+    {55, [](int) { randexp(); }, 0, nullptr, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
