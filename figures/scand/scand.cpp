@@ -6,6 +6,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/scand/measured.h"
 #include "figures/scand/methods.h"
+#include "figures/scand/rand_trend.h"
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
@@ -133,6 +134,9 @@ const study::Binding kBindings[] = {
     {22, rc_sm21, 4, rcfig03d, 6},
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
+    // Random trees with a known trend.
+    {7, [](int) { rcfig04(); }, 0, [](int) { rcfig04d(); }, 0},
+    {14, [](int) { rcfig04(); }, 0, [](int) { rcsm04d(); }, 0},
     // Measured data.
     {4, [](int) { rcfig01(); }, 0, [](int) { rcfig01d(); }, 0},
     {61, [](int) { rc_fig01(); }, 0, [](int) { rc_fig01d(); }, 0},

@@ -57,6 +57,7 @@ struct Data {
     bool pith_ready = false;    // the pith-offset drawing draws only then
     bool ptdev_ready = false;   // the Yamal power-transform spread drawing (entry 71) draws only then
     bool ucurve_ready = false;  // the Yamal U-curve drawing (entry 64) draws only then
+    bool rand_ready = false;    // the random-tree trend drawings (entries 7, 14) draw only then
     bool sdev_ready = false;    // the Yamal index-spread drawing (entry 65) draws only then
     bool operator==(const Data&) const = default;
 };
