@@ -136,7 +136,7 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
 }
 
 TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
-    for (int n : {37, 46, 90}) {
+    for (int n : {37, 46, 55, 90}) {
         click_entry(n);
         click_continue();
         click_entry(2);
@@ -145,7 +145,8 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot90.eps"}) {
+    EXPECT_TRUE(fs::exists("randexp.raw"));
+    for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot55.eps", "Plot/Plot90.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
         EXPECT_EQ(fs::file_size(eps), fs::file_size("Plot/Plot37.eps")) << eps;
     }
