@@ -2,9 +2,10 @@
 // below a copy of demo/sets/: "Scand", entry 5, Continue, "Save this plot", Continue, entry 62,
 // Continue, "Save this plot", Continue, leave;
 // "Plot1", entry 37, Continue, "Save this plot", Continue, leave;
-// "Plot1", entry 15, Continue, "Save this plot", Continue, leave; Quit. The Yamal step figure and
-// the super smoother's figure render, the empty entry's file holds an empty page, and the program
-// exits 0.
+// "Plot1", entry 15, Continue, "Save this plot", Continue, leave; "Scand", entry 7, Continue,
+// leave; "Plot1", entry 55, Continue, leave; Quit. The Yamal step figure and the super smoother's
+// figure render, the empty entry's file holds an empty page, the decay population's raw file is
+// written, and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +44,14 @@ at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
+at 2700 1012  # "Scand": set 9
+at 300 510    # entry 7, the random-tree trend test
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 2700 592   # "Plot1": set 2
+at 1033 1410  # entry 55, the synthetic decay population
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
 at 100 1900
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
@@ -64,6 +73,7 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     ASSERT_TRUE(fs::exists(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot15.eps", out_ / "Plot15.png"));
     EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot15.eps"));
+    EXPECT_TRUE(fs::exists(work / "randexp.raw"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 
