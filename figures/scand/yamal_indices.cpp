@@ -247,8 +247,6 @@ void rc_fig11() {
         for (int i = 1; i <= n; ++i)
             crn(i, 11) = crn(order(i), 10);
     }
-    for (int r = 1; r <= n; ++r)
-        crn(r, 12) = 0.0;
     for (int s = 9; s <= 11; ++s) {
         cfy(s) = cfy(1);
         cly(s) = cly(1);

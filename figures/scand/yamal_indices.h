@@ -7,7 +7,8 @@
 // cfy(1) + r - 1, cyr(1) rows):
 //   entry 71, 65  1 chronology; 2 mean index (num: rings present); 3 deviation; 4 slot 3 ordered
 //                 by slot 2; entry 65 also 5 slot 3 / slot 2, 9 mean normal score, 10 its
-//                 deviation (0 under 4 rings), 11 slot 10 ordered by slot 9
+//                 deviation (0 under 4 rings), 11 slot 10 ordered by slot 9, 12 the sums of
+//                 squares of the normal scores (work space)
 //   entry 64      1 to 3 chronologies of the 30-year spline, RCS and power-transform passes;
 //                 12 to 15 rows 1..1000 the smoothed histograms of those passes' z-scored
 //                 indices and of as many normal deviates (bin b: z = (b - 501) / 100)
