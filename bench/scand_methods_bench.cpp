@@ -1,6 +1,7 @@
-// Cost of set 9's step, slope and measured-data entries on the demo data set, study and drawing on the
-// off-screen page as the browser runs them, and of one pass of set 2's dispatcher (an empty entry
-// and its Continue wait), and of the EPS window statistics.
+// Cost of set 9's step, slope, measured-data, random-tree and Yamal index entries on the demo
+// data set, study and drawing on the off-screen page as the browser runs them, of set 2's
+// dispatcher on an empty entry with its Continue wait and on the synthetic decay population, and
+// of the EPS window statistics.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,6 +43,11 @@ BENCHMARK(BM_ScandMethod)
     ->Args({63})
     ->Args({80})
     ->Args({81})
+    ->Args({7})
+    ->Args({14})
+    ->Args({64})
+    ->Args({65})
+    ->Args({71})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -73,6 +79,6 @@ void BM_EpsWindows(benchmark::State& state) {
 BENCHMARK(BM_EpsWindows)->Unit(benchmark::kMillisecond);
 
 void BM_PlotDispatch(benchmark::State& state) { run_entries(state, plot::pl_plot); }
-BENCHMARK(BM_PlotDispatch)->ArgName("entry")->Args({37})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotDispatch)->ArgName("entry")->Args({37})->Args({55})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
 TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     detdata::cnam(1) = core::pad("torn.rwl", 60); // entry 46's study reads the current file
     detdata::cf = 1;
-    for (int n : {37, 46, 87}) {
+    for (int n : {37, 46, 55, 87}) {
         click_entry(n);
         click_continue();
         click_entry(2);
@@ -152,7 +152,8 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot87.eps"}) {
+    EXPECT_TRUE(fs::exists("randexp.raw"));
+    for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot55.eps", "Plot/Plot87.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
         EXPECT_EQ(fs::file_size(eps), fs::file_size("Plot/Plot37.eps")) << eps;
     }

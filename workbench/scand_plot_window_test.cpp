@@ -3,9 +3,10 @@
 // Continue, "Save this plot", Continue, leave;
 // "Plot1", entry 37, Continue, "Save this plot", Continue, entry 71, Continue, entry 23, "Write
 // Grid data", Continue, leave; "Plot1", entry 15, Continue, "Save this plot", Continue, entry 88,
-// Continue, "Save this plot", Continue, leave; Quit. The Yamal step, super smoother and
-// curve-type figures render, the empty entry's file holds an empty page, entry 71 writes its pith
-// file, the extracted climate file reads back, and the program exits 0.
+// Continue, "Save this plot", Continue, leave; "Scand", entry 7, Continue, leave; "Plot1", entry
+// 55, Continue, leave; Quit. The Yamal step, super smoother and curve-type figures render, the
+// empty entry's file holds an empty page, entry 71 writes its pith file, the extracted climate
+// file reads back, the random series' raw file is written, and the program exits 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,14 @@ at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot"
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
+at 2700 1012  # "Scand": set 9
+at 300 510    # entry 7, the random-tree trend test
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
+at 2700 592   # "Plot1": set 2
+at 1033 1410  # entry 55, the synthetic decay population
+at 2800 52    # Continue
+at 300 210    # entry 1: leave
 at 100 1900
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;
@@ -88,6 +97,7 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     EXPECT_EQ(detdata::mfy(1), 1850);
     EXPECT_EQ(detdata::mly(6), 1851);
     EXPECT_EQ(detdata::mly(7), 1850);
+    EXPECT_TRUE(fs::exists(work / "randexp.raw"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
 }
 

@@ -11,6 +11,7 @@
 #include "figures/plot/density.h"
 #include "figures/plot/divergence.h"
 #include "figures/plot/grids.h"
+#include "figures/plot/randexp.h"
 #include "figures/plot/recons.h"
 #include "figures/plot/site_studies.h"
 #include "figures/plot/stations.h"
@@ -190,6 +191,7 @@ const study::Binding kBindings[] = {
     {88, [](int) { obzrel(); }, 0, [](int) { obzreld(); }, 0},
     {89, [](int) { obzrel2(); }, 0, obzrel2d, 1},
     {90, [](int) { obzrel3(); }, 0, obzrel2d, 2},
+    {55, [](int) { randexp(); }, 0, nullptr, 0},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};

@@ -6,9 +6,11 @@
 #include "figures/common/dispatch.h"
 #include "figures/scand/measured.h"
 #include "figures/scand/methods.h"
+#include "figures/scand/rand_trend.h"
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/tthh.h"
+#include "figures/scand/yamal_indices.h"
 
 namespace scand {
 
@@ -132,6 +134,9 @@ const study::Binding kBindings[] = {
     {22, rc_sm21, 4, rcfig03d, 6},
     {23, rc_sm21, 5, rcfig03d, 6},
     {24, rc_sm21, 6, rcfig03d, 6},
+    // Random trees with a known trend.
+    {7, [](int) { rcfig04(); }, 0, [](int) { rcfig04d(); }, 0},
+    {14, [](int) { rcfig04(); }, 0, [](int) { rcsm04d(); }, 0},
     // Measured data.
     {4, [](int) { rcfig01(); }, 0, [](int) { rcfig01d(); }, 0},
     {61, [](int) { rc_fig01(); }, 0, [](int) { rc_fig01d(); }, 0},
@@ -142,6 +147,10 @@ const study::Binding kBindings[] = {
     {63, [](int) { rcseps(); }, 0, [](int) { rcsepsd(); }, 0},
     {80, [](int) { ea_sep(); }, 0, [](int) { ea_sepd(); }, 0},
     {81, [](int) { ger_oak(); }, 0, [](int) { ger_oakd(); }, 0},
+    // Yamal index spread and distributions.
+    {64, [](int) { rc_fig10(); }, 0, [](int) { rc_fig10d(); }, 0},
+    {65, [](int) { rc_fig11(); }, 0, [](int) { rc_fig11d(); }, 0},
+    {71, [](int) { yam_ptdev(); }, 0, [](int) { yam_ptdevd(); }, 0},
     // TTHH.
     {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},

@@ -55,6 +55,10 @@ struct Data {
     int oak_ready = 0;          // the oak study (entry 80 or 81) that last ran to its end, else 0
     bool living_ready = false;  // the living-tree drawing draws only then
     bool pith_ready = false;    // the pith-offset drawing draws only then
+    bool ptdev_ready = false;   // the Yamal power-transform spread drawing (entry 71) draws only then
+    bool ucurve_ready = false;  // the Yamal U-curve drawing (entry 64) draws only then
+    bool rand_ready = false;    // the random-tree trend drawings (entries 7, 14) draw only then
+    bool sdev_ready = false;    // the Yamal index-spread drawing (entry 65) draws only then
     bool operator==(const Data&) const = default;
 };
 inline Data data;

@@ -63,7 +63,9 @@ TEST(ScandLabels, TableOfNinetyLabels) {
 TEST(ScandData, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("scand", scand::data, scand::reset,
                                {TR_DIRT(scand::scnam), TR_DIRT(scand::qx), TR_DIRT(scand::data.tthh_ready),
-                                TR_DIRT(scand::data.methods_ready)});
+                                TR_DIRT(scand::data.methods_ready), TR_DIRT(scand::data.ptdev_ready),
+                                TR_DIRT(scand::data.ucurve_ready), TR_DIRT(scand::data.sdev_ready),
+                                TR_DIRT(scand::data.rand_ready)});
 }
 
 namespace fs = std::filesystem;
