@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/nat98/compare.h"
+#include "figures/nat98/regional.h"
+#include "figures/nat98/sites.h"
 
 namespace nat98 {
 
 namespace {
 
 // A routine without an argument, bound where the frame passes one.
-template <void (*F)()> [[maybe_unused]] void no_arg(int) { F(); }
+template <void (*F)()> void no_arg(int) { F(); }
 
 // One entry of the menu: its label, and what it runs: the study with its argument, then the
 // drawing routine with its argument (what "Save this plot" draws again). Where a routine takes
@@ -26,8 +29,8 @@ const Entry kTable[] = {
     {"Exit end align", {1, nullptr, 0, nullptr, 0}},
     {"Save this plot", {2, nullptr, 0, nullptr, 0}},
     // Site tables of the 1998 and 2001 networks.
-    {"( 3) Hug 1998 sites", {3, nullptr, 0, nullptr, 0}},
-    {"( 4) ABD 2001 sites", {4, nullptr, 0, nullptr, 0}},
+    {"( 3) Hug 1998 sites", {3, no_arg<sit_1998>, 0, nullptr, 0}},
+    {"( 4) ABD 2001 sites", {4, no_arg<sit_2001>, 0, nullptr, 0}},
     // Age-band decomposition: abdmeth, then abdmethd.
     {"( 5) ABD Method", {5, nullptr, 0, nullptr, 0}},
     // Northern Europe: site chronologies (neur_crns with the entry), statistics (neur_stats),
@@ -68,12 +71,12 @@ const Entry kTable[] = {
     {"(76) Ulvo curves (hur+hum)", {76, nullptr, 0, nullptr, 0}},
     {"(77) Hug Compare", {77, nullptr, 0, nullptr, 0}},
     // Regional chronology files of the 1998 network.
-    {"(79) Ulvo CRNS > Tuscon", {79, nullptr, 0, nullptr, 0}},
-    {"(80) Hug+  CRNS > Tuscon", {80, nullptr, 0, nullptr, 0}},
+    {"(79) Ulvo CRNS > Tuscon", {79, no_arg<ulvocrn>, 0, nullptr, 0}},
+    {"(80) Hug+  CRNS > Tuscon", {80, no_arg<hugcrn>, 0, nullptr, 0}},
     // Comparison of the four versions of a region's chronologies.
-    {"(83) Compare TRW chons", {83, nullptr, 0, nullptr, 0}},
-    {"(84) Compare MXD chons", {84, nullptr, 0, nullptr, 0}},
-    {"(85) Compare Report", {85, nullptr, 0, nullptr, 0}},
+    {"(83) Compare TRW chons", {83, no_arg<comp_crn>, 0, comp_crnd, 83}},
+    {"(84) Compare MXD chons", {84, no_arg<comp_crn>, 0, comp_crnd, 84}},
+    {"(85) Compare Report", {85, no_arg<comp_rep>, 0, nullptr, 0}},
 };
 
 // The labels and the bindings of the table, for the frame.
