@@ -76,7 +76,7 @@ void chron_menu() {
     chrondata::psyear = 0;
     icf = 0;
     crcsutil::read_index("crns.crn");
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= kBankLimit; ++s)
         for (int y = 1; y <= kYearCap; ++y)
             okc(y, s) = num(y, s) > 0 ? 1 : 0;
     mcf = 0;

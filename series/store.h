@@ -23,7 +23,8 @@ inline constexpr int kRingCap = 1750000; // Kesta 1,250,000
 inline constexpr int kClassCap = 4700;   // Kesta 4500: ages and radius classes of the RCS curves
 inline constexpr int kYearCap = 10000;   // years of the current chronology and of a slot
 inline constexpr int kCols = 12;         // columns of the current chronology and RCS curves
-inline constexpr int kSlots = 120;       // chronology slots: the bank's capacity
+inline constexpr int kSlots = 600;       // chronology slots: the bank's capacity (a region of
+                                         // the network set reads 8 per site)
 inline constexpr int kBankLimit = 120;   // chronologies that the index readers and the
                                          // comparison tools let into the bank (at most kSlots)
 inline constexpr int kListCap = 120;     // entries of the list file
@@ -124,7 +125,7 @@ struct StoreData {
     core::Mat1<double> dsmo{kClassCap, kCols};
     core::Vec1<int> dfy{kCols}, dly{kCols};
 
-    // ---- chronology bank: 120 slots on their own year axes
+    // ---- chronology bank: kSlots slots on their own year axes
     core::Mat1<double> crn{kYearCap, kSlots};
     core::Mat1<int> okc{kYearCap, kSlots};
     core::Mat1<int> num{kYearCap, kSlots};
@@ -132,9 +133,11 @@ struct StoreData {
     int icf = 0;
 
     // ---- list names and file names
-    std::string lnam;                       // list file name (60)
-    core::Vec1<std::string> cnam{kListCap}; // raw data files of the list (60)
-    core::Vec1<std::string> wnam{kListCap}; // short names (20)
+    std::string lnam; // list file name (60)
+    // Raw data files of the list (60) and short names (20): the list file's kListCap entries;
+    // studies that read files slot by slot use them up to kSlots.
+    core::Vec1<std::string> cnam{kSlots};
+    core::Vec1<std::string> wnam{kSlots};
     int nfil = 0;
     int cf = 0;
     int lfileok = 0, chronok = 0, fileok = 0;

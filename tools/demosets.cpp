@@ -22,6 +22,7 @@ constexpr Entry kModules[] = {
     {"Yamal", write_yamal},              // sets 3 and 5, and the Polar Urals files of sets 4 and 9
     {"Polar Urals", write_urals},        // set 4
     {"China", write_china},              // set 8
+    {"Network", write_nat98},            // set 7
     {"TTHH", write_tthh},                // set 9
     {"Scandinavian", write_scand},       // set 9's methods
     {"Odds", write_odds},                // set 5
@@ -83,7 +84,7 @@ void Sink::claim(const std::string& path) {
         fs::create_directories(parent);
 }
 
-void Sink::raw(const std::string& path, const Set& s, Layout layout) {
+void Sink::raw(const std::string& path, const Set& s, Layout layout, bool with_pith) {
     claim(path);
     load(s);
     detdata::ios = 0;
@@ -99,6 +100,8 @@ void Sink::raw(const std::string& path, const Set& s, Layout layout) {
         break;
     }
     made(path);
+    if (!with_pith)
+        return;
     const std::string pith = path.substr(0, path.rfind('.') + 1) + "pth";
     if (const auto it = pith_.find(pith); it != pith_.end()) {
         const std::string again = pith + ".again";

@@ -67,7 +67,8 @@ class Sink {
     // followed by "pth": name, pith year, pith offset in cm. Density and width files of the same
     // trees share one stem and so one pith file: it is written with the first of them, and a
     // later file of that stem must give the same pith lines (std::logic_error otherwise).
-    void raw(const std::string& path, const Set& s, Layout layout = Layout::tucson);
+    // with_pith false writes the raw file alone.
+    void raw(const std::string& path, const Set& s, Layout layout = Layout::tucson, bool with_pith = true);
     // A monthly climate file: header text (columns 1-56), first and last year, then per year
     // the year and twelve values (I4,12I5) from values(row, month); -999 for a missing month.
     void climate(const std::string& path, const std::string& header, int first, int last,
@@ -118,6 +119,9 @@ void write_odds(Sink& sink, std::uint32_t seed);
 
 // The TTHH set's inputs (demosets_tthh.cpp).
 void write_tthh(Sink& sink, std::uint32_t seed);
+
+// The MXD network set's inputs (demosets_nat98.cpp).
+void write_nat98(Sink& sink, std::uint32_t seed);
 
 // The Scandinavian method set's inputs (demosets_scand.cpp).
 void write_scand(Sink& sink, std::uint32_t seed);

@@ -18,10 +18,11 @@ namespace {
 
 constexpr double kTiny = 1e-15; // stands in for zero in the normal routines
 
-// Whether slot cf has the two slots after it for its limits; says so when not.
+// Whether slot cf has the two slots after it for its limits within the user's bank; says so
+// when not.
 bool limit_slots() {
     const int cf = detdata::cf;
-    if (cf >= 1 && cf + 2 <= detdata::kSlots)
+    if (cf >= 1 && cf + 2 <= detdata::kBankLimit)
         return true;
     stand::out_err("Boots - slot " + core::fmt_i(cf, 1) + " has no slots after it for its limits");
     return false;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -650,6 +651,19 @@ TEST_F(ListFile, UserStateWithoutACurrentFileReadsNothing) {
     EXPECT_EQ(nc, 0);
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(strip_texts("does not exist").empty());
+}
+
+// A study may fill the bank past what the user's menus take: on leaving, such a bank is emptied;
+// one within the limit stays.
+TEST_F(ListFile, UserStateEmptiesABankPastTheLimit) {
+    cf = 0;
+    nfil = 0;
+    const crcsutil::UserState user = crcsutil::keep_user_state();
+    for (const auto& [left, kept] : {std::pair{120, 120}, {121, 0}, {576, 0}}) {
+        icf = left;
+        crcsutil::restore_user_state(user);
+        EXPECT_EQ(icf, kept) << left;
+    }
 }
 
 } // namespace

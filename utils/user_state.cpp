@@ -35,6 +35,9 @@ void restore_user_state(const UserState& state) {
     using namespace detdata;
     put_list(state);
     set_options(state.options);
+    // A study may leave more chronologies in the bank than the user's menus take.
+    if (icf > kBankLimit)
+        icf = 0;
     // Before any list file was read there is no current file to read again.
     if (cf >= 1 && cf <= nfil && !new_chron(1) && state.raw.nc >= 1) {
         put_raw(state.raw);

@@ -31,10 +31,10 @@ UserState keep_user_state();
 // the file whose series the store holds.
 void put_list(const UserState& state);
 
-// Puts the kept state back, then reads the current file and rebuilds its chronology
-// (new_chron flag 1) when there is one. When the current file can no longer be read (the
-// rebuild says why), the kept series come back and are standardised, so the store holds the
-// current file's series as they were read before.
+// Puts the kept state back (a bank filled past kBankLimit is emptied: icf 0), then reads the current file and
+// rebuilds its chronology (new_chron flag 1) when there is one. When the current file can no longer be read
+// (the rebuild says why), the kept series come back and are standardised, so the store holds the current
+// file's series as they were read before.
 void restore_user_state(const UserState& state);
 
 } // namespace crcsutil

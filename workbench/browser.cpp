@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "figures/china/chinav.h"
+#include "figures/nat98/nat98.h"
 #include "figures/odds/odds.h"
+#include "figures/plot/plot.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
+#include "figures/scand/scand.h"
 #include "figures/tornetrask/vantle.h"
 #include "figures/yamal1/yamal1.h"
 #include "reports/rfigs.h"
 #include "standardiser/browser.h"
-#include "workbench/figsets.h"
 
 namespace zibprocs {
 

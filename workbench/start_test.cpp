@@ -1,7 +1,7 @@
 // Sylvor from its entry on the test page: first start, the demo directory, the journal switch,
 // typed list names, the last pass, every main-menu button's menu and back, and the figure-set
-// browser (its clicks, "Save this plot", the stand-in sets, the user's list and options back
-// after leaving, a missing file chosen in it).
+// browser (its clicks, "Save this plot", an entry of set 7 that runs nothing, the user's list and options
+// back after leaving, a missing file chosen in it).
 #include "workbench/start.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 #include "core/program.h"
 #include "core/text.h"
+#include "figures/nat98/nat98.h"
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
 #include "series/options.h"
@@ -26,7 +27,6 @@
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "workbench/browser.h"
-#include "workbench/figsets.h"
 #include "workbench/tables.h"
 
 namespace {
@@ -349,8 +349,8 @@ TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
     EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
 }
 
-// Set 7: its labels, and a chosen entry waits for "Continue".
-TEST_F(Browser, StandInSets) {
+// Set 7: its labels, and an entry without a study waits for "Continue".
+TEST_F(Browser, NetworkSetEntryWithoutStudy) {
     core::set_program(core::Program::sylvor);
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
@@ -360,7 +360,7 @@ TEST_F(Browser, StandInSets) {
         ASSERT_EQ(labels->size(), 90);
         EXPECT_EQ((*labels)(1), core::pad("Exit end align", 30));
         EXPECT_EQ((*labels)(2), core::pad("Save this plot", 30));
-        EXPECT_EQ((*labels)(3), core::pad("( 3)", 30));
+        EXPECT_EQ((*labels)(3), core::pad("( 3) Hug 1998 sites", 30));
         EXPECT_EQ((*labels)(90), core::pad("(90)", 30));
         gfx::erase();
         gfx::test::click(1000, 1000); // entry 47

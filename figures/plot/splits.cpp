@@ -133,7 +133,7 @@ void fs_tog(int k) {
     if (bad_split(k, false))
         return;
     crcsutil::det_default();
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= kBankLimit; ++s)
         clear_slot(s);
     const int file = cf;
     if (!read_current(file))

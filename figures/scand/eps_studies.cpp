@@ -37,7 +37,7 @@ constexpr const char* kTorn = "../../raw/torn/alltrw.raw";
 constexpr const char* kReport = "EPS_TornTRW.prn";
 // First window slot - 1 of each study, and the slot its window series must stay below.
 constexpr int kYamalBase = 9, kYamalLimit = 98;
-constexpr int kTornBase = 59, kTornLimit = kSlots + 1;
+constexpr int kTornBase = 59, kTornLimit = kBankLimit + 1; // within the user's bank
 
 // The per-year spread of the tree indices of the last run (column 12 of xcsd).
 core::Span1<const double> spread() { return core::Span1<const double>(xcsd.column(12), kYearCap); }

@@ -63,8 +63,9 @@ void set_names(const Names& n) {
         study::set_label(k, n.labels[k - 2]);
 }
 
+// The set's studies use the slots of the user's bank only.
 void clear_slots() {
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= kBankLimit; ++s)
         for (int r = 1; r <= kYearCap; ++r) {
             crn(r, s) = 0.0;
             num(r, s) = 0;

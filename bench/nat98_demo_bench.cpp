@@ -1,0 +1,30 @@
+// Cost of each bound study of set 7 on the demo data set, as the browser runs it, in a copy of
+// demo/sets/ with the work two folders below it. The entries run in the order given, so the
+// comparisons (83-85) read the regional files that 79 and 80 wrote from the site table of 3.
+#include <benchmark/benchmark.h>
+
+#include "bench/demo_tree.h"
+#include "figures/nat98/nat98.h"
+
+namespace {
+
+void BM_Nat98Study(benchmark::State& state) {
+    const int entry = static_cast<int>(state.range(0));
+    const benchsupport::OnDemoPage page(benchsupport::demo_tree("nat98_demo_bench", {"nat98"}),
+                                        core::Program::sylvor, benchsupport::OnDemoPage::After::kesta);
+    for (auto _ : state)
+        benchsupport::run_entry(nat98::nat98s, entry);
+}
+BENCHMARK(BM_Nat98Study)
+    ->ArgName("entry")
+    ->Args({3})
+    ->Args({4})
+    ->Args({79})
+    ->Args({80})
+    ->Args({83})
+    ->Args({84})
+    ->Args({85})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace

@@ -1,0 +1,22 @@
+// The hemispheric MXD network figure set: set 7 of Sylvor's browser. Its label table of 90
+// entries, the routine that fills it, and its dispatcher, which runs a chosen entry's study and
+// then its drawing routine, writes the previous entry's figure to "nat98/natNN.eps" on "Save this
+// plot", and waits for "Continue".
+#pragma once
+
+#include "figures/nat98/nat98_data.h"
+
+namespace nat98 {
+
+// Fills natnam from the set's entry table: entry 1 "Exit end align", entry 2 "Save this plot",
+// entry n from 3 on its number in four characters ("( 3)") and its title, if it has one.
+void nat98_val();
+
+// Runs entry cur (2 to 90), prev being the entry chosen before it (3 before the first choice):
+// entry 2 draws the figure of entry prev again into "nat98/nat" + prev in two digits + ".eps"
+// (an empty page when prev has no drawing routine); a bound entry runs its study, then its
+// drawing routine; any other runs nothing. Then waits for "Continue" (button 272), at most 50
+// clicks, highlighting the label grid (button 271).
+void nat98s(int cur, int prev);
+
+} // namespace nat98

@@ -1,0 +1,36 @@
+// The hemispheric MXD network figure set's module data: the browser's label table and whether
+// the slots hold a finished regional comparison for its drawing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/array.h"
+
+namespace nat98 {
+
+inline constexpr int kEntries = 90;
+inline constexpr int kLabelWidth = 30;
+
+// The set's name in its studies' end message, "Network data missing - study ended", shown once
+// after the reader's own message when an input file is missing or unreadable.
+inline constexpr std::string_view kSet = "Network";
+
+// Written by: nat98_val (the labels) and the studies of the set (their own members); the drawing
+// routines read them. Worker threads: none read it.
+struct Data {
+    core::Vec1<std::string> natnam{kEntries}; // entry n's label, blank-padded to 30 characters
+    // The slots hold one region's z-scored versions from comp_crn run to its end (comp_crnd
+    // draws nothing otherwise).
+    bool comp_ready = false;
+
+    bool operator==(const Data&) const = default;
+};
+inline Data data;
+
+inline core::Vec1<std::string>& natnam = data.natnam;
+
+// Restores the program-start values: a fresh Data.
+inline void reset() { core::renew(data); }
+
+} // namespace nat98

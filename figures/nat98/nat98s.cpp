@@ -1,0 +1,109 @@
+#include "figures/nat98/nat98.h"
+
+#include <vector>
+
+#include "figures/common/dispatch.h"
+#include "figures/nat98/compare.h"
+#include "figures/nat98/regional.h"
+#include "figures/nat98/sites.h"
+
+namespace nat98 {
+
+namespace {
+
+// A routine without an argument, bound where the frame passes one.
+template <void (*F)()> void no_arg(int) { F(); }
+
+// One entry of the menu: its label, and what it runs: the study with its argument, then the
+// drawing routine with its argument (what "Save this plot" draws again). Where a routine takes
+// the entry ("with cur"), the argument is the entry's own number, which is also prev when the
+// figure is saved. A routine not built yet is null (the comment names it): the entry then runs
+// nothing. Entries without a title (6-8, 13, 26, 28-60, 65, 68, 73-75, 78, 81, 82, 86-90) show
+// their number alone.
+struct Entry {
+    const char* label;
+    study::Binding run;
+};
+
+const Entry kTable[] = {
+    {"Exit end align", {1, nullptr, 0, nullptr, 0}},
+    {"Save this plot", {2, nullptr, 0, nullptr, 0}},
+    // Site tables of the 1998 and 2001 networks.
+    {"( 3) Hug 1998 sites", {3, no_arg<sit_1998>, 0, nullptr, 0}},
+    {"( 4) ABD 2001 sites", {4, no_arg<sit_2001>, 0, nullptr, 0}},
+    // Age-band decomposition: abdmeth, then abdmethd.
+    {"( 5) ABD Method", {5, nullptr, 0, nullptr, 0}},
+    // Northern Europe: site chronologies (neur_crns with the entry), statistics (neur_stats),
+    // correlations (neur_corr).
+    {"( 9) NEUR HUG CRNs  not SF", {9, nullptr, 0, nullptr, 0}},
+    {"(10) NEUR HUG CRNs  SF", {10, nullptr, 0, nullptr, 0}},
+    {"(11) NEUR stats report", {11, nullptr, 0, nullptr, 0}},
+    {"(12) NEUR correlations", {12, nullptr, 0, nullptr, 0}},
+    // Northern Europe site plots: site_plot, then site_plotd, each with the entry.
+    {"(14) TRW - HUG SF off", {14, nullptr, 0, nullptr, 0}},
+    {"(15) TRW - HUG SF on", {15, nullptr, 0, nullptr, 0}},
+    {"(16) TRW - 20yr SF off", {16, nullptr, 0, nullptr, 0}},
+    {"(17) TRW - 20yr SF on", {17, nullptr, 0, nullptr, 0}},
+    {"(18) TRW - 100yr SF off", {18, nullptr, 0, nullptr, 0}},
+    {"(19) TRW - 100yr SF on", {19, nullptr, 0, nullptr, 0}},
+    {"(20) MXD - HUG SF off", {20, nullptr, 0, nullptr, 0}},
+    {"(21) MXD - HUG SF on", {21, nullptr, 0, nullptr, 0}},
+    {"(22) MXD - 20yr SF off", {22, nullptr, 0, nullptr, 0}},
+    {"(23) MXD - 20yr SF on", {23, nullptr, 0, nullptr, 0}},
+    {"(24) MXD - 100yr SF off", {24, nullptr, 0, nullptr, 0}},
+    {"(25) MXD - 100yr SF on", {25, nullptr, 0, nullptr, 0}},
+    // Site EPS: site_eps.
+    {"(27) Site EPS calcs", {27, nullptr, 0, nullptr, 0}},
+    // Grid boxes of a region: met_plot, then met_plotd, each with the entry.
+    {"(61) J-A Grids/reg short LP", {61, nullptr, 0, nullptr, 0}},
+    {"(62) M-S Grids/reg short LP", {62, nullptr, 0, nullptr, 0}},
+    {"(63) J-A Grids/reg  80% n", {63, nullptr, 0, nullptr, 0}},
+    {"(64) M-S Grids/reg  80% n", {64, nullptr, 0, nullptr, 0}},
+    // Gridded regional means: met_reg, then met_regd, each with the entry.
+    {"(66) Met Regions TRW", {66, nullptr, 0, nullptr, 0}},
+    {"(67) Met regions MXD", {67, nullptr, 0, nullptr, 0}},
+    // Instrumental series and old grid boxes: oc_gbox, clim98, old_gbox, old_gbox2.
+    {"(69) OC - grid boxes", {69, nullptr, 0, nullptr, 0}},
+    {"(70) Reg Clim 98", {70, nullptr, 0, nullptr, 0}},
+    {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
+    {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
+    // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
+    {"(76) Ulvo curves (hur+hum)", {76, nullptr, 0, nullptr, 0}},
+    {"(77) Hug Compare", {77, nullptr, 0, nullptr, 0}},
+    // Regional chronology files of the 1998 network.
+    {"(79) Ulvo CRNS > Tuscon", {79, no_arg<ulvocrn>, 0, nullptr, 0}},
+    {"(80) Hug+  CRNS > Tuscon", {80, no_arg<hugcrn>, 0, nullptr, 0}},
+    // Comparison of the four versions of a region's chronologies.
+    {"(83) Compare TRW chons", {83, no_arg<comp_crn>, 0, comp_crnd, 83}},
+    {"(84) Compare MXD chons", {84, no_arg<comp_crn>, 0, comp_crnd, 84}},
+    {"(85) Compare Report", {85, no_arg<comp_rep>, 0, nullptr, 0}},
+};
+
+// The labels and the bindings of the table, for the frame.
+const std::vector<study::Label>& labels() {
+    static const std::vector<study::Label> l = [] {
+        std::vector<study::Label> r;
+        for (const Entry& e : kTable)
+            r.push_back({e.run.entry, e.label});
+        return r;
+    }();
+    return l;
+}
+const std::vector<study::Binding>& bindings() {
+    static const std::vector<study::Binding> b = [] {
+        std::vector<study::Binding> r;
+        for (const Entry& e : kTable)
+            if (e.run.entry >= 3 && (e.run.study || e.run.draw))
+                r.push_back(e.run);
+        return r;
+    }();
+    return b;
+}
+
+} // namespace
+
+void nat98_val() { study::fill_labels(natnam, labels()); }
+
+void nat98s(int cur, int prev) { study::dispatch({"nat98/nat", bindings()}, cur, prev); }
+
+} // namespace nat98

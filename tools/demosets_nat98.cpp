@@ -1,0 +1,194 @@
+// The MXD network set's demo data: the site lists of the 1998 and 2001 networks, the 1998 sites'
+// ring-width and density files, an outside party's index chronology per 1998 site, and the
+// regional folders the regional chronology files go into.
+//
+// Driver: per 1998 region a common signal (demo_growth's growth_signal) over 1850-1994. Each site
+// has 4 trees: the first begins in 1880-1910, the others 0-15 years later each; each ends in
+// 1990-1994. Ring widths grow by demo_growth's grow_tree on the region's signal; densities
+// (g/cm3) are 0.72 - 0.0004 x age + 0.04 x signal + noise, held to 0.3-1.2. Random numbers:
+// core::Rng seeded with the generator's seed + 13000. No ring is missing.
+//
+// Site lists (7 header lines first):
+//   raw/hug/b98sens_site.txt  314 sites, regions esib, csib, wsib, neur, seur, ena, nwna, swna
+//                             (6, 31, 42, 46, 72, 34, 30, 53 sites) in order; "(33X,A9,8X,F8.2,
+//                             F10.2)": code, longitude, latitude; every 7th site's values are
+//                             written without a decimal point (hundredths)
+//   raw/hug/b01abd_site.txt   389 sites of 9 regions, each after its line "(A4,I4)" of code and
+//                             count; the WNA line gives 47 where the region holds 48 sites;
+//                             "(26X,A9,8X,F8.2,F10.2)"; the first 314 sites carry the 1998 codes
+//                             (so their files exist), the rest codes abd001 ... abd075
+// Codes: the region's first three letters and the site's number in its region, "esi001".
+//
+// Per 1998 site, under treerings/:
+//   ivrels/<code>.raw, .mxd   Tucson, thousandths (widths mm, densities g/cm3), the same trees;
+//                             a pith file ivrels/<code>.pth except for every 40th site
+//                             (esi001, csi009, ...: site number in the network 1, 41, 81, ...)
+//   WSL/INDICES/CHRONOS/<code>.HCI  the site's index chronology from its first to its last year:
+//                             "(12X,2I4,8X,F4.0,20X,F4.0)": year, sample depth, MXD index in
+//                             hundredths (1 + 0.05 x signal), TRW index in thousandths
+//                             (exp(0.2 x signal)), both with noise, then a line of year 9999;
+//                             every 9th site has -999 in the MXD column of its 3rd year, every
+//                             11th in the TRW column of its 5th year
+// raw/hug/<region>/sites.txt: the region's codes, one a line (the folder the regional
+// chronology files are written into).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/rng.h"
+#include "core/text.h"
+#include "tools/demo_growth.h"
+#include "tools/demosets.h"
+
+namespace demosets {
+
+namespace {
+
+constexpr int kY0 = 1850, kY1 = 1994;
+constexpr int kTrees = 4;
+
+struct Region {
+    const char* code;
+    int count;
+    double lat0, lat1, lon0, lon1; // where its sites lie (degrees N, E)
+};
+constexpr Region k1998[] = {
+    {"esib", 6, 60, 72, 120, 170},    {"csib", 31, 60, 72, 90, 120},    {"wsib", 42, 55, 70, 60, 90},
+    {"neur", 46, 60, 70, 5, 30},      {"seur", 72, 38, 50, -9, 25},     {"ena ", 34, 45, 55, -80, -60},
+    {"nwna", 30, 55, 68, -150, -120}, {"swna", 53, 32, 45, -120, -105},
+};
+struct Region01 {
+    const char* code;
+    int count, listed; // the table's count, and the count the list's region line gives
+};
+constexpr Region01 k2001[] = {{"NWNA", 26, 26}, {"WNA ", 48, 47}, {"ECCA", 47, 47},
+                              {"NEUR", 76, 76}, {"SEUR", 85, 85}, {"NSIB", 41, 41},
+                              {"CAS ", 12, 12}, {"TIBP", 18, 18}, {"ESIB", 36, 36}};
+
+struct Site {
+    std::string code;
+    double lat, lon;
+};
+
+// Longitude and latitude as a list writes them: F8.2 and F10.2, or whole hundredths.
+std::string coords(const Site& s, bool implied) {
+    if (implied)
+        return core::fmt_i(core::nint(s.lon * 100), 8) + core::fmt_i(core::nint(s.lat * 100), 10);
+    return core::fmt_f(s.lon, 8, 2) + core::fmt_f(s.lat, 10, 2);
+}
+
+std::vector<std::string> header(const char* title) {
+    return {title, "", "Site list: code, longitude (E), latitude (N)", "", "", "", ""};
+}
+
+// The site's index chronology from its first to its last year: the depth of its trees, and
+// indices of the region's signal with noise of their own (TRW exp(0.2 x signal), MXD 1 + 0.05 x
+// signal).
+std::vector<std::string> index_lines(const Site& s, const Set& trw, const std::vector<double>& sig,
+                                     int number, core::Rng& rng) {
+    int fy = trw.front().fy, ly = fy;
+    for (const Series& t : trw) {
+        fy = std::min(fy, t.fy);
+        ly = std::max(ly, t.ly());
+    }
+    std::vector<std::string> lines;
+    const std::string head = core::pad(s.code, 12);
+    for (int y = fy; y <= ly; ++y) {
+        int depth = 0;
+        for (const Series& t : trw)
+            depth += y >= t.fy && y <= t.ly() ? 1 : 0;
+        const double g = sig[static_cast<std::size_t>(y - kY0)];
+        long long iw = core::nint(1000 * std::exp(0.2 * g + 0.05 * normal(rng)));
+        long long id = core::nint(100 * (1 + 0.05 * g + 0.02 * normal(rng)));
+        if (number % 9 == 0 && y == fy + 2)
+            id = -999;
+        if (number % 11 == 0 && y == fy + 4)
+            iw = -999;
+        lines.push_back(head + core::fmt_i(y, 4) + core::fmt_i(depth, 4) + std::string(8, ' ') +
+                        core::fmt_i(id, 4) + std::string(20, ' ') + core::fmt_i(iw, 4));
+    }
+    lines.push_back(head + "9999");
+    return lines;
+}
+
+} // namespace
+
+void write_nat98(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 13000);
+    std::vector<Site> sites;
+    std::vector<std::string> list98 = header("Hemispheric MXD network 1998");
+    int number = 0;
+    for (const Region& r : k1998) {
+        const std::vector<double> sig = growth_signal(rng, kY0, kY1);
+        std::vector<std::string> codes;
+        for (int i = 1; i <= r.count; ++i) {
+            ++number;
+            char code[64];
+            std::snprintf(code, sizeof code, "%.3s%03d", r.code, i);
+            const Site s{code, r.lat0 + (r.lat1 - r.lat0) * rng.uniform(),
+                         r.lon0 + (r.lon1 - r.lon0) * rng.uniform()};
+            sites.push_back(s);
+            codes.push_back(s.code);
+            char name[64];
+            std::snprintf(name, sizeof name, "%4d %-28s", number, ("site " + s.code).c_str());
+            list98.push_back(core::pad(name, 33) + core::pad(s.code, 9) + core::fmt_i(100 + 10 * i, 8) +
+                             coords(s, number % 7 == 0));
+
+            Set trw, mxd;
+            int fy = 1880 + rng.between(0, 30);
+            for (int t = 1; t <= kTrees; ++t) {
+                char tree[64];
+                std::snprintf(tree, sizeof tree, "%s%02d", s.code.c_str(), t);
+                const int ly = 1990 + rng.between(0, 4);
+                trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kY0, rng));
+                Series d = trw.back();
+                double own = 0;
+                for (std::size_t j = 0; j < d.v.size(); ++j) {
+                    own = 0.4 * own + 0.02 * normal(rng);
+                    const int y = d.fy + static_cast<int>(j);
+                    d.v[j] = std::clamp(0.72 - 0.0004 * (y - d.pith) +
+                                            0.04 * sig[static_cast<std::size_t>(y - kY0)] + own,
+                                        0.3, 1.2);
+                }
+                mxd.push_back(d);
+                fy += rng.between(0, 15);
+            }
+            const bool pith = number % 40 != 1;
+            sink.raw("treerings/ivrels/" + s.code + ".raw", trw, Layout::tucson, pith);
+            sink.raw("treerings/ivrels/" + s.code + ".mxd", mxd, Layout::tucson, pith);
+            sink.text("treerings/WSL/INDICES/CHRONOS/" + s.code + ".HCI",
+                      index_lines(s, trw, sig, number, rng));
+        }
+        std::string folder = r.code;
+        folder.erase(folder.find_last_not_of(' ') + 1);
+        sink.text("raw/hug/" + folder + "/sites.txt", codes);
+    }
+    sink.text("raw/hug/b98sens_site.txt", list98);
+
+    std::vector<std::string> list01 = header("Hemispheric MXD network 2001");
+    number = 0;
+    for (const Region01& r : k2001) {
+        list01.push_back(std::string(r.code) + core::fmt_i(r.listed, 4));
+        for (int i = 1; i <= r.count; ++i) {
+            ++number;
+            Site s;
+            if (number <= static_cast<int>(sites.size())) {
+                s = sites[static_cast<std::size_t>(number - 1)];
+            } else {
+                char code[64];
+                std::snprintf(code, sizeof code, "abd%03d", number - static_cast<int>(sites.size()));
+                s = {code, 30 + 40 * rng.uniform(), -180 + 360 * rng.uniform()};
+            }
+            char name[64];
+            std::snprintf(name, sizeof name, "%4d %-21s", number, r.code);
+            list01.push_back(core::pad(name, 26) + core::pad(s.code, 9) + std::string(8, ' ') +
+                             coords(s, number % 7 == 3));
+        }
+    }
+    sink.text("raw/hug/b01abd_site.txt", list01);
+}
+
+} // namespace demosets

@@ -1,0 +1,131 @@
+// The MXD network set's demo data: the site lists, the sites' raw files and index chronologies
+// and the regional folders, read back from a fresh generation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/fields.h"
+#include "core/text.h"
+#include "testing/demo_sets.h"
+#include "testing/store_setup.h"
+#include "tools/demosets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> r;
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+struct Region {
+    const char* code;
+    int count;
+};
+const Region k1998[] = {{"esib", 6},  {"csib", 31}, {"wsib", 42}, {"neur", 46},
+                        {"seur", 72}, {"ena", 34},  {"nwna", 30}, {"swna", 53}};
+
+class Nat98Demo : public testsupport::DemoGeneration<demosets::write_all> {
+  protected:
+    // The 1998 codes in list order, from the list.
+    static std::vector<std::string> codes98() {
+        std::vector<std::string> c;
+        const auto l = lines(at("raw/hug/b98sens_site.txt"));
+        for (std::size_t i = 7; i < l.size(); ++i)
+            c.push_back(core::trim(core::str_field(l[i], 34, 9)));
+        return c;
+    }
+};
+
+TEST_F(Nat98Demo, SiteListsHoldTheTablesSitesInRegionOrder) {
+    const auto l98 = lines(at("raw/hug/b98sens_site.txt"));
+    ASSERT_EQ(l98.size(), 7u + 314u);
+    const auto codes = codes98();
+    std::size_t k = 0;
+    int implied = 0;
+    for (const Region& r : k1998) {
+        for (int i = 1; i <= r.count; ++i, ++k) {
+            char want[32];
+            std::snprintf(want, sizeof want, "%.3s%03d", r.code, i);
+            EXPECT_EQ(codes[k], want);
+            const std::string& line = l98[7 + k];
+            double lat = 0, lon = 0;
+            ASSERT_TRUE(core::try_real_field(line, 51, 8, lon, 2)) << line;
+            ASSERT_TRUE(core::try_real_field(line, 59, 10, lat, 2)) << line;
+            EXPECT_TRUE(lat > 30 && lat < 75 && lon > -180 && lon < 180) << line;
+            implied += line.substr(50).find('.') == std::string::npos ? 1 : 0;
+        }
+        EXPECT_TRUE(fs::is_directory(at("raw/hug/" + std::string(r.code))));
+    }
+    EXPECT_EQ(implied, 314 / 7);
+
+    // 2001: a region line before each region's sites; WNA's gives 47 for its 48 sites.
+    const auto l01 = lines(at("raw/hug/b01abd_site.txt"));
+    ASSERT_EQ(l01.size(), 7u + 9u + 389u);
+    EXPECT_EQ(l01[7], "NWNA  26");
+    EXPECT_EQ(l01[7 + 27], "WNA   47");
+    EXPECT_EQ(core::trim(core::str_field(l01[8], 27, 9)), "esi001");
+    EXPECT_EQ(core::trim(core::str_field(l01.back(), 27, 9)), "abd075");
+}
+
+// Each 1998 site: ring widths and densities of the same 4 trees to 1990-1994, a pith file but for
+// every 40th site, and an index chronology of its years with their depths and a few -999 values.
+TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
+    const auto codes = codes98();
+    ASSERT_EQ(codes.size(), 314u);
+    int no_pith = 0, mxd_gaps = 0, trw_gaps = 0;
+    for (std::size_t n = 0; n < codes.size(); ++n) {
+        const std::string stem = "treerings/ivrels/" + codes[n];
+        SCOPED_TRACE(stem);
+        const auto trw = read(stem + ".raw");
+        const auto mxd = read(stem + ".mxd");
+        ASSERT_EQ(trw.size(), 4u);
+        ASSERT_EQ(mxd.size(), 4u);
+        int fy = 9999, ly = 0;
+        for (std::size_t t = 0; t < 4; ++t) {
+            EXPECT_EQ(trw[t].name, mxd[t].name);
+            EXPECT_EQ(trw[t].fy, mxd[t].fy);
+            EXPECT_EQ(trw[t].ly, mxd[t].ly);
+            EXPECT_GE(trw[t].ly, 1990);
+            EXPECT_LE(trw[t].ly, 1994);
+            for (double d : mxd[t].v)
+                EXPECT_TRUE(d >= 0.3 && d <= 1.2) << d;
+            fy = std::min(fy, trw[t].fy);
+            ly = std::max(ly, trw[t].ly);
+        }
+        const bool pith = fs::exists(at(stem + ".pth"));
+        EXPECT_EQ(pith, n % 40 != 0);
+        no_pith += pith ? 0 : 1;
+
+        const auto hci = lines(at("treerings/WSL/INDICES/CHRONOS/" + codes[n] + ".HCI"));
+        ASSERT_EQ(static_cast<int>(hci.size()), ly - fy + 2);
+        EXPECT_EQ(hci.back(), core::pad(codes[n], 12) + "9999");
+        for (int y = fy; y <= ly; ++y) {
+            const std::string& h = hci[static_cast<std::size_t>(y - fy)];
+            EXPECT_EQ(core::int_field(h, 13, 4), y);
+            int depth = 0;
+            for (const auto& t : trw)
+                depth += y >= t.fy && y <= t.ly ? 1 : 0;
+            EXPECT_EQ(core::int_field(h, 17, 4), depth);
+            const int id = core::int_field(h, 29, 4), iw = core::int_field(h, 53, 4);
+            mxd_gaps += id == -999 ? 1 : 0;
+            trw_gaps += iw == -999 ? 1 : 0;
+            EXPECT_TRUE(id == -999 || (id > 50 && id < 150)) << h;
+            EXPECT_TRUE(iw == -999 || (iw > 200 && iw < 5000)) << h;
+        }
+    }
+    EXPECT_EQ(no_pith, 8);
+    EXPECT_EQ(mxd_gaps, 314 / 9);
+    EXPECT_EQ(trw_gaps, 314 / 11);
+}
+
+} // namespace

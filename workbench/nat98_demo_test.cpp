@@ -1,0 +1,127 @@
+// The network set through Sylvor's main menu and figure-set browser (set 7, "Nat98") on the demo
+// data set: every entry chosen in one visit, the site tables, regional files and comparisons
+// built without a missing-data message and with finite numbers, the comparison figures saved,
+// and leaving the browser gives the user's list, files and options back with a bank the user's
+// menus take.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/text.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "testing/store_setup.h"
+#include "utils/options_file.h"
+#include "workbench/start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+void click_continue() { gfx::test::click(2800, 52); }
+void click_nat98() { gfx::test::click(2700, 352 + 60 * (464 - 455)); } // main menu button 464
+void click_quit() { gfx::test::click(2700, 52); }
+
+// The list, its files, the current file and its series, the options.
+struct UserState {
+    std::string list;
+    int files, current, series, detrending;
+    std::vector<std::string> names;
+    bool operator==(const UserState&) const = default;
+};
+UserState user_state() {
+    UserState u{lnam, nfil, cf, nc, idt, {}};
+    for (int k = 1; k <= nfil; ++k)
+        u.names.push_back(core::rtrim(cnam(k)));
+    return u;
+}
+
+// Sylvor in the demo tree with horizontal-line detrending (quick), over the clicks `road` queues.
+UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    gfx::test::enable();
+    reset_options();
+    idt = 5;
+    crcsutil::write_first_default();
+    reset_options();
+    reset_settings();
+    road();
+    click_quit();
+    EXPECT_EQ(zibprocs::sylvor(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    gfx::test::clear_script();
+    return user_state();
+}
+
+void expect_finite(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string t = s.str();
+    EXPECT_FALSE(t.empty()) << file;
+    for (char& c : t)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(t.find("nan"), std::string::npos) << file;
+    EXPECT_EQ(t.find("inf"), std::string::npos) << file;
+}
+
+// The entries that read what others write, in their order; each comparison figure saved.
+const int kRoad[] = {3, 4, 79, 80, 83, 2, 84, 2, 85};
+
+TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
+    testsupport::SetsRoot plain;
+    const UserState before = run_sylvor(plain, [] {});
+    plain.leave();
+    ASSERT_GT(before.files, 0);
+
+    testsupport::SetsRoot root;
+    const UserState after = run_sylvor(root, [] {
+        click_nat98();
+        for (int n : kRoad) {
+            click_entry(n);
+            click_continue();
+        }
+        for (int n = 5; n <= 90; ++n)
+            if (std::find(std::begin(kRoad), std::end(kRoad), n) == std::end(kRoad)) {
+                click_entry(n);
+                click_continue();
+            }
+        click_entry(1);
+    });
+    EXPECT_EQ(after, before);
+    EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(testsupport::lines_of("../../raw/hug/site1998.prn").size(), 8u + 314u);
+    EXPECT_EQ(testsupport::lines_of("../../raw/hug/site2001.prn").size(), 10u + 389u);
+    for (const char* code : {"esib", "csib", "wsib", "neur", "seur", "ena", "nwna", "swna"})
+        for (const char* v : {"ulvo.crn", "hugsf0.crn", "sp80sf0.crn", "sp80sf1.crn"})
+            expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
+    expect_finite("zzz.prn");
+    const auto report = testsupport::lines_of("zzz.prn");
+    EXPECT_EQ(
+        std::count_if(report.begin(), report.end(),
+                      [](const std::string& l) { return l.find("Start  End Year") != std::string::npos; }),
+        8);
+    for (const char* eps : {"nat98/nat83.eps", "nat98/nat84.eps"})
+        EXPECT_GT(fs::file_size(eps), 20000u) << eps;
+    core::set_program(core::Program::kesta);
+}
+
+} // namespace
