@@ -224,7 +224,7 @@ void readpek() {
         std::vector<std::string> names(kSeries + 1);
         for (int s = 1; s <= kSeries; ++s)
             names[static_cast<std::size_t>(s)] = core::rtrim(core::str_field(line, 7 * s - 6, 7));
-        for (int s = 1; s <= kSlots; ++s)
+        for (int s = 1; s <= kBankLimit; ++s)
             for (int r = 1; r <= kRows; ++r) {
                 crn(r, s) = 0.0;
                 num(r, s) = 0;

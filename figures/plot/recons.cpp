@@ -60,9 +60,9 @@ bool read_values(DataLines& in, const ValueLayout& f, int len, int k, const std:
     return good;
 }
 
-// Clears the values and counts of every bank slot.
+// Clears the values and counts of the slots a user works with.
 void clear_bank() {
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= kBankLimit; ++s)
         for (int r = 1; r <= kYearCap; ++r) {
             crn(r, s) = 0;
             num(r, s) = 0;

@@ -343,7 +343,7 @@ void ulvoher() {
 
 void ulvohug() {
     constexpr int kSites = 37;
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= kBankLimit; ++s)
         for (int r = 1; r <= kYearCap; ++r) {
             crn(r, s) = 0.0;
             num(r, s) = 0;
