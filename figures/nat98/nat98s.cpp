@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/regional.h"
+#include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
 
 namespace nat98 {
@@ -53,7 +54,7 @@ const Entry kTable[] = {
     {"(24) MXD - 100yr SF off", {24, nullptr, 0, nullptr, 0}},
     {"(25) MXD - 100yr SF on", {25, nullptr, 0, nullptr, 0}},
     // Site EPS: site_eps.
-    {"(27) Site EPS calcs", {27, nullptr, 0, nullptr, 0}},
+    {"(27) Site EPS calcs", {27, no_arg<site_eps>, 0, nullptr, 0}},
     // Grid boxes of a region: met_plot, then met_plotd, each with the entry.
     {"(61) J-A Grids/reg short LP", {61, nullptr, 0, nullptr, 0}},
     {"(62) M-S Grids/reg short LP", {62, nullptr, 0, nullptr, 0}},
