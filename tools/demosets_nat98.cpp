@@ -31,6 +31,12 @@
 //                             11th in the TRW column of its 5th year
 // raw/hug/<region>/sites.txt: the region's codes, one a line (the folder the regional
 // chronology files are written into).
+//
+// Northern Europe (write_neur, seed + 13100): raw/neur/sites.fil, 46 sites in groups of 6, 10, 8,
+// 2, 5, 3, 4, 8, each a count line "(I2)" and path lines "../../raw/mxd/<stem>.raw"; stems
+// abisko, then nr02 ... nr46. Per site raw/mxd/<stem>.raw and .mxd (Tucson, no pith file): 5
+// trees on a common signal over 1450-1994, the first beginning in 1700-1800 (abisko in 1480,
+// every 10th site in 1560), the others up to 40 years later each, ending in 1985-1994.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +120,47 @@ std::vector<std::string> index_lines(const Site& s, const Set& trw, const std::v
     return lines;
 }
 
+// The northern European site list and its sites' ring-width and density files.
+void write_neur(Sink& sink, std::uint32_t seed) {
+    constexpr int kN0 = 1450;
+    constexpr int kGroups[] = {6, 10, 8, 2, 5, 3, 4, 8};
+    core::Rng rng(seed + 13100);
+    const std::vector<double> sig = growth_signal(rng, kN0, kY1);
+    std::vector<std::string> list;
+    int site = 0;
+    for (int count : kGroups) {
+        list.push_back(core::fmt_i(count, 2));
+        for (int k = 1; k <= count; ++k) {
+            ++site;
+            char stem[16];
+            std::snprintf(stem, sizeof stem, "nr%02d", site);
+            const std::string name = site == 1 ? std::string("abisko") : std::string(stem);
+            list.push_back("../../raw/mxd/" + name + ".raw");
+            Set trw, mxd;
+            int fy = site == 1 ? 1480 : site % 10 == 0 ? 1560 : 1700 + rng.between(0, 100);
+            for (int t = 1; t <= 5; ++t) {
+                char tree[16];
+                std::snprintf(tree, sizeof tree, "%.5s%d", name.c_str(), t);
+                trw.push_back(grow_tree(tree, fy, 1985 + rng.between(0, 9), 1.0, sig, kN0, rng));
+                Series d = trw.back();
+                double own = 0;
+                for (std::size_t j = 0; j < d.v.size(); ++j) {
+                    own = 0.4 * own + 0.02 * normal(rng);
+                    const int y = d.fy + static_cast<int>(j);
+                    d.v[j] = std::clamp(0.72 - 0.0004 * (y - d.pith) +
+                                            0.04 * sig[static_cast<std::size_t>(y - kN0)] + own,
+                                        0.3, 1.2);
+                }
+                mxd.push_back(d);
+                fy += rng.between(0, 40);
+            }
+            sink.raw("raw/mxd/" + name + ".raw", trw, Layout::tucson, false);
+            sink.raw("raw/mxd/" + name + ".mxd", mxd, Layout::tucson, false);
+        }
+    }
+    sink.text("raw/neur/sites.fil", list);
+}
+
 } // namespace
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
@@ -189,6 +236,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
         }
     }
     sink.text("raw/hug/b01abd_site.txt", list01);
+    write_neur(sink, seed);
 }
 
 } // namespace demosets

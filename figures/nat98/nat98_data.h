@@ -23,6 +23,10 @@ struct Data {
     // The slots hold one region's z-scored versions from comp_crn run to its end (comp_crnd
     // draws nothing otherwise).
     bool comp_ready = false;
+    // The bank holds a northern European chronology file aligned from year site_f (row 1) to
+    // site_l by site_plot run to its end (site_plotd draws nothing otherwise).
+    bool site_ready = false;
+    int site_f = 0, site_l = 0;
 
     bool operator==(const Data&) const = default;
 };
