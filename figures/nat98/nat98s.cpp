@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/neur.h"
+#include "figures/nat98/neur_stats.h"
 #include "figures/nat98/regional.h"
 #include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
@@ -39,8 +40,8 @@ const Entry kTable[] = {
     // correlations (neur_corr).
     {"( 9) NEUR HUG CRNs  not SF", {9, neur_crns, 9, nullptr, 0}},
     {"(10) NEUR HUG CRNs  SF", {10, neur_crns, 10, nullptr, 0}},
-    {"(11) NEUR stats report", {11, nullptr, 0, nullptr, 0}},
-    {"(12) NEUR correlations", {12, nullptr, 0, nullptr, 0}},
+    {"(11) NEUR stats report", {11, no_arg<neur_stats>, 0, nullptr, 0}},
+    {"(12) NEUR correlations", {12, no_arg<neur_corr>, 0, nullptr, 0}},
     // Northern Europe site plots: site_plot, then site_plotd, each with the entry.
     {"(14) TRW - HUG SF off", {14, site_plot, 14, site_plotd, 14}},
     {"(15) TRW - HUG SF on", {15, site_plot, 15, site_plotd, 15}},
