@@ -9,6 +9,7 @@
 #include "figures/nat98/regional.h"
 #include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
+#include "figures/nat98/ulvo.h"
 
 namespace nat98 {
 
@@ -71,7 +72,7 @@ const Entry kTable[] = {
     {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
     {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
-    {"(76) Ulvo curves (hur+hum)", {76, nullptr, 0, nullptr, 0}},
+    {"(76) Ulvo curves (hur+hum)", {76, no_arg<ulvohug>, 0, nullptr, 0}},
     {"(77) Hug Compare", {77, nullptr, 0, nullptr, 0}},
     // Regional chronology files of the 1998 network.
     {"(79) Ulvo CRNS > Tuscon", {79, no_arg<ulvocrn>, 0, nullptr, 0}},

@@ -51,8 +51,8 @@ void missing_slot(int s) {
 
 } // namespace
 
-bool read_neur_list(std::vector<std::string>& paths) {
-    paths.clear();
+bool read_neur_lines(std::vector<std::string>& lines) {
+    lines.clear();
     std::ifstream in;
     if (!stand::read_open(in, kNeurList)) {
         study::data_missing(kSet);
@@ -66,11 +66,19 @@ bool read_neur_list(std::vector<std::string>& paths) {
         for (int i = 1; i <= n; ++i) {
             if (!stand::read_line(in, line))
                 return list_failed("Read2");
-            if (static_cast<int>(paths.size()) < kNeurSites)
-                paths.push_back(core::rtrim(core::str_field(line, 1, 40)));
+            if (static_cast<int>(lines.size()) < kNeurSites)
+                lines.push_back(line);
         }
     }
     detdata::ios = 0;
+    return true;
+}
+
+bool read_neur_list(std::vector<std::string>& paths) {
+    if (!read_neur_lines(paths))
+        return false;
+    for (std::string& p : paths)
+        p = core::rtrim(core::str_field(p, 1, 40));
     return true;
 }
 

@@ -38,6 +38,8 @@ inline constexpr std::array<const char*, 6> kNeurFiles{"nat98/neurhugsf0.crn",  
 // blanks dropped. A missing list, or a count or path line that fails to read, has shown its box
 // ("Open", "Read1", "Read2") and the set's message; false then.
 bool read_neur_list(std::vector<std::string>& paths);
+// The same, the site lines whole (as far as they reach).
+bool read_neur_lines(std::vector<std::string>& lines);
 
 // The density file of a site: its path with "mxd" as last three characters.
 std::string mxd_path(std::string_view path);
