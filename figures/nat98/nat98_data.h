@@ -27,6 +27,10 @@ struct Data {
     // site_l by site_plot run to its end (site_plotd draws nothing otherwise).
     bool site_ready = false;
     int site_f = 0, site_l = 0;
+    // The store holds hug_comp's six files of hug_series series each (0: none); hug_pages while
+    // the study's own screen drawing, a page per series, is still to come.
+    int hug_series = 0;
+    bool hug_pages = false;
 
     bool operator==(const Data&) const = default;
 };

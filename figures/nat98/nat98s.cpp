@@ -4,6 +4,7 @@
 
 #include "figures/common/dispatch.h"
 #include "figures/nat98/compare.h"
+#include "figures/nat98/hugcomp.h"
 #include "figures/nat98/neur.h"
 #include "figures/nat98/neur_stats.h"
 #include "figures/nat98/regional.h"
@@ -73,7 +74,7 @@ const Entry kTable[] = {
     {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
     {"(76) Ulvo curves (hur+hum)", {76, no_arg<ulvohug>, 0, nullptr, 0}},
-    {"(77) Hug Compare", {77, nullptr, 0, nullptr, 0}},
+    {"(77) Hug Compare", {77, no_arg<hug_comp>, 0, no_arg<hug_compd>, 0}},
     // Regional chronology files of the 1998 network.
     {"(79) Ulvo CRNS > Tuscon", {79, no_arg<ulvocrn>, 0, nullptr, 0}},
     {"(80) Hug+  CRNS > Tuscon", {80, no_arg<hugcrn>, 0, nullptr, 0}},
