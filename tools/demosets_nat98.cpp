@@ -192,7 +192,7 @@ void write_neur(Sink& sink, std::uint32_t seed) {
             Set trw, mxd;
             int fy = site == 1 ? 1480 : site % 10 == 0 ? 1560 : 1700 + rng.between(0, 100);
             for (int t = 1; t <= 5; ++t) {
-                char tree[16];
+                char tree[24];
                 std::snprintf(tree, sizeof tree, "%.5s%d", name.c_str(), t);
                 trw.push_back(grow_tree(tree, fy, 1985 + rng.between(0, 9), 1.0, sig, kN0, rng));
                 Series d = trw.back();
