@@ -268,22 +268,22 @@ void cor_tab2() {
     using chrondata::xt95;
     using chrondata::xtt;
     const int m = std::min(icf, chrondata::kTable);
-    std::vector<int> first(static_cast<std::size_t>(m) + 1), last(static_cast<std::size_t>(m) + 1);
+    core::Vec1<int> first(m), last(m);
     for (int i = 1; i <= m; ++i) {
-        first[static_cast<std::size_t>(i)] = cly(i) + 1;
-        last[static_cast<std::size_t>(i)] = 0;
+        first(i) = cly(i) + 1;
+        last(i) = 0;
         for (int r = std::max(cfy(i), 1); r <= std::min(cly(i), kYearCap); ++r)
             if (num(r, i) > 3) {
-                first[static_cast<std::size_t>(i)] = std::min(first[static_cast<std::size_t>(i)], r);
-                last[static_cast<std::size_t>(i)] = r;
+                first(i) = std::min(first(i), r);
+                last(i) = r;
             }
     }
     for (int i = 1; i <= m; ++i) {
         xtt(i, i) = 1.0;
         xt95(i, i) = 0;
         for (int j = i + 1; j <= m; ++j) {
-            const int lo = std::max(first[static_cast<std::size_t>(i)], first[static_cast<std::size_t>(j)]);
-            const int hi = std::min(last[static_cast<std::size_t>(i)], last[static_cast<std::size_t>(j)]);
+            const int lo = std::max(first(i), first(j));
+            const int hi = std::min(last(i), last(j));
             const int n = hi - lo + 1;
             double r = 0;
             int ok = 0;

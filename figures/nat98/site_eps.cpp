@@ -22,26 +22,24 @@ namespace {
 constexpr int kWindow = 50;
 
 // Deviations of series i's indices over the years y1 .. y1 + 49 from their mean over the present
-// rings; 0 for a missing ring.
-std::vector<double> deviations(int i, int y1) {
+// rings; 0 for a missing ring. Entry k is year y1 + k - 1.
+core::Vec1<double> deviations(int i, int y1) {
     using namespace detdata;
-    std::vector<double> v(kWindow, 0.0);
-    std::vector<bool> ok(kWindow, false);
+    core::Vec1<double> v(kWindow);
     double sum = 0;
     int n = 0;
-    for (int k = 0; k < kWindow; ++k) {
-        const int j = ad(i) + y1 + k - fy(i);
+    for (int k = 1; k <= kWindow; ++k) {
+        const int j = ad(i) + y1 + k - 1 - fy(i);
         if (xok(j) == 1) {
-            v[static_cast<std::size_t>(k)] = dx(j);
-            ok[static_cast<std::size_t>(k)] = true;
             sum += dx(j);
             ++n;
         }
     }
     const double mean = n > 0 ? sum / n : 0.0;
-    for (int k = 0; k < kWindow; ++k)
-        v[static_cast<std::size_t>(k)] =
-            ok[static_cast<std::size_t>(k)] ? v[static_cast<std::size_t>(k)] - mean : 0.0;
+    for (int k = 1; k <= kWindow; ++k) {
+        const int j = ad(i) + y1 + k - 1 - fy(i);
+        v(k) = xok(j) == 1 ? dx(j) - mean : 0.0;
+    }
     return v;
 }
 
@@ -49,15 +47,10 @@ std::vector<double> deviations(int i, int y1) {
 
 std::vector<int> eps_windows(int p, int q) {
     const int w = (q - p + 1 + kWindow - 1) / kWindow;
-    std::vector<int> s(static_cast<std::size_t>(w));
-    if (w == 0)
-        return s;
-    s.back() = q - kWindow + 1;
-    for (int k = w - 1; k >= 2; --k)
-        s[static_cast<std::size_t>(k - 1)] = s[static_cast<std::size_t>(k)] - kWindow;
-    if (w >= 2)
-        s.front() = p;
-    return s;
+    std::vector<int> starts;
+    for (int k = 1; k <= w; ++k)
+        starts.push_back(k == 1 && w >= 2 ? p : q - kWindow + 1 - kWindow * (w - k));
+    return starts;
 }
 
 double eps_of(int n, double rbar) {
@@ -89,13 +82,14 @@ void eps_calc(core::Span1<double> eps, std::vector<std::string>& report) {
     std::vector<Window> win;
     double sum = 0;
     int pairs = 0;
-    for (std::size_t k = 0; k < starts.size(); ++k) {
+    int number = 0;
+    for (const int start : starts) {
         Window w;
-        w.y1 = cfy(cf) + starts[k] - 1;
+        w.y1 = cfy(cf) + start - 1;
         const int y2 = w.y1 + kWindow - 1;
-        report.push_back(core::fmt_i(static_cast<long long>(k) + 1, 6) + core::fmt_i(w.y1, 6) +
-                         core::fmt_i(y2, 6) + core::fmt_i(starts[k], 6));
-        std::vector<std::vector<double>> dev;
+        report.push_back(core::fmt_i(++number, 6) + core::fmt_i(w.y1, 6) + core::fmt_i(y2, 6) +
+                         core::fmt_i(start, 6));
+        std::vector<core::Vec1<double>> dev;
         for (int i = 1; i <= nc; ++i)
             if (fy(i) <= w.y1 && ly(i) >= y2)
                 dev.push_back(deviations(i, w.y1));
@@ -103,9 +97,8 @@ void eps_calc(core::Span1<double> eps, std::vector<std::string>& report) {
         for (std::size_t a = 0; a < dev.size(); ++a)
             for (std::size_t b = a + 1; b < dev.size(); ++b) {
                 double sxy = 0, sxx = 0, syy = 0;
-                for (int y = 0; y < kWindow; ++y) {
-                    const double u = dev[a][static_cast<std::size_t>(y)],
-                                 v = dev[b][static_cast<std::size_t>(y)];
+                for (int y = 1; y <= kWindow; ++y) {
+                    const double u = dev[a](y), v = dev[b](y);
                     sxy += u * v;
                     sxx += u * u;
                     syy += v * v;

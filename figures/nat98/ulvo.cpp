@@ -160,7 +160,10 @@ void ulvohug() {
 
         nc = 0;
         ad(1) = 1;
-        std::vector<int> mxd_ok, trw_ok;
+        int total = 0;
+        for (const Series& s : site)
+            total += static_cast<int>(s.rings.size());
+        core::Vec1<int> mxd_ok(total), trw_ok(total);
         bool dx_zero = false;
         for (const Series& s : site) {
             const int i = ++nc, n = static_cast<int>(s.rings.size());
@@ -183,18 +186,18 @@ void ulvohug() {
                 dx(j) = r.trw_i / 1000;
                 ax(j) = mok ? x(j) - fx(j) : 0.0;
                 cx(j) = tok ? tx(j) / dx(j) : 0.0;
-                mxd_ok.push_back(mok ? 1 : 0);
-                trw_ok.push_back(tok ? 1 : 0);
+                mxd_ok(j) = mok ? 1 : 0;
+                trw_ok(j) = tok ? 1 : 0;
             }
         }
         if (dx_zero)
             stand::out_err("dx zero =8.888 in " + hur);
         const int rings = ad(nc + 1) - 1;
         for (int j = 1; j <= rings; ++j)
-            xok(j) = mxd_ok[static_cast<std::size_t>(j - 1)];
+            xok(j) = mxd_ok(j);
         stand::write_raw(hum, ax);
         for (int j = 1; j <= rings; ++j)
-            xok(j) = trw_ok[static_cast<std::size_t>(j - 1)];
+            xok(j) = trw_ok(j);
         stand::write_raw(hur, cx);
     }
     append = 0;
