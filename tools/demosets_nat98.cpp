@@ -31,6 +31,20 @@
 //                             11th in the TRW column of its 5th year
 // raw/hug/<region>/sites.txt: the region's codes, one a line (the folder the regional
 // chronology files are written into).
+//
+// Northern Europe (write_neur, seed + 13100): raw/neur/sites.fil, 46 sites in groups of 6, 10, 8,
+// 2, 5, 3, 4, 8, each a count line "(I2)" and path lines "../../raw/mxd/<stem>.raw"; stems
+// abisko, then nr02 ... nr46. Per site raw/mxd/<stem>.raw and .mxd (Tucson, no pith file): 5
+// trees on a common signal over 1450-1994, the first beginning in 1700-1800 (abisko in 1480,
+// every 10th site in 1560), the others up to 40 years later each, ending in 1985-1994.
+// An outside party's single-series files of the same trees per site:
+// treerings/WSL/RAW-DATA/SINGLES/<stem>.HER ("(A12,I4,12X,F4.0,20X,F4.0)" name, year, MXD and
+// TRW in hundredths; following lines without the name; a line of year 9999 after each series)
+// and INDICES/SINGLES/<stem>.HEI (a line per raw line, "(28X,F4.0,20X,F4.0)": MXD index as raw
+// less curve, TRW index as raw over curve, thousandths; the curve a 31-year running mean). Site
+// nr05 has a TRW index of 0 in its first tree's 10th ring and MXD raw values of -999 in its
+// 20th and 21st. abisko also gets its own curves, abiskoTRW.crv and abiskoMXD.crv under raw/mxd/
+// (Tucson, 51-year running means).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +128,102 @@ std::vector<std::string> index_lines(const Site& s, const Set& trw, const std::v
     return lines;
 }
 
+// The running mean of v over `span` years (fewer at the ends).
+std::vector<double> running_mean(const std::vector<double>& v, int span) {
+    std::vector<double> m(v.size());
+    const int n = static_cast<int>(v.size()), h = span / 2;
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        int k = 0;
+        for (int j = std::max(0, i - h); j <= std::min(n - 1, i + h); ++j, ++k)
+            sum += v[static_cast<std::size_t>(j)];
+        m[static_cast<std::size_t>(i)] = sum / k;
+    }
+    return m;
+}
+
+// A site's single-series files from its trees (widths and densities of the same trees).
+void singles(Sink& sink, const std::string& stem, const Set& trw, const Set& mxd, bool faults) {
+    std::vector<std::string> raw, idx;
+    for (std::size_t t = 0; t < trw.size(); ++t) {
+        const Series& w = trw[t];
+        const Series& d = mxd[t];
+        const std::vector<double> cw = running_mean(w.v, 31), cd = running_mean(d.v, 31);
+        for (int k = 0; k <= w.n(); ++k) {
+            long long rm = 0, rw = 0, im = 0, iw = 0;
+            if (k < w.n()) {
+                const auto j = static_cast<std::size_t>(k);
+                rm = core::nint(100 * d.v[j]);
+                rw = core::nint(100 * w.v[j]);
+                im = core::nint(1000 * (d.v[j] - cd[j]));
+                iw = core::nint(1000 * w.v[j] / cw[j]);
+                if (faults && t == 0 && k == 9)
+                    iw = 0;
+                if (faults && t == 0 && (k == 19 || k == 20))
+                    rm = -999;
+            }
+            raw.push_back(core::pad(k == 0 ? w.name : "", 12) + core::fmt_i(k < w.n() ? w.fy + k : 9999, 4) +
+                          std::string(12, ' ') + core::fmt_i(rm, 4) + std::string(20, ' ') +
+                          core::fmt_i(rw, 4));
+            idx.push_back(std::string(28, ' ') + core::fmt_i(im, 4) + std::string(20, ' ') +
+                          core::fmt_i(iw, 4));
+        }
+    }
+    sink.text("treerings/WSL/RAW-DATA/SINGLES/" + stem + ".HER", raw);
+    sink.text("treerings/WSL/INDICES/SINGLES/" + stem + ".HEI", idx);
+}
+
+// The northern European site list and its sites' ring-width and density files.
+void write_neur(Sink& sink, std::uint32_t seed) {
+    constexpr int kN0 = 1450;
+    constexpr int kGroups[] = {6, 10, 8, 2, 5, 3, 4, 8};
+    core::Rng rng(seed + 13100);
+    const std::vector<double> sig = growth_signal(rng, kN0, kY1);
+    std::vector<std::string> list;
+    int site = 0;
+    for (int count : kGroups) {
+        list.push_back(core::fmt_i(count, 2));
+        for (int k = 1; k <= count; ++k) {
+            ++site;
+            char stem[16];
+            std::snprintf(stem, sizeof stem, "nr%02d", site);
+            const std::string name = site == 1 ? std::string("abisko") : std::string(stem);
+            list.push_back("../../raw/mxd/" + name + ".raw");
+            Set trw, mxd;
+            int fy = site == 1 ? 1480 : site % 10 == 0 ? 1560 : 1700 + rng.between(0, 100);
+            for (int t = 1; t <= 5; ++t) {
+                char tree[24];
+                std::snprintf(tree, sizeof tree, "%.5s%d", name.c_str(), t);
+                trw.push_back(grow_tree(tree, fy, 1985 + rng.between(0, 9), 1.0, sig, kN0, rng));
+                Series d = trw.back();
+                double own = 0;
+                for (std::size_t j = 0; j < d.v.size(); ++j) {
+                    own = 0.4 * own + 0.02 * normal(rng);
+                    const int y = d.fy + static_cast<int>(j);
+                    d.v[j] = std::clamp(0.72 - 0.0004 * (y - d.pith) +
+                                            0.04 * sig[static_cast<std::size_t>(y - kN0)] + own,
+                                        0.3, 1.2);
+                }
+                mxd.push_back(d);
+                fy += rng.between(0, 40);
+            }
+            sink.raw("raw/mxd/" + name + ".raw", trw, Layout::tucson, false);
+            sink.raw("raw/mxd/" + name + ".mxd", mxd, Layout::tucson, false);
+            singles(sink, name, trw, mxd, site == 5);
+            if (site == 1) {
+                Set ct = trw, cm = mxd;
+                for (Series& c : ct)
+                    c.v = running_mean(c.v, 51);
+                for (Series& c : cm)
+                    c.v = running_mean(c.v, 51);
+                sink.raw("raw/mxd/" + name + "TRW.crv", ct, Layout::tucson, false);
+                sink.raw("raw/mxd/" + name + "MXD.crv", cm, Layout::tucson, false);
+            }
+        }
+    }
+    sink.text("raw/neur/sites.fil", list);
+}
+
 } // namespace
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
@@ -189,6 +299,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
         }
     }
     sink.text("raw/hug/b01abd_site.txt", list01);
+    write_neur(sink, seed);
 }
 
 } // namespace demosets

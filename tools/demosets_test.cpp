@@ -249,8 +249,9 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
         listed.insert(f.path);
     for (const std::string& p : files_of(gen_ / "sets"))
         if ((p.ends_with(".raw") || p.ends_with(".mxd")) &&
-            !p.starts_with("raw/bbb/") &&                                  // China: its own test
-            !p.starts_with("treerings/ivrels/") &&                         // Network: its own test
+            !p.starts_with("raw/bbb/") &&          // China: its own test
+            !p.starts_with("treerings/ivrels/") && // Network: its own test
+            !p.starts_with("raw/mxd/") &&          // Network: northern Europe, read by the set's browser run
             !p.starts_with("raw/ural/") && p != "raw/siberia/urals.raw" && // Polar Urals: its own test
             p != "raw/polar/polar.mxd" && p != "raw/polar/polarx.mxd" && p != "a/b/work/nscan.raw" &&
             p != "treerings/ivrels/tree.mxd") { // converter inputs

@@ -15,6 +15,7 @@
 
 #include "core/program.h"
 #include "core/text.h"
+#include "figures/nat98/neur.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
@@ -83,7 +84,11 @@ void expect_finite(const std::string& file) {
 }
 
 // The entries that read what others write, in their order; each comparison figure saved.
-const int kRoad[] = {3, 4, 79, 80, 83, 2, 84, 2, 85};
+const int kRoad[] = {3, 4, 79, 80, 9, 10, 11, 27, 76, 77, 2, 12, 14, 2, 21, 2, 83, 2, 84, 2, 85};
+// The key waits an entry of the road meets: entry 12 names the three "sf0" files it reads in
+// place of the unsuffixed ones, entry 76 shows nr05's TRW index of 0, entry 77 pauses after the
+// page of each of abisko's 5 series.
+int key_waits(int entry) { return entry == 12 ? 3 : entry == 76 ? 1 : entry == 77 ? 5 : 0; }
 
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
@@ -96,6 +101,8 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
         click_nat98();
         for (int n : kRoad) {
             click_entry(n);
+            for (int k = 0; k < key_waits(n); ++k)
+                gfx::test::click(100, 2000);
             click_continue();
         }
         for (int n = 5; n <= 90; ++n)
@@ -119,7 +126,13 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
         std::count_if(report.begin(), report.end(),
                       [](const std::string& l) { return l.find("Start  End Year") != std::string::npos; }),
         8);
-    for (const char* eps : {"nat98/nat83.eps", "nat98/nat84.eps"})
+    for (const char* f : nat98::kNeurFiles)
+        expect_finite(f);
+    for (const char* f : {"nat98/t1_neurstats.prn", "nat98/corr_hug.prn", "nat98/corr_s20.prn",
+                          "nat98/corr_s100.prn", "../../raw/mxd/abisko.hur", "../../raw/mxd/abisko.hum"})
+        expect_finite(f);
+    for (const char* eps :
+         {"nat98/nat83.eps", "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
         EXPECT_GT(fs::file_size(eps), 20000u) << eps;
     core::set_program(core::Program::kesta);
 }

@@ -23,6 +23,14 @@ struct Data {
     // The slots hold one region's z-scored versions from comp_crn run to its end (comp_crnd
     // draws nothing otherwise).
     bool comp_ready = false;
+    // The bank holds a northern European chronology file aligned from year site_f (row 1) to
+    // site_l by site_plot run to its end (site_plotd draws nothing otherwise).
+    bool site_ready = false;
+    int site_f = 0, site_l = 0;
+    // The store holds hug_comp's six files of hug_series series each (0: none); hug_pages while
+    // the study's own screen drawing, a page per series, is still to come.
+    int hug_series = 0;
+    bool hug_pages = false;
 
     bool operator==(const Data&) const = default;
 };

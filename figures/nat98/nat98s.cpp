@@ -4,8 +4,13 @@
 
 #include "figures/common/dispatch.h"
 #include "figures/nat98/compare.h"
+#include "figures/nat98/hugcomp.h"
+#include "figures/nat98/neur.h"
+#include "figures/nat98/neur_stats.h"
 #include "figures/nat98/regional.h"
+#include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
+#include "figures/nat98/ulvo.h"
 
 namespace nat98 {
 
@@ -35,25 +40,25 @@ const Entry kTable[] = {
     {"( 5) ABD Method", {5, nullptr, 0, nullptr, 0}},
     // Northern Europe: site chronologies (neur_crns with the entry), statistics (neur_stats),
     // correlations (neur_corr).
-    {"( 9) NEUR HUG CRNs  not SF", {9, nullptr, 0, nullptr, 0}},
-    {"(10) NEUR HUG CRNs  SF", {10, nullptr, 0, nullptr, 0}},
-    {"(11) NEUR stats report", {11, nullptr, 0, nullptr, 0}},
-    {"(12) NEUR correlations", {12, nullptr, 0, nullptr, 0}},
+    {"( 9) NEUR HUG CRNs  not SF", {9, neur_crns, 9, nullptr, 0}},
+    {"(10) NEUR HUG CRNs  SF", {10, neur_crns, 10, nullptr, 0}},
+    {"(11) NEUR stats report", {11, no_arg<neur_stats>, 0, nullptr, 0}},
+    {"(12) NEUR correlations", {12, no_arg<neur_corr>, 0, nullptr, 0}},
     // Northern Europe site plots: site_plot, then site_plotd, each with the entry.
-    {"(14) TRW - HUG SF off", {14, nullptr, 0, nullptr, 0}},
-    {"(15) TRW - HUG SF on", {15, nullptr, 0, nullptr, 0}},
-    {"(16) TRW - 20yr SF off", {16, nullptr, 0, nullptr, 0}},
-    {"(17) TRW - 20yr SF on", {17, nullptr, 0, nullptr, 0}},
-    {"(18) TRW - 100yr SF off", {18, nullptr, 0, nullptr, 0}},
-    {"(19) TRW - 100yr SF on", {19, nullptr, 0, nullptr, 0}},
-    {"(20) MXD - HUG SF off", {20, nullptr, 0, nullptr, 0}},
-    {"(21) MXD - HUG SF on", {21, nullptr, 0, nullptr, 0}},
-    {"(22) MXD - 20yr SF off", {22, nullptr, 0, nullptr, 0}},
-    {"(23) MXD - 20yr SF on", {23, nullptr, 0, nullptr, 0}},
-    {"(24) MXD - 100yr SF off", {24, nullptr, 0, nullptr, 0}},
-    {"(25) MXD - 100yr SF on", {25, nullptr, 0, nullptr, 0}},
+    {"(14) TRW - HUG SF off", {14, site_plot, 14, site_plotd, 14}},
+    {"(15) TRW - HUG SF on", {15, site_plot, 15, site_plotd, 15}},
+    {"(16) TRW - 20yr SF off", {16, site_plot, 16, site_plotd, 16}},
+    {"(17) TRW - 20yr SF on", {17, site_plot, 17, site_plotd, 17}},
+    {"(18) TRW - 100yr SF off", {18, site_plot, 18, site_plotd, 18}},
+    {"(19) TRW - 100yr SF on", {19, site_plot, 19, site_plotd, 19}},
+    {"(20) MXD - HUG SF off", {20, site_plot, 20, site_plotd, 20}},
+    {"(21) MXD - HUG SF on", {21, site_plot, 21, site_plotd, 21}},
+    {"(22) MXD - 20yr SF off", {22, site_plot, 22, site_plotd, 22}},
+    {"(23) MXD - 20yr SF on", {23, site_plot, 23, site_plotd, 23}},
+    {"(24) MXD - 100yr SF off", {24, site_plot, 24, site_plotd, 24}},
+    {"(25) MXD - 100yr SF on", {25, site_plot, 25, site_plotd, 25}},
     // Site EPS: site_eps.
-    {"(27) Site EPS calcs", {27, nullptr, 0, nullptr, 0}},
+    {"(27) Site EPS calcs", {27, no_arg<site_eps>, 0, nullptr, 0}},
     // Grid boxes of a region: met_plot, then met_plotd, each with the entry.
     {"(61) J-A Grids/reg short LP", {61, nullptr, 0, nullptr, 0}},
     {"(62) M-S Grids/reg short LP", {62, nullptr, 0, nullptr, 0}},
@@ -68,8 +73,8 @@ const Entry kTable[] = {
     {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
     {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
-    {"(76) Ulvo curves (hur+hum)", {76, nullptr, 0, nullptr, 0}},
-    {"(77) Hug Compare", {77, nullptr, 0, nullptr, 0}},
+    {"(76) Ulvo curves (hur+hum)", {76, no_arg<ulvohug>, 0, nullptr, 0}},
+    {"(77) Hug Compare", {77, no_arg<hug_comp>, 0, no_arg<hug_compd>, 0}},
     // Regional chronology files of the 1998 network.
     {"(79) Ulvo CRNS > Tuscon", {79, no_arg<ulvocrn>, 0, nullptr, 0}},
     {"(80) Hug+  CRNS > Tuscon", {80, no_arg<hugcrn>, 0, nullptr, 0}},
