@@ -23,6 +23,8 @@ struct Data {
     // The slots hold one region's z-scored versions from comp_crn run to its end (comp_crnd
     // draws nothing otherwise).
     bool comp_ready = false;
+    // Slots 41 to 64 hold met_reg's regional series (met_regd draws nothing otherwise).
+    bool met_ready = false;
 
     bool operator==(const Data&) const = default;
 };
