@@ -12,13 +12,16 @@
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
 #include "figures/nat98/sites.h"
+#include "platform/gfx.h"
 #include "series/crn_write.h"
+#include "series/depth_profile.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/climate.h"
+#include "utils/graph.h"
 
 namespace nat98 {
 
@@ -373,6 +376,74 @@ void met_reg(int entry) {
         if (!study::put(type_out, type_name, l))
             break;
     data.met_ready = true;
+}
+
+void met_regd(int entry) {
+    using namespace detdata;
+    if (!data.met_ready)
+        return;
+    constexpr int kFirst = 1850, kLast = 2011, kHeight = 425;
+    gfx::name("", "X");
+    gfx::labels("NONE", "X");
+    gfx::ticks(0, "Y");
+    for (int i = 1; i <= 4; ++i)
+        for (int c = 1; c <= 2; ++c) {
+            const int region = 2 * (i - 1) + c, r = 40 + region;
+            grt = 150 + (kHeight + 10) * (i - 1);
+            grb = grt + kHeight;
+            grl = c == 1 ? 200 : 1550;
+            grr = c == 1 ? 1500 : 2850;
+            gfx::labels(c == 1 ? "FLOAT" : "NONE", "Y");
+            gfx::name(c == 1 ? "Anomaly" : "", "Y");
+            if (i == 4) {
+                gfx::name(entry == 66 ? "JUNE-AUGUST Year" : "APRIL-SEPT Year", "X");
+                gfx::labels("FLOAT", "X");
+            }
+            // Boxes with data a year, from 1850 (0 before the region's first year).
+            const int last = std::min(cly(r), kLast), n = std::max(last - kFirst + 1, 0);
+            core::Vec1<int> count(std::max(n, 1));
+            for (int y = kFirst; y <= last; ++y) {
+                const int row = y - cfy(r) + 1;
+                count(y - kFirst + 1) = row >= 1 && row <= cyr(r) ? num(row, r) : 0;
+            }
+            stand::plot_trees(n, core::Span1<const int>(count.data(), n));
+            crcsutil::zibbox(kFirst, kLast, -3.99, 5.9);
+            gfx::setclr(7);
+            gfx::grid(1, 1);
+            gfx::linwid(2);
+            gfx::height(22);
+            const std::string code(kCodes98[static_cast<std::size_t>(region - 1)]);
+            const struct {
+                int colour, slot;
+                std::string text;
+                int dx;
+            } curves[] = {{15, r, code + "Mean Grid", 100},
+                          {9, r + 8, "Var Adjust", 400},
+                          {12, r + 16, "Norm 1881-1940", 700}};
+            for (const auto& v : curves) {
+                gfx::setclr(v.colour);
+                gfx::messag(v.text, grl + v.dx, grt + 30);
+                // The slot's rows within 1850-2011, gaps where slot r has no data.
+                const int lo = std::max(1, kFirst - cfy(v.slot) + 1),
+                          hi = std::min(cyr(v.slot), kLast - cfy(v.slot) + 1);
+                const int len = hi - lo + 1;
+                if (len < 1)
+                    continue;
+                core::Vec1<double> years(len), vals(len);
+                core::Vec1<int> ok(len);
+                for (int k = 1; k <= len; ++k) {
+                    years(k) = cfy(v.slot) + lo + k - 2;
+                    vals(k) = crn(lo + k - 1, v.slot);
+                    ok(k) = okc(lo + k - 1, r);
+                }
+                crcsutil::line_miss(len, years, vals, ok);
+            }
+            gfx::setclr(15);
+            gfx::endgrf();
+            gfx::linwid(1);
+        }
+    gfx::ticks(2, "Y");
+    gfx::setclr(15);
 }
 
 } // namespace nat98

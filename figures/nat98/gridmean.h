@@ -39,4 +39,9 @@ void stabvarm(int offset, int slot, std::vector<std::string>& report);
 // than 360 years, is left empty (a message) and written without a present year.
 void met_reg(int entry);
 
+// Draws slots 41 to 64 as eight panels (four rows of two, esib and csib on top) over 1850-2011:
+// each region's count of boxes, mean anomaly, variance-adjusted and normalised series; the entry
+// (66 or another) names the x axis. Nothing before met_reg has run.
+void met_regd(int entry);
+
 } // namespace nat98

@@ -298,6 +298,26 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     EXPECT_TRUE(fs::exists("Tem3MXD.crn"));
 }
 
+// The eight panels: captions at their panels' places and colours; no drawing before a run.
+TEST_F(Nat98Grid, MetRegdDrawsTheEightRegions) {
+    nat98::met_regd(66);
+    EXPECT_TRUE(gfx::test::texts().empty());
+    grid_regions();
+    answer(16);
+    nat98::met_reg(66);
+    gfx::erase();
+    num(1, 99) = 7;
+    nat98::met_regd(66);
+    testsupport::expect_captions({{"esibMean Grid", 300, 180, 15},
+                                  {"Var Adjust", 600, 180, 9},
+                                  {"Norm 1881-1940", 900, 180, 12},
+                                  {"csibMean Grid", 1650, 180, 15},
+                                  {"ena Mean Grid", 1650, 1050, 15},
+                                  {"swnaMean Grid", 1650, 1485, 15}});
+    EXPECT_EQ(num(1, 99), 7); // the counts are the drawing's own
+    EXPECT_FALSE(gfx::test::lines().empty());
+}
+
 // A region without its list: a message, its slots empty and still written in region order.
 TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     grid_regions();
