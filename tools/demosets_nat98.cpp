@@ -45,6 +45,17 @@
 // nr05 has a TRW index of 0 in its first tree's 10th ring and MXD raw values of -999 in its
 // 20th and 21st. abisko also gets its own curves, abiskoTRW.crv and abiskoMXD.crv under raw/mxd/
 // (Tucson, 51-year running means).
+// Climate, under raw/hug/N98_clim/ (write_nat98_clim, core::Rng seeded with the seed + 13100):
+//   reginstr_<season>_<REGION>.txt  22 series (seasons aprsep, junaug; regions ESU ... ALL), a
+//                             header line, then "(I4,A10)" year and anomaly (F10.3) from 1860
+//                             to 1995; "NaN" (characters 8-10) for the first three years of
+//                             every third series and one inner year of every fourth; the CSU
+//                             series begin in 1890
+//   alltreeringboxes_5by5.txt 36 lines of 72 characters, '1' on the boxes of the 1998 sites
+// Grid boxes, per 1998 region under raw/hug/<region>/: "clim.fil" naming 1 to 3 monthly climate
+//   files ../../raw/hug/<region>/g<lat>N<lon>E.met (W for west), 1850-1994, hundredths of a
+//   degree (the region's anomaly plus the box's own noise); wsib has one box; csib's first box
+//   has no April value before 1880
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -224,6 +235,59 @@ void write_neur(Sink& sink, std::uint32_t seed) {
     sink.text("raw/neur/sites.fil", list);
 }
 
+// The regional instrumental series and the tree-ring box mask (the sites' five-degree boxes).
+void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites) {
+    const char* regions[] = {"ESU",  "CSU",  "WSU",   "NEUR",  "SEUR", "ENA",
+                             "NWNA", "SWNA", "NORTH", "SOUTH", "ALL"};
+    for (int k = 1; k <= 22; ++k) {
+        const std::string region = regions[(k - 1) % 11];
+        const int first = region == "CSU" ? 1890 : 1860;
+        std::vector<std::string> lines{"Year    Value"};
+        double a = 0;
+        for (int y = first; y <= 1995; ++y) {
+            a = 0.5 * a + 0.6 * normal(rng);
+            const bool nan = (k % 3 == 0 && y < first + 3) || (k % 4 == 0 && y == 1921);
+            lines.push_back(core::fmt_i(y, 4) + (nan ? std::string("       NaN") : core::fmt_f(a, 10, 3)));
+        }
+        sink.text(std::string("raw/hug/N98_clim/reginstr_") + (k <= 11 ? "aprsep_" : "junaug_") + region +
+                      ".txt",
+                  lines);
+    }
+    std::vector<std::string> mask(36, std::string(72, '0'));
+    for (const Site& s : sites) {
+        const int r = std::clamp(static_cast<int>((90 - s.lat) / 5) + 1, 1, 36);
+        const int c = std::clamp(static_cast<int>((s.lon + 180) / 5) + 1, 1, 72);
+        mask[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = '1';
+    }
+    sink.text("raw/hug/N98_clim/alltreeringboxes_5by5.txt", mask);
+
+    for (std::size_t k = 0; k < std::size(k1998); ++k) {
+        const Region& g = k1998[k];
+        std::string folder = g.code;
+        folder.erase(folder.find_last_not_of(' ') + 1);
+        const int boxes = k == 2 ? 1 : 2 + static_cast<int>(k) % 2;
+        const int n = kY1 - kY0 + 1;
+        std::vector<double> common(static_cast<std::size_t>(n));
+        for (double& c : common)
+            c = 80 * normal(rng);
+        std::vector<std::string> list;
+        for (int b = 1; b <= boxes; ++b) {
+            const int lat = static_cast<int>(g.lat0) + 5 * b - 3, lon = static_cast<int>(g.lon0) + 5 * b;
+            char name[64];
+            std::snprintf(name, sizeof name, "g%02dN%03d%c.met", lat, std::abs(lon), lon < 0 ? 'W' : 'E');
+            core::Mat1<double> v(n, 12);
+            for (int i = 1; i <= n; ++i)
+                for (int m = 1; m <= 12; ++m)
+                    v(i, m) = (k == 1 && b == 1 && m == 4 && kY0 + i - 1 < 1880)
+                                  ? -999
+                                  : std::round(common[static_cast<std::size_t>(i - 1)] + 60 * normal(rng));
+            sink.climate("raw/hug/" + folder + "/" + name, "grid box " + std::string(name), kY0, kY1, v);
+            list.push_back("../../raw/hug/" + folder + "/" + name);
+        }
+        sink.text("raw/hug/" + folder + "/clim.fil", list);
+    }
+}
+
 } // namespace
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
@@ -300,6 +364,8 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
     }
     sink.text("raw/hug/b01abd_site.txt", list01);
     write_neur(sink, seed);
+    core::Rng clim(seed + 13100);
+    write_nat98_clim(sink, clim, sites);
 }
 
 } // namespace demosets

@@ -129,3 +129,34 @@ TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
 }
 
 } // namespace
+
+namespace {
+
+// The instrumental series: 22 files, leading and inner NaN lines, CSU from 1890; a mask of 36
+// lines of 72 characters with the sites' boxes.
+TEST_F(Nat98Demo, ClimateSeriesAndBoxMask) {
+    int leading = 0, inner = 0;
+    for (const char* season : {"aprsep", "junaug"})
+        for (const char* region :
+             {"ESU", "CSU", "WSU", "NEUR", "SEUR", "ENA", "NWNA", "SWNA", "NORTH", "SOUTH", "ALL"}) {
+            const auto l =
+                lines(at(std::string("raw/hug/N98_clim/reginstr_") + season + "_" + region + ".txt"));
+            ASSERT_GT(l.size(), 100u) << region;
+            EXPECT_EQ(core::int_field(l[1], 1, 4), std::string(region) == "CSU" ? 1890 : 1860);
+            leading += core::str_field(l[1], 12, 3) == "NaN" ? 1 : 0;
+            for (std::size_t i = 4; i < l.size(); ++i)
+                inner += core::str_field(l[i], 12, 3) == "NaN" ? 1 : 0;
+        }
+    EXPECT_GT(leading, 0);
+    EXPECT_GT(inner, 0);
+    const auto mask = lines(at("raw/hug/N98_clim/alltreeringboxes_5by5.txt"));
+    ASSERT_EQ(mask.size(), 36u);
+    int boxes = 0;
+    for (const std::string& l : mask) {
+        EXPECT_EQ(l.size(), 72u);
+        boxes += static_cast<int>(std::count(l.begin(), l.end(), '1'));
+    }
+    EXPECT_GT(boxes, 8);
+}
+
+} // namespace

@@ -31,6 +31,8 @@ struct Data {
     // the study's own screen drawing, a page per series, is still to come.
     int hug_series = 0;
     bool hug_pages = false;
+    // Slots 41 to 64 hold met_reg's regional series (met_regd draws nothing otherwise).
+    bool met_ready = false;
 
     bool operator==(const Data&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/nat98/climate.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/hugcomp.h"
 #include "figures/nat98/neur.h"
@@ -68,8 +69,8 @@ const Entry kTable[] = {
     {"(66) Met Regions TRW", {66, nullptr, 0, nullptr, 0}},
     {"(67) Met regions MXD", {67, nullptr, 0, nullptr, 0}},
     // Instrumental series and old grid boxes: oc_gbox, clim98, old_gbox, old_gbox2.
-    {"(69) OC - grid boxes", {69, nullptr, 0, nullptr, 0}},
-    {"(70) Reg Clim 98", {70, nullptr, 0, nullptr, 0}},
+    {"(69) OC - grid boxes", {69, no_arg<oc_gbox>, 0, nullptr, 0}},
+    {"(70) Reg Clim 98", {70, no_arg<clim98>, 0, nullptr, 0}},
     {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
     {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
