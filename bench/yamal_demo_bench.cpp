@@ -30,6 +30,13 @@ void time_entry(benchmark::State& state, int first) {
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The growth-rate RCS variants.
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({4})
+    ->Args({73})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // The Polar Urals groups, trees and update sites.
 BENCHMARK(BM_YamalStudy)
     ->ArgName("entry")

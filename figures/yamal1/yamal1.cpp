@@ -9,6 +9,7 @@
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/growth_rcs.h"
 #include "figures/yamal1/khad.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
@@ -103,6 +104,9 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // Growth-rate RCS curves with and without the trees' means reset.
+    {4, [](int) { fig3(); }, 0, [](int) { fig3d(); }, 0},
+    {73, [](int) { yml_growth(); }, 0, [](int) { yml_growthd(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
