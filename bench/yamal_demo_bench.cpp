@@ -30,7 +30,7 @@ void time_entry(benchmark::State& state, int first) {
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
-// The growth-rate RCS variants.
+// The RCS variants: growth-rate classes, the Yamal versions.
 BENCHMARK(BM_YamalStudy)
     ->ArgName("entry")
     ->Args({4})

@@ -20,6 +20,7 @@
 #include "figures/yamal1/sites.h"
 #include "figures/yamal1/stitch.h"
 #include "figures/yamal1/update_sites.h"
+#include "figures/yamal1/versions.h"
 #include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
@@ -107,6 +108,9 @@ const std::vector<study::Binding> kBindings = {
     // Growth-rate RCS curves with and without the trees' means reset.
     {4, [](int) { fig3(); }, 0, [](int) { fig3d(); }, 0},
     {73, [](int) { yml_growth(); }, 0, [](int) { yml_growthd(); }, 0},
+    // The Yamal collection's versions by RCS variant.
+    {5, [](int) { yam_his(); }, 0, [](int) { fig4d(); }, 0},
+    {11, [](int) { yam_his(); }, 0, [](int) { yam_his4d(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},

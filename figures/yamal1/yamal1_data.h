@@ -24,6 +24,7 @@ struct Data {
     bool update_ended = false;               // the last update-site separation (37, 38) ended
     bool growth_ended = false;               // entry 73's study ended
     bool fig3_ended = false;                 // entry 4's study ended
+    bool his_ended = false;                  // the last version study (5, 11) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.
