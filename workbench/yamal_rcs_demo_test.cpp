@@ -1,6 +1,6 @@
-// The Yamal1 set's RCS variant entries (4, 5, 11, 73) through Sylvor's browser on the demo data, each
-// followed by "Save this plot" and Continue: no missing-data message, finite chronology slots,
-// every figure saved.
+// The Yamal1 set's RCS variant entries (4, 5, 7, 8, 11, 73) through Sylvor's browser on the demo
+// data, each followed by "Save this plot" and Continue: no missing-data message, finite chronology
+// slots, every figure saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ TEST(SylvorYamalRcs, EntriesRunAndSave) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
-    const std::vector<int> entries = {4, 5, 11, 73};
+    const std::vector<int> entries = {4, 5, 7, 8, 11, 73};
     for (int entry : entries) {
         click_entry(entry);
         gfx::test::click(2800, 52); // Continue

@@ -29,34 +29,26 @@ const char* const kFiles[3] = {"../../raw/yam/yamalad.raw", "../../raw/yam/yamal
 const char* const kTitles[6] = {
     "a) Yamal QSR (2000) and Phil Trans (2008)", "b) Yamal (2009)", "c) Yamal (2012)",
     "d) Yamal QSR (2000) and Phil Trans (2008)", "e) Yamal (2009)", "f) Yamal (2012)"};
-constexpr int kBaseYears = 1600; // years 1 to 1600
-constexpr int kCountsTo = 2007;  // the silhouettes' last year
+constexpr int kCountsTo = 2007; // the silhouettes' last year
 
 // Z-scores every row 1..m of slot s against the mean and standard deviation of its flagged rows
-// of years 1 to 1600 (clamped to the slot's rows), the mean over all 1600 years and the variance
-// over 1599. No spread: every row 0.
-void zscore_base(int s) {
-    const int m = std::clamp(cyr(s), 0, kYearCap);
-    const int p1 = std::max(2 - cfy(s), 1), p2 = std::min(kBaseYears + 1 - cfy(s), m);
+// of the years lo to hi (clamped to the slot's rows): the mean over all hi - lo + 1 years, the
+// variance over one fewer, whatever years lack data. No spread: every row 0.
+void zscore_window(int s, int lo, int hi) {
+    const int m = std::clamp(cyr(s), 0, kYearCap), n = hi - lo + 1;
+    const int p1 = std::max(lo + 1 - cfy(s), 1), p2 = std::min(hi + 1 - cfy(s), m);
     double sum = 0.0;
     for (int r = p1; r <= p2; ++r)
         if (okc(r, s) == 1)
             sum += crn(r, s);
-    const double mean = sum / kBaseYears;
+    const double mean = sum / n;
     double sq = 0.0;
     for (int r = p1; r <= p2; ++r)
         if (okc(r, s) == 1)
             sq += (crn(r, s) - mean) * (crn(r, s) - mean);
-    const double sd = std::sqrt(sq / (kBaseYears - 1));
+    const double sd = std::sqrt(sq / (n - 1));
     for (int r = 1; r <= m; ++r)
         crn(r, s) = sd > 0.0 ? (crn(r, s) - mean) / sd : 0.0;
-}
-
-void run_into(int s) {
-    cf = s;
-    stand::detrend();
-    zscore_base(s);
-    study::smooth_slot(s, s + 3, 50);
 }
 
 // Counts of slot s for the years first..last, 0 where the slot has no row.
@@ -94,6 +86,74 @@ void text(int colour, std::string_view t, int x, int y) {
 
 } // namespace
 
+void variant_figure(const VariantFigure& f) {
+    const int colours[3] = {15, 9, 12};
+    gfx::linwid(1);
+    // a) the smooths from f.from, the counts over f.counts_from..f.counts_to without a scale.
+    box(f.a[0], f.a[1], f.a[2], f.a[3]);
+    gfx::name("", "X");
+    gfx::name("z score", "Y");
+    {
+        const core::Vec1<int> c = counts(f.counts, f.counts_from, f.counts_to);
+        plot_treesnl(c.size(), core::Span1<const int>(c.data(), c.size()));
+    }
+    crcsutil::zibbox(f.from, std::max(f.from + 1, 2006), f.ylow, f.yhigh);
+    study::panel_grid(1);
+    for (int v = 0; v < 3; ++v) {
+        text(colours[v], core::rtrim(cnam(40 + v)), grl + f.legend_x + f.legend_dx * v, grt - 45);
+        curve_from(f.smooth[v], f.from, colours[v]);
+    }
+    text(15, f.title_a, grl + 200, grt + 35);
+    gfx::endgrf();
+    // b) the smooths over 1901-2006 beside it.
+    box(f.b[0], f.b[1], f.b[2], f.b[3]);
+    gfx::ticks(2, "X");
+    gfx::labels("FLOAT", "X");
+    gfx::labels("NONE", "Y");
+    gfx::name("", "X");
+    gfx::name("", "Y");
+    {
+        const core::Vec1<int> c = counts(f.counts, 1901, kCountsTo);
+        stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
+    }
+    crcsutil::zibbox(1901, 2006, f.ylow, f.yhigh);
+    study::panel_grid(1);
+    for (int v = 0; v < 3; ++v)
+        curve_from(f.smooth[v], 1901, colours[v]);
+    text(15, f.title_b, grl + 50, grt + 35);
+    gfx::endgrf();
+    gfx::ticks(10, "X");
+    // c) the z-scores over 1801-2006.
+    box(f.c[0], f.c[1], f.c[2], f.c[3]);
+    gfx::labels("FLOAT", "XY");
+    gfx::name("Calendar Year", "X");
+    gfx::name("z score", "Y");
+    {
+        const core::Vec1<int> c = counts(f.counts, 1801, kCountsTo);
+        stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
+    }
+    crcsutil::zibbox(1801, 2006, f.clow, f.chigh);
+    study::panel_grid(1);
+    for (int v = 0; v < 3; ++v)
+        curve_from(f.raw[v], 1801, colours[v]);
+    text(15, f.title_c, grl + 200, grt + 45);
+    gfx::endgrf();
+}
+
+void variant_runs(const VariantSlots& v) {
+    const int slots[3] = {v.one, v.two, v.normal};
+    for (int c = 0; c < 3; ++c) {
+        idb = c == 2 ? 2 : 1;
+        src = c == 0 ? 1 : 2;
+        srcno = c == 0 ? 1 : 2;
+        cf = slots[c];
+        stand::detrend();
+        zscore_window(slots[c], v.lo, v.hi);
+        study::smooth_slot(slots[c], slots[c] + v.smooth, 50);
+    }
+    idb = 1;
+}
+
 void yam_his() {
     data.his_ended = true;
     for (int k = 1; k <= 3; ++k)
@@ -109,15 +169,7 @@ void yam_his() {
             idb = 1;
             return;
         }
-        idb = 1;
-        src = 1;
-        srcno = 1;
-        run_into(k);
-        src = 2;
-        srcno = 2;
-        run_into(k + 6);
-        idb = 2;
-        run_into(k + 12);
+        variant_runs({k, k + 6, k + 12, 3, 1, 1600});
         const int m = std::clamp(cyr(k), 0, kYearCap);
         for (int r = m + 1; r <= std::min(m + 50, kYearCap); ++r)
             num(r, k) = 0;
@@ -129,57 +181,23 @@ void yam_his() {
 void fig4d() {
     if (data.his_ended)
         return;
-    gfx::linwid(1);
-    // a) from -500, counts one year past the last.
-    box(200, 1890, 200, 700);
-    gfx::name("", "X");
-    gfx::name("z score", "Y");
-    {
-        const core::Vec1<int> c = counts(3, -500, cfy(3) + cyr(3));
-        plot_treesnl(c.size(), core::Span1<const int>(c.data(), c.size()));
-    }
-    crcsutil::zibbox(-500, 2006, -2.0, 2.6);
-    study::panel_grid(1);
-    const int colours[3] = {15, 9, 12};
-    for (int v = 0; v < 3; ++v) {
-        curve_from(6 + 6 * v, -500, colours[v]);
-        text(colours[v], core::rtrim(cnam(40 + v)), grl + 200 + 600 * v, grt - 45);
-    }
-    text(15, "a) Yamal All Smoothed", grl + 200, grt + 35);
-    gfx::endgrf();
-    // b) 1901-2006 beside it.
-    box(1900, 2400, 200, 700);
-    gfx::ticks(2, "X");
-    gfx::labels("FLOAT", "X");
-    gfx::labels("NONE", "Y");
-    gfx::name("", "X");
-    gfx::name("", "Y");
-    {
-        const core::Vec1<int> c = counts(3, 1901, kCountsTo);
-        stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
-    }
-    crcsutil::zibbox(1901, 2006, -2.0, 2.6);
-    study::panel_grid(1);
-    for (int v = 0; v < 3; ++v)
-        curve_from(6 + 6 * v, 1901, colours[v]);
-    text(15, "b)", grl + 50, grt + 35);
-    gfx::endgrf();
-    gfx::ticks(10, "X");
-    // c) 1801-2006 unsmoothed.
-    box(200, 2400, 780, 1280);
-    gfx::labels("FLOAT", "XY");
-    gfx::name("Calendar Year", "X");
-    gfx::name("z score", "Y");
-    {
-        const core::Vec1<int> c = counts(3, 1801, kCountsTo);
-        stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
-    }
-    crcsutil::zibbox(1801, 2006, -3.5, 4.5);
-    study::panel_grid(1);
-    for (int v = 0; v < 3; ++v)
-        curve_from(3 + 6 * v, 1801, colours[v]);
-    text(15, "c) Yamal All", grl + 200, grt + 45);
-    gfx::endgrf();
+    variant_figure({{200, 1890, 200, 700},
+                    {1900, 2400, 200, 700},
+                    {200, 2400, 780, 1280},
+                    3,
+                    {6, 12, 18},
+                    {3, 9, 15},
+                    -500,
+                    -500,
+                    cfy(3) + cyr(3),
+                    -2.0,
+                    2.6,
+                    -3.5,
+                    4.5,
+                    200,
+                    600,
+                    "a) Yamal All Smoothed",
+                    "c) Yamal All"});
 }
 
 void yam_his4d() {

@@ -11,6 +11,32 @@
 
 namespace yamal1 {
 
+// A three-chronology run of the store: one-curve, two-curve and two-curve normal-score
+// signal-free RCS chronologies in slots one, two, normal, each z-scored over the years lo..hi and
+// smoothed at 50 years into the slot `smooth` places after it; idb left at 1.
+struct VariantSlots {
+    int one, two, normal, smooth, lo, hi;
+};
+void variant_runs(const VariantSlots& v);
+
+// The three panels of a three-chronology run, colours 15, 9, 12 for one-curve, two-curve and
+// normal: a) the smooths from the year `from` (legends cnam(40..42) from grl + legend_x,
+// legend_dx apart), b) the smooths over 1901-2006 beside it, c) the z-scores over 1801-2006;
+// sample counts of slot `counts`, zero past its rows: a) over counts_from..counts_to without a
+// scale, b) and c) to 2007. The boxes are grl, grr, grt, grb.
+struct VariantFigure {
+    int a[4], b[4], c[4];
+    int counts;
+    int smooth[3], raw[3];
+    int from, counts_from, counts_to;
+    double ylow, yhigh, clow, chigh;
+    int legend_x, legend_dx;
+    const char* title_a;
+    const char* title_c;
+    const char* title_b = "b)";
+};
+void variant_figure(const VariantFigure& f);
+
 void yam_his();
 // Entry 5: version 3 from -500, 1901-2006 beside it, and 1801-2006 unsmoothed.
 void fig4d();

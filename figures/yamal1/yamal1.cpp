@@ -13,6 +13,7 @@
 #include "figures/yamal1/khad.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
+#include "figures/yamal1/polar_variants.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
@@ -111,6 +112,8 @@ const std::vector<study::Binding> kBindings = {
     // The Yamal collection's versions by RCS variant.
     {5, [](int) { yam_his(); }, 0, [](int) { fig4d(); }, 0},
     {11, [](int) { yam_his(); }, 0, [](int) { yam_his4d(); }, 0},
+    {7, [](int) { fig6(); }, 0, [](int) { fig6d(); }, 0},
+    {8, [](int) { fig7(); }, 0, [](int) { fig7d(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},

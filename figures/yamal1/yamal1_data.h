@@ -25,6 +25,8 @@ struct Data {
     bool growth_ended = false;               // entry 73's study ended
     bool fig3_ended = false;                 // entry 4's study ended
     bool his_ended = false;                  // the last version study (5, 11) ended
+    bool fig6_ended = false;                 // entry 7's study ended
+    bool fig7_ended = false;                 // entry 8's study ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.

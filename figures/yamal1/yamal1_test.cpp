@@ -56,7 +56,8 @@ TEST(Yamal1Data, ResetGivesAFreshInstance) {
                                 TR_DIRT(yamal1::data.indiv_ended), TR_DIRT(yamal1::data.fig5_ended),
                                 TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx),
                                 TR_DIRT(yamal1::data.growth_ended), TR_DIRT(yamal1::data.fig3_ended),
-                                TR_DIRT(yamal1::data.his_ended)});
+                                TR_DIRT(yamal1::data.his_ended), TR_DIRT(yamal1::data.fig6_ended),
+                                TR_DIRT(yamal1::data.fig7_ended)});
 }
 
 class Yamal1v : public testsupport::SetPage {
