@@ -1,6 +1,6 @@
-// The Yamal1 set's RCS variant entries (4, 5, 7, 8, 11, 73) through Sylvor's browser on the demo
-// data, each followed by "Save this plot" and Continue: no missing-data message, finite chronology
-// slots, every figure saved.
+// The Yamal1 set's RCS variant entries (4, 5, 7, 8, 10, 11, 21, 73, 81) through Sylvor's browser
+// on the demo data, each followed by "Save this plot" and Continue: no missing-data message,
+// finite chronology slots, every figure saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,7 @@ void click_entry(int n) {
 
 bool finite_slots() {
     using namespace detdata;
-    for (int s = 1; s <= 23; ++s)
+    for (int s = 1; s <= 36; ++s)
         for (int r = 1; r <= std::min(std::max(cyr(s), 0), kYearCap); ++r)
             if (!std::isfinite(crn(r, s)))
                 return false;
@@ -45,7 +45,7 @@ TEST(SylvorYamalRcs, EntriesRunAndSave) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
-    const std::vector<int> entries = {4, 5, 7, 8, 11, 73};
+    const std::vector<int> entries = {4, 5, 7, 8, 10, 11, 21, 73, 81};
     for (int entry : entries) {
         click_entry(entry);
         gfx::test::click(2800, 52); // Continue

@@ -15,6 +15,7 @@
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
 #include "figures/yamal1/regional_bands.h"
+#include "figures/yamal1/regional_rcs.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
@@ -114,6 +115,10 @@ const std::vector<study::Binding> kBindings = {
     {11, [](int) { yam_his(); }, 0, [](int) { yam_his4d(); }, 0},
     {7, [](int) { fig6(); }, 0, [](int) { fig6d(); }, 0},
     {8, [](int) { fig7(); }, 0, [](int) { fig7d(); }, 0},
+    // The regional sets by one, two and three curves.
+    {10, [](int) { fig9(); }, 0, fig9d, 1},
+    {81, [](int) { fig9(); }, 0, fig9d, 2},
+    {21, [](int) { pol_comp(); }, 0, [](int) { pol_compd(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
