@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
@@ -139,9 +138,13 @@ bool year_rows(int& lo, int& hi, int& x0, int& x1) {
     return true;
 }
 
-// Panel a: the curve slots first..last by ring age over the all-tree curve's ring counts.
-void age_panel(int first, int last, int all, double top, const std::vector<int>& colours,
-               const std::vector<int>& legend_x, std::string_view caption) {
+// Panel a: the curves by ring age over the ring counts of the all-tree curve (slot `all`).
+// One curve of a panel: its slot, the slot whose counts set its width, its colour, its legend's x.
+struct Curve {
+    int slot, width, colour, legend_x = 0;
+};
+
+void age_panel(int all, double top, std::initializer_list<Curve> curves, std::string_view caption) {
     box(150, 550);
     gfx::name("Ring Age", "X");
     gfx::name("Ring Width", "Y");
@@ -149,20 +152,20 @@ void age_panel(int first, int last, int all, double top, const std::vector<int>&
     stand::plot_trees(oldest, counts_of(all));
     crcsutil::zibbox(1, std::max(oldest, 2), 0.0, top);
     study::panel_grid(1);
-    for (int s = first; s <= last; ++s) {
-        gfx::setclr(colours[static_cast<std::size_t>(s - first)]);
+    for (const Curve& c : curves) {
+        const int s = c.slot;
+        gfx::setclr(c.colour);
         if (cyr(s) >= 1)
             study::depth_rows(cfy(s), std::min(cly(s), kClassCap), 1, study::slot_values(s), counts_of(s),
                               kThick);
-        gfx::messag(wnam(s), legend_x[static_cast<std::size_t>(s - first)], 105);
+        gfx::messag(wnam(s), c.legend_x, 105);
     }
     title(caption, 180);
 }
 
-// Panels b and c: the slots over the years shown, thickness by the counts of `widths`.
-void year_panel(int top, int bottom, double ylow, double yhigh, const std::vector<int>& slots,
-                const std::vector<int>& widths, const std::vector<int>& colours, std::string_view caption,
-                int caption_y) {
+// Panels b and c: the curves over the years shown.
+void year_panel(int top, int bottom, double ylow, double yhigh, std::initializer_list<Curve> curves,
+                std::string_view caption, int caption_y) {
     int lo = 0, hi = 0, x0 = 0, x1 = 0;
     const bool any = year_rows(lo, hi, x0, x1);
     box(top, bottom);
@@ -173,19 +176,17 @@ void year_panel(int top, int bottom, double ylow, double yhigh, const std::vecto
         stand::plot_trees(hi - lo + 1, core::Span1<const int>(num.column(1) + lo - 1, hi - lo + 1));
     crcsutil::zibbox(any ? x0 : 1, any ? x1 : 2, ylow, yhigh);
     study::panel_grid(1);
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        gfx::setclr(colours[k]);
+    for (const Curve& c : curves) {
+        gfx::setclr(c.colour);
         if (any)
-            study::depth_rows(lo, hi, cfy(1), study::slot_values(slots[k]), counts_of(widths[k]), kThick);
+            study::depth_rows(lo, hi, cfy(1), study::slot_values(c.slot), counts_of(c.width), kThick);
     }
     title(caption, caption_y);
 }
 
-// Panel d: the counts of `slots` drawn as values, thickness by the counts of `widths`; the y
-// labels without decimals only here.
-void count_panel(double yhigh, std::string_view yname, const std::vector<int>& slots,
-                 const std::vector<int>& widths, const std::vector<int>& colours, std::string_view caption,
-                 int caption_y) {
+// Panel d: the curves' counts drawn as values; the y labels without decimals only here.
+void count_panel(double yhigh, std::string_view yname, std::initializer_list<Curve> curves,
+                 std::string_view caption, int caption_y) {
     int lo = 0, hi = 0, x0 = 0, x1 = 0;
     const bool any = year_rows(lo, hi, x0, x1);
     box(1420, 1770);
@@ -196,13 +197,13 @@ void count_panel(double yhigh, std::string_view yname, const std::vector<int>& s
     crcsutil::zibbox(any ? x0 : 1, any ? x1 : 2, 0.0, yhigh);
     study::panel_grid(1);
     core::Vec1<double> v(kYearCap);
-    for (std::size_t k = 0; k < slots.size(); ++k) {
+    for (const Curve& c : curves) {
         for (int r = 1; r <= kYearCap; ++r)
-            v(r) = num(r, slots[k]);
-        gfx::setclr(colours[k]);
+            v(r) = num(r, c.slot);
+        gfx::setclr(c.colour);
         if (any)
             study::depth_rows(lo, hi, cfy(1), core::Span1<const double>(v.data(), kYearCap),
-                              counts_of(widths[k]), kThick);
+                              counts_of(c.width), kThick);
     }
     title(caption, caption_y);
     gfx::labdig(1, "Y");
@@ -227,11 +228,13 @@ void yml_growth() {
 void yml_growthd() {
     if (data.growth_ended)
         return;
-    age_panel(2, 5, 5, 1.7, {9, 12, 11, 15}, {300, 850, 1400, 1950}, "a) Three-curve RCS, Sig-free");
-    year_panel(700, 1050, 0.3, 2.0, {6, 7, 8}, {6, 7, 8}, {9, 12, 11}, "b) Chronology means 1.0", 730);
-    year_panel(1060, 1410, 0.3, 2.0, {16, 17, 18}, {6, 7, 8}, {9, 12, 11}, "c) Chronology Means Reset", 1090);
-    count_panel(70.0, "Index Value", {16, 17, 18}, {6, 7, 8}, {9, 12, 11}, "d) Sample Counts Each RCS Curve",
-                1448);
+    age_panel(5, 1.7, {{2, 2, 9, 300}, {3, 3, 12, 850}, {4, 4, 11, 1400}, {5, 5, 15, 1950}},
+              "a) Three-curve RCS, Sig-free");
+    year_panel(700, 1050, 0.3, 2.0, {{6, 6, 9}, {7, 7, 12}, {8, 8, 11}}, "b) Chronology means 1.0", 730);
+    year_panel(1060, 1410, 0.3, 2.0, {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}}, "c) Chronology Means Reset",
+               1090);
+    count_panel(70.0, "Index Value", {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}},
+                "d) Sample Counts Each RCS Curve", 1448);
 }
 
 void fig3() {
@@ -248,10 +251,10 @@ void fig3() {
 void fig3d() {
     if (data.fig3_ended)
         return;
-    age_panel(2, 4, 4, 1.5, {9, 12, 15}, {300, 850, 1400}, "a) Two-curve RCS, Sig-free");
-    year_panel(700, 1050, 0.3, 2.2, {6, 7}, {6, 7}, {9, 12}, "b) Chronology means 1.0", 744);
-    year_panel(1060, 1410, 0.3, 2.2, {kSlow, kFast}, {kSlow, kFast}, {9, 12}, "c) One-curve Means", 1104);
-    count_panel(98.0, "Sample Count", {16, 17}, {6, 7}, {9, 12}, "d) Sample Counts Each RCS Chronology",
+    age_panel(4, 1.5, {{2, 2, 9, 300}, {3, 3, 12, 850}, {4, 4, 15, 1400}}, "a) Two-curve RCS, Sig-free");
+    year_panel(700, 1050, 0.3, 2.2, {{6, 6, 9}, {7, 7, 12}}, "b) Chronology means 1.0", 744);
+    year_panel(1060, 1410, 0.3, 2.2, {{kSlow, kSlow, 9}, {kFast, kFast, 12}}, "c) One-curve Means", 1104);
+    count_panel(98.0, "Sample Count", {{16, 6, 9}, {17, 7, 12}}, "d) Sample Counts Each RCS Chronology",
                 1457);
 }
 
