@@ -30,6 +30,21 @@ void time_entry(benchmark::State& state, int first) {
 
 void BM_YamalStudy(benchmark::State& state) { time_entry(state, 0); }
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->Args({3})->Unit(benchmark::kMillisecond)->Iterations(1);
+// The RCS variants: growth-rate classes, the Yamal versions, the Polar Urals sets, the regional
+// sets by one, two and three curves.
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({4})
+    ->Args({5})
+    ->Args({7})
+    ->Args({8})
+    ->Args({10})
+    ->Args({11})
+    ->Args({21})
+    ->Args({73})
+    ->Args({81})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // The Polar Urals groups, trees and update sites.
 BENCHMARK(BM_YamalStudy)
     ->ArgName("entry")

@@ -192,6 +192,7 @@ const YamalFile kYamal[] = {
     {"raw/yam/khad.raw", "tucson", 1650, 1950, 1996, 2006},
     {"raw/yam/yml-all.raw", "tucson", -800, -800, 2006, 2006, -800},
     {"raw/yam/yamalad.raw", "tucson", -800, -800, 1958, 1996},
+    {"raw/yam/yamal_all.raw", "tucson", -800, -800, 1997, 2002},
     {"raw/polar/polar.raw", "tucson", 850, 850, 2006, 2006, 850},
     {"raw/polar/polarxs.mxd", "tucson", 850, 850, 2006, 2006, 850},
     {"raw/polar/stem.rwl", "tucson", 795, 795, 1990, 1990},
@@ -807,6 +808,15 @@ TEST_F(DemoSets, YamalRegionalFilesAreTheSitesAndTheirSubsets) {
     EXPECT_EQ(got, want);
     EXPECT_GT(
         std::count_if(all.begin(), all.end(), [](const Read& t) { return t.ly > 1957 && t.ly <= 1996; }), 0);
+    // yamal_all.raw: those that end by 2002, in its order.
+    want.clear();
+    got.clear();
+    for (const Read& t : all)
+        if (t.ly <= 2002)
+            want.push_back(t.name);
+    for (const Read& t : read("raw/yam/yamal_all.raw"))
+        got.push_back(t.name);
+    EXPECT_EQ(got, want);
     // polarxs.mxd: the densities of polar.raw's trees.
     const auto w = read("raw/polar/polar.raw"), d = read("raw/polar/polarxs.mxd");
     ASSERT_EQ(w.size(), d.size());

@@ -31,6 +31,8 @@
 //     series end both before 1950 and after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
+//   raw/yam/yamal_all.raw  the series of yml-all.raw that end by 2002, in its order: the version
+//     between the two, from -800 to after 1957 (write_yamal_all).
 //   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 4 or more series every
 //     year: four lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951.
@@ -349,6 +351,16 @@ core::Mat1<double> yamal_grid(std::uint32_t seed) {
     return g;
 }
 
+// The middle version of the Yamal collection: the series of `all` (yml-all.raw's) that end by
+// 2002, in its order.
+void write_yamal_all(Sink& sink, const Set& all) {
+    Set mid;
+    for (const Series& t : all)
+        if (t.ly() <= 2002)
+            mid.push_back(t);
+    sink.raw("raw/yam/yamal_all.raw", mid);
+}
+
 void write_yamal(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
     const Climate c(grid);
@@ -411,6 +423,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         if (t.ly() <= 1996)
             ad.push_back(t);
     sink.raw("raw/yam/yamalad.raw", ad);
+    write_yamal_all(sink, all);
 
     // The Polar Urals trees: widths and densities of the same trees.
     std::vector<Place> polar = lanes(850, kLast, 150, 400, rng);

@@ -9,16 +9,20 @@
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/filter_trees.h"
 #include "figures/yamal1/grid_comp.h"
+#include "figures/yamal1/growth_rcs.h"
 #include "figures/yamal1/khad.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
+#include "figures/yamal1/polar_variants.h"
 #include "figures/yamal1/regional_bands.h"
+#include "figures/yamal1/regional_rcs.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
 #include "figures/yamal1/sites.h"
 #include "figures/yamal1/stitch.h"
 #include "figures/yamal1/update_sites.h"
+#include "figures/yamal1/versions.h"
 #include "figures/yamal1/yseason.h"
 
 namespace yamal1 {
@@ -103,6 +107,18 @@ const study::Label kLabels[] = {
 // (the figure that "Save this plot" draws again). Entries 48 and 55 write reports only.
 const std::vector<study::Binding> kBindings = {
     {3, [](int) { fig2(); }, 0, [](int) { fig2d(); }, 0},
+    // Growth-rate RCS curves with and without the trees' means reset.
+    {4, [](int) { fig3(); }, 0, [](int) { fig3d(); }, 0},
+    {73, [](int) { yml_growth(); }, 0, [](int) { yml_growthd(); }, 0},
+    // The Yamal collection's versions by RCS variant.
+    {5, [](int) { yam_his(); }, 0, [](int) { fig4d(); }, 0},
+    {11, [](int) { yam_his(); }, 0, [](int) { yam_his4d(); }, 0},
+    {7, [](int) { fig6(); }, 0, [](int) { fig6d(); }, 0},
+    {8, [](int) { fig7(); }, 0, [](int) { fig7d(); }, 0},
+    // The regional sets by one, two and three curves.
+    {10, [](int) { fig9(); }, 0, fig9d, 1},
+    {81, [](int) { fig9(); }, 0, fig9d, 2},
+    {21, [](int) { pol_comp(); }, 0, [](int) { pol_compd(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},

@@ -22,6 +22,12 @@ struct Data {
     bool indiv_ended = false;                // the last individual-tree study (35, 36) ended
     bool fig5_ended = false;                 // entry 6's study ended
     bool update_ended = false;               // the last update-site separation (37, 38) ended
+    bool growth_ended = false;               // entry 73's study ended
+    bool fig3_ended = false;                 // entry 4's study ended
+    bool his_ended = false;                  // the last version study (5, 11) ended
+    bool fig6_ended = false;                 // entry 7's study ended
+    bool fig7_ended = false;                 // entry 8's study ended
+    bool regional_ended = false;             // the last regional comparison (10, 21, 81) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.

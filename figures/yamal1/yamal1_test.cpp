@@ -54,7 +54,10 @@ TEST(Yamal1Data, ResetGivesAFreshInstance) {
                                 TR_DIRT(yamal1::data.climate_study), TR_DIRT(yamal1::data.bands_study),
                                 TR_DIRT(yamal1::data.sep_ended), TR_DIRT(yamal1::data.group_ended),
                                 TR_DIRT(yamal1::data.indiv_ended), TR_DIRT(yamal1::data.fig5_ended),
-                                TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx)});
+                                TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx),
+                                TR_DIRT(yamal1::data.growth_ended), TR_DIRT(yamal1::data.fig3_ended),
+                                TR_DIRT(yamal1::data.his_ended), TR_DIRT(yamal1::data.fig6_ended),
+                                TR_DIRT(yamal1::data.fig7_ended), TR_DIRT(yamal1::data.regional_ended)});
 }
 
 class Yamal1v : public testsupport::SetPage {

@@ -1,0 +1,189 @@
+// Entries 10, 81 and 21 on the demo data: the curve counts in each study's order against
+// separate engine runs, the two standard errors and "zzz.prn" against the test's own sums and
+// formatting, and the figures (captions, colours, kind 2's three-curve lines), redrawn the same
+// and leaving the bank as it was.
+#include "figures/yamal1/regional_rcs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/curvefit.h"
+#include "engine/detrend.h"
+#include "figures/common/study.h"
+#include "figures/yamal1/yamal1.h"
+#include "figures/yamal1/yamal1_data.h"
+#include "platform/gfx.h"
+#include "series/options.h"
+#include "series/store.h"
+#include "testing/set_page.h"
+#include "testing/sets_page.h"
+#include "testing/store_setup.h"
+#include "testing/yamal_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace detdata;
+
+class RegionalRcs : public testsupport::SetsPage {
+  protected:
+    RegionalRcs() : SetsPage(yamal1::reset) {}
+
+    // The store's set (the last one read) run again with `curves` curves into slot 30.
+    static void rerun(int curves, int distribution) {
+        study::rcs_options(curves, true);
+        cdsp = 50;
+        idb = distribution;
+        cf = 30;
+        stand::detrend();
+        idb = 1;
+    }
+
+    static std::vector<double> bank() {
+        std::vector<double> b;
+        for (int s = 1; s <= 36; ++s)
+            for (int r = 1; r <= kYearCap; ++r) {
+                b.push_back(crn(r, s));
+                b.push_back(num(r, s));
+            }
+        return b;
+    }
+};
+
+TEST_F(RegionalRcs, Fig9StandardErrorsAndTable) {
+    yamal1::fig9();
+    ASSERT_FALSE(yamal1::data.regional_ended);
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(idb, 1);
+    // The store holds set 3 as its last (two-curve) run left it: the trees' smoothed indices by
+    // year, summed by the test.
+    std::map<int, std::vector<double>> by_year;
+    for (int i = 1; i <= nc; ++i) {
+        std::vector<double> g(static_cast<std::size_t>(yr(i)));
+        stand::splinet(yr(i), core::Span1<const double>(dx.data() + ad(i) - 1, yr(i)), 50,
+                       core::Span1<double>(g.data(), yr(i)));
+        for (int j = 0; j < yr(i); ++j)
+            if (xok(ad(i) + j) == 1)
+                by_year[fy(i) + j].push_back(g[static_cast<std::size_t>(j)]);
+    }
+    int wide = 0, narrow = 0;
+    for (int r = 1; r <= cyr(15); ++r) {
+        const int n = num(r, 15);
+        const auto& v = by_year[cfy(15) + r - 1];
+        ASSERT_EQ(static_cast<int>(v.size()), n) << r;
+        if (n <= 3) {
+            ASSERT_EQ(crn(r, 36), 1.99) << r;
+            ++narrow;
+            continue;
+        }
+        double mean = 0.0, ss = 0.0;
+        for (double x : v)
+            mean += x / n;
+        for (double x : v)
+            ss += (x - mean) * (x - mean);
+        ASSERT_NEAR(crn(r, 36), 2.0 * std::sqrt(std::max(ss, 0.001) / (n - 1)) / std::sqrt(n), 1e-9) << r;
+        ++wide;
+    }
+    EXPECT_GT(wide, 100);
+    // Three curves ran before two: slots 9 and 15 against separate runs.
+    for (auto [slot, curves] : {std::pair{9, 3}, {15, 2}}) {
+        rerun(curves, 2);
+        for (int r = 1; r <= cyr(30); ++r)
+            ASSERT_NEAR(crn(r, slot), crn(r, 30), 1e-12) << slot << " " << r;
+    }
+
+    // "zzz.prn": set 3's rows, then the spans of slots 1 to 3.
+    const auto lines = testsupport::lines_of("zzz.prn");
+    const int n3 = cyr(15);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(cyr(13) + cyr(14) + n3 + 3 + 3));
+    char buf[200];
+    const int row = n3 / 2;
+    std::snprintf(buf, sizeof buf, "%6d%6d%8.3f%8.3f%8.3f%8.3f%8.3f", cfy(15) + row - 1, num(row, 15),
+                  crn(row, 18), crn(row, 31), crn(row, 32), crn(row, 33), crn(row, 36));
+    EXPECT_EQ(lines[static_cast<std::size_t>(cyr(13) + cyr(14) + 2 + row - 1)], buf);
+    EXPECT_EQ(lines[static_cast<std::size_t>(cyr(13) + cyr(14) + 2 + n3)], "");
+    for (int k = 1; k <= 3; ++k) {
+        std::snprintf(buf, sizeof buf, "%6d%6d%6d", cfy(k), cly(k), cyr(k));
+        EXPECT_EQ(lines[lines.size() - 4 + static_cast<std::size_t>(k)], buf) << k;
+    }
+}
+
+TEST_F(RegionalRcs, PolCompRunsOneTwoThree) {
+    yamal1::pol_comp();
+    ASSERT_FALSE(yamal1::data.regional_ended);
+    for (int k = 1; k <= 3; ++k)
+        for (int s : {k + 3, k + 9, k + 15})
+            EXPECT_EQ(cyr(s), cyr(k)) << s;
+    for (auto [slot, curves] : {std::pair{9, 2}, {15, 3}}) {
+        rerun(curves, 1);
+        for (int r = 1; r <= cyr(30); ++r)
+            ASSERT_NEAR(crn(r, slot), crn(r, 30), 1e-12) << slot << " " << r;
+        for (int r = 1; r <= cyr(3); ++r)
+            ASSERT_NEAR(crn(r, slot + 3), xcsm(r, kCols), 1e-12) << slot << " " << r;
+    }
+}
+
+TEST_F(RegionalRcs, Figures) {
+    struct Case {
+        int entry;
+        std::set<int> a; // line colours of panel a (15 aside; Fig9's narrower grid in 8)
+        std::vector<testsupport::Caption> captions;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {10,
+         {8, 12},
+         {{"a) Yamal TRW", 800, 140, 15, 22},
+          {"d) Polar MXD", 800, 1130, 15, 22},
+          {"One-curve Normal", 200, 65, 15, 22},
+          {"Two-curve Normal", 650, 65, 12, 22},
+          {"Two Std Errors", 1600, 65, 11, 22},
+          {"e) Yamal TRW", 500, 1500, 15, 22},
+          {"f) Yamal TRW", 1105, 1500, 15, 22},
+          {"g) Yamal TRW", 1460, 1500, 15, 22}},
+         {"Three-curve Normal"}},
+        {81, {8, 9, 12}, {{"Three-curve Normal", 1100, 65, 9, 22}}, {}},
+        {21,
+         {9, 12},
+         {{"a) Yamal TRW", 900, 180, 15, 22},
+          {"c) Polar TRW", 900, 1060, 15, 22},
+          {"d) Polar MXD", 900, 1470, 15, 22},
+          {"One-curve RCS, Ratio", 400, 105, 15, 22},
+          {"Two-curve RCS, Ratio", 1000, 105, 9, 22},
+          {"Three-curve RCS, Ratio", 1600, 105, 12, 22}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        gfx::erase();
+        const gfx::Settings start = gfx::settings();
+        gfx::test::click(2800, 50);
+        yamal1::yam1v(c.entry, c.entry);
+        EXPECT_TRUE(testsupport::messages().empty());
+        for (const auto& cap : c.captions)
+            testsupport::expect_captions({cap});
+        for (const char* t : c.absent)
+            EXPECT_EQ(gfx::test::find_text(t), nullptr) << t;
+        EXPECT_EQ(ytest::colours_in(c.entry == 21 ? 150 : 110, c.entry == 21 ? 550 : 410), c.a);
+        const std::vector<double> before = bank();
+        const auto shown = ytest::display();
+        gfx::erase();
+        gfx::restore(start);
+        if (c.entry == 21)
+            yamal1::pol_compd();
+        else
+            yamal1::fig9d(c.entry == 81 ? 2 : 1);
+        ytest::expect_redrawn(shown, ytest::display());
+        EXPECT_EQ(bank(), before);
+    }
+}
+
+} // namespace
