@@ -3,6 +3,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/rescale_pol.h"
 #include "figures/polar_urals_uncertainty/root_err.h"
 #include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
@@ -87,6 +88,22 @@ const study::Binding kBindings[] = {
     {40, [](int k) { urals_eps(k); }, 9, [](int) { eps_prepd(); }, 0},
     {41, [](int k) { urals_eps(k); }, 10, [](int) { eps_prepd(); }, 0},
     {42, [](int k) { urals_eps(k); }, 11, [](int) { eps_prepd(); }, 0},
+    {45, [](int k) { rescale_pol(k); }, 1, [](int) { rescale_pold(); }, 0},
+    {46, [](int k) { rescale_pol(k); }, 2, [](int) { rescale_pold(); }, 0},
+    {47, [](int k) { rescale_pol(k); }, 3, [](int) { rescale_pold(); }, 0},
+    {48, [](int k) { rescale_pol(k); }, 4, [](int) { rescale_pold(); }, 0},
+    {49, [](int k) { rescale_pol(k); }, 5, [](int) { rescale_pold(); }, 0},
+    {50, [](int k) { rescale_pol(k); }, 6, [](int) { rescale_pold(); }, 0},
+    {51, [](int k) { rescale_pol(k); }, 7, [](int) { rescale_pold(); }, 0},
+    {52, [](int k) { rescale_pol(k); }, 8, [](int) { rescale_pold(); }, 0},
+    {53, [](int k) { rescale_pol(k); }, 9, [](int) { rescale_pold(); }, 0},
+    {54, [](int k) { rescale_pol(k); }, 10, [](int) { rescale_pold(); }, 0},
+    {55, [](int k) { rescale_pol(k); }, 11, [](int) { rescale_pold(); }, 0},
+    {56, [](int k) { rescale_pol(k); }, 12, [](int) { rescale_pold(); }, 0},
+    {57, [](int k) { rescale_pol(k); }, 13, [](int) { rescale_pold(); }, 0},
+    {58, [](int k) { rescale_pol(k); }, 14, [](int) { rescale_pold(); }, 0},
+    {59, [](int k) { rescale_pol(k); }, 15, [](int) { rescale_pold(); }, 0},
+    {60, [](int k) { rescale_pol(k); }, 16, [](int) { rescale_pold(); }, 0},
     {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
     {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
     {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},

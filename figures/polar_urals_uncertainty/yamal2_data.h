@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 
@@ -23,6 +24,8 @@ struct Data {
     bool eps_ready = false;                  // a data set's running RBar and EPS are set (36-42, 66-69)
     bool roots_ready = false;                // the with-root and no-root chronologies are set (64, 65)
     bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
+    bool rescale_ready = false;              // a rescaling run filled slots 1-4 and 23-30 (45-57)
+    std::vector<std::string> rescale_lines;  // report lines of the passes run through resc2_pol
 
     bool operator==(const Data&) const = default;
 };
