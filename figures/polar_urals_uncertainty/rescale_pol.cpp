@@ -66,8 +66,8 @@ void resc_pol(int kind) {
     data.rescale_ready = rescale::run(s);
 }
 
-bool resc2_pol(int kind, int ng, double& fmean, double& fsd) {
-    return rescale::pass(kind == 1 ? rescale::Kind::density : rescale::Kind::width, ng, data.rescale_lines,
+bool resc2_pol(int kind, int ng, std::vector<std::string>& lines, double& fmean, double& fsd) {
+    return rescale::pass(kind == 1 ? rescale::Kind::density : rescale::Kind::width, ng, lines,
                          study::file_part(detdata::cnam(1)), fmean, fsd);
 }
 

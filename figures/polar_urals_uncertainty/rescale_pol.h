@@ -4,6 +4,9 @@
 // writes the adjusted group beside the group file ("<name>adj.raw" or ".mxd" and "<name>adj.pth").
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace yamal2 {
 
 // Case k, 1 to 13: sets cnam(1), cnam(2) and wnam(1..4) and runs resc_pol with its kind. Any
@@ -14,9 +17,9 @@ void rescale_pol(int k);
 // cnam(3), cnam(4) and wnam(3) to the adjusted file, its pith file and its label.
 void resc_pol(int kind);
 
-// One pass on the chronology of slot cf, group series 1..ng; its report lines are kept for the
-// study's report. Returns the pass's mean and spread factors; false when they are undefined.
-bool resc2_pol(int kind, int ng, double& fmean, double& fsd);
+// One pass on the chronology of slot cf, group series 1..ng: its two report lines appended to
+// `lines`, the pass's mean and spread factors; false when they are undefined.
+bool resc2_pol(int kind, int ng, std::vector<std::string>& lines, double& fmean, double& fsd);
 
 // Four panels: RCS curves by age and chronologies by year, before and after the adjustment, each
 // pair on the value range of its slots. Nothing when no rescaling run finished.

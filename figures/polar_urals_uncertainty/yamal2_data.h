@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/array.h"
 
@@ -25,7 +24,6 @@ struct Data {
     bool roots_ready = false;                // the with-root and no-root chronologies are set (64, 65)
     bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
     bool rescale_ready = false;              // a rescaling run filled slots 1-4 and 23-30 (45-57)
-    std::vector<std::string> rescale_lines;  // report lines of the passes run through resc2_pol
 
     bool operator==(const Data&) const = default;
 };
