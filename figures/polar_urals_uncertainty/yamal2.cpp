@@ -9,6 +9,7 @@
 #include "figures/polar_urals_uncertainty/uboot_error.h"
 #include "figures/polar_urals_uncertainty/urals_boot.h"
 #include "figures/polar_urals_uncertainty/urals_eps.h"
+#include "figures/polar_urals_uncertainty/urals_xc.h"
 
 namespace yamal2 {
 
@@ -113,6 +114,7 @@ const study::Binding kBindings[] = {
     {67, [](int k) { urals_eps(k); }, 2, [](int) { eps_prepd(); }, 0},
     {68, [](int k) { urals_eps(k); }, 3, [](int) { eps_prepd(); }, 0},
     {69, [](int k) { urals_eps(k); }, 4, [](int) { eps_prepd(); }, 0},
+    {70, [](int) { urals_xc(); }, 0, nullptr, 0},
 };
 
 const study::Frame kFrame{"yamal/ym2", kBindings};
