@@ -10,6 +10,7 @@
 #include "figures/polar_urals_uncertainty/urals_boot.h"
 #include "figures/polar_urals_uncertainty/urals_eps.h"
 #include "figures/polar_urals_uncertainty/urals_xc.h"
+#include "figures/polar_urals_uncertainty/yam_num.h"
 
 namespace yamal2 {
 
@@ -78,6 +79,7 @@ const study::Binding kBindings[] = {
     {17, [](int) { boot_read(); }, 0, [](int) { boot_readd(); }, 0},
     {18, [](int) { boot_rcs2(); }, 0, [](int) { boot_rcs2d(); }, 0},
     {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+    {31, [](int) { yam_num(); }, 0, [](int) { yam_numd(); }, 0},
     {32, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 1},
     {33, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 2},
     {34, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 3},

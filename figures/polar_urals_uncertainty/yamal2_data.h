@@ -24,6 +24,7 @@ struct Data {
     bool roots_ready = false;                // the with-root and no-root chronologies are set (64, 65)
     bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
     bool rescale_ready = false;              // a rescaling run filled slots 1-4 and 23-30 (45-57)
+    bool counts_ready = false;               // the twelve data sets' counts are on one axis (31)
 
     bool operator==(const Data&) const = default;
 };
