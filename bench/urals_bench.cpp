@@ -5,7 +5,7 @@
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
 // entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
 // chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, and the with-root and no-root
-// entries 64 and 65, under 2 s each).
+// entries 64 and 65, and the rescaling entries 45 and 57, under 2 s each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -136,6 +136,8 @@ BENCHMARK(BM_UralsDemo)
     ->Args({40})
     ->Args({41})
     ->Args({42})
+    ->Args({45})
+    ->Args({57})
     ->Args({61})
     ->Args({64})
     ->Args({65})
