@@ -5,7 +5,8 @@
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
 // entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
 // chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, and the with-root and no-root
-// entries 64 and 65, and the rescaling entries 45 and 57, under 2 s each).
+// entries 64 and 65, the count figure 31 and the rescaling entries 45 and 57, under 2 s each; the
+// cross-correlation table of 17 sites, entry 70, under 3 s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -128,6 +129,7 @@ BENCHMARK(BM_UralsDemo)
     ->Args({17})
     ->Args({18})
     ->Args({22})
+    ->Args({31})
     ->Args({32})
     ->Args({36})
     ->Args({37})
@@ -145,6 +147,7 @@ BENCHMARK(BM_UralsDemo)
     ->Args({67})
     ->Args({68})
     ->Args({69})
+    ->Args({70})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
