@@ -108,7 +108,7 @@ bool pass(Kind kind, int ng, std::vector<std::string>& report, std::string_view 
                      core::fmt_f(r.sd2, 9, 5) + core::fmt_i(cf, 7));
     const std::string why = undefined(r, kind);
     if (!why.empty()) {
-        report.push_back("Not adjusted: " + why);
+        report.push_back(std::string("Not adjusted: ") + why);
         stand::out_err(std::string(file) + " not adjusted: " + why);
         fmean = fsd = 1.0;
         return false;
@@ -159,7 +159,8 @@ bool run(const Study& s) {
     stand::detrend();
     group_sums(ng, kAgeGroup, cfy(1));
 
-    std::vector<std::string> report = {" " + core::rtrim(s.group), " " + core::rtrim(s.reference), " " + adj,
+    std::vector<std::string> report = {std::string(" ") + core::rtrim(s.group),
+                                       std::string(" ") + core::rtrim(s.reference), std::string(" ") + adj,
                                        std::string(kHeader)};
     const std::string file = study::file_part(s.group);
     double fm = 1.0, fs = 1.0;
@@ -176,7 +177,7 @@ bool run(const Study& s) {
         fm *= f;
         fs *= g;
     }
-    report.push_back("Mean adj" + core::fmt_f(fm, 9, 4) + "  SDev adj" + core::fmt_f(fs, 9, 4));
+    report.push_back(std::string("Mean adj") + core::fmt_f(fm, 9, 4) + "  SDev adj" + core::fmt_f(fs, 9, 4));
 
     // Rings scaled below 0 (densities) cannot be written as measurements: they go as missing.
     int negative = 0;

@@ -112,10 +112,12 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
             EXPECT_EQ(r.cores, 6);
             ASSERT_EQ(t[3 + 2 * k].size(), 37u);
             EXPECT_EQ(t[3 + 2 * k].substr(30), fixtures::fmt("%7d", k));
-            if (k == 1)
+            if (k == 1) {
                 EXPECT_GT(g.m - r.m, 0.1);
-            if (k == 3)
+            }
+            if (k == 3) {
                 EXPECT_NEAR(g.m, r.m, 0.01);
+            }
             fm *= (r.m - 1.0) * (g.n + r.n) / g.n + 1.0;
             fs *= density ? r.sd / g.sd : 1.0;
         }
@@ -125,9 +127,9 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
         EXPECT_GT(fm, 0.7);
         EXPECT_LT(fm, 0.85);
         EXPECT_EQ(t[10].substr(17, 10), "  SDev adj");
-        if (density)
+        if (density) {
             EXPECT_NEAR(std::stod(t[10].substr(27)), fs, 2e-4);
-        else
+        } else
             EXPECT_EQ(t[10].substr(17), "  SDev adj   1.0000");
 
         // The store holds the adjusted group as read back, then the reference.
@@ -144,9 +146,10 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
             const double f = std::stod(t[10].substr(8, 9));
             for (int i = 1; i <= 5; ++i)
                 for (int j = 0; j < kRings; ++j)
-                    if (i != 2 || j != 10)
+                    if (i != 2 || j != 10) {
                         ASSERT_NEAR(x(ad(i) + j), 1.25e-3 * ref_value(i - 1, j, false) * f, 1e-3)
                             << i << " " << j;
+                    }
         }
     }
 }

@@ -103,7 +103,7 @@ void yam_num() {
         cly(k) = std::min(o + n - 1, axis);
     }
     if (!early.empty())
-        stand::out_err("Years before " + core::fmt_i(cfy(kSets), 1) + " left out: " + early);
+        stand::out_err(std::string("Years before ") + core::fmt_i(cfy(kSets), 1) + " left out: " + early);
 
     lines.push_back("");
     std::string head = "     ";
@@ -205,7 +205,7 @@ void yam_numd() {
             gfx::messag("< 10 trees", grl + 800, grt + 28);
         }
         gfx::setclr(15);
-        gfx::messag(pn.tag + core::rtrim(cnam(20 + first_set)), grl + 50, grt + 28);
+        gfx::messag(std::string(pn.tag) + core::rtrim(cnam(20 + first_set)), grl + 50, grt + 28);
         if (last) {
             gfx::labdig(1, "Y");
             gfx::ticks(5, "Y");

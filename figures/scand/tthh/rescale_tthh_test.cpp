@@ -66,10 +66,12 @@ TEST_F(RescTthh, ReportFilesAndFigure) {
         EXPECT_EQ(u.substr(0, 12), "   640     8");
         EXPECT_EQ(u.substr(30), fixtures::fmt("%7d", k));
         const double mo = std::stod(g.substr(12, 9)), mu = std::stod(u.substr(12, 9));
-        if (k == 1)
+        if (k == 1) {
             EXPECT_LT(mo, mu - 0.1);
-        if (k == 3)
+        }
+        if (k == 3) {
             EXPECT_NEAR(mo, mu, 0.01);
+        }
         fm *= (mu - 1.0) * (480 + 640) / 480.0 + 1.0;
     }
     EXPECT_EQ(t[10].substr(0, 8), "Mean adj");
