@@ -93,7 +93,7 @@ void urals_xc() {
         replicated_span(k);
     }
 
-    std::vector<std::vector<double>> r(kUralSites + 1, std::vector<double>(kUralSites + 1, 0.0));
+    core::Mat1<double> r(kUralSites, kUralSites);
     std::vector<std::string> lines = {"  X  Y  From    To Years"};
     for (int i = 1; i < kUralSites; ++i)
         for (int j = i + 1; j <= kUralSites; ++j) {
@@ -103,15 +103,15 @@ void urals_xc() {
             if (n < kMinYears)
                 continue;
             const int ri = first - cfy(i), rj = first - cfy(j); // rows before the span's first
-            std::vector<int> ok(n);
+            core::Vec1<int> ok(n);
             for (int t = 1; t <= n; ++t)
-                ok[t - 1] = okc(ri + t, i) == 1 && okc(rj + t, j) == 1 ? 1 : 0;
+                ok(t) = okc(ri + t, i) == 1 && okc(rj + t, j) == 1 ? 1 : 0;
             double c = 0.0;
             int flag = 0;
             stand::covmiss(core::Span1<const double>(crn.column(i) + ri, n),
-                           core::Span1<const double>(crn.column(j) + rj, n),
-                           core::Span1<const int>(ok.data(), n), n, c, flag);
-            r[i][j] = r[j][i] = c;
+                           core::Span1<const double>(crn.column(j) + rj, n), core::Span1<const int>(ok), n, c,
+                           flag);
+            r(i, j) = r(j, i) = c;
             lines.push_back(core::fmt_i(i, 3) + core::fmt_i(j, 3) + core::fmt_i(first, 6) +
                             core::fmt_i(last, 6) + core::fmt_i(n, 6) + "  " +
                             core::pad(wnam(kSpan + i), 10).substr(0, 10) +
@@ -125,7 +125,7 @@ void urals_xc() {
     for (int i = 1; i <= kUralSites; ++i) {
         std::string row = core::fmt_i(i, 3);
         for (int j = 1; j <= kUralSites; ++j)
-            row += core::fmt_f(r[i][j], 7, 2);
+            row += core::fmt_f(r(i, j), 7, 2);
         lines.push_back(row + "  " + core::pad(wnam(kSpan + i), 20).substr(0, 20));
     }
     study::write_lines("UTab1.prn", lines);

@@ -56,15 +56,15 @@ core::Span1<const int> counts(int k, int from, int to) {
 void rlsolid(int n, core::Span1<const int> c, core::Span1<const double> years) {
     if (n < 1)
         return;
-    std::vector<double> x(n + 2), y(n + 2);
-    x[0] = years(1);
-    y[0] = 0.0;
+    core::Vec1<double> x(n + 2), y(n + 2);
+    x(1) = years(1);
+    y(1) = 0.0;
     for (int i = 1; i <= n; ++i) {
-        x[i] = years(i);
-        y[i] = c(i);
+        x(i + 1) = years(i);
+        y(i + 1) = c(i);
     }
-    x[n + 1] = years(n);
-    y[n + 1] = 0.0;
+    x(n + 2) = years(n);
+    y(n + 2) = 0.0;
     gfx::rlarea(x.data(), y.data(), n + 2);
 }
 
@@ -91,12 +91,12 @@ void yam_num() {
     std::string early;
     for (int k = 1; k < kSets; ++k) {
         const int o = cfy(k) - cfy(kSets) + 1, n = std::clamp(cyr(k), 0, kYearCap);
-        std::vector<int> moved(axis + 1, 0);
+        core::Vec1<int> moved(kYearCap, 0);
         for (int r = 1; r <= n; ++r)
             if (o + r - 1 >= 1 && o + r - 1 <= axis)
-                moved[o + r - 1] = num(r, k);
+                moved(o + r - 1) = num(r, k);
         for (int p = 1; p <= kYearCap; ++p)
-            num(p, k) = p <= axis ? moved[p] : 0;
+            num(p, k) = moved(p);
         if (o < 1)
             early += (early.empty() ? "" : ", ") + std::string(kData[k - 1].label);
         cfy(k) = std::max(o, 1);
