@@ -5,7 +5,9 @@
 // the browser runs them, with their drawing on the off-screen page (aims: entry 61 under 4 s,
 // entries 15, 16 and 18 under 2 s each; entries 32 to 35, each running the four band-filtered
 // chronologies, the running RBar and EPS entries 36 to 42 and 66 to 69, the with-root and no-root
-// entries 64 and 65, the index distributions 74 and the index spreads 75 to 80, under 2 s each).
+// entries 64 and 65, the index distributions 74 and the index spreads 75 to 80, the count figure
+// 31 and the rescaling entries 45 and 57, under 2 s each; the cross-correlation table of 17
+// sites, entry 70, under 3 s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -128,6 +130,7 @@ BENCHMARK(BM_UralsDemo)
     ->Args({17})
     ->Args({18})
     ->Args({22})
+    ->Args({31})
     ->Args({32})
     ->Args({36})
     ->Args({37})
@@ -136,6 +139,8 @@ BENCHMARK(BM_UralsDemo)
     ->Args({40})
     ->Args({41})
     ->Args({42})
+    ->Args({45})
+    ->Args({57})
     ->Args({61})
     ->Args({64})
     ->Args({65})
@@ -150,6 +155,7 @@ BENCHMARK(BM_UralsDemo)
     ->Args({78})
     ->Args({79})
     ->Args({80})
+    ->Args({70})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -242,6 +242,27 @@ const YamalFile kYamal[] = {
 // A fresh generation, seed 1.
 class DemoSets : public testsupport::DemoGeneration<demosets::write_all> {};
 
+// The Polar Urals module's group, site and count files outside raw/ural/ (its own test).
+const std::set<std::string> kUralsGroups = {"raw/polar/poula/poluroot.raw",
+                                            "raw/polar/poula/poluroot.mxd",
+                                            "raw/polar/poula/polustem.mxd",
+                                            "raw/polar/poula/polurulax.raw",
+                                            "raw/polar/poula/polurulax.mxd",
+                                            "raw/polar/poula/poupolux.raw",
+                                            "raw/polar/poula/poupolux.mxd",
+                                            "raw/polar/purla/purlax.raw",
+                                            "raw/polar/purla/purlax.mxd",
+                                            "raw/polar/purla/purlasim.mxd",
+                                            "raw/polar/purla/purlasi_scm.mxd",
+                                            "raw/polar/poula/pou_la.raw",
+                                            "raw/yam/yamaladm.raw",
+                                            "raw/polar/spruce/pou_pc.raw",
+                                            "raw/polar/spruce/pou_pcm.raw",
+                                            "raw/polar/poula/pou_la_modc.raw",
+                                            "raw/polar/poula/pou_la_subc.raw",
+                                            "raw/polar/poula/larch.raw",
+                                            "raw/polar/poula/larchm.raw"};
+
 TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
     std::set<std::string> listed;
     for (const RawFile& f : kRaw)
@@ -255,7 +276,7 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
             !p.starts_with("raw/mxd/") &&          // Network: northern Europe, read by the set's browser run
             !p.starts_with("raw/ural/") && p != "raw/siberia/urals.raw" && // Polar Urals: its own test
             p != "raw/polar/polar.mxd" && p != "raw/polar/polarx.mxd" && p != "a/b/work/nscan.raw" &&
-            p != "treerings/ivrels/tree.mxd") { // converter inputs
+            p != "treerings/ivrels/tree.mxd" && !kUralsGroups.contains(p)) { // converter inputs
             EXPECT_TRUE(listed.contains(p) || p == "raw/torn/supp/swed1816.raw") << p << " not described";
         }
     for (const RawFile& f : kRaw) {

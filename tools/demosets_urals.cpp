@@ -16,6 +16,20 @@
 //   raw/polar/polar.mxd, raw/polar/polarx.mxd  the densities of the trees of polar.raw: the
 //                              bytes of the Yamal module's polarxs.mxd under the names the
 //                              set's density studies read (polarx.pth holds polar.pth's lines)
+//   raw/polar/poula/poluroot.raw/.mxd (PLR..), polurulax.raw/.mxd (PLX..), poupolux.raw/.mxd
+//                              (PPX..) and raw/polar/purla/purlax.raw/.mxd (PUX..): the sample
+//                              groups of the rescaling entries, widths at 0.8, 1.15, 1 and 0.9 times
+//                              the mean of their references; polustem.mxd, purlasim.mxd and purlasi_scm.mxd:
+//                              the densities of the Yamal module's width files of those names (seed + 9002)
+//   raw/ural/NONBLASI.raw .. KHEYLANA.raw, russ002.rwl, PLL.rwl, PLR.rwl, PDP.rwl, PLO.rwl and
+//                              raw/polar/poula/pou_la.raw: the Urals sites of the
+//                              cross-correlation table, six trees over each site's years; all
+//                              pairs overlap by 100 years or more but PLR-PDP, 99 (seed + 9003)
+//   raw/yam/yamaladm.raw, raw/polar/spruce/pou_pc.raw and pou_pcm.raw (PPC..),
+//                              raw/polar/poula/pou_la_modc.raw (PMC..), pou_la_subc.raw (PBC..),
+//                              larch.raw and larchm.raw (LAR..): the cores and mean trees of the
+//                              sample-count figure; mean trees are every second tree, cores two
+//                              per tree of the Yamal module's files (seed + 9004)
 //   raw/yam/supp/urals.boot    the 1001 replicates (all series first, then 1000 resampled; seed
 //                              12848) of the one-curve RCS chronology of raw/ural/urals.raw, as
 //                              entry 18 writes them: years 1850-1996, ages 1 to the oldest ring
@@ -32,6 +46,7 @@
 #include <vector>
 
 #include "core/rng.h"
+#include "core/text.h"
 #include "figures/common/boot.h"
 #include "series/raw_read.h"
 #include "series/store.h"
@@ -175,6 +190,168 @@ void write_polar_densities(Sink& sink) {
     sink.text("raw/polar/polarx.pth", lines_of("raw/polar/polarxs.pth"));
 }
 
+// The trees of a raw file written already (with its pith file): names, years, piths and ring
+// widths as read.
+Set read_trees(const std::string& raw) {
+    using namespace detdata;
+    nc = 0;
+    if (!stand::read_rft(raw))
+        throw std::logic_error(raw + " is needed from the Yamal module first");
+    Set s;
+    for (int i = 1; i <= nc; ++i) {
+        Series t;
+        t.name = core::rtrim(nam(i));
+        t.fy = fy(i);
+        t.pith = pth(i);
+        t.pthr = pthr(i);
+        for (int p = ad(i); p < ad(i) + yr(i); ++p) {
+            t.v.push_back(x(p));
+            t.ok.push_back(xok(p));
+        }
+        s.push_back(std::move(t));
+    }
+    nc = 0;
+    return s;
+}
+
+// Maximum densities (g/cm3) of the given trees: a level, a slight fall with age, the July-August
+// temperature with `spread`, and AR(1) noise; rings missing in the trees stay missing.
+Set densities(Set trees, double level, double spread, const core::Mat1<double>& grid, core::Rng& rng) {
+    for (Series& t : trees) {
+        double own = 0.0;
+        for (int j = 0; j < t.n(); ++j) {
+            const int y = t.fy + j, age = y - t.pith;
+            const double ja = 0.5 * (grid(y - kGridFirst + 1, 7) + grid(y - kGridFirst + 1, 8)) - 10.5;
+            own = 0.5 * own + 0.02 * normal(rng);
+            t.v[j] = std::clamp(level * (1.0 - 0.1 * std::min(age, 300) / 300.0) + spread * (0.04 * ja + own),
+                                0.2, 1.5);
+        }
+        if (t.ok.size() != t.v.size())
+            t.ok.assign(t.v.size(), 1);
+    }
+    return trees;
+}
+
+// Mean of the present rings of a set.
+double mean_of(const Set& s) {
+    double sum = 0.0;
+    int n = 0;
+    for (const Series& t : s)
+        for (std::size_t j = 0; j < t.v.size(); ++j)
+            if (t.ok[j] == 1) {
+                sum += t.v[j];
+                ++n;
+            }
+    return n > 0 ? sum / n : 1.0;
+}
+
+// The set scaled to `factor` times the mean ring width of `ref`.
+Set level_to(Set s, const Set& ref, double factor) {
+    const double f = factor * mean_of(ref) / mean_of(s);
+    for (Series& t : s)
+        for (double& v : t.v)
+            v *= f;
+    return s;
+}
+
+// The sample groups of the rescaling entries that the Yamal module does not write, each set off
+// its reference in level (and the densities in spread): widths and densities of the same trees
+// share their pith file. The densities of polustem.raw, purlasim.raw and purlasi_scm.raw follow
+// the trees the Yamal module wrote.
+void write_rescale_groups(Sink& sink, const core::Mat1<double>& grid, std::uint32_t seed) {
+    core::Rng rng(seed + 9002);
+    const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
+    const Set root = grow("PLR", lanes(3, 1700, 60, 200, rng), grid, rng);
+    const Set stems = read_trees(poula + "polustem.raw");
+    sink.raw(poula + "poluroot.raw", level_to(root, stems, 0.8));
+    sink.raw(poula + "poluroot.mxd", densities(root, 0.66, 0.7, grid, rng));
+    sink.raw(poula + "polustem.mxd", densities(stems, 0.6, 1.0, grid, rng));
+    const Set rulax = grow("PLX", lanes(3, 1650, 80, 250, rng), grid, rng);
+    sink.raw(poula + "polurulax.raw", level_to(rulax, read_trees(poula + "pou_la_stem.raw"), 1.15));
+    sink.raw(poula + "polurulax.mxd", densities(rulax, 0.56, 1.3, grid, rng));
+    const Set polux = grow("PPX", lanes(4, 1600, 80, 250, rng), grid, rng);
+    sink.raw(poula + "poupolux.raw", polux);
+    sink.raw(poula + "poupolux.mxd", densities(polux, 0.6, 1.0, grid, rng));
+    const Set purlax = grow("PUX", lanes(3, 1700, 60, 200, rng), grid, rng);
+    sink.raw(purla + "purlax.raw", level_to(purlax, polux, 0.9));
+    sink.raw(purla + "purlax.mxd", densities(purlax, 0.64, 0.8, grid, rng));
+    sink.raw(purla + "purlasim.mxd", densities(read_trees(purla + "purlasim.raw"), 0.6, 1.0, grid, rng));
+    sink.raw(purla + "purlasi_scm.mxd",
+             densities(read_trees(purla + "purlasi_scm.raw"), 0.65, 0.8, grid, rng));
+}
+
+// The Urals sites of the cross-correlation table that no other module writes: six trees over
+// each site's years (pith years before them), so that each site is well replicated over exactly
+// its years. Every pair overlaps by 100 years or more, except PLR.rwl (1600-1800) and PDP.rwl
+// (from 1702): 99 years.
+void write_urals_sites(Sink& sink, const core::Mat1<double>& grid, std::uint32_t seed) {
+    core::Rng rng(seed + 9003);
+    struct SiteSpan {
+        const char* path;
+        const char* prefix;
+        int first, last;
+    };
+    const SiteSpan sites[] = {
+        {"raw/ural/NONBLASI.raw", "NBL", 1500, kLast},      {"raw/ural/KEDVLANO.raw", "KED", 1600, kLast},
+        {"raw/ural/SHCHLA.raw", "SHC", 1650, kLast},        {"raw/ural/russ002.rwl", "RUT", 1700, kLast},
+        {"raw/ural/KOZHLASI.raw", "KOZ", 1550, kLast},      {"raw/ural/MUZYLASI.raw", "MUZ", 1690, kLast},
+        {"raw/polar/poula/pou_la.raw", "POL", 1600, kLast}, {"raw/ural/PLL.rwl", "PLL", 1450, kLast},
+        {"raw/ural/KHADYTLA.raw", "KHA", 1700, kLast},      {"raw/ural/PLR.rwl", "PLR", 1600, 1800},
+        {"raw/ural/PDP.rwl", "PDP", 1702, kLast},           {"raw/ural/PLO.rwl", "PLO", 1500, 1990},
+        {"raw/ural/NADILASI.raw", "NAD", 1650, kLast},      {"raw/ural/KHEYLANA.raw", "KHE", 1680, kLast},
+    };
+    for (const SiteSpan& s : sites) {
+        std::vector<Tree> trees;
+        for (int k = 0; k < 6; ++k)
+            trees.push_back({s.first, s.last - s.first + 1, s.first - 1 - rng.between(0, 15)});
+        sink.raw(s.path, grow(s.prefix, trees, grid, rng));
+    }
+}
+
+// Every second tree of a set: the mean trees of a set of cores.
+Set every_second(const Set& s) {
+    Set m;
+    for (std::size_t i = 0; i < s.size(); i += 2)
+        m.push_back(s[i]);
+    return m;
+}
+
+// Two cores of each tree: its widths and a copy 5 % wider, named <prefix>NNNA and <prefix>NNNB.
+Set two_cores(const Set& trees, const char* prefix) {
+    Set c;
+    int k = 0;
+    for (const Series& t : trees) {
+        ++k;
+        for (const char side : {'A', 'B'}) {
+            Series r = t;
+            char name[16];
+            std::snprintf(name, sizeof name, "%s%03d%c", prefix, k, side);
+            r.name = name;
+            if (side == 'B')
+                for (double& v : r.v)
+                    v *= 1.05;
+            c.push_back(std::move(r));
+        }
+    }
+    return c;
+}
+
+// The core and mean-tree files of the sample-count figure that no other module writes.
+void write_count_sets(Sink& sink, const core::Mat1<double>& grid, std::uint32_t seed) {
+    core::Rng rng(seed + 9004);
+    sink.raw("raw/yam/yamaladm.raw", every_second(read_trees("raw/yam/yamalad.raw")));
+    const Set spruce = grow("PPC", lanes(6, 1500, 80, 250, rng), grid, rng);
+    sink.raw("raw/polar/spruce/pou_pc.raw", spruce);
+    sink.raw("raw/polar/spruce/pou_pcm.raw", every_second(spruce));
+    sink.raw("raw/polar/poula/pou_la_modc.raw",
+             two_cores(read_trees("raw/polar/poula/pou_la_mod.raw"), "PMC"));
+    sink.raw("raw/polar/poula/pou_la_subc.raw",
+             two_cores(read_trees("raw/polar/poula/pou_la_sub.raw"), "PBC"));
+    const Set larch = grow("LAR", lanes(8, 1300, 80, 250, rng), grid, rng);
+    sink.raw("raw/polar/poula/larch.raw", larch);
+    sink.raw("raw/polar/poula/larchm.raw", every_second(larch));
+}
+
 } // namespace
 
 void write_urals(Sink& sink, std::uint32_t seed) {
@@ -200,6 +377,9 @@ void write_urals(Sink& sink, std::uint32_t seed) {
 
     sink.text("raw/yam/supp/urals.boot", replicates("raw/ural/urals.raw"));
     write_polar_densities(sink);
+    write_rescale_groups(sink, grid, seed);
+    write_urals_sites(sink, grid, seed);
+    write_count_sets(sink, grid, seed);
 }
 
 } // namespace demosets

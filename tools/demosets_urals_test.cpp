@@ -129,3 +129,78 @@ TEST_F(UralsDemo, ReplicateFileIsTheUralsProcedure) {
 }
 
 } // namespace
+
+namespace {
+
+// Well-replicated span (years with more than 4 series) of a site's file: first and last year.
+std::pair<int, int> replicated(const std::vector<testsupport::ReadSeries>& s) {
+    int first = 99999, last = -99999;
+    for (int y = -2000; y <= 2100; ++y) {
+        int n = 0;
+        for (const auto& r : s)
+            n += r.fy <= y && y <= r.ly && r.ok[y - r.fy] == 1 ? 1 : 0;
+        if (n > 4) {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(UralsDemo, UralsSitesOverlapByAHundredYearsButOnePairBy99) {
+    const char* const sites[] = {
+        "raw/ural/NONBLASI.raw",      "raw/ural/KEDVLANO.raw", "raw/ural/SHCHLA.raw",
+        "raw/ural/russ002.rwl",       "raw/ural/KOZHLASI.raw", "raw/ural/MUZYLASI.raw",
+        "raw/polar/poula/pou_la.raw", "raw/ural/PLL.rwl",      "raw/ural/KHADYTLA.raw",
+        "raw/ural/PLR.rwl",           "raw/ural/PDP.rwl",      "raw/ural/PLO.rwl",
+        "raw/ural/NADILASI.raw",      "raw/ural/KHEYLANA.raw"};
+    std::vector<std::pair<int, int>> spans;
+    for (const char* f : sites)
+        spans.push_back(replicated(read(f)));
+    int short_pairs = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        for (std::size_t j = i + 1; j < spans.size(); ++j) {
+            const int n =
+                std::min(spans[i].second, spans[j].second) - std::max(spans[i].first, spans[j].first) + 1;
+            if (n < 100) {
+                ++short_pairs;
+                EXPECT_EQ(n, 99) << sites[i] << " " << sites[j];
+            }
+        }
+    EXPECT_EQ(short_pairs, 1);
+}
+
+// The rescaling groups lie off their references; the count figure's mean trees are fewer than
+// their cores in every year.
+TEST_F(UralsDemo, RescalingGroupsAndCountSets) {
+    auto mean = [](const char* f) {
+        double s = 0.0;
+        int n = 0;
+        for (const auto& r : read(f))
+            for (std::size_t j = 0; j < r.v.size(); ++j)
+                if (r.ok[j] == 1) {
+                    s += r.v[j];
+                    ++n;
+                }
+        return s / n;
+    };
+    EXPECT_LT(mean("raw/polar/poula/poluroot.raw"), 0.95 * mean("raw/polar/poula/polustem.raw"));
+    EXPECT_GT(mean("raw/polar/poula/polurulax.raw"), 1.05 * mean("raw/polar/poula/pou_la_stem.raw"));
+    for (const char* f :
+         {"raw/polar/poula/poluroot.mxd", "raw/polar/poula/polustem.mxd", "raw/polar/purla/purlax.mxd",
+          "raw/polar/poula/poupolux.mxd", "raw/polar/purla/purlasim.mxd"}) {
+        const double m = mean(f);
+        EXPECT_GT(m, 0.3) << f;
+        EXPECT_LT(m, 1.0) << f;
+    }
+    for (auto [cores, means] :
+         {std::pair{"raw/polar/spruce/pou_pc.raw", "raw/polar/spruce/pou_pcm.raw"},
+          std::pair{"raw/polar/poula/larch.raw", "raw/polar/poula/larchm.raw"},
+          std::pair{"raw/polar/poula/pou_la_modc.raw", "raw/polar/poula/pou_la_mod.raw"}}) {
+        const auto c = read(cores), m = read(means);
+        EXPECT_GT(c.size(), m.size()) << cores;
+        EXPECT_FALSE(m.empty()) << means;
+    }
+}
+
+} // namespace

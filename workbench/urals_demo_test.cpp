@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
@@ -28,7 +29,8 @@ void click_entry(int n) {
 }
 
 TEST(SylvorUralsDemo, EveryEntryOnce) {
-    const int drawn[] = {12, 15, 16, 17, 18, 22, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42,
+    const int drawn[] = {12, 15, 16, 17, 18, 22, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+                         42, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
                          61, 62, 63, 64, 65, 66, 67, 68, 69, 74, 75, 76, 77, 78, 79, 80};
     testsupport::SetsRoot root;
     root.enter();
@@ -56,8 +58,24 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     for (const std::string& file :
          {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
           std::string("../../raw/ural/urals.rawbootc"), std::string("yamal/ym203.eps"),
-          std::string("Urals.boot"), std::string("zzz.prn"), std::string("PY_Chrons.prn")})
+          std::string("Urals.boot"), std::string("zzz.prn"), std::string("PY_Chrons.prn"),
+          std::string("UTab1.prn")})
         EXPECT_TRUE(fs::exists(file)) << file;
+    // Thirteen rescaling blocks, each finite, and the adjusted files beside their groups.
+    const std::string report = fixtures::slurp("Rescale_Pol.prn");
+    int blocks = 0;
+    for (std::size_t at = report.find("Mean adj"); at != std::string::npos;
+         at = report.find("Mean adj", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 13);
+    for (const char* bad : {"nan", "inf", "*", "Not adjusted"})
+        EXPECT_EQ(report.find(bad), std::string::npos) << bad;
+    EXPECT_TRUE(fs::exists("../../raw/polar/poula/polurootadj.mxd"));
+    EXPECT_TRUE(fs::exists("../../raw/polar/polaradj.raw"));
+    // The table of 17 sites: pairs of 100 common years or more, none of them below 5 valued years.
+    const std::string table = fixtures::slurp("UTab1.prn");
+    EXPECT_EQ(table.find("2.00"), std::string::npos);
+    EXPECT_EQ(table.find("nan"), std::string::npos);
     for (int n : drawn) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "yamal/ym2%02d.eps", n);

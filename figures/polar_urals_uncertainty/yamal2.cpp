@@ -5,11 +5,14 @@
 #include "figures/polar_urals_uncertainty/boot_read.h"
 #include "figures/polar_urals_uncertainty/index_spread.h"
 #include "figures/polar_urals_uncertainty/index_ucurve.h"
+#include "figures/polar_urals_uncertainty/rescale_pol.h"
 #include "figures/polar_urals_uncertainty/root_err.h"
 #include "figures/polar_urals_uncertainty/tree_filter.h"
 #include "figures/polar_urals_uncertainty/uboot_error.h"
 #include "figures/polar_urals_uncertainty/urals_boot.h"
 #include "figures/polar_urals_uncertainty/urals_eps.h"
+#include "figures/polar_urals_uncertainty/urals_xc.h"
+#include "figures/polar_urals_uncertainty/yam_num.h"
 
 namespace yamal2 {
 
@@ -78,6 +81,7 @@ const study::Binding kBindings[] = {
     {17, [](int) { boot_read(); }, 0, [](int) { boot_readd(); }, 0},
     {18, [](int) { boot_rcs2(); }, 0, [](int) { boot_rcs2d(); }, 0},
     {22, [](int) { boot_qor(); }, 0, [](int) { boot_gend(); }, 0},
+    {31, [](int) { yam_num(); }, 0, [](int) { yam_numd(); }, 0},
     {32, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 1},
     {33, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 2},
     {34, [](int) { py_cols(); }, 0, [](int k) { py_sitsd(k); }, 3},
@@ -89,6 +93,22 @@ const study::Binding kBindings[] = {
     {40, [](int k) { urals_eps(k); }, 9, [](int) { eps_prepd(); }, 0},
     {41, [](int k) { urals_eps(k); }, 10, [](int) { eps_prepd(); }, 0},
     {42, [](int k) { urals_eps(k); }, 11, [](int) { eps_prepd(); }, 0},
+    {45, [](int k) { rescale_pol(k); }, 1, [](int) { rescale_pold(); }, 0},
+    {46, [](int k) { rescale_pol(k); }, 2, [](int) { rescale_pold(); }, 0},
+    {47, [](int k) { rescale_pol(k); }, 3, [](int) { rescale_pold(); }, 0},
+    {48, [](int k) { rescale_pol(k); }, 4, [](int) { rescale_pold(); }, 0},
+    {49, [](int k) { rescale_pol(k); }, 5, [](int) { rescale_pold(); }, 0},
+    {50, [](int k) { rescale_pol(k); }, 6, [](int) { rescale_pold(); }, 0},
+    {51, [](int k) { rescale_pol(k); }, 7, [](int) { rescale_pold(); }, 0},
+    {52, [](int k) { rescale_pol(k); }, 8, [](int) { rescale_pold(); }, 0},
+    {53, [](int k) { rescale_pol(k); }, 9, [](int) { rescale_pold(); }, 0},
+    {54, [](int k) { rescale_pol(k); }, 10, [](int) { rescale_pold(); }, 0},
+    {55, [](int k) { rescale_pol(k); }, 11, [](int) { rescale_pold(); }, 0},
+    {56, [](int k) { rescale_pol(k); }, 12, [](int) { rescale_pold(); }, 0},
+    {57, [](int k) { rescale_pol(k); }, 13, [](int) { rescale_pold(); }, 0},
+    {58, [](int k) { rescale_pol(k); }, 14, [](int) { rescale_pold(); }, 0},
+    {59, [](int k) { rescale_pol(k); }, 15, [](int) { rescale_pold(); }, 0},
+    {60, [](int k) { rescale_pol(k); }, 16, [](int) { rescale_pold(); }, 0},
     {61, [](int) { boot_u(); }, 0, [](int) { boot_urd(); }, 0},
     {62, [](int) { boot_u(); }, 0, [](int) { boot_ucd(); }, 0},
     {63, [](int) { boot_u(); }, 0, [](int) { boot_uc1d(); }, 0},
@@ -105,6 +125,7 @@ const study::Binding kBindings[] = {
     {78, [](int k) { yam_sdev(k); }, 4, [](int k) { yam_sdevd(k); }, 4},
     {79, [](int k) { yam_sdev(k); }, 5, [](int k) { yam_sdevd(k); }, 5},
     {80, [](int k) { yam_sdev(k); }, 6, [](int k) { yam_sdevd(k); }, 6},
+    {70, [](int) { urals_xc(); }, 0, nullptr, 0},
 };
 
 const study::Frame kFrame{"yamal/ym2", kBindings};

@@ -25,6 +25,8 @@ struct Data {
     bool filters_ready = false;              // the four band-filtered chronologies are set (32-35)
     bool ucurve_ready = false;               // the twelve index histograms are set (74)
     bool spread_ready = false;               // a data set's index spread by year is set (75-80)
+    bool rescale_ready = false;              // a rescaling run filled slots 1-4 and 23-30 (45-57)
+    bool counts_ready = false;               // the twelve data sets' counts are on one axis (31)
 
     bool operator==(const Data&) const = default;
 };

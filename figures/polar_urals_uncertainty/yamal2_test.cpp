@@ -97,7 +97,8 @@ TEST(Yamal2Labels, TableOfNinetyLabels) {
 
 TEST(Yamal2Data, ResetGivesAFreshInstance) {
     testsupport::expect_resets("yamal2", yamal2::data, yamal2::reset,
-                               {TR_DIRT(yamal2::y2nam), TR_DIRT(yamal2::data.boot_ready)});
+                               {TR_DIRT(yamal2::y2nam), TR_DIRT(yamal2::data.boot_ready),
+                                TR_DIRT(yamal2::data.rescale_ready), TR_DIRT(yamal2::data.counts_ready)});
 }
 
 class Yamal2v : public testsupport::TornPage {

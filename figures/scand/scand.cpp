@@ -9,6 +9,7 @@
 #include "figures/scand/rand_trend.h"
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
+#include "figures/scand/tthh/rescale_tthh.h"
 #include "figures/scand/tthh/tthh.h"
 #include "figures/scand/yamal_indices.h"
 
@@ -170,6 +171,7 @@ const study::Binding kBindings[] = {
     {47, [](int) { ttsladj(); }, 0, [](int) { ttsladjd(); }, 0},
     {48, [](int) { ttsladj2(); }, 0, [](int) { ttsladj2d(); }, 0},
     {49, [](int) { tthh3(); }, 0, [](int) { tthh3d(); }, 0},
+    {52, [](int) { resc_tthh(); }, 0, [](int) { resc_tthhd(); }, 0},
     {55, [](int) { tthhresp(); }, 0, [](int) { tthhrespd(); }, 0},
     {56, [](int) { tthhresmn(); }, 0, [](int) { tthhresmnd(); }, 0},
     {57, ttexample4, 3, [](int) { ttexample4d(); }, 0},

@@ -39,6 +39,7 @@ enum class TthhReady {
     resm,
     resp,
     resmn,
+    rescale, // original trees rescaled to the update trees
 };
 
 // Written by: scand_val (the labels), the TTHH studies and the step and slope studies (the rest); the drawing
