@@ -2,9 +2,13 @@
 // that a test compares the program against an independent result.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
+
+#include "core/array.h"
+#include "series/store.h"
 
 namespace testsupport {
 
@@ -23,6 +27,29 @@ inline double pearson(const std::vector<double>& a, const std::vector<double>& b
         sbb += (b[i] - mb) * (b[i] - mb);
     }
     return sab / std::sqrt(saa * sbb);
+}
+
+// Count, mean and deviation of v at the present rings (xok 1) of year y over the store's series;
+// the deviation has divisor count - 1, its sum of squares floored at 0.001, and is 0 below two rings.
+struct Year {
+    int count = 0;
+    double mean = 0.0, sd = 0.0;
+};
+inline Year of_year(const core::Vec1<double>& v, int y) {
+    using namespace detdata;
+    std::vector<double> x;
+    for (int i = 1; i <= nc; ++i)
+        if (y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1)
+            x.push_back(v(ad(i) + y - fy(i)));
+    Year r;
+    r.count = static_cast<int>(x.size());
+    for (double e : x)
+        r.mean += e / r.count;
+    double q = 0.0;
+    for (double e : x)
+        q += (e - r.mean) * (e - r.mean);
+    r.sd = r.count > 1 ? std::sqrt(std::max(q, 0.001) / (r.count - 1)) : 0.0;
+    return r;
 }
 
 } // namespace testsupport

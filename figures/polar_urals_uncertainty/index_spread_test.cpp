@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/stats.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using testsupport::of_year;
+using testsupport::Year;
 
 std::string fmt(const char* f, auto... v) {
     char b[200];
@@ -58,27 +61,6 @@ class IndexSpread : public testsupport::TornPage {
     }
 };
 
-// Per-year mean and deviation of the store's present indices, made here from the rings.
-struct Year {
-    int count = 0;
-    double mean = 0.0, sd = 0.0;
-};
-Year of_year(int y) {
-    std::vector<double> v;
-    for (int i = 1; i <= nc; ++i)
-        if (y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1)
-            v.push_back(dx(ad(i) + y - fy(i)));
-    Year r;
-    r.count = static_cast<int>(v.size());
-    for (double x : v)
-        r.mean += x / r.count;
-    double q = 0.0;
-    for (double x : v)
-        q += (x - r.mean) * (x - r.mean);
-    r.sd = r.count > 1 ? std::sqrt(std::max(q, 0.001) / (r.count - 1)) : 0.0;
-    return r;
-}
-
 // Each variant's file, label, title and chronology form: per-year means and deviations as
 // computed here from the indices, from the first year above 3 rings (1715, 1735, 1725: the fifth
 // year of the fourth series); slot 4 slot 3 ordered by slot 2; slot 5 slot 3 over slot 2.
@@ -111,7 +93,7 @@ TEST_F(IndexSpread, SpreadByYearOfEachVariant) {
         std::vector<std::pair<double, int>> by_mean;
         double level = 0.0;
         for (int r = 1; r <= n; ++r) {
-            const Year y = of_year(c.first + r - 1);
+            const Year y = of_year(dx, c.first + r - 1);
             ASSERT_EQ(num(r, 2), y.count) << r;
             EXPECT_NEAR(crn(r, 2), y.mean, 1e-9) << r;
             EXPECT_NEAR(crn(r, 3), y.sd, 1e-9) << r;
