@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -27,26 +26,10 @@ using namespace detdata;
 using testsupport::of_year;
 using testsupport::Year;
 
-std::string fmt(const char* f, auto... v) {
-    char b[200];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
-
-// n series of 150 rings from first + step i, widths (0.01 mm) with an age trend and a shared
-// signal; with step 5 the set has 1, 2, 3 series over its first 15 years, then 4 or more.
+// n series of 150 rings from first + step i; with step 5 the set has 1, 2, 3 series over its
+// first 15 years, then 4 or more.
 std::string set_file(const char* id, int first, int n, int step, int seed) {
-    std::string t;
-    for (int i = 0; i < n; ++i) {
-        std::vector<int> v;
-        for (int j = 0; j < 150; ++j) {
-            const int year = first + step * i + j;
-            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + seed) % 5) +
-                        8 * ((j * 13 + i * 5 + seed) % 9));
-        }
-        t += fixtures::tucson(fmt("%s%02d", id, i + 1), first + step * i, v, 999);
-    }
-    return t;
+    return ytest::trend_set(id, first, n, 150, step, seed);
 }
 
 class IndexSpread : public testsupport::TornPage {
@@ -176,7 +159,7 @@ TEST_F(IndexSpread, FigurePanelsRangesAndRedraw) {
         ytest::expect_redrawn(shown, ytest::display());
         gfx::test::click(2800, 50);
         yamal2::yam2v(2, 74 + c.k);
-        EXPECT_TRUE(fs::exists(fmt("yamal/ym2%02d.eps", 74 + c.k)));
+        EXPECT_TRUE(fs::exists(fixtures::fmt("yamal/ym2%02d.eps", 74 + c.k)));
     }
 }
 

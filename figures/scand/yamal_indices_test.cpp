@@ -41,18 +41,7 @@ constexpr int kFirst = 1700, kSeries = 8, kLen = 150, kStep = 5;
 
 // kSeries series of kLen rings from kFirst + kStep i: 1 to 3 series over the first 15 years and
 // the last 35, widths (0.01 mm) with an age trend and a shared signal.
-void write_yamal() {
-    std::string t;
-    for (int i = 0; i < kSeries; ++i) {
-        std::vector<int> v;
-        for (int j = 0; j < kLen; ++j) {
-            const int year = kFirst + kStep * i + j;
-            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + 1) % 5) + 8 * ((j * 13 + i * 5 + 1) % 9));
-        }
-        t += fixtures::tucson(fixtures::fmt("YM%02d", i + 1), kFirst + kStep * i, v, 999);
-    }
-    fixtures::write_file(kYamal, t);
-}
+void write_yamal() { fixtures::write_file(kYamal, ytest::trend_set("YM", kFirst, kSeries, kLen, kStep, 1)); }
 
 class YamalIndices : public testsupport::ScandMethodPage {
   protected:
