@@ -8,6 +8,7 @@
 
 #include "core/fields.h"
 #include "testing/report_setup.h"
+#include "testing/stats.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -15,23 +16,7 @@ namespace {
 using namespace detdata;
 using rtest::Ser;
 using testsupport::lines_of;
-
-// Pearson correlation of the pairs (a, b), written out here apart from the engine's.
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
-    const double n = static_cast<double>(a.size());
-    double ma = 0, mb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ma += a[i] / n;
-        mb += b[i] / n;
-    }
-    double sab = 0, saa = 0, sbb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        sab += (a[i] - ma) * (b[i] - mb);
-        saa += (a[i] - ma) * (a[i] - ma);
-        sbb += (b[i] - mb) * (b[i] - mb);
-    }
-    return sab / std::sqrt(saa * sbb);
-}
+using testsupport::pearson;
 
 // The index of series i in `year`, and whether its ring there is present.
 double idx(int i, int year) { return dx(ring_pos(i, year - fy(i) + 1)); }

@@ -83,4 +83,21 @@ struct Page {
     bool operator==(const Page&) const = default;
 };
 
+// A Tucson file of n series of `len` rings, series i (from 0) named id followed by i + 1 in two
+// digits and starting in first + step i; widths (0.01 mm) with an age trend and a signal shared
+// by year, varied by seed.
+inline std::string trend_set(const char* id, int first, int n, int len, int step, int seed) {
+    std::string t;
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> v;
+        for (int j = 0; j < len; ++j) {
+            const int year = first + step * i + j;
+            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + seed) % 5) +
+                        8 * ((j * 13 + i * 5 + seed) % 9));
+        }
+        t += fixtures::tucson(fixtures::fmt("%s%02d", id, i + 1), first + step * i, v, 999);
+    }
+    return t;
+}
+
 } // namespace ytest

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/chron_mean.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
 #include "series/store.h"
 
 namespace study {
@@ -37,6 +39,34 @@ void tucurve_count(int n, int slot, core::Span1<double> values) {
         values(k) = sd > 0.0 ? (values(k) - m) / sd : 0.0;
         detdata::crn(tucurve_bin(values(k)), slot) += 1.0;
     }
+}
+
+void ucurve_lines(const double* xs, int points, int base) {
+    using detdata::crn;
+    struct Curve {
+        int slot, colour;
+    };
+    const Curve curves[] = {{base + 2, 11}, {base + 3, 12}, {base + 1, 9}};
+    for (const Curve& c : curves) {
+        gfx::setclr(c.colour);
+        gfx::curve(xs, crn.column(c.slot), points);
+    }
+    gfx::setclr(7);
+    for (int b = 1; b <= kHistBins - 4; b += 5)
+        gfx::curve(xs + (b - 1), crn.column(base + 4) + (b - 1), 3);
+    gfx::linwid(1);
+}
+
+void ucurve_legend(const char* one, const char* two) {
+    using detdata::grl, detdata::grt;
+    gfx::setclr(11);
+    gfx::messag(one, grl + 500, grt - 40);
+    gfx::setclr(12);
+    gfx::messag(two, grl + 900, grt - 40);
+    gfx::setclr(9);
+    gfx::messag("30yr Spline", grl + 1300, grt - 40);
+    gfx::setclr(7);
+    gfx::messag("Normal Distribution", grl + 1700, grt - 40);
 }
 
 } // namespace study

@@ -23,4 +23,13 @@ void normal_pool(int n, core::Span1<double> target);
 // within 0..values.size().
 void tucurve_count(int n, int slot, core::Span1<double> values);
 
+// The curves of a U-curve panel against xs(1..points): chronology slots base + 2 (colour 11),
+// base + 3 (colour 12) and base + 1, the spline (colour 9), then base + 4, the normal deviates,
+// dashed in colour 7 (pieces of three points from points 1, 6, 11, ..., 996); line width 1 after.
+void ucurve_lines(const double* xs, int points, int base);
+
+// The legend above a U-curve panel: the one-curve and two-curve labels, "30yr Spline" and
+// "Normal Distribution", each in its curve's colour.
+void ucurve_legend(const char* one, const char* two);
+
 } // namespace study

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "core/text.h"
+#include "figures/common/panel.h"
 #include "figures/common/spread.h"
+#include "figures/common/study.h"
+#include "platform/gfx.h"
+#include "series/depth_profile.h"
+#include "series/screen.h"
 #include "series/sort.h"
 #include "series/store.h"
+#include "utils/graph.h"
 
 namespace study {
 
@@ -95,6 +102,23 @@ int year_spread(core::Span1<const double> values, const CountRule& rule) {
         cyr(s) = n;
     }
     return n;
+}
+
+void mean_index_panel(const char* ylabel, double bottom, double top) {
+    const int n = std::clamp(cyr(1), 0, kYearCap);
+    grt = 140;
+    grb = 380;
+    stand::plot_trees(n, core::Span1<const int>(num.column(2), std::max(n, 1)));
+    gfx::labels("NONE", "X");
+    gfx::name("", "X");
+    gfx::name(ylabel, "Y");
+    crcsutil::zibbox(cfy(1), std::max(cly(1), cfy(1) + 1), bottom, top);
+    panel_grid(1);
+    gfx::setclr(15);
+    rows_line(cfy(1), 1, n, slot_values(2), slot_flags(2));
+    gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
+    gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
+    gfx::endgrf();
 }
 
 } // namespace study

@@ -25,4 +25,9 @@ struct CountRule {
 // first and last year and length. Returns the rows kept: 0 when no year has rule.first rings.
 int year_spread(core::Span1<const double> values, const CountRule& rule);
 
+// The top panel of an index-spread figure: the mean index of slot 2 over the ring counts, rows
+// 1..cyr(1) from cfy(1) to max(cly(1), cfy(1) + 1) in the frame grl..grr, 140..380, y from
+// `bottom` to `top` under the label `ylabel`, no year labels, with cnam(21) and wnam(21) above.
+void mean_index_panel(const char* ylabel, double bottom, double top);
+
 } // namespace study

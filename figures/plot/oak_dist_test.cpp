@@ -16,11 +16,13 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/stats.h"
 #include "utils/settings.h"
 
 namespace {
 
 using namespace detdata;
+using testsupport::pearson;
 
 // n trees with a shared signal and noise of their own (0.01 mm), from `first` to `last`, named
 // Q001...; then a tree from 1901 and one to 1949.
@@ -42,22 +44,6 @@ std::string oaks(int n, int first, int last) {
     add("LATE", 1901, 1990);
     add("EARLY", 1880, 1949);
     return text;
-}
-
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
-    const double n = static_cast<double>(a.size());
-    double ma = 0, mb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ma += a[i] / n;
-        mb += b[i] / n;
-    }
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return ab / std::sqrt(aa * bb);
 }
 
 class OakDist : public testsupport::SetPage {

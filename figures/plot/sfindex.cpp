@@ -242,49 +242,23 @@ void sfindex(int kind) {
 void sfindexd(int kind) {
     if (!data.sfindex_ready || cyr(1) < 1)
         return;
-    const int F = first_year(kind), n = slot_rows();
+    const int F = first_year(kind);
     const double y0 = kind == 1 ? 0.5 : 0.3, y1 = kind == 1 ? 1.6 : 1.8;
-    grl = 200;
-    grr = 2600;
-    for (int k = 1; k <= 4; ++k) {
-        grt = 200 + 320 * (k - 1);
-        grb = grt + 310;
-        const bool last = k == 4;
-        gfx::labels(last ? "FLOAT" : "NONE", "X");
-        gfx::name(last ? "Calendar Year" : "", "X");
-        gfx::name("Index Values", "Y");
-        crcsutil::zibbox(F, kLast, y0, y1);
-        study::panel_grid(4);
-        for (const auto& [c, colour] : {std::pair{9 + k, 12}, std::pair{13 + k, 9}}) {
-            gfx::setclr(colour);
-            study::rows_line(cfy(1), 1, n, core::Span1<const double>(crn.column(c), kYearCap),
-                             core::Span1<const int>(okc.column(c), kYearCap));
+    half_panels(kPcLabel, F, kLast, y0, y1, 13, "Low correlations", "High correlations", [] {
+        if (cf >= 1 && cf <= kListCap)
+            gfx::messag(core::rtrim(cnam(cf)), 215, grt - 40);
+        gfx::messag("Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
+                    "correlations",
+                    215, grt - 100);
+        gfx::messag(core::rtrim(detrend_text()), grl + 7 * (grr - grl) / 10, grt - 100);
+        gfx::messag(core::rtrim(sfolab(sfo == 2 ? 2 : 1)), grl + 8 * (grr - grl) / 10, grt - 100);
+        if (idt == -2) {
+            const std::string count = src == 2 ? core::fmt_i(srcno, 2) + " " : std::string("   ");
+            const int entry = std::clamp(src, 1, 3);
+            gfx::messag(core::rtrim(count + core::pad(srclab(entry), 17)), grl + 9 * (grr - grl) / 10,
+                        grt - 100);
         }
-        gfx::setclr(15);
-        gfx::messag(kPcLabel[k - 1], grl + 15, grt + 25);
-        if (k == 1) {
-            gfx::setclr(12);
-            gfx::messag("Low correlations", grl + 6 * (grr - grl) / 10, grt - 40);
-            gfx::setclr(9);
-            gfx::messag("High correlations", grl + 3 * (grr - grl) / 10, grt - 40);
-            gfx::setclr(15);
-            if (cf >= 1 && cf <= kListCap)
-                gfx::messag(core::rtrim(cnam(cf)), 215, grt - 40);
-            gfx::messag("Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
-                        "correlations",
-                        215, grt - 100);
-            gfx::messag(core::rtrim(detrend_text()), grl + 7 * (grr - grl) / 10, grt - 100);
-            gfx::messag(core::rtrim(sfolab(sfo == 2 ? 2 : 1)), grl + 8 * (grr - grl) / 10, grt - 100);
-            if (idt == -2) {
-                const std::string count = src == 2 ? core::fmt_i(srcno, 2) + " " : std::string("   ");
-                const int entry = std::clamp(src, 1, 3);
-                gfx::messag(core::rtrim(count + core::pad(srclab(entry), 17)), grl + 9 * (grr - grl) / 10,
-                            grt - 100);
-            }
-        }
-        gfx::endgrf();
-        gfx::linwid(1);
-    }
+    });
 }
 
 } // namespace plot

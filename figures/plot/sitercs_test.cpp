@@ -20,34 +20,20 @@
 #include "testing/china_met.h"
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
+#include "testing/stats.h"
 #include "utils/index_file.h"
 #include "utils/options_file.h"
 
 namespace {
 
 using namespace detdata;
+using testsupport::pearson;
 
 std::string tree(const std::string& name, int fy, int ly, int w, int phase) {
     std::vector<int> v;
     for (int y = fy; y <= ly; ++y)
         v.push_back(w + 120 * 30 / (y - fy + 30) + ((y + phase) * 17 % 13) * 4 + (y * 7 % 9) * 3);
     return fixtures::tucson(name, fy, v, 999);
-}
-
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
-    const double n = static_cast<double>(a.size());
-    double ma = 0, mb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ma += a[i] / n;
-        mb += b[i] / n;
-    }
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return ab / std::sqrt(aa * bb);
 }
 
 class SiteRcs : public testsupport::SetPage {

@@ -117,40 +117,47 @@ void sort_dec() {
     data.sort_dec_ready = true;
 }
 
-void sort_decd() {
-    if (!data.sort_dec_ready || cyr(1) < 1)
-        return;
-    const int n = slot_rows();
+void half_panels(std::span<const char* const> labels, int first, int last, double y0, double y1, int high,
+                 const char* low_text, const char* high_text, const std::function<void()>& heading) {
+    const int n = slot_rows(), count = static_cast<int>(labels.size());
     grl = 200;
     grr = 2600;
-    for (int d = 1; d <= 3; ++d) {
-        grt = 200 + 320 * (d - 1);
+    for (int k = 1; k <= count; ++k) {
+        grt = 200 + 320 * (k - 1);
         grb = grt + 310;
-        const bool last = d == 3;
-        gfx::labels(last ? "FLOAT" : "NONE", "X");
-        gfx::name(last ? "Calendar Year" : "", "X");
+        const bool bottom = k == count;
+        gfx::labels(bottom ? "FLOAT" : "NONE", "X");
+        gfx::name(bottom ? "Calendar Year" : "", "X");
         gfx::name("Index Values", "Y");
-        crcsutil::zibbox(1800, 2000, 0.5, 2.0);
+        crcsutil::zibbox(first, last, y0, y1);
         study::panel_grid(4);
-        for (const auto& [c, colour] : {std::pair{9 + d, 12}, std::pair{12 + d, 9}}) {
+        for (const auto& [c, colour] : {std::pair{9 + k, 12}, std::pair{high + k, 9}}) {
             gfx::setclr(colour);
             study::rows_line(cfy(1), 1, n, core::Span1<const double>(crn.column(c), kYearCap),
                              core::Span1<const int>(okc.column(c), kYearCap));
         }
         gfx::setclr(15);
-        gfx::messag(kDecadeLabel[d - 1], grl + 15, grt + 25);
-        if (d == 1) {
+        gfx::messag(labels[k - 1], grl + 15, grt + 25);
+        if (k == 1) {
             gfx::setclr(12);
-            gfx::messag("Low chronology", grl + 6 * (grr - grl) / 10, grt - 40);
+            gfx::messag(low_text, grl + 6 * (grr - grl) / 10, grt - 40);
             gfx::setclr(9);
-            gfx::messag("High chronology", grl + 3 * (grr - grl) / 10, grt - 40);
+            gfx::messag(high_text, grl + 3 * (grr - grl) / 10, grt - 40);
             gfx::setclr(15);
-            gfx::messag("Sig-free tree indices, sorted on period, mean 1/2 highest and lowest chronologies",
-                        215, 100);
+            heading();
         }
         gfx::endgrf();
         gfx::linwid(1);
     }
+}
+
+void sort_decd() {
+    if (!data.sort_dec_ready || cyr(1) < 1)
+        return;
+    half_panels(kDecadeLabel, 1800, 2000, 0.5, 2.0, 12, "Low chronology", "High chronology", [] {
+        gfx::messag("Sig-free tree indices, sorted on period, mean 1/2 highest and lowest chronologies", 215,
+                    100);
+    });
 }
 
 } // namespace plot

@@ -71,21 +71,9 @@ void yam_sdevd(int k) {
     grr = 2400;
 
     // a) the mean index over the sample counts.
-    grt = 140;
-    grb = 380;
-    stand::plot_trees(n, core::Span1<const int>(num.column(2), std::max(n, 1)));
-    gfx::labels("NONE", "X");
-    gfx::name("", "X");
-    gfx::name("Index Values", "Y");
     const double top = normal ? 2.5 : k == 3 ? 1.3 : 2.6;
     const double bottom = normal ? -2.5 : k == 3 ? 0.6 : 0.1;
-    crcsutil::zibbox(x1, x2, bottom, top);
-    study::panel_grid(1);
-    gfx::setclr(15);
-    study::rows_line(cfy(1), 1, n, study::slot_values(2), study::slot_flags(2));
-    gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
-    gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
-    gfx::endgrf();
+    study::mean_index_panel("Index Values", bottom, top);
 
     // b) to d): deviations as bars; the last panel carries the years.
     struct Panel {

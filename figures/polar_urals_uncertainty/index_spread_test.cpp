@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/stats.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
 
@@ -23,27 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using testsupport::of_year;
+using testsupport::Year;
 
-std::string fmt(const char* f, auto... v) {
-    char b[200];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
-
-// n series of 150 rings from first + step i, widths (0.01 mm) with an age trend and a shared
-// signal; with step 5 the set has 1, 2, 3 series over its first 15 years, then 4 or more.
+// n series of 150 rings from first + step i; with step 5 the set has 1, 2, 3 series over its
+// first 15 years, then 4 or more.
 std::string set_file(const char* id, int first, int n, int step, int seed) {
-    std::string t;
-    for (int i = 0; i < n; ++i) {
-        std::vector<int> v;
-        for (int j = 0; j < 150; ++j) {
-            const int year = first + step * i + j;
-            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + seed) % 5) +
-                        8 * ((j * 13 + i * 5 + seed) % 9));
-        }
-        t += fixtures::tucson(fmt("%s%02d", id, i + 1), first + step * i, v, 999);
-    }
-    return t;
+    return ytest::trend_set(id, first, n, 150, step, seed);
 }
 
 class IndexSpread : public testsupport::TornPage {
@@ -57,27 +43,6 @@ class IndexSpread : public testsupport::TornPage {
         fixtures::write_file("../../raw/polar/polarxs.mxd", set_file("PX", 1710, 6, 5, 3));
     }
 };
-
-// Per-year mean and deviation of the store's present indices, made here from the rings.
-struct Year {
-    int count = 0;
-    double mean = 0.0, sd = 0.0;
-};
-Year of_year(int y) {
-    std::vector<double> v;
-    for (int i = 1; i <= nc; ++i)
-        if (y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1)
-            v.push_back(dx(ad(i) + y - fy(i)));
-    Year r;
-    r.count = static_cast<int>(v.size());
-    for (double x : v)
-        r.mean += x / r.count;
-    double q = 0.0;
-    for (double x : v)
-        q += (x - r.mean) * (x - r.mean);
-    r.sd = r.count > 1 ? std::sqrt(std::max(q, 0.001) / (r.count - 1)) : 0.0;
-    return r;
-}
 
 // Each variant's file, label, title and chronology form: per-year means and deviations as
 // computed here from the indices, from the first year above 3 rings (1715, 1735, 1725: the fifth
@@ -111,7 +76,7 @@ TEST_F(IndexSpread, SpreadByYearOfEachVariant) {
         std::vector<std::pair<double, int>> by_mean;
         double level = 0.0;
         for (int r = 1; r <= n; ++r) {
-            const Year y = of_year(c.first + r - 1);
+            const Year y = of_year(dx, c.first + r - 1);
             ASSERT_EQ(num(r, 2), y.count) << r;
             EXPECT_NEAR(crn(r, 2), y.mean, 1e-9) << r;
             EXPECT_NEAR(crn(r, 3), y.sd, 1e-9) << r;
@@ -194,7 +159,7 @@ TEST_F(IndexSpread, FigurePanelsRangesAndRedraw) {
         ytest::expect_redrawn(shown, ytest::display());
         gfx::test::click(2800, 50);
         yamal2::yam2v(2, 74 + c.k);
-        EXPECT_TRUE(fs::exists(fmt("yamal/ym2%02d.eps", 74 + c.k)));
+        EXPECT_TRUE(fs::exists(fixtures::fmt("yamal/ym2%02d.eps", 74 + c.k)));
     }
 }
 

@@ -97,29 +97,9 @@ void ucurved() {
         gfx::name("Count of Values", "Y");
         crcsutil::zibbox(-3, 3, 1.0, p.ymax);
         study::panel_grid(4);
-        const int base = 4 * j; // slot of the spline: base + 1
-        struct Curve {
-            int slot, colour;
-        };
-        const Curve curves[] = {{base + 2, 11}, {base + 3, 12}, {base + 1, 9}};
-        for (const Curve& c : curves) {
-            gfx::setclr(c.colour);
-            gfx::curve(xs.data(), crn.column(c.slot), kPoints);
-        }
-        // The normal deviates dashed: pieces of three points from points 1, 6, 11, ..., 996.
-        gfx::setclr(7);
-        for (int b = 1; b <= kBins - 4; b += 5)
-            gfx::curve(xs.data() + (b - 1), crn.column(base + 4) + (b - 1), 3);
-        gfx::linwid(1);
+        study::ucurve_lines(xs.data(), kPoints, 4 * j);
         if (j == 1) {
-            gfx::setclr(11);
-            gfx::messag("One RCS Indices", grl + 500, grt - 40);
-            gfx::setclr(12);
-            gfx::messag("Two RCS Indices", grl + 900, grt - 40);
-            gfx::setclr(9);
-            gfx::messag("30yr Spline", grl + 1300, grt - 40);
-            gfx::setclr(7);
-            gfx::messag("Normal Distribution", grl + 1700, grt - 40);
+            study::ucurve_legend("One RCS Indices", "Two RCS Indices");
             gfx::setclr(15);
             gfx::messag(core::rtrim(wnam(20)), grl + 100, grt - 40);
         }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,25 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-std::string fmt(const char* f, auto... v) {
-    char b[200];
-    std::snprintf(b, sizeof b, f, v...);
-    return b;
-}
-
-// n series of `len` rings from first + 4i, widths (0.01 mm) with an age trend and a shared signal.
+// n series of `len` rings from first + 4i.
 std::string set_file(const char* id, int first, int n, int len, int seed) {
-    std::string t;
-    for (int i = 0; i < n; ++i) {
-        std::vector<int> v;
-        for (int j = 0; j < len; ++j) {
-            const int year = first + 4 * i + j;
-            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + seed) % 5) +
-                        8 * ((j * 13 + i * 5 + seed) % 9));
-        }
-        t += fixtures::tucson(fmt("%s%02d", id, i + 1), first + 4 * i, v, 999);
-    }
-    return t;
+    return ytest::trend_set(id, first, n, len, 4, seed);
 }
 
 // Rings of the three sets: Yamal and Polar TRW alike in number, the densities fewer.

@@ -82,19 +82,7 @@ void yam_ptdevd() {
     grl = 200;
     grr = 2400;
 
-    grt = 140;
-    grb = 380;
-    stand::plot_trees(n, core::Span1<const int>(num.column(2), std::max(n, 1)));
-    gfx::labels("NONE", "X");
-    gfx::name("", "X");
-    gfx::name("Index", "Y");
-    crcsutil::zibbox(x1, x2, 0.0, 1.99);
-    study::panel_grid(1);
-    gfx::setclr(15);
-    study::rows_line(cfy(1), 1, n, study::slot_values(2), study::slot_flags(2));
-    gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
-    gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
-    gfx::endgrf();
+    study::mean_index_panel("Index", 0.0, 1.99);
     gfx::linwid(1);
 
     struct Panel {

@@ -25,6 +25,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/scand_methods.h"
+#include "testing/stats.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
 
@@ -32,24 +33,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace detdata;
+using testsupport::of_year;
+using testsupport::Year;
 
 constexpr const char* kYamal = "../../raw/yam/yml-all.raw";
 constexpr int kFirst = 1700, kSeries = 8, kLen = 150, kStep = 5;
 
 // kSeries series of kLen rings from kFirst + kStep i: 1 to 3 series over the first 15 years and
 // the last 35, widths (0.01 mm) with an age trend and a shared signal.
-void write_yamal() {
-    std::string t;
-    for (int i = 0; i < kSeries; ++i) {
-        std::vector<int> v;
-        for (int j = 0; j < kLen; ++j) {
-            const int year = kFirst + kStep * i + j;
-            v.push_back(60 + 3000 / (j + 20) + 15 * ((year * 7 + 1) % 5) + 8 * ((j * 13 + i * 5 + 1) % 9));
-        }
-        t += fixtures::tucson(fixtures::fmt("YM%02d", i + 1), kFirst + kStep * i, v, 999);
-    }
-    fixtures::write_file(kYamal, t);
-}
+void write_yamal() { fixtures::write_file(kYamal, ytest::trend_set("YM", kFirst, kSeries, kLen, kStep, 1)); }
 
 class YamalIndices : public testsupport::ScandMethodPage {
   protected:
@@ -59,27 +51,6 @@ class YamalIndices : public testsupport::ScandMethodPage {
         write_yamal();
     }
 };
-
-// Count, mean and deviation of the values v at the present rings of year y, made here.
-struct Year {
-    int count = 0;
-    double mean = 0.0, sd = 0.0;
-};
-Year of_year(const core::Vec1<double>& v, int y) {
-    std::vector<double> x;
-    for (int i = 1; i <= nc; ++i)
-        if (y >= fy(i) && y <= ly(i) && xok(ad(i) + y - fy(i)) == 1)
-            x.push_back(v(ad(i) + y - fy(i)));
-    Year r;
-    r.count = static_cast<int>(x.size());
-    for (double e : x)
-        r.mean += e / r.count;
-    double q = 0.0;
-    for (double e : x)
-        q += (e - r.mean) * (e - r.mean);
-    r.sd = r.count > 1 ? std::sqrt(std::max(q, 0.001) / (r.count - 1)) : 0.0;
-    return r;
-}
 
 // Row i of `ordered` holds `of` at the row of the i-th smallest key (a stable sort; the keys
 // here are distinct).

@@ -73,19 +73,7 @@ void tornsdd(int variant) {
     grr = 2400;
 
     // a) the mean index over the sample counts.
-    grt = 140;
-    grb = 380;
-    stand::plot_trees(n, core::Span1<const int>(num.column(2), std::max(n, 1)));
-    gfx::labels("NONE", "X");
-    gfx::name("", "X");
-    gfx::name("Index", "Y");
-    crcsutil::zibbox(x1, x2, trw ? 0.1 : 0.7, trw ? 2.0 : 1.35);
-    study::panel_grid(1);
-    gfx::setclr(15);
-    study::rows_line(cfy(1), 1, n, study::slot_values(2), study::slot_flags(2));
-    gfx::messag(core::rtrim(cnam(21)), grl + 900, grt - 45);
-    gfx::messag(core::rtrim(wnam(21)), grl + 100, grt - 45);
-    gfx::endgrf();
+    study::mean_index_panel("Index", trw ? 0.1 : 0.7, trw ? 2.0 : 1.35);
 
     // b) to d): deviations as bars.
     struct Panel {

@@ -110,9 +110,6 @@ void tucurved() {
         xs(b) = bin_z(b);
     grl = 200;
     grr = 2400;
-    struct Curve {
-        int slot, colour;
-    };
     for (int panel = 1; panel <= 2; ++panel) {
         const bool a = panel == 1;
         grt = a ? 150 : 560;
@@ -124,27 +121,9 @@ void tucurved() {
             gfx::name("Counts", "Y");
         crcsutil::zibbox(-3, 3, 1.0, 140.0);
         study::panel_grid(4);
-        const int base = a ? 4 : 8; // slot of the spline: base + 1
-        const Curve curves[] = {{base + 2, 11}, {base + 3, 12}, {base + 1, 9}};
-        for (const Curve& c : curves) {
-            gfx::setclr(c.colour);
-            gfx::curve(xs.data(), crn.column(c.slot), kBins);
-        }
-        // The normal deviates dashed: pieces of three points from bins 1, 6, 11, ...
-        gfx::setclr(7);
-        for (int b = 1; b <= kBins - 4; b += 5)
-            gfx::curve(xs.data() + (b - 1), crn.column(base + 4) + (b - 1), 3);
-        gfx::linwid(1);
-        if (a) {
-            gfx::setclr(11);
-            gfx::messag("1 RCS Indices", grl + 500, grt - 40);
-            gfx::setclr(12);
-            gfx::messag("2 RCS Indices", grl + 900, grt - 40);
-            gfx::setclr(9);
-            gfx::messag("30yr Spline", grl + 1300, grt - 40);
-            gfx::setclr(7);
-            gfx::messag("Normal Distribution", grl + 1700, grt - 40);
-        }
+        study::ucurve_lines(xs.data(), kBins, a ? 4 : 8);
+        if (a)
+            study::ucurve_legend("1 RCS Indices", "2 RCS Indices");
         gfx::setclr(15);
         gfx::messag(a ? "a) S88G0812 TRW" : "b) S88G1112A MXD", grl + 100, grt + 30);
         gfx::endgrf();
