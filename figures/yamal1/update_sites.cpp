@@ -50,40 +50,30 @@ int sites_of(int kind) { return kind == 1 ? 6 : 5; }
 
 core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
 
-const study::SiteTemplate kWidthTemplate{
-    .set = kSet,
-    .read = read_uu,
-    .sites = 6,
-    .colours = kColours,
-    .first = 1600,
-    .last = 2006,
-    .table_last = 2006,
-    .year_top = 2.6,
-    .age_top = 1.5,
-    .label_chars = 12,
-    .label_step = 350,
-    .two_curve = "c) Two-curve RCS",
-    .age_one = "b) One-curve RCS",
-    .age_two = "c) Two-curve RCS",
-    .site_mean = true,
-};
-const study::SiteTemplate kDensityTemplate{
-    .set = kSet,
-    .read = read_uum,
-    .sites = 5,
-    .colours = kColours,
-    .first = 1600,
-    .last = 2006,
-    .table_last = 2006,
-    .year_top = 1.25,
-    .age_top = 0.85,
-    .label_chars = 12,
-    .label_step = 350,
-    .two_curve = "c) Two-curve RCS",
-    .age_one = "b) One-curve RCS",
-    .age_two = "c) Two-curve RCS",
-    .site_mean = true,
-};
+// The site study of the width or density sites: their reader and number, the tops of the
+// by-year and by-age value axes.
+constexpr study::SiteTemplate update_template(bool (*read)(int, core::Vec1<int>&), int sites, double year_top,
+                                              double age_top) {
+    return {
+        .set = kSet,
+        .read = read,
+        .sites = sites,
+        .colours = kColours,
+        .first = 1600,
+        .last = 2006,
+        .table_last = 2006,
+        .year_top = year_top,
+        .age_top = age_top,
+        .label_chars = 12,
+        .label_step = 350,
+        .two_curve = "c) Two-curve RCS",
+        .age_one = "b) One-curve RCS",
+        .age_two = "c) Two-curve RCS",
+        .site_mean = true,
+    };
+}
+const study::SiteTemplate kWidthTemplate = update_template(read_uu, 6, 2.6, 1.5);
+const study::SiteTemplate kDensityTemplate = update_template(read_uum, 5, 1.25, 0.85);
 
 void close_panel() {
     gfx::endgrf();
