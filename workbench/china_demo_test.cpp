@@ -16,6 +16,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -27,11 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
-void click_continue() { gfx::test::click(2800, 52); }
+using testsupport::click_continue;
+using testsupport::click_entry;
 void click_china() { gfx::test::click(2700, 352 + 60 * (465 - 455)); } // main menu button 465
 void click_quit() { gfx::test::click(2700, 52); }
 

@@ -18,6 +18,7 @@
 #include "figures/plot/plot.h"
 #include "figures/scand/scand.h"
 #include "platform/gfx.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -30,23 +31,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
-void click_continue() { gfx::test::click(2800, 52); }
+using testsupport::click_continue;
+using testsupport::click_entry;
+using testsupport::run_entry;
+using testsupport::save_entry;
 
 class SylvorMethodsDemo : public ::testing::Test {
   protected:
     void SetUp() override {
         root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        scand::reset();
-        plot::reset();
-        zibprocs::zib_setup();
-        zibprocs::fill_set_labels();
-        testsupport::open_test_page();
+        testsupport::open_browser([] {
+            scand::reset();
+            plot::reset();
+        });
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -64,12 +61,7 @@ TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
         SCOPED_TRACE(n);
         // The browser opened for the entry, then "Save this plot", then left.
         gfx::erase();
-        click_entry(n);
-        click_continue();
-        click_entry(2);
-        click_continue();
-        click_entry(1);
-        zibprocs::tfigs_menu(9);
+        run_entry(9, n);
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const auto& m : testsupport::messages())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
@@ -111,12 +103,7 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
         std::error_code ec;
         fs::remove("zzz.prn", ec);
         gfx::erase();
-        click_entry(c.entry);
-        click_continue();
-        click_entry(2);
-        click_continue();
-        click_entry(1);
-        zibprocs::tfigs_menu(9);
+        run_entry(9, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const auto& m : testsupport::messages())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
@@ -144,10 +131,7 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     detdata::cnam(1) = core::pad("torn.rwl", 60); // entry 46's study reads the current file
     detdata::cf = 1;
     for (int n : {37, 46, 55, 87}) {
-        click_entry(n);
-        click_continue();
-        click_entry(2);
-        click_continue();
+        save_entry(n);
     }
     click_entry(1);
     zibprocs::tfigs_menu(2);
@@ -164,21 +148,11 @@ TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
     // The split entries work on the current raw file.
     detdata::cnam(1) = core::pad("../../raw/finnmrg.raw", 60);
     detdata::cf = 1;
-    click_entry(37); // an empty page to compare with
-    click_continue();
-    click_entry(2);
-    click_continue();
-    click_entry(1);
-    zibprocs::tfigs_menu(2);
+    run_entry(2, 37); // an empty page to compare with
     for (int n : {11, 12, 13, 31, 32, 33, 34, 35, 36}) {
         SCOPED_TRACE(n);
         gfx::erase();
-        click_entry(n);
-        click_continue();
-        click_entry(2);
-        click_continue();
-        click_entry(1);
-        zibprocs::tfigs_menu(2);
+        run_entry(2, n);
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const auto& m : testsupport::messages())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
@@ -207,10 +181,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     click_continue();
     for (int n : {15, 16, 42}) {
         SCOPED_TRACE(n);
-        click_entry(n);
-        click_continue();
-        click_entry(2);
-        click_continue();
+        save_entry(n);
     }
     click_entry(1);
     zibprocs::tfigs_menu(2);
@@ -270,12 +241,7 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
         {86, "", {"work/swan.ind", "work/swansfm.crn"}},
         {18, "../../treerings/wsl/lot1.raw", {"zzzd.prn"}},
     };
-    click_entry(37); // an empty page to compare with
-    click_continue();
-    click_entry(2);
-    click_continue();
-    click_entry(1);
-    zibprocs::tfigs_menu(2);
+    run_entry(2, 37); // an empty page to compare with
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         if (*c.current != '\0') {
@@ -283,12 +249,7 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
             detdata::cf = 3;
         }
         gfx::erase();
-        click_entry(c.entry);
-        click_continue();
-        click_entry(2);
-        click_continue();
-        click_entry(1);
-        zibprocs::tfigs_menu(2);
+        run_entry(2, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
         EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
         for (const char* f : c.files) {
@@ -368,12 +329,7 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
         {82, nullptr, {}},
         {10, nullptr, {}},
     };
-    click_entry(37); // an empty page to compare with
-    click_continue();
-    click_entry(2);
-    click_continue();
-    click_entry(1);
-    zibprocs::tfigs_menu(2);
+    run_entry(2, 37); // an empty page to compare with
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         gfx::erase();

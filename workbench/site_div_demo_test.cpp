@@ -14,6 +14,7 @@
 #include "figures/plot/plot.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -24,11 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
-void click_continue() { gfx::test::click(2800, 52); }
+using testsupport::click_continue;
+using testsupport::click_entry;
+using testsupport::save_entry;
 
 std::string slurp(const std::string& name) {
     std::ifstream in(name);
@@ -39,12 +38,7 @@ class SylvorSiteDivergenceDemo : public ::testing::Test {
   protected:
     void SetUp() override {
         root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        plot::reset();
-        zibprocs::zib_setup();
-        zibprocs::fill_set_labels();
-        testsupport::open_test_page();
+        testsupport::open_browser(plot::reset);
         // The demo list (its first file, 49 trees covering 1800-2000, the current entry).
         std::ifstream list("ars.fil");
         detdata::nfil = 0;
@@ -65,10 +59,7 @@ TEST_F(SylvorSiteDivergenceDemo, EntriesRunAndSaveTheirFigures) {
     // Entry 19 last: it leaves the current entry at its all-site age curve (118).
     const int entries[] = {46, 61, 62, 63, 65, 66, 68, 88, 89, 90, 19};
     for (int n : entries) {
-        click_entry(n);
-        click_continue();
-        click_entry(2);
-        click_continue();
+        save_entry(n);
     }
     click_entry(1);
     zibprocs::tfigs_menu(2);

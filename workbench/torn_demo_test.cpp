@@ -10,6 +10,7 @@
 
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
@@ -19,10 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
+using testsupport::click_continue;
+using testsupport::click_entry;
 
 TEST(SylvorTornDemo, EntriesOfEachKind) {
     const std::pair<int, const char*> entries[] = {{23, "S23.col"}, {31, "UpdateG08MXD.prn"}, {35, "S1.col"},
@@ -32,16 +31,12 @@ TEST(SylvorTornDemo, EntriesOfEachKind) {
         SCOPED_TRACE(n);
         testsupport::SetsRoot root;
         root.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        zibprocs::zib_setup();
-        zibprocs::fill_set_labels();
-        testsupport::open_test_page();
+        testsupport::open_browser();
         click_entry(n);
         for (int k = 0; k < 8; ++k)
-            gfx::test::click(2800, 52);
+            click_continue();
         click_entry(2);
-        gfx::test::click(2800, 52);
+        click_continue();
         click_entry(1);
         zibprocs::tfigs_menu(6);
         EXPECT_EQ(gfx::test::pending(), 0);

@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -20,26 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
+using testsupport::click_continue;
+using testsupport::click_entry;
 
 TEST(SylvorYamalBands, EntriesRunAndSave) {
     testsupport::SetsRoot root;
     root.enter();
-    core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
-    zibprocs::zib_setup();
-    zibprocs::fill_set_labels();
-    testsupport::open_test_page();
+    testsupport::open_browser();
     for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 48, 49, 50, 51, 52, 53, 54, 55, 56}) {
         click_entry(entry);
-        gfx::test::click(2800, 52);     // Continue
+        click_continue();
         if (entry == 48 || entry == 55) // reports only
             continue;
         click_entry(2);
-        gfx::test::click(2800, 52);
+        click_continue();
     }
     EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
     gfx::test::clear_script();

@@ -10,6 +10,7 @@
 
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -21,27 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
+using testsupport::click_continue;
+using testsupport::click_entry;
 
 TEST(SylvorYamalPolar, EntriesRunAndSave) {
     testsupport::SetsRoot root;
     root.enter();
-    core::set_program(core::Program::sylvor);
-    testsupport::reset_all();
-    zibprocs::zib_setup();
-    zibprocs::fill_set_labels();
-    testsupport::open_test_page();
+    testsupport::open_browser();
     const std::vector<int> entries = {6, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
     for (int entry : entries) {
         click_entry(entry);
         if (entry == 6 || entry == 35 || entry == 36)
-            gfx::test::click(2800, 52); // the header message's wait
-        gfx::test::click(2800, 52);     // Continue
+            click_continue(); // the header message's wait
+        click_continue();
         click_entry(2);
-        gfx::test::click(2800, 52);
+        click_continue();
     }
     EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
     gfx::test::clear_script();

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/browser_page.h"
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
@@ -24,20 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
-
 class SylvorSiteStudies : public ::testing::Test {
   protected:
     void SetUp() override {
         root_.enter();
-        core::set_program(core::Program::sylvor);
-        testsupport::reset_all();
-        zibprocs::zib_setup();
-        zibprocs::fill_set_labels();
-        testsupport::open_test_page();
+        testsupport::open_browser();
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -47,10 +39,7 @@ class SylvorSiteStudies : public ::testing::Test {
     void road(int set, const std::vector<int>& entries) {
         for (int entry : entries) {
             SCOPED_TRACE(entry);
-            for (int e : {entry, 2}) {
-                click_entry(e);
-                gfx::test::click(2800, 52); // Continue
-            }
+            testsupport::save_entry(entry);
             EXPECT_THROW(zibprocs::tfigs_menu(set), gfx::test::ScriptEnded);
             EXPECT_EQ(detdata::b(272).on, 0);
             for (const auto& m : testsupport::messages())

@@ -11,6 +11,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/screen.h"
+#include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
-    const int col = (n - 1) / 30, row = (n - 1) % 30;
-    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
-}
+using testsupport::click_entry;
 
 void expect_no_missing() {
     for (const auto& m : testsupport::messages())

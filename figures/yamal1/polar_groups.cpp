@@ -10,6 +10,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/panel_box.h"
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
@@ -128,25 +129,6 @@ void zscore_groups(const char* title, bool rcs) {
     data.group_ended = false;
 }
 
-// A panel box 200-2400 across, top to bottom; x labels and name, y name (nullptr: as before).
-void box(int top, int bottom, const char* xlabels, const char* xname, const char* yname) {
-    grl = 200;
-    grr = 2400;
-    grt = top;
-    grb = bottom;
-    if (xlabels != nullptr)
-        gfx::labels(xlabels, "X");
-    if (xname != nullptr)
-        gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
-}
-
-void text(int colour, std::string_view t, int x, int y) {
-    gfx::setclr(colour);
-    gfx::messag(t, x, y);
-}
-
 // A position slot over its rows at the years of the axis (its row 1 being year x0).
 void group_line(int values, int span, int x0) {
     if (cyr(span) >= 1)
@@ -204,7 +186,7 @@ void pu_sep2() { zscore_groups("One-curve Signal-free RCS", true); }
 void pu_sep100d() {
     if (data.group_ended)
         return;
-    box(150, 550, "NONE", "", "Index Value");
+    panel_box(2400, 150, 550, "NONE", "", "Index Value");
     crcsutil::zibbox(cfy(kWidth), cly(kWidth), 0.3, 2.0);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
@@ -212,16 +194,16 @@ void pu_sep100d() {
         group_line(3 + k, 3 + k, cfy(kWidth));
         gfx::messag(core::rtrim(std::string(cnam(20 + k)).substr(4, 16)), grl + 500 * k, grt - 45);
     }
-    text(15, "a) TRW 100-year Spline", grl + 1000, grt + 30);
+    panel_text(15, "a) TRW 100-year Spline", grl + 1000, grt + 30);
     gfx::endgrf();
-    box(560, 960, "FLOAT", "Calendar Year", nullptr);
+    panel_box(2400, 560, 960, "FLOAT", "Calendar Year", nullptr);
     crcsutil::zibbox(cfy(kDensity), cly(kDensity), 0.68, 1.2);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
         gfx::setclr(kColours[k - 1]);
         group_line(13 + k, 13 + k, cfy(kDensity));
     }
-    text(15, "b) MXD 100-year Spline", grl + 1000, grt + 30);
+    panel_text(15, "b) MXD 100-year Spline", grl + 1000, grt + 30);
     gfx::endgrf();
 }
 
@@ -239,11 +221,11 @@ void pu_sep2d() {
     for (int k = 1; k <= 3; ++k) {
         const Panel& p = panels[k - 1];
         const int g = 3 + k;
-        box(p.top, p.bottom, k == 1 ? "FLOAT" : nullptr,
-            k == 1   ? ""
-            : k == 3 ? "Calendar Year"
-                     : nullptr,
-            k == 1 ? "z-score" : nullptr);
+        panel_box(2400, p.top, p.bottom, k == 1 ? "FLOAT" : nullptr,
+                  k == 1   ? ""
+                  : k == 3 ? "Calendar Year"
+                           : nullptr,
+                  k == 1 ? "z-score" : nullptr);
         // The ring-width group's years; an empty group keeps slot 1's.
         int x1 = cfy(kWidth), x2 = cly(kWidth);
         if (cyr(g) >= 1) {
@@ -255,7 +237,7 @@ void pu_sep2d() {
         }
         crcsutil::zibbox(x1, x2, -2.4, 2.6);
         study::panel_grid(1);
-        text(8, p.note, grl + 1500, grt + 30);
+        panel_text(8, p.note, grl + 1500, grt + 30);
         gfx::setclr(15);
         year_line(g + 20);
         gfx::messag(letters[k - 1] + core::rtrim(cnam(20 + k)), grl + 100, grt + 30);
@@ -263,7 +245,7 @@ void pu_sep2d() {
         year_line(g + 30);
         gfx::messag(core::rtrim(cnam(23 + k)), grl + 800, grt + 30);
         if (k == 1)
-            text(15, core::rtrim(cnam(30)), grl + 600, grt - 40);
+            panel_text(15, core::rtrim(cnam(30)), grl + 600, grt - 40);
         gfx::endgrf();
     }
 }
@@ -305,11 +287,11 @@ void pu_sepd() {
     for (int p = 0; p < 4; ++p) {
         const Panel& q = panels[p];
         if (p == 0)
-            box(q.top, q.bottom, "NONE", "", "Index Value");
+            panel_box(2400, q.top, q.bottom, "NONE", "", "Index Value");
         else if (p == 3)
-            box(q.top, q.bottom, "FLOAT", "Calendar Year", nullptr);
+            panel_box(2400, q.top, q.bottom, "FLOAT", "Calendar Year", nullptr);
         else
-            box(q.top, q.bottom, nullptr, nullptr, nullptr);
+            panel_box(2400, q.top, q.bottom, nullptr, nullptr, nullptr);
         crcsutil::zibbox(cfy(kWidth), cly(kWidth), q.y1, q.y2);
         study::panel_grid(1);
         for (int k = 0; k < 3; ++k) {
@@ -322,7 +304,7 @@ void pu_sepd() {
             if (p == 0)
                 gfx::messag(legends[k], grl + 300 + 700 * k, grt - 45);
         }
-        text(15, q.title, grl + 600, grt + 30);
+        panel_text(15, q.title, grl + 600, grt + 30);
         gfx::endgrf();
     }
 }

@@ -12,6 +12,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/panel_box.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
@@ -106,25 +107,6 @@ void tree_means() {
             stand::splinet(n, v, 100, v);
         }
     }
-}
-
-// A panel box 200..right across, top to bottom; x labels and name, y name (nullptr: as before).
-void box(int right, int top, int bottom, const char* xlabels, const char* xname, const char* yname) {
-    grl = 200;
-    grr = right;
-    grt = top;
-    grb = bottom;
-    if (xlabels != nullptr)
-        gfx::labels(xlabels, "X");
-    if (xname != nullptr)
-        gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
-}
-
-void text(int colour, std::string_view t, int x, int y) {
-    gfx::setclr(colour);
-    gfx::messag(t, x, y);
 }
 
 // Every tree of the store in its class colour, values over its years, broken at missing rings.
@@ -236,29 +218,29 @@ void pu_indivd(int kind) {
     if (data.indiv_ended)
         return;
     const bool width = kind == 1;
-    box(2400, 150, 650, "NONE", "", "Index Value");
+    panel_box(2400, 150, 650, "NONE", "", "Index Value");
     crcsutil::zibbox(cfy(kChron), cly(kChron), width ? 0.3 : 0.6, width ? 2.3 : 1.3);
     study::panel_grid(1);
     tree_lines(ax, true);
-    text(11, core::rtrim(cnam(21)), grl + 20, grt - 40);
-    text(2, core::rtrim(cnam(22)), grl + 470, grt - 40);
-    text(9, "Update Stem", grl + 1020, grt - 40);
-    text(12, "Update Root", grl + 1470, grt - 40);
-    text(5, "Sub-fossil Root", grl + 1800, grt - 40);
-    text(15, "a) Mean Value", grl + 1560, grt + 30);
+    panel_text(11, core::rtrim(cnam(21)), grl + 20, grt - 40);
+    panel_text(2, core::rtrim(cnam(22)), grl + 470, grt - 40);
+    panel_text(9, "Update Stem", grl + 1020, grt - 40);
+    panel_text(12, "Update Root", grl + 1470, grt - 40);
+    panel_text(5, "Sub-fossil Root", grl + 1800, grt - 40);
+    panel_text(15, "a) Mean Value", grl + 1560, grt + 30);
     gfx::endgrf();
-    box(2400, 660, 1160, nullptr, nullptr, nullptr);
+    panel_box(2400, 660, 1160, nullptr, nullptr, nullptr);
     crcsutil::zibbox(cfy(kChron), cly(kChron), width ? 0.0 : 0.6, width ? 2.9 : 1.3);
     study::panel_grid(1);
     tree_lines(dx, false);
-    text(15, "b) 100-year Smoothed", grl + 1600, grt + 30);
+    panel_text(15, "b) 100-year Smoothed", grl + 1600, grt + 30);
     gfx::endgrf();
-    box(2400, 1170, 1670, "FLOAT", "Calendar Year", nullptr);
+    panel_box(2400, 1170, 1670, "FLOAT", "Calendar Year", nullptr);
     spread_counts();
     crcsutil::zibbox(cfy(kChron), cly(kChron), 0.0, width ? 1.7 : 0.45);
     study::panel_grid(1);
     spread_line();
-    text(12, "c) Standard Deviation", grl + 1600, grt + 30);
+    panel_text(12, "c) Standard Deviation", grl + 1600, grt + 30);
     gfx::endgrf();
 }
 
@@ -314,7 +296,7 @@ void fig5d() {
     const int x1 = cfy(kChron), x2 = cly(kChron);
     const int colours[3] = {11, 9, 12};
     // a) the groups of the 100-year spline run.
-    box(2000, 120, 400, "NONE", "", "Index Value");
+    panel_box(2000, 120, 400, "NONE", "", "Index Value");
     crcsutil::zibbox(x1, x2, 0.3, 2.0);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
@@ -322,20 +304,20 @@ void fig5d() {
         group_line(3 + k, 3 + k, x1);
         gfx::messag(core::rtrim(std::string(cnam(20 + k)).substr(4, 16)), grl + 400 * k, grt - 45);
     }
-    text(15, "a) TRW 100-year Spline", grl + 650, grt + 30);
+    panel_text(15, "a) TRW 100-year Spline", grl + 650, grt + 30);
     gfx::endgrf();
     // b) the groups of the one-curve RCS run.
-    box(2000, 410, 690, nullptr, nullptr, nullptr);
+    panel_box(2000, 410, 690, nullptr, nullptr, nullptr);
     crcsutil::zibbox(x1, x2, 0.2, 2.5);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
         gfx::setclr(colours[k - 1]);
         group_line(33 + k, 3 + k, x1);
     }
-    text(15, "b) TRW one-curve RCS", grl + 650, grt + 30);
+    panel_text(15, "b) TRW one-curve RCS", grl + 650, grt + 30);
     gfx::endgrf();
     // c) the stem-only files.
-    box(2000, 700, 980, nullptr, nullptr, nullptr);
+    panel_box(2000, 700, 980, nullptr, nullptr, nullptr);
     crcsutil::zibbox(x1, x2, 0.2, 2.5);
     study::panel_grid(1);
     const int stem[3][3] = {{88, 85, 11}, {86, 83, 9}, {87, 84, 12}};
@@ -343,32 +325,32 @@ void fig5d() {
         gfx::setclr(s[2]);
         group_line(s[0], s[1], cfy(kStem));
     }
-    text(15, "c) One-curve RCS No Root", grl + 650, grt + 30);
+    panel_text(15, "c) One-curve RCS No Root", grl + 650, grt + 30);
     gfx::endgrf();
     // d), e) the trees; f) the spread.
-    box(2000, 1050, 1330, nullptr, "", "Index Value");
+    panel_box(2000, 1050, 1330, nullptr, "", "Index Value");
     crcsutil::zibbox(x1, x2, 0.3, 2.3);
     study::panel_grid(1);
     tree_lines(ax, true);
-    text(11, "Polar Modern", grl + 10, grt - 40);
-    text(2, "Polar Sub-fossil", grl + 370, grt - 40);
-    text(9, "Update Stem", grl + 740, grt - 40);
-    text(12, "Update Root", grl + 1110, grt - 40);
-    text(5, "Sub-fossil Root", grl + 1470, grt - 40);
-    text(15, "d) Mean Value", grl + 1300, grt + 30);
+    panel_text(11, "Polar Modern", grl + 10, grt - 40);
+    panel_text(2, "Polar Sub-fossil", grl + 370, grt - 40);
+    panel_text(9, "Update Stem", grl + 740, grt - 40);
+    panel_text(12, "Update Root", grl + 1110, grt - 40);
+    panel_text(5, "Sub-fossil Root", grl + 1470, grt - 40);
+    panel_text(15, "d) Mean Value", grl + 1300, grt + 30);
     gfx::endgrf();
-    box(2000, 1340, 1620, nullptr, nullptr, nullptr);
+    panel_box(2000, 1340, 1620, nullptr, nullptr, nullptr);
     crcsutil::zibbox(x1, x2, 0.0, 2.9);
     study::panel_grid(1);
     tree_lines(dx, false);
-    text(15, "e) 100-year Smoothed", grl + 1300, grt + 30);
+    panel_text(15, "e) 100-year Smoothed", grl + 1300, grt + 30);
     gfx::endgrf();
-    box(2000, 1630, 1910, "FLOAT", "Calendar Year", nullptr);
+    panel_box(2000, 1630, 1910, "FLOAT", "Calendar Year", nullptr);
     spread_counts();
     crcsutil::zibbox(x1, x2, 0.0, 1.7);
     study::panel_grid(1);
     spread_line();
-    text(15, "f) Standard Deviation", grl + 1300, grt + 30);
+    panel_text(15, "f) Standard Deviation", grl + 1300, grt + 30);
     gfx::endgrf();
 }
 

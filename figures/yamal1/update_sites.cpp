@@ -11,6 +11,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/panel_box.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
@@ -49,59 +50,30 @@ int sites_of(int kind) { return kind == 1 ? 6 : 5; }
 
 core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
 
-const study::SiteTemplate kWidthTemplate{
-    .set = kSet,
-    .read = read_uu,
-    .sites = 6,
-    .colours = kColours,
-    .first = 1600,
-    .last = 2006,
-    .table_last = 2006,
-    .year_top = 2.6,
-    .age_top = 1.5,
-    .label_chars = 12,
-    .label_step = 350,
-    .two_curve = "c) Two-curve RCS",
-    .age_one = "b) One-curve RCS",
-    .age_two = "c) Two-curve RCS",
-    .site_mean = true,
-};
-const study::SiteTemplate kDensityTemplate{
-    .set = kSet,
-    .read = read_uum,
-    .sites = 5,
-    .colours = kColours,
-    .first = 1600,
-    .last = 2006,
-    .table_last = 2006,
-    .year_top = 1.25,
-    .age_top = 0.85,
-    .label_chars = 12,
-    .label_step = 350,
-    .two_curve = "c) Two-curve RCS",
-    .age_one = "b) One-curve RCS",
-    .age_two = "c) Two-curve RCS",
-    .site_mean = true,
-};
-
-// A panel box 200..right across, top to bottom; x labels and name, y name (nullptr: as before).
-void box(int right, int top, int bottom, const char* xlabels, const char* xname, const char* yname) {
-    grl = 200;
-    grr = right;
-    grt = top;
-    grb = bottom;
-    if (xlabels != nullptr)
-        gfx::labels(xlabels, "X");
-    if (xname != nullptr)
-        gfx::name(xname, "X");
-    if (yname != nullptr)
-        gfx::name(yname, "Y");
+// The site study of the width or density sites: their reader and number, the tops of the
+// by-year and by-age value axes.
+constexpr study::SiteTemplate update_template(bool (*read)(int, core::Vec1<int>&), int sites, double year_top,
+                                              double age_top) {
+    return {
+        .set = kSet,
+        .read = read,
+        .sites = sites,
+        .colours = kColours,
+        .first = 1600,
+        .last = 2006,
+        .table_last = 2006,
+        .year_top = year_top,
+        .age_top = age_top,
+        .label_chars = 12,
+        .label_step = 350,
+        .two_curve = "c) Two-curve RCS",
+        .age_one = "b) One-curve RCS",
+        .age_two = "c) Two-curve RCS",
+        .site_mean = true,
+    };
 }
-
-void text(int colour, std::string_view t, int x, int y) {
-    gfx::setclr(colour);
-    gfx::messag(t, x, y);
-}
+const study::SiteTemplate kWidthTemplate = update_template(read_uu, 6, 2.6, 1.5);
+const study::SiteTemplate kDensityTemplate = update_template(read_uum, 5, 1.25, 0.85);
 
 void close_panel() {
     gfx::endgrf();
@@ -170,13 +142,13 @@ void uu_sepd(int kind) {
     for (int p = 0; p < 4; ++p) {
         const Panel& q = panels[p];
         if (p == 0)
-            box(2000, q.top, q.bottom, "NONE", "", "Index Value");
+            panel_box(2000, q.top, q.bottom, "NONE", "", "Index Value");
         else if (p == 2)
-            box(2000, q.top, q.bottom, nullptr, nullptr, "Index Value");
+            panel_box(2000, q.top, q.bottom, nullptr, nullptr, "Index Value");
         else if (p == 3)
-            box(2000, q.top, q.bottom, "FLOAT", "Calendar Year", nullptr);
+            panel_box(2000, q.top, q.bottom, "FLOAT", "Calendar Year", nullptr);
         else
-            box(2000, q.top, q.bottom, nullptr, nullptr, nullptr);
+            panel_box(2000, q.top, q.bottom, nullptr, nullptr, nullptr);
         crcsutil::zibbox(1601, 2005, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
@@ -213,13 +185,13 @@ void figuurd(int kind) {
     const int n = sites_of(kind);
     const double y1 = kind == 1 ? 0.0 : 0.55, y2 = kind == 1 ? 1.5 : 0.85;
     const int slots[3] = {4 * n, 0, 2 * n};
-    box(2400, 120, 470, "NONE", "", "Ring Width");
+    panel_box(2400, 120, 470, "NONE", "", "Ring Width");
     for (int p = 1; p <= 3; ++p) {
         const int top = 120 + 360 * (p - 1);
         if (p == 3)
-            box(2400, top, top + 350, "FLOAT", "Ring Age", nullptr);
+            panel_box(2400, top, top + 350, "FLOAT", "Ring Age", nullptr);
         else
-            box(2400, top, top + 350, nullptr, nullptr, nullptr);
+            panel_box(2400, top, top + 350, nullptr, nullptr, nullptr);
         crcsutil::zibbox(1, 400, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
@@ -229,7 +201,7 @@ void figuurd(int kind) {
             if (p == 1)
                 gfx::messag(label(k, 12), grl + 350 * k - 300, grt - 45);
         }
-        text(15, core::rtrim(cnam(40 + p)), grl + 1000, grt + 30);
+        panel_text(15, core::rtrim(cnam(40 + p)), grl + 1000, grt + 30);
         close_panel();
     }
 }
@@ -240,13 +212,13 @@ void figuucd(int kind) {
     const int n = sites_of(kind);
     const double y1 = kind == 1 ? 0.0 : 0.7, y2 = kind == 1 ? 2.6 : 1.25;
     const int axis = cfy(study::kSiteOneCurve);
-    box(2400, 120, 470, "NONE", "", "Index Values");
+    panel_box(2400, 120, 470, "NONE", "", "Index Values");
     for (int p = 1; p <= 3; ++p) {
         const int top = 120 + 360 * (p - 1);
         if (p == 3)
-            box(2400, top, top + 350, "FLOAT", "Calendar Year", nullptr);
+            panel_box(2400, top, top + 350, "FLOAT", "Calendar Year", nullptr);
         else
-            box(2400, top, top + 350, nullptr, nullptr, nullptr);
+            panel_box(2400, top, top + 350, nullptr, nullptr, nullptr);
         crcsutil::zibbox(1600, 2006, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
@@ -262,11 +234,11 @@ void figuucd(int kind) {
                                   study::slot_values(p == 2 ? n + k : 3 * n + k), counts_of(n + k), 3);
             }
         }
-        text(15, core::rtrim(cnam(40 + p)), grl + 500, grt + 30);
+        panel_text(15, core::rtrim(cnam(40 + p)), grl + 500, grt + 30);
         close_panel();
     }
     // d) the three chronologies of all sites.
-    box(2400, 1320, 1720, "FLOAT", "Calendar Year", nullptr);
+    panel_box(2400, 1320, 1720, "FLOAT", "Calendar Year", nullptr);
     crcsutil::zibbox(axis, 2006, kind == 1 ? 0.3 : 0.8, kind == 1 ? 2.3 : 1.2);
     study::panel_grid(1);
     struct Line {
@@ -282,7 +254,7 @@ void figuucd(int kind) {
                           counts_of(study::kSiteOneCurve), 6);
         gfx::messag(l.legend, grl + l.x, grt + 30);
     }
-    text(15, core::rtrim(cnam(44)), grl + 40, grt + 30);
+    panel_text(15, core::rtrim(cnam(44)), grl + 40, grt + 30);
     close_panel();
 }
 
@@ -307,17 +279,17 @@ void figuuzd() {
         return;
     const int axis = cfy(study::kSiteOneCurve);
     const int sites[3] = {1, 4, 5};
-    box(2400, 120, 470, "NONE", "", "Index Values");
+    panel_box(2400, 120, 470, "NONE", "", "Index Values");
     for (int p = 1; p <= 3; ++p) {
         const int top = 120 + 360 * (p - 1), j = sites[p - 1];
         if (p == 3)
-            box(2400, top, top + 350, "FLOAT", "Calendar Year", nullptr);
+            panel_box(2400, top, top + 350, "FLOAT", "Calendar Year", nullptr);
         else
-            box(2400, top, top + 350, nullptr, nullptr, nullptr);
+            panel_box(2400, top, top + 350, nullptr, nullptr, nullptr);
         if (p == 1) {
-            text(12, "One-curve RCS", grl + 40, grt - 45);
-            text(9, "Two-curve RCS", grl + 640, grt - 45);
-            text(15, "Separate RCS Curves", grl + 1240, grt - 45);
+            panel_text(12, "One-curve RCS", grl + 40, grt - 45);
+            panel_text(9, "Two-curve RCS", grl + 640, grt - 45);
+            panel_text(15, "Separate RCS Curves", grl + 1240, grt - 45);
         }
         crcsutil::zibbox(1600, 2006, 0.701, 1.2);
         study::panel_grid(2);
@@ -344,7 +316,7 @@ void figuuzd() {
             study::depth_rows(s, e, axis, core::Span1<const double>(v.data(), kYearCap),
                               core::Span1<const int>(c.data(), kYearCap), 6);
         }
-        text(15, core::cut(wnam(20 + j), 20), grl + 40, grt + 30);
+        panel_text(15, core::cut(wnam(20 + j), 20), grl + 40, grt + 30);
         close_panel();
     }
 }

@@ -1,0 +1,51 @@
+// Test support of Sylvor's figure-set browser on the test page: Sylvor with fresh module data and
+// its set tables, and scripted clicks on the browser's list (entry 1 leaves the browser, entry 2
+// is "Save this plot") and on its "Continue" button.
+#pragma once
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "testing/kesta_setup.h"
+#include "testing/store_setup.h"
+#include "workbench/browser.h"
+#include "workbench/tables.h"
+
+namespace testsupport {
+
+// Sylvor with a fresh store and default settings, `more` (unless null) resetting further module
+// data, the sets' tables and labels, and the test page.
+inline void open_browser(void (*more)() = nullptr) {
+    core::set_program(core::Program::sylvor);
+    reset_all();
+    if (more != nullptr)
+        more();
+    zibprocs::zib_setup();
+    zibprocs::fill_set_labels();
+    open_test_page();
+}
+
+// Clicks entry n of the browser's list (30 rows a column, columns 733 page units apart).
+inline void click_entry(int n) {
+    const int col = (n - 1) / 30, row = (n - 1) % 30;
+    gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
+}
+
+// Clicks the browser's "Continue".
+inline void click_continue() { gfx::test::click(2800, 52); }
+
+// Scripts entry n with its "Continue", then "Save this plot" with its "Continue".
+inline void save_entry(int n) {
+    click_entry(n);
+    click_continue();
+    click_entry(2);
+    click_continue();
+}
+
+// Entry n of set `set` run through the browser: the entry, "Save this plot", then leaving.
+inline void run_entry(int set, int n) {
+    save_entry(n);
+    click_entry(1);
+    zibprocs::tfigs_menu(set);
+}
+
+} // namespace testsupport
