@@ -1,4 +1,4 @@
-// Cost of set 9's step, slope, measured-data, random-tree and Yamal index entries on the demo
+// Cost of set 9's step, slope, measured-data, random-tree, Yamal index and Tornedalen entries on the demo
 // data set, study and drawing on the off-screen page as the browser runs them, of set 2's
 // dispatcher on an empty entry with its Continue wait and on the synthetic decay population, and
 // of the EPS window statistics.
@@ -48,6 +48,9 @@ BENCHMARK(BM_ScandMethod)
     ->Args({64})
     ->Args({65})
     ->Args({71})
+    ->Args({88})
+    ->Args({89})
+    ->Args({90})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
