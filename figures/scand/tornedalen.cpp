@@ -116,8 +116,12 @@ void plot7000t() {
             met(r, 2) = met(r, 1) - fit(r);
     copy_present(1, 3, n);
     copy_present(2, 4, n);
-    study::zscore(mcol(3), mflags(3), 1, n, mfy(1), mfy(1), mly(1));
-    study::zscore(mcol(4), mflags(4), 1, n, mfy(1), mfy(1), mly(1));
+    // Under two summers or no spread there is no z-score: those rows read 0 rather than degrees.
+    for (int k : {3, 4})
+        if (!study::zscore(mcol(k), mflags(k), 1, n, mfy(1), mfy(1), mly(1)))
+            for (int r = 1; r <= n; ++r)
+                if (okm(r, k) == 1)
+                    met(r, k) = 0.0;
 
     std::vector<std::string> lines = {"June to August temperature", "10-year High Pass",
                                       "Normalised June to Aug", "Normalised 10-year"};

@@ -139,6 +139,21 @@ TEST_F(Tornedalen, SummerSeriesAndReport) {
     }
 }
 
+// Summers without spread have no z-score: series 3 reads 0 in every present summer, not degrees.
+TEST_F(Tornedalen, EqualSummersGiveZeroScores) {
+    core::Mat1<double> t = temps();
+    for (int r = 1; r <= kC1 - kC0 + 1; ++r)
+        for (int m = 6; m <= 8; ++m)
+            if (t(r, m) != -999)
+                t(r, m) = 120;
+    ASSERT_TRUE(crcsutil::write_met(kTemps, "Tornedalen test", kC0, kC1, t));
+    scand::plot7000t();
+    for (int r = 1; r <= myr(1); ++r) {
+        EXPECT_EQ(met(r, 3), okm(r, 1) == 1 ? 0.0 : -999.0) << r;
+        EXPECT_TRUE(std::isfinite(met(r, 4))) << r;
+    }
+}
+
 // A missing climate file ends the study with the set's message; nothing is written or drawn.
 TEST_F(Tornedalen, MissingClimateFile) {
     fs::remove(kTemps);
