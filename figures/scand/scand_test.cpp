@@ -66,7 +66,7 @@ TEST(ScandData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(scand::data.methods_ready), TR_DIRT(scand::data.ptdev_ready),
                                 TR_DIRT(scand::data.ucurve_ready), TR_DIRT(scand::data.sdev_ready),
                                 TR_DIRT(scand::data.rand_ready), TR_DIRT(scand::data.torn_ready),
-                                TR_DIRT(scand::data.torn_finn_ready)});
+                                TR_DIRT(scand::data.torn_finn_ready), TR_DIRT(scand::data.sine_ready)});
 }
 
 namespace fs = std::filesystem;
