@@ -1,5 +1,5 @@
-// Cost of set 9's step, slope, measured-data, random-tree, Yamal index and Tornedalen entries on the demo
-// data set, study and drawing on the off-screen page as the browser runs them, of set 2's
+// Cost of set 9's step, slope, measured-data, random-tree, Yamal index, synthetic-population and Tornedalen
+// entries on the demo data set, study and drawing on the off-screen page as the browser runs them, of set 2's
 // dispatcher on an empty entry with its Continue wait and on the synthetic decay population, and
 // of the EPS window statistics.
 #include <benchmark/benchmark.h>
@@ -47,6 +47,9 @@ BENCHMARK(BM_ScandMethod)
     ->Args({14})
     ->Args({64})
     ->Args({65})
+    ->Args({66})
+    ->Args({67})
+    ->Args({68})
     ->Args({71})
     ->Args({88})
     ->Args({89})
