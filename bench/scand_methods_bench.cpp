@@ -1,5 +1,5 @@
-// Cost of set 9's step, slope, measured-data, random-tree and Yamal index entries on the demo
-// data set, study and drawing on the off-screen page as the browser runs them, of set 2's
+// Cost of set 9's step, slope, measured-data, random-tree, Yamal index, synthetic-population and Tornedalen
+// entries on the demo data set, study and drawing on the off-screen page as the browser runs them, of set 2's
 // dispatcher on an empty entry with its Continue wait and on the synthetic decay population, and
 // of the EPS window statistics.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "bench/demo_tree.h"
 #include "figures/plot/plot.h"
 #include "figures/scand/eps_windows.h"
+#include "figures/scand/rcs_random.h"
 #include "figures/scand/scand.h"
 #include "series/store.h"
 
@@ -47,9 +48,45 @@ BENCHMARK(BM_ScandMethod)
     ->Args({14})
     ->Args({64})
     ->Args({65})
+    ->Args({66})
+    ->Args({67})
+    ->Args({68})
     ->Args({71})
+    ->Args({88})
+    ->Args({89})
+    ->Args({90})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The synthetic population of 4400 trees over 4000 years (4335 made) from 60 source trees of
+// 150 to 445 rings.
+void BM_RcsRandsf(benchmark::State& state) {
+    using namespace detdata;
+    for (int t = 1; t <= 4000; ++t)
+        crn(t, 100) = 1.0 + std::sin(t * 3.1415926535897936 / 1000.0) / 5.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        nc = 60;
+        int at = 1;
+        for (int s = 1; s <= nc; ++s) {
+            yr(s) = 150 + 5 * s;
+            fy(s) = 1000 + s;
+            ly(s) = fy(s) + yr(s) - 1;
+            pth(s) = fy(s) - 5;
+            pthr(s) = 1.0;
+            ad(s) = at;
+            for (int r = 0; r < yr(s); ++r)
+                fx(at + r) = 0.8 + 0.01 * ((r + s) % 40);
+            at += yr(s);
+        }
+        ad(nc + 1) = at;
+        core::Rng rng(97);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scand::rcs_randsf(4400, 4000, 100, rng));
+    }
+    nc = 0;
+}
+BENCHMARK(BM_RcsRandsf)->Unit(benchmark::kMillisecond);
 
 // The statistics of 13 windows (100 to 700) over a store of 29 trees covering them all.
 void BM_EpsWindows(benchmark::State& state) {

@@ -25,6 +25,14 @@
 //                          1700 missing. Driver: an own signal (seed + 11100) for 1001-2009.
 //   raw/euroak/germ1000.raw  German oaks -2300 to 2000: a tree begins every 40 years and lives
 //                          150-300 years (to 2000 at most), 5 to 8 trees a year (seed + 11200)
+//
+// The long northern records (seed + 11300; one common signal for -400 to 2002):
+//   raw/advance.raw        Finnish Lapland pines -400 to 1999: a tree begins every 20 years and
+//                          lives 120-260 years, so most years hold 5 to 13 trees
+//   raw/tornetrask.raw     Tornetrask pines 100 to 1999 on the same plan, 25 years apart
+//   clim/swetemp.raw       Tornedalen monthly temperature 1802-2002, tenths of a degree C,
+//                          following the signal in summer; 1850 has July alone, 1870 June and
+//                          August, 1900 no summer month at all
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +135,41 @@ void write_german_oak(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/euroak/germ1000.raw", trees);
 }
 
+void write_north(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 11300);
+    constexpr int y0 = -400, y1 = 2002;
+    const std::vector<double> sig = growth_signal(rng, y0, y1);
+    char name[16];
+    auto trees = [&](const char* stem, int first, int step) {
+        Set set;
+        int t = 0;
+        for (int fy = first; fy <= 1880; fy += step) {
+            std::snprintf(name, sizeof name, "%s%03d", stem, ++t);
+            const int ly = std::min(fy + rng.between(120, 260), 1999);
+            set.push_back(grow_tree(name, fy, ly, 1.0, sig, y0, rng));
+        }
+        return set;
+    };
+    sink.raw("raw/advance.raw", trees("FL", -400, 20));
+    sink.raw("raw/tornetrask.raw", trees("TT", 100, 25));
+
+    constexpr int c0 = 1802, c1 = 2002;
+    // Monthly normals, tenths of a degree C.
+    constexpr double normal_t[12] = {-140, -130, -80, -10, 60, 120, 150, 125, 60, 0, -70, -120};
+    core::Mat1<double> t(c1 - c0 + 1, 12);
+    for (int y = c0; y <= c1; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            const double noise = normal(rng);
+            const double summer = m >= 6 && m <= 8 ? 8.0 * sig[static_cast<std::size_t>(y - y0)] : 0.0;
+            t(y - c0 + 1, m) = std::round(normal_t[m - 1] + summer + 15.0 * noise);
+        }
+    t(1850 - c0 + 1, 6) = t(1850 - c0 + 1, 8) = -999.0;
+    t(1870 - c0 + 1, 7) = -999.0;
+    for (int m = 6; m <= 8; ++m)
+        t(1900 - c0 + 1, m) = -999.0;
+    sink.climate("clim/swetemp.raw", "Tornedalen temperature (0.1 C)", c0, c1, t);
+}
+
 } // namespace
 
 void write_scand(Sink& sink, std::uint32_t seed) {
@@ -155,6 +198,7 @@ void write_scand(Sink& sink, std::uint32_t seed) {
     write_torn_living(sink);
     write_east_anglia(sink, seed);
     write_german_oak(sink, seed);
+    write_north(sink, seed);
 }
 
 } // namespace demosets

@@ -165,6 +165,8 @@ const RawFile kRaw[] = {
     {"raw/EAoak/eastanglia.raw", 4, 2000, 0, false},
     {"raw/euroak/germ1000.raw", 103, 2000, 0, false},
     {"raw/scan/scand.raw", 40, 2006, 0, false, true},
+    {"raw/advance.raw", 115, 1999, 0, false},
+    {"raw/tornetrask.raw", 72, 1999, 0, false},
     {"raw/siberia/taimyr.raw", 30, 2000, 0, false, true},
 };
 
@@ -277,7 +279,8 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
             !p.starts_with("raw/ural/") && p != "raw/siberia/urals.raw" && // Polar Urals: its own test
             p != "raw/polar/polar.mxd" && p != "raw/polar/polarx.mxd" && p != "a/b/work/nscan.raw" &&
             p != "treerings/ivrels/tree.mxd" && !kUralsGroups.contains(p)) { // converter inputs
-            EXPECT_TRUE(listed.contains(p) || p == "raw/torn/supp/swed1816.raw") << p << " not described";
+            EXPECT_TRUE(listed.contains(p) || p == "raw/torn/supp/swed1816.raw" || p == "clim/swetemp.raw")
+                << p << " not described"; // the climate files: their own test
         }
     for (const RawFile& f : kRaw) {
         SCOPED_TRACE(f.path);
@@ -502,6 +505,13 @@ TEST_F(DemoSets, ClimateFilesReadWithTheirMissingMonths) {
          10,
          25},
         {"raw/torn/supp/swed1816.raw", 1816, 2006, {}, {{1850, 7}}, 100, 250},
+        {"clim/swetemp.raw",
+         1802,
+         2002,
+         {},
+         {{1850, 6}, {1850, 8}, {1870, 7}, {1900, 6}, {1900, 7}, {1900, 8}},
+         100,
+         250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -26,8 +26,8 @@ void click_entry(int n) {
 }
 
 TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
-    const int bound[] = {7,  14, 31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45,
-                         46, 47, 48, 49, 52, 55, 56, 57, 58, 59, 64, 65, 71, 84, 85, 86};
+    const int bound[] = {7,  14, 31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+                         49, 52, 55, 56, 57, 58, 59, 64, 65, 66, 67, 68, 71, 84, 85, 86, 88, 89, 90};
     testsupport::SetsRoot root;
     root.enter();
     core::set_program(core::Program::sylvor);
@@ -50,7 +50,8 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
     gfx::test::clear_script();
     for (const auto& m : testsupport::messages())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
-    for (const char* f : {"zzz.prn", "crns.crn", "Rescale_tthh.prn", "../../raw/tthh/tthh_origadj.raw"})
+    for (const char* f : {"zzz.prn", "crns.crn", "Rescale_tthh.prn", "../../raw/tthh/tthh_origadj.raw",
+                          "Tornedalen.prn", "Torn_Finn.prn"})
         EXPECT_TRUE(fs::exists(f)) << f;
     for (int n : bound) {
         char eps[32];

@@ -7,6 +7,8 @@
 #include "figures/scand/measured.h"
 #include "figures/scand/methods.h"
 #include "figures/scand/rand_trend.h"
+#include "figures/scand/rcs_random.h"
+#include "figures/scand/tornedalen.h"
 #include "figures/scand/tthh/climate.h"
 #include "figures/scand/tthh/groups_slopes.h"
 #include "figures/scand/tthh/rescale_tthh.h"
@@ -152,6 +154,14 @@ const study::Binding kBindings[] = {
     {64, [](int) { rc_fig10(); }, 0, [](int) { rc_fig10d(); }, 0},
     {65, [](int) { rc_fig11(); }, 0, [](int) { rc_fig11d(); }, 0},
     {71, [](int) { yam_ptdev(); }, 0, [](int) { yam_ptdevd(); }, 0},
+    // The synthetic sine-signal population.
+    {66, rcs_fig12, 1, [](int) { rcs_fig12d(); }, 0},
+    {67, rcs_fig12, 2, [](int) { rcs_fig13d(); }, 0},
+    {68, [](int) { rcs_fig14(); }, 0, [](int) { rcs_fig14d(); }, 0},
+    // Tornedalen temperature and the Tornetrask and Finnish chronologies.
+    {88, [](int) { plot7000t(); }, 0, [](int) { plot7000td(); }, 0},
+    {89, plot7000, 1, plot7000d, 1},
+    {90, plot7000, 2, plot7000d, 2},
     // TTHH.
     {31, [](int) { julaug(); }, 0, [](int) { julaugd(); }, 0},
     {32, [](int) { tthhmean(); }, 0, [](int) { tthhmeand(); }, 0},

@@ -60,6 +60,9 @@ struct Data {
     bool ucurve_ready = false;  // the Yamal U-curve drawing (entry 64) draws only then
     bool rand_ready = false;    // the random-tree trend drawings (entries 7, 14) draw only then
     bool sdev_ready = false;    // the Yamal index-spread drawing (entry 65) draws only then
+    bool torn_ready = false;    // the Tornedalen temperature drawing (entry 88) draws only then
+    int sine_ready = 0;         // the synthetic-population study (12, 14) that last ran to its end, else 0
+    int torn_finn_ready = 0;    // the variant (1, 2) of the Tornetrask-Finnish study once it ran to its end
     bool operator==(const Data&) const = default;
 };
 inline Data data;

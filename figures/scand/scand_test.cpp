@@ -65,7 +65,8 @@ TEST(ScandData, EveryMemberResetsToAFreshInstance) {
                                {TR_DIRT(scand::scnam), TR_DIRT(scand::qx), TR_DIRT(scand::data.tthh_ready),
                                 TR_DIRT(scand::data.methods_ready), TR_DIRT(scand::data.ptdev_ready),
                                 TR_DIRT(scand::data.ucurve_ready), TR_DIRT(scand::data.sdev_ready),
-                                TR_DIRT(scand::data.rand_ready)});
+                                TR_DIRT(scand::data.rand_ready), TR_DIRT(scand::data.torn_ready),
+                                TR_DIRT(scand::data.torn_finn_ready), TR_DIRT(scand::data.sine_ready)});
 }
 
 namespace fs = std::filesystem;
