@@ -33,6 +33,8 @@ struct Data {
     bool hug_pages = false;
     // Slots 41 to 64 hold met_reg's regional series (met_regd draws nothing otherwise).
     bool met_ready = false;
+    // Slots 1 to 38 and 40 hold abdmeth's age-band decomposition (abdmethd draws nothing otherwise).
+    bool abd_ready = false;
 
     bool operator==(const Data&) const = default;
 };

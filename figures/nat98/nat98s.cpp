@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/nat98/agebands.h"
 #include "figures/nat98/climate.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/hugcomp.h"
@@ -37,8 +38,8 @@ const Entry kTable[] = {
     // Site tables of the 1998 and 2001 networks.
     {"( 3) Hug 1998 sites", {3, no_arg<sit_1998>, 0, nullptr, 0}},
     {"( 4) ABD 2001 sites", {4, no_arg<sit_2001>, 0, nullptr, 0}},
-    // Age-band decomposition: abdmeth, then abdmethd.
-    {"( 5) ABD Method", {5, nullptr, 0, nullptr, 0}},
+    // Age-band decomposition.
+    {"( 5) ABD Method", {5, no_arg<abdmeth>, 0, no_arg<abdmethd>, 0}},
     // Northern Europe: site chronologies (neur_crns with the entry), statistics (neur_stats),
     // correlations (neur_corr).
     {"( 9) NEUR HUG CRNs  not SF", {9, neur_crns, 9, nullptr, 0}},
