@@ -56,6 +56,10 @@
 //   files ../../raw/hug/<region>/g<lat>N<lon>E.met (W for west), 1850-1994, hundredths of a
 //   degree (the region's anomaly plus the box's own noise); wsib has one box; csib's first box
 //   has no April value before 1880
+// Age bands (write_tornend, core::Rng seeded with the seed + 13200): raw/tornend.raw (Tucson) and
+//   its pith file, 40 trees on one signal over 1700-1994; the first spans 1700-1994, the others
+//   begin in 1700-1850 and end in 1960-1994; first-ring ages 2 to 520 taken in turn from a table
+//   whose ages lie just before, on and after the age-band bounds (10, 50, 100, 150, 500).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -288,6 +292,42 @@ void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites
     }
 }
 
+// The age-band data set: widths (mm) of a negative-exponential trend in cambial age towards a
+// floor, times exp(0.2 x signal + the tree's AR(1) noise), held to 0.05-5 mm. Each random number
+// is drawn into a local first, so the file does not depend on the order a compiler evaluates
+// arguments in.
+void write_tornend(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 13200);
+    constexpr int y0 = 1700, y1 = 1994;
+    constexpr int kAges[] = {2, 9, 10, 11, 48, 95, 100, 101, 148, 240, 310, 455, 500, 520};
+    const std::vector<double> sig = growth_signal(rng, y0, y1);
+    Set trees;
+    for (int t = 1; t <= 40; ++t) {
+        const int start = rng.between(0, 150);
+        const int end = rng.between(0, 34);
+        const int fy = t == 1 ? y0 : y0 + start;
+        const int ly = t == 1 ? y1 : 1960 + end;
+        const int age = kAges[static_cast<std::size_t>(t - 1) % std::size(kAges)];
+        const double a = 0.8 + 1.2 * rng.uniform();
+        const double rate = 0.01 + 0.02 * rng.uniform();
+        const double floor = 0.3 + 0.3 * rng.uniform();
+        char name[16];
+        std::snprintf(name, sizeof name, "torn%02d", t);
+        Series s{name, fy, fy - age + 1, 0.1, {}, {}};
+        double own = 0.0;
+        for (int y = fy; y <= ly; ++y) {
+            const double e = normal(rng);
+            own = 0.5 * own + 0.15 * e;
+            const double trend = a * std::exp(-rate * (y - s.pith)) + floor;
+            s.v.push_back(
+                std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - y0)] + own), 0.05, 5.0));
+        }
+        s.ok.assign(s.v.size(), 1);
+        trees.push_back(s);
+    }
+    sink.raw("raw/tornend.raw", trees, Layout::tucson, true);
+}
+
 } // namespace
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
@@ -366,6 +406,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
     write_neur(sink, seed);
     core::Rng clim(seed + 13100);
     write_nat98_clim(sink, clim, sites);
+    write_tornend(sink, seed);
 }
 
 } // namespace demosets
