@@ -35,6 +35,8 @@ struct Data {
     bool met_ready = false;
     // Slots 1 to 38 and 40 hold abdmeth's age-band decomposition (abdmethd draws nothing otherwise).
     bool abd_ready = false;
+    // Slots 1 to 4 n hold met_plot's grid-box series of one region (met_plotd draws nothing otherwise).
+    bool metplot_ready = false;
 
     bool operator==(const Data&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "figures/nat98/climate.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/hugcomp.h"
+#include "figures/nat98/metplot.h"
 #include "figures/nat98/neur.h"
 #include "figures/nat98/neur_stats.h"
 #include "figures/nat98/regional.h"
@@ -62,10 +63,10 @@ const Entry kTable[] = {
     // Site EPS: site_eps.
     {"(27) Site EPS calcs", {27, no_arg<site_eps>, 0, nullptr, 0}},
     // Grid boxes of a region: met_plot, then met_plotd, each with the entry.
-    {"(61) J-A Grids/reg short LP", {61, nullptr, 0, nullptr, 0}},
-    {"(62) M-S Grids/reg short LP", {62, nullptr, 0, nullptr, 0}},
-    {"(63) J-A Grids/reg  80% n", {63, nullptr, 0, nullptr, 0}},
-    {"(64) M-S Grids/reg  80% n", {64, nullptr, 0, nullptr, 0}},
+    {"(61) J-A Grids/reg short LP", {61, met_plot, 61, met_plotd, 61}},
+    {"(62) M-S Grids/reg short LP", {62, met_plot, 62, met_plotd, 62}},
+    {"(63) J-A Grids/reg  80% n", {63, met_plot, 63, met_plotd, 63}},
+    {"(64) M-S Grids/reg  80% n", {64, met_plot, 64, met_plotd, 64}},
     // Gridded regional means: met_reg, then met_regd, each with the entry.
     {"(66) Met Regions TRW", {66, nullptr, 0, nullptr, 0}},
     {"(67) Met regions MXD", {67, nullptr, 0, nullptr, 0}},
