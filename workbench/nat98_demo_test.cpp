@@ -124,6 +124,9 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
             expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
     expect_finite("zzz.prn");
     expect_finite("zzz2.prn");
+    for (const char* f : {"old_grid_TRW.crn", "old_grid_MXD.crn", "zzz5.prn", "zzz7.prn",
+                          "../../raw/hug/N98_clim/gridT1_TRW.crn", "../../raw/hug/N98_clim/gridT1_MXD.crn"})
+        expect_finite(f);
     const auto report = testsupport::lines_of("zzz.prn");
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(),

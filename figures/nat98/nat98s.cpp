@@ -10,6 +10,7 @@
 #include "figures/nat98/metplot.h"
 #include "figures/nat98/neur.h"
 #include "figures/nat98/neur_stats.h"
+#include "figures/nat98/oldgrid.h"
 #include "figures/nat98/regional.h"
 #include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
@@ -73,8 +74,8 @@ const Entry kTable[] = {
     // Instrumental series and old grid boxes: oc_gbox, clim98, old_gbox, old_gbox2.
     {"(69) OC - grid boxes", {69, no_arg<oc_gbox>, 0, nullptr, 0}},
     {"(70) Reg Clim 98", {70, no_arg<clim98>, 0, nullptr, 0}},
-    {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
-    {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
+    {"(71) Old grid boxes TRW", {71, no_arg<old_gbox>, 0, nullptr, 0}},
+    {"(72) Old grid boxes MXD", {72, no_arg<old_gbox2>, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
     {"(76) Ulvo curves (hur+hum)", {76, no_arg<ulvohug>, 0, nullptr, 0}},
     {"(77) Hug Compare", {77, no_arg<hug_comp>, 0, no_arg<hug_compd>, 0}},
