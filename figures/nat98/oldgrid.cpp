@@ -31,8 +31,8 @@ constexpr const char* kNames[kOldRegions] = {"esib ", "csib ", "wsib ", "neur ",
                                              "nwna ", "swna ", "all  ", "north", "south"};
 
 void read_fail(std::string_view label) {
-    if (ios == 0)
-        ios = EINVAL;
+    if (ios <= 0)
+        ios = EINVAL; // an early end of the file is a read failure too
     stand::io_err(label, kFile);
     ios = 0;
 }
@@ -232,17 +232,27 @@ bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon
             num(t, s) = okc(t, s) = 0;
         }
     std::string line;
+    // After the end of the file (reported once) the remaining boxes are missing.
+    bool ended = false;
+    const auto next = [&](std::string_view label) {
+        if (!ended && stand::read_line(in, line))
+            return true;
+        if (!ended)
+            read_fail(label);
+        ended = true;
+        return false;
+    };
     for (int b = 1; b <= nb; ++b) {
         double x = 0, y = 0;
-        if (!stand::read_line(in, line) || !core::try_real_field(line, 1, 10, x) ||
-            !core::try_real_field(line, 11, 10, y))
+        const bool got = next("Read1 ");
+        if (got && (!core::try_real_field(line, 1, 10, x) || !core::try_real_field(line, 11, 10, y)))
             read_fail("Read1 ");
         lon(b) = x;
         lat(b) = y;
         wnam(b) = core::pad(label("J-A", y, x), 20);
         wnam(nb + b) = core::pad(label("A-S", y, x), 20);
         for (int t = 1; t <= ny; ++t) {
-            const bool got = stand::read_line(in, line);
+            const bool got = next("Read2 ");
             for (int m = 1; m <= 12; ++m) {
                 double v = -999;
                 if (got && !core::try_real_field(line, 6 + 10 * (m - 1), 10, v))
@@ -258,8 +268,6 @@ bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon
                     ++num(t, b);
                 }
             }
-            if (!got)
-                read_fail("Read2 ");
         }
     }
     ios = 0;

@@ -166,6 +166,23 @@ TEST_F(Nat98OldGrid, SpringSummerTwinWeighsByLatitudeOnly) {
     EXPECT_TRUE(std::filesystem::exists("zzz4.prn"));
 }
 
+// A file ending after box 1's 10th year: one report, the rest missing, the study goes on.
+TEST_F(Nat98OldGrid, ShortFileReportedOnce) {
+    instr_file();
+    const auto all = testsupport::lines_of("../../raw/hug/N98_clim/all_instrts.txt");
+    std::string text;
+    for (int i = 0; i < 11; ++i)
+        text += all[static_cast<std::size_t>(i)] + "\n";
+    fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", text);
+    core::Vec1<double> lat(99), lon(99);
+    answer();
+    ASSERT_TRUE(nat98::read_ogbox(99, 137, lat, lon));
+    EXPECT_EQ(gfx::test::texts_with("all_instrts.txt fail err =").size(), 1u);
+    EXPECT_EQ(okc(10, 1), 1);
+    EXPECT_EQ(okc(11, 1), 0);
+    EXPECT_EQ(okc(1, 2), 0);
+}
+
 TEST_F(Nat98OldGrid, MissingFileEndsTheStudy) {
     answer(2);
     nat98::old_gbox();
