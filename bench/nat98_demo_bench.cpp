@@ -5,6 +5,7 @@
 
 #include "bench/demo_tree.h"
 #include "figures/nat98/nat98.h"
+#include "series/store.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ void BM_Nat98Study(benchmark::State& state) {
 }
 BENCHMARK(BM_Nat98Study)
     ->ArgName("entry")
+    ->Args({5})
+    ->Args({71})
+    ->Args({72})
     ->Args({3})
     ->Args({4})
     ->Args({79})
@@ -24,6 +28,25 @@ BENCHMARK(BM_Nat98Study)
     ->Args({83})
     ->Args({84})
     ->Args({85})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The grid-box entries draw the region of the current slot: csib (slot 2, three boxes).
+void BM_Nat98GridBoxes(benchmark::State& state) {
+    const int entry = static_cast<int>(state.range(0));
+    const benchsupport::OnDemoPage page(benchsupport::demo_tree("nat98_demo_bench", {"nat98"}),
+                                        core::Program::sylvor, benchsupport::OnDemoPage::After::kesta);
+    for (auto _ : state) {
+        detdata::cf = 2;
+        benchsupport::run_entry(nat98::nat98s, entry);
+    }
+}
+BENCHMARK(BM_Nat98GridBoxes)
+    ->ArgName("entry")
+    ->Args({61})
+    ->Args({62})
+    ->Args({63})
+    ->Args({64})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -56,6 +56,18 @@
 //   files ../../raw/hug/<region>/g<lat>N<lon>E.met (W for west), 1850-1994, hundredths of a
 //   degree (the region's anomaly plus the box's own noise); wsib has one box; csib's first box
 //   has no April value before 1880
+// Old grid boxes (write_old_boxes, core::Rng seeded with the seed + 13300):
+//   raw/hug/N98_clim/all_instrts.txt  99 boxes, each a line "(2F10.2)" of longitude and latitude
+//                             and 137 lines "(I5,12F10.3)" for 1856-1992 of anomalies in tenths
+//                             of a degree held to -9..9 (a common signal plus noise); every 10th
+//                             box lacks June and July in its first 5 years (-999); the centres
+//                             meet every region rule, esib has one box, boxes at longitude -99
+//                             fall in ena and nwna or swna, and 20 lie where the southern
+//                             European exceptions leave some out
+// Age bands (write_tornend, core::Rng seeded with the seed + 13200): raw/tornend.raw (Tucson) and
+//   its pith file, 40 trees on one signal over 1700-1994; the first spans 1700-1994, the others
+//   begin in 1700-1850 and end in 1960-1994; first-ring ages 2 to 520 taken in turn from a table
+//   whose ages lie just before, on and after the age-band bounds (10, 50, 100, 150, 500).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -288,6 +300,81 @@ void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites
     }
 }
 
+// The old instrumental grid boxes: blocks of 5-degree box centres, `rows` latitudes a column.
+void write_old_boxes(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 13300);
+    struct Block {
+        int count, rows;
+        double lat0, lon0;
+    };
+    constexpr Block kBlocks[] = {{1, 1, 62.5, 142.5},   {8, 3, 62.5, 77.5},  {8, 3, 62.5, 42.5},
+                                 {12, 3, 52.5, -7.5},   {12, 2, 42.5, -2.5}, {15, 3, 37.5, -99},
+                                 {10, 2, 57.5, -122.5}, {1, 1, 62.5, -99},   {12, 3, 32.5, -122.5},
+                                 {20, 2, 32.5, -7.5}};
+    constexpr int kYears = 137;
+    std::vector<double> sig;
+    for (int t = 1; t <= kYears; ++t) {
+        const double e = normal(rng);
+        sig.push_back(e);
+    }
+    std::vector<std::string> lines;
+    int box = 0;
+    for (const Block& bl : kBlocks)
+        for (int i = 0; i < bl.count; ++i) {
+            ++box;
+            const double lat = bl.lat0 + 5 * (i % bl.rows), lon = bl.lon0 + 5 * (i / bl.rows);
+            lines.push_back(core::fmt_f(lon, 10, 2) + core::fmt_f(lat, 10, 2));
+            for (int t = 1; t <= kYears; ++t) {
+                std::string line = core::fmt_i(1855 + t, 5);
+                for (int m = 1; m <= 12; ++m) {
+                    const double e = normal(rng);
+                    const double v =
+                        std::clamp(std::round(4 * sig[static_cast<std::size_t>(t - 1)] + 3 * e), -9.0, 9.0);
+                    const bool gap = box % 10 == 0 && t <= 5 && (m == 6 || m == 7);
+                    line += core::fmt_f(gap ? -999.0 : v, 10, 3);
+                }
+                lines.push_back(line);
+            }
+        }
+    sink.text("raw/hug/N98_clim/all_instrts.txt", lines);
+}
+
+// The age-band data set: widths (mm) of a negative-exponential trend in cambial age towards a
+// floor, times exp(0.2 x signal + the tree's AR(1) noise), held to 0.05-5 mm. Each random number
+// is drawn into a local first, so the file does not depend on the order a compiler evaluates
+// arguments in.
+void write_tornend(Sink& sink, std::uint32_t seed) {
+    core::Rng rng(seed + 13200);
+    constexpr int y0 = 1700, y1 = 1994;
+    constexpr int kAges[] = {2, 9, 10, 11, 48, 95, 100, 101, 148, 240, 310, 455, 500, 520};
+    const std::vector<double> sig = growth_signal(rng, y0, y1);
+    Set trees;
+    for (int t = 1; t <= 40; ++t) {
+        const int start = rng.between(0, 150);
+        const int end = rng.between(0, 34);
+        const int fy = t == 1 ? y0 : y0 + start;
+        const int ly = t == 1 ? y1 : 1960 + end;
+        const int age = kAges[static_cast<std::size_t>(t - 1) % std::size(kAges)];
+        const double a = 0.8 + 1.2 * rng.uniform();
+        const double rate = 0.01 + 0.02 * rng.uniform();
+        const double floor = 0.3 + 0.3 * rng.uniform();
+        char name[16];
+        std::snprintf(name, sizeof name, "torn%02d", t);
+        Series s{name, fy, fy - age + 1, 0.1, {}, {}};
+        double own = 0.0;
+        for (int y = fy; y <= ly; ++y) {
+            const double e = normal(rng);
+            own = 0.5 * own + 0.15 * e;
+            const double trend = a * std::exp(-rate * (y - s.pith)) + floor;
+            s.v.push_back(
+                std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - y0)] + own), 0.05, 5.0));
+        }
+        s.ok.assign(s.v.size(), 1);
+        trees.push_back(s);
+    }
+    sink.raw("raw/tornend.raw", trees, Layout::tucson, true);
+}
+
 } // namespace
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
@@ -366,6 +453,8 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
     write_neur(sink, seed);
     core::Rng clim(seed + 13100);
     write_nat98_clim(sink, clim, sites);
+    write_tornend(sink, seed);
+    write_old_boxes(sink, seed);
 }
 
 } // namespace demosets

@@ -124,6 +124,7 @@ const RawFile kRaw[] = {
     {"raw/tthh/tthh_orig.raw", 40, 1985, 0, false},
     {"raw/tthh/tthh_upda.raw", 44, 1999, 0, false},
     {"raw/finnmrg.raw", 28, 1999, 0, false},
+    {"raw/tornend.raw", 40, 1994, 0, false}, // Network: the age-band data set
     {"raw/RCS/finn100.raw", 7, 1999, 0, false},
     {"raw/RCS/finn150.raw", 10, 1999, 0, false},
     {"raw/RCS/finn200.raw", 14, 1999, 0, false},

@@ -83,8 +83,10 @@ void expect_finite(const std::string& file) {
     EXPECT_EQ(t.find("inf"), std::string::npos) << file;
 }
 
-// The entries that read what others write, in their order; each comparison figure saved.
-const int kRoad[] = {3, 4, 79, 80, 9, 10, 11, 27, 76, 77, 2, 12, 14, 2, 21, 2, 83, 2, 84, 2, 85};
+// The entries that read what others write, in their order; each comparison figure saved. The
+// age bands come first, since entry 85 writes the same report file after them.
+const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12,
+                     14, 2, 21, 2, 83, 2,  84, 2,  85, 61, 2,  63, 2};
 // The key waits an entry of the road meets: entry 12 names the three "sf0" files it reads in
 // place of the unsuffixed ones, entry 76 shows nr05's TRW index of 0, entry 77 pauses after the
 // page of each of abisko's 5 series.
@@ -121,6 +123,10 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
         for (const char* v : {"ulvo.crn", "hugsf0.crn", "sp80sf0.crn", "sp80sf1.crn"})
             expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
     expect_finite("zzz.prn");
+    expect_finite("zzz2.prn");
+    for (const char* f : {"old_grid_TRW.crn", "old_grid_MXD.crn", "zzz5.prn", "zzz7.prn",
+                          "../../raw/hug/N98_clim/gridT1_TRW.crn", "../../raw/hug/N98_clim/gridT1_MXD.crn"})
+        expect_finite(f);
     const auto report = testsupport::lines_of("zzz.prn");
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(),
@@ -131,8 +137,8 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     for (const char* f : {"nat98/t1_neurstats.prn", "nat98/corr_hug.prn", "nat98/corr_s20.prn",
                           "nat98/corr_s100.prn", "../../raw/mxd/abisko.hur", "../../raw/mxd/abisko.hum"})
         expect_finite(f);
-    for (const char* eps :
-         {"nat98/nat83.eps", "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
+    for (const char* eps : {"nat98/nat05.eps", "nat98/nat61.eps", "nat98/nat63.eps", "nat98/nat83.eps",
+                            "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
         EXPECT_GT(fs::file_size(eps), 20000u) << eps;
     core::set_program(core::Program::kesta);
 }

@@ -33,6 +33,10 @@ struct Data {
     bool hug_pages = false;
     // Slots 41 to 64 hold met_reg's regional series (met_regd draws nothing otherwise).
     bool met_ready = false;
+    // Slots 1 to 38 and 40 hold abdmeth's age-band decomposition (abdmethd draws nothing otherwise).
+    bool abd_ready = false;
+    // Slots 1 to 4 n hold met_plot's grid-box series of one region (met_plotd draws nothing otherwise).
+    bool metplot_ready = false;
 
     bool operator==(const Data&) const = default;
 };

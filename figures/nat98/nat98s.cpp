@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "figures/common/dispatch.h"
+#include "figures/nat98/agebands.h"
 #include "figures/nat98/climate.h"
 #include "figures/nat98/compare.h"
 #include "figures/nat98/hugcomp.h"
+#include "figures/nat98/metplot.h"
 #include "figures/nat98/neur.h"
 #include "figures/nat98/neur_stats.h"
+#include "figures/nat98/oldgrid.h"
 #include "figures/nat98/regional.h"
 #include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
@@ -37,8 +40,8 @@ const Entry kTable[] = {
     // Site tables of the 1998 and 2001 networks.
     {"( 3) Hug 1998 sites", {3, no_arg<sit_1998>, 0, nullptr, 0}},
     {"( 4) ABD 2001 sites", {4, no_arg<sit_2001>, 0, nullptr, 0}},
-    // Age-band decomposition: abdmeth, then abdmethd.
-    {"( 5) ABD Method", {5, nullptr, 0, nullptr, 0}},
+    // Age-band decomposition.
+    {"( 5) ABD Method", {5, no_arg<abdmeth>, 0, no_arg<abdmethd>, 0}},
     // Northern Europe: site chronologies (neur_crns with the entry), statistics (neur_stats),
     // correlations (neur_corr).
     {"( 9) NEUR HUG CRNs  not SF", {9, neur_crns, 9, nullptr, 0}},
@@ -61,18 +64,18 @@ const Entry kTable[] = {
     // Site EPS: site_eps.
     {"(27) Site EPS calcs", {27, no_arg<site_eps>, 0, nullptr, 0}},
     // Grid boxes of a region: met_plot, then met_plotd, each with the entry.
-    {"(61) J-A Grids/reg short LP", {61, nullptr, 0, nullptr, 0}},
-    {"(62) M-S Grids/reg short LP", {62, nullptr, 0, nullptr, 0}},
-    {"(63) J-A Grids/reg  80% n", {63, nullptr, 0, nullptr, 0}},
-    {"(64) M-S Grids/reg  80% n", {64, nullptr, 0, nullptr, 0}},
+    {"(61) J-A Grids/reg short LP", {61, met_plot, 61, met_plotd, 61}},
+    {"(62) M-S Grids/reg short LP", {62, met_plot, 62, met_plotd, 62}},
+    {"(63) J-A Grids/reg  80% n", {63, met_plot, 63, met_plotd, 63}},
+    {"(64) M-S Grids/reg  80% n", {64, met_plot, 64, met_plotd, 64}},
     // Gridded regional means: met_reg, then met_regd, each with the entry.
     {"(66) Met Regions TRW", {66, nullptr, 0, nullptr, 0}},
     {"(67) Met regions MXD", {67, nullptr, 0, nullptr, 0}},
     // Instrumental series and old grid boxes: oc_gbox, clim98, old_gbox, old_gbox2.
     {"(69) OC - grid boxes", {69, no_arg<oc_gbox>, 0, nullptr, 0}},
     {"(70) Reg Clim 98", {70, no_arg<clim98>, 0, nullptr, 0}},
-    {"(71) Old grid boxes TRW", {71, nullptr, 0, nullptr, 0}},
-    {"(72) Old grid boxes MXD", {72, nullptr, 0, nullptr, 0}},
+    {"(71) Old grid boxes TRW", {71, no_arg<old_gbox>, 0, nullptr, 0}},
+    {"(72) Old grid boxes MXD", {72, no_arg<old_gbox2>, 0, nullptr, 0}},
     // Outside curves: ulvohug; their comparison: hug_comp, then hug_compd.
     {"(76) Ulvo curves (hur+hum)", {76, no_arg<ulvohug>, 0, nullptr, 0}},
     {"(77) Hug Compare", {77, no_arg<hug_comp>, 0, no_arg<hug_compd>, 0}},
