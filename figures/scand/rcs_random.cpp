@@ -138,39 +138,41 @@ bool rcs_randsf(int ntree, int nyear, int slot, core::Rng& rng) {
         return false;
     }
     // Work copies: the population overwrites the store they come from.
-    std::vector<int> sfy(sources + 1), syr(sources + 1), spth(sources + 1), sad(sources + 2);
-    std::vector<double> spr(sources + 1);
+    core::Vec1<int> sfy(sources), syr(sources), spth(sources), sad(sources);
+    core::Vec1<double> spr(sources);
     for (int i = 1; i <= sources; ++i) {
-        sfy[i] = fy(i);
-        syr[i] = yr(i);
-        spth[i] = pth(i);
-        spr[i] = pthr(i);
-        sad[i] = ad(i);
+        sfy(i) = fy(i);
+        syr(i) = yr(i);
+        spth(i) = pth(i);
+        spr(i) = pthr(i);
+        sad(i) = ad(i);
     }
-    std::vector<double> sfx(fx.data(), fx.data() + kRingCap);
+    core::Vec1<double> sfx(kRingCap);
+    for (int i = 1; i <= kRingCap; ++i)
+        sfx(i) = fx(i);
 
-    std::vector<double> u(ntree + 2);
+    core::Vec1<double> u(ntree + 1);
     for (int k = 1; k <= ntree + 1; ++k)
-        u[k] = rng.uniform();
-    std::vector<int> source(ntree + 2);
+        u(k) = rng.uniform();
+    core::Vec1<int> source(ntree + 1);
     for (int k = 1; k <= ntree + 1; ++k)
-        source[k] = 1 + static_cast<int>(std::lround(u[k] * (sources - 1)));
+        source(k) = 1 + static_cast<int>(std::lround(u(k) * (sources - 1)));
 
     // Check the count and the rings before the store is touched.
     const double rate = static_cast<double>(ntree) / nyear;
     double a = 1.0;
     long long rings = 0;
     int made = 0;
-    std::vector<int> per_year(std::max(nyear - 60, 0) + 1);
+    core::Vec1<int> per_year(std::max(nyear - 60, 0));
     for (int t = 1; t <= nyear - 60; ++t) {
         a += rate;
         const int m = static_cast<int>(a);
         a -= m;
-        per_year[t] = m;
+        per_year(t) = m;
         for (int j = 0; j < m; ++j) {
             if (++made > ntree + 1 || made > kSeriesCap)
                 break;
-            rings += syr[source[made]];
+            rings += syr(source(made));
         }
     }
     if (made > ntree + 1 || made > kSeriesCap || rings + 1 > kRingCap) {
@@ -182,17 +184,17 @@ bool rcs_randsf(int ntree, int nyear, int slot, core::Rng& rng) {
     nc = 0;
     int at = 1;
     for (int t = 1; t <= nyear - 60; ++t)
-        for (int j = 0; j < per_year[t]; ++j) {
-            const int k = ++nc, s = source[k];
-            yr(k) = syr[s];
+        for (int j = 0; j < per_year(t); ++j) {
+            const int k = ++nc, s = source(k);
+            yr(k) = syr(s);
             fy(k) = std::min(t, nyear - yr(k) + 1);
             ly(k) = fy(k) + yr(k) - 1;
-            pth(k) = fy(k) - sfy[s] + spth[s];
-            pthr(k) = spr[s];
+            pth(k) = fy(k) - sfy(s) + spth(s);
+            pthr(k) = spr(s);
             ad(k) = at;
             for (int r = 0; r < yr(k); ++r) {
                 const int y = std::clamp(fy(k) + r, 1, kYearCap);
-                x(at + r) = crn(y, slot) * sfx[static_cast<std::size_t>(sad[s] + r - 1)];
+                x(at + r) = crn(y, slot) * sfx(sad(s) + r);
                 xok(at + r) = 1;
             }
             at += yr(k);
