@@ -138,7 +138,7 @@ void old_study(bool mxd) {
         wnam(z) = core::pad(name + " Norm Var", 20);
         old_reg(k, kOldBoxes, lat, lon);
         const int boxes = chs;
-        std::vector<double> wsum(kOldYears + 1, 0.0);
+        core::Vec1<double> wsum(kOldYears, 0.0);
         for (int i = 1; i <= boxes; ++i) {
             const int b = chc(i), slot = box0 + b;
             const double w = std::cos(std::numbers::pi * lat(b) / 180.0);
@@ -147,7 +147,7 @@ void old_study(bool mxd) {
                     const double weight = mxd ? w : w * num(t, slot);
                     ++num(t, s);
                     crn(t, s) += weight * crn(t, slot);
-                    wsum[static_cast<std::size_t>(t)] += weight;
+                    wsum(t) += weight;
                 }
             chc(i) = slot; // the stabilisation correlates the twin's own box series
             reg.push_back(core::fmt_i(i, 5) + core::fmt_i(b, 5) + core::fmt_f(lat(b), 8, 3) +
@@ -155,7 +155,7 @@ void old_study(bool mxd) {
         }
         reg.emplace_back();
         for (int t = 1; t <= kOldYears; ++t) {
-            const double ws = wsum[static_cast<std::size_t>(t)];
+            const double ws = wsum(t);
             okc(t, s) = ws >= 0.001 ? 1 : 0;
             crn(t, s) = ws >= 0.001 ? crn(t, s) / ws : kGap;
         }
