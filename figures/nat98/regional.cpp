@@ -154,12 +154,11 @@ bool read_hci(const std::string& file, int trw, int mxd) {
     return true;
 }
 
-} // namespace
-
-void hugcrn() {
-    using namespace detdata;
+// Runs each(folder, codes) for every 1998 region that has a folder, in the site table's order: the
+// comparison's figure is dropped first and `cf` is put back after. A missing table ends it.
+template <class F> void each_region(F each) {
     data.comp_ready = false;
-    const int keep_cf = cf;
+    const int keep_cf = detdata::cf;
     SiteTable table;
     if (!table.open())
         return;
@@ -168,8 +167,17 @@ void hugcrn() {
         if (!table.region(codes))
             break;
         const std::string folder = folder_of(k);
-        if (folder.empty())
-            continue;
+        if (!folder.empty())
+            each(folder, codes);
+    }
+    detdata::cf = keep_cf;
+}
+
+} // namespace
+
+void hugcrn() {
+    using namespace detdata;
+    each_region([](const std::string& folder, const std::vector<std::string>& codes) {
         const int n = static_cast<int>(codes.size());
         for (int i = 1; i <= n; ++i) {
             const std::string& code = codes[static_cast<std::size_t>(i - 1)];
@@ -211,24 +219,12 @@ void hugcrn() {
             append = 1;
         }
         gfx::erase();
-    }
-    cf = keep_cf;
+    });
 }
 
 void ulvocrn() {
     using namespace detdata;
-    data.comp_ready = false;
-    const int keep_cf = cf;
-    SiteTable table;
-    if (!table.open())
-        return;
-    std::vector<std::string> codes;
-    for (int k = 1; k <= kRegions98; ++k) {
-        if (!table.region(codes))
-            break;
-        const std::string folder = folder_of(k);
-        if (folder.empty())
-            continue;
+    each_region([](const std::string& folder, const std::vector<std::string>& codes) {
         const int n = static_cast<int>(codes.size());
         for (int i = 1; i <= n; ++i) {
             const std::string& code = codes[static_cast<std::size_t>(i - 1)];
@@ -257,8 +253,7 @@ void ulvocrn() {
             }
         }
         cf = 1;
-    }
-    cf = keep_cf;
+    });
 }
 
 } // namespace nat98
