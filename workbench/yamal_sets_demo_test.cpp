@@ -1,10 +1,10 @@
 // Sets 3 ("Yamal1") and 5 ("Odds") whole through Sylvor's figure-set browser on a copy of the
 // demo tree: every entry from 2 to 90 in order, each in a visit of its own (the entry, Continue,
 // "Save this plot", Continue, entry 1 to leave), so that what an entry writes is told apart from
-// what the entries before it wrote. Each visit uses every click (no message waits that is not
-// expected), writes the entry's figure and its other files, and leaves finite numbers in the
-// files it wrote and in the chronology slots; each drawn figure renders, and every other entry's
-// save is the empty page, so that an entry bound later is noticed here.
+// what the entries before it wrote. Each visit uses every click (no message wait but the expected
+// ones), hides "Continue" again, writes the entry's figure and its other files, and leaves finite
+// numbers in the files it wrote and in the chronology slots; each drawn figure renders, and every
+// other entry's save is the empty page, so that an entry bound later is noticed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +149,7 @@ void run_set(const SetRun& run) {
         testsupport::click_entry(1);
         ASSERT_NO_THROW(zibprocs::tfigs_menu(run.set));
         EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(detdata::b(272).on, 0); // "Continue" hidden again
         gfx::test::clear_script();
 
         const Snapshot after = snapshot(root.root());
