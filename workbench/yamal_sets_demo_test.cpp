@@ -147,9 +147,16 @@ void run_set(const SetRun& run) {
         testsupport::click_entry(2);
         testsupport::click_continue();
         testsupport::click_entry(1);
-        ASSERT_NO_THROW(zibprocs::tfigs_menu(run.set));
+        bool ended = false;
+        try {
+            zibprocs::tfigs_menu(run.set);
+        } catch (const gfx::test::ScriptEnded&) {
+            ended = true;
+        }
+        EXPECT_FALSE(ended) << "the visit waited for more clicks";
         EXPECT_EQ(gfx::test::pending(), 0);
         EXPECT_EQ(detdata::b(272).on, 0); // "Continue" hidden again
+        detdata::b(272).on = 0;
         gfx::test::clear_script();
 
         const Snapshot after = snapshot(root.root());
@@ -159,8 +166,8 @@ void run_set(const SetRun& run) {
             return std::find(files.begin(), files.end(), f) != files.end();
         };
         const fs::path eps = eps_name(run, n);
-        if (!wrote(eps)) {
-            ADD_FAILURE() << eps << " not saved: the entry " << probe(run, n);
+        if (ended || !wrote(eps)) {
+            ADD_FAILURE() << eps << (wrote(eps) ? "" : " not saved") << ": the entry " << probe(run, n);
             continue;
         }
         if (run.files.contains(n))
