@@ -456,4 +456,55 @@ TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     EXPECT_EQ(okc(1, 3), 1);
 }
 
+// A report that cannot be opened ends the study. Boxes spanning more than 360 years together:
+// a message, the region left empty and still written in its place; a single year of data has
+// no spread to normalise by: the normalised series is missing.
+TEST_F(Nat98Grid, MetRegRegionsLeftEmptyOrUnnormalised) {
+    grid_regions();
+    fs::create_directory("Grid_TRW.prn");
+    answer();
+    nat98::met_reg(66);
+    EXPECT_EQ(gfx::test::texts_with("Grid_TRW.prn fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_FALSE(fs::exists("Tem3TRW.crn"));
+    EXPECT_FALSE(nat98::data.met_ready);
+    fs::remove("Grid_TRW.prn");
+
+    auto box = [](const std::string& name, int first, int last) {
+        core::Mat1<double> v(last - first + 1, 12);
+        for (int y = first; y <= last; ++y)
+            for (int m = 1; m <= 12; ++m)
+                v(y - first + 1, m) = grid_value(1, y, m);
+        ASSERT_TRUE(crcsutil::write_met(name, "grid box", first, last, v));
+    };
+    const std::string esib = nat98::region_folder(1), wsib = nat98::region_folder(3);
+    box(esib + "old.met", 1600, 1610);
+    box(esib + "new.met", 1985, 1994);
+    fixtures::write_file(esib + "clim.fil", esib + "old.met\n" + esib + "new.met\n");
+    box(wsib + "one.met", 1900, 1900);
+    fixtures::write_file(wsib + "clim.fil", wsib + "one.met\n");
+    gfx::erase();
+    answer(20);
+    nat98::met_reg(66);
+    EXPECT_EQ(unclamped(),
+              std::vector<std::string>{"esib: grid boxes span more than 360 years - region left empty"});
+    for (const int s : {41, 49, 57}) {
+        EXPECT_EQ(cfy(s), 1990);
+        EXPECT_EQ(cyr(s), 10);
+        for (int r = 1; r <= cyr(s); ++r)
+            EXPECT_EQ(okc(r, s), 0) << s << " " << r;
+    }
+    EXPECT_EQ(cfy(43), 1900);
+    EXPECT_EQ(cyr(43), 1);
+    EXPECT_EQ(okc(1, 51), 1);
+    EXPECT_EQ(crn(1, 51), crn(1, 43));
+    EXPECT_EQ(okc(1, 59), 0);
+    EXPECT_EQ(crn(1, 59), -9.99);
+    icf = 0;
+    crcsutil::read_index("Tem3TRW.crn", kSlots);
+    ASSERT_EQ(icf, 16);
+    EXPECT_EQ(core::rtrim(wnam(1)), "esib Mean Norm");
+    EXPECT_EQ(core::rtrim(wnam(11)), "wsib Var Norm");
+}
+
 } // namespace
