@@ -90,10 +90,8 @@ const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12, 14, 2,
                      21, 2, 83, 2, 84, 2,  85, 61, 2,  63, 2,  66, 2, 67, 2};
 // The key waits an entry of the road meets: entry 12 names the three "sf0" files it reads in
 // place of the unsuffixed ones, entry 76 shows nr05's TRW index of 0, entry 77 pauses after the
-// page of each of abisko's 5 series; entries 66 and 67 write their 16 regional series in
-// thousandths, and each holds values below -0.999 that the chronology writer clamps (one
-// message each). A message more would take a Continue click, and the road would skip an entry
-// and its figure.
+// page of each of abisko's 5 series. A message more would take a Continue click, and the road
+// would skip an entry and its figure.
 int key_waits(int entry) {
     switch (entry) {
     case 12:
@@ -102,9 +100,6 @@ int key_waits(int entry) {
         return 1;
     case 77:
         return 5;
-    case 66:
-    case 67:
-        return 16;
     default:
         return 0;
     }

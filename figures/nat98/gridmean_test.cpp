@@ -205,16 +205,6 @@ TEST_F(Nat98Grid, StabvarmLimits) {
     EXPECT_EQ(cfy(49), 1901);
 }
 
-// The messages other than the chronology writer's "values clamped" (the Tucson file holds
-// thousandths from -999).
-std::vector<std::string> unclamped() {
-    std::vector<std::string> m;
-    for (const std::string& s : messages())
-        if (s.find("values clamped") == std::string::npos)
-            m.push_back(s);
-    return m;
-}
-
 // A grid file of box b for 1870-1960: month m of year y in hundredths.
 double grid_value(int b, int y, int m) { return std::round(100.0 * std::sin(y * 0.37 + b) + 10 * m + 7 * b); }
 void grid_file(const std::string& path, int b, const std::vector<std::pair<int, int>>& gaps = {}) {
@@ -251,9 +241,8 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     grid_regions();
     std::ofstream("Tem3TRW.crn") << "old\n";
     cf = 4;
-    answer(16); // the chronology writer's boxes for z-scores below -0.999
     nat98::met_reg(66);
-    EXPECT_EQ(unclamped(), std::vector<std::string>{});
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_EQ(cf, 4);
     EXPECT_EQ(chc(1), 66);
     EXPECT_TRUE(nat98::data.met_ready);
@@ -290,23 +279,27 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     ASSERT_EQ(icf, 16);
     EXPECT_EQ(core::rtrim(wnam(1)), "esib Mean Norm");
     EXPECT_EQ(core::rtrim(wnam(14)), "ena Var Norm");
-    // Thousandths: the adjusted and normalised series as they are, z-scores below -0.999 clamped.
+    // Hundredths, read back at a tenth: the adjusted and normalised series whole, z-scores below
+    // -0.999 too; the header names the scale and the option is 1 again.
+    EXPECT_EQ(idb, 1);
+    EXPECT_NE(lines_of("Tem3TRW.crn")[1].find("Normal CRN"), std::string::npos);
     ASSERT_EQ(cfy(1), cfy(49));
     ASSERT_EQ(cfy(9), cfy(57));
+    double lowest = 0;
     for (int r = 1; r <= cyr(49); ++r) {
-        EXPECT_NEAR(crn(r, 1), crn(r, 49), 0.0005) << r;
-        EXPECT_NEAR(crn(r, 9), std::max(crn(r, 57), -0.999), 0.0005) << r;
+        EXPECT_NEAR(10 * crn(r, 1), crn(r, 49), 0.0051) << r;
+        EXPECT_NEAR(10 * crn(r, 9), crn(r, 57), 0.0051) << r;
+        lowest = std::min(lowest, crn(r, 57));
     }
+    EXPECT_LT(lowest, -1.0);
     // Run again with the append switch on: the file is replaced, still 16 chronologies.
     append = 1;
-    answer(8);
     nat98::met_reg(66);
     icf = 0;
     crcsutil::read_index("Tem3TRW.crn", kSlots);
     EXPECT_EQ(icf, 16);
 
     // April-September, every April missing: the mean of May to September.
-    answer(16);
     nat98::met_reg(67);
     EXPECT_NEAR(
         crn(r1950, 43),
@@ -338,14 +331,14 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         if (entry == 67)
             fs::remove("../../raw/hug/csib/clim.fil");
         num(1, 99) = 7;
-        answer(entry == 66 ? 8 : 9);
+        answer(entry == 66 ? 0 : 2);
         gfx::test::click(2800, 50);
         nat98::nat98s(entry, 3);
         ASSERT_EQ(gfx::test::pending(), 0);
-        ASSERT_EQ(messages().size(), entry == 66 ? 8u : 9u);
+        ASSERT_EQ(messages().size(), entry == 66 ? 0u : 2u);
         const std::vector<std::string> none, csib_empty = {"'../../raw/hug/csib/clim.fil' - Does not exist",
                                                            "csib: no grid-box data - region left empty"};
-        EXPECT_EQ(unclamped(), entry == 66 ? none : csib_empty);
+        EXPECT_EQ(messages(), entry == 66 ? none : csib_empty);
         EXPECT_EQ(num(1, 99), 7);
 
         // Panel of region k (1 to 8): page box and the place of a year and a value in it.
@@ -443,10 +436,10 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
 TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     grid_regions();
     fs::remove("../../raw/hug/csib/clim.fil");
-    answer(18);
+    answer(2);
     nat98::met_reg(66);
-    EXPECT_EQ(unclamped(), (std::vector<std::string>{"'../../raw/hug/csib/clim.fil' - Does not exist",
-                                                     "csib: no grid-box data - region left empty"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"'../../raw/hug/csib/clim.fil' - Does not exist",
+                                                    "csib: no grid-box data - region left empty"}));
     icf = 0;
     crcsutil::read_index("Tem3TRW.crn", kSlots);
     ASSERT_EQ(icf, 16);
@@ -484,9 +477,9 @@ TEST_F(Nat98Grid, MetRegRegionsLeftEmptyOrUnnormalised) {
     box(wsib + "one.met", 1900, 1900);
     fixtures::write_file(wsib + "clim.fil", wsib + "one.met\n");
     gfx::erase();
-    answer(20);
+    answer();
     nat98::met_reg(66);
-    EXPECT_EQ(unclamped(),
+    EXPECT_EQ(messages(),
               std::vector<std::string>{"esib: grid boxes span more than 360 years - region left empty"});
     for (const int s : {41, 49, 57}) {
         EXPECT_EQ(cfy(s), 1990);
