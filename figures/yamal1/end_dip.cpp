@@ -1,13 +1,11 @@
 #include "figures/yamal1/end_dip.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "core/text.h"
-#include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
