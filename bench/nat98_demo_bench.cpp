@@ -1,6 +1,8 @@
-// Cost of each bound study of set 7 on the demo data set, as the browser runs it, in a copy of
-// demo/sets/ with the work two folders below it. The entries run in the order given, so the
-// comparisons (83-85) read the regional files that 79 and 80 wrote from the site table of 3.
+// Cost of each bound study of set 7 on the demo data set, as the browser runs it (the study, then
+// its drawing), in a copy of demo/sets/ with the work two folders below it. The entries run in
+// the order given, so the comparisons (83-85) read the regional files that 79 and 80 wrote from
+// the site table of 3. The old grid boxes (71, 72) correlate the 4851 pairs of the 99 boxes of
+// region "all".
 #include <benchmark/benchmark.h>
 
 #include "bench/demo_tree.h"
@@ -19,6 +21,10 @@ void BM_Nat98Study(benchmark::State& state) {
 BENCHMARK(BM_Nat98Study)
     ->ArgName("entry")
     ->Args({5})
+    ->Args({69})
+    ->Args({70})
+    ->Args({66})
+    ->Args({67})
     ->Args({71})
     ->Args({72})
     ->Args({3})

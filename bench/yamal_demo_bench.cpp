@@ -52,6 +52,13 @@ BENCHMARK(BM_YamalStudy)
     ->DenseRange(31, 43)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The regional sets' RCS curves compared and their end-aligned signal-free indices.
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({18})
+    ->Args({19})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // The site studies.
 BENCHMARK(BM_YamalStudy)->ArgName("entry")->DenseRange(61, 72)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The regional chronologies by band, by correlation and filtered at tree level.

@@ -22,6 +22,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
+#include "utils/index_file.h"
 #include "utils/options_file.h"
 #include "workbench/start.h"
 
@@ -85,12 +86,24 @@ void expect_finite(const std::string& file) {
 
 // The entries that read what others write, in their order; each comparison figure saved. The
 // age bands come first, since entry 85 writes the same report file after them.
-const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12,
-                     14, 2, 21, 2, 83, 2,  84, 2,  85, 61, 2,  63, 2};
+const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12, 14, 2,
+                     21, 2, 83, 2, 84, 2,  85, 61, 2,  63, 2,  66, 2, 67, 2};
 // The key waits an entry of the road meets: entry 12 names the three "sf0" files it reads in
 // place of the unsuffixed ones, entry 76 shows nr05's TRW index of 0, entry 77 pauses after the
-// page of each of abisko's 5 series.
-int key_waits(int entry) { return entry == 12 ? 3 : entry == 76 ? 1 : entry == 77 ? 5 : 0; }
+// page of each of abisko's 5 series. A message more would take a Continue click, and the road
+// would skip an entry and its figure.
+int key_waits(int entry) {
+    switch (entry) {
+    case 12:
+        return 3;
+    case 76:
+        return 1;
+    case 77:
+        return 5;
+    default:
+        return 0;
+    }
+}
 
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
@@ -137,9 +150,20 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     for (const char* f : {"nat98/t1_neurstats.prn", "nat98/corr_hug.prn", "nat98/corr_s20.prn",
                           "nat98/corr_s100.prn", "../../raw/mxd/abisko.hur", "../../raw/mxd/abisko.hum"})
         expect_finite(f);
-    for (const char* eps : {"nat98/nat05.eps", "nat98/nat61.eps", "nat98/nat63.eps", "nat98/nat83.eps",
-                            "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
+    for (const char* f :
+         {"Tem3TRW.crn", "Tem3MXD.crn", "Grid_mean.prn", "Grid_TRW.prn", "Grid_MXD.prn", "zzz3.prn",
+          "../../raw/hug/N98_clim/regclim.crn", "../../raw/hug/N98_clim/alltreeringboxes.txt"})
+        expect_finite(f);
+    for (const char* eps :
+         {"nat98/nat05.eps", "nat98/nat61.eps", "nat98/nat63.eps", "nat98/nat66.eps", "nat98/nat67.eps",
+          "nat98/nat83.eps", "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
         EXPECT_GT(fs::file_size(eps), 20000u) << eps;
+    // Each regional file holds the 8 variance-adjusted and the 8 normalised series.
+    for (const char* crn : {"Tem3TRW.crn", "Tem3MXD.crn"}) {
+        icf = 0;
+        crcsutil::read_index(crn, kSlots);
+        EXPECT_EQ(icf, 16) << crn;
+    }
     core::set_program(core::Program::kesta);
 }
 

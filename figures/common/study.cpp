@@ -146,15 +146,22 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
                 any = true;
             }
     }
+    const int end_row = form.end_row > 0 ? std::min(form.end_row, rows) : rows;
     for (int r = 1; r <= rows; ++r) {
         crn(r, slot) = 0.0;
         num(r, slot) = 0;
         okc(r, slot) = 0;
     }
-    // The row of ring k of series i; the key itself for Age and Ring.
+    // The row of ring k of series i; the key itself for Age, Ring and End.
     auto row_of = [&](int i, int k) {
         const long year = static_cast<long>(fy(i)) + k - 1;
-        const long key = by == By::Year ? year : by == By::Age ? year - pth(i) + (form.ring_age ? 1 : 0) : k;
+        long key = k;
+        if (by == By::Year)
+            key = year;
+        else if (by == By::Age)
+            key = year - pth(i) + (form.ring_age ? 1 : 0);
+        else if (by == By::End)
+            key = static_cast<long>(end_row) - yr(i) + k;
         const long row = by == By::Year ? year - y0 + 1 : key;
         return static_cast<int>(std::clamp<long>(row, -1, rows + 1));
     };
@@ -162,7 +169,7 @@ int group_mean(core::Span1<const double> values, const std::vector<int>& series,
     for (int i : series) {
         for (int k = 1; k <= yr(i); ++k) {
             const int p = ad(i) + k - 1;
-            if (xok(p) != 1)
+            if ((form.present.size() > 0 ? form.present(p) : xok(p)) != 1)
                 continue;
             const int row = row_of(i, k);
             if (row < 1 || row > rows) {

@@ -81,6 +81,7 @@ enum class By {
     Year, // calendar year; row 1 = the group's first year
     Age,  // calendar year - pith year (the studies' cambial age); row = age
     Ring, // ring number within the series; row = ring
+    End,  // ring counted back from the series' last ring; the last ring on row MeanForm::end_row
 };
 
 // How group_mean lays out its slot, where a study needs more than the group's own span.
@@ -95,11 +96,17 @@ struct MeanForm {
     // By::Age: the RCS curves' ring age, calendar year - pith year + 1 (the pith year's ring is
     // age 1), in place of the cambial age.
     bool ring_age = false;
+    // By::End: the row of every series' last ring (0: the slot's last row); ring k of a series of
+    // m rings falls on row end_row - m + k, so a series longer than end_row loses its first rings.
+    int end_row = 0;
+    // Present flags over the ring pool, in place of xok, for a study that leaves out more rings
+    // than the missing ones; empty: xok.
+    core::Span1<const int> present{};
 };
 
 // The mean of values over the present rings (xok 1) of the given series, keyed by `by`, into
 // chronology slot `slot`: crn = sum / count, num = count, okc = 1 where the count is above 0,
-// and cfy, cly, cyr the span of keys that hold rings (for Age and Ring the first and last key).
+// and cfy, cly, cyr the span of keys that hold rings (for Age, Ring and End the first and last key).
 // A row of the span without rings is missing (crn 0, num 0, okc 0). Rows of the slot beyond the
 // span are cleared. An empty group has cfy = cly = cyr = 0. Rings whose key lies outside the
 // slot's rows (ages below 1, spans over 10000 years) are left out; their number is returned.

@@ -169,6 +169,52 @@ TEST_F(StudyTest, GroupMeanOnACommonAxis) {
     EXPECT_EQ(cyr(8), 0);
 }
 
+// End-aligned rows: every series' last ring on end_row, missing rings keeping their places; a
+// series longer than end_row loses its first rings (counted); present flags in place of xok.
+TEST_F(StudyTest, GroupMeanAlignedAtTheLastRing) {
+    add("A", 1901, {1.0, 2.0, -1.0, 4.0});
+    add("B", 1950, {3.0, 5.0, 7.0});
+    core::Span1<const double> v(x);
+    study::MeanForm end;
+    end.end_row = 10;
+    // A on rows 7, 8, (9), 10; B on 8, 9, 10.
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::End, 5, end), 0);
+    const double values[] = {1.0, 2.5, 5.0, 5.5};
+    const int counts[] = {1, 2, 1, 2};
+    for (int r = 7; r <= 10; ++r) {
+        EXPECT_DOUBLE_EQ(crn(r, 5), values[r - 7]) << r;
+        EXPECT_EQ(num(r, 5), counts[r - 7]) << r;
+    }
+    EXPECT_EQ(num(6, 5), 0);
+    EXPECT_EQ(num(11, 5), 0);
+    EXPECT_EQ(cfy(5), 7);
+    EXPECT_EQ(cly(5), 10);
+    EXPECT_EQ(cyr(5), 4);
+
+    // Three rows: A's first ring falls before row 1.
+    end.end_row = 3;
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::End, 6, end), 1);
+    EXPECT_DOUBLE_EQ(crn(1, 6), 2.5);
+    EXPECT_EQ(num(2, 6), 1);
+    EXPECT_DOUBLE_EQ(crn(3, 6), 5.5);
+
+    // B's last ring flagged off: row 10 holds A's alone.
+    core::Vec1<int> ok(ad(2) + 2);
+    for (int p = 1; p <= ok.size(); ++p)
+        ok(p) = xok(p);
+    ok(ad(2) + 2) = 0;
+    end.end_row = 10;
+    end.present = core::Span1<const int>(ok);
+    EXPECT_EQ(study::group_mean(v, 1, 2, study::By::End, 7, end), 0);
+    EXPECT_EQ(num(10, 7), 1);
+    EXPECT_DOUBLE_EQ(crn(10, 7), 4.0);
+    EXPECT_EQ(num(9, 7), 1);
+    // Without end_row the last ring sits on the slot's last row.
+    EXPECT_EQ(study::group_mean(v, std::vector<int>{2}, study::By::End, 8), 0);
+    EXPECT_EQ(cly(8), detdata::kYearCap);
+    EXPECT_DOUBLE_EQ(crn(detdata::kYearCap - 2, 8), 3.0);
+}
+
 // Mean 0, sample standard deviation 1 over the period; rows outside it shift by the same amount.
 TEST_F(StudyTest, ZScoreOverAPeriod) {
     core::Vec1<double> v(6);

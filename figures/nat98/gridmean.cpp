@@ -360,12 +360,16 @@ void met_reg(int entry) {
     idt = 6;
     sfo = 1;
     ind = 1;
-    idb = 1;
+    // Temperatures and z-scores below -0.999 do not fit the four-column thousandths of the
+    // chronology layout: the series are written in hundredths, the normal-chronology scale that
+    // the header then names ("Normal CRN"), and the option is put back afterwards.
+    idb = 2;
     for (int s = 49; s <= 64; ++s) {
         cf = s;
         stand::write_index("Tem3" + type + ".crn");
         append = 1;
     }
+    idb = 1;
     cf = keep_cf;
     chs = 1;
     chc(1) = trw ? 66 : 67;

@@ -35,7 +35,7 @@ void stabvarm(int offset, int slot, std::vector<std::string>& report);
 
 // Entries 66 (TRW: June-August) and 67 (MXD, any other value: April-September): slots 41 to 64,
 // the reports "Grid_mean.prn" and "Grid_" + type + ".prn", the 16 chronologies of slots 49 to
-// 64 in "Tem3" + type + ".crn". A region without its list or a grid file, or spanning more
+// 64 in "Tem3" + type + ".crn" (in hundredths). A region without its list or a grid file, or spanning more
 // than 360 years, is left empty (a message) and written without a present year.
 void met_reg(int entry);
 

@@ -1,9 +1,12 @@
 // Gridded regional means: the mean correlation and variance stabilisation against an
 // independent computation, and the regional study on crafted grid files.
 #include "figures/nat98/gridmean.h"
+#include "figures/nat98/nat98.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -19,6 +22,7 @@
 #include "testing/fixtures.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
+#include "testing/yamal_page.h"
 #include "utils/climate.h"
 #include "utils/index_file.h"
 
@@ -201,16 +205,6 @@ TEST_F(Nat98Grid, StabvarmLimits) {
     EXPECT_EQ(cfy(49), 1901);
 }
 
-// The messages other than the chronology writer's "values clamped" (the Tucson file holds
-// thousandths from -999).
-std::vector<std::string> unclamped() {
-    std::vector<std::string> m;
-    for (const std::string& s : messages())
-        if (s.find("values clamped") == std::string::npos)
-            m.push_back(s);
-    return m;
-}
-
 // A grid file of box b for 1870-1960: month m of year y in hundredths.
 double grid_value(int b, int y, int m) { return std::round(100.0 * std::sin(y * 0.37 + b) + 10 * m + 7 * b); }
 void grid_file(const std::string& path, int b, const std::vector<std::pair<int, int>>& gaps = {}) {
@@ -247,9 +241,8 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     grid_regions();
     std::ofstream("Tem3TRW.crn") << "old\n";
     cf = 4;
-    answer(16); // the chronology writer's boxes for z-scores below -0.999
     nat98::met_reg(66);
-    EXPECT_EQ(unclamped(), std::vector<std::string>{});
+    EXPECT_EQ(messages(), std::vector<std::string>{});
     EXPECT_EQ(cf, 4);
     EXPECT_EQ(chc(1), 66);
     EXPECT_TRUE(nat98::data.met_ready);
@@ -286,9 +279,27 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     ASSERT_EQ(icf, 16);
     EXPECT_EQ(core::rtrim(wnam(1)), "esib Mean Norm");
     EXPECT_EQ(core::rtrim(wnam(14)), "ena Var Norm");
+    // Hundredths, read back at a tenth: the adjusted and normalised series whole, z-scores below
+    // -0.999 too; the header names the scale and the option is 1 again.
+    EXPECT_EQ(idb, 1);
+    EXPECT_NE(lines_of("Tem3TRW.crn")[1].find("Normal CRN"), std::string::npos);
+    ASSERT_EQ(cfy(1), cfy(49));
+    ASSERT_EQ(cfy(9), cfy(57));
+    double lowest = 0;
+    for (int r = 1; r <= cyr(49); ++r) {
+        EXPECT_NEAR(10 * crn(r, 1), crn(r, 49), 0.0051) << r;
+        EXPECT_NEAR(10 * crn(r, 9), crn(r, 57), 0.0051) << r;
+        lowest = std::min(lowest, crn(r, 57));
+    }
+    EXPECT_LT(lowest, -1.0);
+    // Run again with the append switch on: the file is replaced, still 16 chronologies.
+    append = 1;
+    nat98::met_reg(66);
+    icf = 0;
+    crcsutil::read_index("Tem3TRW.crn", kSlots);
+    EXPECT_EQ(icf, 16);
 
     // April-September, every April missing: the mean of May to September.
-    answer(16);
     nat98::met_reg(67);
     EXPECT_NEAR(
         crn(r1950, 43),
@@ -298,34 +309,137 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     EXPECT_TRUE(fs::exists("Tem3MXD.crn"));
 }
 
-// The eight panels: captions at their panels' places and colours; no drawing before a run.
-TEST_F(Nat98Grid, MetRegdDrawsTheEightRegions) {
+// The display list without the message boxes' texts.
+ytest::List drawing() {
+    ytest::List d = ytest::display();
+    std::erase_if(d[0],
+                  [](const std::string& t) { return t.find(" - hit key to continue") != std::string::npos; });
+    return d;
+}
+
+// Entries 66 and 67 through the menu: eight framed panels over 1850-2011 x -3.99..5.9 (four
+// rows of two, 10 units apart), the captions at their places and colours, the season naming the
+// bottom row's x axes, each region's count silhouette from 1850 to its last year (in the
+// drawing's own array), the curves at their years and values, a region left empty framed alone;
+// "Save this plot" draws the same again from the slots, the grid files gone.
+TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
     nat98::met_regd(66);
     EXPECT_TRUE(gfx::test::texts().empty());
-    grid_regions();
-    answer(16);
-    nat98::met_reg(66);
-    gfx::erase();
-    num(1, 99) = 7;
-    nat98::met_regd(66);
-    testsupport::expect_captions({{"esibMean Grid", 300, 180, 15},
-                                  {"Var Adjust", 600, 180, 9},
-                                  {"Norm 1881-1940", 900, 180, 12},
-                                  {"csibMean Grid", 1650, 180, 15},
-                                  {"ena Mean Grid", 1650, 1050, 15},
-                                  {"swnaMean Grid", 1650, 1485, 15}});
-    EXPECT_EQ(num(1, 99), 7); // the counts are the drawing's own
-    EXPECT_FALSE(gfx::test::lines().empty());
+    for (const int entry : {66, 67}) {
+        SCOPED_TRACE(entry);
+        grid_regions();
+        if (entry == 67)
+            fs::remove("../../raw/hug/csib/clim.fil");
+        num(1, 99) = 7;
+        answer(entry == 66 ? 0 : 2);
+        gfx::test::click(2800, 50);
+        nat98::nat98s(entry, 3);
+        ASSERT_EQ(gfx::test::pending(), 0);
+        ASSERT_EQ(messages().size(), entry == 66 ? 0u : 2u);
+        const std::vector<std::string> none, csib_empty = {"'../../raw/hug/csib/clim.fil' - Does not exist",
+                                                           "csib: no grid-box data - region left empty"};
+        EXPECT_EQ(messages(), entry == 66 ? none : csib_empty);
+        EXPECT_EQ(num(1, 99), 7);
+
+        // Panel of region k (1 to 8): page box and the place of a year and a value in it.
+        struct Panel {
+            int l, r, t, b;
+            double x(double year) const { return l + (year - 1850) / 161.0 * (r - l); }
+            double y(double v) const { return b - (v + 3.99) / 9.89 * (b - t); }
+        };
+        auto panel = [](int k) {
+            const int i = (k + 1) / 2, c = 2 - k % 2, t = 150 + 435 * (i - 1);
+            return Panel{c == 1 ? 200 : 1550, c == 1 ? 1500 : 2850, t, t + 425};
+        };
+        for (int k = 1; k <= 8; ++k) {
+            const Panel p = panel(k);
+            EXPECT_TRUE(ytest::framed(p.l, p.r, p.t, p.b)) << k;
+        }
+        testsupport::expect_captions({{"esibMean Grid", 300, 180, 15, 22},
+                                      {"Var Adjust", 600, 180, 9, 22},
+                                      {"Norm 1881-1940", 900, 180, 12, 22},
+                                      {"csibMean Grid", 1650, 180, 15, 22},
+                                      {"wsibMean Grid", 300, 615, 15, 22},
+                                      {"ena Mean Grid", 1650, 1050, 15, 22},
+                                      {"nwnaMean Grid", 300, 1485, 15, 22},
+                                      {"swnaMean Grid", 1650, 1485, 15, 22}});
+        const char* season = entry == 66 ? "JUNE-AUGUST Year" : "APRIL-SEPT Year";
+        const char* other = entry == 66 ? "APRIL-SEPT Year" : "JUNE-AUGUST Year";
+        EXPECT_EQ(gfx::test::texts_with(season).size(), 2u);
+        EXPECT_TRUE(gfx::test::texts_with(other).empty());
+        EXPECT_EQ(gfx::test::texts_with("Anomaly").size(), 4u);
+        // Year labels under the bottom row only, value labels left of the left column only.
+        for (const auto& t : gfx::test::texts()) {
+            if (t.text == "1900.0") {
+                EXPECT_GT(t.y, 1880);
+            }
+            if (t.text == "2.0") {
+                EXPECT_LT(t.x, 200);
+            }
+        }
+        EXPECT_EQ(gfx::test::texts_with("1900.0").size(), 2u);
+        EXPECT_EQ(std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
+                                [](const auto& t) { return t.text == "2.0"; }),
+                  4);
+
+        // The curves: each slot's value at its year, in its colour, 2 wide.
+        auto point = [](const Panel& p, int colour, int year, int slot) {
+            const double v = crn(year - cfy(slot) + 1, slot);
+            for (const auto& l : gfx::test::lines())
+                if (l.colour == colour && l.width == 2 && std::abs(l.x1 - p.x(year)) < 0.01 &&
+                    std::abs(l.y1 - p.y(v)) < 0.01)
+                    return true;
+            return false;
+        };
+        for (const auto& [k, colour, year, slot] : std::vector<std::array<int, 4>>{{1, 15, 1900, 41},
+                                                                                   {1, 9, 1900, 49},
+                                                                                   {1, 12, 1900, 57},
+                                                                                   {8, 15, 1950, 48},
+                                                                                   {8, 12, 1871, 64}})
+            EXPECT_TRUE(point(panel(k), colour, year, slot)) << k << " " << slot;
+        // The empty region: its frame alone.
+        int in_csib = 0;
+        for (const auto& l : gfx::test::lines())
+            in_csib += l.width == 2 && std::min(l.x1, l.x2) > 1550 && std::min(l.y1, l.y2) > 150 &&
+                               std::max(l.y1, l.y2) < 575 && l.colour != 7
+                           ? 1
+                           : 0;
+        EXPECT_EQ(in_csib > 0, entry == 66);
+
+        // Silhouettes: esib's two boxes over 1870-1960 on a scale of 50, counts from 1850.
+        std::vector<gfx::test::Fill> fills;
+        for (const auto& f : gfx::test::fills())
+            if (f.colour == 7 && f.y.size() > 100)
+                fills.push_back(f);
+        ASSERT_EQ(fills.size(), 8u);
+        const auto& f = fills[0];
+        ASSERT_EQ(f.y.size(), 111u + 2u);
+        EXPECT_EQ(f.y[20], 575); // 1869
+        EXPECT_EQ(f.y[21], 575 - 17);
+        EXPECT_EQ(f.y[111], 575 - 17);
+        EXPECT_EQ(f.x[111], 1500);
+        EXPECT_EQ(f.x[21], 200 + std::lround(21 * 1300.0 / 111));
+
+        const ytest::List shown = drawing();
+        for (int k = 1; k <= 8; ++k)
+            fs::remove(nat98::region_folder(k) + "clim.fil");
+        gfx::test::click(2800, 50);
+        nat98::nat98s(2, entry);
+        EXPECT_GT(fs::file_size("nat98/nat" + std::to_string(entry) + ".eps"), 20000u);
+        gfx::erase();
+        nat98::met_regd(entry);
+        ytest::expect_redrawn(shown, drawing());
+    }
 }
 
 // A region without its list: a message, its slots empty and still written in region order.
 TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     grid_regions();
     fs::remove("../../raw/hug/csib/clim.fil");
-    answer(18);
+    answer(2);
     nat98::met_reg(66);
-    EXPECT_EQ(unclamped(), (std::vector<std::string>{"'../../raw/hug/csib/clim.fil' - Does not exist",
-                                                     "csib: no grid-box data - region left empty"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"'../../raw/hug/csib/clim.fil' - Does not exist",
+                                                    "csib: no grid-box data - region left empty"}));
     icf = 0;
     crcsutil::read_index("Tem3TRW.crn", kSlots);
     ASSERT_EQ(icf, 16);
@@ -333,6 +447,57 @@ TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     for (int r = 1; r <= cyr(2); ++r)
         EXPECT_EQ(okc(r, 2), 0);
     EXPECT_EQ(okc(1, 3), 1);
+}
+
+// A report that cannot be opened ends the study. Boxes spanning more than 360 years together:
+// a message, the region left empty and still written in its place; a single year of data has
+// no spread to normalise by: the normalised series is missing.
+TEST_F(Nat98Grid, MetRegRegionsLeftEmptyOrUnnormalised) {
+    grid_regions();
+    fs::create_directory("Grid_TRW.prn");
+    answer();
+    nat98::met_reg(66);
+    EXPECT_EQ(gfx::test::texts_with("Grid_TRW.prn fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_FALSE(fs::exists("Tem3TRW.crn"));
+    EXPECT_FALSE(nat98::data.met_ready);
+    fs::remove("Grid_TRW.prn");
+
+    auto box = [](const std::string& name, int first, int last) {
+        core::Mat1<double> v(last - first + 1, 12);
+        for (int y = first; y <= last; ++y)
+            for (int m = 1; m <= 12; ++m)
+                v(y - first + 1, m) = grid_value(1, y, m);
+        ASSERT_TRUE(crcsutil::write_met(name, "grid box", first, last, v));
+    };
+    const std::string esib = nat98::region_folder(1), wsib = nat98::region_folder(3);
+    box(esib + "old.met", 1600, 1610);
+    box(esib + "new.met", 1985, 1994);
+    fixtures::write_file(esib + "clim.fil", esib + "old.met\n" + esib + "new.met\n");
+    box(wsib + "one.met", 1900, 1900);
+    fixtures::write_file(wsib + "clim.fil", wsib + "one.met\n");
+    gfx::erase();
+    answer();
+    nat98::met_reg(66);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"esib: grid boxes span more than 360 years - region left empty"});
+    for (const int s : {41, 49, 57}) {
+        EXPECT_EQ(cfy(s), 1990);
+        EXPECT_EQ(cyr(s), 10);
+        for (int r = 1; r <= cyr(s); ++r)
+            EXPECT_EQ(okc(r, s), 0) << s << " " << r;
+    }
+    EXPECT_EQ(cfy(43), 1900);
+    EXPECT_EQ(cyr(43), 1);
+    EXPECT_EQ(okc(1, 51), 1);
+    EXPECT_EQ(crn(1, 51), crn(1, 43));
+    EXPECT_EQ(okc(1, 59), 0);
+    EXPECT_EQ(crn(1, 59), -9.99);
+    icf = 0;
+    crcsutil::read_index("Tem3TRW.crn", kSlots);
+    ASSERT_EQ(icf, 16);
+    EXPECT_EQ(core::rtrim(wnam(1)), "esib Mean Norm");
+    EXPECT_EQ(core::rtrim(wnam(11)), "wsib Var Norm");
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(Nat98MetPlot, ResidualVersionsOfA100YearBox) {
 
 // Three boxes: two rows of panels, the x axis named on box 2 and box 3 only; entry 61's axis
 // from 1900, entry 63's from the first year; the same lines when saved; a single box gets the
-// name too.
+// name too (62 from 1900, 64 from the first year).
 TEST_F(Nat98MetPlot, PanelsAxesAndSavedFigure) {
     region(1, 3);
     region(3, 1);
@@ -178,10 +178,13 @@ TEST_F(Nat98MetPlot, PanelsAxesAndSavedFigure) {
         EXPECT_TRUE(std::filesystem::exists("nat98/nat" + std::to_string(entry) + ".eps"));
     }
     cf = 3;
-    gfx::erase();
-    nat98::met_plot(64);
-    nat98::met_plotd(64);
-    EXPECT_EQ(gfx::test::texts_with("APRIL-SEPT Year").size(), 1u);
+    for (const int entry : {62, 64}) {
+        gfx::erase();
+        nat98::met_plot(entry);
+        nat98::met_plotd(entry);
+        EXPECT_EQ(gfx::test::texts_with("APRIL-SEPT Year").size(), 1u) << entry;
+        EXPECT_EQ(gfx::test::find_text("1890.0") != nullptr, entry == 64) << entry;
+    }
 }
 
 // A slot naming no region, or a region without its list: a message, nothing written or drawn.

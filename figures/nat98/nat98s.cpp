@@ -6,6 +6,7 @@
 #include "figures/nat98/agebands.h"
 #include "figures/nat98/climate.h"
 #include "figures/nat98/compare.h"
+#include "figures/nat98/gridmean.h"
 #include "figures/nat98/hugcomp.h"
 #include "figures/nat98/metplot.h"
 #include "figures/nat98/neur.h"
@@ -69,8 +70,8 @@ const Entry kTable[] = {
     {"(63) J-A Grids/reg  80% n", {63, met_plot, 63, met_plotd, 63}},
     {"(64) M-S Grids/reg  80% n", {64, met_plot, 64, met_plotd, 64}},
     // Gridded regional means: met_reg, then met_regd, each with the entry.
-    {"(66) Met Regions TRW", {66, nullptr, 0, nullptr, 0}},
-    {"(67) Met regions MXD", {67, nullptr, 0, nullptr, 0}},
+    {"(66) Met Regions TRW", {66, met_reg, 66, met_regd, 66}},
+    {"(67) Met regions MXD", {67, met_reg, 67, met_regd, 67}},
     // Instrumental series and old grid boxes: oc_gbox, clim98, old_gbox, old_gbox2.
     {"(69) OC - grid boxes", {69, no_arg<oc_gbox>, 0, nullptr, 0}},
     {"(70) Reg Clim 98", {70, no_arg<clim98>, 0, nullptr, 0}},

@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/climate.h"
 #include "figures/yamal1/climate_bands.h"
+#include "figures/yamal1/end_dip.h"
 #include "figures/yamal1/expvrep.h"
 #include "figures/yamal1/fig2.h"
 #include "figures/yamal1/filter_trees.h"
@@ -14,6 +15,7 @@
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
+#include "figures/yamal1/rcs_comp.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/regional_rcs.h"
 #include "figures/yamal1/site_curves.h"
@@ -120,6 +122,9 @@ const std::vector<study::Binding> kBindings = {
     {81, [](int) { fig9(); }, 0, fig9d, 2},
     {21, [](int) { pol_comp(); }, 0, [](int) { pol_compd(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
+    // The regional sets' RCS curves compared; their signal-free indices aligned at the last ring.
+    {18, [](int) { rcs_comp(); }, 0, [](int) { rcs_compd(); }, 0},
+    {19, [](int) { end_dip(); }, 0, [](int) { end_dipd(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
     {23, compnorm, 2, [](int) { compnormd(); }, 0},
