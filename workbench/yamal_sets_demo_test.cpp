@@ -179,11 +179,12 @@ void run_set(const SetRun& run) {
         // Entry 2 comes first: its save draws nothing, and is the empty page the others compare with.
         if (n == 2)
             empty_page = eps_body(eps);
+        const bool empty = eps_body(eps) == empty_page;
         if (run.drawn.contains(n)) {
-            EXPECT_NE(eps_body(eps), empty_page);
+            EXPECT_FALSE(empty) << eps << " is the empty page";
             EXPECT_TRUE(testsupport::xvfb::renders(eps, png / "figure.png"));
         } else {
-            EXPECT_EQ(eps_body(eps), empty_page) << "the entry draws now: list it in `drawn`";
+            EXPECT_TRUE(empty) << "the entry draws now: list it in `drawn`";
         }
     }
     core::set_program(core::Program::kesta);
@@ -195,8 +196,8 @@ void run_set(const SetRun& run) {
 TEST(SylvorWholeSets, YamalEveryEntry) {
     run_set({3,
              "yamal/ym1",
-             {3,  4,  5,  6,  7,  8,  10, 11, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
-              31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 49, 50, 51, 52, 53,
+             {3,  4,  5,  6,  7,  8,  10, 11, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+              30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 49, 50, 51, 52, 53,
               54, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 81},
              {{6, 1}, {35, 1}, {36, 1}},
              {{6, {"Fig5.col"}},
