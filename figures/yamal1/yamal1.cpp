@@ -16,6 +16,7 @@
 #include "figures/yamal1/polar_variants.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/regional_rcs.h"
+#include "figures/yamal1/running.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
@@ -132,6 +133,9 @@ const std::vector<study::Binding> kBindings = {
     // Band-filtered regional chronologies: tree-level means, their standard errors.
     {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
     {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
+    // Running means and deviations of the regional chronologies and Yamalia.
+    {75, [](int) { runmn(); }, 0, [](int) { runmnd(); }, 0},
+    {76, [](int) { runmn(); }, 0, [](int) { runmn1d(); }, 0},
     // The Polar Urals groups, trees and update sites.
     {31, [](int) { pu_sep100(); }, 0, [](int) { pu_sep100d(); }, 0},
     {32, [](int) { pu_sep102(); }, 0, [](int) { pu_sep2d(); }, 0},
