@@ -14,6 +14,7 @@
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
+#include "figures/yamal1/py100.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/regional_rcs.h"
 #include "figures/yamal1/running.h"
@@ -121,6 +122,7 @@ const std::vector<study::Binding> kBindings = {
     {81, [](int) { fig9(); }, 0, fig9d, 2},
     {21, [](int) { pol_comp(); }, 0, [](int) { pol_compd(); }, 0},
     {6, [](int) { fig5(); }, 0, [](int) { fig5d(); }, 0},
+    {20, [](int) { py100_comp(); }, 0, [](int) { py100_compd(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
     {23, compnorm, 2, [](int) { compnormd(); }, 0},

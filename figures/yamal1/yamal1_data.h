@@ -29,6 +29,7 @@ struct Data {
     bool fig7_ended = false;                 // entry 8's study ended
     bool regional_ended = false;             // the last regional comparison (10, 21, 81) ended
     bool running_ended = false;              // entries 75 and 76's study ended
+    bool py100_ended = false;                // entry 20's study ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.
