@@ -57,7 +57,8 @@ TEST(Yamal1Data, ResetGivesAFreshInstance) {
                                 TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx),
                                 TR_DIRT(yamal1::data.growth_ended), TR_DIRT(yamal1::data.fig3_ended),
                                 TR_DIRT(yamal1::data.his_ended), TR_DIRT(yamal1::data.fig6_ended),
-                                TR_DIRT(yamal1::data.fig7_ended), TR_DIRT(yamal1::data.regional_ended)});
+                                TR_DIRT(yamal1::data.fig7_ended), TR_DIRT(yamal1::data.regional_ended),
+                                TR_DIRT(yamal1::data.running_ended), TR_DIRT(yamal1::data.py100_ended)});
 }
 
 class Yamal1v : public testsupport::SetPage {
