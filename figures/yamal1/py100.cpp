@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
@@ -27,7 +27,7 @@ const char* const kLabels[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 int rows_of(int s) { return std::clamp(cyr(s), 0, kYearCap); }
 
 // Slot k's rows from..to against the years of the work array x (row r at x(r)).
-void rows_curve(const std::vector<double>& x, int s, int from, int to) {
+void rows_curve(const core::Vec1<double>& x, int s, int from, int to) {
     if (from <= to)
         gfx::curve(x.data() + (from - 1), crn.column(s) + (from - 1), to - from + 1);
 }
@@ -86,9 +86,9 @@ void py100_compd() {
     if (data.py100_ended)
         return;
     const int m = std::max({rows_of(4), rows_of(5), rows_of(6)}), h = (m + 1) / 2;
-    std::vector<double> x(static_cast<std::size_t>(m));
+    core::Vec1<double> x(m);
     for (int r = 1; r <= m; ++r)
-        x[static_cast<std::size_t>(r - 1)] = cfy(4) + r - 1;
+        x(r) = cfy(4) + r - 1;
     const int colours[3] = {9, 12, 15};
     const int legend_x[3] = {800, 1250, 1700};
     gfx::labels("FLOAT", "XY");

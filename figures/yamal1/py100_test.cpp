@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -142,12 +143,31 @@ TEST_F(Py100, EntryAndMissingInput) {
     gfx::restore(start);
     yamal1::py100_compd();
     ytest::expect_redrawn(shown, ytest::display());
+    gfx::test::click(2800, 50);
+    yamal1::yam1v(2, 20);
+    EXPECT_TRUE(fs::exists("yamal/ym120.eps"));
 
     fs::rename("../../raw/polar/polar.raw", "keep.tmp");
     testsupport::answer_boxes(2);
     yamal1::py100_comp();
     testsupport::expect_ended("Yamal", "../../raw/polar/polar.raw", "none.prn", yamal1::py100_compd);
     fs::rename("keep.tmp", "../../raw/polar/polar.raw");
+}
+
+// Chronologies that share no two years give no z-scores: the study ends with a message naming
+// the period, and nothing is drawn.
+TEST_F(Py100, NoCommonPeriodEndsTheStudy) {
+    fixtures::write_file("../../raw/polar/polarxs.mxd", ytest::trend_set("PX", 2010, 6, 60, 0, 3));
+    fs::remove("../../raw/polar/polarxs.pth");
+    testsupport::answer_boxes(1);
+    yamal1::py100_comp();
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"Yamal TRW has fewer than two years in 2010-2006"});
+    EXPECT_TRUE(yamal1::data.py100_ended);
+    gfx::erase();
+    yamal1::py100_compd();
+    EXPECT_TRUE(gfx::test::texts().empty());
+    EXPECT_TRUE(gfx::test::lines().empty());
 }
 
 } // namespace

@@ -274,6 +274,9 @@ TEST_F(Running, FiguresAndMissingInput) {
         gfx::restore(start);
         c.draw();
         ytest::expect_redrawn(shown, ytest::display());
+        gfx::test::click(2800, 50);
+        yamal1::yam1v(2, c.entry);
+        EXPECT_TRUE(fs::exists(c.entry == 75 ? "yamal/ym175.eps" : "yamal/ym176.eps"));
     }
 
     for (const char* path : {"../../raw/yam/yml-all.raw", "../../raw/polar/polarxs.mxd"}) {
