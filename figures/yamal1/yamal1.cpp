@@ -15,9 +15,11 @@
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
+#include "figures/yamal1/py100.h"
 #include "figures/yamal1/rcs_comp.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/regional_rcs.h"
+#include "figures/yamal1/running.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
@@ -125,6 +127,7 @@ const std::vector<study::Binding> kBindings = {
     // The regional sets' RCS curves compared; their signal-free indices aligned at the last ring.
     {18, [](int) { rcs_comp(); }, 0, [](int) { rcs_compd(); }, 0},
     {19, [](int) { end_dip(); }, 0, [](int) { end_dipd(); }, 0},
+    {20, [](int) { py100_comp(); }, 0, [](int) { py100_compd(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
     {23, compnorm, 2, [](int) { compnormd(); }, 0},
@@ -137,6 +140,9 @@ const std::vector<study::Binding> kBindings = {
     // Band-filtered regional chronologies: tree-level means, their standard errors.
     {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
     {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
+    // Running means and deviations of the regional chronologies and Yamalia.
+    {75, [](int) { runmn(); }, 0, [](int) { runmnd(); }, 0},
+    {76, [](int) { runmn(); }, 0, [](int) { runmn1d(); }, 0},
     // The Polar Urals groups, trees and update sites.
     {31, [](int) { pu_sep100(); }, 0, [](int) { pu_sep100d(); }, 0},
     {32, [](int) { pu_sep102(); }, 0, [](int) { pu_sep2d(); }, 0},
