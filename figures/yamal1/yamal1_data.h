@@ -27,6 +27,7 @@ struct Data {
     bool his_ended = false;                  // the last version study (5, 11) ended
     bool fig6_ended = false;                 // entry 7's study ended
     bool fig7_ended = false;                 // entry 8's study ended
+    bool closeup_ended = false;              // the last close-up study (9, 77-80) ended
     bool regional_ended = false;             // the last regional comparison (10, 21, 81) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
