@@ -298,6 +298,8 @@ TEST_F(Closeup, Figures) {
         std::vector<testsupport::Caption> captions;
         std::vector<const char*> absent;
         void (*draw)();
+        int top, lo; // a panel and its first year: the y range of the frame by slot 2's first point
+        double ylim;
     };
     const Case cases[] = {
         {9,
@@ -310,10 +312,31 @@ TEST_F(Closeup, Figures) {
           {"Index", 0, 0, 15},
           {"Calendar Year", 0, 0, 15}},
          {"z-score"},
-         yamal1::fig8d},
-        {77, 1600, 5, {8, 12}, {{"Yamal TRW", 700, 95, 15, 22}}, {"z-score", "Index"}, yamal1::py25d},
-        {78, 1600, 4, {8, 12}, {{"Yamal TRW", 700, 95, 15, 22}}, {"Index"}, yamal1::py28d},
-        {80, 1600, 4, {8, 12}, {{"Polar MXD", 700, 95, 15, 22}}, {"Index"}, yamal1::py28d},
+         yamal1::fig8d,
+         140,
+         900,
+         2.0},
+        {77,
+         1600,
+         5,
+         {8, 12},
+         {{"Yamal TRW", 700, 95, 15, 22}, {"Calendar Year", 0, 0, 15}},
+         {"z-score", "Index"},
+         yamal1::py25d,
+         140,
+         -700,
+         1.9},
+        {78,
+         1600,
+         4,
+         {8, 12},
+         {{"Yamal TRW", 700, 95, 15, 22}, {"z-score", 0, 0, 15}, {"Calendar Year", 0, 0, 15}},
+         {"Index"},
+         yamal1::py28d,
+         1220,
+         1707,
+         1.9},
+        {80, 1600, 4, {8, 12}, {{"Polar MXD", 700, 95, 15, 22}}, {"Index"}, yamal1::py28d, 1220, 1707, 1.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -346,6 +369,15 @@ TEST_F(Closeup, Figures) {
         }
         for (const char* t : c.absent)
             EXPECT_EQ(gfx::test::find_text(t), nullptr) << t;
+        // Slot 2's value in the panel's first year at its height in the frame.
+        const double v = crn(c.lo - cfy(1) + 1, 2);
+        ASSERT_LT(std::abs(v), c.ylim);
+        const gfx::test::Line* first = nullptr;
+        for (const auto& l : gfx::test::lines())
+            if (l.colour == 12 && std::abs(l.x1 - 200.0) < 0.01 && l.y1 > c.top && l.y1 < c.top + 300)
+                first = &l;
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->y1, c.top + 300 - (v + c.ylim) / (2 * c.ylim) * 300, 0.01);
         const int windows[8] = {900, 1200, 1200, 1500, 1500, 1800, 1706, 2006};
         if (c.entry == 9)
             for (int i = 1; i <= 8; ++i)
