@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "core/row.h"
 #include "core/text.h"
@@ -65,11 +64,13 @@ bool smoothed_run(const char* file, const std::string& out) {
 // year lies outside slot 1's rows are dropped.
 void move_to_first_axis(int s) {
     const int n = std::clamp(cyr(s), 0, kYearCap);
-    const std::vector<double> v(crn.column(s), crn.column(s) + n);
+    core::Vec1<double> v(std::max(n, 1));
+    for (int r = 1; r <= n; ++r)
+        v(r) = crn(r, s);
     for (int r = 1; r <= n; ++r) {
         const int to = core::row(cfy(s) + r - 1, cfy(1), kYearCap);
         if (to != 0)
-            crn(to, s) = v[static_cast<std::size_t>(r - 1)];
+            crn(to, s) = v(r);
     }
 }
 
