@@ -48,6 +48,13 @@ BENCHMARK(BM_YamalStudy)
     ->Args({20})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The regional chronologies in close-up (Fig8, the 300-year panels and the 2013 files).
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({9})
+    ->DenseRange(77, 80)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 // The Polar Urals groups, trees and update sites.
 BENCHMARK(BM_YamalStudy)
     ->ArgName("entry")

@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/climate.h"
 #include "figures/yamal1/climate_bands.h"
+#include "figures/yamal1/closeup.h"
 #include "figures/yamal1/end_dip.h"
 #include "figures/yamal1/expvrep.h"
 #include "figures/yamal1/fig2.h"
@@ -180,6 +181,12 @@ const std::vector<study::Binding> kBindings = {
     {70, yml_stit, 1, [](int) { yml_stitd(); }, 0},
     {71, yml_stit, 2, [](int) { yml_stitd(); }, 0},
     {72, yml_stit, 3, [](int) { yml_stitd(); }, 0},
+    // The regional chronologies in close-up; 78 to 80 write the 2013 chronology files.
+    {9, [](int) { fig8(); }, 0, [](int) { fig8d(); }, 0},
+    {77, [](int) { py25(); }, 0, [](int) { py25d(); }, 0},
+    {78, py28, 1, [](int) { py28d(); }, 0},
+    {79, py28, 2, [](int) { py28d(); }, 0},
+    {80, py28, 3, [](int) { py28d(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};
