@@ -11,6 +11,7 @@
 #include "figures/yamal1/grid_comp.h"
 #include "figures/yamal1/growth_rcs.h"
 #include "figures/yamal1/khad.h"
+#include "figures/yamal1/old_versions.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
@@ -169,6 +170,9 @@ const std::vector<study::Binding> kBindings = {
     {70, yml_stit, 1, [](int) { yml_stitd(); }, 0},
     {71, yml_stit, 2, [](int) { yml_stitd(); }, 0},
     {72, yml_stit, 3, [](int) { yml_stitd(); }, 0},
+    // Earlier versions of the Yamal and Polar Urals chronologies.
+    {82, [](int) { yam_old(); }, 0, [](int) { yam_oldd(); }, 0},
+    {83, [](int) { pol_old(); }, 0, [](int) { pol_oldd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};

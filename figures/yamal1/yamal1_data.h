@@ -28,6 +28,7 @@ struct Data {
     bool fig6_ended = false;                 // entry 7's study ended
     bool fig7_ended = false;                 // entry 8's study ended
     bool regional_ended = false;             // the last regional comparison (10, 21, 81) ended
+    bool old_ended = false;                  // the last earlier-version study (82, 83) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.
