@@ -61,6 +61,8 @@ BENCHMARK(BM_YamalStudy)
     ->Args({60})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Earlier versions of the Yamal and Polar Urals chronologies.
+BENCHMARK(BM_YamalStudy)->ArgName("entry")->DenseRange(82, 83)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_YamalClimateStudy(benchmark::State& state) {
     time_entry(state, fs::exists(demo_root() / "a" / "b" / yamal1::kAdjusted) ? 0 : 48);
