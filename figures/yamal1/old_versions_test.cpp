@@ -146,6 +146,15 @@ std::map<int, int> standing(const std::string& raw) {
     return d;
 }
 
+// Whether a grid line (colour 8) crosses the frame 200..2000 at the page row y.
+bool grid_at(double y) {
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 8 && std::abs(l.y1 - y) < 0.5 && std::abs(l.y2 - y) < 0.5 &&
+            std::min(l.x1, l.x2) <= 200.5 && std::max(l.x1, l.x2) >= 1999.5)
+            return true;
+    return false;
+}
+
 class OldVersions : public testsupport::SetsPage {
   protected:
     OldVersions() : SetsPage(yamal1::reset) {}
@@ -323,6 +332,9 @@ TEST_F(OldVersions, PolarFigureDrawsEachVersionOverItsDepthsAndRedrawsTheSame) {
         EXPECT_NEAR(thick.second, x_of(std::min(cly(k), 2006)), 1.0);
         EXPECT_NEAR(thin.first, thick.first, 20.0); // the thin curve may leave the frame
         EXPECT_NEAR(thin.second, thick.second, 20.0);
+        // y from -2.7 to 2.5, a grid line at each whole value.
+        for (double v : {-2.0, 0.0, 1.0, 2.0})
+            EXPECT_TRUE(grid_at(bottom - (v + 2.7) / 5.2 * 250)) << v;
     }
     testsupport::expect_captions({{"a) Recon 1989", 230, 130, 15, 22},
                                   {"b) Recon 1995", 230, 390, 15, 22},
@@ -379,6 +391,10 @@ TEST_F(OldVersions, YamalFigureDrawsFromYear1AndRedrawsTheSame) {
         EXPECT_NEAR(thick.first, x_of(1), 1.0); // versions from -800 to 1 alike
         EXPECT_NEAR(thick.second, x_of(cly(k)), 1.0);
         EXPECT_NEAR(thin.first, thick.first, 20.0);
+        // y from -2.6 to 4.6, a grid line every 2.
+        for (double v : {-2.0, 0.0, 2.0, 4.0})
+            EXPECT_TRUE(grid_at(bottom - (v + 2.6) / 7.2 * 320)) << v;
+        EXPECT_FALSE(grid_at(bottom - (1.0 + 2.6) / 7.2 * 320));
     }
     testsupport::expect_captions({{"a) TRW 2002", 230, 170, 15, 22}, {"e) TRW 2013", 230, 1490, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
