@@ -108,12 +108,12 @@ bool normalise(int k, int lo, int hi, int spline, int years, const std::string& 
 // axis (row r = year kDepthBase + r); years before that axis's first are left out.
 void move_depths(int k, int first, int rows) {
     rows = std::clamp(rows, 0, kYearCap);
-    std::vector<int> d(static_cast<std::size_t>(rows));
+    core::Vec1<int> d(rows);
     for (int r = 1; r <= rows; ++r)
-        d[static_cast<std::size_t>(r - 1)] = num(r, k);
+        d(r) = num(r, k);
     for (int r = 1; r <= kYearCap; ++r) {
         const long src = static_cast<long>(kDepthBase) + r - first + 1;
-        num(r, k) = src >= 1 && src <= rows ? d[static_cast<std::size_t>(src - 1)] : 0;
+        num(r, k) = src >= 1 && src <= rows ? d(static_cast<int>(src)) : 0;
     }
 }
 
