@@ -79,6 +79,8 @@ BENCHMARK(BM_YamalStudy)
     ->DenseRange(75, 76)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Earlier versions of the Yamal and Polar Urals chronologies.
+BENCHMARK(BM_YamalStudy)->ArgName("entry")->DenseRange(82, 83)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The 25-, 50- and 100-year running windows of a 10000-year chronology in slot 1 (aim: under
 // 50 ms).

@@ -13,6 +13,7 @@
 #include "figures/yamal1/grid_comp.h"
 #include "figures/yamal1/growth_rcs.h"
 #include "figures/yamal1/khad.h"
+#include "figures/yamal1/old_versions.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
@@ -187,6 +188,9 @@ const std::vector<study::Binding> kBindings = {
     {78, py28, 1, [](int) { py28d(); }, 0},
     {79, py28, 2, [](int) { py28d(); }, 0},
     {80, py28, 3, [](int) { py28d(); }, 0},
+    // Earlier versions of the Yamal and Polar Urals chronologies.
+    {82, [](int) { yam_old(); }, 0, [](int) { yam_oldd(); }, 0},
+    {83, [](int) { pol_old(); }, 0, [](int) { pol_oldd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};

@@ -33,6 +33,7 @@ struct Data {
     bool dip_ended = false;                  // entry 19's study (the end-aligned means) ended
     bool running_ended = false;              // entries 75 and 76's study ended
     bool py100_ended = false;                // entry 20's study ended
+    bool old_ended = false;                  // the last earlier-version study (82, 83) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.

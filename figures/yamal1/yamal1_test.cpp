@@ -70,7 +70,8 @@ TEST(Yamal1Data, ResetGivesAFreshInstance) {
                                 TR_DIRT(yamal1::data.dip_ended),
                                 TR_DIRT(yamal1::data.running_ended),
                                 TR_DIRT(yamal1::data.py100_ended),
-                                TR_DIRT(yamal1::data.closeup_ended)});
+                                TR_DIRT(yamal1::data.closeup_ended),
+                                TR_DIRT(yamal1::data.old_ended)});
 }
 
 class Yamal1v : public testsupport::SetPage {
