@@ -3,10 +3,12 @@
 // it.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "bench/demo_tree.h"
 #include "figures/yamal1/climate.h"
+#include "figures/yamal1/running.h"
 #include "figures/yamal1/yamal1.h"
 
 namespace {
@@ -43,6 +45,14 @@ BENCHMARK(BM_YamalStudy)
     ->Args({21})
     ->Args({73})
     ->Args({81})
+    ->Args({20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// The regional chronologies in close-up (Fig8, the 300-year panels and the 2013 files).
+BENCHMARK(BM_YamalStudy)
+    ->ArgName("entry")
+    ->Args({9})
+    ->DenseRange(77, 80)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 // The Polar Urals groups, trees and update sites.
@@ -66,8 +76,29 @@ BENCHMARK(BM_YamalStudy)
     ->ArgName("entry")
     ->DenseRange(22, 30)
     ->Args({60})
+    ->DenseRange(75, 76)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// Earlier versions of the Yamal and Polar Urals chronologies.
+BENCHMARK(BM_YamalStudy)->ArgName("entry")->DenseRange(82, 83)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 25-, 50- and 100-year running windows of a 10000-year chronology in slot 1 (aim: under
+// 50 ms).
+void BM_RunningWindows(benchmark::State& state) {
+    using namespace detdata;
+    cfy(1) = -7999;
+    cyr(1) = kYearCap;
+    cly(1) = cfy(1) + kYearCap - 1;
+    for (int r = 1; r <= kYearCap; ++r) {
+        crn(r, 1) = std::sin(0.01 * r) + 0.3 * std::cos(0.37 * r);
+        num(r, 1) = 2 + r % 7;
+    }
+    for (auto _ : state) {
+        yamal1::running_windows(1);
+        benchmark::DoNotOptimize(crn.column(29));
+    }
+}
+BENCHMARK(BM_RunningWindows)->Unit(benchmark::kMillisecond);
 
 void BM_YamalClimateStudy(benchmark::State& state) {
     time_entry(state, fs::exists(demo_root() / "a" / "b" / yamal1::kAdjusted) ? 0 : 48);

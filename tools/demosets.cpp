@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "series/crn_write.h"
+#include "series/options.h"
 #include "series/raw_write.h"
 #include "series/store.h"
 #include "utils/climate.h"
@@ -126,11 +127,16 @@ void Sink::climate(const std::string& path, const std::string& header, int first
         throw std::runtime_error("demo file " + path + " not written");
 }
 
-void Sink::index(const std::string& path, const std::vector<Chron>& chrons) {
+void Sink::index(const std::string& path, const std::vector<Chron>& chrons, int scale) {
+    if (scale != 1000 && scale != 100)
+        throw std::logic_error("demo file " + path + ": index scale must be 1000 or 100");
     claim(path);
     detdata::ios = 0;
     if (!stand::crn_open(path, false, "Open"))
         throw std::runtime_error("demo file " + path + " not written");
+    // stand::write_ind writes hundredths for normal-distribution chronologies (idb 2).
+    const int idb = detdata::idb;
+    detdata::idb = scale == 100 ? 2 : 1;
     for (const Chron& c : chrons) {
         const int n = static_cast<int>(c.v.size());
         core::Vec1<double> v(n);
@@ -145,6 +151,7 @@ void Sink::index(const std::string& path, const std::vector<Chron>& chrons) {
                          path);
     }
     stand::crn_close();
+    detdata::idb = idb;
     made(path);
 }
 

@@ -74,9 +74,10 @@ class Sink {
     void climate(const std::string& path, const std::string& header, int first, int last,
                  const core::Mat1<double>& values);
     // A Tucson chronology file of several chronologies: per chronology a title line (20 blanks
-    // and the name) and its decade lines (value in thousandths and depth per year, 9990 after the
-    // last value).
-    void index(const std::string& path, const std::vector<Chron>& chrons);
+    // and the name) and its decade lines (value in 1/scale units and depth per year, 9990 after
+    // the last value). scale 1000 (thousandths, ratio chronologies) or 100 (hundredths, as the
+    // engine writes normal-distribution chronologies); another scale is a std::logic_error.
+    void index(const std::string& path, const std::vector<Chron>& chrons, int scale = 1000);
     // A text file of the given lines.
     void text(const std::string& path, const std::vector<std::string>& lines);
 

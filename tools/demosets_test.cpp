@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fields.h"
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/store.h"
@@ -212,6 +213,8 @@ const YamalFile kYamal[] = {
     {"raw/polar/poula/polustem.raw", "tucson", 1601, 1700, 1900, 2005},
     {"raw/polar/poula/pou_la_modadj.mxd", "tucson", 1601, 1601, 2005, 2005},
     {"raw/polar/poula/polurulaxadj.mxd", "tucson", 700, 720, 2005, 2005},
+    {"raw/polar/poula/pou_lam.raw", "tucson", 935, 935, 1990, 1990, 935},
+    {"raw/polar/poula/pou_lam.mxd", "tucson", 935, 935, 1990, 1990, 935},
     {"raw/polar/purla/purlasim.raw", "tucson", 1601, 1601, 2005, 2005},
     {"raw/polar/purla/purlaxadj1.mxd", "tucson", 1601, 1601, 2005, 2005},
     {"raw/polar/purla/purlasi_scm.raw", "tucson", 1601, 1601, 2005, 2005},
@@ -602,6 +605,72 @@ TEST_F(DemoSets, IndexFilesHoldTwoAndThreeChronologies) {
                 EXPECT_GT(crn(r, s), 0.3) << c.name << " " << r;
                 EXPECT_LT(crn(r, s), 3.0) << c.name << " " << r;
             }
+        }
+        EXPECT_TRUE(testsupport::messages().empty());
+    }
+}
+
+// The earlier chronology versions under raw/yam/supp/: column files of one value a line at their
+// columns, and chronology files of one chronology (five in Old_Yam.crn) over the years the
+// version studies normalise over; the 2013 files in hundredths, so read at a tenth.
+TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
+    struct Column {
+        const char* path;
+        bool header;
+        int first, col, width, lines;
+    };
+    const Column cols[] = {{"raw/yam/supp/harbelmoss.dat", true, 961, 6, 8, 1009},
+                           {"raw/yam/supp/polerecon123.dat", true, 914, 6, 8, 1077},
+                           {"raw/yam/supp/polartrw.norm", false, 914, 22, 8, 1077},
+                           {"raw/yam/supp/polarmxd.norm", false, 914, 22, 8, 1077}};
+    for (const Column& c : cols) {
+        SCOPED_TRACE(c.path);
+        const auto l = lines(at(c.path));
+        ASSERT_EQ(l.size(), static_cast<std::size_t>(c.lines + (c.header ? 1 : 0)));
+        for (int i = 1; i <= c.lines; ++i) {
+            const std::string& line = l[static_cast<std::size_t>(i - 1 + (c.header ? 1 : 0))];
+            EXPECT_EQ(core::int_field(line, 1, 5), c.first + i - 1);
+            double v = 0.0;
+            ASSERT_TRUE(core::try_real_field(line, c.col, c.width, v)) << line;
+            EXPECT_LT(std::abs(v), 6.0) << line;
+            EXPECT_EQ(line.size(), static_cast<std::size_t>(c.col + c.width - 1)) << line;
+        }
+    }
+    struct Chron {
+        const char* name;
+        int first, last;
+        double lo, hi; // bounds of every value as read
+    };
+    const std::pair<const char*, std::vector<Chron>> files[] = {
+        {"raw/yam/supp/PolarMav2002.crn", {{"Polar Urals TRW 2002", 870, 2001, 0.05, 5.0}}},
+        {"raw/yam/supp/PolarTRW2013.crn", {{"Polar TRW", 850, 2006, -0.6, 0.6}}},
+        {"raw/yam/supp/PolarMXD2013.crn", {{"Polar MXD", 850, 2006, -0.6, 0.6}}},
+        {"raw/yam/supp/Old_Yam.crn",
+         {{"Yamal TRW 2002", -202, 1996, 0.05, 5.0},
+          {"Yamal TRW 2000", 1, 1996, 0.05, 5.0},
+          {"Yamal TRW 2008", -202, 2005, 0.05, 5.0},
+          {"Yamal TRW 2009", -399, 2005, 0.05, 5.0},
+          {"Yamal TRW 2013", -800, 2006, 0.05, 5.0}}},
+    };
+    for (const auto& [path, chrons] : files) {
+        SCOPED_TRACE(path);
+        icf = 0;
+        crcsutil::read_index(at(path).string());
+        ASSERT_EQ(icf, static_cast<int>(chrons.size()));
+        for (int s = 1; s <= icf; ++s) {
+            const Chron& c = chrons[static_cast<std::size_t>(s - 1)];
+            EXPECT_EQ(core::rtrim(wnam(s)), c.name);
+            EXPECT_EQ(cfy(s), c.first);
+            EXPECT_EQ(cly(s), c.last);
+            double sq = 0.0;
+            for (int r = 1; r <= cyr(s); ++r) {
+                EXPECT_EQ(okc(r, s), 1) << c.name << " " << r;
+                EXPECT_GE(crn(r, s), c.lo) << c.name << " " << r;
+                EXPECT_LE(crn(r, s), c.hi) << c.name << " " << r;
+                sq += crn(r, s) * crn(r, s);
+            }
+            if (c.lo < 0.0) // normal scores at a tenth: a spread near 0.1
+                EXPECT_NEAR(std::sqrt(sq / cyr(s)), 0.1, 0.05) << c.name;
         }
         EXPECT_TRUE(testsupport::messages().empty());
     }

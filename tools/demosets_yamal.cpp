@@ -9,7 +9,7 @@
 // before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
 // its own autocorrelated noise (the Polar Urals widths: a stronger response, less noise).
 // Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid) and + 8001 (the
-// trees).
+// trees); the other writers below name their own.
 //
 // Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
 // and a number; widths in millimetres):
@@ -52,11 +52,22 @@
 //     (PLUA.., densities of the update trees and three trees from 700 to 720).
 //   raw/polar/purla/ purlasim.raw (PUS..) and purlasi_scm.raw (PSC..), with densities
 //     purlaxadj1.mxd (PUSA..) and purlaxadj2.mxd (PSCA..); raw/ural/russ001.rwl (RUS..).
+//   raw/yam/supp/ earlier versions of the regional chronologies (write_yamal_supp):
+//     harbelmoss.dat (a header line, then (I5,F8.3) per year 961-1969: 1009 lines),
+//     polerecon123.dat (a header line, then (I5,F8.2) per year 914-1990: 1077 lines),
+//     polartrw.norm and polarmxd.norm ((I5,I8,F8.3,F8.2) per year 914-1990: year, larch trees
+//     standing, mean index, normalised index; 1077 lines), and Tucson chronology files of one
+//     chronology each: PolarMav2002.crn (870-2001, thousandths), PolarTRW2013.crn and
+//     PolarMXD2013.crn (normal scores 850-2006 in hundredths), and Old_Yam.crn (five Yamal
+//     chronologies, each over 1-1996 at least, the earliest from -800, thousandths).
+//   raw/polar/poula/pou_lam.raw and pou_lam.mxd (PLL.., larch widths and densities of the same
+//     trees, 935-1990).
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
 // in yamalad.raw, 6,000 in each Polar file (22 series); about 800 kB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <numbers>
 #include <stdexcept>
@@ -329,6 +340,115 @@ void write_polar_groups(Sink& sink, const Climate& c, std::uint32_t seed) {
              make_set("RUS", sorted(lanes(1601, 2005, 120, 260, rng)), Kind::Width, c, rng));
 }
 
+// Trees standing in year y among `places`.
+int standing(const std::vector<Place>& places, int y) {
+    int n = 0;
+    for (const Place& p : places)
+        n += p.fy <= y && y <= p.ly() ? 1 : 0;
+    return n;
+}
+
+// One chronology of first..last: value(y) per year, sample depth rising from 3 by one every 25
+// years to 40.
+Chron demo_chron(const std::string& name, const std::string& code, int first, int last,
+                 const std::function<double(int)>& value) {
+    Chron ch{name, code, first, {}, {}};
+    for (int y = first; y <= last; ++y) {
+        const double v = value(y);
+        ch.v.push_back(v);
+        ch.depth.push_back(std::min(40, 3 + (y - first) / 25));
+    }
+    return ch;
+}
+
+// The earlier versions of the regional chronologies under raw/yam/supp/ and the Polar Urals larch
+// trees under raw/polar/poula/ (write_yamal_supp in the header). Random numbers: core::Rng seeded
+// with + 8004.
+void write_yamal_supp(Sink& sink, const Climate& c, std::uint32_t seed) {
+    core::Rng rng(seed + 8004);
+    const std::string supp = "raw/yam/supp/";
+
+    // Larch widths and densities of the same trees, 935-1990.
+    std::vector<Place> larch = lanes(935, 1990, 150, 350, rng);
+    std::sort(larch.begin(), larch.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+    sink.raw("raw/polar/poula/pou_lam.raw",
+             make_set("PLL", larch, Kind::Width, c, rng, kPolarJJ, kPolarNoise));
+    sink.raw("raw/polar/poula/pou_lam.mxd", make_set("PLL", larch, Kind::Density, c, rng));
+
+    // A reconstruction: the June-July (or July-August) anomaly plus AR(1) noise, shifted by `offset`.
+    auto recon = [&](int first, int last, bool summer_jj, double offset, double noise) {
+        std::vector<double> v;
+        double own = 0.0;
+        for (int y = first; y <= last; ++y) {
+            const double e = normal(rng);
+            own = 0.4 * own + noise * e;
+            v.push_back(offset + 0.7 * (summer_jj ? c.jj(y) : c.ja(y)) + own);
+        }
+        return v;
+    };
+    char b[64];
+    {
+        const std::vector<double> v = recon(961, 1969, true, -0.15, 0.35);
+        std::vector<std::string> l = {"Summer temperature reconstruction 961-1969 (deg C anomaly)"};
+        for (int y = 961; y <= 1969; ++y) {
+            std::snprintf(b, sizeof b, "%5d%8.3f", y, v[static_cast<std::size_t>(y - 961)]);
+            l.push_back(b);
+        }
+        sink.text(supp + "harbelmoss.dat", l);
+    }
+    {
+        const std::vector<double> v = recon(914, 1990, true, 0.1, 0.4);
+        std::vector<std::string> l = {"Polar Urals summer temperature reconstruction 914-1990 (deg C)"};
+        for (int y = 914; y <= 1990; ++y) {
+            std::snprintf(b, sizeof b, "%5d%8.2f", y, v[static_cast<std::size_t>(y - 914)]);
+            l.push_back(b);
+        }
+        sink.text(supp + "polerecon123.dat", l);
+    }
+    // Normalised chronologies 914-1990: year, trees standing, mean index, normalised index.
+    for (const bool trw : {true, false}) {
+        const std::vector<double> v = recon(914, 1990, trw, 0.0, 0.5);
+        std::vector<std::string> l;
+        for (int y = 914; y <= 1990; ++y) {
+            const double z = v[static_cast<std::size_t>(y - 914)];
+            std::snprintf(b, sizeof b, "%5d%8d%8.3f%8.2f", y, standing(larch, y), 1.0 + 0.2 * z, z);
+            l.push_back(b);
+        }
+        sink.text(supp + (trw ? "polartrw.norm" : "polarmxd.norm"), l);
+    }
+
+    // Chronology files: index units, thousandths; the 2013 ones normal scores in hundredths.
+    auto ratio = [&](double jj, double noise, bool summer_jj) {
+        return [&c, &rng, jj, noise, summer_jj](int y) {
+            const double e = normal(rng);
+            return std::exp(jj * (summer_jj ? c.jj(y) : c.ja(y)) + noise * e);
+        };
+    };
+    auto score = [&](bool summer_jj) {
+        return [&c, &rng, summer_jj](int y) {
+            const double e = normal(rng);
+            return 0.8 * (summer_jj ? c.jj(y) : c.ja(y)) + 0.5 * e;
+        };
+    };
+    sink.index(supp + "PolarMav2002.crn",
+               {demo_chron("Polar Urals TRW 2002", "POLM02", 870, 2001, ratio(0.3, 0.15, true))});
+    sink.index(supp + "PolarTRW2013.crn", {demo_chron("Polar TRW", "PolarT", 850, 2006, score(true))}, 100);
+    sink.index(supp + "PolarMXD2013.crn", {demo_chron("Polar MXD", "PolarM", 850, 2006, score(false))}, 100);
+    struct Old {
+        const char* name;
+        int first, last;
+    };
+    const Old old[5] = {{"Yamal TRW 2002", -202, 1996},
+                        {"Yamal TRW 2000", 1, 1996},
+                        {"Yamal TRW 2008", -202, 2005},
+                        {"Yamal TRW 2009", -399, 2005},
+                        {"Yamal TRW 2013", -800, 2006}};
+    std::vector<Chron> yam;
+    for (const Old& o : old)
+        yam.push_back(demo_chron(o.name, "YAMOLD", o.first, o.last, ratio(0.25, 0.2, true)));
+    sink.index(supp + "Old_Yam.crn", yam);
+}
+
 } // namespace
 
 core::Mat1<double> yamal_grid(std::uint32_t seed) {
@@ -440,6 +560,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
 
     write_climate(sink, c, seed);
     write_polar_groups(sink, c, seed);
+    write_yamal_supp(sink, c, seed);
 }
 
 } // namespace demosets

@@ -5,6 +5,7 @@
 #include "figures/common/dispatch.h"
 #include "figures/yamal1/climate.h"
 #include "figures/yamal1/climate_bands.h"
+#include "figures/yamal1/closeup.h"
 #include "figures/yamal1/end_dip.h"
 #include "figures/yamal1/expvrep.h"
 #include "figures/yamal1/fig2.h"
@@ -12,12 +13,15 @@
 #include "figures/yamal1/grid_comp.h"
 #include "figures/yamal1/growth_rcs.h"
 #include "figures/yamal1/khad.h"
+#include "figures/yamal1/old_versions.h"
 #include "figures/yamal1/polar_groups.h"
 #include "figures/yamal1/polar_trees.h"
 #include "figures/yamal1/polar_variants.h"
+#include "figures/yamal1/py100.h"
 #include "figures/yamal1/rcs_comp.h"
 #include "figures/yamal1/regional_bands.h"
 #include "figures/yamal1/regional_rcs.h"
+#include "figures/yamal1/running.h"
 #include "figures/yamal1/site_curves.h"
 #include "figures/yamal1/site_rcs.h"
 #include "figures/yamal1/site_sep.h"
@@ -125,6 +129,7 @@ const std::vector<study::Binding> kBindings = {
     // The regional sets' RCS curves compared; their signal-free indices aligned at the last ring.
     {18, [](int) { rcs_comp(); }, 0, [](int) { rcs_compd(); }, 0},
     {19, [](int) { end_dip(); }, 0, [](int) { end_dipd(); }, 0},
+    {20, [](int) { py100_comp(); }, 0, [](int) { py100_compd(); }, 0},
     // The regional chronologies by band and by correlation.
     {22, compnorm, 1, [](int) { compnormd(); }, 0},
     {23, compnorm, 2, [](int) { compnormd(); }, 0},
@@ -137,6 +142,9 @@ const std::vector<study::Binding> kBindings = {
     // Band-filtered regional chronologies: tree-level means, their standard errors.
     {30, [](int) { py_cols(); }, 0, [](int) { py_colsd(); }, 0},
     {60, [](int) { py_cols(); }, 0, [](int) { py_sits2d(); }, 0},
+    // Running means and deviations of the regional chronologies and Yamalia.
+    {75, [](int) { runmn(); }, 0, [](int) { runmnd(); }, 0},
+    {76, [](int) { runmn(); }, 0, [](int) { runmn1d(); }, 0},
     // The Polar Urals groups, trees and update sites.
     {31, [](int) { pu_sep100(); }, 0, [](int) { pu_sep100d(); }, 0},
     {32, [](int) { pu_sep102(); }, 0, [](int) { pu_sep2d(); }, 0},
@@ -174,6 +182,15 @@ const std::vector<study::Binding> kBindings = {
     {70, yml_stit, 1, [](int) { yml_stitd(); }, 0},
     {71, yml_stit, 2, [](int) { yml_stitd(); }, 0},
     {72, yml_stit, 3, [](int) { yml_stitd(); }, 0},
+    // The regional chronologies in close-up; 78 to 80 write the 2013 chronology files.
+    {9, [](int) { fig8(); }, 0, [](int) { fig8d(); }, 0},
+    {77, [](int) { py25(); }, 0, [](int) { py25d(); }, 0},
+    {78, py28, 1, [](int) { py28d(); }, 0},
+    {79, py28, 2, [](int) { py28d(); }, 0},
+    {80, py28, 3, [](int) { py28d(); }, 0},
+    // Earlier versions of the Yamal and Polar Urals chronologies.
+    {82, [](int) { yam_old(); }, 0, [](int) { yam_oldd(); }, 0},
+    {83, [](int) { pol_old(); }, 0, [](int) { pol_oldd(); }, 0},
 };
 
 const study::Frame kFrame{"yamal/ym1", kBindings};

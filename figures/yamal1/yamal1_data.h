@@ -27,9 +27,13 @@ struct Data {
     bool his_ended = false;                  // the last version study (5, 11) ended
     bool fig6_ended = false;                 // entry 7's study ended
     bool fig7_ended = false;                 // entry 8's study ended
+    bool closeup_ended = false;              // the last close-up study (9, 77-80) ended
     bool regional_ended = false;             // the last regional comparison (10, 21, 81) ended
     bool curves_ended = false;               // entry 18's study (the regional RCS curves) ended
     bool dip_ended = false;                  // entry 19's study (the end-aligned means) ended
+    bool running_ended = false;              // entries 75 and 76's study ended
+    bool py100_ended = false;                // entry 20's study ended
+    bool old_ended = false;                  // the last earlier-version study (82, 83) ended
 
     // The update-site separation's one-curve indices of the whole pool, kept while the 100-year
     // spline run replaces dx; filled and read within one study.

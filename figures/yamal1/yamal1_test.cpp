@@ -50,15 +50,28 @@ TEST(Yamal1Labels, TableOfNinetyLabels) {
 
 TEST(Yamal1Data, ResetGivesAFreshInstance) {
     testsupport::expect_resets("yamal1", yamal1::data, yamal1::reset,
-                               {TR_DIRT(yamal1::y1nam), TR_DIRT(yamal1::data.fig2_ended),
-                                TR_DIRT(yamal1::data.climate_study), TR_DIRT(yamal1::data.bands_study),
-                                TR_DIRT(yamal1::data.sep_ended), TR_DIRT(yamal1::data.group_ended),
-                                TR_DIRT(yamal1::data.indiv_ended), TR_DIRT(yamal1::data.fig5_ended),
-                                TR_DIRT(yamal1::data.update_ended), TR_DIRT(yamal1::data.zx),
-                                TR_DIRT(yamal1::data.growth_ended), TR_DIRT(yamal1::data.fig3_ended),
-                                TR_DIRT(yamal1::data.his_ended), TR_DIRT(yamal1::data.fig6_ended),
-                                TR_DIRT(yamal1::data.fig7_ended), TR_DIRT(yamal1::data.regional_ended),
-                                TR_DIRT(yamal1::data.curves_ended), TR_DIRT(yamal1::data.dip_ended)});
+                               {TR_DIRT(yamal1::y1nam),
+                                TR_DIRT(yamal1::data.fig2_ended),
+                                TR_DIRT(yamal1::data.climate_study),
+                                TR_DIRT(yamal1::data.bands_study),
+                                TR_DIRT(yamal1::data.sep_ended),
+                                TR_DIRT(yamal1::data.group_ended),
+                                TR_DIRT(yamal1::data.indiv_ended),
+                                TR_DIRT(yamal1::data.fig5_ended),
+                                TR_DIRT(yamal1::data.update_ended),
+                                TR_DIRT(yamal1::data.zx),
+                                TR_DIRT(yamal1::data.growth_ended),
+                                TR_DIRT(yamal1::data.fig3_ended),
+                                TR_DIRT(yamal1::data.his_ended),
+                                TR_DIRT(yamal1::data.fig6_ended),
+                                TR_DIRT(yamal1::data.fig7_ended),
+                                TR_DIRT(yamal1::data.regional_ended),
+                                TR_DIRT(yamal1::data.curves_ended),
+                                TR_DIRT(yamal1::data.dip_ended),
+                                TR_DIRT(yamal1::data.running_ended),
+                                TR_DIRT(yamal1::data.py100_ended),
+                                TR_DIRT(yamal1::data.closeup_ended),
+                                TR_DIRT(yamal1::data.old_ended)});
 }
 
 class Yamal1v : public testsupport::SetPage {
