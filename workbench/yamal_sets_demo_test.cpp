@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/text.h"
+#include "figures/odds/odds.h"
+#include "figures/yamal1/yamal1.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
@@ -36,15 +39,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One set's run: which entries draw a figure on "Save this plot", which show messages that wait
-// for a click before their Continue (how many), and the files besides its figure that each
-// entry writes, named from the working directory.
+// One set's run: its label table, the labelled entries that write reports only (every other
+// labelled entry draws a figure on "Save this plot", every unlabelled one saves the empty page),
+// the entries that show messages waiting for a click before their Continue (how many), and the
+// files besides its figure that each entry writes, named from the working directory.
 struct SetRun {
     int set;
+    const core::Vec1<std::string>* labels;
     const char* eps; // figure name before the entry's two digits
-    std::set<int> drawn;
+    std::set<int> reports;
     std::map<int, int> waits;
     std::map<int, std::vector<std::string>> files;
+
+    bool draws(int n) const {
+        char number[8];
+        std::snprintf(number, sizeof number, "(%2d)", n);
+        return n >= 3 && core::rtrim((*labels)(n)) != number && !reports.contains(n);
+    }
 };
 
 // The files under the root R, named from R, with their sizes and times; the rendered images
@@ -180,25 +191,23 @@ void run_set(const SetRun& run) {
         if (n == 2)
             empty_page = eps_body(eps);
         const bool empty = eps_body(eps) == empty_page;
-        if (run.drawn.contains(n)) {
+        if (run.draws(n)) {
             EXPECT_FALSE(empty) << eps << " is the empty page";
             EXPECT_TRUE(testsupport::xvfb::renders(eps, png / "figure.png"));
         } else {
-            EXPECT_TRUE(empty) << "the entry draws now: list it in `drawn`";
+            EXPECT_TRUE(empty) << "an unlabelled entry or a report draws";
         }
     }
     core::set_program(core::Program::kesta);
 }
 
-// Set 3's entries that are bound today, each drawing a figure but for the climate data reports 48
-// and 55; the Polar Urals update header, whose second tree's name is mistyped, shows its message
-// in entries 6, 35 and 36.
+// Set 3: the climate data reports 48 and 55 draw nothing; the Polar Urals update header, whose
+// second tree's name is mistyped, shows its message in entries 6, 35 and 36.
 TEST(SylvorWholeSets, YamalEveryEntry) {
     run_set({3,
+             &yamal1::y1nam,
              "yamal/ym1",
-             {3,  4,  5,  6,  7,  8,  10, 11, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-              30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 49, 50, 51, 52, 53,
-              54, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 81},
+             {48, 55},
              {{6, 1}, {35, 1}, {36, 1}},
              {{6, {"Fig5.col"}},
               {10, {"zzz.prn"}},
@@ -221,10 +230,18 @@ TEST(SylvorWholeSets, YamalEveryEntry) {
               {70, {"zzz.prn"}},
               {71, {"zzz.prn"}},
               {72, {"zzz.prn"}},
-              {81, {"zzz.prn"}}}});
+              {75, {"zzz.prn"}},
+              {76, {"zzz.prn"}},
+              {78, {"YamalTRW2013.crn"}},
+              {79, {"PolarTRW2013.crn"}},
+              {80, {"PolarMXD2013.crn"}},
+              {81, {"zzz.prn"}},
+              {83, {"zzz.prn"}}}});
 }
 
 // Set 5: two figures and the table of entry 20.
-TEST(SylvorWholeSets, OddsEveryEntry) { run_set({5, "other/oth", {24, 25}, {}, {{20, {"zzz.prn"}}}}); }
+TEST(SylvorWholeSets, OddsEveryEntry) {
+    run_set({5, &odds::odnam, "other/oth", {20}, {}, {{20, {"zzz.prn"}}}});
+}
 
 } // namespace
