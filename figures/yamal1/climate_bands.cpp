@@ -13,6 +13,7 @@
 #include "figures/common/bands.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/common/yamalia.h"
 #include "figures/yamal1/climate.h"
 #include "figures/yamal1/yamal1.h"
 #include "platform/gfx.h"
@@ -96,6 +97,29 @@ bool regional_chron(int f) {
         return false;
     cf = f;
     stand::detrend();
+    return true;
+}
+
+bool yamalia_chrons(void (*each)()) {
+    study::rcs_options(2, true);
+    isb = 1;
+    tst = 4;
+    idb = 2;
+    std::vector<study::SavedRun> runs;
+    for (int k = 1; k <= 3; ++k) {
+        if (!regional_chron(k)) {
+            idb = 1;
+            return false;
+        }
+        if (k <= 2)
+            runs.push_back(study::save_run());
+        if (each != nullptr)
+            each();
+    }
+    if (!study::combined_chron(kSet, {kRegional[0], kRegional[1]}, runs, 4)) {
+        idb = 1;
+        return false;
+    }
     return true;
 }
 

@@ -23,6 +23,11 @@ inline constexpr const char* kRegional[3] = {"../../raw/yam/yml-all.raw", "../..
 // Reads set f into the emptied store and builds its chronology in slot f (cf := f) with the
 // options in force; false when the file is missing (the study ended).
 bool regional_chron(int f);
+// The three regional chronologies in slots 1 to 3 and the combined Yamal chronology in slot 4,
+// all two-curve signal-free RCS normal-distribution chronologies (idb 2, left so); `each`, unless
+// null, runs after each regional chronology. False when a file is missing (the study ended, idb
+// 1 again).
+bool yamalia_chrons(void (*each)());
 // The rows of slot f from the year `year` (clamped to its first row) to its last row; false
 // when the slot is empty.
 bool period_rows(int f, int year, int& from, int& to);

@@ -8,6 +8,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
@@ -24,8 +25,6 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
-                               "../../raw/polar/polarxs.mxd"};
 const char* const kNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 constexpr int kWindowSlot = 10; // fig8d's window table: first and last years in its counts
 constexpr int kFig8Windows[8] = {900, 1200, 1200, 1500, 1500, 1800, 1706, 2006};
@@ -125,8 +124,8 @@ void window_panel(int lo, int top, int bottom, const char* xname, const char* yn
 
 void py25() {
     data.closeup_ended = true;
-    study::set_path(1, kFiles[0]);
-    if (!smoothed_run(kFiles[0], ""))
+    study::set_path(1, kRegional[0]);
+    if (!smoothed_run(kRegional[0], ""))
         return;
     data.closeup_ended = false;
 }
@@ -134,10 +133,10 @@ void py25() {
 void py28(int k) {
     data.closeup_ended = true;
     const std::string label = kNames[k - 1];
-    study::set_path(1, kFiles[k - 1]);
+    study::set_path(1, kRegional[k - 1]);
     study::set_label(20, label);
     study::set_label(1, label.substr(0, 5) + label.substr(6, 3) + "2013.crn");
-    if (!smoothed_run(kFiles[k - 1], core::rtrim(wnam(1))))
+    if (!smoothed_run(kRegional[k - 1], core::rtrim(wnam(1))))
         return;
     data.closeup_ended = false;
 }
@@ -145,12 +144,12 @@ void py28(int k) {
 void fig8() {
     data.closeup_ended = true;
     for (int k = 1; k <= 3; ++k) {
-        study::set_path(k, kFiles[k - 1]);
+        study::set_path(k, kRegional[k - 1]);
         study::set_label(19 + k, kNames[k - 1]);
     }
     closeup_options();
     for (int k = 1; k <= 3; ++k) {
-        if (!study::read_group(kSet, {kFiles[k - 1]})) {
+        if (!study::read_group(kSet, {kRegional[k - 1]})) {
             idb = 1;
             return;
         }

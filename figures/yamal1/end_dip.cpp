@@ -9,6 +9,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -22,8 +23,6 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
-                               "../../raw/polar/polarxs.mxd"};
 const char* const kTitles[3] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"};
 constexpr int kEnd = 1000;    // position of every series' last ring
 constexpr int kShown = 400;   // positions 601..1000 are drawn
@@ -68,13 +67,13 @@ int end_means(int k) {
 void end_dip() {
     data.dip_ended = true;
     for (int k = 1; k <= 3; ++k) {
-        study::set_path(k, kFiles[k - 1]);
+        study::set_path(k, kRegional[k - 1]);
         study::set_label(20 + k, kTitles[k - 1]);
     }
     study::rcs_options(2, true);
     int long_series = 0;
     for (int k = 1; k <= 3; ++k) {
-        if (!study::read_group("Yamal", {kFiles[k - 1]}))
+        if (!study::read_group("Yamal", {kRegional[k - 1]}))
             return;
         study::detrend_into(k);
         cf = k;

@@ -43,24 +43,8 @@ void py_cols() {
     data.bands_study = 0;
     for (int k = 1; k <= 4; ++k)
         study::set_label(k, kNames[k - 1]);
-    study::rcs_options(2, true);
-    isb = 1;
-    tst = 4;
-    idb = 2;
-    std::vector<study::SavedRun> runs;
-    for (int k = 1; k <= 3; ++k) {
-        if (!regional_chron(k)) {
-            idb = 1;
-            return;
-        }
-        if (k <= 2)
-            runs.push_back(study::save_run());
-        py_cols2(4);
-    }
-    if (!study::combined_chron(kSet, {kRegional[0], kRegional[1]}, runs, 4)) {
-        idb = 1;
+    if (!yamalia_chrons([] { py_cols2(4); }))
         return;
-    }
     py_cols2(4);
 
     // Slots 1 to 4 still hold the unfiltered normal-distribution chronologies. The file is

@@ -5,6 +5,7 @@
 #include "figures/common/panel.h"
 #include "figures/common/site_template.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -17,7 +18,6 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[2] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw"};
 const char* const kSets[2] = {"Yamal TRW", "Polar TRW"};
 constexpr int kOldest = 400; // ages drawn
 constexpr int kThick = 4;    // thick where more rings than this
@@ -45,12 +45,12 @@ void copy_curve(int g, int s) {
 void rcs_comp() {
     data.curves_ended = true;
     for (int k = 1; k <= 2; ++k) {
-        study::set_path(k, kFiles[k - 1]);
+        study::set_path(k, kRegional[k - 1]);
         study::set_label(20 + k, kSets[k - 1]);
     }
     study::rcs_options(2, true);
     for (int k = 1; k <= 2; ++k) {
-        if (!study::read_group("Yamal", {kFiles[k - 1]}))
+        if (!study::read_group("Yamal", {kRegional[k - 1]}))
             return;
         study::detrend_into(k);
         cf = k;

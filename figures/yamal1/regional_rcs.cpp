@@ -14,6 +14,7 @@
 #include "figures/common/site_template.h"
 #include "figures/common/spread.h"
 #include "figures/common/study.h"
+#include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -28,8 +29,6 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
-                               "../../raw/polar/polarxs.mxd"};
 constexpr int kMean = 31, kSd = 32, kSquares = 33;
 constexpr int kThick = 5; // thick where more trees than this
 
@@ -40,7 +39,7 @@ core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.colu
 // end of each set. False when the study ended on missing input.
 template <class After> bool regional_runs(const int (&curves)[3], After after) {
     for (int k = 1; k <= 3; ++k) {
-        if (!study::read_group("Yamal", {kFiles[k - 1]}))
+        if (!study::read_group("Yamal", {kRegional[k - 1]}))
             return false;
         for (int j = 0; j < 3; ++j) {
             src = curves[j] == 1 ? 1 : 2;
@@ -106,7 +105,7 @@ void standard_errors(int k, int s, std::vector<std::string>& lines) {
 
 void set_names(const char* const (&legends)[3], std::initializer_list<const char*> titles) {
     for (int k = 1; k <= 3; ++k)
-        study::set_path(k, kFiles[k - 1]);
+        study::set_path(k, kRegional[k - 1]);
     for (int j = 0; j < 3; ++j)
         study::set_path(40 + j, legends[j]);
     int w = 20;

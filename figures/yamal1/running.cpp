@@ -10,7 +10,6 @@
 #include "engine/stats.h"
 #include "figures/common/panel.h"
 #include "figures/common/study.h"
-#include "figures/common/yamalia.h"
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
@@ -183,23 +182,8 @@ void runmn() {
         study::set_path(k, kRegional[k - 1]);
     for (int k = 1; k <= 4; ++k)
         study::set_label(20 + k, kLabels[k - 1]);
-    study::rcs_options(2, true);
-    isb = 1;
-    tst = 4;
-    idb = 2;
-    std::vector<study::SavedRun> runs;
-    for (int k = 1; k <= 3; ++k) {
-        if (!regional_chron(k)) {
-            idb = 1;
-            return;
-        }
-        if (k <= 2)
-            runs.push_back(study::save_run());
-    }
-    if (!study::combined_chron(kSet, {kRegional[0], kRegional[1]}, runs, 4)) {
-        idb = 1;
+    if (!yamalia_chrons(nullptr))
         return;
-    }
     std::vector<std::string> lines = {correlation(-99999, kLastYear), correlation(900, kLastYear), ""};
     for (int k = 1; k <= 4; ++k)
         running_windows(k);
