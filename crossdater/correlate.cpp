@@ -20,7 +20,7 @@ namespace vimoutil {
 
 namespace {
 
-constexpr int kPasses = 1000;
+constexpr int kCorrPasses = 1000;
 constexpr int kMissing = -9999; // cyrs of a segment not made
 constexpr int kMaxLag = 10;
 constexpr double kFew = 2.0; // a cell of fewer than 3 pairs

@@ -36,24 +36,24 @@ void click_entry(int n) {
 }
 void click_continue() { gfx::test::click(2800, 52); }
 void click_nat98() { gfx::test::click(2700, 352 + 60 * (464 - 455)); } // main menu button 464
-void click_quit() { gfx::test::click(2700, 52); }
+void nat98_demo_click_quit() { gfx::test::click(2700, 52); }
 
 // The list, its files, the current file and its series, the options.
-struct UserState {
+struct Nat98DemoUserState {
     std::string list;
     int files, current, series, detrending;
     std::vector<std::string> names;
-    bool operator==(const UserState&) const = default;
+    bool operator==(const Nat98DemoUserState&) const = default;
 };
-UserState user_state() {
-    UserState u{lnam, nfil, cf, nc, idt, {}};
+Nat98DemoUserState nat98_demo_user_state() {
+    Nat98DemoUserState u{lnam, nfil, cf, nc, idt, {}};
     for (int k = 1; k <= nfil; ++k)
         u.names.push_back(core::rtrim(cnam(k)));
     return u;
 }
 
 // Sylvor in the demo tree with horizontal-line detrending (quick), over the clicks `road` queues.
-UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
+Nat98DemoUserState nat98_demo_run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
     root.enter();
     core::set_program(core::Program::sylvor);
     testsupport::reset_all();
@@ -64,14 +64,14 @@ UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
     reset_options();
     reset_settings();
     road();
-    click_quit();
+    nat98_demo_click_quit();
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
-    return user_state();
+    return nat98_demo_user_state();
 }
 
-void expect_finite(const std::string& file) {
+void nat98_demo_expect_finite(const std::string& file) {
     std::ifstream in(file);
     std::stringstream s;
     s << in.rdbuf();
@@ -94,12 +94,12 @@ int key_waits(int entry) { return entry == 12 ? 3 : entry == 76 ? 1 : entry == 7
 
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
-    const UserState before = run_sylvor(plain, [] {});
+    const Nat98DemoUserState before = nat98_demo_run_sylvor(plain, [] {});
     plain.leave();
     ASSERT_GT(before.files, 0);
 
     testsupport::SetsRoot root;
-    const UserState after = run_sylvor(root, [] {
+    const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
             click_entry(n);
@@ -121,22 +121,22 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     EXPECT_EQ(testsupport::lines_of("../../raw/hug/site2001.prn").size(), 10u + 389u);
     for (const char* code : {"esib", "csib", "wsib", "neur", "seur", "ena", "nwna", "swna"})
         for (const char* v : {"ulvo.crn", "hugsf0.crn", "sp80sf0.crn", "sp80sf1.crn"})
-            expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
-    expect_finite("zzz.prn");
-    expect_finite("zzz2.prn");
+            nat98_demo_expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
+    nat98_demo_expect_finite("zzz.prn");
+    nat98_demo_expect_finite("zzz2.prn");
     for (const char* f : {"old_grid_TRW.crn", "old_grid_MXD.crn", "zzz5.prn", "zzz7.prn",
                           "../../raw/hug/N98_clim/gridT1_TRW.crn", "../../raw/hug/N98_clim/gridT1_MXD.crn"})
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     const auto report = testsupport::lines_of("zzz.prn");
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(),
                       [](const std::string& l) { return l.find("Start  End Year") != std::string::npos; }),
         8);
     for (const char* f : nat98::kNeurFiles)
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     for (const char* f : {"nat98/t1_neurstats.prn", "nat98/corr_hug.prn", "nat98/corr_s20.prn",
                           "nat98/corr_s100.prn", "../../raw/mxd/abisko.hur", "../../raw/mxd/abisko.hum"})
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     for (const char* eps : {"nat98/nat05.eps", "nat98/nat61.eps", "nat98/nat63.eps", "nat98/nat83.eps",
                             "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})
         EXPECT_GT(fs::file_size(eps), 20000u) << eps;

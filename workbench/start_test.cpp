@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // Page positions of the main menu and the browser.
-constexpr std::pair<int, int> kJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
+constexpr std::pair<int, int> kStartJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
     kQuit{2700, 52}, kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{100, 1900},
     kBrowserFile{1800, 52}, kGridExit{2140, 52};
 
@@ -158,15 +158,15 @@ TEST_F(Sylvor, JournalSwitch) {
     EXPECT_EQ(journal, 1);
     EXPECT_NE(gfx::test::find_text("Journal On"), nullptr);
 
-    click(kJournal);
+    click(kStartJournal);
     run();
     EXPECT_EQ(journal, 0);
     EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
     EXPECT_EQ(contents("RCSdefault.fil"), before);
 
     // Twice: on again.
-    click(kJournal);
-    click(kJournal);
+    click(kStartJournal);
+    click(kStartJournal);
     run();
     EXPECT_EQ(journal, 1);
 }
@@ -199,7 +199,7 @@ TEST_F(Sylvor, TypedListNames) {
     std::ofstream("two.fil") << "site1.rwl\nsite2.fh\n";
     click(kListName);
     gfx::test::keys("two.fil\r");
-    click(kJournal);
+    click(kStartJournal);
     click(kListName);
     gfx::test::keys("\r");
     run();
@@ -454,7 +454,7 @@ TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
     fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
-    gfx::test::help(kJournal.first, kJournal.second);
+    gfx::test::help(kStartJournal.first, kStartJournal.second);
     gfx::test::help(2300, 1010); // message 319 beside "Scand"
     gfx::test::help(kQuit.first, kQuit.second);
     run();
