@@ -30,11 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-void click_entry(int n) {
+void nat98_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
 }
-void click_continue() { gfx::test::click(2800, 52); }
+void nat98_click_continue() { gfx::test::click(2800, 52); }
 void click_nat98() { gfx::test::click(2700, 352 + 60 * (464 - 455)); } // main menu button 464
 void nat98_demo_click_quit() { gfx::test::click(2700, 52); }
 
@@ -102,17 +102,17 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
-            click_entry(n);
+            nat98_click_entry(n);
             for (int k = 0; k < key_waits(n); ++k)
                 gfx::test::click(100, 2000);
-            click_continue();
+            nat98_click_continue();
         }
         for (int n = 5; n <= 90; ++n)
             if (std::find(std::begin(kRoad), std::end(kRoad), n) == std::end(kRoad)) {
-                click_entry(n);
-                click_continue();
+                nat98_click_entry(n);
+                nat98_click_continue();
             }
-        click_entry(1);
+        nat98_click_entry(1);
     });
     EXPECT_EQ(after, before);
     EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
