@@ -243,7 +243,7 @@ void cor_menu() {
     using namespace vimodata;
     const int t = nd + 1, bt = nd + 2;
     int start = std::max(fy(t), fy(bt));
-    for (int pass = 1; pass <= vimoutil::kPasses; ++pass) {
+    for (int pass = 1; pass <= vimoutil::kCorrPasses; ++pass) {
         gfx::erase();
         vimoutil::cor_but(start);
         if (b(49).hi != 0) {

@@ -340,7 +340,7 @@ void cross_menu() {
     b(34).on = tr1ok;
     b(35).on = tr2ok;
     b(25).on = b(26).on = 0;
-    for (int pass = 1; pass <= vimoutil::kPasses; ++pass) {
+    for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
         gfx::sendbf();
         vimoutil::mouse_click(1, 35);
