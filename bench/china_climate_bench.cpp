@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr const char* kTree = "china_climate_bench";
+constexpr const char* kChinaTree = "china_climate_bench";
 
 void BM_ChinaClimateEntry(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
-    benchsupport::demo_tree(kTree, {"china"});
-    const benchsupport::InDataTree tree(kTree, {"a/b/china"}, core::Program::sylvor);
+    benchsupport::demo_tree(kChinaTree, {"china"});
+    const benchsupport::InDataTree tree(kChinaTree, {"a/b/china"}, core::Program::sylvor);
     benchsupport::continue_page();
     for (int group : {10, 11, 12, 14, 15, 16})
         benchsupport::run_entry(china::chinav, group);

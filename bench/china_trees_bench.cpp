@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& demo_root() {
+const fs::path& china_demo_root() {
     static const fs::path root = [] {
         const fs::path r = fs::temp_directory_path() / "china_trees_bench";
         std::error_code ec;
@@ -39,7 +39,7 @@ const fs::path& demo_root() {
 void BM_ChinaTrees(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
     const fs::path old = fs::current_path();
-    fs::current_path(demo_root() / "a" / "b");
+    fs::current_path(china_demo_root() / "a" / "b");
     core::set_program(core::Program::sylvor);
     gfx::test::enable();
     stand::graph_start("XWIN");

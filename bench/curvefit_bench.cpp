@@ -13,7 +13,7 @@ namespace {
 using core::Vec1;
 
 // A ring-width-like series: an age trend times noise.
-Vec1<double> rings(int n) {
+Vec1<double> curvefit_rings(int n) {
     core::Rng rng(12848);
     Vec1<double> v(n);
     for (int k = 1; k <= n; ++k)
@@ -30,7 +30,7 @@ Vec1<int> present(int n) {
 
 void BM_splinet(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     for (auto _ : st) {
         stand::splinet(n, y, 100, g);
         benchmark::DoNotOptimize(g.data());
@@ -43,7 +43,7 @@ BENCHMARK(BM_splinet)->RangeMultiplier(10)->Range(100, 1000000)->Complexity(benc
 // each year of a chronology do.
 void BM_splinec(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     Vec1<int> p(n - 2);
     for (int i = 1; i <= n - 2; ++i)
         p(i) = (i / 50) % 3 == 0 ? 300 : 20 + i % 7;
@@ -57,7 +57,7 @@ BENCHMARK(BM_splinec)->RangeMultiplier(10)->Range(100, 1000000)->Complexity(benc
 
 void BM_spline3(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     Vec1<int> cnt(n, 10);
     for (auto _ : st) {
         stand::spline3(n, y, cnt, 10, g, 0);
@@ -69,7 +69,7 @@ BENCHMARK(BM_spline3)->RangeMultiplier(10)->Range(100, 100000)->Complexity(bench
 
 void BM_spline_miss(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     Vec1<int> ok = present(n);
     for (auto _ : st) {
         stand::spline_miss(n, y, 30, g, ok);
@@ -81,7 +81,7 @@ BENCHMARK(BM_spline_miss)->RangeMultiplier(10)->Range(100, 100000)->Complexity(b
 
 void BM_curvet(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n), par(7);
+    Vec1<double> y = curvefit_rings(n), g(n), par(7);
     for (auto _ : st) {
         stand::curvet(n, y, g, par);
         benchmark::DoNotOptimize(par.data());
@@ -92,7 +92,7 @@ BENCHMARK(BM_curvet)->RangeMultiplier(4)->Range(100, 6400)->Complexity(benchmark
 
 void BM_hughdi(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n), par(3);
+    Vec1<double> y = curvefit_rings(n), g(n), par(3);
     Vec1<int> ok = present(n);
     for (auto _ : st) {
         stand::hughdi(y, n, g, par, ok, 1);
@@ -104,7 +104,7 @@ BENCHMARK(BM_hughdi)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchm
 
 void BM_gexp(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     Vec1<int> ok = present(n);
     double a = 0, b = 0;
     for (auto _ : st) {
@@ -117,7 +117,7 @@ BENCHMARK(BM_gexp)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmar
 
 void BM_trendmiss(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     Vec1<int> ok = present(n);
     double s = 0, i = 0, x0 = 0;
     for (auto _ : st) {
@@ -130,7 +130,7 @@ BENCHMARK(BM_trendmiss)->RangeMultiplier(10)->Range(100, 100000)->Complexity(ben
 
 void BM_trend(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> y = rings(n), g(n);
+    Vec1<double> y = curvefit_rings(n), g(n);
     double s = 0, i = 0, x0 = 0;
     for (auto _ : st) {
         stand::trend(n, y, g, s, i, x0);
@@ -143,7 +143,7 @@ BENCHMARK(BM_trend)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchma
 // The biweight of n ring widths (median and spread by selection, then the weighted updates).
 void BM_biwgt(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const Vec1<double> x = rings(n);
+    const Vec1<double> x = curvefit_rings(n);
     double t = 0, s = 0;
     for (auto _ : st) {
         stand::biwgt(x, 7.5, n, t, s);
@@ -155,7 +155,7 @@ BENCHMARK(BM_biwgt)->RangeMultiplier(10)->Range(10, 100000)->Complexity(benchmar
 
 void BM_qcksrt(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const Vec1<double> y = rings(n);
+    const Vec1<double> y = curvefit_rings(n);
     Vec1<double> x(n);
     for (auto _ : st) {
         x = y;
@@ -168,7 +168,7 @@ BENCHMARK(BM_qcksrt)->RangeMultiplier(10)->Range(10, 1000000)->Complexity(benchm
 
 void BM_mfs(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const Vec1<double> y = rings(n);
+    const Vec1<double> y = curvefit_rings(n);
     Vec1<double> x(n);
     double med = 0;
     for (auto _ : st) {
@@ -182,7 +182,7 @@ BENCHMARK(BM_mfs)->RangeMultiplier(10)->Range(10, 100000)->Complexity(benchmark:
 
 void BM_covmiss(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> x = rings(n), y = rings(n);
+    Vec1<double> x = curvefit_rings(n), y = curvefit_rings(n);
     Vec1<int> ok = present(n);
     double r = 0;
     int flag = 0;
@@ -196,7 +196,7 @@ BENCHMARK(BM_covmiss)->RangeMultiplier(10)->Range(100, 100000)->Complexity(bench
 
 void BM_cov(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    Vec1<double> x = rings(n), y = rings(n);
+    Vec1<double> x = curvefit_rings(n), y = curvefit_rings(n);
     double r = 0;
     for (auto _ : st) {
         stand::cov(x, y, n, r);

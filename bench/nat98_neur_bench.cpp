@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr const char* kTree = "nat98_neur_bench";
+constexpr const char* kNat98Tree = "nat98_neur_bench";
 
 void BM_Nat98NeurEntry(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
-    benchsupport::demo_tree(kTree, {"nat98"});
-    const benchsupport::InDataTree tree(kTree, {"a/b/nat98"}, core::Program::sylvor);
+    benchsupport::demo_tree(kNat98Tree, {"nat98"});
+    const benchsupport::InDataTree tree(kNat98Tree, {"a/b/nat98"}, core::Program::sylvor);
     benchsupport::continue_page();
     if (entry != 9 && entry != 10)
         for (int before : {9, 10, 76})

@@ -16,7 +16,7 @@ namespace {
 // nser series of len years around 1 in dx: a common AR(1) signal plus each tree's own AR(1)
 // noise.
 // Their first years are spread over `spread` years (all alike with 0).
-void make_set(int nser, int len, int spread) {
+void rbar_bench_make_set(int nser, int len, int spread) {
     using namespace detdata;
     reset_store();
     const int span = len + spread;
@@ -65,7 +65,7 @@ void naive_rbar(const core::Vec1<double>& v, double& r, double& sd) {
 }
 
 void BM_rbar(benchmark::State& state) {
-    make_set(static_cast<int>(state.range(0)), 300, static_cast<int>(state.range(1)));
+    rbar_bench_make_set(static_cast<int>(state.range(0)), 300, static_cast<int>(state.range(1)));
     stand::detail::rbar_threading.threads = static_cast<int>(state.range(2));
     double r = 0, sd = 0;
     for (auto _ : state) {
@@ -84,7 +84,7 @@ BENCHMARK(BM_rbar)
     ->UseRealTime();
 
 void BM_rbar_naive_vs_fast(benchmark::State& state) {
-    make_set(static_cast<int>(state.range(0)), 300, 400);
+    rbar_bench_make_set(static_cast<int>(state.range(0)), 300, 400);
     double r = 0, sd = 0, rn = 0, sdn = 0;
     const bool naive = state.range(1) == 1;
     for (auto _ : state) {

@@ -25,7 +25,7 @@
 namespace {
 
 // The benchmark population with the options every run shares.
-void make_population(int nser, int len, int spread) {
+void rcs_bench_make_population(int nser, int len, int spread) {
     using namespace detdata;
     testsupport::make_population(nser, len, spread, 4711, 40, 0.5);
     idt = -2;
@@ -40,7 +40,7 @@ void make_population(int nser, int len, int spread) {
 void set_up(const benchmark::State& state) {
     core::set_program(core::Program::sylvor);
     core::set_message_display([](const std::string&) {});
-    make_population(5000, 300, 700);
+    rcs_bench_make_population(5000, 300, 700);
     const int curves = static_cast<int>(state.range(0));
     detdata::src = curves > 1 ? 2 : 1;
     detdata::srcno = curves;

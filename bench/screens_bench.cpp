@@ -21,7 +21,7 @@
 
 namespace {
 
-void set_up(bool all_lines) {
+void screens_set_up(bool all_lines) {
     using namespace detdata;
     core::set_program(core::Program::kesta);
     core::set_message_display([](const std::string&) {});
@@ -51,7 +51,7 @@ void set_up(bool all_lines) {
 
 // Argument 0: the first-start line styles (group spreads off); 1: every line on.
 void BM_rcs_menu_pass(benchmark::State& state) {
-    set_up(state.range(0) == 1);
+    screens_set_up(state.range(0) == 1);
     for (auto _ : state) {
         kestaprocs::rcs_draw();
         gfx::test::click(1500, 1000);
@@ -63,7 +63,7 @@ void BM_rcs_menu_pass(benchmark::State& state) {
 BENCHMARK(BM_rcs_menu_pass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_tree_screen(benchmark::State& state) {
-    set_up(false);
+    screens_set_up(false);
     for (auto _ : state) {
         gfx::erase();
         crcsutil::plot_core();

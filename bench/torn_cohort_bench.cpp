@@ -69,7 +69,8 @@ void write_root() {
 }
 
 // Runs the study and its figure in a/b below the root, messages dropped, on the test page.
-void run(benchmark::State& state, const std::function<void()>& study, const std::function<void()>& draw) {
+void torn_run(benchmark::State& state, const std::function<void()>& study,
+              const std::function<void()>& draw) {
     static bool written = false;
     const benchsupport::InDataTree tree(root().filename().string(), {"raw/torn/supp"});
     gfx::test::enable();
@@ -98,23 +99,23 @@ void run(benchmark::State& state, const std::function<void()>& study, const std:
 void BM_torn_adjust(benchmark::State& state) {
     const std::function<void()> studies[] = {vantle::adjg08, vantle::adjg11, vantle::adjg12,
                                              vantle::adjg1112};
-    run(state, studies[state.range(0) - 31], nullptr);
+    torn_run(state, studies[state.range(0) - 31], nullptr);
 }
 BENCHMARK(BM_torn_adjust)->DenseRange(31, 34)->Unit(benchmark::kMillisecond);
 
-void BM_torn_cohorts_s18(benchmark::State& state) { run(state, vantle::g12g08t, vantle::g12g08td); }
+void BM_torn_cohorts_s18(benchmark::State& state) { torn_run(state, vantle::g12g08t, vantle::g12g08td); }
 BENCHMARK(BM_torn_cohorts_s18)->Unit(benchmark::kMillisecond);
 
-void BM_torn_cohorts_s9(benchmark::State& state) { run(state, vantle::g12g11, vantle::g12g11d); }
+void BM_torn_cohorts_s9(benchmark::State& state) { torn_run(state, vantle::g12g11, vantle::g12g11d); }
 BENCHMARK(BM_torn_cohorts_s9)->Unit(benchmark::kMillisecond);
 
-void BM_torn_cohorts_s6(benchmark::State& state) { run(state, vantle::g11g08, vantle::g11g08d); }
+void BM_torn_cohorts_s6(benchmark::State& state) { torn_run(state, vantle::g11g08, vantle::g11g08d); }
 BENCHMARK(BM_torn_cohorts_s6)->Unit(benchmark::kMillisecond);
 
 // Entries 61, 62 (densities), 35, 36 (ring widths): fig1_mxd variants 1 to 4.
 void BM_torn_sites_g08(benchmark::State& state) {
     const int v = static_cast<int>(state.range(0));
-    run(
+    torn_run(
         state, [v] { vantle::fig1_mxd(v); }, v <= 2 ? vantle::fig1_mxdd : vantle::figa1_trwd);
 }
 BENCHMARK(BM_torn_sites_g08)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
@@ -122,7 +123,7 @@ BENCHMARK(BM_torn_sites_g08)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 // Entries 41, 42: fig1_g11 variants 1 and 2.
 void BM_torn_sites_g1112(benchmark::State& state) {
     const int v = static_cast<int>(state.range(0));
-    run(
+    torn_run(
         state, [v] { vantle::fig1_g11(v); }, vantle::fig1_g11d);
 }
 BENCHMARK(BM_torn_sites_g1112)->DenseRange(1, 2)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 // n series of 150 to 400 rings ending by 2010 from 350 on: widths in 0.001 mm following an age
 // curve, a common signal and noise. Returned as Tucson text.
-std::string tucson_set(int n, unsigned seed) {
+std::string torn_tucson_set(int n, unsigned seed) {
     std::mt19937 g(seed);
     std::uniform_int_distribution<int> len(150, 400);
     std::normal_distribution<double> noise(0.0, 0.15);
@@ -52,15 +52,15 @@ std::string tucson_set(int n, unsigned seed) {
 }
 
 // Works in <temp>/torn_eps_bench/a/b over raw/torn with the engine's messages dropped.
-class InTree {
+class TornInTree {
   public:
-    InTree() {
+    TornInTree() {
         const char* files[] = {"S88G08.mxd", "S88G1112A.mxd", "S88G0812.raw", "alltrw.raw"};
         const int sizes[] = {100, 60, 130, 650};
         for (int k = 0; k < 4; ++k) {
             const fs::path f = fs::path("../../raw/torn") / files[k];
             if (!fs::exists(f))
-                fixtures::write_file(f, tucson_set(sizes[k], 100u + static_cast<unsigned>(k)));
+                fixtures::write_file(f, torn_tucson_set(sizes[k], 100u + static_cast<unsigned>(k)));
         }
     }
 
@@ -69,7 +69,7 @@ class InTree {
 };
 
 void BM_eps_windows_650(benchmark::State& state) {
-    InTree in;
+    TornInTree in;
     detdata::reset_store();
     detdata::reset_options();
     vantle::eps_vantl(4); // loads the set and detrends it
@@ -84,7 +84,7 @@ void BM_eps_windows_650(benchmark::State& state) {
 BENCHMARK(BM_eps_windows_650)->Unit(benchmark::kSecond)->MinTime(1.0);
 
 void BM_eps_study(benchmark::State& state) {
-    InTree in;
+    TornInTree in;
     const int k = static_cast<int>(state.range(0));
     for (auto _ : state) {
         detdata::reset_store();

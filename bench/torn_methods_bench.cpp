@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // nser series of len rings as a Tucson file.
-void population_file(const std::string& name, int nser, int len, int spread, unsigned seed) {
+void torn_methods_population_file(const std::string& name, int nser, int len, int spread, unsigned seed) {
     testsupport::make_population(nser, len, spread, seed, 30, 0.5);
     for (int i = 1; i <= detdata::nc; ++i)
         detdata::tre(i) = i;
@@ -68,20 +68,20 @@ void supporting_files() {
 }
 
 // Works in R/a/b with the engine's messages dropped; the data sets are written on first use.
-class InTree {
+class TornMethodsInTree {
   public:
-    InTree() {
+    TornMethodsInTree() {
         if (!fs::exists("../../raw/torn/ready")) {
-            population_file("../../raw/torn/alltrw.raw", 650, 300, 700, 1);
-            population_file("../../raw/torn/S88G1112A.mxd", 300, 300, 700, 2);
-            population_file("../../raw/torn/S88G0812.raw", 130, 300, 700, 3);
-            population_file("../../raw/bodgepith.raw", 200, 300, 700, 4);
-            population_file("../../raw/torn/S88.mxd", 200, 300, 700, 5);
-            population_file("../../raw/torn/G08trw.raw", 200, 300, 700, 6);
-            population_file("../../raw/torn/S88G08.mxd", 300, 300, 700, 7);
-            population_file("../../raw/torn/S88G08A.mxd", 300, 300, 700, 8);
-            population_file("../../treerings/morvane/vax_raw/faindexra.raw", 300, 300, 400, 9);
-            population_file("../../treerings/morvane/vax_raw/turku.raw", 300, 300, 400, 10);
+            torn_methods_population_file("../../raw/torn/alltrw.raw", 650, 300, 700, 1);
+            torn_methods_population_file("../../raw/torn/S88G1112A.mxd", 300, 300, 700, 2);
+            torn_methods_population_file("../../raw/torn/S88G0812.raw", 130, 300, 700, 3);
+            torn_methods_population_file("../../raw/bodgepith.raw", 200, 300, 700, 4);
+            torn_methods_population_file("../../raw/torn/S88.mxd", 200, 300, 700, 5);
+            torn_methods_population_file("../../raw/torn/G08trw.raw", 200, 300, 700, 6);
+            torn_methods_population_file("../../raw/torn/S88G08.mxd", 300, 300, 700, 7);
+            torn_methods_population_file("../../raw/torn/S88G08A.mxd", 300, 300, 700, 8);
+            torn_methods_population_file("../../treerings/morvane/vax_raw/faindexra.raw", 300, 300, 400, 9);
+            torn_methods_population_file("../../treerings/morvane/vax_raw/turku.raw", 300, 300, 400, 10);
             supporting_files();
             std::ofstream("../../raw/torn/ready") << "1\n";
         }
@@ -94,21 +94,21 @@ class InTree {
 };
 
 void BM_torn_complp(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     for (auto _ : state)
         vantle::torn_complp();
 }
 BENCHMARK(BM_torn_complp)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_vantle4(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     for (auto _ : state)
         vantle::vantle4();
 }
 BENCHMARK(BM_vantle4)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_irv_12rcs(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     const int variant = static_cast<int>(state.range(0));
     for (auto _ : state)
         vantle::irv_12rcs(variant);
@@ -116,14 +116,14 @@ void BM_irv_12rcs(benchmark::State& state) {
 BENCHMARK(BM_irv_12rcs)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_irvan(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     for (auto _ : state)
         vantle::irvan();
 }
 BENCHMARK(BM_irvan)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_find_mxd(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     for (auto _ : state)
         vantle::find_mxd();
 }
@@ -132,7 +132,7 @@ BENCHMARK(BM_find_mxd)->Unit(benchmark::kSecond)->Iterations(1);
 // The comparisons alone: 1000 A and 1000 B series of 300 rings over about the same years, so
 // that every pair overlaps long enough.
 void BM_find_list_1000x1000(benchmark::State& state) {
-    InTree in;
+    TornMethodsInTree in;
     testsupport::make_population(2000, 300, 40, 11, 30, 0.5);
     detdata::cf = 1;
     detdata::idt = 30;

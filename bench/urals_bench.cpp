@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 // 400 series of 200 rings in the Tucson layout (0.001 mm), first years spread over 501..1801,
 // so the data set spans 1500 years; widths with an age trend and a series' own level.
-void write_big(const std::string& name) {
+void urals_write_big(const std::string& name) {
     std::ofstream out(name);
     for (int s = 0; s < 400; ++s) {
         const int first = 501 + s * 1300 / 399;
@@ -55,7 +55,7 @@ void write_big(const std::string& name) {
 
 void BM_BootGen400(benchmark::State& state) {
     benchsupport::InDataTree tree("urals_bench", {}, core::Program::sylvor);
-    write_big("big.rwl");
+    urals_write_big("big.rwl");
     detdata::cf = 1;
     detdata::cnam(1) = core::pad("big.rwl", 60);
     double total = 0.0;

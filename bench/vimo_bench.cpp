@@ -28,7 +28,7 @@ constexpr int kRings = 1000000;
 
 // A Tucson file of 3000 cores (the first 1000 of 334 rings, the others 333) starting over two
 // centuries, widths in 0.01 mm with an age trend, a common yearly signal and noise.
-std::string make_file(const std::filesystem::path& dir) {
+std::string vimo_bench_make_file(const std::filesystem::path& dir) {
     const std::string name = (dir / "vimo_bench.rwl").string();
     std::ofstream f(name);
     std::mt19937 g(1234);
@@ -68,7 +68,7 @@ struct Data {
         char tmpl[] = "/tmp/vimo_bench_XXXXXX";
         if (mkdtemp(tmpl) != nullptr) {
             dir = tmpl;
-            file = make_file(dir);
+            file = vimo_bench_make_file(dir);
         }
     }
     ~Data() {

@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kFiles = 10, kCores = 300, kRings = 100000 / kCores; // 333 rings, 1 more for the first 100
+constexpr int kFiles = 10, kVimoCores = 300,
+              kVimoRings = 100000 / kVimoCores; // 333 rings, 1 more for the first 100
 
 // Writes the ten files and "Vimo.fil" into dir: widths in 0.001 mm with an age trend, a common
 // yearly signal and noise.
@@ -36,8 +37,8 @@ void make_files(const std::filesystem::path& dir) {
         const std::string name = "site" + std::to_string(f) + ".rwl";
         list << name << '\n';
         std::ofstream out(dir / name);
-        for (int i = 1; i <= kCores; ++i) {
-            const int n = kRings + (i <= 100 ? 1 : 0);
+        for (int i = 1; i <= kVimoCores; ++i) {
+            const int n = kVimoRings + (i <= 100 ? 1 : 0);
             const int fy = 1500 + (i * 37 + f * 11) % 200;
             char line[128];
             int pos = 0;
@@ -81,7 +82,7 @@ void BM_VimoStart(benchmark::State& state) {
             vimoprocs::start_menu(); // ends at the first click wait: the script is empty
         } catch (const gfx::test::ScriptEnded&) {
         }
-        if (vimodata::nfil != kFiles || vimodata::nc != kCores)
+        if (vimodata::nfil != kFiles || vimodata::nc != kVimoCores)
             state.SkipWithError("the files did not load");
     }
     state.counters["rings"] = static_cast<double>(vimodata::ad(vimodata::nc + 1) - 1) * kFiles;

@@ -24,9 +24,9 @@ namespace {
 
 using detdata::b;
 
-constexpr int kPasses = 10000;
+constexpr int kRgMenuPasses = 10000;
 
-void set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
+void rg_menu_set_label(int k, const std::string& t) { b(k).label = core::pad(t, detdata::kLabel); }
 std::string i4(int v) { return core::fmt_i(v, 4, core::Ovf::stars); }
 bool hi(int k) { return b(k).hi != 0; }
 
@@ -37,7 +37,7 @@ bool climate_list() { return (hi(415) && detdata::toplin == 1) || (hi(416) && de
 int list_cols(bool climate) { return climate ? (detdata::mcf > 240 ? 12 : 8) : 6; }
 
 void mode_label() {
-    set_label(422, chrondata::rgmlab(chrondata::rgmod + 1));
+    rg_menu_set_label(422, chrondata::rgmlab(chrondata::rgmod + 1));
     b(423).on = chrondata::rgmod > 0 ? 1 : 0;
 }
 
@@ -121,8 +121,8 @@ void rg_mnmx(int& fy, int& ly) {
     span(detdata::botlin, xro, xrf, f2, l2);
     fy = std::max(f1, f2);
     ly = std::min(l1, l2);
-    set_label(411, i4(fy));
-    set_label(412, i4(ly));
+    rg_menu_set_label(411, i4(fy));
+    rg_menu_set_label(412, i4(ly));
 }
 
 void ch_rg(int& n) {
@@ -253,16 +253,16 @@ void rg_menu() {
     rgmod = 2;
     nperm = 999;
     chron::mode_label();
-    chron::set_label(423, chron::i4(nperm));
+    chron::rg_menu_set_label(423, chron::i4(nperm));
     rgconst = 1;
-    chron::set_label(413, " Constant");
+    chron::rg_menu_set_label(413, " Constant");
     savres = 0;
-    chron::set_label(414, "No Resids");
+    chron::rg_menu_set_label(414, "No Resids");
     itail = 1;
-    chron::set_label(421, "Two tailed");
+    chron::rg_menu_set_label(421, "Two tailed");
     chron::rg_mnmx(rgfy, rgly);
 
-    for (int pass = 1; pass <= chron::kPasses; ++pass) {
+    for (int pass = 1; pass <= chron::kRgMenuPasses; ++pass) {
         gfx::erase();
         gfx::setclr(15);
         if (hi(415) || hi(416))
@@ -282,22 +282,22 @@ void rg_menu() {
             stand::get_int(411, v);
             chron::rg_mnmx(fy, ly);
             rgfy = std::min(std::max(v, fy), rgly - 10);
-            chron::set_label(411, chron::i4(rgfy));
+            chron::rg_menu_set_label(411, chron::i4(rgfy));
             break;
         case 412:
             v = rgly;
             stand::get_int(412, v);
             chron::rg_mnmx(fy, ly);
             rgly = std::max(std::min(v, ly), rgfy + 10);
-            chron::set_label(412, chron::i4(rgly));
+            chron::rg_menu_set_label(412, chron::i4(rgly));
             break;
         case 413:
             rgconst = rgconst == 1 ? 0 : 1;
-            chron::set_label(413, rgconst == 1 ? " Constant" : "No Constant");
+            chron::rg_menu_set_label(413, rgconst == 1 ? " Constant" : "No Constant");
             break;
         case 414:
             savres = savres == 1 ? 0 : 1;
-            chron::set_label(414, savres == 1 ? "Save Resid" : "No Resids");
+            chron::rg_menu_set_label(414, savres == 1 ? "Save Resid" : "No Resids");
             break;
         case 415:
         case 416:
@@ -322,7 +322,7 @@ void rg_menu() {
             return;
         case 421:
             itail = itail == 1 ? 0 : 1;
-            chron::set_label(421, itail == 1 ? "Two tailed" : "One tailed");
+            chron::rg_menu_set_label(421, itail == 1 ? "Two tailed" : "One tailed");
             break;
         case 422:
             rgmod = rgmod == 2 ? 0 : rgmod + 1;
@@ -333,7 +333,7 @@ void rg_menu() {
             stand::get_int(423, v);
             if (v > 1)
                 nperm = v;
-            chron::set_label(423, chron::i4(nperm));
+            chron::rg_menu_set_label(423, chron::i4(nperm));
             break;
         default:
             break;

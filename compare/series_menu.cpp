@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPasses = 10000;
+constexpr int kSeriesPasses = 10000;
 
 // Button numbers of one of the twin menus.
 struct Twins {
@@ -25,23 +25,27 @@ struct Twins {
 const Twins kMet{1, 365, 383, 384, 366, 366, 378, 379, 380, 381, 382, 43, 9, "Manipulate MET Data"};
 const Twins kInd{0, 427, 428, 429, 430, 430, 442, 443, 444, 445, 446, 42, 18, "Manipulate INDEX Data"};
 
-void set_label(int k, const std::string& t) { detdata::b(k).label = core::pad(t, detdata::kLabel); }
+void series_set_label(int k, const std::string& t) { detdata::b(k).label = core::pad(t, detdata::kLabel); }
 
-bool hi(int k) { return detdata::b(k).hi != 0; }
+bool series_hi(int k) { return detdata::b(k).hi != 0; }
 
 // Option roles: single choice, toggling choice, list left alone.
-bool single(const Twins& t) { return t.kind == 1 ? hi(366) || hi(374) : hi(430) || hi(437); }
+bool single(const Twins& t) {
+    return t.kind == 1 ? series_hi(366) || series_hi(374) : series_hi(430) || series_hi(437);
+}
 bool toggling(const Twins& t) {
     if (t.kind == 1)
-        return hi(367) || (hi(369) || hi(370) || hi(371) || hi(372) || hi(373)) || hi(376) || hi(377);
+        return series_hi(367) ||
+               (series_hi(369) || series_hi(370) || series_hi(371) || series_hi(372) || series_hi(373)) ||
+               series_hi(376) || series_hi(377);
     for (int k : {431, 432, 433, 434, 435, 436, 439, 440})
-        if (hi(k))
+        if (series_hi(k))
             return true;
     return false;
 }
 
 std::string choice_message(const Twins& t) {
-    if (single(t) || (t.kind == 0 && (hi(442) || hi(438) || hi(441))))
+    if (single(t) || (t.kind == 0 && (series_hi(442) || series_hi(438) || series_hi(441))))
         return "Single Choice Allowed";
     if (toggling(t))
         return "Multiple choice allowed";
@@ -140,7 +144,7 @@ void option_click(const Twins& t, int k, int& series) {
     auto sel = [&](bool on, bool relabel) {
         b(t.select).on = on;
         if (relabel)
-            set_label(t.select, "Select All");
+            series_set_label(t.select, "Select All");
     };
     b(t.ok).on = 1;
     b(t.list).on = 1;
@@ -181,13 +185,13 @@ void series_menu(const Twins& t, int& series) {
     b(t.choose).hi = 1;
     b(t.ok).y1 = b(t.choose).y1;
     b(t.ok).y2 = b(t.choose).y2;
-    set_label(t.select, "Select All");
+    series_set_label(t.select, "Select All");
     b(t.select).on = t.kind == 1;
     if (t.kind == 1)
         b(t.select).hi = 1;
     sccc = 1;
     const int first = t.kind == 1 ? 365 : 427, last = t.kind == 1 ? 384 : 446;
-    for (int pass = 1; pass <= kPasses; ++pass) {
+    for (int pass = 1; pass <= kSeriesPasses; ++pass) {
         const chron::StoreView st = chron::store_view(t.kind);
         gfx::erase();
         gfx::setclr(15);
@@ -221,12 +225,12 @@ void series_menu(const Twins& t, int& series) {
         } else if (k == t.select) {
             if (chs == st.count) {
                 chs = 0;
-                set_label(t.select, "Select All");
+                series_set_label(t.select, "Select All");
             } else {
                 for (int i = 1; i <= st.count; ++i)
                     chc(i) = i;
                 chs = st.count;
-                set_label(t.select, "Unselect");
+                series_set_label(t.select, "Unselect");
             }
         } else if (k == t.field) {
             const int keep = b(t.select).hi;

@@ -20,14 +20,14 @@ namespace {
 
 using detdata::b;
 
-bool hi(int k) { return b(k).hi != 0; }
-bool row_op() { return hi(396) || hi(398); }
-bool col_op() { return hi(395) || hi(397); }
+bool xc_hi(int k) { return b(k).hi != 0; }
+bool row_op() { return xc_hi(396) || xc_hi(398); }
+bool col_op() { return xc_hi(395) || xc_hi(397); }
 
 std::string col_name(int p) { return core::rtrim(store_view(detdata::toplin).name(chrondata::xco(p))); }
 std::string row_name(int q) { return core::rtrim(store_view(detdata::botlin).name(chrondata::xro(q))); }
 
-void place(int k, int x1, int y1, int x2, int y2) {
+void xc_display_place(int k, int x1, int y1, int x2, int y2) {
     b(k).x1 = x1;
     b(k).y1 = y1;
     b(k).x2 = x2;
@@ -69,18 +69,18 @@ std::string xc_cell(double v) {
 int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80); }
 
 void plot_xc() {
-    if (hi(406)) {
+    if (xc_hi(406)) {
         detdata::psok = 1;
         gfx::disfin();
         gfx::metafl("EPS");
-        detdata::figm = hi(402) ? "XCDisp.eps" : "XCPlot.eps";
+        detdata::figm = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
         gfx::setfil(core::rtrim(detdata::figm));
         crcsutil::plot_psbeg();
-        hi(402) ? plot_xc2() : plot_xc1();
+        xc_hi(402) ? plot_xc2() : plot_xc1();
         b(406).hi = 0;
         crcsutil::plot_psend();
     }
-    hi(402) ? plot_xc2() : plot_xc1();
+    xc_hi(402) ? plot_xc2() : plot_xc1();
     gfx::setclr(15);
 }
 
@@ -90,8 +90,8 @@ void plot_xc1() {
     ys = 46;
     xs = 121;
     const int bot = 240 + 46 * lrow, right = 342 + 121 * lcoll;
-    place(389, 40, 240, 342, bot);
-    place(390, 40, 148, right, 240);
+    xc_display_place(389, 40, 240, 342, bot);
+    xc_display_place(390, 40, 148, right, 240);
     gfx::height(18);
     gfx::linwid(1);
     gfx::setclr(14);
@@ -141,8 +141,8 @@ void plot_xc2() {
     ys = 233;
     xs = 121;
     const int bot = 300 + 233 * lrow, right = 282 + 121 * lcoll;
-    place(389, 40, 300, 282, bot);
-    place(390, 40, 184, right, 300);
+    xc_display_place(389, 40, 300, 282, bot);
+    xc_display_place(390, 40, 184, right, 300);
     gfx::height(22);
     gfx::setclr(15);
     gfx::linwid(4);

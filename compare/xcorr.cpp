@@ -19,10 +19,10 @@ namespace {
 
 using detdata::b;
 
-constexpr int kPasses = 10000;
+constexpr int kXcPasses = 10000;
 constexpr int kMinPairs = 30;
 
-bool hi(int k) { return b(k).hi != 0; }
+bool xcorr_hi(int k) { return b(k).hi != 0; }
 
 void first_order() {
     for (int i = 1; i <= chrondata::kTable; ++i)
@@ -156,21 +156,21 @@ void xc_ch(int k) {
 void xc_change() {
     using namespace chrondata;
     const int chs = detdata::chs;
-    if (hi(395) && chs > 0) {
+    if (xcorr_hi(395) && chs > 0) {
         delete_chosen(xco, xcf);
-    } else if (hi(396) && chs > 0) {
+    } else if (xcorr_hi(396) && chs > 0) {
         delete_chosen(xro, xrf);
-    } else if (hi(397) && chs > 0) {
+    } else if (xcorr_hi(397) && chs > 0) {
         select_chosen(xco, xcf);
-    } else if (hi(398) && chs > 0) {
+    } else if (xcorr_hi(398) && chs > 0) {
         select_chosen(xro, xrf);
-    } else if (hi(399)) {
+    } else if (xcorr_hi(399)) {
         blank95 = 1 - blank95;
-    } else if (hi(400)) {
+    } else if (xcorr_hi(400)) {
         first_order();
         xcx = xcy = 1;
         counts();
-    } else if (hi(401)) {
+    } else if (xcorr_hi(401)) {
         write_xctab();
     }
     for (int k = 395; k <= 401; ++k)
@@ -185,31 +185,31 @@ namespace zibprocs {
 
 void xc_menu() {
     using namespace chrondata;
-    using chron::hi;
+    using chron::xcorr_hi;
     using detdata::b;
     using detdata::msx;
     using detdata::msy;
     chron::xcor_tab();
     detdata::sccc = 1;
-    for (int pass = 1; pass <= chron::kPasses; ++pass) {
+    for (int pass = 1; pass <= chron::kXcPasses; ++pass) {
         gfx::erase();
         chron::plot_xc();
         gfx::setclr(15);
-        b(399).on = hi(402) ? 0 : 1;
+        b(399).on = xcorr_hi(402) ? 0 : 1;
         for (int k = 391; k <= 406; ++k)
             stand::but_draw(k, "");
         crcsutil::mouse_click(10, 389, 406);
         const int k = detdata::mous;
         switch (k) {
         case 389:
-            if ((hi(396) || hi(398)) && ys > 0) {
+            if ((xcorr_hi(396) || xcorr_hi(398)) && ys > 0) {
                 const int p = xcy + (msy - b(389).y1) / ys;
                 if (p >= xcy && p <= xcy + lrow - 1)
                     chron::xc_ch(p);
             }
             break;
         case 390:
-            if ((hi(395) || hi(397)) && xs > 0 && b(390).y2 > b(390).y1) {
+            if ((xcorr_hi(395) || xcorr_hi(397)) && xs > 0 && b(390).y2 > b(390).y1) {
                 // the names are slanted: carry the click along the slant to the strip's lower edge
                 msx += (2 * xs * (b(390).y2 - msy)) / (b(390).y2 - b(390).y1);
                 const int p = xcx + (msx - b(389).x2) / xs;
@@ -251,7 +251,7 @@ void xc_menu() {
             }
             break;
         case 402:
-            b(402).hi = hi(402) ? 0 : 1;
+            b(402).hi = xcorr_hi(402) ? 0 : 1;
             break;
         case 403:
             chron::xc_change();

@@ -13,7 +13,7 @@ namespace {
 constexpr int kNewRingFrom = 6; // rings averaged for the width of a new ring
 
 // Last pool position in use: the last ring of the bottom working copy.
-int pool_end() { return vimodata::ad(vimodata::nd + 2) + vimodata::yr(vimodata::nd + 2) - 1; }
+int copies_pool_end() { return vimodata::ad(vimodata::nd + 2) + vimodata::yr(vimodata::nd + 2) - 1; }
 
 // Moves the rings of positions from .. to by d positions (all four values); overlapping ranges
 // are safe.
@@ -92,7 +92,7 @@ void edited(int k) {
 }
 
 bool pool_room(long more) {
-    if (pool_end() + more <= vimodata::kPool)
+    if (copies_pool_end() + more <= vimodata::kPool)
         return true;
     out_err("Would be too many rings");
     return false;
@@ -143,7 +143,7 @@ bool save_tree(int w) {
     if (d > 0 && !pool_room(d))
         return false;
     (w == 1 ? tr1ok : tr2ok) = 0;
-    move_rings(ad(s + 1), pool_end(), d);
+    move_rings(ad(s + 1), copies_pool_end(), d);
     move_starts(s, d);
     yr(s) = yr(m);
     fy(s) = fy(m);
@@ -170,7 +170,7 @@ bool del_year(int k, bool undo) {
     rgx = x(p);
     rgax = ax(p);
     rgxok = xok(p);
-    move_rings(p + 1, pool_end(), -1);
+    move_rings(p + 1, copies_pool_end(), -1);
     move_starts(k, -1);
     --ly(k);
     --yr(k);
@@ -193,7 +193,7 @@ bool ins_year(int k, bool remembered, bool undo) {
         return false;
     const int p = ad(k) + insdel - fy(k);
     const int after = ly(k) - insdel + 1; // rings of the series from the insert on
-    move_rings(p, pool_end(), 1);
+    move_rings(p, copies_pool_end(), 1);
     move_starts(k, 1);
     ++ly(k);
     ++yr(k);

@@ -20,7 +20,7 @@ namespace vimoutil {
 
 namespace {
 
-constexpr int kPasses = 1000;
+constexpr int kCorrPasses = 1000;
 constexpr int kMissing = -9999; // cyrs of a segment not made
 constexpr int kMaxLag = 10;
 constexpr double kFew = 2.0; // a cell of fewer than 3 pairs
@@ -243,7 +243,7 @@ void cor_menu() {
     using namespace vimodata;
     const int t = nd + 1, bt = nd + 2;
     int start = std::max(fy(t), fy(bt));
-    for (int pass = 1; pass <= vimoutil::kPasses; ++pass) {
+    for (int pass = 1; pass <= vimoutil::kCorrPasses; ++pass) {
         gfx::erase();
         vimoutil::cor_but(start);
         if (b(49).hi != 0) {

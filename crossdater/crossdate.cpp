@@ -18,7 +18,7 @@ namespace vimoutil {
 
 namespace {
 
-constexpr int kPasses = 20000;
+constexpr int kXdPasses = 20000;
 constexpr int kWidthMin = 21, kWidthMax = 12000; // typed display width, years
 constexpr int kGraphX = 200, kGraphY = 1300, kGraphW = 2500, kGraphH = 850;
 constexpr int kSpan = 12000; // years the whole store may span
@@ -26,7 +26,7 @@ constexpr int kSpan = 12000; // years the whole store may span
 // bar, 200 units to the right of their start.
 constexpr int kLiveH = 24;
 
-bool is_core(int k) { return k >= 1 && k <= vimodata::nc; }
+bool xd_is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
 // First x label: the decade after fs, or the decade of a negative fs (truncated toward zero).
 int first_label(int fs) { return fs >= 0 ? (fs / 10 + 1) * 10 : fs / 10 * 10; }
@@ -46,7 +46,7 @@ void normal_mode() {
         b(k).on = 1;
     for (int k = 21; k <= 27; ++k)
         b(k).on = 0;
-    b(19).on = b(20).on = is_core(tr1) || is_core(tr2) ? 1 : 0;
+    b(19).on = b(20).on = xd_is_core(tr1) || xd_is_core(tr2) ? 1 : 0;
     b(34).on = tr1ok != 0 ? 1 : 0;
     b(35).on = tr2ok != 0 ? 1 : 0;
 }
@@ -57,8 +57,8 @@ void year_choice(bool insert) {
     ins = insert ? 1 : 0;
     for (int k = 1; k <= 35; ++k)
         b(k).on = 0;
-    b(25).on = is_core(tr1) ? 1 : 0;
-    b(26).on = is_core(tr2) ? 1 : 0;
+    b(25).on = xd_is_core(tr1) ? 1 : 0;
+    b(26).on = xd_is_core(tr2) ? 1 : 0;
 }
 
 // A click in year area 25 (top) or 26 (bottom): the insert or delete is made at once; Confirm
@@ -116,7 +116,7 @@ bool set_chs() {
     chs = 2;
     tr1ok = tr2ok = 0;
     const bool ok = remove_tree();
-    b(19).on = b(20).on = is_core(tr1) || is_core(tr2) ? 1 : 0;
+    b(19).on = b(20).on = xd_is_core(tr1) || xd_is_core(tr2) ? 1 : 0;
     return ok;
 }
 
@@ -151,7 +151,7 @@ void topbot(int step) {
     const int f = std::clamp(fy(k) + step, std::min(lo, fy(k)), std::max(hi, fy(k)));
     ly(k) += f - fy(k);
     fy(k) = f;
-    if (is_core(top ? tr1 : tr2)) {
+    if (xd_is_core(top ? tr1 : tr2)) {
         (top ? tr1ok : tr2ok) = 1;
         b(top ? 34 : 35).on = 1;
     }
@@ -189,7 +189,7 @@ void plotlin(int k) {
             i1 = std::max(1, i2 - sl + 1);
     }
     const int source = k == nd + 1 ? chc(1) : chc(2);
-    const auto& values = indon == 0 && is_core(source) ? x : ax;
+    const auto& values = indon == 0 && xd_is_core(source) ? x : ax;
     const auto v = core::Span1<const double>(values, ad(k), yr(k));
     const auto ok = core::Span1<const int>(xok, ad(k), yr(k));
     double sum = 0.0;
@@ -340,7 +340,7 @@ void cross_menu() {
     b(34).on = tr1ok;
     b(35).on = tr2ok;
     b(25).on = b(26).on = 0;
-    for (int pass = 1; pass <= vimoutil::kPasses; ++pass) {
+    for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
         gfx::sendbf();
         vimoutil::mouse_click(1, 35);

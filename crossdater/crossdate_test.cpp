@@ -25,16 +25,16 @@ using vimotest::add_core;
 using vimotest::click_button;
 
 // A repeatable noise value for year y and series s.
-double noise(int y, int s) {
+double crossdate_noise(int y, int s) {
     const double v = std::sin(12.9898 * y + 78.233 * s) * 43758.5453;
     return v - std::floor(v);
 }
 
 // n rings from `first`: a common signal by year plus the series' own noise.
-std::vector<double> rings(int first, int n, int s, double own = 0.3) {
+std::vector<double> crossdate_rings(int first, int n, int s, double own = 0.3) {
     std::vector<double> v;
     for (int j = 0; j < n; ++j)
-        v.push_back(1.0 + noise(first + j, 0) + own * noise(first + j, s));
+        v.push_back(1.0 + crossdate_noise(first + j, 0) + own * crossdate_noise(first + j, s));
     return v;
 }
 
@@ -57,8 +57,8 @@ class VimoCross : public vimotest::VimoTest {
         vimodata::reset();
         vimoprocs::set_up_graph();
         gfx::erase();
-        add_core("TOP", first1, rings(first1, n1, 1));
-        add_core("BOT", first2, rings(first2, n2, 2));
+        add_core("TOP", first1, crossdate_rings(first1, n1, 1));
+        add_core("BOT", first2, crossdate_rings(first2, n2, 2));
         vimodata::tr1 = 1;
         vimodata::tr2 = 2;
         ASSERT_TRUE(vimoutil::set_chs());
@@ -258,8 +258,8 @@ TEST_F(VimoCross, Arithmetic) {
          [] {
              reset();
              vimoprocs::set_up_graph();
-             add_core("OLD", 1, rings(1, 100, 1));
-             add_core("NEW", 11000, rings(11000, 100, 2));
+             add_core("OLD", 1, crossdate_rings(1, 100, 1));
+             add_core("NEW", 11000, crossdate_rings(11000, 100, 2));
              tr1 = 1;
              tr2 = 2;
              vimoutil::set_chs();
@@ -424,7 +424,7 @@ TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
 
 TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     using namespace vimodata;
-    const auto w = rings(1801, 150, 1);
+    const auto w = crossdate_rings(1801, 150, 1);
     add_core("SAME1", 1801, w);
     add_core("SAME2", 1801, w);
     tr1 = 1;
@@ -547,9 +547,9 @@ TEST_F(VimoCross, CurvesAreStandardisedOverTheWindow) {
     using namespace vimodata;
     std::vector<double> a;
     for (int j = 0; j < 150; ++j)
-        a.push_back(0.5 + noise(1800 + j, 7));
-    add_core("A", 1800, rings(1800, 150, 1), a);
-    add_core("B", 1820, rings(1820, 150, 2));
+        a.push_back(0.5 + crossdate_noise(1800 + j, 7));
+    add_core("A", 1800, crossdate_rings(1800, 150, 1), a);
+    add_core("B", 1820, crossdate_rings(1820, 150, 2));
     vimotest::raw_file();
     tr1 = 1;
     tr2 = 3; // the file's chronology, without A

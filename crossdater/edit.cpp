@@ -19,14 +19,14 @@ namespace vimoutil {
 
 namespace {
 
-constexpr int kPasses = 10000;
+constexpr int kEditPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
 constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
 constexpr const char* kBackup = "Edit.raw";
 constexpr int kEnd = rawfmt::kEnd001;
 
 // The last pool position in use, working copies included.
-int pool_end() {
+int edit_pool_end() {
     using namespace vimodata;
     ad(nd + 2) = ad(nd + 1) + yr(nd + 1);
     ad(nd + 3) = ad(nd + 2) + yr(nd + 2);
@@ -108,7 +108,7 @@ bool edit_read() {
     long long growth = 0;
     for (int i = 1; i <= chs; ++i)
         growth += static_cast<long long>(saved[static_cast<std::size_t>(i - 1)].v.size()) - yr(chc(i));
-    if (pool_end() + growth > kPool) {
+    if (edit_pool_end() + growth > kPool) {
         out_err("Would be too many rings");
         return false;
     }
@@ -118,7 +118,7 @@ bool edit_read() {
         const int n = static_cast<int>(s.v.size());
         const int d = n - yr(k);
         if (d != 0) {
-            const int end = pool_end();
+            const int end = edit_pool_end();
             if (d > 0)
                 for (int p = end; p >= ad(k + 1); --p) {
                     x(p + d) = x(p);
@@ -155,7 +155,7 @@ bool edit_read() {
 void edit_setup() {
     using namespace vimodata;
     chs = std::clamp(chs, 1, kMaxCols);
-    pool_end(); // the working copies' start indexes packed: inserts move the pool through them
+    edit_pool_end(); // the working copies' start indexes packed: inserts move the pool through them
     edtree = chc(1);
     edcol = 1;
     for (int k = 132; k <= 134; ++k)
@@ -269,7 +269,7 @@ void edit_menu() {
     const bool backup = edit_write();
     b(136).on = b(137).on = backup ? 1 : 0; // nothing to restore from without the backup
     edit_setup();
-    for (int pass = 1; pass <= kPasses; ++pass) {
+    for (int pass = 1; pass <= kEditPasses; ++pass) {
         gfx::erase();
         for (int k = 120; k <= 137; ++k)
             if (k != 132)
@@ -324,11 +324,11 @@ void edit_menu() {
             edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1));
             break;
         case 135:
-            pass = kPasses;
+            pass = kEditPasses;
             break;
         case 136:
             edit_read();
-            pass = kPasses;
+            pass = kEditPasses;
             break;
         case 137:
             edit_read();

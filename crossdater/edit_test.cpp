@@ -22,14 +22,14 @@ namespace {
 using vimotest::add_core;
 using vimotest::click_button;
 
-std::vector<double> ramp(int n, double w0) {
+std::vector<double> edit_ramp(int n, double w0) {
     std::vector<double> v;
     for (int j = 0; j < n; ++j)
         v.push_back(w0 + 0.001 * (j % 23));
     return v;
 }
 
-std::vector<std::string> texts_at(int x, int y) {
+std::vector<std::string> edit_texts_at(int x, int y) {
     std::vector<std::string> v;
     for (const auto& t : gfx::test::texts())
         if (t.x == x && t.y == y)
@@ -59,7 +59,7 @@ class VimoEdit : public vimotest::VimoTest {
 
 TEST_F(VimoEdit, FirstRowAndColumns) {
     using namespace vimodata;
-    add_core("LONG", 1850, ramp(150, 1.0)); // 1850-1999
+    add_core("LONG", 1850, edit_ramp(150, 1.0)); // 1850-1999
     struct Case {
         int fs, edfs;
     } cases[] = {{1900, 1900}, {1990, 1970}, {1800, 1850}};
@@ -79,7 +79,7 @@ TEST_F(VimoEdit, FirstRowAndColumns) {
 
     // Never more than five series.
     for (int i = 2; i <= 7; ++i)
-        add_core(vimotest::numbered("S", i), 1900, ramp(40, 1.0));
+        add_core(vimotest::numbered("S", i), 1900, edit_ramp(40, 1.0));
     edit({1, 2, 3, 4, 5, 6, 7});
     vimoutil::edit_setup();
     EXPECT_EQ(chs, 5);
@@ -88,8 +88,8 @@ TEST_F(VimoEdit, FirstRowAndColumns) {
 
 TEST_F(VimoEdit, CellsStandOnTheirOwnYearsRounded) {
     using namespace vimodata;
-    add_core("LONG", 1850, ramp(150, 1.0));
-    const int k = add_core("LATE", 1905, ramp(40, 1.0));
+    add_core("LONG", 1850, edit_ramp(150, 1.0));
+    const int k = add_core("LATE", 1905, edit_ramp(40, 1.0));
     x(ring_pos(k, 1)) = 0.0006;
     x(ring_pos(k, 2)) = 0.0004;
     edit({1, 2});
@@ -97,19 +97,19 @@ TEST_F(VimoEdit, CellsStandOnTheirOwnYearsRounded) {
     vimoutil::edit_setup();
     gfx::test::clear_script();
     vimoutil::edit_disp();
-    EXPECT_EQ(texts_at(210, 248), std::vector<std::string>{" 1900"});
-    EXPECT_EQ(texts_at(210, 248 + 46 * 5), std::vector<std::string>{" 1905"});
+    EXPECT_EQ(edit_texts_at(210, 248), std::vector<std::string>{" 1900"});
+    EXPECT_EQ(edit_texts_at(210, 248 + 46 * 5), std::vector<std::string>{" 1905"});
     for (int r = 1; r <= 5; ++r)
-        EXPECT_TRUE(texts_at(740, 248 + 46 * (r - 1)).empty()) << r;
-    EXPECT_EQ(texts_at(740, 248 + 46 * 5), std::vector<std::string>{"    1"});
-    EXPECT_EQ(texts_at(740, 248 + 46 * 6), std::vector<std::string>{"    0"});
-    EXPECT_EQ(texts_at(490, 248),
+        EXPECT_TRUE(edit_texts_at(740, 248 + 46 * (r - 1)).empty()) << r;
+    EXPECT_EQ(edit_texts_at(740, 248 + 46 * 5), std::vector<std::string>{"    1"});
+    EXPECT_EQ(edit_texts_at(740, 248 + 46 * 6), std::vector<std::string>{"    0"});
+    EXPECT_EQ(edit_texts_at(490, 248),
               std::vector<std::string>{core::fmt_i(core::nint(width(1, 1900) * 1000), 5)});
 }
 
 TEST_F(VimoEdit, TypedValues) {
     using namespace vimodata;
-    const int k = add_core("A", 1900, ramp(50, 1.0));
+    const int k = add_core("A", 1900, edit_ramp(50, 1.0));
     xok(ring_pos(k, 4)) = 0; // 1903 missing
     edit({1});
     fs = 1900;
@@ -140,8 +140,8 @@ TEST_F(VimoEdit, TypedValues) {
 
 TEST_F(VimoEdit, SteppingAndScrollingLimits) {
     using namespace vimodata;
-    add_core("LONG", 1850, ramp(150, 1.0)); // 1850-1999
-    add_core("MID", 1900, ramp(60, 1.0));
+    add_core("LONG", 1850, edit_ramp(150, 1.0)); // 1850-1999
+    add_core("MID", 1900, edit_ramp(60, 1.0));
     edit({1, 2});
     fs = 1900;
     vimoutil::edit_setup();
@@ -169,10 +169,10 @@ TEST_F(VimoEdit, SteppingAndScrollingLimits) {
 
 TEST_F(VimoEdit, ResetAfterInsertRestoresLengthAndLaterSeries) {
     using namespace vimodata;
-    const auto a = ramp(50, 1.0), bw = ramp(40, 2.0);
+    const auto a = edit_ramp(50, 1.0), bw = edit_ramp(40, 2.0);
     add_core("A", 1900, a);
     add_core("B", 1910, bw);
-    const int k = add_core("C", 1900, ramp(30, 0.5));
+    const int k = add_core("C", 1900, edit_ramp(30, 0.5));
     xok(ring_pos(k, 3)) = 0; // missing: restored with an estimate, not -9.99
     edit({1, 3});
     fs = 1900;
@@ -202,8 +202,8 @@ TEST_F(VimoEdit, ResetAfterInsertRestoresLengthAndLaterSeries) {
 
 TEST_F(VimoEdit, LoopExitKeepsQuitRestores) {
     using namespace vimodata;
-    add_core("A", 1900, ramp(50, 1.0));
-    add_core("B", 1900, ramp(50, 1.2));
+    add_core("A", 1900, edit_ramp(50, 1.0));
+    add_core("B", 1900, edit_ramp(50, 1.2));
     fs = 1900;
     const double old = width(1, 1902);
     // Quit: the typed value is undone.
@@ -233,7 +233,7 @@ TEST_F(VimoEdit, LoopExitKeepsQuitRestores) {
 
 TEST_F(VimoEdit, StepButtonsRedateTheChosenSeriesLeftToRight) {
     using namespace vimodata;
-    add_core("A", 1900, ramp(50, 1.0));
+    add_core("A", 1900, edit_ramp(50, 1.0));
     fs = 1900;
     const int steps[] = {-50, -10, -1, 1, 10, 50}; // buttons 120 to 125
     for (int k = 120; k <= 125; ++k) {
@@ -251,7 +251,7 @@ TEST_F(VimoEdit, StepButtonsRedateTheChosenSeriesLeftToRight) {
 
 TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
     using namespace vimodata;
-    add_core("A", 1900, ramp(50, 1.0));
+    add_core("A", 1900, edit_ramp(50, 1.0));
     std::filesystem::create_directory("Edit.raw");
     fs = 1900;
     edit({1});

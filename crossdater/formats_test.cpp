@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string fmt(const char* f, auto... a) {
+std::string formats_fmt(const char* f, auto... a) {
     char buf[512];
     std::snprintf(buf, sizeof buf, f, a...);
     return buf;
@@ -149,9 +149,9 @@ std::string tucson(const std::string& id, int first, const std::vector<int>& v, 
         if (j == 0 || year % 10 == 0) {
             if (j > 0)
                 out += line + "\n";
-            line = fmt("%-8.8s%4d", id.c_str(), year);
+            line = formats_fmt("%-8.8s%4d", id.c_str(), year);
         }
-        line += fmt("%6d", j < v.size() ? v[j] : marker);
+        line += formats_fmt("%6d", j < v.size() ? v[j] : marker);
     }
     return out + line + "\n";
 }
@@ -169,9 +169,9 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     };
     std::string unmarked; // 20 series without end markers
     for (int i = 1; i <= 20; ++i)
-        unmarked += fmt("S%-7d1950   100   101   102   103   104   105   106   107   108   109\n"
-                        "S%-7d1960   110   111\n",
-                        i, i);
+        unmarked += formats_fmt("S%-7d1950   100   101   102   103   104   105   106   107   108   109\n"
+                                "S%-7d1960   110   111\n",
+                                i, i);
     std::string nodata = "SITE  1950";
     for (int k = 0; k < 10; ++k)
         nodata += "9990  0";
@@ -376,7 +376,7 @@ TEST_F(Formats, IndexFileVimoWritesReadsBack) {
 std::string records(const std::vector<std::pair<int, double>>& r) {
     std::string s;
     for (const auto& [year, w] : r)
-        s += "core-xx-01 abc" + fmt("%6d%7.3f", year, w) + "\n";
+        s += "core-xx-01 abc" + formats_fmt("%6d%7.3f", year, w) + "\n";
     return s;
 }
 

@@ -27,7 +27,7 @@ const char* const kTypeNames[6] = {"",           "Heidelberg",     "Compact",
 
 // The cores of the store (slots 1 .. nc with their rings), kept while a raw file is loaded so
 // that a file whose chronology is refused leaves the store as it was.
-class Snapshot {
+class ListSnapshot {
   public:
     void take() {
         using namespace vimodata;
@@ -208,7 +208,7 @@ bool init_raw(int type) {
     default:
         return false;
     }
-    Snapshot before;
+    ListSnapshot before;
     before.take();
     if (!reader())
         return false; // the reader left the store as it was

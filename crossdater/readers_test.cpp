@@ -20,7 +20,7 @@ namespace {
 using vimotest::messages;
 using vimotest::write_file;
 
-std::string fmt(const char* f, auto... a) {
+std::string readers_fmt(const char* f, auto... a) {
     char buf[512];
     std::snprintf(buf, sizeof buf, f, a...);
     return buf;
@@ -30,7 +30,7 @@ std::string fmt(const char* f, auto... a) {
 
 // A Tucson raw series: values in file units, then the marker; a new line at each year divisible
 // by 10; years of -1000 and below with "-" in column 8.
-std::string tucson(const std::string& id, int first, std::vector<int> v, int marker) {
+std::string readers_tucson(const std::string& id, int first, std::vector<int> v, int marker) {
     v.push_back(marker);
     std::string out, line;
     for (std::size_t j = 0; j < v.size(); ++j) {
@@ -38,14 +38,15 @@ std::string tucson(const std::string& id, int first, std::vector<int> v, int mar
         if (j == 0 || year % 10 == 0) {
             if (!line.empty())
                 out += line + "\n";
-            line = year <= -1000 ? fmt("%-7.7s-%4d", id.c_str(), -year) : fmt("%-8.8s%4d", id.c_str(), year);
+            line = year <= -1000 ? readers_fmt("%-7.7s-%4d", id.c_str(), -year)
+                                 : readers_fmt("%-8.8s%4d", id.c_str(), year);
         }
-        line += fmt("%6d", v[j]);
+        line += readers_fmt("%6d", v[j]);
     }
     return out + line + "\n";
 }
 
-std::vector<int> ramp(int n, int from) {
+std::vector<int> readers_ramp(int n, int from) {
     std::vector<int> v(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j)
         v[static_cast<std::size_t>(j)] = from + j;
@@ -55,13 +56,13 @@ std::vector<int> ramp(int n, int from) {
 // A compact header: count, first year, id, exponent (3 columns), layout text (8 columns).
 std::string compact_header(int n, int first, const std::string& id, const std::string& e,
                            const std::string& f) {
-    return fmt("%8d=N%8d=I %-8s%39s%3s%s~\n", n, first, id.c_str(), "", e.c_str(), f.c_str());
+    return readers_fmt("%8d=N%8d=I %-8s%39s%3s%s~\n", n, first, id.c_str(), "", e.c_str(), f.c_str());
 }
 
 std::string compact_values(const std::vector<int>& v, int per, int w) {
     std::string out;
     for (std::size_t j = 0; j < v.size(); ++j) {
-        out += fmt("%*d", w, v[j]);
+        out += readers_fmt("%*d", w, v[j]);
         if ((j + 1) % static_cast<std::size_t>(per) == 0 || j + 1 == v.size())
             out += "\n";
     }
@@ -76,7 +77,7 @@ std::string heidel(const std::vector<std::string>& keys, const std::vector<doubl
         out += k + "\n";
     out += data + "\n";
     for (std::size_t j = 0; j < v.size(); ++j) {
-        out += fmt("%6g", v[j]);
+        out += readers_fmt("%6g", v[j]);
         if ((j + 1) % 10 == 0 || j + 1 == v.size())
             out += "\n";
     }
@@ -85,21 +86,21 @@ std::string heidel(const std::vector<std::string>& keys, const std::vector<doubl
 
 // A Tucson index file: id (6), first year, then (value, depth) per year from `first`; the first
 // line's pairs before the first year and the last line's after the last year are 9990 / 0.
-std::string index_file(const std::string& id, int first, const std::vector<int>& v,
-                       const std::vector<int>& d) {
+std::string readers_index_file(const std::string& id, int first, const std::vector<int>& v,
+                               const std::vector<int>& d) {
     std::string out;
     const int dec = first >= 0 ? first / 10 * 10 : -((-first + 9) / 10) * 10;
     const int last = first + static_cast<int>(v.size()) - 1;
     for (int y0 = dec; y0 <= last; y0 += 10) {
         const int shown = y0 == dec ? first : y0;
-        std::string line =
-            shown <= -1000 ? fmt("%-5.5s-%4d", id.c_str(), -shown) : fmt("%-6.6s%4d", id.c_str(), shown);
+        std::string line = shown <= -1000 ? readers_fmt("%-5.5s-%4d", id.c_str(), -shown)
+                                          : readers_fmt("%-6.6s%4d", id.c_str(), shown);
         for (int y = y0; y < y0 + 10; ++y) {
             if (y < first || y > last)
-                line += fmt("%4d%3d", 9990, 0);
+                line += readers_fmt("%4d%3d", 9990, 0);
             else
-                line += fmt("%4d%3d", v[static_cast<std::size_t>(y - first)],
-                            d[static_cast<std::size_t>(y - first)]);
+                line += readers_fmt("%4d%3d", v[static_cast<std::size_t>(y - first)],
+                                    d[static_cast<std::size_t>(y - first)]);
         }
         out += line + "\n";
     }
@@ -148,30 +149,33 @@ TEST_F(VimoRead, DetectionTable) {
         std::string name, text;
         int kind, head;
     };
-    const std::string t1953 = tucson("AB01", 1953, ramp(20, 100), 999);
+    const std::string t1953 = readers_tucson("AB01", 1953, readers_ramp(20, 100), 999);
     const std::vector<Case> cases = {
         {"t1953.rwl", t1953, 3, 0},
-        {"t1950.rwl", tucson("AB01", 1950, ramp(20, 100), -9999), 3, 0},
-        {"tneg5.rwl", tucson("AB01", -5, ramp(20, 100), 999), 3, 0},
-        {"tneg1234.rwl", tucson("AB01", -1234, ramp(20, 100), 999), 3, 0},
+        {"t1950.rwl", readers_tucson("AB01", 1950, readers_ramp(20, 100), -9999), 3, 0},
+        {"tneg5.rwl", readers_tucson("AB01", -5, readers_ramp(20, 100), 999), 3, 0},
+        {"tneg1234.rwl", readers_tucson("AB01", -1234, readers_ramp(20, 100), 999), 3, 0},
         {"thead.rwl", "Site header one\nSecond header line here\n" + t1953, 3, 2},
         {"tblank.rwl", "\r\n   \r\n" + t1953, 3, 2},
-        {"i1953.crn", index_file("SITE", 1953, ramp(30, 900), ramp(30, 5)), 4, 0},
-        {"i1950.crn", index_file("SITE", 1950, ramp(30, 900), ramp(30, 5)), 4, 0},
-        {"ineg5.crn", index_file("SITE", -5, ramp(30, 900), ramp(30, 5)), 4, 0},
-        {"i0.crn", index_file("SITE", 0, ramp(30, 900), ramp(30, 5)), 4, 0},
-        {"ineg10.crn", index_file("SITE", -10, ramp(30, 900), ramp(30, 5)), 4, 0},
+        {"i1953.crn", readers_index_file("SITE", 1953, readers_ramp(30, 900), readers_ramp(30, 5)), 4, 0},
+        {"i1950.crn", readers_index_file("SITE", 1950, readers_ramp(30, 900), readers_ramp(30, 5)), 4, 0},
+        {"ineg5.crn", readers_index_file("SITE", -5, readers_ramp(30, 900), readers_ramp(30, 5)), 4, 0},
+        {"i0.crn", readers_index_file("SITE", 0, readers_ramp(30, 900), readers_ramp(30, 5)), 4, 0},
+        {"ineg10.crn", readers_index_file("SITE", -10, readers_ramp(30, 900), readers_ramp(30, 5)), 4, 0},
         {"ihead.crn",
          "A chronology\nof a site\nthree header lines\n" +
-             index_file("SITE", 1953, ramp(30, 900), ramp(30, 5)),
+             readers_index_file("SITE", 1953, readers_ramp(30, 900), readers_ramp(30, 5)),
          4, 3},
-        {"c2.rwm", compact_header(5, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(5, 100), 10, 6),
-         2, 0},
-        {"c0.rwm", compact_header(5, 1800, "CP01", "   ", "(19F4.0)") + compact_values(ramp(5, 100), 19, 4),
-         2, 0},
-        {"cblank.rwm",
-         "\n\n" + compact_header(5, 1800, "CP01", " -3", "(19F4.0)") + compact_values(ramp(5, 100), 19, 4), 2,
+        {"c2.rwm",
+         compact_header(5, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(5, 100), 10, 6), 2,
          0},
+        {"c0.rwm",
+         compact_header(5, 1800, "CP01", "   ", "(19F4.0)") + compact_values(readers_ramp(5, 100), 19, 4), 2,
+         0},
+        {"cblank.rwm",
+         "\n\n" + compact_header(5, 1800, "CP01", " -3", "(19F4.0)") +
+             compact_values(readers_ramp(5, 100), 19, 4),
+         2, 0},
         {"h.fh", heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300}), 1, 0},
         {"text.txt", "series pith.offset\n01A 79\n01B 92\n03A 148\n03B 48\n", 5, 0},
         // A first line one value short of its decade is not the first line of a series.
@@ -220,9 +224,10 @@ TEST_F(VimoRead, TucsonRawSeries) {
     // 1953-1972 in 0.01 mm, marker alone on the next decade's line after 1959-1969's; 1950-1959
     // in 0.001 mm ending on a year ending in 9 (marker alone on the 1960 line); -5 to 3; -1234
     // to -985 (the id's column 8 comes from the first line without the sign).
-    std::string text = tucson("AB01", 1953, ramp(20, 100), 999) +
-                       tucson("AB02", 1950, ramp(10, 1000), -9999) + tucson("NEG5", -5, ramp(9, 50), 999) +
-                       tucson("OLD1234X", -1234, ramp(250, 10), 999);
+    std::string text = readers_tucson("AB01", 1953, readers_ramp(20, 100), 999) +
+                       readers_tucson("AB02", 1950, readers_ramp(10, 1000), -9999) +
+                       readers_tucson("NEG5", -5, readers_ramp(9, 50), 999) +
+                       readers_tucson("OLD1234X", -1234, readers_ramp(250, 10), 999);
     // Column 8 of the lines at -1230 .. -1000 holds the sign; from -990 on it holds 'X'.
     write_file("t.rwl", text);
     ASSERT_TRUE(load("t.rwl"));
@@ -256,9 +261,11 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
     // CR LF line ends and a last line without its line end give the series of the LF file.
     using namespace vimodata;
     const std::string texts[] = {
-        tucson("AB01", 1953, ramp(20, 100), 999) + tucson("AB02", 1950, ramp(10, 1000), -9999),
-        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6),
-        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nDATA:Tree\n" + compact_values(ramp(12, 100), 10, 6),
+        readers_tucson("AB01", 1953, readers_ramp(20, 100), 999) +
+            readers_tucson("AB02", 1950, readers_ramp(10, 1000), -9999),
+        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6),
+        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nDATA:Tree\n" +
+            compact_values(readers_ramp(12, 100), 10, 6),
     };
     for (const std::string& lf : texts) {
         SCOPED_TRACE(lf.substr(0, 20));
@@ -282,7 +289,7 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
 
 TEST_F(VimoRead, TucsonRawSignStaysOutOfTheId) {
     // A series wholly before -999: every line carries the sign in column 8.
-    write_file("old.rwl", tucson("OLD", -1234, ramp(30, 10), 999));
+    write_file("old.rwl", readers_tucson("OLD", -1234, readers_ramp(30, 10), 999));
     ASSERT_TRUE(load("old.rwl"));
     ASSERT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "OLD     ");
@@ -293,9 +300,10 @@ TEST_F(VimoRead, TucsonRawSignStaysOutOfTheId) {
 TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
     using namespace vimodata;
     // A missing ring (-9990 in 0.001 mm) and a series whose years jump: a new series.
-    std::vector<int> v = ramp(12, 1000);
+    std::vector<int> v = readers_ramp(12, 1000);
     v[4] = -9990;
-    std::string text = tucson("M1", 1900, v, -9999) + tucson("M2", 1900, ramp(12, 3000), -9999);
+    std::string text =
+        readers_tucson("M1", 1900, v, -9999) + readers_tucson("M2", 1900, readers_ramp(12, 3000), -9999);
     text += "M2      1950  2000  2000 -9999\n"; // same id, years not following: a series of its own
     write_file("m.rwl", text);
     ASSERT_TRUE(load("m.rwl"));
@@ -318,7 +326,7 @@ TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
 
 TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
     // The second series has no marker: it ends at its last value, with a message.
-    write_file("nm.rwl", tucson("A1", 1901, ramp(12, 100), 999) +
+    write_file("nm.rwl", readers_tucson("A1", 1901, readers_ramp(12, 100), 999) +
                              "B1      1901   200   201   202   203   204   205   206   207   208\n"
                              "B1      1910   209   210   211\n");
     vimotest::answer(1);
@@ -335,11 +343,11 @@ TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
 TEST_F(VimoRead, TucsonRawLineBufferLimit) {
     // From a decade's first year the lines hold buffer positions 1-10, 11-20, ...: 10009 rings
     // and the marker fill the 10010-value buffer; one ring more is refused.
-    write_file("fit.rwl", tucson("LONG", -4000, std::vector<int>(10009, 150), 999));
+    write_file("fit.rwl", readers_tucson("LONG", -4000, std::vector<int>(10009, 150), 999));
     ASSERT_TRUE(load("fit.rwl"));
     EXPECT_EQ(vimodata::yr(1), 10009);
     EXPECT_EQ(vimodata::nam(1), "LONG    ");
-    write_file("long.rwl", tucson("LONG", -4000, std::vector<int>(10010, 150), 999));
+    write_file("long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10010, 150), 999));
     vimotest::answer(1);
     EXPECT_FALSE(load("long.rwl"));
     EXPECT_EQ(vimodata::yr(1), 10009); // store unchanged
@@ -348,10 +356,10 @@ TEST_F(VimoRead, TucsonRawLineBufferLimit) {
     // From a year ending in 1 the lines hold buffer positions 2-11, 12-21, ...: the line of
     // positions 10002-10011 does not fit, so 10000 rings are read (every series Vimo writes)
     // and 10001 refused.
-    write_file("fit1.rwl", tucson("ODD", -4001, std::vector<int>(10000, 150), 999));
+    write_file("fit1.rwl", readers_tucson("ODD", -4001, std::vector<int>(10000, 150), 999));
     ASSERT_TRUE(load("fit1.rwl"));
     EXPECT_EQ(vimodata::yr(1), 10000);
-    write_file("long1.rwl", tucson("ODD", -4001, std::vector<int>(10001, 150), 999));
+    write_file("long1.rwl", readers_tucson("ODD", -4001, std::vector<int>(10001, 150), 999));
     vimotest::answer(1);
     EXPECT_FALSE(load("long1.rwl"));
     EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10010");
@@ -362,7 +370,7 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     vimodata::nfil = 3;
     std::string text;
     for (int i = 1; i <= 9995; ++i)
-        text += fmt("S%-7d1950   100   999\n", i);
+        text += readers_fmt("S%-7d1950   100   999\n", i);
     // Series of one ring: their first lines are short of a decade, so the reader is called
     // without the detection.
     write_file("many.rwl", text);
@@ -370,7 +378,7 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     ASSERT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::ad(9996), 9996);
-    text += fmt("S%-7d1950   100   999\n", 9996);
+    text += readers_fmt("S%-7d1950   100   999\n", 9996);
     write_file("toomany.rwl", text);
     vimotest::answer(1);
     vimotest::list_one("toomany.rwl");
@@ -434,7 +442,7 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
 TEST_F(VimoRead, CompactScalesAndSeries) {
     using namespace vimodata;
     const std::string text =
-        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6) +
+        compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6) +
         compact_header(3, -10, "CP02", "   ", "(19F4.0)") + compact_values({1500, -999, 1200}, 19, 4) +
         compact_header(2, 1700, "CP03", "   ", "(10F6.0)") + compact_values({150, 250}, 10, 6) +
         compact_header(2, 1700, "CP04", " -3", "(10F6.0)") + compact_values({150, 250}, 10, 6);
@@ -479,11 +487,11 @@ TEST_F(VimoRead, IndexFirstYearsAndUnits) {
     using namespace vimodata;
     for (int first : {1953, 1950, -5, 0, -10, -1234}) {
         SCOPED_TRACE(first);
-        std::vector<int> v = ramp(25, 980), d = ramp(25, 3);
+        std::vector<int> v = readers_ramp(25, 980), d = readers_ramp(25, 3);
         v[7] = 9990; // a year without data inside the chronology
         d[7] = 0;
         const std::string name = vimotest::numbered("i", first + 2000) + ".crn";
-        write_file(name, "Header line of a chronology file\n" + index_file("SITE", first, v, d) +
+        write_file(name, "Header line of a chronology file\n" + readers_index_file("SITE", first, v, d) +
                              "\n"); // a trailing blank line ends the data
         vimotest::list_one(name);
         vimoutil::find_rftyp();
@@ -508,13 +516,13 @@ TEST_F(VimoRead, IndexFirstYearsAndUnits) {
 
 TEST_F(VimoRead, IndexLongerThanTheBankIsRefused) {
     write_file("long.crn",
-               index_file("LONG", -5000, std::vector<int>(12001, 1000), std::vector<int>(12001, 5)));
+               readers_index_file("LONG", -5000, std::vector<int>(12001, 1000), std::vector<int>(12001, 5)));
     vimotest::answer(1);
     EXPECT_FALSE(load("long.crn"));
     EXPECT_EQ(vimodata::cyr(1), 0);
     EXPECT_EQ(messages().back(), "Chronology too long in long.crn, max=  12000");
     write_file("fits.crn",
-               index_file("LONG", -5000, std::vector<int>(12000, 1000), std::vector<int>(12000, 5)));
+               readers_index_file("LONG", -5000, std::vector<int>(12000, 1000), std::vector<int>(12000, 5)));
     ASSERT_TRUE(load("fits.crn"));
     EXPECT_EQ(vimodata::cyr(1), 12000);
     EXPECT_EQ(vimodata::cfy(1), -5000);
@@ -625,7 +633,8 @@ TEST_F(VimoRead, BrokenFilesEndInAMessageWithTheStoreUnchanged) {
         {"letters.rwl", "AB01    1953   100   101   102   103   104   105   106\nAB01    1960   1x4\n", 3},
         {"badyear.rwl", "AB01    19x3   100   101   102   103   104   105   106\n", 3},
         {"cut.rwm",
-         compact_header(30, 1800, "CP01", " -2", "(10F6.0)") + compact_values(ramp(12, 100), 10, 6), 2},
+         compact_header(30, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6),
+         2},
         {"badfmt.rwm", compact_header(3, 1800, "CP01", " -2", "(10X6.0)") + "   100   101   102\n", 2},
         {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n", 2},
         {"huge.rwm", compact_header(1, 1800, "CP01", "999", "(10F6.0)") + "   100\n", 2},

@@ -19,7 +19,7 @@ namespace vimoutil {
 namespace {
 
 constexpr int kTableSegs = 24; // segments per table of "Corr.prn"
-constexpr int kPage = 50;      // cores per page of "Stats.prn"
+constexpr int kRepPage = 50;   // cores per page of "Stats.prn"
 
 // floor(a / b) for b > 0.
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -205,7 +205,7 @@ void stats_rep() {
 
     double rings_total = 0.0, width_total = 0.0;
     for (int k = 1; k <= nc; ++k) {
-        if ((k - 1) % kPage == 0)
+        if ((k - 1) % kRepPage == 0)
             out << "Name      First   Last    Age   Mean  S.Dev Correl.   RBAR\n"
                 << std::string(11, ' ') << "year   year        Ring (mm)    with CRN   Tree\n\n";
         const int n = yr(k);
@@ -221,7 +221,7 @@ void stats_rep() {
         out << core::pad(nam(k), kId) << core::fmt_i(fy(k), 7) << core::fmt_i(ly(k), 7) << core::fmt_i(n, 7)
             << core::fmt_f(mean, 7, 2) << core::fmt_f(sd, 7, 2) << core::fmt_f(rc(k), 7, 2)
             << core::fmt_f(rr(k), 7, 2) << '\n';
-        if (k % kPage == 0 || k == nc)
+        if (k % kRepPage == 0 || k == nc)
             out << '\n';
         rings_total += n;
         width_total += sum;

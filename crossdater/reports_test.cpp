@@ -67,8 +67,8 @@ std::vector<double> others_mean(int k, int a, int b) {
     return v;
 }
 
-std::vector<double> noise(int n, unsigned seed, double common_weight, const std::vector<double>& common,
-                          int offset) {
+std::vector<double> reports_noise(int n, unsigned seed, double common_weight,
+                                  const std::vector<double>& common, int offset) {
     std::mt19937 g(seed);
     std::normal_distribution<double> e(0.0, 1.0);
     std::vector<double> v(static_cast<std::size_t>(n));
@@ -94,7 +94,7 @@ class VimoReports : public vimotest::VimoTest {
     // A core of indices over first .. last sharing the common signal (by calendar year).
     int add(const std::string& id, int first, int last, unsigned seed) {
         const int n = last - first + 1;
-        return vimotest::add_core(id, first, noise(n, seed, 1.5, common_, first + 5000));
+        return vimotest::add_core(id, first, reports_noise(n, seed, 1.5, common_, first + 5000));
     }
     // The chronology of the cores (transforms off: the indices are the values), then the
     // pseudo-series of list entries 1 .. nfil from their bank columns.
@@ -208,7 +208,7 @@ TEST_F(VimoReports, RbarEdges) {
     core::Vec1<double> r(5);
     double mean = 9.0;
     // Identical cores: 1.
-    const std::vector<double> w = noise(60, 3, 0.0, common_, 0);
+    const std::vector<double> w = reports_noise(60, 3, 0.0, common_, 0);
     vimotest::add_core("A", 1900, w);
     vimotest::add_core("B", 1900, w);
     vimoutil::rbar(r, mean);
@@ -407,7 +407,7 @@ TEST_F(VimoReports, OtherFilesChronologiesAfterTheMeans) {
 
 TEST_F(VimoReports, IdenticalCoresAndNegativeYears) {
     using namespace vimodata;
-    const std::vector<double> w = noise(100, 4, 0.0, common_, 0);
+    const std::vector<double> w = reports_noise(100, 4, 0.0, common_, 0);
     vimotest::add_core("A", -120, w);
     vimotest::add_core("B", -120, w);
     build();

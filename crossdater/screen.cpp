@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kMinus = 45;
-constexpr int kChoose = 5; // left button
-constexpr int kHelp = 6;   // right or middle button
+constexpr int kScreenChoose = 5; // left button
+constexpr int kHelp = 6;         // right or middle button
 
 // Message strip (300, 1550) - (2100, 1760); its texts at (310, 1560).
 constexpr int kStripX = 310, kStripY = 1560;
@@ -30,10 +30,10 @@ constexpr int kHelpTextH = 20;
 constexpr int kHelpRecords = 500;
 
 // Name grid.
-constexpr int kGridX = 200, kGridY = 240, kGridW = 2500, kRowH = 46, kRows = 30;
+constexpr int kGridX = 200, kGridY = 240, kGridW = 2500, kScrRowH = 46, kScrRows = 30;
 
 // The box (x1, y1)-(x2, y2) in the current colour and pattern.
-void box(int x1, int y1, int x2, int y2) {
+void scr_box(int x1, int y1, int x2, int y2) {
     const int xs[4] = {x1, x2, x2, x1};
     const int ys[4] = {y1, y1, y2, y2};
     gfx::areaf(xs, ys, 4);
@@ -42,10 +42,10 @@ void box(int x1, int y1, int x2, int y2) {
 // Filled in `fill`, bordered in colour 12; the solid pattern is left in force.
 void framed_box(int x1, int y1, int x2, int y2, int fill) {
     gfx::setclr(fill);
-    box(x1, y1, x2, y2);
+    scr_box(x1, y1, x2, y2);
     gfx::setclr(12);
     gfx::shdpat(0);
-    box(x1, y1, x2, y2);
+    scr_box(x1, y1, x2, y2);
     gfx::shdpat(16);
 }
 
@@ -54,7 +54,7 @@ int read_key() { return gfx::csrpos(vimodata::msx, vimodata::msy); }
 
 void clear_strip() {
     gfx::setclr(0);
-    box(300, 1550, 2100, 1760);
+    scr_box(300, 1550, 2100, 1760);
     gfx::setclr(15);
 }
 
@@ -125,7 +125,7 @@ void graph_mes(std::string_view text) {
 void ch_disp(int ncols, int n, const core::Vec1<std::string>& names) {
     using namespace vimodata;
     ncols = std::max(ncols, 1);
-    const int m = std::min(n, kRows * ncols);
+    const int m = std::min(n, kScrRows * ncols);
     const int w = kGridW / ncols;
 
     for (int i = 1; i <= chs; ++i) {
@@ -133,25 +133,25 @@ void ch_disp(int ncols, int n, const core::Vec1<std::string>& names) {
         if (p < 0 || p >= m)
             continue;
         gfx::setclr(chok != 0 ? 14 : (i == chs ? 4 : 11));
-        const int x = kGridX + w * (p / kRows), y = kGridY + kRowH * (p % kRows);
-        box(x, y, x + w, y + kRowH);
+        const int x = kGridX + w * (p / kScrRows), y = kGridY + kScrRowH * (p % kScrRows);
+        scr_box(x, y, x + w, y + kScrRowH);
     }
 
-    const int cols = (m - 1) / kRows + 1; // truncated toward zero: at least one column
+    const int cols = (m - 1) / kScrRows + 1; // truncated toward zero: at least one column
     for (int c = 1; c <= cols; ++c) {
         const int xl = kGridX + w * (c - 1), xr = xl + w;
-        const int r = std::min(kRows, m - kRows * (c - 1));
+        const int r = std::min(kScrRows, m - kScrRows * (c - 1));
         gfx::setclr(2);
         for (int j = 0; j <= r; ++j)
-            gfx::line(xl, kGridY + kRowH * j, xr, kGridY + kRowH * j);
-        gfx::line(xl, kGridY, xl, kGridY + kRowH * r);
-        gfx::line(xr, kGridY, xr, kGridY + kRowH * r);
+            gfx::line(xl, kGridY + kScrRowH * j, xr, kGridY + kScrRowH * j);
+        gfx::line(xl, kGridY, xl, kGridY + kScrRowH * r);
+        gfx::line(xr, kGridY, xr, kGridY + kScrRowH * r);
         gfx::setclr(15);
         for (int row = 0; row < r; ++row) {
-            const int e = sccc + kRows * (c - 1) + row + 1;
+            const int e = sccc + kScrRows * (c - 1) + row + 1;
             if (e < 1 || e > names.size())
                 break;
-            gfx::messag(names(e), xl + 5, 252 + kRowH * row);
+            gfx::messag(names(e), xl + 5, 252 + kScrRowH * row);
         }
     }
 }
@@ -218,7 +218,7 @@ bool io_err(std::string_view label, std::string_view name) {
 void mouse_click(int first, int last) {
     using namespace vimodata;
     int key = 0;
-    while (key != kChoose) {
+    while (key != kScreenChoose) {
         if (key == kHelp)
             vimo_help();
         key = read_key();

@@ -53,12 +53,13 @@ namespace vimoprocs {
 namespace {
 
 constexpr int kFirst = 94, kLast = 115;
-constexpr int kPasses = 10000;
+constexpr int kStartPasses = 10000;
 // The chronology list: rows 46 units from y 240, three columns of 2500 / 3 units from x 200.
-constexpr int kListX = 200, kListY = 240, kRowH = 46, kRows = 30, kCols = 3, kColW = 2500 / kCols;
+constexpr int kListX = 200, kListY = 240, kStartRowH = 46, kStartRows = 30, kStartCols = 3,
+              kStartColW = 2500 / kStartCols;
 
 // Highlight and shown flags of buttons 94 to 115 while the chronology list is open.
-struct Saved {
+struct StartSaved {
     int hi[kLast - kFirst + 1] = {};
     int on[kLast - kFirst + 1] = {};
 };
@@ -85,7 +86,7 @@ void draw_menu() {
             mwrite(30);
         } else if (k == 104) {
             mwrite(29);
-            vimoutil::ch_disp(kCols, nfil, cnam);
+            vimoutil::ch_disp(kStartCols, nfil, cnam);
         } else if (k >= 105 && k <= 110) {
             but_draw(k);
             mwrite(k - 72);
@@ -100,13 +101,13 @@ void draw_menu() {
 }
 
 // " Yes" or " No" after switching an option.
-void toggle(int k, int& option) {
+void start_toggle(int k, int& option) {
     option = option != 0 ? 0 : 1;
     vimodata::b(k).label = core::pad(option != 0 ? " Yes" : " No", vimodata::kLabel);
 }
 
 // Typed integer into button k: taken when Enter ends it and it lies in lo .. hi.
-void typed(int k, int& option, int lo, int hi) {
+void start_typed(int k, int& option, int lo, int hi) {
     int v = option;
     vimoutil::get_int(k, v);
     if (v >= lo && v <= hi)
@@ -143,13 +144,13 @@ bool have_cores() {
 
 // Entry of the chronology list under the pointer (0 when the pointer is outside the cells).
 int list_entry() {
-    const int col = (vimodata::msx - kListX) / kColW, row = (vimodata::msy - kListY) / kRowH;
-    if (vimodata::msx < kListX || vimodata::msy < kListY || col >= kCols || row >= kRows)
+    const int col = (vimodata::msx - kListX) / kStartColW, row = (vimodata::msy - kListY) / kStartRowH;
+    if (vimodata::msx < kListX || vimodata::msy < kListY || col >= kStartCols || row >= kStartRows)
         return 0;
-    return kRows * col + row + 1;
+    return kStartRows * col + row + 1;
 }
 
-void open_list(Saved& saved) {
+void open_list(StartSaved& saved) {
     using namespace vimodata;
     for (int k = kFirst; k <= kLast; ++k) {
         saved.hi[k - kFirst] = b(k).hi;
@@ -160,7 +161,7 @@ void open_list(Saved& saved) {
         b(k).hi = b(k).on = 1;
 }
 
-void pick(const Saved& saved) {
+void pick(const StartSaved& saved) {
     using namespace vimodata;
     const int e = list_entry();
     if (e < 1 || e > nfil || rawok(e) == 0)
@@ -181,33 +182,33 @@ void pick(const Saved& saved) {
 void start_menu() {
     using namespace vimodata;
     vimoutil::init_start();
-    Saved saved;
-    for (int pass = 1; pass <= kPasses; ++pass) {
+    StartSaved saved;
+    for (int pass = 1; pass <= kStartPasses; ++pass) {
         gfx::erase();
         draw_menu();
         gfx::sendbf();
         vimoutil::mouse_click(kFirst, kLast);
         switch (mous) {
         case 94:
-            toggle(94, splineon);
+            start_toggle(94, splineon);
             break;
         case 95:
-            toggle(95, aron);
+            start_toggle(95, aron);
             break;
         case 96:
-            toggle(96, logon);
+            start_toggle(96, logon);
             break;
         case 97:
-            typed(97, ss, 3, 999);
+            start_typed(97, ss, 3, 999);
             break;
         case 98:
-            typed(98, jpr, 1, 11);
+            start_typed(98, jpr, 1, 11);
             break;
         case 99:
-            typed(99, seg, std::max(4, olap + 1), 12000);
+            start_typed(99, seg, std::max(4, olap + 1), 12000);
             break;
         case 100:
-            typed(100, olap, 1, seg - 1);
+            start_typed(100, olap, 1, seg - 1);
             break;
         case 101:
             if (have_file())

@@ -26,7 +26,7 @@ using vimotest::messages;
 using vimotest::write_file;
 
 // A Tucson raw file of `cores` series of n rings from `first` (0.001 mm).
-std::string site(const std::string& prefix, int cores, int first, int n) {
+std::string start_site(const std::string& prefix, int cores, int first, int n) {
     std::string out;
     for (int c = 1; c <= cores; ++c) {
         std::vector<int> v;
@@ -58,8 +58,8 @@ class VimoStart : public vimotest::VimoTest {
     void SetUp() override {
         VimoTest::SetUp();
         dir.enter("vimostart");
-        write_file("a.rwl", site("A", 3, 1901, 80));
-        write_file("b.rwl", site("B", 2, 1890, 70));
+        write_file("a.rwl", start_site("A", 3, 1901, 80));
+        write_file("b.rwl", start_site("B", 2, 1890, 70));
         write_file("i.crn", kIndex);
         write_file("Vimo.fil", "a.rwl\nb.rwl\n");
         fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "Help.prn", "Help.prn");
@@ -232,7 +232,7 @@ TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
     std::string list;
     for (int i = 1; i <= 31; ++i) {
         const std::string name = vimotest::numbered("s", i) + ".rwl";
-        write_file(name, site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+        write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
         list += name + "\n";
     }
     write_file("Vimo.fil", list);

@@ -24,7 +24,7 @@ struct M {
 };
 
 // The records as documented, transcribed row by row from the documented tables.
-const B kButtons[] = {
+const B kTablesButtons[] = {
     {1, 40, 30, 160, 75, "<50", 1, 1},
     {2, 220, 30, 340, 75, "<10", 1, 1},
     {3, 400, 30, 500, 75, "< 1", 1, 1},
@@ -119,7 +119,7 @@ const B kButtons[] = {
     {136, 2740, 150, 2940, 195, "Quit", 1, 1},
     {137, 2740, 420, 2940, 465, "Reset", 1, 1},
 };
-const M kMessages[] = {
+const M kTablesMessages[] = {
     {1, 160, 150, 1000, 195, ""},
     {2, 160, 90, 560, 135, "Current Chronology"},
     {3, 160, 210, 1000, 255, ""},
@@ -177,7 +177,7 @@ class VimoTables : public vimotest::VimoTest {
 
 TEST_F(VimoTables, EveryRecordAsDocumented) {
     std::set<int> listed;
-    for (const B& r : kButtons) {
+    for (const B& r : kTablesButtons) {
         SCOPED_TRACE(r.k);
         listed.insert(r.k);
         const auto& b = vimodata::b(r.k);
@@ -190,7 +190,7 @@ TEST_F(VimoTables, EveryRecordAsDocumented) {
         EXPECT_EQ(b.hi, r.hi);
     }
     std::set<int> texts;
-    for (const M& r : kMessages) {
+    for (const M& r : kTablesMessages) {
         SCOPED_TRACE(r.k);
         texts.insert(r.k);
         EXPECT_EQ(vimodata::mtext(r.k), core::pad(r.text, 60));

@@ -23,7 +23,7 @@ constexpr int kNameWidth = 40;
 constexpr int kLastYear = 2009; // a series whose first record has year 0 ends here
 constexpr int kYearMax = 9999;  // years the Tucson layout holds (4 columns, column 8 the sign)
 
-bool exists(const std::string& name) {
+bool trw_exists(const std::string& name) {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
 }
@@ -64,7 +64,7 @@ std::string trw_id(std::string_view name) {
 
 int read_trw() {
     using namespace vimodata;
-    if (!exists(kControl)) {
+    if (!trw_exists(kControl)) {
         out_err("TRW.fil does not exist");
         return 0;
     }
@@ -101,7 +101,7 @@ int read_trw() {
         const std::string name = core::trim(core::cut(line, kNameWidth));
         if (name.empty())
             continue;
-        if (!exists(name)) {
+        if (!trw_exists(name)) {
             out_err(name + " does not exist");
             continue;
         }

@@ -21,7 +21,7 @@ using vimotest::messages;
 using vimotest::write_file;
 
 // A measuring file: one record per ring, year in columns 15-20, width in 21-27.
-std::string records(int year, const std::vector<double>& w, bool step_years = true) {
+std::string trw_records(int year, const std::vector<double>& w, bool step_years = true) {
     std::string s;
     for (std::size_t j = 0; j < w.size(); ++j)
         s += "core-xx-01 abc" + core::fmt_i(step_years ? year + static_cast<int>(j) : year, 6) +
@@ -72,11 +72,11 @@ TEST_F(VimoTrw, ImportsTheExistingFilesAndLeavesTheStore) {
     const std::string name40 = "m3-a-very-long-name-of-forty-characters.txtXXXXX"; // 48 characters
     std::filesystem::create_directories("meas");
     write_file("TRW.fil", "joined.rwl\nmeas/m1a.txt\nmissing.txt\n" + name40 + "\n\n");
-    write_file("meas/m1a.txt", records(1901, {1.234, -1.0, 0.5, 2.0, 1, 1, 1, 1, 1, 1.5}));
+    write_file("meas/m1a.txt", trw_records(1901, {1.234, -1.0, 0.5, 2.0, 1, 1, 1, 1, 1, 1.5}));
     // The name line is cut to 40 characters: the file read is the 40-character name.
     std::vector<double> w120(120, 0.8);
     w120[5] = 1.25;
-    write_file(name40.substr(0, 40), records(0, w120, false));
+    write_file(name40.substr(0, 40), trw_records(0, w120, false));
     vimotest::answer(1);
     EXPECT_EQ(vimoutil::read_trw(), 2);
     EXPECT_EQ(messages(), std::vector<std::string>{"missing.txt does not exist"});
@@ -113,7 +113,7 @@ TEST_F(VimoTrw, Refusals) {
 
     // The output may not replace a listed data file or a measuring file.
     write_file("Vimo.fil", "a.rwl\nb.rwl\n");
-    write_file("m1.txt", records(1900, {1.0, 1.0}));
+    write_file("m1.txt", trw_records(1900, {1.0, 1.0}));
     for (const char* out : {"b.rwl", "m1.txt"}) {
         gfx::test::clear_script();
         write_file("TRW.fil", std::string(out) + "\nm1.txt\n");

@@ -68,11 +68,11 @@ at 2320 50    # Quit
 // against the file's chronology with one ring deleted and saved back, the correlation menu, the
 // edit table (a typed width), a mean core of the first two cores, then every saver, both
 // reports, the ring-measuring import and Quit. Used in the window and in the test mode.
-struct Step {
+struct VimoStep {
     int x, y;
     const char* keys; // typed after the click (Enter as \r), or null
 };
-constexpr Step kRoad[] = {
+constexpr VimoStep kRoad[] = {
     {880, 110, nullptr},   // the chronology list
     {400, 539, nullptr},   // entry 7, gp.rwl
     {2370, 172, nullptr},  // Crossdate

@@ -29,11 +29,11 @@ using namespace detdata;
 using core::Span1;
 using core::Vec1;
 
-constexpr int kMaxPasses = kSfPassCap;     // signal-free passes after pass 0
-constexpr double kPi = 3.1415926535897936; // pi as the basal area increments take it
-constexpr double kTiny = 1e-9;             // smallest accepted rate, level, end value or slope
-constexpr int kShortExp = 19;              // the negative exponential needs 20 values
-constexpr double kSettled = 0.0001;        // change measure that ends the signal-free passes
+constexpr int kMaxPasses = kSfPassCap;            // signal-free passes after pass 0
+constexpr double kDetrendPi = 3.1415926535897936; // pi as the basal area increments take it
+constexpr double kTiny = 1e-9;                    // smallest accepted rate, level, end value or slope
+constexpr int kShortExp = 19;                     // the negative exponential needs 20 values
+constexpr double kSettled = 0.0001;               // change measure that ends the signal-free passes
 
 // Work data of the signal-free iteration (engine_data.h).
 Vec1<int>& valid = engine_data.sf_valid;
@@ -293,10 +293,10 @@ void basal() {
         const auto w = rings(x, i);
         auto t = rings(tx, i);
         double r = poo == 1 ? pthr(i) : 0.0;
-        double area = kPi * r * r;
+        double area = kDetrendPi * r * r;
         for (int k = 1; k <= w.size(); ++k) {
             r += w(k);
-            const double a = kPi * r * r;
+            const double a = kDetrendPi * r * r;
             t(k) = a - area;
             area = a;
         }

@@ -30,7 +30,7 @@ using core::Vec1;
 
 // A series whose value -9 marks a missing ring; the ring holds the estimate 1.0, as the readers
 // leave an estimate in every missing ring.
-int add_series(int first, const std::vector<double>& v) {
+int add_estimated_series(int first, const std::vector<double>& v) {
     const int i = testsupport::add_series(first, v);
     for (int k = 1; k <= detdata::yr(i); ++k)
         if (detdata::xok(detdata::ring_pos(i, k)) == 0)
@@ -38,7 +38,7 @@ int add_series(int first, const std::vector<double>& v) {
     return i;
 }
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDetrendPi = 3.141592653589793;
 
 class Detrend : public testsupport::EngineTest {
   protected:
@@ -128,7 +128,7 @@ TEST_F(Detrend, MethodsAndTheirFallbacks) {
         SCOPED_TRACE("idt " + std::to_string(c.code) + ", " + std::to_string(c.v->size()) + " rings");
         nc = 0;
         codes(c.code, 1);
-        add_series(1900, *c.v);
+        add_estimated_series(1900, *c.v);
         stand::detrend();
         EXPECT_EQ(jdt(1), c.jdt);
         for (int k = 1; k <= yr(1); ++k) {
@@ -143,7 +143,7 @@ TEST_F(Detrend, MethodsAndTheirFallbacks) {
 TEST_F(Detrend, CurvesFollowTheirMethod) {
     // The accepted curves themselves: the mean, the line, the exponential of a clean decay.
     auto decay = shape(30, [](int t) { return 2.0 * std::exp(-0.1 * t) + 0.5; });
-    add_series(1900, decay);
+    add_estimated_series(1900, decay);
     codes(1, 1);
     stand::detrend();
     for (int k = 1; k <= 30; ++k)
@@ -151,7 +151,7 @@ TEST_F(Detrend, CurvesFollowTheirMethod) {
 
     detdata::nc = 0; // a new store (the arrays are rewritten)
     auto rise = shape(30, [](int t) { return 0.5 + 0.02 * t; });
-    add_series(1900, rise);
+    add_estimated_series(1900, rise);
     codes(3, 1);
     stand::detrend();
     for (int k = 1; k <= 30; ++k)
@@ -167,10 +167,10 @@ TEST_F(Detrend, CurvesFollowTheirMethod) {
         SCOPED_TRACE(po);
         detdata::nc = 0;
         const int a1 = po == 1 ? 6 : 1;
-        add_series(1900, shape(40, [&](int t) {
-                       const double a = a1 + t - 1;
-                       return 0.3 * std::pow(a, 1.2) * std::exp(-0.1 * a);
-                   }));
+        add_estimated_series(1900, shape(40, [&](int t) {
+                                 const double a = a1 + t - 1;
+                                 return 0.3 * std::pow(a, 1.2) * std::exp(-0.1 * a);
+                             }));
         pth(1) = 1894;
         codes(6, 1);
         poo = po;
@@ -183,7 +183,7 @@ TEST_F(Detrend, CurvesFollowTheirMethod) {
 
 TEST_F(Detrend, FloorsKeepEveryRatioAtMostFour) {
     // No detrending: curve 1.0, raised to a quarter of the value above 4.
-    add_series(1900, {0.5, 3.0, 4.0, 6.0, 10.0});
+    add_estimated_series(1900, {0.5, 3.0, 4.0, 6.0, 10.0});
     codes(0, 1);
     stand::detrend();
     const std::vector<double> curve{1, 1, 1, 1.5, 2.5}, index{0.5, 3, 4, 4, 4};
@@ -193,9 +193,9 @@ TEST_F(Detrend, FloorsKeepEveryRatioAtMostFour) {
     }
     // A mean below 0.02 is raised to 0.02; a value above four times the mean raises its curve.
     detdata::nc = 0; // a new store (the arrays are rewritten)
-    add_series(1900, {0.01, 0.01, 0.02, 0.02});
-    add_series(1900, {1, 1, 1, 1, 20});
-    add_series(1900, {0.0205, 0.0205});
+    add_estimated_series(1900, {0.01, 0.01, 0.02, 0.02});
+    add_estimated_series(1900, {1, 1, 1, 1, 20});
+    add_estimated_series(1900, {0.0205, 0.0205});
     codes(5, 1);
     stand::detrend();
     EXPECT_DOUBLE_EQ(cx(ring_pos(1, 1)), 0.02);
@@ -213,7 +213,7 @@ TEST_F(Detrend, SplineStiffnessInYearsAndPercent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         detdata::nc = 0; // a new store (the arrays are rewritten)
-        add_series(1900, noisy(c.n, 11, 0.6, 1.4));
+        add_estimated_series(1900, noisy(c.n, 11, 0.6, 1.4));
         codes(c.code, 1);
         stand::detrend();
         Vec1<double> want(c.n), other(c.n);
@@ -229,9 +229,9 @@ TEST_F(Detrend, SplineStiffnessInYearsAndPercent) {
 }
 
 TEST_F(Detrend, ResidualIndicesTakeTheRatiosMeanAndSpread) {
-    add_series(1900, {1.2, 0.9, -9, 1.4, 0.7, 1.1, 1.3, 0.8, 1.0, 1.25});
-    add_series(1900, {2, 2, 2, 2}); // residuals without spread: ratios kept
-    add_series(1900, {3});          // one ring: ratio kept
+    add_estimated_series(1900, {1.2, 0.9, -9, 1.4, 0.7, 1.1, 1.3, 0.8, 1.0, 1.25});
+    add_estimated_series(1900, {2, 2, 2, 2}); // residuals without spread: ratios kept
+    add_estimated_series(1900, {3});          // one ring: ratio kept
     codes(3, 1);
     ind = 2;
     stand::detrend();
@@ -269,27 +269,27 @@ TEST_F(Detrend, ResidualIndicesTakeTheRatiosMeanAndSpread) {
 }
 
 TEST_F(Detrend, BasalAreaIncrements) {
-    add_series(1900, {0.5, 1.0, 0.25});
+    add_estimated_series(1900, {0.5, 1.0, 0.25});
     pthr(1) = 0.1;
     codes(5, 1);
     itn = 3;
     poo = 2;
     stand::detrend();
-    EXPECT_NEAR(tx(ring_pos(1, 1)), kPi * 0.25, 1e-12);
-    EXPECT_NEAR(tx(ring_pos(1, 2)), kPi * (1.5 * 1.5 - 0.25), 1e-12);
-    EXPECT_NEAR(tx(ring_pos(1, 3)), kPi * (1.75 * 1.75 - 1.5 * 1.5), 1e-12);
+    EXPECT_NEAR(tx(ring_pos(1, 1)), kDetrendPi * 0.25, 1e-12);
+    EXPECT_NEAR(tx(ring_pos(1, 2)), kDetrendPi * (1.5 * 1.5 - 0.25), 1e-12);
+    EXPECT_NEAR(tx(ring_pos(1, 3)), kDetrendPi * (1.75 * 1.75 - 1.5 * 1.5), 1e-12);
     poo = 1;
     stand::detrend();
-    EXPECT_NEAR(tx(ring_pos(1, 1)), kPi * (0.6 * 0.6 - 0.01), 1e-12);
-    EXPECT_NEAR(tx(ring_pos(1, 3)), kPi * (1.85 * 1.85 - 1.6 * 1.6), 1e-12);
+    EXPECT_NEAR(tx(ring_pos(1, 1)), kDetrendPi * (0.6 * 0.6 - 0.01), 1e-12);
+    EXPECT_NEAR(tx(ring_pos(1, 3)), kDetrendPi * (1.85 * 1.85 - 1.6 * 1.6), 1e-12);
 }
 
 // ---- span, depth and the bank slot
 
 TEST_F(Detrend, DepthSpanAndBankSlot) {
-    add_series(1990, {1, 2, 3});
-    add_series(1995, {2, -9, 4, 2}); // 1996 missing, estimated 1.0
-    add_series(1996, {3, 1});
+    add_estimated_series(1990, {1, 2, 3});
+    add_estimated_series(1995, {2, -9, 4, 2}); // 1996 missing, estimated 1.0
+    add_estimated_series(1996, {3, 1});
     cf = 7;
     crn(5, 7) = 99; // 1994 has no ring: its slot value is the chronology's, 0
     stand::detrend();
@@ -320,7 +320,7 @@ TEST_F(Detrend, RegionalCurvesThroughTheDriver) {
     // RCS in place of the curves: every series is recorded as RCS, the indices divide by the
     // curves, and the final chronology goes to the slot.
     for (int i = 1; i <= 6; ++i)
-        add_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(40 + i), 0.5, 1.5));
+        add_estimated_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(40 + i), 0.5, 1.5));
     codes(-2, 2);
     rdt = 2;
     trc = gtr = 1;
@@ -347,11 +347,11 @@ TEST_F(Detrend, GroupChronologiesSmoothedAfterRegionalCurves) {
         SCOPED_TRACE(sylvor ? "Sylvor" : "Kesta");
         core::set_program(sylvor ? core::Program::sylvor : core::Program::kesta);
         detdata::nc = 0;
-        add_series(1900, noisy(40, 1, 0.5, 1.5));
-        add_series(1900, noisy(40, 2, 0.5, 1.5));
-        add_series(1960, noisy(40, 3, 0.5, 1.5));
+        add_estimated_series(1900, noisy(40, 1, 0.5, 1.5));
+        add_estimated_series(1900, noisy(40, 2, 0.5, 1.5));
+        add_estimated_series(1960, noisy(40, 3, 0.5, 1.5));
         for (int i = 4; i <= 6; ++i)
-            add_series(1900, noisy(100, static_cast<unsigned>(i), 0.5, 1.5));
+            add_estimated_series(1900, noisy(100, static_cast<unsigned>(i), 0.5, 1.5));
         for (int i = 1; i <= 6; ++i)
             trr(i) = trm(i) = i <= 3 ? 1 : 2;
         codes(-2, 1);
@@ -398,8 +398,8 @@ TEST_F(Detrend, RefusedRunsChangeNothing) {
         SCOPED_TRACE(code);
         detdata::nc = 0; // a new store (the arrays are rewritten)
         shown.clear();
-        add_series(-5000, {1, 2});
-        add_series(5000, {1, 2});
+        add_estimated_series(-5000, {1, 2});
+        add_estimated_series(5000, {1, 2});
         codes(code, 2);
         tx(1) = fx(1) = cx(1) = dx(1) = 7;
         xcrn(1, 12) = 7;
@@ -415,8 +415,8 @@ TEST_F(Detrend, RefusedRunsChangeNothing) {
     // Exactly 10000 years is accepted.
     detdata::nc = 0; // a new store (the arrays are rewritten)
     shown.clear();
-    add_series(-5000, {1, 2});
-    add_series(4998, {1, 2});
+    add_estimated_series(-5000, {1, 2});
+    add_estimated_series(4998, {1, 2});
     codes(5, 1);
     stand::detrend();
     EXPECT_TRUE(shown.empty());
@@ -427,8 +427,8 @@ TEST_F(Detrend, RefusedRunsChangeNothing) {
 TEST_F(Detrend, FullSpanOfLongSeries) {
     // A series of 10000 rings and one of 6000 fill every row of the chronology, through all
     // passes, the chronology steps and the smoothing.
-    add_series(-4999, noisy(10000, 3, 0.5, 1.5));
-    add_series(-999, noisy(6000, 4, 0.5, 1.5));
+    add_estimated_series(-4999, noisy(10000, 3, 0.5, 1.5));
+    add_estimated_series(-999, noisy(6000, 4, 0.5, 1.5));
     for (int code : {1, -66}) {
         SCOPED_TRACE(code);
         codes(code, 2);
@@ -447,11 +447,11 @@ TEST_F(Detrend, FullSpanOfLongSeries) {
 // ---- signal-free iteration
 
 TEST_F(Detrend, SignalFreeValuesDivideByThePreviousChronology) {
-    add_series(1900, {1.0, 1.2, 0.8, 1.1, 0.005, 1.3}); // 1904 is near 0 in all three: its
-    add_series(1902, {2.0, 1.5, 0.005, 1.8, 2.2, 2.4}); // chronology is below 0.01 and
-    add_series(1903, {0.7, 0.005, 0.6, 0.8});           // divides nothing
-    add_series(1906, {1.1, 0.9, 1.2});                  // two valid rows, one alone
-    add_series(1899, {0.8, 1.0});                       // one valid row: not rescaled
+    add_estimated_series(1900, {1.0, 1.2, 0.8, 1.1, 0.005, 1.3}); // 1904 is near 0 in all three: its
+    add_estimated_series(1902, {2.0, 1.5, 0.005, 1.8, 2.2, 2.4}); // chronology is below 0.01 and
+    add_estimated_series(1903, {0.7, 0.005, 0.6, 0.8});           // divides nothing
+    add_estimated_series(1906, {1.1, 0.9, 1.2});                  // two valid rows, one alone
+    add_estimated_series(1899, {0.8, 1.0});                       // one valid row: not rescaled
     codes(3, 1);
     stand::detrend();
     Vec1<double> p0(xyr); // column 12 after pass 0
@@ -507,10 +507,11 @@ TEST_F(Detrend, PassesEndWhenTheChangeSettles) {
     // Eight series; the change measure of every pass is taken here from the chronologies of
     // runs stopped after that pass, and the iteration must stop at the first below 0.0001.
     for (int i = 1; i <= 8; ++i)
-        add_series(1900 + 5 * i, shape(40 + 3 * i, [&](int t) {
-                       return (1.5 * std::exp(-0.04 * t) + 0.4) * (1.0 + 0.2 * std::sin(0.3 * (5 * i + t))) *
-                              (1.0 + 0.05 * std::cos(1.7 * i * t));
-                   }));
+        add_estimated_series(1900 + 5 * i, shape(40 + 3 * i, [&](int t) {
+                                 return (1.5 * std::exp(-0.04 * t) + 0.4) *
+                                        (1.0 + 0.2 * std::sin(0.3 * (5 * i + t))) *
+                                        (1.0 + 0.05 * std::cos(1.7 * i * t));
+                             }));
     codes(1, 2);
     sfono = 40;
     stand::detrend();
@@ -551,9 +552,9 @@ TEST_F(Detrend, RowsWithoutRingsTakeTheShortestSeriesAsTheirPeriod) {
     // Two clusters of series with ten empty years between them: those rows are smoothed with
     // the smallest ring count (31), the others with the mean count of the series covering them.
     for (int i = 1; i <= 4; ++i)
-        add_series(1900 + i, noisy(30 + i, static_cast<unsigned>(i), 0.5, 1.5));
+        add_estimated_series(1900 + i, noisy(30 + i, static_cast<unsigned>(i), 0.5, 1.5));
     for (int i = 1; i <= 4; ++i)
-        add_series(1950 + i, noisy(60 + 7 * i, static_cast<unsigned>(10 + i), 0.5, 1.5));
+        add_estimated_series(1950 + i, noisy(60 + 7 * i, static_cast<unsigned>(10 + i), 0.5, 1.5));
     codes(1, 1);
     stand::detrend();
     const Vec1<int> s = periods();
@@ -575,20 +576,20 @@ TEST_F(Detrend, RowsWithoutRingsTakeTheShortestSeriesAsTheirPeriod) {
 }
 
 TEST_F(Detrend, NumberOfPasses) {
-    add_series(1900, noisy(30, 1, 0.5, 1.5));
+    add_estimated_series(1900, noisy(30, 1, 0.5, 1.5));
     codes(1, 2);
     sfono = 10;
     stand::detrend(); // a single series has no valid row: pass 0 only
     EXPECT_EQ(stand::detail::sf_passes(), 1);
     // Three series that never settle (the signal-free values keep the fits switching).
     detdata::nc = 0; // a new store (the arrays are rewritten)
-    add_series(2001,
-               {1.08, 1.05, 1.06, 0.91, 0.83, 1.10, 0.94, 1.01, 1.06, 0.81, 0.79, 0.80, 0.97, 0.85, 0.99,
-                1.05, 0.84, 0.86, 0.93, 1.03, 0.83, 0.99, 0.88, 0.77, 0.86, 0.72, 0.84, 0.86, 0.81});
-    add_series(2001, {0.92, 1.03, 1.12, 1.11, 1.01, 0.84, 0.96, 0.91, 0.90, 1.01, 1.03, 0.88,
-                      0.95, 0.74, 0.72, 0.93, 0.99, 0.84, 0.89, 0.87, 0.82, 0.95, 0.81});
-    add_series(2003, {0.91, 0.87, 1.03, 0.94, 1.07, 1.10, 0.90, 0.91, 0.97, 1.09, 0.92, 1.09,
-                      0.93, 0.91, 0.98, 0.92, 1.16, 1.18, 1.11, 1.11, 0.92, 1.01, 0.97});
+    add_estimated_series(2001, {1.08, 1.05, 1.06, 0.91, 0.83, 1.10, 0.94, 1.01, 1.06, 0.81,
+                                0.79, 0.80, 0.97, 0.85, 0.99, 1.05, 0.84, 0.86, 0.93, 1.03,
+                                0.83, 0.99, 0.88, 0.77, 0.86, 0.72, 0.84, 0.86, 0.81});
+    add_estimated_series(2001, {0.92, 1.03, 1.12, 1.11, 1.01, 0.84, 0.96, 0.91, 0.90, 1.01, 1.03, 0.88,
+                                0.95, 0.74, 0.72, 0.93, 0.99, 0.84, 0.89, 0.87, 0.82, 0.95, 0.81});
+    add_estimated_series(2003, {0.91, 0.87, 1.03, 0.94, 1.07, 1.10, 0.90, 0.91, 0.97, 1.09, 0.92, 1.09,
+                                0.93, 0.91, 0.98, 0.92, 1.16, 1.18, 1.11, 1.11, 0.92, 1.01, 0.97});
     struct Case {
         int sfo, sfono, passes;
     } cases[] = {{1, 10, 1}, {0, 10, 1}, {2, 100, 41}, {2, 40, 41}, {2, 7, 8}, {2, -3, 1}};
@@ -603,12 +604,13 @@ TEST_F(Detrend, NumberOfPasses) {
 
 TEST_F(Detrend, SwitchingSeriesGetASixtySixPercentSplineFromPassFive) {
     // Found by search: series 1 keeps moving between the exponential and its line.
-    add_series(2006, {1.14, 0.87, 1.05, 0.91, 0.95, 1.04, 1.00, 0.82, 0.86, 0.90, 0.90, 0.87, 0.98,
-                      0.87, 0.84, 0.77, 0.93, 0.76, 0.77, 0.96, 1.03, 0.83, 0.73, 0.98, 0.86});
-    add_series(2001, {1.00, 1.04, 0.94, 0.85, 0.80, 0.86, 0.87, 0.88, 0.95, 1.04, 0.82, 1.00, 0.90,
-                      0.99, 0.82, 0.72, 0.67, 0.73, 0.66, 0.78, 0.71, 0.62, 0.83, 0.73, 0.68, 0.82});
-    add_series(2002, {1.10, 0.94, 1.14, 0.92, 0.93, 1.17, 0.99, 1.01, 1.03, 1.03, 0.96, 0.94, 0.98,
-                      1.19, 0.99, 0.92, 0.93, 0.98, 1.07, 0.96, 1.18, 0.99, 1.10, 1.12, 1.16});
+    add_estimated_series(2006, {1.14, 0.87, 1.05, 0.91, 0.95, 1.04, 1.00, 0.82, 0.86, 0.90, 0.90, 0.87, 0.98,
+                                0.87, 0.84, 0.77, 0.93, 0.76, 0.77, 0.96, 1.03, 0.83, 0.73, 0.98, 0.86});
+    add_estimated_series(2001,
+                         {1.00, 1.04, 0.94, 0.85, 0.80, 0.86, 0.87, 0.88, 0.95, 1.04, 0.82, 1.00, 0.90,
+                          0.99, 0.82, 0.72, 0.67, 0.73, 0.66, 0.78, 0.71, 0.62, 0.83, 0.73, 0.68, 0.82});
+    add_estimated_series(2002, {1.10, 0.94, 1.14, 0.92, 0.93, 1.17, 0.99, 1.01, 1.03, 1.03, 0.96, 0.94, 0.98,
+                                1.19, 0.99, 0.92, 0.93, 0.98, 1.07, 0.96, 1.18, 0.99, 1.10, 1.12, 1.16});
     codes(1, 2);
     sfono = 4;
     stand::detrend();
@@ -635,12 +637,12 @@ TEST_F(Detrend, SwitchingSeriesGetASixtySixPercentSplineFromPassFive) {
 
 TEST_F(Detrend, AMethodChangeAtPassFourIsNotFixed) {
     // Found by search: series 1 takes the straight line at pass 3 and the exponential at pass 4.
-    add_series(2000, {1.30, 1.12, 1.17, 1.24, 1.24, 1.18, 1.10, 1.21, 1.11, 1.23, 1.22, 1.09,
-                      1.07, 1.18, 1.14, 1.13, 1.14, 1.05, 1.01, 0.98, 1.09, 0.96, 0.90});
-    add_series(2001, {1.20, 1.25, 1.14, 1.26, 1.30, 1.10, 1.05, 1.04, 1.22, 1.09, 1.22, 1.19, 1.13,
-                      1.08, 1.00, 0.98, 1.15, 1.10, 1.00, 0.99, 0.87, 0.86, 0.92, 0.95, 1.02});
-    add_series(2002, {1.31, 1.18, 1.18, 1.21, 1.09, 1.19, 1.04, 1.04, 1.10, 1.01, 1.13, 1.08,
-                      0.97, 1.08, 1.12, 0.97, 0.97, 0.95, 1.10, 1.09, 0.91, 0.96, 0.98});
+    add_estimated_series(2000, {1.30, 1.12, 1.17, 1.24, 1.24, 1.18, 1.10, 1.21, 1.11, 1.23, 1.22, 1.09,
+                                1.07, 1.18, 1.14, 1.13, 1.14, 1.05, 1.01, 0.98, 1.09, 0.96, 0.90});
+    add_estimated_series(2001, {1.20, 1.25, 1.14, 1.26, 1.30, 1.10, 1.05, 1.04, 1.22, 1.09, 1.22, 1.19, 1.13,
+                                1.08, 1.00, 0.98, 1.15, 1.10, 1.00, 0.99, 0.87, 0.86, 0.92, 0.95, 1.02});
+    add_estimated_series(2002, {1.31, 1.18, 1.18, 1.21, 1.09, 1.19, 1.04, 1.04, 1.10, 1.01, 1.13, 1.08,
+                                0.97, 1.08, 1.12, 0.97, 0.97, 0.95, 1.10, 1.09, 0.91, 0.96, 0.98});
     codes(1, 2);
     sfono = 3;
     stand::detrend();
@@ -656,10 +658,10 @@ TEST_F(Detrend, ShortSeriesAreReportedOncePerRun) {
     auto wavy = [](double a, double b) {
         return [a, b](int t) { return (a + b * t) * (1.0 + 0.1 * std::sin(1.3 * t)); };
     };
-    add_series(1900, shape(15, wavy(1.5, -0.05)));
-    add_series(1902, shape(19, wavy(1.4, -0.02)));
-    add_series(1901, shape(12, wavy(1.0, 0.01)));
-    add_series(1900, shape(20, wavy(2.0, -0.05))); // long enough
+    add_estimated_series(1900, shape(15, wavy(1.5, -0.05)));
+    add_estimated_series(1902, shape(19, wavy(1.4, -0.02)));
+    add_estimated_series(1901, shape(12, wavy(1.0, 0.01)));
+    add_estimated_series(1900, shape(20, wavy(2.0, -0.05))); // long enough
     codes(1, 2);
     sfono = 6;
     stand::detrend();
@@ -675,8 +677,8 @@ TEST_F(Detrend, ShortSeriesAreReportedOncePerRun) {
 
 TEST_F(Detrend, SavedAndSmoothedChronologyFollowTheLastStep) {
     for (int i = 1; i <= 6; ++i)
-        add_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(i), 0.5, 1.5));
-    add_series(1990, {1, 1}); // a gap of years without rings before it
+        add_estimated_series(1900 + 3 * i, noisy(60, static_cast<unsigned>(i), 0.5, 1.5));
+    add_estimated_series(1990, {1, 1}); // a gap of years without rings before it
     codes(32, 1);
     jrb = 2;
     cdsp = 20;
@@ -698,7 +700,7 @@ TEST_F(Detrend, ChronologyStepsFollowTheirCodes) {
         auto v = noisy(60, static_cast<unsigned>(20 + i), 0.6, 1.4);
         for (int t = 1; t <= 60; ++t)
             v[static_cast<std::size_t>(t - 1)] *= 1.0 + 0.3 * std::sin(0.5 * (4 * i + t));
-        add_series(1900 + 4 * i, v);
+        add_estimated_series(1900 + 4 * i, v);
     }
     struct Case {
         const char* name;
@@ -753,16 +755,16 @@ Recovery recover(double period, int sf, int robust) {
         double u = 0;
         while (u <= 0)
             u = rng.uniform();
-        return std::sqrt(-2 * std::log(u)) * std::cos(2 * kPi * rng.uniform());
+        return std::sqrt(-2 * std::log(u)) * std::cos(2 * kDetrendPi * rng.uniform());
     };
-    auto signal = [&](int year) { return 1.0 + 0.25 * std::sin(2 * kPi * (year - 1000) / period); };
+    auto signal = [&](int year) { return 1.0 + 0.25 * std::sin(2 * kDetrendPi * (year - 1000) / period); };
     for (int i = 1; i <= 40; ++i) {
         const int len = 150 + (i * 37) % 100, start = (i * 53) % (400 - len + 1);
         std::vector<double> v(static_cast<std::size_t>(len));
         for (int t = 1; t <= len; ++t)
             v[static_cast<std::size_t>(t - 1)] =
                 (1.5 * std::exp(-0.03 * t) + 0.4) * signal(1000 + start + t) * (1 + 0.05 * normal());
-        add_series(1001 + start, v);
+        add_estimated_series(1001 + start, v);
     }
     idt = 1;
     itn = ind = isb = poo = src = bfc = idb = jrb = tst = 1;

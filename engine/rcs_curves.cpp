@@ -23,7 +23,7 @@ using core::Span1;
 
 constexpr double kAgeFloor = 0.02;   // least value of a smoothed age curve
 constexpr double kClassFloor = 0.01; // least value of a spline-smoothed radius-class curve
-constexpr double kTiny = 1e-9;       // least accepted rate (and level) of the negative exponential
+constexpr double kCurveTiny = 1e-9;  // least accepted rate (and level) of the negative exponential
 constexpr int kPeriodOffset = 10;    // age-dependent spline: period 10 + position
 constexpr int kFewRings = 3;         // the fitted part of a curve has more rings than this
 constexpr int kRingsForTransform = 10;
@@ -84,7 +84,7 @@ void average(const Curves& c, int j) {
 // Smooths curve j of the tables c by the smoothing code. The fitted part runs from the first
 // row to the last row with more than 3 rings (nf rows); the rows after it take its last value.
 // A curve with no such row keeps its means.
-void smooth(const Curves& c, int j) {
+void rcs_curves_smooth(const Curves& c, int j) {
     if (j < 1 || j > kCols)
         return;
     const int a1 = c.first(j), a2 = c.last(j);
@@ -124,7 +124,7 @@ void smooth(const Curves& c, int j) {
     } else if (code == 3) {
         double par[7] = {0, 0, 0, 0, 0, 0, 0};
         curvet(nf, y, g, Span1<double>(par, 7));
-        if (par[1] >= kTiny && (c.by_age || par[4] >= kTiny) && finite_fit()) {
+        if (par[1] >= kCurveTiny && (c.by_age || par[4] >= kCurveTiny) && finite_fit()) {
             hold();
         } else {
             core::message("Negative Exp Fit Failed");
@@ -316,14 +316,14 @@ void rcs_age() {
         age_curves(), [](int i, auto f) { each_age(i, f); }, rcs_asmooth);
 }
 
-void rcs_asmooth(int j) { smooth(age_curves(), j); }
+void rcs_asmooth(int j) { rcs_curves_smooth(age_curves(), j); }
 
 void rcs_diam() {
     build(
         class_curves(), [](int i, auto f) { each_class(i, f); }, rcs_dsmooth);
 }
 
-void rcs_dsmooth(int j) { smooth(class_curves(), j); }
+void rcs_dsmooth(int j) { rcs_curves_smooth(class_curves(), j); }
 
 void gtrrange(int& first, int& last) {
     const bool by_class = curve_kind() == 2;

@@ -24,19 +24,19 @@ namespace {
 using namespace detdata;
 using core::Span1;
 
-constexpr double kSettled = 0.001;   // largest change of the chronology that ends the passes
-constexpr double kLeastCrn = 0.01;   // a chronology value below this divides nothing
-constexpr double kLeastCurve = 0.02; // a curve value that is not positive counts as this
-constexpr int kGroups = kCols - 1;
+constexpr double kRcsSettled = 0.001; // largest change of the chronology that ends the passes
+constexpr double kLeastCrn = 0.01;    // a chronology value below this divides nothing
+constexpr double kLeastCurve = 0.02;  // a curve value that is not positive counts as this
+constexpr int kRcsGroups = kCols - 1;
 
 // Work data of the iteration, rewritten by every run (engine_data.h): the valid rows (two or
 // more present rings), the previous pass's final chronology and the largest change of every
 // pass 2 .. kRecorded (test and benchmark view; later passes of a very long run are not recorded).
-core::Vec1<int>& valid = engine_data.rcs_valid;
-core::Vec1<double>& prev = engine_data.rcs_prev;
+core::Vec1<int>& rcs_valid = engine_data.rcs_valid;
+core::Vec1<double>& rcs_prev = engine_data.rcs_prev;
 constexpr int kRecorded = kRcsChangesCap;
-core::Vec1<double>& changes = engine_data.rcs_changes;
-int& passes_run = engine_data.rcs_passes_run;
+core::Vec1<double>& rcs_changes = engine_data.rcs_changes;
+int& rcs_passes_run = engine_data.rcs_passes_run;
 
 // Smoothed value of curve j at row a, the row forced into the curve's range; a curve without
 // rings reads curve 12, and with no curve at all the value is 0.
@@ -74,14 +74,14 @@ template <class F> void each_curve_value(int i, int j, F f) {
 
 // fx = tx divided by the previous pass's final chronology for present rings in valid rows
 // where it is 0.01 or more; tx elsewhere.
-void signal_free() {
+void rcs_signal_free() {
     for (int i = 1; i <= nc; ++i) {
         const long p0 = static_cast<long>(fy(i)) - xfy;
         for (int k = 1; k <= yr(i); ++k) {
             const int pos = ad(i) + k - 1;
             const long p = p0 + k;
             fx(pos) = tx(pos);
-            if (xok(pos) == 1 && p >= 1 && p <= kYearCap && valid(static_cast<int>(p)) == 1) {
+            if (xok(pos) == 1 && p >= 1 && p <= kYearCap && rcs_valid(static_cast<int>(p)) == 1) {
                 const double c = xcrn(static_cast<int>(p), kCols);
                 if (c >= kLeastCrn)
                     fx(pos) = tx(pos) / c;
@@ -144,7 +144,7 @@ void groups_to_one(int years) {
 }
 
 // Smoothed chronologies, each over its rows with data: groups over their spans, then column 12.
-void smooth_chronologies(int years) {
+void rcs_smooth_chronologies(int years) {
     for (int g = 1; g <= cur; ++g) {
         const int first = xfa(g), n = xaa(g);
         if (n < 1 || first < 1 || first + n - 1 > kYearCap)
@@ -161,8 +161,10 @@ void smooth_chronologies(int years) {
 } // namespace
 
 namespace detail {
-int rcs_passes() { return passes_run; }
-double rcs_change(int q) { return q >= 2 && q <= std::min(passes_run, kRecorded) ? changes(q) : -1.0; }
+int rcs_passes() { return rcs_passes_run; }
+double rcs_change(int q) {
+    return q >= 2 && q <= std::min(rcs_passes_run, kRecorded) ? rcs_changes(q) : -1.0;
+}
 } // namespace detail
 
 void rcs_det() {
@@ -214,7 +216,7 @@ void rcs_indtran() {
 void rcs_crn() {
     const int years = std::clamp(xyr, 0, kYearCap);
     if (krb == 2) {
-        for (int g = 1; g <= kGroups; ++g)
+        for (int g = 1; g <= kRcsGroups; ++g)
             for (int p = 1; p <= kYearCap; ++p)
                 xcrn(p, g) = xcsd(p, g) = 0.0;
         robust_means();
@@ -271,32 +273,32 @@ void rcs_detrend() {
     multi_alloc();
     const int years = std::clamp(xyr, 0, kYearCap);
     for (int p = 1; p <= kYearCap; ++p)
-        valid(p) = p <= years && xnum(p, kCols) >= 2 ? 1 : 0;
+        rcs_valid(p) = p <= years && xnum(p, kCols) >= 2 ? 1 : 0;
     const int passes = 1 + (sfo == 2 ? std::max(sfono, 0) : 0);
-    passes_run = 0;
-    changes.fill(-1.0);
+    rcs_passes_run = 0;
+    rcs_changes.fill(-1.0);
     for (int q = 1; q <= passes; ++q) {
         if (q > 1)
-            signal_free();
+            rcs_signal_free();
         det_sf_rcs();
-        passes_run = q;
+        rcs_passes_run = q;
         if (q > 1) {
             double largest = 0.0;
             for (int p = 1; p <= years; ++p)
-                largest = std::max(largest, std::abs(xcrn(p, kCols) - prev(p)));
+                largest = std::max(largest, std::abs(xcrn(p, kCols) - rcs_prev(p)));
             if (q <= kRecorded)
-                changes(q) = largest;
-            if (largest < kSettled)
+                rcs_changes(q) = largest;
+            if (largest < kRcsSettled)
                 break;
         }
         for (int p = 1; p <= years; ++p)
-            prev(p) = xcrn(p, kCols);
+            rcs_prev(p) = xcrn(p, kCols);
     }
     if (curve_kind() == 2)
         rcs_dsdev();
     else
         rcs_sdev();
-    smooth_chronologies(years);
+    rcs_smooth_chronologies(years);
 }
 
 } // namespace stand

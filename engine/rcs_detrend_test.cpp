@@ -27,7 +27,7 @@ namespace {
 using namespace detdata;
 using core::Vec1;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kRcsPi = 3.141592653589793;
 
 class RcsDetrend : public testsupport::EngineTest {
   protected:
@@ -58,7 +58,7 @@ class RcsDetrend : public testsupport::EngineTest {
 
 // A series from year `first` whose first ring has cambial age a0 (pith a0 - 1 years before)
 // at `dist` mm from the pith, with ring widths w (-9: missing, estimated 1.0).
-int add(int first, const std::vector<double>& w, int a0 = 1, double dist = 0.5) {
+int rcs_add(int first, const std::vector<double>& w, int a0 = 1, double dist = 0.5) {
     const int i = testsupport::append_series("", first, static_cast<int>(w.size()), first - a0 + 1, dist);
     for (int k = 1; k <= yr(i); ++k) {
         const int pos = ring_pos(i, k);
@@ -78,7 +78,7 @@ void grow(int n, const std::function<double(int)>& age_curve, const std::functio
         double u = 0;
         while (u <= 0)
             u = rng.uniform();
-        return std::sqrt(-2 * std::log(u)) * std::cos(2 * kPi * rng.uniform());
+        return std::sqrt(-2 * std::log(u)) * std::cos(2 * kRcsPi * rng.uniform());
     };
     for (int i = 1; i <= n; ++i) {
         const int len = 120 + (i * 37) % 130, first = 1001 + (i * 53) % (500 - len + 1),
@@ -87,7 +87,7 @@ void grow(int n, const std::function<double(int)>& age_curve, const std::functio
         for (int t = 1; t <= len; ++t)
             w[static_cast<std::size_t>(t - 1)] =
                 age_curve(a0 + t - 1) * signal(first + t - 1) * (1 + sd * normal());
-        add(first, w, a0, 0.5 * a0);
+        rcs_add(first, w, a0, 0.5 * a0);
     }
 }
 
@@ -166,7 +166,7 @@ Errors errors(const std::function<double(int)>& age_curve, const std::function<d
 TEST_F(RcsDetrend, SingleCurveRecoversTheAgeCurveAndTheSignal) {
     auto age_curve = [](int a) { return 1.2 * std::exp(-0.02 * a) + 0.3; };
     // A 45-year signal: one pass already finds both.
-    auto wave = [](int y) { return 1.0 + 0.25 * std::sin(2 * kPi * (y - 1000) / 45.0); };
+    auto wave = [](int y) { return 1.0 + 0.25 * std::sin(2 * kRcsPi * (y - 1000) / 45.0); };
     grow(80, age_curve, wave);
     rdt = 1;
     for (int sf = 1; sf <= 2; ++sf) {
@@ -237,12 +237,12 @@ TEST_F(RcsDetrend, PassesStopWhenTheLargestChangeIsUnderAThousandth) {
 // ---- one pass
 
 TEST_F(RcsDetrend, SignalFreeValuesDivideByThePreviousChronology) {
-    add(1900, {1.0, 1.2, 0.8, 1.1, 0.0001, 1.3}, 3); // 1904 is near 0 in all three: its
-    add(1902, {2.0, 1.5, 0.0001, 1.8, 2.2, 2.4}, 1); // chronology is below 0.01 and divides
-    add(1903, {0.7, 0.0001, -9, 0.8}, 2);            // nothing
-    add(1899, {0.8, 1.0}, 5);                        // 1899 has one ring: not a valid row
-    add(1910, {1.0, 0.0003, 1.0}, 50);               // 1911 is 0.0003 / 0.02 (the least curve
-    add(1910, {1.0, 0.0003, 1.0}, 50);               // value): 0.015 divides
+    rcs_add(1900, {1.0, 1.2, 0.8, 1.1, 0.0001, 1.3}, 3); // 1904 is near 0 in all three: its
+    rcs_add(1902, {2.0, 1.5, 0.0001, 1.8, 2.2, 2.4}, 1); // chronology is below 0.01 and divides
+    rcs_add(1903, {0.7, 0.0001, -9, 0.8}, 2);            // nothing
+    rcs_add(1899, {0.8, 1.0}, 5);                        // 1899 has one ring: not a valid row
+    rcs_add(1910, {1.0, 0.0003, 1.0}, 50);               // 1911 is 0.0003 / 0.02 (the least curve
+    rcs_add(1910, {1.0, 0.0003, 1.0}, 50);               // value): 0.015 divides
     stand::detrend();
     Vec1<double> first(xyr); // the final chronology after one pass
     for (int p = 1; p <= xyr; ++p)
@@ -274,7 +274,7 @@ TEST_F(RcsDetrend, IndicesShareOneLevel) {
         for (double& v : w)
             v = 0.3 + rng.uniform();
         w[5] = -9;
-        add(1900 + 3 * i, w, 1 + i);
+        rcs_add(1900 + 3 * i, w, 1 + i);
     }
     rdt = 1; // a smoothed curve: the ratios do not average 1 by themselves
     // Ratios: the present indices average 1.
@@ -317,7 +317,7 @@ TEST_F(RcsDetrend, CurveValuesByAgeClassOrBoth) {
         std::vector<double> w(static_cast<std::size_t>(30 + 2 * i));
         for (double& v : w)
             v = 0.4 + rng.uniform();
-        add(1950 + i, w, i == 5 ? 2 : 3 * i, i == 5 ? 0.1 : 0.7 * i);
+        rcs_add(1950 + i, w, i == 5 ? 2 : 3 * i, i == 5 ? 0.1 : 0.7 * i);
     }
     for (int kind = 1; kind <= 3; ++kind) {
         SCOPED_TRACE(kind);
@@ -363,10 +363,10 @@ TEST_F(RcsDetrend, RingsOutsideTheirCurveTakeItsNearestEnd) {
     // builds, and so by curve 12.
     std::vector<double> w1(30, 1.0), w2(30, 1.5);
     w1.back() = w2.back() = 0.01;
-    add(1900, w1, 10);
-    add(1900, w2, 10);
-    add(1900, std::vector<double>(40, 1.0), 1);
-    add(1900, std::vector<double>(10, 1.0), 60);
+    rcs_add(1900, w1, 10);
+    rcs_add(1900, w2, 10);
+    rcs_add(1900, std::vector<double>(40, 1.0), 1);
+    rcs_add(1900, std::vector<double>(10, 1.0), 60);
     src = 3;
     srcno = 2;
     trm(1) = trr(1) = trm(2) = trr(2) = 1;
@@ -404,7 +404,7 @@ void three_levels() {
         for (std::size_t t = 0; t < w.size(); ++t)
             w[t] =
                 level * (1.5 * std::exp(-0.03 * static_cast<double>(t)) + 0.5) * (0.8 + 0.4 * rng.uniform());
-        add(1900 + (i * 7) % 40, w, 1 + i % 5);
+        rcs_add(1900 + (i * 7) % 40, w, 1 + i % 5);
     }
     src = 2;
     srcno = 3;
@@ -465,7 +465,7 @@ TEST_F(RcsDetrend, RingTransformScalesEachGroupByItsCurve) {
 
 TEST_F(RcsDetrend, FinalChronologyFromSeveralCurves) {
     three_levels();
-    add(2010, {1, 1, 1}, 60); // rows 1995..2009 have no ring
+    rcs_add(2010, {1, 1, 1}, 60); // rows 1995..2009 have no ring
     src = 3;
     for (int i = 1; i <= nc; ++i)
         trm(i) = trr(i) = std::min((i - 1) / 10 + 1, 3);
@@ -532,7 +532,7 @@ TEST_F(RcsDetrend, FinalChronologyFromSeveralCurves) {
 
 TEST_F(RcsDetrend, EveryOptionRunsInBothPrograms) {
     three_levels();
-    add(1880, {0.5, -9, 0.7, 0.6}, 1, 0.1); // a missing ring and a series without a pith entry
+    rcs_add(1880, {0.5, -9, 0.7, 0.6}, 1, 0.1); // a missing ring and a series without a pith entry
     sfo = 2;
     sfono = 3;
     int runs = 0;
@@ -580,8 +580,8 @@ TEST_F(RcsDetrend, FullSpanAndBeyondTheTables) {
     std::vector<double> w(10000);
     for (double& v : w)
         v = 0.5 + rng.uniform();
-    add(-4999, w, 3000, 0.1);
-    add(-999, std::vector<double>(w.begin(), w.begin() + 6000), 1, 0.1);
+    rcs_add(-4999, w, 3000, 0.1);
+    rcs_add(-999, std::vector<double>(w.begin(), w.begin() + 6000), 1, 0.1);
     for (int program = 0; program < 2; ++program) {
         core::set_program(program == 0 ? core::Program::kesta : core::Program::sylvor);
         trc = 3;

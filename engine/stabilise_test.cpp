@@ -18,7 +18,7 @@
 
 namespace {
 
-using Series = std::vector<double>;
+using StabiliseSeries = std::vector<double>;
 
 // Series are appended with measurements x and indices dx both set to their values; -9 marks a
 // missing ring.
@@ -80,7 +80,7 @@ void signal_set(int nser, int len, int step, double own) {
     core::Vec1<double> e(span + nser * len + 5);
     stand::randnorm(span + nser * len, e);
     for (int i = 0; i < nser; ++i) {
-        Series v(static_cast<std::size_t>(len));
+        StabiliseSeries v(static_cast<std::size_t>(len));
         for (int t = 0; t < len; ++t)
             v[t] = 1.0 + 0.2 * e(i * step + t + 1) + own * e(span + i * len + t + 1);
         add_series(1500 + i * step, v);
@@ -185,9 +185,9 @@ TEST_F(Stabilise, PearsonWithRegressionLine) {
 
 // A series whose absolute changes are c * level^beta (level = the later value), moving up and
 // down in a fixed pattern so that the levels vary.
-Series spread_series(double beta, double c) {
+StabiliseSeries spread_series(double beta, double c) {
     const int moves[] = {1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, 1, -1, -1, 1, -1, -1, -1, 1, 1};
-    Series v = {2.0};
+    StabiliseSeries v = {2.0};
     for (int dir : moves) {
         const double prev = v.back();
         // Solve L - dir * c * L^beta = prev for L by bisection.
@@ -216,7 +216,7 @@ TEST_F(Stabilise, PowerTransformExponentFromSpreadVersusLevel) {
     for (int i = 1; i <= static_cast<int>(cases.size()); ++i) {
         const Case& c = cases[static_cast<std::size_t>(i - 1)];
         SCOPED_TRACE(c.beta);
-        const Series v = spread_series(c.beta, 0.3);
+        const StabiliseSeries v = spread_series(c.beta, 0.3);
         const double lo = *std::min_element(v.begin(), v.end()), hi = *std::max_element(v.begin(), v.end());
         auto f = [&](double x) { return c.p > 0 ? std::pow(x, c.p) : std::log(x); };
         const double tlo = f(lo), thi = f(hi);
@@ -230,7 +230,7 @@ TEST_F(Stabilise, PowerTransformExponentFromSpreadVersusLevel) {
 TEST_F(Stabilise, PowerTransformLeavesLevelFreeSeriesAndRepeats) {
     using namespace detdata;
     // Changes of 0.5 whatever the level: no slope, exponent 1, values kept.
-    const Series flat = {2.0, 2.5, 3.0, 2.5, 3.0, 3.5, 3.0, 2.5};
+    const StabiliseSeries flat = {2.0, 2.5, 3.0, 2.5, 3.0, 3.5, 3.0, 2.5};
     add_series(1800, flat);
     // A measurement of 0 counts as 0.01: exponent 1 then maps 0.01..1.5 back onto 0..1.5.
     add_series(1800, {0, 0.5, 1.0, 1.5});
@@ -252,7 +252,7 @@ TEST_F(Stabilise, RbarTakesPairsOfAtLeast21Years) {
     core::Vec1<double> e(200);
     stand::randnorm(190, e);
     auto series = [&](int from, int n) {
-        Series v(static_cast<std::size_t>(n));
+        StabiliseSeries v(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k)
             v[k] = 1.0 + 0.3 * e(from + k) + 0.01 * k;
         return v;
@@ -303,7 +303,7 @@ TEST_F(Stabilise, RbarAgreesWithPairByPairOnLargerSets) {
             stand::randnorm(300 * 200 + 400, e);
             for (int i = 0; i < 300; ++i) {
                 const int start = (i * 37) % 200, len = 15 + (i * 53) % 180;
-                Series v(static_cast<std::size_t>(len));
+                StabiliseSeries v(static_cast<std::size_t>(len));
                 for (int t = 0; t < len; ++t)
                     v[t] = 1.0 + 0.2 * e(start + t + 1) + 0.3 * e(400 + i * 200 + t + 1);
                 add_series(1500 + start, v);
@@ -327,7 +327,7 @@ TEST_F(Stabilise, RbarLeavesOutPairsConstantOverTheirSpanByTheirValues) {
     for (const double wobble : {0.0, 1e-3}) {
         SCOPED_TRACE(wobble);
         nc = 0;
-        Series c(61), a(61), b(61);
+        StabiliseSeries c(61), a(61), b(61);
         for (int k = 0; k < 61; ++k) {
             c[k] = k < 30 ? 1e6 + 1e5 * std::sin(1.3 * k) : 5.0 + wobble * std::sin(2.1 * k);
             a[k] = 1 + 0.3 * std::sin(0.7 * k) + 0.002 * k * k;
@@ -453,7 +453,7 @@ TEST_F(Stabilise, StabilisationLeavesTheChronologyWhenNothingToDo) {
              core::Vec1<double> e(100);
              stand::randnorm(90, e);
              for (int i = 0; i < 4; ++i) {
-                 Series v(40);
+                 StabiliseSeries v(40);
                  for (int t = 0; t < 40; ++t)
                      v[t] = 1.0 + 0.3 * e(i * 10 + t + 1);
                  add_series(1700 + i * 10, v);
@@ -461,18 +461,18 @@ TEST_F(Stabilise, StabilisationLeavesTheChronologyWhenNothingToDo) {
          }},
         {"negative RBAR",
          [] {
-             Series a(30), b(30);
+             StabiliseSeries a(30), b(30);
              for (int t = 0; t < 30; ++t) {
                  a[t] = 1.0 + 0.2 * std::sin(t);
                  b[t] = 1.0 - 0.2 * std::sin(t);
              }
              add_series(1700, a);
              add_series(1700, b);
-             add_series(1720, Series(5, 1.1));
+             add_series(1720, StabiliseSeries(5, 1.1));
          }},
         {"pairs overlapping 20 years only",
          [] {
-             Series a(40);
+             StabiliseSeries a(40);
              for (int t = 0; t < 40; ++t)
                  a[t] = 1.0 + 0.2 * std::sin(t);
              add_series(1700, a);
@@ -482,7 +482,7 @@ TEST_F(Stabilise, StabilisationLeavesTheChronologyWhenNothingToDo) {
          [] {
              // Ten series of one shape and one of ten times the opposite shape: RBAR 35/55,
              // the mean exactly 1 every year.
-             Series a(30), b(30);
+             StabiliseSeries a(30), b(30);
              for (int t = 0; t < 30; ++t) {
                  const double s = t % 3 - 1;
                  a[t] = 1.0 + 0.125 * s;
@@ -522,7 +522,7 @@ TEST_F(Stabilise, HighFrequencyStabilisationKeepsTheLowFrequencies) {
         stand::randnorm(span + nser * len + nser, e);
         for (int i = 0; i < nser; ++i) {
             const double phase = 3.0 * e(span + nser * len + i + 1);
-            Series v(static_cast<std::size_t>(len));
+            StabiliseSeries v(static_cast<std::size_t>(len));
             for (int t = 0; t < len; ++t)
                 v[t] = 1.0 + 0.2 * e(i * step + t + 1) + 0.2 * e(span + i * len + t + 1) +
                        0.4 * std::sin(2 * M_PI * t / 80 + phase);
@@ -566,10 +566,10 @@ TEST_F(Stabilise, HighFrequencyStabilisationNeedsRbarOf1e9) {
     // A and B over 40 years, built so that their departures from 30-year splines correlate by
     // exactly `target`; C shares only 11 years with them, so it adds depth but no pair.
     const int len = 40;
-    auto smooth_out = [&](const Series& v) {
-        Series g(v.size());
+    auto smooth_out = [&](const StabiliseSeries& v) {
+        StabiliseSeries g(v.size());
         stand::splinet(len, core::Span1<const double>(v.data(), len), 30, core::Span1<double>(g.data(), len));
-        Series h(v.size());
+        StabiliseSeries h(v.size());
         double m = 0;
         for (int k = 0; k < len; ++k)
             m += (h[k] = v[k] - g[k]) / len;
@@ -577,29 +577,29 @@ TEST_F(Stabilise, HighFrequencyStabilisationNeedsRbarOf1e9) {
             x -= m;
         return h;
     };
-    auto dot = [&](const Series& a, const Series& b) {
+    auto dot = [&](const StabiliseSeries& a, const StabiliseSeries& b) {
         double q = 0;
         for (int k = 0; k < len; ++k)
             q += a[k] * b[k];
         return q;
     };
-    Series a(len), b0(len), c(16);
+    StabiliseSeries a(len), b0(len), c(16);
     for (int t = 0; t < len; ++t) {
         a[t] = 1 + 0.3 * std::sin(1.1 * t) + 0.2 * std::cos(2.3 * t);
         b0[t] = 1 + 0.25 * std::sin(0.5 * t + 1) + 0.15 * std::cos(2.9 * t);
     }
     for (int t = 0; t < 16; ++t)
         c[t] = 1 + 0.2 * std::sin(1.7 * t);
-    const Series ha = smooth_out(a), hb0 = smooth_out(b0);
+    const StabiliseSeries ha = smooth_out(a), hb0 = smooth_out(b0);
     const double beta = dot(hb0, ha) / dot(ha, ha);
-    Series hperp(len);
+    StabiliseSeries hperp(len);
     for (int k = 0; k < len; ++k)
         hperp[k] = hb0[k] - beta * ha[k];
     for (const double target : {5e-10, 1.5e-9}) {
         SCOPED_TRACE(target);
         testsupport::reset_data();
         const double gamma = target * std::sqrt(dot(hperp, hperp) / dot(ha, ha));
-        Series b(len);
+        StabiliseSeries b(len);
         for (int k = 0; k < len; ++k)
             b[k] = b0[k] + (gamma - beta) * a[k];
         add_series(1700, a);

@@ -381,7 +381,7 @@ TEST(Sort, OnlyTheFirstNValues) {
     EXPECT_EQ(x(4), 0.5);
 }
 
-double pearson(const std::vector<double>& x, const std::vector<double>& y) {
+double stats_pearson(const std::vector<double>& x, const std::vector<double>& y) {
     double mx = 0, my = 0;
     for (size_t i = 0; i < x.size(); ++i)
         mx += x[i], my += y[i];
@@ -428,7 +428,7 @@ TEST(Correlation, PresentPairsNeedFiveUnlessAllArePresent) {
         SCOPED_TRACE(testing::Message() << "n = " << n << " present " << px.size());
         EXPECT_EQ(flag, c.flag);
         if (c.flag == 1)
-            EXPECT_NEAR(r, pearson(px, py), 1e-12);
+            EXPECT_NEAR(r, stats_pearson(px, py), 1e-12);
         else
             EXPECT_EQ(r, 2.0);
     }
@@ -448,7 +448,7 @@ TEST(Correlation, SelfOneConstantZero) {
     EXPECT_EQ(flag, 1);
     Vec1<double> y = vec({5, 1, 4, 2, 3});
     stand::cov(x, y, 5, r);
-    EXPECT_NEAR(r, pearson({1, 3, 2, 5, 4}, {5, 1, 4, 2, 3}), 1e-15);
+    EXPECT_NEAR(r, stats_pearson({1, 3, 2, 5, 4}, {5, 1, 4, 2, 3}), 1e-15);
 }
 
 } // namespace

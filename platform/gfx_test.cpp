@@ -98,7 +98,7 @@ std::vector<Line> lines_after(size_t first) {
         EXPECT_NEAR((l).y2, ey2, 1e-6);                                                                      \
     } while (0)
 
-std::string read_file(const fs::path& p) {
+std::string gfx_read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -578,7 +578,7 @@ TEST_F(Gfx, WritesEpsAndPngPages) {
     gfx::disini();
     draw();
     gfx::disfin();
-    const std::string e = read_file(eps);
+    const std::string e = gfx_read_file(eps);
     ASSERT_GT(e.size(), 1000u);
     EXPECT_EQ(e.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(e.find("EPSF"), std::string::npos);
@@ -586,8 +586,8 @@ TEST_F(Gfx, WritesEpsAndPngPages) {
     if (have("gs")) {
         const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + eps.string() +
                                 "' > '" + eps.string() + ".log' 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << read_file(eps.string() + ".log");
-        EXPECT_EQ(read_file(eps.string() + ".log"), "");
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << gfx_read_file(eps.string() + ".log");
+        EXPECT_EQ(gfx_read_file(eps.string() + ".log"), "");
     }
 
     const fs::path png = scratch("page.png");
@@ -598,7 +598,7 @@ TEST_F(Gfx, WritesEpsAndPngPages) {
     draw();
     gfx::disfin();
     gfx::window(0, 0, 0, 0);
-    const std::string p = read_file(png);
+    const std::string p = gfx_read_file(png);
     ASSERT_GT(p.size(), 24u);
     EXPECT_EQ(p.substr(0, 8), "\x89PNG\r\n\x1a\n");
     cairo_surface_t* img = cairo_image_surface_create_from_png(png.string().c_str());

@@ -22,7 +22,7 @@ bool inside(int x1, int y1, int x2, int y2) {
     return x1 <= detdata::msx && detdata::msx <= x2 && y1 <= detdata::msy && detdata::msy <= y2;
 }
 
-void box(int x1, int y1, int x2, int y2) {
+void help_box(int x1, int y1, int x2, int y2) {
     const int xs[4] = {x1, x2, x2, x1};
     const int ys[4] = {y1, y1, y2, y2};
     gfx::areaf(xs, ys, 4);
@@ -113,10 +113,10 @@ void prog_help(int count, core::Span1<const int> list, int first, int last) {
         return;
 
     gfx::setclr(7);
-    box(80, 1800, 1250, 2080);
+    help_box(80, 1800, 1250, 2080);
     gfx::setclr(12);
     gfx::shdpat(0);
-    box(80, 1800, 1250, 2080);
+    help_box(80, 1800, 1250, 2080);
     gfx::shdpat(16);
     gfx::setclr(15);
     gfx::messag(r.title, 88, 1822);

@@ -90,7 +90,7 @@ void too_many_trees(int i) {
 
 std::string ring_cap() { return core::fmt_i(detdata::max_rings(), 7); }
 
-bool file_exists(const std::string& path) {
+bool raw_file_exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(path, ec);
 }
@@ -98,7 +98,7 @@ bool file_exists(const std::string& path) {
 // Opens `name` on `in` (a stream or a TextFile) as read_open says.
 template <class In> bool open_file(In& in, std::string_view name) {
     const std::string path = core::rtrim(name);
-    const bool exists = file_exists(path);
+    const bool exists = raw_file_exists(path);
     detdata::fileok = exists ? 1 : 0;
     if (!exists) {
         if (!path.ends_with("pth"))
@@ -853,10 +853,10 @@ void read_pith(std::string_view name, int first, int last) {
     };
     const std::string stem = pith_stem(core::rtrim(name));
     std::string pfile = stem + "pth";
-    if (!file_exists(pfile))
+    if (!raw_file_exists(pfile))
         pfile = stem + "PTH";
     std::ifstream in;
-    if (!file_exists(pfile) || !read_open(in, pfile)) {
+    if (!raw_file_exists(pfile) || !read_open(in, pfile)) {
         for (int i = first; i <= last; ++i)
             defaults(i);
         return;

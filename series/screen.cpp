@@ -34,7 +34,7 @@ constexpr int kStripX = 310, kStripY = 1560;
 bool digit(int key) { return key >= 48 && key <= 57; }
 
 // The box (x1, y1)-(x2, y2) as a polygon, in the current colour and pattern.
-void box(int x1, int y1, int x2, int y2) {
+void screen_box(int x1, int y1, int x2, int y2) {
     const int xs[4] = {x1, x2, x2, x1};
     const int ys[4] = {y1, y1, y2, y2};
     gfx::areaf(xs, ys, 4);
@@ -82,10 +82,10 @@ void but_draw(int k, std::string_view text) {
     if (btn.on == 0)
         return;
     gfx::setclr(fill);
-    box(btn.x1, btn.y1, btn.x2, btn.y2);
+    screen_box(btn.x1, btn.y1, btn.x2, btn.y2);
     gfx::setclr(12);
     gfx::shdpat(0);
-    box(btn.x1, btn.y1, btn.x2, btn.y2);
+    screen_box(btn.x1, btn.y1, btn.x2, btn.y2);
     gfx::shdpat(16);
     gfx::setclr(15);
     const LabelHeight label_height;
@@ -214,7 +214,7 @@ void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, con
         const int p = chc(j) - sccc;
         if (p >= 0 && p < s) {
             const int x = kX0 + (p / kRows) * w, y = kY0 + (p % kRows) * kRowH;
-            box(x, y, x + w, y + kRowH);
+            screen_box(x, y, x + w, y + kRowH);
         }
     }
 
@@ -271,7 +271,7 @@ bool io_err(std::string_view label, std::string_view name) {
                 kStripX, kStripY);
     read_key();
     gfx::setclr(0);
-    box(300, 1550, 2100, 1760);
+    screen_box(300, 1550, 2100, 1760);
     gfx::setclr(15);
     return true;
 }
@@ -287,7 +287,7 @@ void out_err(std::string_view text) {
     gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
     read_key();
     gfx::setclr(0);
-    box(300, 1550, 2100, 1610);
+    screen_box(300, 1550, 2100, 1610);
     gfx::setclr(15);
 }
 

@@ -28,7 +28,7 @@ void label(int k, const std::string& text) { detdata::b(k).label = core::pad(tex
 void field(int k, int v, int width) { label(k, core::fmt_i(v, width, core::Ovf::stars)); }
 
 // Reads a typed integer into field k; false when the typing did not end with Enter.
-bool typed(int k, int& n) {
+bool disp_typed(int k, int& n) {
     int v = INT_MIN;
     stand::get_int(k, v);
     if (v == INT_MIN)
@@ -40,7 +40,7 @@ bool typed(int k, int& n) {
 // A typed value into field k, taken into `var` when lo <= v <= hi; the field then shows `var`.
 void range_field(int k, int& var, int lo, int hi, int width) {
     int v = 0;
-    if (typed(k, v) && v >= lo && v <= hi)
+    if (disp_typed(k, v) && v >= lo && v <= hi)
         var = v;
     field(k, var, width);
 }
@@ -86,7 +86,7 @@ void smooth_chronology() {
                        core::Span1<const int>::column(cok, 12, years));
 }
 
-void draw() {
+void disp_menu_draw() {
     using namespace detdata;
     gfx::erase();
     stand::but_draw(kSave, "");
@@ -122,7 +122,7 @@ void draw() {
         stand::mwrite(m);
 }
 
-void action(int k) {
+void disp_menu_action(int k) {
     using namespace detdata;
     const int tree = current_tree();
     switch (k) {
@@ -188,11 +188,11 @@ void disp_menu() {
     lst = 1;
     lco = 1;
     for (int pass = 1; pass <= 10000; ++pass) {
-        draw();
+        disp_menu_draw();
         crcsutil::mouse_click(kHelp, kSave, 193);
         if (mous == kExit)
             return;
-        action(mous);
+        disp_menu_action(mous);
     }
 }
 

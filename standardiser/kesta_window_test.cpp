@@ -22,8 +22,8 @@ using testsupport::xvfb::read_file;
 // Runs inside xvfb-run: starts kesta in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) as a user would. A click on an empty spot after each
 // detrending lets a message of the engine, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("kesta") +
-                           R"SH(at 1500 1000  # an empty spot
+const std::string kesta_script = testsupport::xvfb::prelude("kesta") +
+                                 R"SH(at 1500 1000  # an empty spot
 at 2700 472   # Figures: the raw-data reports' browser
 at 300 260    # entry 2, "Save this plot" (of entry 3)
 at 2800 52    # Continue
@@ -79,7 +79,7 @@ class KestaWindow : public testsupport::xvfb::ProgramWindow {
 };
 
 TEST_F(KestaWindow, StartBrowserLeaveQuit) {
-    ASSERT_TRUE(run(script));
+    ASSERT_TRUE(run(kesta_script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 127u);
     EXPECT_TRUE(fs::exists(work_ / "rfigs" / "rfig03.eps"));

@@ -30,14 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-constexpr int kSeries = 120;
+constexpr int kRcsMenuSeries = 120;
 
 class Menus : public testsupport::KestaMenuTest {
   protected:
     Menus() : KestaMenuTest("menus") {}
     void SetUp() override {
         KestaMenuTest::SetUp();
-        testsupport::write_site(kSeries);
+        testsupport::write_site(kRcsMenuSeries);
     }
     // Fill colour of button k's box on the page (-1 when not drawn).
     static int fill_of(int k) {
@@ -66,7 +66,7 @@ TEST_F(Menus, OptionClicksMoveCodeAndLabelAndMarkCalcCrn) {
     for (int k : {2, 3, 4, 5, 6, 7, 8, 9, 11, 19})
         click(k);
     run_rcs();
-    EXPECT_EQ(nc, kSeries);
+    EXPECT_EQ(nc, kRcsMenuSeries);
     struct Want {
         int k, code;
         const char* text;
@@ -293,7 +293,7 @@ TEST_F(Menus, StartMenuOpensBoth) {
     // The options file came back after the curve-fit menu: RCS detrending, the saved mean.
     EXPECT_EQ(idt, -2);
     EXPECT_EQ(krb, 1);
-    EXPECT_EQ(nc, kSeries);
+    EXPECT_EQ(nc, kRcsMenuSeries);
 }
 
 } // namespace

@@ -18,8 +18,8 @@ using testsupport::xvfb::read_file;
 // Runs inside xvfb-run: starts kesta in the work directory, waits for its window, then clicks at
 // page positions (scaled to pixels) as a user would. A click on an empty spot after each
 // detrending lets a message of the engine, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("kesta") +
-                           R"SH(at 1500 1000  # an empty spot
+const std::string rcs_window_script = testsupport::xvfb::prelude("kesta") +
+                                      R"SH(at 1500 1000  # an empty spot
 at 2700 352   # "Detrend" beside "RCS Detrend"
 at 1500 1000  # an empty spot (a message of the engine, if one shows)
 at 2710 722   # "Multi RCS"
@@ -38,7 +38,7 @@ class RcsWindow : public testsupport::xvfb::ProgramWindow {
 };
 
 TEST_F(RcsWindow, CurvesCalcSavePlotQuit) {
-    ASSERT_TRUE(run(script));
+    ASSERT_TRUE(run(rcs_window_script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path eps = work_ / "detrend.eps";
     ASSERT_TRUE(fs::exists(eps));

@@ -14,14 +14,14 @@
 
 namespace {
 
-using Step = testsupport::RoadStep;
+using RedrawStep = testsupport::RoadStep;
 using testsupport::Road;
 using testsupport::operator+;
 
 // Page positions on Kesta's screens.
-const Step kFile{1000, 200}, kCurveFit{2700, 292}, kRcs{2700, 352}, kFigures{2700, 472}, kRcsQuit{2760, 52},
-    kSaveData{190, 517}, kDisplay{190, 677}, kSelect{190, 837}, kTrees{190, 917}, kDisplayExit{2820, 52},
-    kTreeDisplay{1600, 172}, kNowhere{1500, 1900};
+const RedrawStep kRdFile{1000, 200}, kRdCurveFit{2700, 292}, kRdRcs{2700, 352}, kRdFigures{2700, 472},
+    kRdRcsQuit{2760, 52}, kRdSaveData{190, 517}, kRdDisplay{190, 677}, kRdSelect{190, 837},
+    kRdTrees{190, 917}, kRdDisplayExit{2820, 52}, kRdTreeDisplay{1600, 172}, kRdNowhere{1500, 1900};
 
 class KestaRedraw : public testsupport::RedrawTest {
   protected:
@@ -35,16 +35,16 @@ TEST_F(KestaRedraw, EveryScreenKeepsItsTextHeights) {
         Road again; // one action that comes back to the screen
     };
     const Case cases[] = {
-        {"start menu", {}, {kRcs, kRcsQuit}},
-        {"start menu after the curve-fit menu", {}, {kCurveFit, kRcsQuit}},
-        {"RCS menu", {kRcs}, {kDisplay, kDisplayExit}},
-        {"display menu", {kRcs, kDisplay}, {{580, 1062, "1600"}}},
-        {"curve-fit menu", {kCurveFit}, {{2912, 1562, "32"}}},
-        {"tree menu", {kRcs, kTrees}, {kTreeDisplay, kDisplayExit}},
-        {"save menu", {kRcs, kSaveData}, {{660, 562}}},
-        {"RCS selection menu", {kRcs, kSelect}, {kNowhere}},
-        {"file grid", {kFile}, {kNowhere}},
-        {"figure-set browser", {kFigures}, {kNowhere}},
+        {"start menu", {}, {kRdRcs, kRdRcsQuit}},
+        {"start menu after the curve-fit menu", {}, {kRdCurveFit, kRdRcsQuit}},
+        {"RCS menu", {kRdRcs}, {kRdDisplay, kRdDisplayExit}},
+        {"display menu", {kRdRcs, kRdDisplay}, {{580, 1062, "1600"}}},
+        {"curve-fit menu", {kRdCurveFit}, {{2912, 1562, "32"}}},
+        {"tree menu", {kRdRcs, kRdTrees}, {kRdTreeDisplay, kRdDisplayExit}},
+        {"save menu", {kRdRcs, kRdSaveData}, {{660, 562}}},
+        {"RCS selection menu", {kRdRcs, kRdSelect}, {kRdNowhere}},
+        {"file grid", {kRdFile}, {kRdNowhere}},
+        {"figure-set browser", {kRdFigures}, {kRdNowhere}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -18,10 +18,12 @@ namespace kestaprocs {
 namespace {
 
 constexpr int kFirst = kSaveExit, kLast = kTreeArInd;
-constexpr int kHelp = 4;
+constexpr int kSaveMenuHelp = 4;
 constexpr int kNameWidth = 20; // characters of a typed directory or name that name the file
 
-void label(int k, const std::string& text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
+void save_menu_label(int k, const std::string& text) {
+    detdata::b(k).label = core::pad(text, detdata::kLabel);
+}
 
 // A directory or name typed into button k: fewer than three characters give `standard`, which
 // the button then shows; else the first 20 characters of what the button shows.
@@ -30,7 +32,7 @@ void typed_name(int k, std::string& var, const std::string& standard) {
     const std::string text = core::rtrim(detdata::b(k).label);
     if (text.size() < 3) {
         var = standard;
-        label(k, standard);
+        save_menu_label(k, standard);
     } else {
         var = core::rtrim(core::cut(text, kNameWidth));
     }
@@ -40,7 +42,7 @@ void typed_name(int k, std::string& var, const std::string& standard) {
 void switch_choice(int k) {
     auto& btn = detdata::b(k);
     btn.hi = btn.hi != 0 ? 0 : 1;
-    label(k, btn.hi != 0 ? "On" : "Off");
+    save_menu_label(k, btn.hi != 0 ? "On" : "Off");
 }
 
 // The chronology save that the buttons and fields choose, for the current list entry.
@@ -67,7 +69,7 @@ stand::DataSave data_choice() {
     return d;
 }
 
-void draw() {
+void save_menu_draw() {
     using namespace detdata;
     gfx::erase();
     for (int k = kFirst; k <= kLast; ++k) {
@@ -83,17 +85,17 @@ void draw() {
             stand::mwrite(k - 205); // the extension messages 14 to 19
 }
 
-void action(int k) {
+void save_menu_action(int k) {
     using namespace detdata;
     switch (k) {
     case kCrnFormat:
         cft = cft == 1 ? 2 : 1;
-        label(kCrnFormat, label14(cftlab, cft));
+        save_menu_label(kCrnFormat, label14(cftlab, cft));
         mtext(12) = core::pad(cftext(cft), kLabel);
         break;
     case kCrnAppend:
         append = append == 1 ? 0 : 1;
-        label(kCrnAppend, append == 1 ? "Append" : "New File");
+        save_menu_label(kCrnAppend, append == 1 ? "Append" : "New File");
         break;
     case kCrnDir:
         typed_name(kCrnDir, dirc, "work");
@@ -106,7 +108,7 @@ void action(int k) {
         break;
     case kRawFormat:
         rft = rft >= 1 && rft < 3 ? rft + 1 : 1;
-        label(kRawFormat, label14(rftlab, rft));
+        save_menu_label(kRawFormat, label14(rftlab, rft));
         break;
     case kSaveRaw:
         stand::save_data(data_choice());
@@ -121,7 +123,7 @@ void action(int k) {
         // Kesta offers the first six sorts ("Last Year" only in Sylvor).
         const int sorts = core::sylvor() ? 7 : 6;
         tst = tst >= 1 && tst < sorts ? tst + 1 : 1;
-        label(kTreeSort, label14(tstlab, tst));
+        save_menu_label(kTreeSort, label14(tstlab, tst));
         stand::tree_sort();
         break;
     }
@@ -136,23 +138,23 @@ void action(int k) {
 
 void save_menu() {
     using namespace detdata;
-    label(kTreeSort, label14(tstlab, tst));
+    save_menu_label(kTreeSort, label14(tstlab, tst));
     const bool rcs = idt == -2;
     for (int k = kRcsMean; k <= kRcsErr; ++k)
         b(k).on = rcs ? 1 : 0;
     b(kMultiSeries).on = rcs && src > 1 ? 1 : 0;
     if (b(kMultiSeries).on == 0) {
         b(kMultiSeries).hi = 0;
-        label(kMultiSeries, "Off");
+        save_menu_label(kMultiSeries, "Off");
     }
     b(kSigFreeMeas).on = sfo == 2 ? 1 : 0;
     b(kTreeArInd).on = jrb > 1 ? 1 : 0;
     for (int pass = 1; pass <= 10000; ++pass) {
-        draw();
-        crcsutil::mouse_click(kHelp, kFirst, kLast);
+        save_menu_draw();
+        crcsutil::mouse_click(kSaveMenuHelp, kFirst, kLast);
         if (mous == kSaveExit)
             return;
-        action(mous);
+        save_menu_action(mous);
     }
 }
 

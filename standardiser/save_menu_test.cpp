@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-constexpr int kSeries = 80;
+constexpr int kSaveMenuSeries = 80;
 
 // Lines of a text file.
 std::vector<std::string> lines_of(const fs::path& p) {
@@ -56,7 +56,7 @@ class Save : public testsupport::KestaMenuTest {
         KestaMenuTest::SetUp();
         // Names out of alphabetical order, pith years before the first rings.
         std::string rwl, pth;
-        for (int i = 1; i <= kSeries; ++i) {
+        for (int i = 1; i <= kSaveMenuSeries; ++i) {
             std::vector<int> v;
             const int n = 40 + i % 30;
             for (int j = 1; j <= n; ++j)
@@ -281,7 +281,7 @@ TEST_F(Save, SeriesFilesInSortOrderReadBackInEveryLayout) {
         const double tol = (layout == 1 ? 0.0015 : layout == 3 ? 0.005 : 0.0005) + 1e-9;
         nc = 0;
         ASSERT_TRUE(stand::read_rft("work/rawdata.rww")) << layout;
-        ASSERT_EQ(nc, kSeries);
+        ASSERT_EQ(nc, kSaveMenuSeries);
         for (int i = 1; i <= nc; ++i) {
             const Tree& t = want[static_cast<std::size_t>(i - 1)];
             ASSERT_EQ(nam(i), t.name) << layout;
@@ -293,7 +293,7 @@ TEST_F(Save, SeriesFilesInSortOrderReadBackInEveryLayout) {
         }
         nc = 0;
         ASSERT_TRUE(stand::read_rft("work/rawdata.ind")) << layout;
-        ASSERT_EQ(nc, kSeries);
+        ASSERT_EQ(nc, kSaveMenuSeries);
         for (int i = 1; i <= nc; ++i) {
             const Tree& t = want[static_cast<std::size_t>(i - 1)];
             ASSERT_EQ(nam(i), t.name);

@@ -18,8 +18,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("kesta") +
-                           R"SH(at 1000 200   # the current file's button: the file grid
+const std::string save_script = testsupport::xvfb::prelude("kesta") +
+                                R"SH(at 1000 200   # the current file's button: the file grid
 at 300 262    # its second entry, lapp.fh
 at 2140 52    # Exit
 at 1500 1000  # an empty spot (a message of the engine, if one shows)
@@ -49,7 +49,7 @@ class SaveWindow : public testsupport::xvfb::ProgramWindow {
 };
 
 TEST_F(SaveWindow, CalcDisplaySaveChronologyQuit) {
-    ASSERT_TRUE(run(script));
+    ASSERT_TRUE(run(save_script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path crn = work_ / "work" / "crns.crn";
     ASSERT_TRUE(fs::exists(crn));

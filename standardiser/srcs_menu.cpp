@@ -17,10 +17,10 @@ namespace kestaprocs {
 
 namespace {
 
-constexpr int kSort = 235, kPrevious = 236, kNext = 237, kName = 238, kExit = 239, kSave = 240, kLoad = 241,
-              kCalc = 242, kFirstDet = 243, kLastDet = 253, kAsDet = 254;
-constexpr int kGrid = 255, kGridExit = 256, kPrevPage = 257, kNextPage = 258;
-constexpr int kCols = 3;
+constexpr int kSort = 235, kPrevious = 236, kNext = 237, kName = 238, kSrcsMenuExit = 239,
+              kSrcsMenuSave = 240, kLoad = 241, kCalc = 242, kFirstDet = 243, kLastDet = 253, kAsDet = 254;
+constexpr int kSrcsMenuGrid = 255, kGridExit = 256, kPrevPage = 257, kNextPage = 258;
+constexpr int kSrcsMenuCols = 3;
 
 // Messages 243-248: the options the selection was made under; "DET  k" shown for k <= srcno.
 void show_selection_options() {
@@ -60,8 +60,8 @@ void draw_selection(int t) {
         if (k == kName) {
             stand::but_draw(kName, t > 0 ? core::pad(nam(t), 12) : std::string());
             stand::mwrite(237);
-        } else if (k == kExit) {
-            stand::but_draw(kExit, "");
+        } else if (k == kSrcsMenuExit) {
+            stand::but_draw(kSrcsMenuExit, "");
             stand::mwrite(238);
         } else if (k == kAsDet) {
             stand::but_draw(kAsDet, core::pad(label14(trrlab, trrok), kLabel));
@@ -94,7 +94,7 @@ void srcs_menu() {
         crcsutil::mouse_click(7, kSort, kAsDet);
 
         const int k = mous;
-        if (k == kExit)
+        if (k == kSrcsMenuExit)
             return;
         if (k == kSort) {
             trees::next_sort();
@@ -106,7 +106,7 @@ void srcs_menu() {
                 ++cc;
         } else if (k == kName) {
             name_menu3();
-        } else if (k == kSave) {
+        } else if (k == kSrcsMenuSave) {
             crcsutil::write_srcs();
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.
@@ -131,8 +131,8 @@ void srcs_menu() {
 
 void name_menu3() {
     using namespace detdata;
-    const bool pages = grid::more_after(1, nc, kCols);
-    sccc = grid::first_shown(cc, nc, kCols);
+    const bool pages = grid::more_after(1, nc, kSrcsMenuCols);
+    sccc = grid::first_shown(cc, nc, kSrcsMenuCols);
     const int t = trees::current();
     int s = t > 0 ? trm(t) : 1;
 
@@ -140,11 +140,11 @@ void name_menu3() {
         highlight_curve(s);
         // The page buttons can be chosen only while they are drawn.
         b(kPrevPage).on = pages && sccc > 1 ? 1 : 0;
-        b(kNextPage).on = pages && grid::more_after(sccc, nc, kCols) ? 1 : 0;
+        b(kNextPage).on = pages && grid::more_after(sccc, nc, kSrcsMenuCols) ? 1 : 0;
         gfx::erase();
         chc(1) = cc;
         chs = 1;
-        stand::ch_disp(kCols, nc, nam, chs, chc, 3);
+        stand::ch_disp(kSrcsMenuCols, nc, nam, chs, chc, 3);
         for (int m = 243; m <= 250; ++m)
             stand::mwrite(m);
         for (int m = 254; m <= 257; ++m)
@@ -162,23 +162,23 @@ void name_menu3() {
         const auto& exit = b(kGridExit);
         const bool on_exit =
             exit.on != 0 && msx >= exit.x1 && msx <= exit.x2 && msy >= exit.y1 && msy <= exit.y2;
-        const int k = mous == kGrid && on_exit ? kGridExit : mous;
+        const int k = mous == kSrcsMenuGrid && on_exit ? kGridExit : mous;
         if (k == kGridExit)
             break;
         if (k >= kFirstDet && k <= kLastDet) {
             s = k - kFirstDet + 1;
         } else if (k == kAsDet) {
             trrok = trrok == 1 ? 2 : 1;
-        } else if (k == kGrid) {
-            const int p = grid::pick(kCols, sccc, nc);
+        } else if (k == kSrcsMenuGrid) {
+            const int p = grid::pick(kSrcsMenuCols, sccc, nc);
             if (p > 0) {
                 cc = p;
                 assign(tre(p), s);
             }
         } else if (k == kPrevPage) {
-            sccc = grid::prev_page(sccc, kCols);
+            sccc = grid::prev_page(sccc, kSrcsMenuCols);
         } else if (k == kNextPage) {
-            sccc = grid::next_page(sccc, nc, kCols);
+            sccc = grid::next_page(sccc, nc, kSrcsMenuCols);
         }
     }
     b(kPrevPage).on = 0;

@@ -27,7 +27,7 @@ namespace kestaprocs {
 
 namespace {
 
-constexpr int kList = 452, kFile = 453, kQuit = 454, kLast = 465;
+constexpr int kList = 452, kStartFile = 453, kQuit = 454, kStartLast = 465;
 
 // 1 when a file of that name is there to be read, else 0 (the flags fileok, lfileok, chronok).
 int exists(const std::string& name) { return crcsutil::file_there(name) ? 1 : 0; }
@@ -42,7 +42,7 @@ void draw_start_common(int last) {
     stand::mwrite(303);
     if (lfileok != 1)
         stand::mwrite(306);
-    stand::but_draw(kFile, current_name());
+    stand::but_draw(kStartFile, current_name());
     stand::mwrite(304);
     if (chronok != 1)
         stand::mwrite(305);
@@ -125,16 +125,16 @@ void start_menu() {
 
     for (int pass = 1; pass <= 10000; ++pass) {
         gfx::erase();
-        draw_start_common(kLast);
+        draw_start_common(kStartLast);
         stand::mwrite(319);
-        crcsutil::mouse_click(13, kList, kLast);
+        crcsutil::mouse_click(13, kList, kStartLast);
 
         const int k = mous;
         if (k == kList) {
             const crcsutil::UserState before = crcsutil::keep_user_state();
             if (typed_list_name() && !start_initt())
                 put_back(before);
-        } else if (k == kFile) {
+        } else if (k == kStartFile) {
             choose_start_file();
         } else if (k == kQuit) {
             return;
@@ -146,7 +146,7 @@ void start_menu() {
             crcsutil::new_chron(1);
         } else if (k == 456) {
             rcs_menu();
-        } else if (k >= 457 && k <= kLast) {
+        } else if (k >= 457 && k <= kStartLast) {
             tfigs_menu(k - 456);
         }
     }

@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // Page positions of the start menu and the browser.
-constexpr std::pair<int, int> kListName{800, 142}, kQuit{2700, 52}, kFigures{2700, 472}, kVantle{2700, 532},
-    kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{1500, 1000}, kCurveFit{2700, 292},
-    kRcs{2700, 352}, kRcsQuit{2760, 52};
+constexpr std::pair<int, int> kListName{800, 142}, kQuit{2700, 52}, kStartFigures{2700, 472},
+    kVantle{2700, 532}, kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{1500, 1000},
+    kCurveFit{2700, 292}, kRcs{2700, 352}, kRcsQuit{2760, 52};
 
 void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
 
@@ -302,7 +302,7 @@ TEST_F(Kesta, ARefusedListKeepsTheListBeforeAndTheProgramGoesOn) {
 
 TEST_F(Kesta, FigureSetBrowsersOpenAndLeave) {
     demo(true);
-    click(kFigures);
+    click(kStartFigures);
     click(kEntry2); // "Save this plot" of entry 3
     click(kContinue);
     click(kEntry1);
@@ -324,7 +324,7 @@ TEST_F(Kesta, FigureSetBrowsersOpenAndLeave) {
 // last year and its EPS copy, the batch of chronologies; back in the start menu.
 TEST_F(Kesta, RawDataReportsThroughTheBrowser) {
     demo(true);
-    click(kFigures);
+    click(kStartFigures);
     gfx::test::click(300, 425); // entry 5: raw statistics
     click(kContinue);
     gfx::test::click(300, 975); // entry 16: trees by last year
@@ -350,7 +350,7 @@ TEST_F(Kesta, RawDataReportsThroughTheBrowser) {
 
 TEST_F(Kesta, BrowserShowsItsLabelsAndTheCurrentEntry) {
     demo(true);
-    click(kFigures);
+    click(kStartFigures);
     gfx::test::click(1000, 1000); // entry 47: runs nothing, then "Continue"
     click(kContinue);
     gfx::test::click(2400, 500); // the grid's right edge: no entry
@@ -370,7 +370,7 @@ TEST_F(Kesta, BrowserFileButtonChoosesTheCurrentFile) {
         demo(true);
         if (gone)
             fs::remove("lapp.fh");
-        click(kFigures);
+        click(kStartFigures);
         gfx::test::click(1800, 52);  // the current file: the file grid
         gfx::test::click(300, 262);  // its second entry, lapp.fh
         gfx::test::click(2140, 52);  // Exit

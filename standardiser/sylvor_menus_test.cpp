@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::KestaMenuTest;
 
-constexpr int kSeries = 120;
+constexpr int kSylvorSeries = 120;
 
 enum class Menu { rcs, curve_fit };
 
@@ -51,7 +51,7 @@ class SylvorMenus : public KestaMenuTest {
     SylvorMenus() : KestaMenuTest("sylvormenus") {}
     void SetUp() override {
         KestaMenuTest::SetUp();
-        testsupport::write_site(kSeries);
+        testsupport::write_site(kSylvorSeries);
     }
 
     // Runs one row in one program, from program-start data and a fresh options file.
@@ -97,7 +97,7 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
     };
     constexpr int untrimmed = [] {
         int n = 0;
-        for (int i = 1; i <= kSeries; ++i)
+        for (int i = 1; i <= kSylvorSeries; ++i)
             n += 40 + i % 30; // the fixture's series lengths
         return n;
     }();
@@ -143,14 +143,14 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
         {"RCS ignored rings: mark", Menu::rcs, none, typing(21, "3\r"), [] { return bred; }, 0, 1},
         {"RCS ignored rings: pending trim", Menu::rcs, none, typing(21, "3\r"), [] { return ignok; }, 0, 1},
         {"RCS ignored rings: rings lost", Menu::rcs, none, typing(21, "3\r"),
-         [] { return untrimmed - rings_in_store(); }, kSeries, 0},
+         [] { return untrimmed - rings_in_store(); }, kSylvorSeries, 0},
         {"RCS ignored rings, Calc CRN twice: rings lost", Menu::rcs, none,
          [typing] {
              typing(21, "3\r")();
              click(26);
              click(26);
          },
-         [] { return untrimmed - rings_in_store(); }, kSeries, kSeries},
+         [] { return untrimmed - rings_in_store(); }, kSylvorSeries, kSylvorSeries},
         // Curve-fit menu: the count marks the chronology in Sylvor only; both trim at "Calc CRN".
         {"curve-fit ignored rings: mark", Menu::curve_fit, none, typing(21, "3\r"), [] { return bred; }, 0,
          1},
@@ -159,7 +159,7 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
              typing(21, "3\r")();
              click(26);
          },
-         [] { return untrimmed - rings_in_store(); }, kSeries, kSeries},
+         [] { return untrimmed - rings_in_store(); }, kSylvorSeries, kSylvorSeries},
         // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent.
         {"spline years 9999", Menu::curve_fit, none,
          [typing] {

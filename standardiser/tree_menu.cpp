@@ -22,21 +22,22 @@ namespace kestaprocs {
 namespace grid {
 
 namespace {
-constexpr int kRows = 30;
-int cells(int ncol) { return kRows * ncol; }
+constexpr int kTreeMenuRows = 30;
+int cells(int ncol) { return kTreeMenuRows * ncol; }
 } // namespace
 
 int first_shown(int cur, int n, int ncol) {
-    const int column = std::min(std::max(cur / kRows - 2, 0), std::max(n / kRows - (ncol - 1), 0));
-    return std::min(kRows * column + 1, std::max(n - cells(ncol) + 1, 1));
+    const int column =
+        std::min(std::max(cur / kTreeMenuRows - 2, 0), std::max(n / kTreeMenuRows - (ncol - 1), 0));
+    return std::min(kTreeMenuRows * column + 1, std::max(n - cells(ncol) + 1, 1));
 }
 
 bool more_after(int first, int n, int ncol) { return first + cells(ncol) - 1 < n; }
 
-int prev_page(int first, int ncol) { return std::max(first - (cells(ncol) - kRows), 1); }
+int prev_page(int first, int ncol) { return std::max(first - (cells(ncol) - kTreeMenuRows), 1); }
 
 int next_page(int first, int n, int ncol) {
-    return std::max(std::min(first + cells(ncol) - kRows, n - cells(ncol) + 1), 1);
+    return std::max(std::min(first + cells(ncol) - kTreeMenuRows, n - cells(ncol) + 1), 1);
 }
 
 int pick(int ncol, int first, int n) {
@@ -81,8 +82,9 @@ void next_sort() {
 
 namespace {
 
-constexpr int kSort = 55, kPrevious = 56, kNext = 57, kName = 58, kExit = 59, kSavePlot = 60, kDisplay = 61;
-constexpr int kGrid = 264, kListExit = 265, kPrevPage = 266, kNextPage = 267;
+constexpr int kTreeMenuSort = 55, kTreeMenuPrevious = 56, kTreeMenuNext = 57, kTreeMenuName = 58,
+              kTreeMenuExit = 59, kSavePlot = 60, kDisplay = 61;
+constexpr int kTreeMenuGrid = 264, kListExit = 265, kTreeMenuPrevPage = 266, kTreeMenuNextPage = 267;
 
 // The current tree's name in 12 characters; blank without a tree.
 std::string tree_name() {
@@ -92,19 +94,19 @@ std::string tree_name() {
 
 void draw_tree_menu() {
     using namespace detdata;
-    b(kPrevious).on = cc > 1 ? 1 : 0;
-    b(kNext).on = cc < nc ? 1 : 0;
+    b(kTreeMenuPrevious).on = cc > 1 ? 1 : 0;
+    b(kTreeMenuNext).on = cc < nc ? 1 : 0;
     gfx::erase();
     crcsutil::plot_core();
     stand::mwrite(9);
     stand::mwrite(56);
-    stand::but_draw(kSort, core::pad(label14(tstlab, tst), kLabel));
+    stand::but_draw(kTreeMenuSort, core::pad(label14(tstlab, tst), kLabel));
     stand::mwrite(55);
-    stand::but_draw(kPrevious, "");
-    stand::but_draw(kNext, "");
-    stand::but_draw(kName, tree_name());
+    stand::but_draw(kTreeMenuPrevious, "");
+    stand::but_draw(kTreeMenuNext, "");
+    stand::but_draw(kTreeMenuName, tree_name());
     stand::mwrite(7);
-    stand::but_draw(kExit, "");
+    stand::but_draw(kTreeMenuExit, "");
     stand::mwrite(8);
     stand::but_draw(kSavePlot, "");
     stand::but_draw(kDisplay, "");
@@ -122,22 +124,22 @@ void tree_menu() {
 
     for (int pass = 1; pass <= 10000; ++pass) {
         draw_tree_menu();
-        crcsutil::mouse_click(2, kSort, kDisplay);
+        crcsutil::mouse_click(2, kTreeMenuSort, kDisplay);
         switch (mous) {
-        case kExit:
+        case kTreeMenuExit:
             return;
-        case kSort:
+        case kTreeMenuSort:
             trees::next_sort();
             break;
-        case kPrevious:
+        case kTreeMenuPrevious:
             if (cc >= 2)
                 --cc;
             break;
-        case kNext:
+        case kTreeMenuNext:
             if (cc < nc)
                 ++cc;
             break;
-        case kName:
+        case kTreeMenuName:
             name_menu(2);
             break;
         case kSavePlot:
@@ -163,8 +165,8 @@ void name_menu(int kind) {
 
     for (int pass = 1; pass <= 10000; ++pass) {
         // The page buttons can be chosen only while they are drawn.
-        b(kPrevPage).on = pages && sccc > 1 ? 1 : 0;
-        b(kNextPage).on = pages && grid::more_after(sccc, n, ncol) ? 1 : 0;
+        b(kTreeMenuPrevPage).on = pages && sccc > 1 ? 1 : 0;
+        b(kTreeMenuNextPage).on = pages && grid::more_after(sccc, n, ncol) ? 1 : 0;
         gfx::erase();
         chc(1) = files ? cf : cc;
         chs = 1;
@@ -175,17 +177,17 @@ void name_menu(int kind) {
         stand::mwrite(4);
         stand::mwrite(5);
         stand::but_draw(kListExit, "");
-        stand::but_draw(kPrevPage, "");
-        stand::but_draw(kNextPage, "");
-        crcsutil::mouse_click(6, kGrid, kNextPage);
+        stand::but_draw(kTreeMenuPrevPage, "");
+        stand::but_draw(kTreeMenuNextPage, "");
+        crcsutil::mouse_click(6, kTreeMenuGrid, kTreeMenuNextPage);
 
         if (mous == kListExit)
             break;
-        if (mous == kPrevPage) {
+        if (mous == kTreeMenuPrevPage) {
             sccc = grid::prev_page(sccc, ncol);
-        } else if (mous == kNextPage) {
+        } else if (mous == kTreeMenuNextPage) {
             sccc = grid::next_page(sccc, n, ncol);
-        } else if (mous == kGrid) {
+        } else if (mous == kTreeMenuGrid) {
             const int p = grid::pick(ncol, sccc, n);
             if (p > 0 && files) {
                 cf = p;
@@ -197,8 +199,8 @@ void name_menu(int kind) {
             }
         }
     }
-    b(kPrevPage).on = 0;
-    b(kNextPage).on = 0;
+    b(kTreeMenuPrevPage).on = 0;
+    b(kTreeMenuNextPage).on = 0;
     if (files)
         sccc = 1;
 }

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const fs::path& p) {
+std::vector<std::string> n98_lines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> r;
     for (std::string l; std::getline(in, l);)
@@ -39,7 +39,7 @@ class Nat98Demo : public testsupport::DemoGeneration<demosets::write_all> {
     // The 1998 codes in list order, from the list.
     static std::vector<std::string> codes98() {
         std::vector<std::string> c;
-        const auto l = lines(at("raw/hug/b98sens_site.txt"));
+        const auto l = n98_lines(at("raw/hug/b98sens_site.txt"));
         for (std::size_t i = 7; i < l.size(); ++i)
             c.push_back(core::trim(core::str_field(l[i], 34, 9)));
         return c;
@@ -47,7 +47,7 @@ class Nat98Demo : public testsupport::DemoGeneration<demosets::write_all> {
 };
 
 TEST_F(Nat98Demo, SiteListsHoldTheTablesSitesInRegionOrder) {
-    const auto l98 = lines(at("raw/hug/b98sens_site.txt"));
+    const auto l98 = n98_lines(at("raw/hug/b98sens_site.txt"));
     ASSERT_EQ(l98.size(), 7u + 314u);
     const auto codes = codes98();
     std::size_t k = 0;
@@ -69,7 +69,7 @@ TEST_F(Nat98Demo, SiteListsHoldTheTablesSitesInRegionOrder) {
     EXPECT_EQ(implied, 314 / 7);
 
     // 2001: a region line before each region's sites; WNA's gives 47 for its 48 sites.
-    const auto l01 = lines(at("raw/hug/b01abd_site.txt"));
+    const auto l01 = n98_lines(at("raw/hug/b01abd_site.txt"));
     ASSERT_EQ(l01.size(), 7u + 9u + 389u);
     EXPECT_EQ(l01[7], "NWNA  26");
     EXPECT_EQ(l01[7 + 27], "WNA   47");
@@ -106,7 +106,7 @@ TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
         EXPECT_EQ(pith, n % 40 != 0);
         no_pith += pith ? 0 : 1;
 
-        const auto hci = lines(at("treerings/WSL/INDICES/CHRONOS/" + codes[n] + ".HCI"));
+        const auto hci = n98_lines(at("treerings/WSL/INDICES/CHRONOS/" + codes[n] + ".HCI"));
         ASSERT_EQ(static_cast<int>(hci.size()), ly - fy + 2);
         EXPECT_EQ(hci.back(), core::pad(codes[n], 12) + "9999");
         for (int y = fy; y <= ly; ++y) {
@@ -140,7 +140,7 @@ TEST_F(Nat98Demo, ClimateSeriesAndBoxMask) {
         for (const char* region :
              {"ESU", "CSU", "WSU", "NEUR", "SEUR", "ENA", "NWNA", "SWNA", "NORTH", "SOUTH", "ALL"}) {
             const auto l =
-                lines(at(std::string("raw/hug/N98_clim/reginstr_") + season + "_" + region + ".txt"));
+                n98_lines(at(std::string("raw/hug/N98_clim/reginstr_") + season + "_" + region + ".txt"));
             ASSERT_GT(l.size(), 100u) << region;
             EXPECT_EQ(core::int_field(l[1], 1, 4), std::string(region) == "CSU" ? 1890 : 1860);
             leading += core::str_field(l[1], 12, 3) == "NaN" ? 1 : 0;
@@ -149,7 +149,7 @@ TEST_F(Nat98Demo, ClimateSeriesAndBoxMask) {
         }
     EXPECT_GT(leading, 0);
     EXPECT_GT(inner, 0);
-    const auto mask = lines(at("raw/hug/N98_clim/alltreeringboxes_5by5.txt"));
+    const auto mask = n98_lines(at("raw/hug/N98_clim/alltreeringboxes_5by5.txt"));
     ASSERT_EQ(mask.size(), 36u);
     int boxes = 0;
     for (const std::string& l : mask) {

@@ -30,14 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-std::string slurp(const fs::path& p) {
+std::string ds_slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::vector<std::string> lines(const fs::path& p) {
+std::vector<std::string> demosets_lines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> r;
     for (std::string l; std::getline(in, l);)
@@ -55,7 +55,7 @@ std::vector<std::string> files_of(const fs::path& root) {
     return r;
 }
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+double ds_pearson(const std::vector<double>& a, const std::vector<double>& b) {
     const double n = static_cast<double>(a.size());
     double sa = 0, sb = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -73,7 +73,7 @@ double pearson(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // One series as read back.
-using Read = testsupport::ReadSeries;
+using DemosetsRead = testsupport::ReadSeries;
 
 // Raw files, what they hold and the rings they leave unmeasured. A long set begins in 350 and
 // ends in 2010; `last` is the latest last year of the file, or with `within` a bound: the
@@ -288,10 +288,10 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
         }
     for (const RawFile& f : kRaw) {
         SCOPED_TRACE(f.path);
-        const std::vector<Read> s = read(f.path);
+        const std::vector<DemosetsRead> s = read(f.path);
         ASSERT_EQ(static_cast<int>(s.size()), f.series);
         int last = -9999, first = 9999, missing = 0;
-        for (const Read& t : s) {
+        for (const DemosetsRead& t : s) {
             last = std::max(last, t.ly);
             first = std::min(first, t.fy);
             missing += static_cast<int>(std::count(t.ok.begin(), t.ok.end(), 0));
@@ -310,7 +310,7 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
         }
         // The pith years come from the pith file of the same stem: (A10,I6,...) a line a series.
         const std::string stem = std::string(f.path).substr(0, std::string(f.path).rfind('.') + 1);
-        const auto pl = lines(at(stem + "pth"));
+        const auto pl = demosets_lines(at(stem + "pth"));
         ASSERT_EQ(pl.size(), s.size());
         for (std::size_t k = 0; k < s.size(); ++k) {
             EXPECT_EQ(core::rtrim(pl[k].substr(0, 10)), s[k].name);
@@ -325,7 +325,7 @@ TEST_F(DemoSets, LongSetsHaveFourSeriesInEveryYear) {
         if (!f.long_set)
             continue;
         std::vector<int> depth(2011 - 350, 0);
-        for (const Read& t : read(f.path))
+        for (const DemosetsRead& t : read(f.path))
             for (int y = t.fy; y <= t.ly; ++y)
                 ++depth[static_cast<std::size_t>(y - 350)];
         EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4) << f.path;
@@ -365,8 +365,8 @@ TEST_F(DemoSets, JoinedFilesAreTheirPartsInOrder) {
             const std::string whole = pth ? pith(j.whole) : j.whole;
             std::string joined;
             for (const char* p : j.parts)
-                joined += slurp(at(pth ? pith(p) : p));
-            const std::string w = slurp(at(whole));
+                joined += ds_slurp(at(pth ? pith(p) : p));
+            const std::string w = ds_slurp(at(whole));
             if (j.exact) {
                 EXPECT_EQ(w, joined) << whole;
             } else {
@@ -398,7 +398,7 @@ TEST_F(DemoSets, CohortsBeginAsNamed) {
                           "G08o.raw", "G12o.raw", "G08y.mxd", "G12y.mxd", "G11y.mxd", "G1112y.mxd",
                           "G08yA.mxd", "G1112yA.mxd", "G08y.raw", "G12y.raw"}) {
         const bool old = std::string(f).find('o') != std::string::npos;
-        for (const Read& t : read(std::string("raw/torn/") + f)) {
+        for (const DemosetsRead& t : read(std::string("raw/torn/") + f)) {
             if (old) {
                 EXPECT_LT(t.fy, 1930) << f << " " << t.name;
             } else {
@@ -439,7 +439,7 @@ TEST_F(DemoSets, AdjustedFilesChangeEachCohortLinearly) {
                     lo = std::min(lo, b[k].v[j] / a[k].v[j]);
                     hi = std::max(hi, b[k].v[j] / a[k].v[j]);
                 }
-            EXPECT_GT(pearson(u, v), 0.9999) << adj << " " << a[k].name;
+            EXPECT_GT(ds_pearson(u, v), 0.9999) << adj << " " << a[k].name;
         }
         // Not one factor: the S88 part of S88G08A is the S88 of S88G08, the cohorts are changed.
         EXPECT_GT(hi - lo, 0.01) << adj;
@@ -455,7 +455,7 @@ TEST_F(DemoSets, G11RemeasuresTheSupplementaryTrees) {
             EXPECT_EQ(a[k].name.substr(4), b[k].name.substr(4)) << b[k].name;
             EXPECT_EQ(a[k].fy, b[k].fy) << b[k].name;
             EXPECT_EQ(a[k].ly, b[k].ly) << b[k].name;
-            EXPECT_GT(pearson(a[k].v, b[k].v), 0.9) << b[k].name;
+            EXPECT_GT(ds_pearson(a[k].v, b[k].v), 0.9) << b[k].name;
             EXPECT_NE(a[k].v, b[k].v) << b[k].name;
         }
     }
@@ -477,7 +477,7 @@ TEST_F(DemoSets, SecondFindSetHoldsRenamedCopies) {
             EXPECT_EQ(same, copy) << b[j].name << " " << a[i].name;
             if (copy) {
                 EXPECT_NE(a[i].name, b[j].name);
-                EXPECT_NEAR(pearson(a[i].v, b[j].v), 1.0, 1e-12);
+                EXPECT_NEAR(ds_pearson(a[i].v, b[j].v), 1.0, 1e-12);
             }
         }
 }
@@ -687,7 +687,7 @@ TEST_F(DemoSets, FitFilesHoldTheirDecadeLines) {
         {"raw/torn/supp/tbodfit.dat", 155, 440, 441, 1980, 70, 140},
     };
     for (const Fit& f : fits) {
-        const auto l = lines(at(f.path));
+        const auto l = demosets_lines(at(f.path));
         ASSERT_EQ(static_cast<int>(l.size()), f.lines + 1) << f.path;
         for (int i = 0; i < f.lines; ++i) {
             const std::string& d = l[static_cast<std::size_t>(i + 1)];
@@ -712,7 +712,8 @@ TEST_F(DemoSets, FitFilesHoldTheirDecadeLines) {
 
 // Year-to-year changes of a file's mean log ring value against those of a season's mean
 // temperature at Abisko, over 1914-2008.
-double response(const fs::path& abisko, const std::vector<Read>& set, std::initializer_list<int> months) {
+double response(const fs::path& abisko, const std::vector<DemosetsRead>& set,
+                std::initializer_list<int> months) {
     mcf = 0;
     crcsutil::read_metf(abisko.string());
     std::vector<double> dt, dr;
@@ -728,7 +729,7 @@ double response(const fs::path& abisko, const std::vector<Read>& set, std::initi
                 t1 += met(r1, m);
             }
         }
-        for (const Read& s : set)
+        for (const DemosetsRead& s : set)
             if (s.fy < y && s.ly >= y) {
                 r += std::log(s.v[static_cast<std::size_t>(y - s.fy)]) -
                      std::log(s.v[static_cast<std::size_t>(y - 1 - s.fy)]);
@@ -739,7 +740,7 @@ double response(const fs::path& abisko, const std::vector<Read>& set, std::initi
             dr.push_back(r / n);
         }
     }
-    return pearson(dt, dr);
+    return ds_pearson(dt, dr);
 }
 
 TEST_F(DemoSets, DensityFollowsJulyAugustAndWidthJuneJuly) {
@@ -767,14 +768,15 @@ TEST_F(DemoSets, SameSeedSameBytesAndTheCommittedTreeIsFresh) {
     EXPECT_EQ(files_of(gen_ / "sets"), sorted);
     EXPECT_EQ(files_of(committed), sorted);
     for (const std::string& f : sorted) {
-        const std::string bytes = slurp(again / "sets" / f);
-        EXPECT_TRUE(bytes == slurp(gen_ / "sets" / f)) << f << " differs between two runs";
-        EXPECT_TRUE(bytes == slurp(committed / f)) << "demo/sets/" << f << " is not the generator's output";
+        const std::string bytes = ds_slurp(again / "sets" / f);
+        EXPECT_TRUE(bytes == ds_slurp(gen_ / "sets" / f)) << f << " differs between two runs";
+        EXPECT_TRUE(bytes == ds_slurp(committed / f))
+            << "demo/sets/" << f << " is not the generator's output";
     }
     // Another seed gives other data at the same paths.
     const auto other = demosets::write_all(again / "sets", 2);
     EXPECT_EQ(other, written);
-    EXPECT_NE(slurp(again / "sets/raw/torn/S88.mxd"), slurp(gen_ / "sets/raw/torn/S88.mxd"));
+    EXPECT_NE(ds_slurp(again / "sets/raw/torn/S88.mxd"), ds_slurp(gen_ / "sets/raw/torn/S88.mxd"));
     fs::remove_all(again);
 }
 
@@ -791,7 +793,7 @@ TEST_F(DemoSets, SinkWritesEachPathOnce) {
     s.pith = 1890;
     EXPECT_THROW(sink.raw("d/a.rwl", {s}), std::logic_error); // other piths for that stem
     EXPECT_EQ(sink.paths(), (std::vector<std::string>{"d/a.mxd", "d/a.pth", "d/a.raw", "d/a.rwl"}));
-    EXPECT_EQ(lines("d/a.mxd"), (std::vector<std::string>{"T1      1901  1000  1500 -9999"}));
+    EXPECT_EQ(demosets_lines("d/a.mxd"), (std::vector<std::string>{"T1      1901  1000  1500 -9999"}));
     w.leave();
 }
 
@@ -811,7 +813,7 @@ TEST_F(DemoSets, SinkWritesEachRawLayoutReadBackAlike) {
     demosets::Sink sink;
     for (const Case& c : cases) {
         sink.raw(c.path, s, c.layout);
-        EXPECT_TRUE(slurp(c.path).starts_with(c.first)) << c.path;
+        EXPECT_TRUE(ds_slurp(c.path).starts_with(c.first)) << c.path;
         testsupport::reset_data();
         ASSERT_TRUE(stand::read_rft(c.path)) << c.path;
         ASSERT_EQ(nc, 2) << c.path;
@@ -836,15 +838,15 @@ TEST_F(DemoSets, SinkWritesEachRawLayoutReadBackAlike) {
 TEST_F(DemoSets, YamalFilesReadInTheirLayoutsWithTheirPithFiles) {
     for (const YamalFile& f : kYamal) {
         SCOPED_TRACE(f.path);
-        const std::string head = lines(at(f.path)).at(0);
+        const std::string head = demosets_lines(at(f.path)).at(0);
         const std::string layout = head == "HEADER:"      ? "heidelberg"
                                    : head.find("=N") == 8 ? "compact"
                                                           : "tucson";
         EXPECT_EQ(layout, f.layout);
-        const std::vector<Read> s = read(f.path);
+        const std::vector<DemosetsRead> s = read(f.path);
         ASSERT_GE(s.size(), 3u);
         int first = 9999, last = -9999;
-        for (const Read& t : s) {
+        for (const DemosetsRead& t : s) {
             first = std::min(first, t.fy);
             last = std::max(last, t.ly);
             EXPECT_LT(t.pith, t.fy) << t.name;
@@ -855,16 +857,16 @@ TEST_F(DemoSets, YamalFilesReadInTheirLayoutsWithTheirPithFiles) {
         EXPECT_LE(last, f.last_hi);
         if (f.regional_from != 0) {
             std::vector<int> depth(static_cast<std::size_t>(f.last_hi - f.regional_from + 1), 0);
-            for (const Read& t : s)
+            for (const DemosetsRead& t : s)
                 for (int y = t.fy; y <= t.ly; ++y)
                     ++depth[static_cast<std::size_t>(y - f.regional_from)];
             EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4);
             // Series that end before 1950 and series that end after 1951.
-            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const Read& t) { return t.ly < 1950; }));
-            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const Read& t) { return t.ly > 1951; }));
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const DemosetsRead& t) { return t.ly < 1950; }));
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const DemosetsRead& t) { return t.ly > 1951; }));
         }
         const std::string stem = std::string(f.path).substr(0, std::string(f.path).rfind('.') + 1);
-        const auto pl = lines(at(stem + "pth"));
+        const auto pl = demosets_lines(at(stem + "pth"));
         ASSERT_EQ(pl.size(), s.size());
         for (std::size_t k = 0; k < s.size(); ++k) {
             EXPECT_EQ(core::rtrim(pl[k].substr(0, 10)), s[k].name);
@@ -876,7 +878,7 @@ TEST_F(DemoSets, YamalFilesReadInTheirLayoutsWithTheirPithFiles) {
 
 TEST_F(DemoSets, YamalRegionalFilesAreTheSitesAndTheirSubsets) {
     // yml-all.raw: sites 1 to 11 in order, then the sub-fossil series.
-    std::vector<Read> sites;
+    std::vector<DemosetsRead> sites;
     for (int k = 0; k < 11; ++k) {
         const auto s = read(kYamal[k].path);
         sites.insert(sites.end(), s.begin(), s.end());
@@ -897,25 +899,26 @@ TEST_F(DemoSets, YamalRegionalFilesAreTheSitesAndTheirSubsets) {
             EXPECT_TRUE(all[k].name.starts_with("YSF")) << all[k].name;
         }
     }
-    for (const Read& t : read("raw/yam/khad.raw"))
+    for (const DemosetsRead& t : read("raw/yam/khad.raw"))
         EXPECT_TRUE(t.name.starts_with("KHAD")) << t.name;
     // yamalad.raw: the series of yml-all.raw that end by 1996, in its order.
     std::vector<std::string> want, got;
-    for (const Read& t : all)
+    for (const DemosetsRead& t : all)
         if (t.ly <= 1996)
             want.push_back(t.name);
-    for (const Read& t : read("raw/yam/yamalad.raw"))
+    for (const DemosetsRead& t : read("raw/yam/yamalad.raw"))
         got.push_back(t.name);
     EXPECT_EQ(got, want);
-    EXPECT_GT(
-        std::count_if(all.begin(), all.end(), [](const Read& t) { return t.ly > 1957 && t.ly <= 1996; }), 0);
+    EXPECT_GT(std::count_if(all.begin(), all.end(),
+                            [](const DemosetsRead& t) { return t.ly > 1957 && t.ly <= 1996; }),
+              0);
     // yamal_all.raw: those that end by 2002, in its order.
     want.clear();
     got.clear();
-    for (const Read& t : all)
+    for (const DemosetsRead& t : all)
         if (t.ly <= 2002)
             want.push_back(t.name);
-    for (const Read& t : read("raw/yam/yamal_all.raw"))
+    for (const DemosetsRead& t : read("raw/yam/yamal_all.raw"))
         got.push_back(t.name);
     EXPECT_EQ(got, want);
     // polarxs.mxd: the densities of polar.raw's trees.
@@ -928,13 +931,13 @@ TEST_F(DemoSets, YamalRegionalFilesAreTheSitesAndTheirSubsets) {
         EXPECT_EQ(d[k].pith, w[k].pith) << w[k].name;
         EXPECT_LT(*std::max_element(d[k].v.begin(), d[k].v.end()), 1.6) << w[k].name;
     }
-    EXPECT_EQ(slurp(at("raw/polar/polarxs.pth")), slurp(at("raw/polar/polar.pth")));
+    EXPECT_EQ(ds_slurp(at("raw/polar/polarxs.pth")), ds_slurp(at("raw/polar/polar.pth")));
 }
 
 TEST_F(DemoSets, YamalSitesHaveAMissingRingAndAYearWithoutRings) {
-    const auto missing = [](const std::vector<Read>& s) {
+    const auto missing = [](const std::vector<DemosetsRead>& s) {
         int n = 0;
-        for (const Read& t : s)
+        for (const DemosetsRead& t : s)
             n += static_cast<int>(std::count(t.ok.begin(), t.ok.end(), 0));
         return n;
     };
@@ -945,7 +948,7 @@ TEST_F(DemoSets, YamalSitesHaveAMissingRingAndAYearWithoutRings) {
     const auto pm0 = read("raw/yam/pm0.rwl");
     const int y = pm0[0].fy + 30;
     int covering = 0;
-    for (const Read& t : pm0)
+    for (const DemosetsRead& t : pm0)
         if (t.fy <= y && t.ly >= y) {
             ++covering;
             EXPECT_EQ(t.ok[static_cast<std::size_t>(y - t.fy)], 0) << t.name;
@@ -974,7 +977,7 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
         const auto s = read(c.path);
         std::map<int, std::pair<double, int>> by_year;
         std::vector<double> means;
-        for (const Read& t : s) {
+        for (const DemosetsRead& t : s) {
             double m = 0.0;
             for (double v : t.v)
                 m += v;
@@ -992,8 +995,8 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
             temp.push_back(season(y, c.m1, c.m2));
             other.push_back(season(y, 1, 2));
         }
-        EXPECT_GT(pearson(chron, temp), 0.4) << c.path;
-        EXPECT_LT(std::abs(pearson(chron, other)), 0.2) << c.path;
+        EXPECT_GT(ds_pearson(chron, temp), 0.4) << c.path;
+        EXPECT_LT(std::abs(ds_pearson(chron, other)), 0.2) << c.path;
         if (c.m1 == 6) {
             std::sort(means.begin(), means.end());
             EXPECT_GT(means.back() / means.front(), 2.0) << c.path;

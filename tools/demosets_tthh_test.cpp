@@ -22,13 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-const fs::path kSets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
+const fs::path kTthhSets = fs::path(TR_SOURCE_DIR) / "demo" / "sets";
 
-using Tree = testsupport::ReadSeries;
+using DemosetsTree = testsupport::ReadSeries;
 
-std::vector<Tree> read(const std::string& rel) { return testsupport::read_series(kSets / rel, rel); }
+std::vector<DemosetsTree> tthh_read(const std::string& rel) {
+    return testsupport::read_series(kTthhSets / rel, rel);
+}
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+double demosets_pearson(const std::vector<double>& a, const std::vector<double>& b) {
     double ma = 0, mb = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         ma += a[i];
@@ -54,11 +56,11 @@ class TthhDemo : public ::testing::Test {
 };
 
 TEST_F(TthhDemo, TreesCoresAndCollections) {
-    const auto trees = read("raw/tthh/tthh_allm.raw");
+    const auto trees = tthh_read("raw/tthh/tthh_allm.raw");
     ASSERT_EQ(trees.size(), 84u);
     std::map<int, int> depth;
     for (std::size_t k = 0; k < trees.size(); ++k) {
-        const Tree& t = trees[k];
+        const DemosetsTree& t = trees[k];
         const bool orig = k < 40;
         EXPECT_EQ(t.name, fixtures::fmt(orig ? "00TT%02zu" : "TTU%02zu", orig ? k + 1 : k - 39));
         EXPECT_GE(t.fy, orig ? 1560 : 1580) << t.name;
@@ -76,10 +78,10 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
         EXPECT_GT(depth[y], 0) << y;
 
     // Each mean tree is the mean of its two cores by year (to the thousandth written).
-    const auto cores = read("raw/tthh/tthh_all.raw");
+    const auto cores = tthh_read("raw/tthh/tthh_all.raw");
     ASSERT_EQ(cores.size(), 168u);
     for (std::size_t k = 0; k < trees.size(); ++k) {
-        const Tree &t = trees[k], &a = cores[2 * k], &b = cores[2 * k + 1];
+        const DemosetsTree &t = trees[k], &a = cores[2 * k], &b = cores[2 * k + 1];
         ASSERT_EQ(a.name, t.name + "A");
         ASSERT_EQ(b.name, t.name + "B");
         EXPECT_EQ(a.fy, t.fy);
@@ -94,13 +96,13 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
     }
 
     // The site file is the mean-tree file; the collections are its two parts.
-    EXPECT_EQ(fixtures::slurp(kSets / "raw/tthh/tthh.raw"),
-              fixtures::slurp(kSets / "raw/tthh/tthh_allm.raw"));
-    const auto orig = read("raw/tthh/tthh_orig.raw"), upda = read("raw/tthh/tthh_upda.raw");
+    EXPECT_EQ(fixtures::slurp(kTthhSets / "raw/tthh/tthh.raw"),
+              fixtures::slurp(kTthhSets / "raw/tthh/tthh_allm.raw"));
+    const auto orig = tthh_read("raw/tthh/tthh_orig.raw"), upda = tthh_read("raw/tthh/tthh_upda.raw");
     ASSERT_EQ(orig.size(), 40u);
     ASSERT_EQ(upda.size(), 44u);
     for (std::size_t k = 0; k < 84; ++k) {
-        const Tree& t = k < 40 ? orig[k] : upda[k - 40];
+        const DemosetsTree& t = k < 40 ? orig[k] : upda[k - 40];
         EXPECT_EQ(t.name, trees[k].name);
         EXPECT_EQ(t.v, trees[k].v);
     }
@@ -110,7 +112,7 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
     int no = 0, nu = 0;
     for (std::size_t k = 0; k < 84; ++k)
         for (int y = 1900; y <= 1975; ++y) {
-            const Tree& t = trees[k];
+            const DemosetsTree& t = trees[k];
             if (y < t.fy)
                 continue;
             (k < 40 ? so : su) += t.v[static_cast<std::size_t>(y - t.fy)];
@@ -124,8 +126,8 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
 // drive the responders' year-to-year growth and not the last 11 trees'.
 TEST_F(TthhDemo, DawsonRecordsAndResponders) {
     mcf = 0;
-    crcsutil::read_metf((kSets / "clim/canada/dawsonCHTD.dat").string());
-    crcsutil::read_metf((kSets / "clim/canada/dawsonGHCN.dat").string());
+    crcsutil::read_metf((kTthhSets / "clim/canada/dawsonCHTD.dat").string());
+    crcsutil::read_metf((kTthhSets / "clim/canada/dawsonGHCN.dat").string());
     ASSERT_EQ(mcf, 24);
     for (int k = 1; k <= 24; ++k) {
         EXPECT_EQ(mfy(k), 1897) << k;
@@ -140,7 +142,7 @@ TEST_F(TthhDemo, DawsonRecordsAndResponders) {
     EXPECT_EQ(okm(1962 - 1896, 19), 0);
     EXPECT_GT(met(1, 7), 100.0); // July in tenths of a degree
 
-    const auto trees = read("raw/tthh/tthh_allm.raw");
+    const auto trees = tthh_read("raw/tthh/tthh_allm.raw");
     double responders = 0, others = 0;
     for (std::size_t k = 0; k < trees.size(); ++k) {
         std::vector<double> dw, dt;
@@ -154,7 +156,7 @@ TEST_F(TthhDemo, DawsonRecordsAndResponders) {
             dw.push_back(w(y) - w(y - 1));
             dt.push_back(t(y) - t(y - 1));
         }
-        (k < 73 ? responders : others) += pearson(dw, dt) / (k < 73 ? 73.0 : 11.0);
+        (k < 73 ? responders : others) += demosets_pearson(dw, dt) / (k < 73 ? 73.0 : 11.0);
     }
     EXPECT_GT(responders, 0.3);
     EXPECT_LT(std::abs(others), 0.15);
@@ -164,11 +166,11 @@ TEST_F(TthhDemo, DawsonRecordsAndResponders) {
 // the June-July signal they share with the CHTD record.
 TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
     mcf = 0;
-    crcsutil::read_metf((kSets / "clim/canada/dawsonCHTD.dat").string());
+    crcsutil::read_metf((kTthhSets / "clim/canada/dawsonCHTD.dat").string());
     ASSERT_EQ(mcf, 12);
     const auto chtd_jj = [](int y) { return met(y - 1896, 6) + met(y - 1896, 7); };
 
-    const auto outside = testsupport::lines_of((kSets / "raw/tthh/tthhymb.prn").string());
+    const auto outside = testsupport::lines_of((kTthhSets / "raw/tthh/tthhymb.prn").string());
     ASSERT_EQ(outside.size(), 401u);
     std::vector<double> o, t;
     for (std::size_t i = 0; i < outside.size(); ++i) {
@@ -182,9 +184,9 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
             t.push_back(chtd_jj(y));
         }
     }
-    EXPECT_GT(pearson(o, t), 0.4);
+    EXPECT_GT(demosets_pearson(o, t), 0.4);
 
-    const auto canada = testsupport::lines_of((kSets / "clim/canada/montemp/mm2100402.txt").string());
+    const auto canada = testsupport::lines_of((kTthhSets / "clim/canada/montemp/mm2100402.txt").string());
     ASSERT_EQ(canada.size(), 108u);
     std::vector<double> c, d;
     for (std::size_t i = 0; i < canada.size(); ++i) {
@@ -201,7 +203,7 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
             d.push_back(chtd_jj(y));
         }
     }
-    EXPECT_GT(pearson(c, d), 0.8);
+    EXPECT_GT(demosets_pearson(c, d), 0.8);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-using Read = testsupport::ReadSeries;
+using UralsRead = testsupport::ReadSeries;
 
 class UralsDemo : public testsupport::DemoGeneration<demosets::write_all> {};
 
@@ -40,10 +40,10 @@ TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
     for (const Pair p : {Pair{"raw/ural/urals.raw", "raw/ural/urals_nor.raw", "URS", "URR", 1850},
                          Pair{"raw/ural/polarmav.raw", "raw/ural/polarmav_nor.raw", "PMS", "PMR", 1400}}) {
         SCOPED_TRACE(p.all);
-        const std::vector<Read> all = read(p.all), nor = read(p.nor);
-        std::vector<Read> stems;
+        const std::vector<UralsRead> all = read(p.all), nor = read(p.nor);
+        std::vector<UralsRead> stems;
         int roots = 0, first = 9999, last = -9999;
-        for (const Read& r : all) {
+        for (const UralsRead& r : all) {
             (r.name.starts_with(p.stem) ? stems.push_back(r) : void(++roots));
             EXPECT_TRUE(r.name.starts_with(p.stem) || r.name.starts_with(p.root)) << r.name;
             first = std::min(first, r.fy);
@@ -59,10 +59,10 @@ TEST_F(UralsDemo, SetsWithoutRootsAreTheirSetsLessTheRootSeries) {
 
 // The density files of the set are the densities of polar.raw's trees: same names and years.
 TEST_F(UralsDemo, PolarDensitiesFollowTheRingWidthTrees) {
-    const std::vector<Read> widths = read("raw/polar/polar.raw");
+    const std::vector<UralsRead> widths = read("raw/polar/polar.raw");
     for (const char* f : {"raw/polar/polar.mxd", "raw/polar/polarx.mxd"}) {
         SCOPED_TRACE(f);
-        const std::vector<Read> d = read(f);
+        const std::vector<UralsRead> d = read(f);
         ASSERT_EQ(d.size(), widths.size());
         for (std::size_t i = 0; i < d.size(); ++i) {
             EXPECT_EQ(d[i].name, widths[i].name);
@@ -77,13 +77,13 @@ TEST_F(UralsDemo, PolarDensitiesFollowTheRingWidthTrees) {
 }
 
 TEST_F(UralsDemo, SiberianFileHasEightSeriesEveryYear) {
-    const std::vector<Read> s = read("raw/siberia/urals.raw");
+    const std::vector<UralsRead> s = read("raw/siberia/urals.raw");
     int first = 9999;
-    for (const Read& r : s)
+    for (const UralsRead& r : s)
         first = std::min(first, r.fy);
     for (int y = first + 6; y <= 1996; ++y) {
         int d = 0;
-        for (const Read& r : s)
+        for (const UralsRead& r : s)
             d += r.fy <= y && y <= r.ly ? 1 : 0;
         ASSERT_GE(d, 8) << y;
     }

@@ -28,7 +28,7 @@ constexpr int kGap = 9990;          // a decade-line value without data
 
 std::string limit_text(int limit) { return "Max CRN limit reached " + core::fmt_i(limit, 5); }
 
-void choose_first() {
+void idx_choose_first() {
     detdata::chs = 1;
     detdata::chc(1) = 1;
 }
@@ -83,21 +83,21 @@ bool read_decade(const std::string& s, Decade& out) {
 }
 
 // The file that read_index is reading, for read_ind (utils_data.h).
-IndexSource& src = data.index_src;
+IndexSource& isrc = data.index_src;
 
 // Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
 // error box `label` `name` of a failed read (src.failed).
 bool next_line(std::string_view label, std::string_view name) {
     std::string line;
-    if (stand::read_line(src.in, line)) {
+    if (stand::read_line(isrc.in, line)) {
         detdata::mess = core::cut(line, 160);
         return true;
     }
     detdata::mess.clear();
     if (detdata::ios == -1) {
-        src.eof = true;
+        isrc.eof = true;
     } else {
-        src.failed = true;
+        isrc.failed = true;
         stand::io_err(label, name);
     }
     return false;
@@ -136,7 +136,7 @@ bool stage(Chron& c, const std::string& name) {
             if (!read_decade(mess, e)) {
                 ios = EINVAL;
                 stand::io_err("Read2", name);
-                src.failed = true;
+                isrc.failed = true;
                 return false;
             }
             lines.push_back(e);
@@ -147,14 +147,14 @@ bool stage(Chron& c, const std::string& name) {
                 if (!read_decade(mess, e)) {
                     ios = EINVAL;
                     stand::io_err("Read3", name);
-                    src.failed = true;
+                    isrc.failed = true;
                     return false;
                 }
                 lines.push_back(e);
             }
         }
     }
-    if (src.failed)
+    if (isrc.failed)
         return false;
 
     // Positions p (0 .. 9 on a line) taken from each line: from j on the first, up to the last
@@ -202,9 +202,9 @@ void commit(int s, const Chron& c) {
 
 // Whether anything but blank lines is left, from the line in mess on.
 bool more_to_read() {
-    if (!src.eof && !core::trim(detdata::mess).empty())
+    if (!isrc.eof && !core::trim(detdata::mess).empty())
         return true;
-    while (!src.eof && next_line("Read3", src.file))
+    while (!isrc.eof && next_line("Read3", isrc.file))
         if (!core::trim(detdata::mess).empty())
             return true;
     return false;
@@ -213,8 +213,8 @@ bool more_to_read() {
 // Ends the reading of a file whatever way read_index leaves.
 struct Session {
     ~Session() {
-        src.in.close();
-        src.active = false;
+        isrc.in.close();
+        isrc.active = false;
     }
 };
 
@@ -286,7 +286,7 @@ void read_indsav(std::string_view name) {
         }
     }
     icf = t.kept;
-    choose_first();
+    idx_choose_first();
 }
 
 void read_index(std::string_view name, int limit) {
@@ -294,21 +294,21 @@ void read_index(std::string_view name, int limit) {
     limit = std::clamp(limit, 0, kSlots);
     const std::string file = core::rtrim(name);
     Session session;
-    src.eof = src.failed = false;
-    if (!stand::read_open(src.in, file))
+    isrc.eof = isrc.failed = false;
+    if (!stand::read_open(isrc.in, file))
         return;
-    src.file = file;
-    src.active = true;
-    if (!next_line("Read3", file) && src.failed)
+    isrc.file = file;
+    isrc.active = true;
+    if (!next_line("Read3", file) && isrc.failed)
         return;
 
     const int base = std::clamp(icf, 0, kSlots);
     std::vector<Chron> got;
     bool refused = false;
-    while (!src.eof) {
+    while (!isrc.eof) {
         if (base + static_cast<int>(got.size()) >= limit) {
             refused = more_to_read();
-            if (src.failed)
+            if (isrc.failed)
                 return;
             break;
         }
@@ -322,9 +322,9 @@ void read_index(std::string_view name, int limit) {
             Decade d;
             found = read_decade(mess, d);
         }
-        if (src.failed)
+        if (isrc.failed)
             return;
-        if (src.eof) // a name line without decade lines ends the file
+        if (isrc.eof) // a name line without decade lines ends the file
             break;
         if (!found) {
             ios = EINVAL;
@@ -340,12 +340,12 @@ void read_index(std::string_view name, int limit) {
     for (std::size_t i = 0; i < got.size(); ++i)
         commit(base + 1 + static_cast<int>(i), got[i]);
     icf = base + static_cast<int>(got.size());
-    choose_first();
+    idx_choose_first();
 }
 
 bool read_ind() {
     using namespace detdata;
-    if (!src.active || icf < 1 || icf > kSlots)
+    if (!isrc.active || icf < 1 || icf > kSlots)
         return false;
     Chron c;
     c.name = wnam(icf);

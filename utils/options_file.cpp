@@ -194,7 +194,7 @@ bool sylvor_layout() {
 }
 
 void label_of(int k, const std::string& text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }
-void number_of(int k, int v, int width) { label_of(k, core::fmt_i(v, width, Ovf::stars)); }
+void opt_number_of(int k, int v, int width) { label_of(k, core::fmt_i(v, width, Ovf::stars)); }
 std::string on_off(bool on) { return on ? "On" : "Off"; }
 
 // The line styles of a first start: (on, thickness, type, colour, label) of records 1 to 14.
@@ -317,22 +317,22 @@ void read_default() {
     code(18, bfclab, bfc);
     code(7, idblab, idb);
     code(6, jrblab, jrb);
-    number_of(16, srcno, 4);
+    opt_number_of(16, srcno, 4);
     b(16).on = src > 1 ? 1 : 0;
-    number_of(20, sfono, 4);
+    opt_number_of(20, sfono, 4);
     b(20).on = sfo == 2 ? 1 : 0;
-    number_of(21, ignor, 4);
-    number_of(13, rdtno, 4);
+    opt_number_of(21, ignor, 4);
+    opt_number_of(13, rdtno, 4);
     b(13).on = rdt == 6 || rdt == 7 ? 1 : 0;
-    number_of(17, gtrno, 4);
+    opt_number_of(17, gtrno, 4);
     b(17).on = src != 1 && gtr > 1 ? 1 : 0;
     b(35).on = src != 1 ? 1 : 0;
     code(205, rftlab, rft);
     code(200, cftlab, cft);
     idtsl = 100;
-    number_of(51, idtsl, 4);
+    opt_number_of(51, idtsl, 4);
     idtsn = -66;
-    number_of(52, idtsn, 4);
+    opt_number_of(52, idtsn, 4);
 
     mtext(12) = core::pad(cftext(cft), kLabel);
     for (int k : {1, 2, 3, 8, 9, 11})
@@ -350,13 +350,13 @@ void disp_init() {
         label_of(r + 86, on_off(lins(r).on));
     for (int r = 2; r <= 14; ++r)
         label_of(r + 66, on_off(lins(r).on));
-    number_of(81, rdfy, 4);
-    number_of(82, rdly, 4);
-    number_of(83, cdfy, 5);
-    number_of(84, cdly, 4);
-    number_of(85, cdsp, 4);
-    number_of(86, tdfy, 5);
-    number_of(87, tdly, 5);
+    opt_number_of(81, rdfy, 4);
+    opt_number_of(82, rdly, 4);
+    opt_number_of(83, cdfy, 5);
+    opt_number_of(84, cdly, 4);
+    opt_number_of(85, cdsp, 4);
+    opt_number_of(86, tdfy, 5);
+    opt_number_of(87, tdly, 5);
     label_of(190, "Turn Buttons on/off");
     oocol = 1;
     label_of(202, dirc);

@@ -44,7 +44,7 @@ Span1<const double> xs(double first, int n) {
 }
 
 // A curve plus and minus its spread over rows from .. from + n - 1 of column c.
-void spread(const core::Mat1<double>& v, const core::Mat1<double>& sd, int c, int from, int n) {
+void screens_spread(const core::Mat1<double>& v, const core::Mat1<double>& sd, int c, int from, int n) {
     room(plus_buf, n);
     room(minus_buf, n);
     for (int i = 1; i <= n; ++i) {
@@ -55,7 +55,7 @@ void spread(const core::Mat1<double>& v, const core::Mat1<double>& sd, int c, in
 Span1<const double> plus(int n) { return Span1<const double>(plus_buf.data(), n); }
 Span1<const double> minus(int n) { return Span1<const double>(minus_buf.data(), n); }
 
-void box(int l, int r, int t, int b) {
+void scr_box(int l, int r, int t, int b) {
     detdata::grl = l;
     detdata::grr = r;
     detdata::grt = t;
@@ -143,7 +143,7 @@ void curve_panel(const Curves& cv, bool age) {
     double upper = hi;
     settle(lower, upper, found);
 
-    box(500, 2400, 250, 900);
+    scr_box(500, 2400, 250, 900);
     if (n >= 1 && lins(6).on)
         stand::plot_trees(n, part(cv.cnt, 12, a, n));
     if (age) {
@@ -171,10 +171,10 @@ void curve_panel(const Curves& cv, bool age) {
                 const int k = 4 * j + 11;
                 const auto x = xs(aj, nj);
                 const auto ok = part(cv.ok, j, aj, nj);
-                spread(cv.val, mssd, j, aj, nj);
+                screens_spread(cv.val, mssd, j, aj, nj);
                 plot_line(nj, x, plus(nj), ok, k + 2, -1);
                 plot_line(nj, x, minus(nj), ok, k + 2, -1);
-                spread(cv.val, mserr, j, aj, nj);
+                screens_spread(cv.val, mserr, j, aj, nj);
                 plot_line(nj, x, plus(nj), ok, k + 3, -1);
                 plot_line(nj, x, minus(nj), ok, k + 3, -1);
                 plot_line(nj, x, part(cv.val, j, aj, nj), ok, k + 1, -1);
@@ -182,10 +182,10 @@ void curve_panel(const Curves& cv, bool age) {
             }
         const auto x = xs(a, n);
         const auto ok = part(cv.ok, 12, a, n);
-        spread(cv.val, mssd, 12, a, n);
+        screens_spread(cv.val, mssd, 12, a, n);
         plot_line(n, x, plus(n), ok, 4, -1);
         plot_line(n, x, minus(n), ok, 4, 60);
-        spread(cv.val, mserr, 12, a, n);
+        screens_spread(cv.val, mserr, 12, a, n);
         plot_line(n, x, plus(n), ok, 5, -1);
         plot_line(n, x, minus(n), ok, 5, 80);
         plot_line(n, x, part(cv.val, 12, a, n), ok, 2, 30);
@@ -312,7 +312,7 @@ void plot_detc() {
     double upper = hi;
     settle(lower, upper, found);
 
-    box(500, 2400, 1100, 1750);
+    scr_box(500, 2400, 1100, 1750);
     if (n >= 1 && lins(9).on)
         stand::plot_trees(n, part(xnum, 12, a, n));
     gfx::name("Calendar Years", "X");
@@ -329,7 +329,7 @@ void plot_detc() {
                 const int k = 4 * j + 55;
                 const auto x = xs(xfy + aj - 1, nj);
                 const auto ok = part(cok, j, aj, nj);
-                spread(xcrn, xcsd, j, aj, nj);
+                screens_spread(xcrn, xcsd, j, aj, nj);
                 plot_line(nj, x, plus(nj), ok, k + 2, -1);
                 plot_line(nj, x, minus(nj), ok, k + 2, -1);
                 plot_line(nj, x, part(xcrn, j, aj, nj), ok, k + 1, -1);
@@ -337,7 +337,7 @@ void plot_detc() {
             }
         const auto x = xs(xfy + a - 1, n);
         const auto ok = part(cok, 12, a, n);
-        spread(xcrn, xcsd, 12, a, n);
+        screens_spread(xcrn, xcsd, 12, a, n);
         plot_line(n, x, plus(n), ok, 8, -1);
         plot_line(n, x, minus(n), ok, 8, 70);
         plot_line(n, x, part(xcrn, 12, a, n), ok, 7, 35);
@@ -354,7 +354,7 @@ void det_plot() {
     const int nr = s > 0 ? yr(s) : 0;
 
     // Upper panel: measurements and fitted curve by cambial age.
-    box(500, 2400, 350, 950);
+    scr_box(500, 2400, 350, 950);
     double low = 0, hi = 0;
     ring_range(s, low, hi);
     const double age1 = s > 0 ? fy(s) - pth(s) + 1 : 0;
@@ -391,7 +391,7 @@ void det_plot() {
     gfx::endgrf();
 
     // Lower panel: the tree's indices beside the chronology by calendar year.
-    box(500, 2400, 1150, 1750);
+    scr_box(500, 2400, 1150, 1750);
     int y1 = 0, r1 = 0, nch = 0;
     const bool chron = s > 0 && chron_rows(s, y1, r1, nch);
     double upper = 0, lower = 0;
@@ -444,7 +444,7 @@ void plot_core() {
     const int a = s > 0 ? ad(s) : 1;
     const int nr = s > 0 ? yr(s) : 0;
 
-    box(300, 2400, 350, 950);
+    scr_box(300, 2400, 350, 950);
     double low = 0, hi = 0;
     ring_range(s, low, hi);
     const double x1 = s > 0 && poo == 1 ? fy(s) - pth(s) + 1 : 1;
@@ -473,7 +473,7 @@ void plot_core() {
     gfx::endgrf();
     gfx::setclr(15);
 
-    box(300, 2400, 1150, 1750);
+    scr_box(300, 2400, 1150, 1750);
     int y1 = 0, r1 = 0, nch = 0;
     const bool chron = s > 0 && chron_rows(s, y1, r1, nch);
     double upper = 0;

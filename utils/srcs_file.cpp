@@ -23,10 +23,10 @@ namespace {
 
 using core::Ovf;
 
-constexpr int kCurves = 11;    // selectable curves; curve 12 is the curve of all series
-constexpr int kNameWidth = 60; // file names
-constexpr int kStartCol = 6;   // first field of the "Start" and "End  " lines, 8 columns each
-constexpr int kPairCol = 6;    // first pair of a class line, 10 columns each (6 value, 4 count)
+constexpr int kCurves = 11;        // selectable curves; curve 12 is the curve of all series
+constexpr int kSrcsNameWidth = 60; // file names
+constexpr int kStartCol = 6;       // first field of the "Start" and "End  " lines, 8 columns each
+constexpr int kPairCol = 6;        // first pair of a class line, 10 columns each (6 value, 4 count)
 
 // The seven option lines in file order: the code, its description, the message of an invalid
 // value and the values allowed.
@@ -90,7 +90,7 @@ std::string srcs_file() {
         whole += "src";
     }
     // Cut to the width of a file name, unless the cut name would be the raw file itself.
-    const std::string cut = core::cut(whole, kNameWidth);
+    const std::string cut = core::cut(whole, kSrcsNameWidth);
     return cut == name ? whole : cut;
 }
 

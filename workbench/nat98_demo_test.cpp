@@ -31,30 +31,30 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-void click_entry(int n) {
+void nat98_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
 }
-void click_continue() { gfx::test::click(2800, 52); }
+void nat98_click_continue() { gfx::test::click(2800, 52); }
 void click_nat98() { gfx::test::click(2700, 352 + 60 * (464 - 455)); } // main menu button 464
-void click_quit() { gfx::test::click(2700, 52); }
+void nat98_demo_click_quit() { gfx::test::click(2700, 52); }
 
 // The list, its files, the current file and its series, the options.
-struct UserState {
+struct Nat98DemoUserState {
     std::string list;
     int files, current, series, detrending;
     std::vector<std::string> names;
-    bool operator==(const UserState&) const = default;
+    bool operator==(const Nat98DemoUserState&) const = default;
 };
-UserState user_state() {
-    UserState u{lnam, nfil, cf, nc, idt, {}};
+Nat98DemoUserState nat98_demo_user_state() {
+    Nat98DemoUserState u{lnam, nfil, cf, nc, idt, {}};
     for (int k = 1; k <= nfil; ++k)
         u.names.push_back(core::rtrim(cnam(k)));
     return u;
 }
 
 // Sylvor in the demo tree with horizontal-line detrending (quick), over the clicks `road` queues.
-UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
+Nat98DemoUserState nat98_demo_run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
     root.enter();
     core::set_program(core::Program::sylvor);
     testsupport::reset_all();
@@ -65,14 +65,14 @@ UserState run_sylvor(testsupport::SetsRoot& root, void (*road)()) {
     reset_options();
     reset_settings();
     road();
-    click_quit();
+    nat98_demo_click_quit();
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
-    return user_state();
+    return nat98_demo_user_state();
 }
 
-void expect_finite(const std::string& file) {
+void nat98_demo_expect_finite(const std::string& file) {
     std::ifstream in(file);
     std::stringstream s;
     s << in.rdbuf();
@@ -107,25 +107,25 @@ int key_waits(int entry) {
 
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
-    const UserState before = run_sylvor(plain, [] {});
+    const Nat98DemoUserState before = nat98_demo_run_sylvor(plain, [] {});
     plain.leave();
     ASSERT_GT(before.files, 0);
 
     testsupport::SetsRoot root;
-    const UserState after = run_sylvor(root, [] {
+    const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
-            click_entry(n);
+            nat98_click_entry(n);
             for (int k = 0; k < key_waits(n); ++k)
                 gfx::test::click(100, 2000);
-            click_continue();
+            nat98_click_continue();
         }
         for (int n = 5; n <= 90; ++n)
             if (std::find(std::begin(kRoad), std::end(kRoad), n) == std::end(kRoad)) {
-                click_entry(n);
-                click_continue();
+                nat98_click_entry(n);
+                nat98_click_continue();
             }
-        click_entry(1);
+        nat98_click_entry(1);
     });
     EXPECT_EQ(after, before);
     EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
@@ -134,26 +134,26 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     EXPECT_EQ(testsupport::lines_of("../../raw/hug/site2001.prn").size(), 10u + 389u);
     for (const char* code : {"esib", "csib", "wsib", "neur", "seur", "ena", "nwna", "swna"})
         for (const char* v : {"ulvo.crn", "hugsf0.crn", "sp80sf0.crn", "sp80sf1.crn"})
-            expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
-    expect_finite("zzz.prn");
-    expect_finite("zzz2.prn");
+            nat98_demo_expect_finite("../../raw/hug/" + std::string(code) + "/" + v);
+    nat98_demo_expect_finite("zzz.prn");
+    nat98_demo_expect_finite("zzz2.prn");
     for (const char* f : {"old_grid_TRW.crn", "old_grid_MXD.crn", "zzz5.prn", "zzz7.prn",
                           "../../raw/hug/N98_clim/gridT1_TRW.crn", "../../raw/hug/N98_clim/gridT1_MXD.crn"})
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     const auto report = testsupport::lines_of("zzz.prn");
     EXPECT_EQ(
         std::count_if(report.begin(), report.end(),
                       [](const std::string& l) { return l.find("Start  End Year") != std::string::npos; }),
         8);
     for (const char* f : nat98::kNeurFiles)
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     for (const char* f : {"nat98/t1_neurstats.prn", "nat98/corr_hug.prn", "nat98/corr_s20.prn",
                           "nat98/corr_s100.prn", "../../raw/mxd/abisko.hur", "../../raw/mxd/abisko.hum"})
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     for (const char* f :
          {"Tem3TRW.crn", "Tem3MXD.crn", "Grid_mean.prn", "Grid_TRW.prn", "Grid_MXD.prn", "zzz3.prn",
           "../../raw/hug/N98_clim/regclim.crn", "../../raw/hug/N98_clim/alltreeringboxes.txt"})
-        expect_finite(f);
+        nat98_demo_expect_finite(f);
     for (const char* eps :
          {"nat98/nat05.eps", "nat98/nat61.eps", "nat98/nat63.eps", "nat98/nat66.eps", "nat98/nat67.eps",
           "nat98/nat83.eps", "nat98/nat84.eps", "nat98/nat14.eps", "nat98/nat21.eps", "nat98/nat77.eps"})

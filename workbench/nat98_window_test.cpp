@@ -15,8 +15,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("sylvor") +
-                           R"SH(at 100 1900   # an empty spot
+const std::string nat98_script = testsupport::xvfb::prelude("sylvor") +
+                                 R"SH(at 100 1900   # an empty spot
 at 2700 892   # "Nat98": the network set
 at 300 310    # entry 3
 at 2800 52    # Continue
@@ -42,7 +42,7 @@ class Nat98Window : public testsupport::xvfb::ProgramWindow {
 // ../../raw/hug/... and ../../treerings/...), a/b a copy of the rest of demo/.
 TEST_F(Nat98Window, ComparisonSavedAndQuit) {
     const fs::path work = out_ / "root" / "a" / "b";
-    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(script, program_, out_, 300));
+    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(nat98_script, program_, out_, 300));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     const fs::path eps = work / "nat98" / "nat83.eps";
     ASSERT_TRUE(fs::exists(eps));

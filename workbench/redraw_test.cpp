@@ -19,12 +19,12 @@ using testsupport::Road;
 using testsupport::operator+;
 
 // The main menu's button k (455 to 466 in one column).
-Step menu(int k) { return {2700, 352 + 60 * (k - 455)}; }
+Step redraw_menu(int k) { return {2700, 352 + 60 * (k - 455)}; }
 
 // Page positions on Sylvor's screens.
-const Step kFile{1000, 202}, kRcsQuit{2760, 52}, kDisplay{190, 677}, kDisplayExit{2820, 52},
-    kCompareQuit{1850, 52}, kTopSeries{1080, 52}, kTopKind{2795, 502}, kSeriesExit{1960, 52},
-    kXcorr{2795, 952}, kTablePlot{2770, 1267}, kRegress{2795, 1012}, kNowhere{100, 1900};
+const Step kRdFile{1000, 202}, kRdRcsQuit{2760, 52}, kRdDisplay{190, 677}, kRdDisplayExit{2820, 52},
+    kRdCompareQuit{1850, 52}, kRdTopSeries{1080, 52}, kRdTopKind{2795, 502}, kRdSeriesExit{1960, 52},
+    kRdXcorr{2795, 952}, kRdTablePlot{2770, 1267}, kRdRegress{2795, 1012}, kRdNowhere{100, 1900};
 
 class SylvorRedraw : public testsupport::RedrawTest {
   protected:
@@ -38,17 +38,17 @@ TEST_F(SylvorRedraw, EveryScreenKeepsItsTextHeights) {
         Road again; // one action that comes back to the screen
     };
     const Case cases[] = {
-        {"main menu after the RCS menu", {}, {menu(456), kRcsQuit}},
-        {"main menu after the comparison menu", {}, {menu(457), kCompareQuit}},
-        {"main menu after the file grid", {}, {kFile, {2140, 52}}},
-        {"RCS menu", {menu(456)}, {kDisplay, kDisplayExit}},
-        {"comparison menu", {menu(457)}, {kTopSeries, kSeriesExit}},
-        {"comparison menu after a typed stiffness", {menu(457)}, {{2850, 232, "30"}}},
-        {"climate-series menu", {menu(457), kTopSeries}, {kNowhere}},
-        {"index-series menu", {menu(457), kTopKind, kTopSeries}, {kNowhere}},
-        {"cross-correlation menu", {menu(457), kXcorr}, {kTablePlot}},
-        {"regression menu", {menu(457), kRegress}, {kNowhere}},
-        {"figure-set browser", {menu(458)}, {kNowhere}},
+        {"main menu after the RCS menu", {}, {redraw_menu(456), kRdRcsQuit}},
+        {"main menu after the comparison menu", {}, {redraw_menu(457), kRdCompareQuit}},
+        {"main menu after the file grid", {}, {kRdFile, {2140, 52}}},
+        {"RCS menu", {redraw_menu(456)}, {kRdDisplay, kRdDisplayExit}},
+        {"comparison menu", {redraw_menu(457)}, {kRdTopSeries, kRdSeriesExit}},
+        {"comparison menu after a typed stiffness", {redraw_menu(457)}, {{2850, 232, "30"}}},
+        {"climate-series menu", {redraw_menu(457), kRdTopSeries}, {kRdNowhere}},
+        {"index-series menu", {redraw_menu(457), kRdTopKind, kRdTopSeries}, {kRdNowhere}},
+        {"cross-correlation menu", {redraw_menu(457), kRdXcorr}, {kRdTablePlot}},
+        {"regression menu", {redraw_menu(457), kRdRegress}, {kRdNowhere}},
+        {"figure-set browser", {redraw_menu(458)}, {kRdNowhere}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

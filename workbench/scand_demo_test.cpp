@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
+void scand_demo_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
 }
@@ -37,14 +37,14 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
     for (int n = 2; n <= 90; ++n) {
-        click_entry(n);
+        scand_demo_click_entry(n);
         gfx::test::click(2800, 52);
         if (std::find(std::begin(bound), std::end(bound), n) != std::end(bound)) {
-            click_entry(2);
+            scand_demo_click_entry(2);
             gfx::test::click(2800, 52);
         }
     }
-    click_entry(1);
+    scand_demo_click_entry(1);
     zibprocs::tfigs_menu(9);
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();

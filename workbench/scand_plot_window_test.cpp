@@ -25,7 +25,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
+const std::string scand_plot_script = testsupport::xvfb::prelude("sylvor") +
+                                      R"SH(at 100 1900   # an empty spot
 at 2700 1012  # "Scand": set 9
 at 300 410    # entry 5
 at 2800 52    # Continue
@@ -76,7 +77,7 @@ class ScandPlotWindow : public testsupport::xvfb::ProgramWindow {
 
 TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     const fs::path root = out_ / "root", work = root / "a" / "b";
-    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(script, program_, out_, 240));
+    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(scand_plot_script, program_, out_, 240));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     ASSERT_TRUE(fs::exists(work / "scand/Scan05.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "scand/Scan05.eps", out_ / "Scan05.png"));

@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
+const std::string scand_script = testsupport::xvfb::prelude("sylvor") + R"SH(at 100 1900   # an empty spot
 at 2700 1012  # "Scand": set 9
 at 1033 360   # entry 34
 at 2800 52    # Continue
@@ -35,7 +35,7 @@ class ScandWindow : public testsupport::xvfb::ProgramWindow {
 TEST_F(ScandWindow, EntryThirtyFourAndItsSavedFigure) {
     // The work folder R/a/b of a root R holding the demo sets.
     const fs::path root = out_ / "root", work = root / "a" / "b";
-    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(script, program_, out_, 180));
+    ASSERT_TRUE(testsupport::xvfb::run_in_demo_root(scand_script, program_, out_, 180));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_TRUE(fs::exists(work / "zzz.prn"));
     ASSERT_TRUE(fs::exists(work / "scand/Scan34.eps"));

@@ -30,7 +30,7 @@ namespace zibprocs {
 
 namespace {
 
-constexpr int kJournal = 451, kList = 452, kFile = 453, kQuit = 454, kLast = 466;
+constexpr int kJournal = 451, kList = 452, kStartFile = 453, kQuit = 454, kLast = 466;
 
 // The window's size as opened (0 x 0 the default size); opened once per run.
 struct Window {
@@ -96,7 +96,7 @@ void start_menu() {
             const crcsutil::UserState before = crcsutil::keep_user_state();
             if (kestaprocs::typed_list_name() && !start_initt())
                 kestaprocs::put_back(before);
-        } else if (k == kFile) {
+        } else if (k == kStartFile) {
             kestaprocs::choose_start_file();
             if (sccc > nfil - 150)
                 sccc = 1;

@@ -35,13 +35,13 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // Page positions of the main menu and the browser.
-constexpr std::pair<int, int> kJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
+constexpr std::pair<int, int> kStartJournal{2700, 182}, kListName{800, 142}, kFileButton{1000, 202},
     kQuit{2700, 52}, kEntry1{300, 210}, kEntry2{300, 260}, kContinue{2800, 52}, kNowhere{100, 1900},
     kBrowserFile{1800, 52}, kGridExit{2140, 52};
 
-void click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
+void start_click(std::pair<int, int> p) { gfx::test::click(p.first, p.second); }
 // The main menu's button k (455 to 466 in one column).
-void menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
+void start_menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
 
 std::string contents(const std::string& file) {
     std::ifstream in(file);
@@ -96,7 +96,7 @@ class Sylvor : public ::testing::Test {
     }
     // Runs Sylvor over the clicks queued; every click must have been used.
     static void run() {
-        click(kQuit);
+        start_click(kQuit);
         EXPECT_EQ(zibprocs::sylvor(), 0);
         EXPECT_EQ(gfx::test::pending(), 0);
     }
@@ -158,15 +158,15 @@ TEST_F(Sylvor, JournalSwitch) {
     EXPECT_EQ(journal, 1);
     EXPECT_NE(gfx::test::find_text("Journal On"), nullptr);
 
-    click(kJournal);
+    start_click(kStartJournal);
     run();
     EXPECT_EQ(journal, 0);
     EXPECT_NE(gfx::test::find_text("Journal Off"), nullptr);
     EXPECT_EQ(contents("RCSdefault.fil"), before);
 
     // Twice: on again.
-    click(kJournal);
-    click(kJournal);
+    start_click(kStartJournal);
+    start_click(kStartJournal);
     run();
     EXPECT_EQ(journal, 1);
 }
@@ -174,7 +174,7 @@ TEST_F(Sylvor, JournalSwitch) {
 TEST_F(Sylvor, TypedListNames) {
     demo();
     const int series = series_in("torn.rwl");
-    click(kListName);
+    start_click(kListName);
     gfx::test::keys("ab\r"); // two characters: nothing changes
     run();
     EXPECT_EQ(lnam, "ars.fil");
@@ -184,7 +184,7 @@ TEST_F(Sylvor, TypedListNames) {
     // 25 characters, kept whole; no such list, so list and store stay.
     const std::string name = "sites_of_the_far_north.fl";
     ASSERT_EQ(name.size(), 25u);
-    click(kListName);
+    start_click(kListName);
     gfx::test::keys(name + "\r");
     run();
     EXPECT_EQ(lnam, name);
@@ -197,10 +197,10 @@ TEST_F(Sylvor, TypedListNames) {
     // Enter at once after an accepted name runs the start step again: the options file is read
     // again, so the journal switched on in the menu goes back to the file's "off".
     std::ofstream("two.fil") << "site1.rwl\nsite2.fh\n";
-    click(kListName);
+    start_click(kListName);
     gfx::test::keys("two.fil\r");
-    click(kJournal);
-    click(kListName);
+    start_click(kStartJournal);
+    start_click(kListName);
     gfx::test::keys("\r");
     run();
     EXPECT_EQ(lnam, "two.fil");
@@ -226,7 +226,7 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
         std::ofstream("notes.txt") << "some words\nand more words\n";
         std::ofstream("bad.fil") << "notes.txt\nsite1.rwl\n";
         std::ofstream("short.fil") << "site1.rwl\nab\n";
-        click(kListName);
+        start_click(kListName);
         gfx::test::keys(std::string(c.list) + "\r");
         EXPECT_THROW(zibprocs::sylvor(), gfx::test::ScriptEnded);
         EXPECT_EQ(testsupport::messages(), std::vector<std::string>{c.message});
@@ -237,12 +237,12 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
         std::ofstream("notes.txt") << "some words\nand more words\n";
         std::ofstream("bad.fil") << "notes.txt\nsite1.rwl\n";
         std::ofstream("short.fil") << "site1.rwl\nab\n";
-        click(kListName);
+        start_click(kListName);
         gfx::test::keys(std::string(c.list) + "\r");
         gfx::test::keys(" ");
-        menu(456);
-        click(kNowhere);   // a message of the engine, if one shows, takes it
-        click({2760, 52}); // the RCS menu's Quit
+        start_menu(456);
+        start_click(kNowhere);   // a message of the engine, if one shows, takes it
+        start_click({2760, 52}); // the RCS menu's Quit
         run();
         EXPECT_EQ(lnam, "ars.fil");
         EXPECT_EQ(nfil, 6);
@@ -258,7 +258,7 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
 
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
     for (int i = 0; i < 10000; ++i)
-        click(kNowhere);
+        start_click(kNowhere);
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
 }
@@ -284,12 +284,12 @@ TEST_F(Sylvor, EachButtonOpensItsMenuAndReturns) {
         SCOPED_TRACE(c.button);
         demo();
         if (c.button == 453)
-            click(kFileButton);
+            start_click(kFileButton);
         else
-            menu(c.button);
+            start_menu(c.button);
         for (auto p : c.inside)
-            click(p);
-        click(kNowhere); // a message of the engine, if one shows, takes it
+            start_click(p);
+        start_click(kNowhere); // a message of the engine, if one shows, takes it
         run();
         EXPECT_EQ(cf, c.button == 453 ? 2 : 1);
         if (c.button == 457) {
@@ -326,7 +326,7 @@ TEST_F(Browser, ClickToEntry) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         gfx::test::click(c.x, c.y);
         if (c.entry != 1)
-            click(kEntry1);
+            start_click(kEntry1);
         zibprocs::tfigs_menu(99);
         EXPECT_EQ(chc(1), c.entry == 1 ? 3 : c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
@@ -339,10 +339,10 @@ TEST_F(Browser, SaveThisPlotTwicePassesThreeThenTwo) {
     zibprocs::fill_set_labels();
     fs::create_directory("rfigs");
     for (int k = 0; k < 2; ++k) {
-        click(kEntry2);
-        click(kContinue);
+        start_click(kEntry2);
+        start_click(kContinue);
     }
-    click(kEntry1);
+    start_click(kEntry1);
     zibprocs::tfigs_menu(1);
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_TRUE(fs::exists("rfigs/rfig03.eps"));
@@ -364,8 +364,8 @@ TEST_F(Browser, NetworkSetEntryWithoutStudy) {
         EXPECT_EQ((*labels)(90), core::pad("(90)", 30));
         gfx::erase();
         gfx::test::click(1000, 1000); // entry 47
-        click(kContinue);
-        click(kEntry1);
+        start_click(kContinue);
+        start_click(kEntry1);
         zibprocs::tfigs_menu(set);
         EXPECT_EQ(gfx::test::pending(), 0);
         EXPECT_EQ(chc(1), 47);
@@ -379,14 +379,14 @@ TEST_F(Browser, NetworkSetEntryWithoutStudy) {
 // browser the main menu shows the user's list, file and options again.
 TEST_F(Browser, LeavingRestoresTheUsersListAndOptions) {
     demo();
-    click(kFileButton);
+    start_click(kFileButton);
     gfx::test::click(300, 262); // the second file, lapp.fh
-    click(kGridExit);
-    menu(458);
+    start_click(kGridExit);
+    start_menu(458);
     gfx::test::click(300, 325); // entry 3
-    click(kContinue);
-    click(kEntry1);
-    click(kNowhere);
+    start_click(kContinue);
+    start_click(kEntry1);
+    start_click(kNowhere);
     run();
     EXPECT_EQ(lnam, "ars.fil");
     EXPECT_EQ(nfil, 6);
@@ -403,13 +403,13 @@ TEST_F(Browser, LeavingRestoresTheUsersListAndOptions) {
 TEST_F(Browser, MissingFileChosenInTheBrowser) {
     demo();
     fs::remove("lapp.fh");
-    menu(458);
-    click(kBrowserFile);
+    start_menu(458);
+    start_click(kBrowserFile);
     gfx::test::click(300, 262);
-    click(kGridExit);
-    click(kNowhere); // the message of the missing file
-    click(kEntry1);
-    click(kNowhere);
+    start_click(kGridExit);
+    start_click(kNowhere); // the message of the missing file
+    start_click(kEntry1);
+    start_click(kNowhere);
     run();
     EXPECT_EQ(cf, 1);
     EXPECT_EQ(nc, series_in("torn.rwl"));
@@ -454,7 +454,7 @@ TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
     fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
-    gfx::test::help(kJournal.first, kJournal.second);
+    gfx::test::help(kStartJournal.first, kStartJournal.second);
     gfx::test::help(2300, 1010); // message 319 beside "Scand"
     gfx::test::help(kQuit.first, kQuit.second);
     run();

@@ -19,8 +19,8 @@ using testsupport::xvfb::read_file;
 
 // Clicks at page positions (scaled to pixels) as a user would. A click on an empty spot after
 // each step that reads or detrends lets a message, if one shows, be acknowledged.
-const std::string script = testsupport::xvfb::prelude("sylvor") +
-                           R"SH(at 100 1900   # an empty spot
+const std::string sylvor_script = testsupport::xvfb::prelude("sylvor") +
+                                  R"SH(at 100 1900   # an empty spot
 at 2700 182   # "Journal Off"
 at 800 142    # the list-file name
 type_keys ars.fil
@@ -61,7 +61,7 @@ class SylvorWindow : public testsupport::xvfb::ProgramWindow {
 };
 
 TEST_F(SylvorWindow, MainRoad) {
-    ASSERT_TRUE(run(script));
+    ASSERT_TRUE(run(sylvor_script));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 129u);
     for (const char* eps : {"detrend.eps", "CRNplot.eps"}) {

@@ -149,7 +149,7 @@ const Row kListed[] = {
     {474, 2700, 30, 2900, 75, "Quit", 1, 1},
 };
 struct MRow { int k, x1, y1, x2, y2; const char* text; };
-const MRow kMessages[] = {
+const MRow kTablesMessages[] = {
 {1, 2560, 100, 2885, 145, "Chronology Options"},
 {2, 60, 335, 320, 380, "Menu Options"},
 {3, 320, 335, 760, 380, " - does not exist?"},
@@ -452,7 +452,7 @@ TEST_F(SylvorTables, EveryButtonRecord) {
 
 TEST_F(SylvorTables, EveryMessageRecord) {
     std::map<int, M> e;
-    for (const MRow& r : kMessages)
+    for (const MRow& r : kTablesMessages)
         e[r.k] = {r.x1, r.y1, r.x2, r.y2, r.text};
     for (int k = 1; k <= 320; ++k) {
         SCOPED_TRACE(k);

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
+void urals_demo_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
 }
@@ -42,14 +42,14 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     ASSERT_TRUE(zibprocs::start_initt());
     const std::string data = core::trim(detdata::cnam(detdata::cf));
     for (int n = 2; n <= 90; ++n) {
-        click_entry(n);
+        urals_demo_click_entry(n);
         gfx::test::click(2800, 52);
         if (std::find(std::begin(drawn), std::end(drawn), n) != std::end(drawn)) {
-            click_entry(2);
+            urals_demo_click_entry(2);
             gfx::test::click(2800, 52);
         }
     }
-    click_entry(1);
+    urals_demo_click_entry(1);
     zibprocs::tfigs_menu(4);
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();

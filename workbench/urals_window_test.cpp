@@ -17,8 +17,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("sylvor") +
-                           R"SH(at 100 1900   # an empty spot
+const std::string urals_script = testsupport::xvfb::prelude("sylvor") +
+                                 R"SH(at 100 1900   # an empty spot
 at 2700 712   # "Yamal2"
 at 300 775    # entry 12, Boot General
 at 100 1900   # a message, if one shows
@@ -52,7 +52,7 @@ TEST(UralsWindow, BootstrapAndItsFigure) {
     if (!fs::exists(program))
         GTEST_SKIP() << "sylvor not built";
     const fs::path out = fs::temp_directory_path() / ("urals_window_" + std::to_string(getpid()));
-    ASSERT_TRUE(testsupport::xvfb::run_in_work(script, program, out, 120, small_tree));
+    ASSERT_TRUE(testsupport::xvfb::run_in_work(urals_script, program, out, 120, small_tree));
     const fs::path work = out / "work";
     EXPECT_EQ(read_file(out / "status"), "0\n") << read_file(out / "stderr");
     EXPECT_EQ(testsupport::lines_of((work / "Saved.boot").string()).size(), 10u + 90u);

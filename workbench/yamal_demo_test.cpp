@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The main menu's button k (455 to 466 in one column).
-void menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
+void yamal_menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
 
 TEST(SylvorYamalDemo, BothSetsSaveAndLeave) {
     testsupport::SetsRoot root;
@@ -36,7 +36,7 @@ TEST(SylvorYamalDemo, BothSetsSaveAndLeave) {
     detdata::reset_options();
     detdata::reset_settings();
     for (const int set : {460, 462}) {
-        menu(set);
+        yamal_menu(set);
         gfx::test::click(300, 260); // entry 2: "Save this plot"
         gfx::test::click(2800, 52); // Continue
         gfx::test::click(300, 210); // entry 1: leave

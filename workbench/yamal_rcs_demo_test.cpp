@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void click_entry(int n) {
+void yamal_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
 }
@@ -47,9 +47,9 @@ TEST(SylvorYamalRcs, EntriesRunAndSave) {
     testsupport::open_test_page();
     const std::vector<int> entries = {4, 5, 7, 8, 10, 11, 21, 73, 81};
     for (int entry : entries) {
-        click_entry(entry);
+        yamal_click_entry(entry);
         gfx::test::click(2800, 52); // Continue
-        click_entry(2);
+        yamal_click_entry(2);
         gfx::test::click(2800, 52);
     }
     EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);

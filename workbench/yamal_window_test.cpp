@@ -17,8 +17,8 @@ namespace {
 
 using testsupport::xvfb::read_file;
 
-const std::string script = testsupport::xvfb::prelude("sylvor") +
-                           R"SH(at 100 1900   # an empty spot
+const std::string yamal_script = testsupport::xvfb::prelude("sylvor") +
+                                 R"SH(at 100 1900   # an empty spot
 at 2700 652   # "Yamal1": the Yamal and Polar Urals set
 at 300 310    # entry 3, the Yamal sites
 at 2800 52    # Continue
@@ -37,7 +37,7 @@ class YamalWindow : public testsupport::xvfb::ProgramWindow {
 TEST_F(YamalWindow, SitesFigureSavedAndQuit) {
     const fs::path root = out_ / "root", work = root / "a" / "b";
     const fs::path sites = fs::path(TR_SOURCE_DIR) / "demo" / "sets" / "raw" / "yam";
-    std::ofstream(out_ / "drive.sh") << script;
+    std::ofstream(out_ / "drive.sh") << yamal_script;
     ASSERT_TRUE(testsupport::xvfb::run(out_ / "drive.sh", program_, work, out_, "", 120, [&] {
         std::error_code ec;
         fs::remove_all(root, ec);

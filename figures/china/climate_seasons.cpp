@@ -67,17 +67,17 @@ struct Variant {
     bool group; // climate files under "../../raw/bbb/clim/", else under its "stat/"
 };
 
-const std::vector<const char*> kDlh = {"DLHm.raw", "GMm.raw"};
+const std::vector<const char*> kClimateDlh = {"DLHm.raw", "GMm.raw"};
 const std::vector<const char*> kHygZms = {"HYGm.raw", "ZMSXm.raw"};
 const std::vector<const char*> kRegion = {"DLHm.raw", "GMm.raw", "chin005m.raw", "chin006m.raw",
                                           "dulanm.raw"};
 
 const std::array<Variant, 15> kVariants = {{
-    {kDlh, 3, "DLH TRW", &kTemp1, false},
-    {kDlh, 3, "DLH TRW", &kTemp2, false},
-    {kDlh, 3, "DLH TRW", &kTemp1Late, false},
-    {kDlh, 3, "DLH TRW", &kTemp2Late, false},
-    {kDlh, 3, "DLH TRW", &kSouth, false},
+    {kClimateDlh, 3, "DLH TRW", &kTemp1, false},
+    {kClimateDlh, 3, "DLH TRW", &kTemp2, false},
+    {kClimateDlh, 3, "DLH TRW", &kTemp1Late, false},
+    {kClimateDlh, 3, "DLH TRW", &kTemp2Late, false},
+    {kClimateDlh, 3, "DLH TRW", &kSouth, false},
     {kHygZms, 2, "HYG/ZMS TRW", &kNorth, false},
     {{"HYGm.raw"}, 2, "HYG TRW", &kNorth, false},
     {{"ZMSXm.raw"}, 2, "ZMS TRW", &kNorth, false},

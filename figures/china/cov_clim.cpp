@@ -37,7 +37,7 @@ const std::array<const char*, 17> kLabels = {"pJul", "pAug", "pSep", "pOct",    
                                              " Jul", " Aug", " Sep", " Apr-Jun", "pJul-Jun"};
 
 // Value of climate series s for calendar year y, when present.
-bool climate_at(int s, int y, double& v) {
+bool cov_clim_climate_at(int s, int y, double& v) {
     const long r = static_cast<long>(y) - mfy(s) + 1;
     if (r < 1 || r > myr(s) || r > kMetYears || okm(static_cast<int>(r), s) != 1)
         return false;
@@ -197,7 +197,7 @@ void covclim() {
                 double sum = 0.0, x = 0.0;
                 int cnt = 0;
                 auto add = [&](int month, int yr) {
-                    if (climate_at(month, yr, x)) {
+                    if (cov_clim_climate_at(month, yr, x)) {
                         sum += x;
                         ++cnt;
                     }

@@ -33,7 +33,7 @@ int prec(int y, int m) {
     return y == 1970 && m >= 4 && m <= 6 ? -999 : (y * 17 + m * 7) % 37 + 5 * m + (y - 1950);
 }
 
-double pearson(const std::vector<double>& x, const std::vector<double>& y) {
+double cov_clim_pearson(const std::vector<double>& x, const std::vector<double>& y) {
     const double n = static_cast<double>(x.size());
     double sx = 0, sy = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -92,7 +92,7 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
             c.push_back(chron(g));
             t.push_back(temp(g - 1, 7) / 10.0);
         }
-    EXPECT_NEAR(crn(13, 97), pearson(c, t), 1e-9);
+    EXPECT_NEAR(crn(13, 97), cov_clim_pearson(c, t), 1e-9);
     // April to June (precipitation): 1970 missing; previous July to June over 12 months or 9.
     std::vector<double> c28, p28, c29, p29;
     for (int y = 1956; y <= 2011; ++y) {
@@ -114,8 +114,8 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
             p29.push_back(sum / n);
         }
     }
-    EXPECT_NEAR(crn(28, 98), pearson(c28, p28), 1e-9);
-    EXPECT_NEAR(crn(29, 98), pearson(c29, p29), 1e-9);
+    EXPECT_NEAR(crn(28, 98), cov_clim_pearson(c28, p28), 1e-9);
+    EXPECT_NEAR(crn(29, 98), cov_clim_pearson(c29, p29), 1e-9);
     EXPECT_EQ(okm(1970 - 1955, 28), 0);
     EXPECT_EQ(num(1970 - 1955, 28), 0);
     EXPECT_EQ(num(1970 - 1956, 29), 9); // growth year 1970: no April to June

@@ -18,7 +18,7 @@ using namespace detdata;
 using ctest::Ser;
 namespace fs = std::filesystem;
 
-const char* const kFiles[12] = {
+const char* const kDulanFiles[12] = {
     "../../raw/bbb/dulan/chin005.raw",
     "../../raw/bbb/chin005m.raw",
     "../../raw/bbb/dulan/chin005-Shenge.rwl",
@@ -48,7 +48,7 @@ class Dulan : public ctest::Sites {
     // Every file its own trees from 1001, chin006m a copy of chin005m, dulan.rwl from 1100.
     static void write_all() {
         for (int k = 1; k <= 12; ++k)
-            ctest::raw(kFiles[k - 1], four(k == 8 ? 1100 : 1001, k == 5 ? 2 : k));
+            ctest::raw(kDulanFiles[k - 1], four(k == 8 ? 1100 : 1001, k == 5 ? 2 : k));
     }
 };
 

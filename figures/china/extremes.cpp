@@ -71,7 +71,7 @@ void chronology(int from) {
     gfx::curve(xs.data(), ys.data(), static_cast<int>(xs.size()));
 }
 
-void panel(int top, bool first) {
+void extremes_panel(int top, bool first) {
     grl = 200;
     grr = 2800;
     grt = top;
@@ -93,8 +93,8 @@ void panel(int top, bool first) {
 void figure(bool ready) {
     if (!ready)
         return;
-    panel(140, true);
-    panel(740, false);
+    extremes_panel(140, true);
+    extremes_panel(740, false);
 }
 
 } // namespace

@@ -30,12 +30,12 @@ namespace {
 using namespace detdata;
 using detail::kColours;
 
-constexpr const char* kMerged = "../../raw/bbb/Allm.raw";
+constexpr const char* kFinalMerged = "../../raw/bbb/Allm.raw";
 constexpr const char* kHeader = "  Year Count    1RCS    4RCS  Normal";
 constexpr int kZFrom = -1000, kZTo = 1600; // period of the z-scores' mean and spread
 constexpr int kDepthTo = 2007;             // last year of the sample-depth bars
 constexpr int kDepthFloor = 800;           // least top of their scale
-constexpr int kFromYear = -1500;           // first year of the site figure
+constexpr int kFinalFromYear = -1500;      // first year of the site figure
 
 // The sample depths of slot 1 for the years from..kDepthTo (0 outside the slot) as bars.
 void depth_bars(int from) {
@@ -74,12 +74,12 @@ void slot_table(const char* header, int last) {
 void chron1() {
     data.chron1_ready = false;
     const int keep = cdsp;
-    study::set_path(1, kMerged);
+    study::set_path(1, kFinalMerged);
     crcsutil::det_default();
     cdsp = detail::kSmooth;
     sfo = 2;
     idt = -2;
-    if (!study::read_group(kSet, {kMerged})) {
+    if (!study::read_group(kSet, {kFinalMerged})) {
         cdsp = keep;
         return;
     }
@@ -257,7 +257,7 @@ void chron2d() {
         return;
     grl = 200;
     grr = 2400;
-    const int x2 = std::max(cly(1), kFromYear + 1);
+    const int x2 = std::max(cly(1), kFinalFromYear + 1);
     // 1: each site's mean index.
     grt = 140;
     grb = 640;
@@ -265,11 +265,11 @@ void chron2d() {
     gfx::name("", "X");
     gfx::labels("NONE", "X");
     gfx::labels("FLOAT", "Y");
-    crcsutil::zibbox(kFromYear, x2, -1.5, 1.5);
+    crcsutil::zibbox(kFinalFromYear, x2, -1.5, 1.5);
     study::panel_grid(1);
     for (int k = 1; k <= kSites; ++k) {
         int from = 0, to = -1;
-        if (detail::rows_from(k + 2, kFromYear, from, to))
+        if (detail::rows_from(k + 2, kFinalFromYear, from, to))
             detail::thick_line(k + 2, k + 2, from, to, kColours[k - 1]);
         detail::text(wnam(k + 5), 300 * (k + 2) - 700, grt - 45, kColours[k - 1]);
     }
@@ -279,11 +279,11 @@ void chron2d() {
     // 2: each site's own two-curve chronology, smoothed.
     grt = 650;
     grb = 1150;
-    crcsutil::zibbox(kFromYear, x2, -1.5, 1.5);
+    crcsutil::zibbox(kFinalFromYear, x2, -1.5, 1.5);
     study::panel_grid(1);
     for (int k = 1; k <= kSites; ++k) {
         int from = 0, to = -1;
-        if (detail::rows_from(30 + k, kFromYear, from, to))
+        if (detail::rows_from(30 + k, kFinalFromYear, from, to))
             detail::thick_line(40 + k, 30 + k, from, to, kColours[k - 1]);
     }
     gfx::setclr(15);
@@ -295,10 +295,10 @@ void chron2d() {
     gfx::name("Mean Index", "Y");
     gfx::name("Calendar Year", "X");
     gfx::labels("FLOAT", "X");
-    crcsutil::zibbox(kFromYear, x2, -1.0, 1.2);
+    crcsutil::zibbox(kFinalFromYear, x2, -1.0, 1.2);
     study::panel_grid(1);
     int from = 0, to = -1;
-    if (study::rows_in(cfy(1), std::min(cyr(1), kYearCap), kFromYear, cly(1), from, to)) {
+    if (study::rows_in(cfy(1), std::min(cyr(1), kYearCap), kFinalFromYear, cly(1), from, to)) {
         detail::plain_line(59, from, to, 12);
         detail::thick_line(58, 1, from, to, 9);
         detail::thick_line(60, 1, from, to, 15);

@@ -35,7 +35,7 @@ class ChinaFinal : public chtest::ChinaStudy {
 
 // The merged file: 14 trees from -500, one every 180 years, of up to 420 rings to 2000; one
 // missing ring.
-void write_merged() {
+void final_write_merged() {
     std::vector<chtest::Ser> trees;
     for (int i = 0; i < 14; ++i) {
         const int fy0 = -500 + 180 * i;
@@ -48,7 +48,7 @@ void write_merged() {
 }
 
 TEST_F(ChinaFinal, ReportBeforeTheZScoresOverThePeriodTheDataHave) {
-    write_merged();
+    final_write_merged();
     cdsp = 37;
     gfx::test::click(2800, 50);
     china::chinav(50, 3);

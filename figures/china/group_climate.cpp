@@ -21,7 +21,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr double kMissing = -999.0;
+constexpr double kGroupMissing = -999.0;
 constexpr int kFlags = 72; // series 73-84: the common-year flags of January to December
 constexpr int kTitle = 37; // title columns of a group file
 
@@ -32,7 +32,7 @@ struct Group {
     const char* code;        // file stem after "T_" / "P_"
     const char *temp, *prec; // title texts
 };
-const std::array<Group, 3> kGroups = {{
+const std::array<Group, 3> kGroupGroups = {{
     {0, 3, "DDC", "Mean Delingha, Dulan and Chaka Temperature",
      "Mean Delingha, Dulan and Chaka Precipitation"},
     {3, 3, "QTY", "Mean Qilian, Tuole and Yeniugou Temperature",
@@ -51,7 +51,7 @@ void clear_series(int k) {
 void group_file(int k, bool temp) {
     if (k < 1 || k > 3)
         return;
-    const Group& g = kGroups[static_cast<std::size_t>(k - 1)];
+    const Group& g = kGroupGroups[static_cast<std::size_t>(k - 1)];
     const std::string kind = temp ? "T_" : "P_";
     const std::string out = "../../raw/bbb/clim/" + kind + g.code + ".met";
     const int n = g.n;
@@ -152,7 +152,7 @@ void group_file(int k, bool temp) {
                     ++cnt;
                 }
             const bool ok = cnt > 0 && !none;
-            met(j, m) = ok ? sum / cnt : kMissing;
+            met(j, m) = ok ? sum / cnt : kGroupMissing;
             okm(j, m) = ok ? 1 : 0;
             values(j, m) = met(j, m);
         }

@@ -31,12 +31,12 @@ namespace {
 using namespace detdata;
 using detail::kColours;
 
-constexpr int kMoreThan = 3;     // the spread starts at the first year with more trees than this
-constexpr int kMaxAge = 2500;    // ages drawn in the growth panel
-constexpr int kFromYear = -1500; // first year of the site-mean panel
+constexpr int kMoreThan = 3;           // the spread starts at the first year with more trees than this
+constexpr int kMaxAge = 2500;          // ages drawn in the growth panel
+constexpr int kGroupsFromYear = -1500; // first year of the site-mean panel
 
 // The seven sites read, the default options, then signal-free RCS with one (n 1) or four curves.
-bool start(int n, SiteCounts& ns) {
+bool groups_start(int n, SiteCounts& ns) {
     if (!read_bbb(ns, kSites))
         return false;
     crcsutil::det_default();
@@ -79,7 +79,7 @@ void bbb_group1(const SiteCounts& ns, int nf) {
 void bbb_group(int n) {
     data.group_ready = 0;
     SiteCounts ns{};
-    if (!start(n, ns))
+    if (!groups_start(n, ns))
         return;
     if (n == 2) {
         study::set_path(20, "Mean Growth by Age for 4 Growth Rates");
@@ -186,7 +186,7 @@ void detail::sort_spreads(int n) {
 void bbb_sdev(int n) {
     data.sdev_ready = false;
     SiteCounts ns{};
-    if (!start(n, ns))
+    if (!groups_start(n, ns))
         return;
     study::set_path(20, n == 2 ? "a) Four RCS Curve - Chronology Indices"
                                : "a) One RCS Curve - Chronology Indices");
@@ -292,16 +292,16 @@ void bbb_groupd(int n) {
     grt = 950;
     grb = 1550;
     int r0 = 1, r1 = 0;
-    study::rows_in(cfy(1), std::min(cyr(1), kYearCap), kFromYear, cly(1), r0, r1);
+    study::rows_in(cfy(1), std::min(cyr(1), kYearCap), kGroupsFromYear, cly(1), r0, r1);
     const int bars = std::max(r1 - r0 + 1, 0);
     stand::plot_trees(bars, core::Span1<const int>(num.column(1) + (std::max(r0, 1) - 1), std::max(bars, 1)));
     gfx::name("Mean Index", "Y");
     gfx::name("Calendar Year", "X");
-    crcsutil::zibbox(kFromYear, std::max(cly(1), kFromYear + 1), 0.3, 2.0);
+    crcsutil::zibbox(kGroupsFromYear, std::max(cly(1), kGroupsFromYear + 1), 0.3, 2.0);
     study::panel_grid(1);
     for (int s = 1; s <= kSites; ++s) {
         int from = 0, to = -1;
-        if (detail::rows_from(s + 2, kFromYear, from, to))
+        if (detail::rows_from(s + 2, kGroupsFromYear, from, to))
             detail::thick_line(s + 2, s + 2, from, to, kColours[s - 1]);
     }
     site_labels();

@@ -26,7 +26,7 @@ namespace {
 constexpr int kGroupColour[5] = {0, 15, 12, 9, 11};
 
 // The seven sites read and "zzz.prn" left empty; false when a file is missing.
-bool start() {
+bool growth_start() {
     SiteCounts ns{};
     if (!read_bbb(ns, kSites))
         return false;
@@ -64,7 +64,7 @@ int growth_group(int i, int n) { return 1 + 4 * i / (n + 1); }
 
 void bbb_fs() {
     data.fs_ready = false;
-    if (!start())
+    if (!growth_start())
         return;
     study::rcs_options(1, true);
     cf = 1;
@@ -165,7 +165,7 @@ void bbb_fsd() {
 
 void bbb_fs2() {
     data.fs2_ready = false;
-    if (!start())
+    if (!growth_start())
         return;
     study::rcs_options(1, true);
     cf = 1;
@@ -239,7 +239,7 @@ void bbb_fs2d() {
 
 void bbb_fs3() {
     data.fs3_ready = false;
-    if (!start())
+    if (!growth_start())
         return;
     study::rcs_options(1, false);
     cf = 1;

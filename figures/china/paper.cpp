@@ -27,7 +27,7 @@ namespace {
 using namespace detdata;
 using detail::kColours;
 
-constexpr int kFromYear = -1500; // first year of the smoothed figure
+constexpr int kPaperFromYear = -1500; // first year of the smoothed figure
 
 // Column col of a chronology table (rows from slot 1's first year) into slot s, rows 1..n, with
 // the counts of column ccol of xnum (or slot c's counts when ccol is 0) and slot 1's years.
@@ -127,7 +127,7 @@ void group_lines(int first_slot, int count_slot, int lo) {
 void site_lines(int first_slot, int count_slot) {
     for (int k = 1; k <= kSites; ++k) {
         int from = 0, to = -1;
-        if (detail::rows_from(count_slot + k, kFromYear, from, to))
+        if (detail::rows_from(count_slot + k, kPaperFromYear, from, to))
             detail::thick_line(first_slot + k, count_slot + k, from, to, kColours[k - 1]);
     }
 }
@@ -196,7 +196,7 @@ void figure2d() {
         return;
     grl = 200;
     grr = 2000;
-    const int x2 = std::max(cly(1), kFromYear + 1);
+    const int x2 = std::max(cly(1), kPaperFromYear + 1);
     struct Panel {
         int top, bottom;
     };
@@ -214,11 +214,11 @@ void figure2d() {
             gfx::name("Calendar Year", "X");
             gfx::labels("FLOAT", "X");
         }
-        crcsutil::zibbox(kFromYear, x2, p == 3 ? -0.8 : -1.0, p == 3 ? 1.2 : 1.5);
+        crcsutil::zibbox(kPaperFromYear, x2, p == 3 ? -0.8 : -1.0, p == 3 ? 1.2 : 1.5);
         study::panel_grid(1);
         switch (p) {
         case 0:
-            group_lines(29, 1, kFromYear);
+            group_lines(29, 1, kPaperFromYear);
             group_labels(650, 250);
             detail::text(cnam(20), grl + 50, grt + 30, 15);
             break;
@@ -233,7 +233,7 @@ void figure2d() {
             break;
         default: {
             int from = 0, to = -1;
-            if (tail_rows(kFromYear, from, to)) {
+            if (tail_rows(kPaperFromYear, from, to)) {
                 detail::plain_line(41, from, to, 12);
                 detail::thick_line(49, 1, from, to, 9);
                 detail::thick_line(29, 1, from, to, 15);
@@ -269,10 +269,10 @@ void figure3d() {
         crcsutil::zibbox(1851, 2011, -2.0, 1.99);
         study::panel_grid(1);
         int from = 0, to = -1;
-        const bool tail = tail_rows(kFromYear, from, to);
+        const bool tail = tail_rows(kPaperFromYear, from, to);
         switch (row) {
         case 1:
-            group_lines(1, 1, kFromYear);
+            group_lines(1, 1, kPaperFromYear);
             group_labels(670, 270);
             detail::text(cnam(20), grl + 50, grt + 30, 15);
             break;

@@ -25,21 +25,21 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr int kStations = 6;
-const std::array<const char*, kStations> kNames = {"Delingha", "Dulan", "Chaka",
-                                                   "Qilian",   "Tuole", "Yeniugou"};
-constexpr int kColours[kStations] = {9, 11, 2, 12, 6, 15};
+constexpr int kPrecipStations = 6;
+const std::array<const char*, kPrecipStations> kNames = {"Delingha", "Dulan", "Chaka",
+                                                         "Qilian",   "Tuole", "Yeniugou"};
+constexpr int kPrecipColours[kPrecipStations] = {9, 11, 2, 12, 6, 15};
 constexpr int kDdc = 72, kQty = 84, kAll = 96; // flag series of month m: base + m
 
 std::string month(int m) { return mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3); }
 
 // Reads the stations and writes the common-period table (lines and slots 1-12); false when a
 // file was missing (the study has ended). June records as read go to `june`.
-bool common_table(std::vector<std::string>& lines, std::array<std::array<int, 3>, kStations>& june) {
+bool common_table(std::vector<std::string>& lines, std::array<std::array<int, 3>, kPrecipStations>& june) {
     met.fill(0.0);
     okm.fill(0);
     mcf = 0;
-    for (int i = 1; i <= kStations; ++i) {
+    for (int i = 1; i <= kPrecipStations; ++i) {
         metn(i) =
             std::string("../../raw/bbb/clim/stat/P_") + kNames[static_cast<std::size_t>(i - 1)] + ".met";
         study::set_label(20 + i, kNames[static_cast<std::size_t>(i - 1)]);
@@ -52,8 +52,8 @@ bool common_table(std::vector<std::string>& lines, std::array<std::array<int, 3>
         const int s = 12 * (i - 1) + 6;
         june[static_cast<std::size_t>(i - 1)] = {mfy(s), mly(s), mly(s) - mfy(s) + 1};
     }
-    mfil = kStations;
-    if (!align_common(1, 12 * kStations))
+    mfil = kPrecipStations;
+    if (!align_common(1, 12 * kPrecipStations))
         return false;
     const int n = lm - fm + 1;
     for (int k = 1; k <= 48; ++k)
@@ -110,29 +110,29 @@ bool common_table(std::vector<std::string>& lines, std::array<std::array<int, 3>
 void ch_prec1() {
     data.prec_ready = false;
     std::vector<std::string> lines;
-    std::array<std::array<int, 3>, kStations> june{};
+    std::array<std::array<int, 3>, kPrecipStations> june{};
     if (!common_table(lines, june))
         return;
     data.prec_ready = true;
-    for (int i = 1; i <= kStations; ++i) {
+    for (int i = 1; i <= kPrecipStations; ++i) {
         const auto& j = june[static_cast<std::size_t>(i - 1)];
         lines.push_back(core::fmt_i(i, 2, Ovf::stars) + "  " + core::pad(wnam(20 + i), 20) + "    " +
                         core::fmt_i(j[0], 6, Ovf::stars) + core::fmt_i(j[1], 6, Ovf::stars) +
                         core::fmt_i(j[2], 6, Ovf::stars));
     }
     std::string head = "     ";
-    for (int i = 1; i <= kStations; ++i)
+    for (int i = 1; i <= kPrecipStations; ++i)
         head += core::fmt_i(i, 8);
     lines.push_back(head + "   Mean");
 
     const int n = lm - fm + 1;
-    std::array<double, kStations> ann{};
-    std::array<int, kStations> ann_n{};
+    std::array<double, kPrecipStations> ann{};
+    std::array<int, kPrecipStations> ann_n{};
     for (int m = 1; m <= 12; ++m) {
         std::string means = month(m) + "  ", counts = "     ";
         double all = 0.0;
         int all_n = 0;
-        for (int i = 1; i <= kStations; ++i) {
+        for (int i = 1; i <= kPrecipStations; ++i) {
             const int s = 12 * (i - 1) + m;
             double sum = 0.0;
             int cnt = 0;
@@ -149,11 +149,11 @@ void ch_prec1() {
             means += core::fmt_f(mean, 8, 1, Ovf::stars);
             counts += core::fmt_i(cnt, 8, Ovf::stars);
         }
-        lines.push_back(means + core::fmt_f(all / kStations, 8, 1, Ovf::stars));
+        lines.push_back(means + core::fmt_f(all / kPrecipStations, 8, 1, Ovf::stars));
         lines.push_back(counts + core::fmt_i(all_n, 8, Ovf::stars));
     }
     std::string a = "Ann  ", b = "Ann  ";
-    for (int i = 0; i < kStations; ++i) {
+    for (int i = 0; i < kPrecipStations; ++i) {
         crn(i + 1, 13) = ann[static_cast<std::size_t>(i)];
         num(i + 1, 13) = ann_n[static_cast<std::size_t>(i)];
         a += core::fmt_f(ann[static_cast<std::size_t>(i)], 8, 1, Ovf::stars);
@@ -167,7 +167,7 @@ void ch_prec1() {
 void ch_prec2() {
     data.prec_ready = false;
     std::vector<std::string> lines;
-    std::array<std::array<int, 3>, kStations> june{};
+    std::array<std::array<int, 3>, kPrecipStations> june{};
     if (!common_table(lines, june))
         return;
     data.prec_ready = true;
@@ -194,7 +194,7 @@ void ch_prec1d() {
     if (!data.prec_ready)
         return;
     int first = mfy(1), last = mly(1);
-    for (int s = 2; s <= 12 * kStations; ++s) {
+    for (int s = 2; s <= 12 * kPrecipStations; ++s) {
         first = std::min(first, mfy(s));
         last = std::max(last, mly(s));
     }
@@ -217,10 +217,10 @@ void ch_prec1d() {
         gfx::grid(1, 1);
         gfx::linwid(1);
         gfx::height(22);
-        for (int i = 1; i <= kStations; ++i) {
+        for (int i = 1; i <= kPrecipStations; ++i) {
             const int s = 12 * (i - 1) + m;
             const int n = std::clamp(myr(s), 0, kMetYears);
-            gfx::setclr(kColours[i - 1]);
+            gfx::setclr(kPrecipColours[i - 1]);
             study::rows_line(mfy(s), 1, n, core::Span1<const double>(met.column(s), kMetYears),
                              core::Span1<const int>(okm.column(s), kMetYears));
             if (p == 1)

@@ -23,15 +23,15 @@ using namespace detdata;
 
 namespace {
 
-constexpr const char* kCurveLabels[6] = {"One-Curve",  "Two-Curve",  "Three-Curve",
-                                         "Four-Curve", "Five-Curve", "Six-Curve"};
+constexpr const char* kRcsSitesCurveLabels[6] = {"One-Curve",  "Two-Curve",  "Three-Curve",
+                                                 "Four-Curve", "Five-Curve", "Six-Curve"};
 constexpr int kCurveColour[6] = {6, 9, 2, 12, 11, 15};
 
-struct Site {
+struct RcsSitesSite {
     const char* file;
     const char* label;
 };
-constexpr Site kSingle[kSites] = {
+constexpr RcsSitesSite kSingle[kSites] = {
     {"../../raw/bbb/DLHm.raw", "DLH"},          {"../../raw/bbb/GMm.raw", "GM"},
     {"../../raw/bbb/HYGm.raw", "HYG"},          {"../../raw/bbb/ZMSXm.raw", "ZMSX"},
     {"../../raw/bbb/chin005m.raw", "chin005m"}, {"../../raw/bbb/chin006m.raw", "chin006m"},
@@ -107,7 +107,7 @@ void rcs_crns() {
     for (int n = 1; n <= 6; ++n)
         smooth_rows(n, 1, cyr(1), 100);
     for (int n = 1; n <= 6; ++n)
-        study::set_label(19 + n, kCurveLabels[n - 1]);
+        study::set_label(19 + n, kRcsSitesCurveLabels[n - 1]);
     study::set_path(21, "RCS Chronologies with One to Six Curves");
     data.rcs_ready = true;
 }

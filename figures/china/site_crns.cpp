@@ -20,20 +20,20 @@ using namespace detdata;
 
 namespace {
 
-constexpr const char* kFile = "../../raw/bbb/bbb1/All_Pm.raw";
-constexpr int kFromYear = 1801;
+constexpr const char* kSiteCrnsFile = "../../raw/bbb/bbb1/All_Pm.raw";
+constexpr int kSiteCrnsFromYear = 1801;
 constexpr int kRegionColour[5] = {0, 12, 11, 2, 6};
 
 } // namespace
 
 void bbb_sit() {
     data.sit_ready = false;
-    study::set_path(1, kFile);
+    study::set_path(1, kSiteCrnsFile);
     crcsutil::det_default();
-    if (!study::read_group(kSet, {kFile}))
+    if (!study::read_group(kSet, {kSiteCrnsFile}))
         return;
     if (nc < kSitTrees) {
-        stand::out_err(study::file_part(kFile) + " holds fewer than " + core::fmt_i(kSitTrees, 1) +
+        stand::out_err(study::file_part(kSiteCrnsFile) + " holds fewer than " + core::fmt_i(kSitTrees, 1) +
                        " trees: study not run");
         return;
     }
@@ -83,11 +83,11 @@ void bbb_sitd() {
     gfx::name("Calendar Year", "X");
     gfx::name("Index Values", "Y");
     gfx::labels("FLOAT", "Y");
-    frame(kFromYear, cly(1), 0.5, 1.5);
+    frame(kSiteCrnsFromYear, cly(1), 0.5, 1.5);
     gfx::setclr(15);
     // From 1801, or from the chronology's first year when it begins later.
     const int n = std::clamp(cyr(1), 0, kYearCap);
-    const int r0 = std::max(kFromYear - cfy(1) + 1, 1);
+    const int r0 = std::max(kSiteCrnsFromYear - cfy(1) + 1, 1);
     if (n >= r0) {
         const int m = n - r0 + 1;
         core::Vec1<double> xs(m);

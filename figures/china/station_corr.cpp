@@ -23,12 +23,12 @@ namespace {
 using namespace detdata;
 
 constexpr int kFiles = 15;
-constexpr int kTemps = 7;     // files 1-7 temperature, 8-15 precipitation
-constexpr int kMinYears = 20; // shortest common period reported
+constexpr int kTemps = 7;            // files 1-7 temperature, 8-15 precipitation
+constexpr int kStationMinYears = 20; // shortest common period reported
 
-const std::array<const char*, kFiles> kNames = {"Chaka",   "Delingha", "Dulan",    "Zhangye",  "Qilian",
-                                                "Tuole",   "Yeniugou", "Delingha", "Dulan",    "Chaka",
-                                                "Jiuquan", "Qilian",   "Tuole",    "Yeniugou", "Zhangye"};
+const std::array<const char*, kFiles> kStationNames = {
+    "Chaka", "Delingha", "Dulan",   "Zhangye", "Qilian", "Tuole",    "Yeniugou", "Delingha",
+    "Dulan", "Chaka",    "Jiuquan", "Qilian",  "Tuole",  "Yeniugou", "Zhangye"};
 // The station pairs (temperature file, precipitation file) in report order.
 const std::array<std::array<int, 2>, 7> kPairs = {
     {{1, 10}, {2, 8}, {3, 9}, {4, 15}, {5, 12}, {6, 13}, {7, 14}}};
@@ -50,8 +50,8 @@ void mseason() {
     mcf = 0;
     for (int k = 1; k <= kFiles; ++k) {
         const std::string kind = k <= kTemps ? "T_" : "P_";
-        metn(k) = "../../raw/bbb/clim/stat/" + kind + kNames[static_cast<std::size_t>(k - 1)] + ".met";
-        study::set_label(k, std::string(kNames[static_cast<std::size_t>(k - 1)]) +
+        metn(k) = "../../raw/bbb/clim/stat/" + kind + kStationNames[static_cast<std::size_t>(k - 1)] + ".met";
+        study::set_label(k, std::string(kStationNames[static_cast<std::size_t>(k - 1)]) +
                                 (k <= kTemps ? " Temp" : " Precip"));
         const int before = mcf;
         crcsutil::read_metf(metn(k));
@@ -77,7 +77,7 @@ void mseason() {
             const int sa = 12 * (a - 1) + mo, sb = 12 * (b - 1) + mo;
             const int y1 = std::max(mfy(sa), mfy(sb)), y2 = std::min(mly(sa), mly(sb));
             const int len = y2 - y1 + 1;
-            if (len < kMinYears)
+            if (len < kStationMinYears)
                 continue;
             core::Vec1<double> t(len), p(len), gt(len), gp(len);
             core::Vec1<int> okt(len), okp(len), both(len);

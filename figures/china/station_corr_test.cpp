@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using chtest::write_met;
 
-const std::string kStat = "../../raw/bbb/clim/stat/";
+const std::string kScStat = "../../raw/bbb/clim/stat/";
 
 // Pearson correlation of the pairs where both are present.
-double pearson(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& ok) {
+double sc_pearson(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int>& ok) {
     double n = 0, sx = 0, sy = 0;
     for (std::size_t i = 0; i < x.size(); ++i)
         if (ok[i] != 0) {
@@ -64,8 +64,8 @@ std::vector<double> detrended(const std::vector<double>& v, const std::vector<in
     return r;
 }
 
-int temp(int y, int m) { return (y * 37 + m * 11) % 23 - 5 + (y - 1950); }
-int prec(int y, int m) { return (y * 53 + m * 7) % 31 + 2 * m + 3 * (y - 1950); }
+int sc_temp(int y, int m) { return (y * 37 + m * 11) % 23 - 5 + (y - 1950); }
+int sc_prec(int y, int m) { return (y * 53 + m * 7) % 31 + 2 * m + 3 * (y - 1950); }
 
 class ChinaStationCorr : public chtest::ChinaStudy {
   protected:
@@ -73,18 +73,18 @@ class ChinaStationCorr : public chtest::ChinaStudy {
 };
 
 TEST_F(ChinaStationCorr, PairsPeriodsAndCorrelations) {
-    fs::create_directories(kStat);
+    fs::create_directories(kScStat);
     // 1951-1970 (20 years) everywhere, but Zhangye's temperature 1952-1970 (19 years): no line.
     // Chaka's January temperature lacks 1955; Delingha's January precipitation has 4 years only.
     for (const char* s : {"Chaka", "Delingha", "Dulan", "Qilian", "Tuole", "Yeniugou"})
-        write_met(kStat + "T_" + s + ".met", 1951, 1970, [s](int y, int m) {
-            return std::string(s) == "Chaka" && m == 1 && y == 1955 ? -999 : temp(y, m);
+        write_met(kScStat + "T_" + s + ".met", 1951, 1970, [s](int y, int m) {
+            return std::string(s) == "Chaka" && m == 1 && y == 1955 ? -999 : sc_temp(y, m);
         });
-    write_met(kStat + "T_Zhangye.met", 1952, 1970, temp);
+    write_met(kScStat + "T_Zhangye.met", 1952, 1970, sc_temp);
     for (const char* s : {"Delingha", "Dulan", "Chaka", "Jiuquan", "Qilian", "Tuole", "Yeniugou", "Zhangye"})
-        write_met(kStat + "P_" + s + ".met", 1951, 1970, [s](int y, int m) {
+        write_met(kScStat + "P_" + s + ".met", 1951, 1970, [s](int y, int m) {
             const bool sparse = std::string(s) == "Delingha" && m == 1;
-            return sparse && y != 1951 && y != 1960 && y != 1965 && y != 1970 ? -999 : prec(y, m);
+            return sparse && y != 1951 && y != 1960 && y != 1965 && y != 1970 ? -999 : sc_prec(y, m);
         });
     fixtures::write_file("zzz.prn", "old\n");
     china::mseason();
@@ -105,13 +105,14 @@ TEST_F(ChinaStationCorr, PairsPeriodsAndCorrelations) {
     std::vector<double> t, p;
     std::vector<int> okt, both;
     for (int y = 1951; y <= 1970; ++y) {
-        t.push_back(y == 1955 ? 0.0 : temp(y, 1));
-        p.push_back(prec(y, 1));
+        t.push_back(y == 1955 ? 0.0 : sc_temp(y, 1));
+        p.push_back(sc_prec(y, 1));
         okt.push_back(y == 1955 ? 0 : 1);
         both.push_back(y == 1955 ? 0 : 1);
     }
     const std::vector<int> all(20, 1);
-    const double r_raw = pearson(p, t, both), r_trend = pearson(detrended(p, all), detrended(t, okt), both);
+    const double r_raw = sc_pearson(p, t, both),
+                 r_trend = sc_pearson(detrended(p, all), detrended(t, okt), both);
     EXPECT_EQ(l[1], core::fmt_i(19, 5) + core::fmt_f(r_raw, 7, 2) + core::fmt_f(r_trend, 7, 2) + "  " +
                         core::pad("Chaka Temp", 20) + core::pad("Chaka Precip", 20));
     EXPECT_GT(std::abs(r_raw - r_trend), 0.005); // the trend matters in this fixture
@@ -124,12 +125,12 @@ TEST_F(ChinaStationCorr, PairsPeriodsAndCorrelations) {
 }
 
 TEST_F(ChinaStationCorr, MissingFileEndsWithoutReport) {
-    fs::create_directories(kStat);
-    write_met(kStat + "T_Chaka.met", 1951, 1970, temp);
+    fs::create_directories(kScStat);
+    write_met(kScStat + "T_Chaka.met", 1951, 1970, sc_temp);
     answer(2);
     china::mseason();
     EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"'" + kStat + "T_Delingha.met' - Does not exist",
+              (std::vector<std::string>{"'" + kScStat + "T_Delingha.met' - Does not exist",
                                         "China data missing - study ended"}));
     EXPECT_FALSE(fs::exists("zzz.prn"));
 }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kBlock = 25; // matrix columns per block
 
-struct Variant {
+struct TreeCorrVariant {
     const char* file;
     int trees;       // most trees the study takes
     bool from_500;   // rings of the years before 500 left out
@@ -34,9 +34,9 @@ struct Variant {
     bool all_blocks; // blocks while the first column is at most nc (else three: 1-75)
 };
 
-constexpr Variant kAll{"../../raw/bbb/Allm.raw", 430, false, 1, 9, false, false};
-constexpr Variant kAll500{"../../raw/bbb/Allm.raw", 430, true, 1, 9, true, false};
-constexpr Variant kMid{"../../raw/bbb/bbb1/All_Midm.raw", 280, false, 223, 260, true, true};
+constexpr TreeCorrVariant kTreeCorrAll{"../../raw/bbb/Allm.raw", 430, false, 1, 9, false, false};
+constexpr TreeCorrVariant kAll500{"../../raw/bbb/Allm.raw", 430, true, 1, 9, true, false};
+constexpr TreeCorrVariant kMid{"../../raw/bbb/bbb1/All_Midm.raw", 280, false, 223, 260, true, true};
 constexpr int kBLo = 22, kBHi = 25; // group B (slot 5)
 
 // Column c of a table as a 1-based array.
@@ -59,7 +59,7 @@ void group_means(const CorrMatrix& m, int lo, int hi, int s) {
     }
 }
 
-void run(const Variant& v) {
+void run(const TreeCorrVariant& v) {
     study::set_path(1, v.file);
     crcsutil::det_default();
     if (!study::read_group(kSet, {v.file}))
@@ -181,7 +181,7 @@ bool pair_corr(core::Span1<const double> a, core::Span1<const int> fa, core::Spa
     return true;
 }
 
-void bbb_tcor() { run(kAll); }
+void bbb_tcor() { run(kTreeCorrAll); }
 void bbb_tcor5() { run(kAll500); }
 void bbb_mcor() { run(kMid); }
 

@@ -29,7 +29,8 @@ using Vec = std::vector<double>;
 
 // Correlation over the rows where both are present, from its definition; false below 51 rows
 // or without spread.
-bool corr(const Vec& a, const std::vector<int>& fa, const Vec& b, const std::vector<int>& fb, double& r) {
+bool tree_corr_corr(const Vec& a, const std::vector<int>& fa, const Vec& b, const std::vector<int>& fb,
+                    double& r) {
     double ma = 0, mb = 0;
     int n = 0;
     for (std::size_t k = 0; k < a.size(); ++k)
@@ -84,7 +85,7 @@ TEST_F(ChinaTreeCorr, PairNeedsFiftyOneCommonRowsAndSpread) {
         double got = 9, want = 9;
         EXPECT_EQ(china::pair_corr(a, fa, b, fb, 1, n, got), c.value);
         if (c.value) {
-            ASSERT_TRUE(corr(va, ga, vb, gb, want));
+            ASSERT_TRUE(tree_corr_corr(va, ga, vb, gb, want));
             EXPECT_NEAR(got, want, 1e-12);
         }
     }
@@ -133,7 +134,7 @@ Expected independent(int from) {
     for (std::size_t i = 1; i < sz; ++i)
         for (std::size_t t = 1; t < sz; ++t)
             if (i != t)
-                f1[i][t] = corr(q[i], f[i], q[t], f[t], c1[i][t]);
+                f1[i][t] = tree_corr_corr(q[i], f[i], q[t], f[t], c1[i][t]);
     for (std::size_t i = 1; i < sz; ++i)
         for (std::size_t t = 1; t < sz; ++t) {
             if (i == t)
@@ -146,7 +147,7 @@ Expected independent(int from) {
                     b.push_back(c1[m][t]);
                     ok.push_back(1);
                 }
-            e.f2[i][t] = corr(a, ok, b, ok, e.cor2[i][t]);
+            e.f2[i][t] = tree_corr_corr(a, ok, b, ok, e.cor2[i][t]);
         }
     return e;
 }

@@ -16,7 +16,7 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr double kNone = -999.0;
+constexpr double kNoSeason = -999.0;
 constexpr int kNoValue = -999;
 constexpr int kMinYears = 20;
 
@@ -49,7 +49,7 @@ void align(int k0, std::vector<std::string>& lines) {
             }
             for (int r = 1; r <= rows; ++r)
                 if (r <= d || r > d + n) {
-                    met(r, j) = kNone;
+                    met(r, j) = kNoSeason;
                     okm(r, j) = 0;
                 }
             mfy(j) = f;

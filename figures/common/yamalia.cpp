@@ -17,7 +17,7 @@ namespace {
 
 using namespace detdata;
 
-void clear_slot(int s) {
+void clear_yamalia_slot(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
         crn(r, s) = 0.0;
         num(r, s) = 0;
@@ -40,7 +40,7 @@ SavedRun save_run() {
 
 bool combined_chron(std::string_view set, const std::vector<std::string>& paths,
                     const std::vector<SavedRun>& runs, int slot) {
-    clear_slot(slot);
+    clear_yamalia_slot(slot);
     empty_store();
     for (std::size_t j = 0; j < paths.size() && j < runs.size(); ++j) {
         const int before = nc;

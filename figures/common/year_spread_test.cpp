@@ -15,7 +15,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kFirst = 2000, kYears = 8;
+constexpr int kSpreadFirst = 2000, kSpreadYears = 8;
 
 class YearSpread : public ::testing::Test {
   protected:
@@ -24,7 +24,8 @@ class YearSpread : public ::testing::Test {
         // Five series ending in 2007 from 2000, 2001, ..., 2004; series 4 lacks 2005 and no
         // series has a ring in 2006. Counts 2000-2007: 1 2 3 4 5 4 0 5.
         for (int s = 0; s < 5; ++s) {
-            const int i = testsupport::append_series("S" + std::to_string(s + 1), kFirst + s, kYears - s);
+            const int i =
+                testsupport::append_series("S" + std::to_string(s + 1), kSpreadFirst + s, kSpreadYears - s);
             for (int k = 1; k <= yr(i); ++k) {
                 const int y = fy(i) + k - 1;
                 xok(ad(i) + k - 1) = y == 2006 || (s == 3 && y == 2005) ? 0 : 1;
@@ -33,10 +34,10 @@ class YearSpread : public ::testing::Test {
         values_.assign(static_cast<std::size_t>(pool_used()), 0.0);
         for (int p = 1; p <= pool_used(); ++p)
             values_[static_cast<std::size_t>(p - 1)] = 0.5 + 0.07 * p + 0.3 * (p % 3);
-        cfy(1) = kFirst;
-        cly(1) = kFirst + kYears - 1;
-        cyr(1) = kYears;
-        for (int r = 1; r <= kYears; ++r) {
+        cfy(1) = kSpreadFirst;
+        cly(1) = kSpreadFirst + kSpreadYears - 1;
+        cyr(1) = kSpreadYears;
+        for (int r = 1; r <= kSpreadYears; ++r) {
             crn(r, 1) = 100.0 + r;
             crn(r, 8) = 9.0;
         }
@@ -65,10 +66,10 @@ TEST_F(YearSpread, RowsFromTheFirstYearOfTheRuleAgainstTheRings) {
         SetUp();
         const int n = study::year_spread(values(), c.rule);
         SCOPED_TRACE(c.first);
-        ASSERT_EQ(n, kFirst + kYears - c.first);
+        ASSERT_EQ(n, kSpreadFirst + kSpreadYears - c.first);
         EXPECT_EQ(cfy(1), c.first);
         EXPECT_EQ(cyr(1), n);
-        EXPECT_EQ(cly(1), kFirst + kYears - 1);
+        EXPECT_EQ(cly(1), kSpreadFirst + kSpreadYears - 1);
         std::vector<std::pair<double, int>> by_mean;
         for (int r = 1; r <= n; ++r) {
             const int y = c.first + r - 1;
@@ -82,7 +83,7 @@ TEST_F(YearSpread, RowsFromTheFirstYearOfTheRuleAgainstTheRings) {
                 q += (x - m) * (x - m);
             const double sd =
                 cnt >= std::max(c.rule.spread, 2) ? std::sqrt(std::max(q, 0.001) / (cnt - 1)) : 0.0;
-            EXPECT_EQ(crn(r, 1), 100.0 + (y - kFirst + 1)) << y;
+            EXPECT_EQ(crn(r, 1), 100.0 + (y - kSpreadFirst + 1)) << y;
             EXPECT_EQ(num(r, 2), cnt) << y;
             EXPECT_NEAR(crn(r, 2), m, 1e-12) << y;
             EXPECT_NEAR(crn(r, 3), sd, 1e-12) << y;
@@ -97,7 +98,7 @@ TEST_F(YearSpread, RowsFromTheFirstYearOfTheRuleAgainstTheRings) {
             EXPECT_EQ(crn(i, 4), crn(by_mean[static_cast<std::size_t>(i - 1)].second, 3)) << i;
         for (int s = 2; s <= 5; ++s)
             EXPECT_TRUE(cfy(s) == cfy(1) && cly(s) == cly(1) && cyr(s) == n) << s;
-        for (int r = n + 1; r <= kYears; ++r)
+        for (int r = n + 1; r <= kSpreadYears; ++r)
             EXPECT_TRUE(crn(r, 1) == 0.0 && crn(r, 8) == 0.0 && num(r, 2) == 0) << r;
     }
 }
@@ -105,18 +106,18 @@ TEST_F(YearSpread, RowsFromTheFirstYearOfTheRuleAgainstTheRings) {
 // The year of one ring keeps its value as mean with no spread; 2001's two values have none under
 // a rule asking three; no year reaching the rule leaves no rows.
 TEST_F(YearSpread, SmallCountsAndNoQualifyingYear) {
-    ASSERT_EQ(study::year_spread(values(), {1, 2}), kYears);
+    ASSERT_EQ(study::year_spread(values(), {1, 2}), kSpreadYears);
     EXPECT_EQ(crn(1, 2), values_[0]);
     EXPECT_EQ(crn(1, 3), 0.0);
     EXPECT_GT(crn(2, 3), 0.0);
     SetUp();
-    ASSERT_EQ(study::year_spread(values(), {1, 3}), kYears);
+    ASSERT_EQ(study::year_spread(values(), {1, 3}), kSpreadYears);
     EXPECT_EQ(crn(2, 3), 0.0);
     EXPECT_GT(crn(3, 3), 0.0);
     SetUp();
     EXPECT_EQ(study::year_spread(values(), {6, 2}), 0);
     EXPECT_EQ(cyr(1), 0);
-    for (int r = 1; r <= kYears; ++r)
+    for (int r = 1; r <= kSpreadYears; ++r)
         EXPECT_TRUE(crn(r, 1) == 0.0 && num(r, 2) == 0 && okc(r, 3) == 0) << r;
 }
 

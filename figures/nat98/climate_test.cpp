@@ -28,7 +28,7 @@ using testsupport::messages;
 
 const std::string kDir = "../../raw/hug/N98_clim/";
 
-std::vector<std::string> lines_of(const std::string& file) {
+std::vector<std::string> clim_lines_of(const std::string& file) {
     std::vector<std::string> v;
     std::istringstream in(fixtures::slurp(file));
     for (std::string l; std::getline(in, l);)
@@ -110,7 +110,7 @@ TEST_F(Nat98Climate, Clim98ReadsTheSeriesAndTheirPeriods) {
     EXPECT_EQ(cyr(4), 500);
     EXPECT_EQ(cly(4), 1899);
 
-    const std::vector<std::string> z = lines_of("zzz3.prn");
+    const std::vector<std::string> z = clim_lines_of("zzz3.prn");
     ASSERT_EQ(z.size(), 45u);
     EXPECT_EQ(z[0], "      From   To    Mean    SDev      Name");
     const std::vector<std::pair<std::string, std::string>> want = {
@@ -166,7 +166,7 @@ TEST_F(Nat98Climate, Clim98MissingSeriesKeepsItsPlace) {
     EXPECT_EQ(core::rtrim(wnam(22)), "ALL junaug");
     for (int r = 1; r <= cyr(22); ++r)
         EXPECT_EQ(okc(r, 22), 0) << r;
-    EXPECT_EQ(lines_of("zzz3.prn")[44], stat_line(22, 1990, 1999, {0.0, 0.0}));
+    EXPECT_EQ(clim_lines_of("zzz3.prn")[44], stat_line(22, 1990, 1999, {0.0, 0.0}));
 }
 
 // The region rules at their edges.
@@ -201,25 +201,25 @@ TEST_F(Nat98Climate, OcGboxWritesTheBoxes) {
         text += l + "\n";
     fixtures::write_file(kDir + "alltreeringboxes_5by5.txt", text);
     nat98::oc_gbox();
-    EXPECT_EQ(lines_of(kDir + "alltreeringboxes.txt"), (std::vector<std::string>{
-                                                           "   3   1  N  77.5  W 177.5   9",
-                                                           "   4  17  N  72.5  W  97.5   6",
-                                                           "   5  52  N  67.5  E  77.5   2",
-                                                           "   6  45  N  62.5  E  42.5   3",
-                                                           "   7   1  N  57.5  W 177.5   7",
-                                                           "   8  35  N  52.5  W   7.5   4",
-                                                           "  12  72  N  32.5  E 177.5   1",
-                                                           "  18  16  N   2.5  W 102.5   8",
-                                                           "  18  33  N   2.5  W  17.5   5",
-                                                           "  19  36  S   2.5  W   2.5   9",
-                                                           "  36  37  S  87.5  E   2.5   9",
-                                                       }));
+    EXPECT_EQ(clim_lines_of(kDir + "alltreeringboxes.txt"), (std::vector<std::string>{
+                                                                "   3   1  N  77.5  W 177.5   9",
+                                                                "   4  17  N  72.5  W  97.5   6",
+                                                                "   5  52  N  67.5  E  77.5   2",
+                                                                "   6  45  N  62.5  E  42.5   3",
+                                                                "   7   1  N  57.5  W 177.5   7",
+                                                                "   8  35  N  52.5  W   7.5   4",
+                                                                "  12  72  N  32.5  E 177.5   1",
+                                                                "  18  16  N   2.5  W 102.5   8",
+                                                                "  18  33  N   2.5  W  17.5   5",
+                                                                "  19  36  S   2.5  W   2.5   9",
+                                                                "  36  37  S  87.5  E   2.5   9",
+                                                            }));
     // A mask of fewer lines: the read error, the old output kept.
     fixtures::write_file(kDir + "alltreeringboxes_5by5.txt", "1\n");
     answer(1);
     nat98::oc_gbox();
     EXPECT_EQ(gfx::test::pending(), 0); // the error box
-    EXPECT_EQ(lines_of(kDir + "alltreeringboxes.txt").size(), 11u);
+    EXPECT_EQ(clim_lines_of(kDir + "alltreeringboxes.txt").size(), 11u);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::messages;
 
-std::vector<std::string> lines_of(const std::string& file) {
+std::vector<std::string> gm_lines_of(const std::string& file) {
     std::vector<std::string> v;
     std::istringstream in(fixtures::slurp(file));
     for (std::string l; std::getline(in, l);)
@@ -40,7 +40,7 @@ std::vector<std::string> lines_of(const std::string& file) {
     return v;
 }
 
-std::vector<std::string> folders() {
+std::vector<std::string> gm_folders() {
     std::vector<std::string> d = {"a/b/nat98"};
     for (const auto c : nat98::kCodes98)
         d.push_back("raw/hug/" + core::rtrim(c));
@@ -49,7 +49,7 @@ std::vector<std::string> folders() {
 
 class Nat98Grid : public testsupport::SetPage {
   protected:
-    Nat98Grid() : SetPage("nat98grid", core::Program::sylvor, folders(), nat98::reset) {}
+    Nat98Grid() : SetPage("nat98grid", core::Program::sylvor, gm_folders(), nat98::reset) {}
 };
 
 // Slot s from year fy: values v (NaN for a year without value), depth 1 where present.
@@ -87,7 +87,7 @@ void region_mean(int n, int fy, int ly) {
         chc(s) = s;
 }
 
-double pearson(const std::vector<double>& x, const std::vector<double>& y) {
+double gm_pearson(const std::vector<double>& x, const std::vector<double>& y) {
     double mx = 0, my = 0;
     const double n = static_cast<double>(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(Nat98Grid, StabvarmAgainstAnIndependentComputation) {
                 y.push_back(crn(rt, t));
             }
         }
-        return pearson(x, y);
+        return gm_pearson(x, y);
     };
     const double rbar = (common(1, 2) + common(1, 3) + common(2, 3)) / 3;
     std::vector<double> mean, scaled;
@@ -264,7 +264,7 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     EXPECT_EQ(okc(92, 59), 0);
     EXPECT_EQ(num(5, 41), 2);
 
-    const auto rep = lines_of("Grid_mean.prn");
+    const auto rep = gm_lines_of("Grid_mean.prn");
     std::vector<std::size_t> heads;
     for (std::size_t i = 0; i < rep.size(); ++i)
         if (rep[i].starts_with("Reg     Grid box"))
@@ -272,7 +272,7 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_EQ(heads[0], 0u);
     EXPECT_TRUE(rep[heads[1] + 1].find("ena") != std::string::npos) << rep[heads[1] + 1];
-    EXPECT_EQ(lines_of("Grid_TRW.prn").size(), 15u * 12u);
+    EXPECT_EQ(gm_lines_of("Grid_TRW.prn").size(), 15u * 12u);
 
     icf = 0;
     crcsutil::read_index("Tem3TRW.crn", kSlots);

@@ -26,7 +26,7 @@ namespace {
 using namespace detdata;
 using testsupport::messages;
 
-std::vector<std::string> folders() {
+std::vector<std::string> mp_folders() {
     std::vector<std::string> d = {"a/b/nat98"};
     for (const auto c : nat98::kCodes98)
         d.push_back("raw/hug/" + core::rtrim(c));
@@ -38,7 +38,7 @@ double value(int b, int y, int m) { return std::round(100.0 * std::sin(y * 0.37 
 
 class Nat98MetPlot : public testsupport::SetPage {
   protected:
-    Nat98MetPlot() : SetPage("nat98mp", core::Program::sylvor, folders(), nat98::reset) {}
+    Nat98MetPlot() : SetPage("nat98mp", core::Program::sylvor, mp_folders(), nat98::reset) {}
 
     // Region k's boxes 1..boxes over 1880-1979; box 1 has no April before 1890.
     static void region(int k, int boxes) {

@@ -31,7 +31,7 @@ using chrondata::xt95;
 using chrondata::xtt;
 using testsupport::messages;
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+double ns_pearson(const std::vector<double>& a, const std::vector<double>& b) {
     double ma = 0, mb = 0;
     for (std::size_t k = 0; k < a.size(); ++k) {
         ma += a[k] / a.size();
@@ -135,7 +135,7 @@ TEST_F(Nat98NeurStats, StatisticsAgainstIndependentComputation) {
         return v;
     };
     const double rbar =
-        (pearson(idx(1, 1921, 40), idx(2, 1921, 40)) + pearson(idx(2, 1950, 21), idx(3, 1950, 21))) / 2;
+        (ns_pearson(idx(1, 1921, 40), idx(2, 1921, 40)) + ns_pearson(idx(2, 1950, 21), idx(3, 1950, 21))) / 2;
     double corr = 0, mn = 0;
     for (int i = 1; i <= 3; ++i) {
         std::vector<double> reduced;
@@ -143,7 +143,7 @@ TEST_F(Nat98NeurStats, StatisticsAgainstIndependentComputation) {
             const int row = y - cfy(1) + 1;
             reduced.push_back(crn(row, 1) - dx(ad(i) + y - fy(i)) / std::max(num(row, 1), 1));
         }
-        corr += pearson(idx(i, fy(i), yr(i)), reduced) / 3;
+        corr += ns_pearson(idx(i, fy(i), yr(i)), reduced) / 3;
     }
     for (int j = 1; j <= 60 + 50 + 26; ++j)
         mn += x(j) / 136;
@@ -178,7 +178,7 @@ TEST_F(Nat98NeurStats, ThirtyCommonRows) {
         a.push_back(wave(1, r));
         b.push_back(wave(3, r));
     }
-    EXPECT_NEAR(xtt(1, 3), pearson(a, b), 1e-12);
+    EXPECT_NEAR(xtt(1, 3), ns_pearson(a, b), 1e-12);
     EXPECT_EQ(xtt(3, 1), xtt(1, 3));
     EXPECT_EQ(xtt(2, 2), 1.0);
     EXPECT_EQ(xt95(2, 2), 0);
@@ -205,7 +205,7 @@ TEST_F(Nat98NeurStats, CorrelationCells) {
             a.push_back(wave(i, y));
             b.push_back(wave(j, y));
         }
-        return pearson(a, b);
+        return ns_pearson(a, b);
     };
     // Site 1: group 1 holds 5 others, group 2 ten sites.
     double own = 0, other = 0;

@@ -35,7 +35,7 @@ double lat_of(int b) { return b <= kCrafted ? kBox[b - 1][0] : 37; }
 double lon_of(int b) { return b <= kCrafted ? kBox[b - 1][1] : -5; }
 // Tenths of a degree (anomalies within the chronology file's range); box 8 has only June and box 9 only June
 // and July of the summer in 1856.
-double tenths(int b, int t, int m) {
+double oldgrid_tenths(int b, int t, int m) {
     if (t == 1 && ((b == 8 && (m == 7 || m == 8)) || (b == 9 && m == 8)))
         return -999;
     return ((b * 7 + t * 3 + m * 5) % 19) - 9.0;
@@ -56,7 +56,7 @@ class Nat98OldGrid : public testsupport::SetPage {
                 std::snprintf(buf, sizeof buf, "%5d", 1855 + t);
                 text += buf;
                 for (int m = 1; m <= 12; ++m) {
-                    std::snprintf(buf, sizeof buf, "%10.3f", tenths(b, t, m));
+                    std::snprintf(buf, sizeof buf, "%10.3f", oldgrid_tenths(b, t, m));
                     text += buf;
                 }
                 text += "\n";
@@ -69,8 +69,8 @@ class Nat98OldGrid : public testsupport::SetPage {
         double s = 0;
         n = 0;
         for (int m = m1; m <= m2; ++m)
-            if (tenths(b, t, m) != -999) {
-                s += tenths(b, t, m);
+            if (oldgrid_tenths(b, t, m) != -999) {
+                s += oldgrid_tenths(b, t, m);
                 ++n;
             }
         return s / n / 10;

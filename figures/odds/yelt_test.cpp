@@ -49,9 +49,9 @@ double ls_slope(const std::vector<double>& v) {
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
-const char* const kFiles[23] = {"DP21", "DP27", "DP30", "OC9",  "OC10", "OC50", "OC52", "OC53",
-                                "OC54", "PC18", "TM1",  "TM2",  "DP23", "DP24", "DP25", "DP26",
-                                "DP31", "JC1",  "OC2",  "OC51", "PC17", "SC1",  "TH1"};
+const char* const kYeltFiles[23] = {"DP21", "DP27", "DP30", "OC9",  "OC10", "OC50", "OC52", "OC53",
+                                    "OC54", "PC18", "TM1",  "TM2",  "DP23", "DP24", "DP25", "DP26",
+                                    "DP31", "JC1",  "OC2",  "OC51", "PC17", "SC1",  "TH1"};
 
 // The table on the demo files: its lines in order, the counts (a rising series takes the
 // horizontal mean; no spline without signal-free passes), the share truncated, and each
@@ -75,8 +75,8 @@ TEST_F(Yelt, TableOfTheDemoFiles) {
     };
     int sloped = 0;
     for (int f = 1; f <= 23; ++f) {
-        SCOPED_TRACE(kFiles[f - 1]);
-        const std::string name = std::string(kFiles[f - 1]) + ".raw";
+        SCOPED_TRACE(kYeltFiles[f - 1]);
+        const std::string name = std::string(kYeltFiles[f - 1]) + ".raw";
         EXPECT_EQ(core::rtrim(cnam(f)), "../../raw/div/Yelt2/" + name);
         // The file's series, read on their own: how many rise.
         study::empty_store();

@@ -32,7 +32,7 @@ using namespace detdata;
 constexpr const char* kPath = "../../raw/site/site.raw";
 constexpr int kFirst = 1900, kGap = 1950, kCur = 3;
 
-std::string fmt(const char* f, auto... v) {
+std::string be_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -50,7 +50,7 @@ std::string site() {
                             ? -1
                             : 350 + 2400 / (j + 4) + 70 * ((year * 11) % 7) + 40 * ((j * 5 + i * 3) % 8));
         }
-        t += fixtures::tucson(fmt("ST%02d", i + 1), kFirst + 3 * i, v, -9999);
+        t += fixtures::tucson(be_fmt("ST%02d", i + 1), kFirst + 3 * i, v, -9999);
     }
     return t;
 }
@@ -73,12 +73,12 @@ class BootError : public testsupport::SetPage {
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += be_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += be_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         for (const auto& f : gfx::test::fills())
-            d +=
-                fmt("F %.3f %.3f %.3f %.3f %d\n", f.x.front(), f.y.front(), f.x.back(), f.y.back(), f.colour);
+            d += be_fmt("F %.3f %.3f %.3f %.3f %d\n", f.x.front(), f.y.front(), f.x.back(), f.y.back(),
+                        f.colour);
         return d;
     }
 };
@@ -161,9 +161,9 @@ TEST_F(BootError, SlotsReportAndCurrentFile) {
     EXPECT_EQ(z[4], "30-year");
     EXPECT_EQ(z[5], "");
     for (int r = 1; r <= n; ++r) {
-        std::string want = fmt("%4d%5d", kFirst + r - 1, num(r, 1));
+        std::string want = be_fmt("%4d%5d", kFirst + r - 1, num(r, 1));
         for (int s = 1; s <= 24; ++s)
-            want += fmt("%7.3f", crn(r, s));
+            want += be_fmt("%7.3f", crn(r, s));
         EXPECT_EQ(z[static_cast<std::size_t>(5 + r)], want) << r;
     }
     EXPECT_EQ(z[10].substr(z[10].size() - 42), "  0.000  0.000  0.000  0.000  0.000  0.000");

@@ -30,7 +30,7 @@ constexpr const char* kScand = "../../raw/scan/scand.raw";
 constexpr const char* kUrals = "../../raw/siberia/urals.raw";
 constexpr const char* kTaimyr = "../../raw/siberia/taimyr.raw";
 
-std::string fmt(const char* f, auto... v) {
+std::string br_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -46,7 +46,7 @@ std::vector<int> rings(int i, int n) {
 std::string file(const char* stem, int count, int first) {
     std::string t;
     for (int i = 0; i < count; ++i)
-        t += fixtures::tucson(fmt("%s%02d", stem, i + 1), first + 5 * i, rings(i, 15 + 4 * i), -9999);
+        t += fixtures::tucson(br_fmt("%s%02d", stem, i + 1), first + 5 * i, rings(i, 15 + 4 * i), -9999);
     return t;
 }
 
@@ -85,11 +85,11 @@ class BootRcs : public testsupport::SetPage {
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d\n", t.text.c_str(), t.x, t.y, t.colour);
+            d += br_fmt("T %s %d %d %d\n", t.text.c_str(), t.x, t.y, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += br_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         for (const auto& f : gfx::test::fills())
-            d += fmt("F %.3f %.3f %d\n", f.x.front(), f.y.front(), f.colour);
+            d += br_fmt("F %.3f %.3f %d\n", f.x.front(), f.y.front(), f.colour);
         return d;
     }
 };

@@ -41,7 +41,7 @@ void headers(std::vector<std::string>& lines, const char* first, const char* sec
                         core::pad(core::rtrim(wnam((c - 1) % 4 + 1)), 20));
 }
 
-std::vector<std::string> col_lines() {
+std::vector<std::string> apart_col_lines() {
     std::vector<std::string> lines;
     headers(lines, "STD CRN", "PT CRN");
     int m = 0, last = 0;
@@ -110,7 +110,7 @@ void bax4grp(int) {
         run(k + 4, k + 12);
     }
     study::write_lines("zzz.prn", {});
-    study::write_lines("Col.prn", col_lines());
+    study::write_lines("Col.prn", apart_col_lines());
     data.bax4grp_ready = true;
 }
 

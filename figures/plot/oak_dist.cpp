@@ -33,7 +33,7 @@ using namespace detdata;
 
 namespace {
 
-constexpr int kFirst = 1900, kLast = 1950, kYears = kLast - kFirst + 1;
+constexpr int kOakDistFirst = 1900, kLast = 1950, kYears = kLast - kOakDistFirst + 1;
 constexpr int kDepthLast = 2000;
 constexpr int kMatrixColumns = 30;
 
@@ -81,7 +81,7 @@ void pc_div(int first, int last) {
 }
 
 void pc_oak() {
-    pc_div(kFirst, kLast);
+    pc_div(kOakDistFirst, kLast);
     chs = 1;
     chc(1) = 1;
 }
@@ -105,7 +105,7 @@ void oak_dist() {
 
     chs = 0;
     for (int i = 1; i <= nc; ++i)
-        if (fy(i) <= kFirst && ly(i) >= kLast) {
+        if (fy(i) <= kOakDistFirst && ly(i) >= kLast) {
             if (chs == kPcTrees) {
                 core::message("Oak distribution: more than " + std::to_string(kPcTrees) +
                               " trees cover 1900-1950 - study ended");
@@ -121,7 +121,7 @@ void oak_dist() {
     xtt.fill(0.0);
     xte.fill(0.0);
     const auto tree = [](int k) {
-        return core::Span1<const double>(ax, ad(chc(k)) + kFirst - fy(chc(k)), kYears);
+        return core::Span1<const double>(ax, ad(chc(k)) + kOakDistFirst - fy(chc(k)), kYears);
     };
     for (int i = 1; i <= chs; ++i)
         for (int j = i + 1; j <= chs; ++j) {
@@ -143,7 +143,7 @@ void oak_dist() {
     for (int i = 1; i <= chs; ++i)
         lines.push_back(matrix_line(xte, i));
     lines.push_back(core::fmt_i(chs + 1, 5));
-    for (int y = kFirst; y <= kDepthLast; ++y) {
+    for (int y = kOakDistFirst; y <= kDepthLast; ++y) {
         const int t = y - cfy(cf) + 1;
         const bool in = t >= 1 && t <= std::min(cyr(cf), kYearCap);
         lines.push_back(core::fmt_i(y, 5) + core::fmt_i(in ? num(t, cf) : 0, 5));

@@ -73,7 +73,7 @@ std::vector<std::string> zzz_lines(const int ns[5]) {
     return lines;
 }
 
-std::vector<std::string> col_lines() {
+std::vector<std::string> oak_groups_col_lines() {
     std::vector<std::string> lines;
     std::string head(1, ' ');
     head += sfolab(sfo == 2 ? 2 : 1);
@@ -185,7 +185,7 @@ void baxsep(int) {
     for (int s = 2; s <= 7; ++s)
         smooth_positions(s, 40);
     study::write_lines("zzz.prn", zzz_lines(ns));
-    study::write_lines("Col.prn", col_lines());
+    study::write_lines("Col.prn", oak_groups_col_lines());
     data.baxsep_ready = true;
 }
 

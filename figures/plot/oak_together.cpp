@@ -41,13 +41,13 @@ core::Vec1<double>& run1_index() {
     return v;
 }
 
-bool has(int s, int r) {
+bool tog_has(int s, int r) {
     return r >= std::max(cfy(s), 1) && r <= std::min(cly(s), kYearCap) && okc(r, s) == 1;
 }
 // The count of slot c (0 outside its span) and the value of slot v (0.000 where it has none).
 std::string cells(int c, int v, int r) {
     const bool in = r >= std::max(cfy(c), 1) && r <= std::min(cly(c), kYearCap);
-    return core::fmt_i(in ? num(r, c) : 0, 6) + core::fmt_f(has(v, r) ? crn(r, v) : 0.0, 8, 3);
+    return core::fmt_i(in ? num(r, c) : 0, 6) + core::fmt_f(tog_has(v, r) ? crn(r, v) : 0.0, 8, 3);
 }
 
 // Over positions f..l, the mean of the values of each (value slot, count slot) part weighted by
@@ -57,7 +57,7 @@ bool weighted_mean(std::initializer_list<std::pair<int, int>> parts, int f, int 
     long weight = 0;
     for (int p = std::max(f, 1); p <= std::min(l, kYearCap); ++p)
         for (const auto& [s, c] : parts)
-            if (has(s, p) && num(p, c) > 0) {
+            if (tog_has(s, p) && num(p, c) > 0) {
                 sum += num(p, c) * crn(p, s);
                 weight += num(p, c);
             }
@@ -92,7 +92,7 @@ void pair_scale(int a, int b, int to) {
     scaled_copy(to + 1, b, ok_b, mb);
 }
 
-std::vector<std::string> zzz_lines() {
+std::vector<std::string> oak_zzz_lines() {
     std::vector<std::string> lines;
     for (int k = 1; k <= 24; ++k)
         lines.push_back(core::fmt_i(k, 6) + core::fmt_i(cfy(k), 6) + core::fmt_i(cly(k), 6) +
@@ -100,13 +100,13 @@ std::vector<std::string> zzz_lines() {
     return lines;
 }
 
-void headers(std::vector<std::string>& lines, const char* first, const char* second) {
+void tog_headers(std::vector<std::string>& lines, const char* first, const char* second) {
     for (int c = 1; c <= 8; ++c)
         lines.push_back(core::fmt_i(c, 2) + "  " + core::pad(c <= 4 ? first : second, 10) + "  " +
                         core::pad(core::rtrim(wnam((c - 1) % 4 + 1)), 20));
 }
 
-std::vector<std::string> col_lines() {
+std::vector<std::string> oak_col_lines() {
     std::vector<std::string> lines;
     int e = 0, last = 0;
     bool any = false;
@@ -117,7 +117,7 @@ std::vector<std::string> col_lines() {
             any = true;
         }
     const int rows = any ? std::min(last, kYearCap) - e + 1 : 0;
-    headers(lines, "Mean 1.0", "Mean 1RCS");
+    tog_headers(lines, "Mean 1.0", "Mean 1RCS");
     for (int row = 1; row <= rows; ++row) {
         const int p = e - 1 + row;
         std::string line = core::fmt_i(p, 5);
@@ -125,7 +125,7 @@ std::vector<std::string> col_lines() {
             line += cells(s, s, p);
         lines.push_back(line);
     }
-    headers(lines, "Group RCS", "Growth RCS");
+    tog_headers(lines, "Group RCS", "Growth RCS");
     int ages = 0;
     for (int s = 9; s <= 12; ++s)
         ages = std::max(ages, cyr(s));
@@ -135,7 +135,7 @@ std::vector<std::string> col_lines() {
             line += cells(s, s, a);
         lines.push_back(line);
     }
-    headers(lines, "2 Common", "4 Common");
+    tog_headers(lines, "2 Common", "4 Common");
     for (int row = 1; row <= rows; ++row) {
         const int p = e - 1 + row;
         std::string line = core::fmt_i(p, 5);
@@ -195,8 +195,8 @@ void bax4rcs(int) {
         smooth_positions(k, 40);
         smooth_positions(k + 16, 40);
     }
-    study::write_lines("zzz.prn", zzz_lines());
-    study::write_lines("Col.prn", col_lines());
+    study::write_lines("zzz.prn", oak_zzz_lines());
+    study::write_lines("Col.prn", oak_col_lines());
     data.bax4rcs_ready = true;
 }
 

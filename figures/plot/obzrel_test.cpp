@@ -31,7 +31,7 @@ class Obzrel : public testsupport::SetPage {
 };
 
 // Final types 2 (E1, O1, E2), 5 (U1) and 4 (A1, A2); O1 ends in 1970.
-void write_site() {
+void obz_write_site() {
     fixtures::write_file(plot::kObzrelPath,
                          shaped("E1", 1901, 1990, 'e') + shaped("U1", 1921, 2000, 'u') +
                              shaped("A1", 1941, 2000, 'a') + shaped("O1", 1901, 1970, 'e') +
@@ -79,7 +79,7 @@ template <class F> std::vector<int> members(F keep) {
 }
 
 TEST_F(Obzrel, ColumnsByFinalTypeAgainstAnIndependentTally) {
-    write_site();
+    obz_write_site();
     struct Case {
         void (*run)();
         int columns;
@@ -141,7 +141,7 @@ TEST_F(Obzrel, MissingFileEndsTheStudies) {
 }
 
 TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
-    write_site();
+    obz_write_site();
     plot::obzrel();
     gfx::erase();
     plot::obzreld();

@@ -15,8 +15,8 @@ namespace {
 using namespace detdata;
 
 constexpr int kTrees = 101;
-constexpr int kFirst = 1700, kLast = 2000, kGap = 2; // first years kFirst, kFirst + kGap, ...
-constexpr unsigned kSeed = 10;
+constexpr int kReFirst = 1700, kReLast = 2000, kRandexpGap = 2; // first years kFirst, kFirst + kGap, ...
+constexpr unsigned kReSeed = 10;
 
 // 1 + (u - 0.5) / 10: a factor in [0.95, 1.05).
 double factor(core::Rng& rng) { return 1.0 + (rng.uniform() - 0.5) / 10.0; }
@@ -24,15 +24,15 @@ double factor(core::Rng& rng) { return 1.0 + (rng.uniform() - 0.5) / 10.0; }
 } // namespace
 
 void randexp() {
-    core::Rng rng(kSeed);
+    core::Rng rng(kReSeed);
     for (int r = 1; r <= kYearCap; ++r)
         num(r, 1) = 0;
     nc = kTrees;
     int at = 1;
     for (int i = 1; i <= kTrees; ++i) {
-        fy(i) = kFirst + kGap * (i - 1);
-        ly(i) = kLast;
-        yr(i) = kLast - fy(i) + 1;
+        fy(i) = kReFirst + kRandexpGap * (i - 1);
+        ly(i) = kReLast;
+        yr(i) = kReLast - fy(i) + 1;
         ad(i) = at;
         tre(i) = i; // written in store order
         pth(i) = fy(i) - 1;

@@ -45,13 +45,13 @@ using namespace detdata;
 
 namespace {
 
-constexpr int kLast = 2000;
+constexpr int kSfLast = 2000;
 // Fewer trees leave the five-tree lists short.
 constexpr int kFewest = 5;
 constexpr const char* kPcLabel[4] = {"1st PC", "2nd PC", "3rd PC", "4th PC"};
 
 int first_year(int kind) { return kind == 1 ? 1800 : 1900; }
-int slot_rows() { return std::clamp(cyr(1), 0, kYearCap); }
+int sf_slot_rows() { return std::clamp(cyr(1), 0, kYearCap); }
 
 void clear_column(int c) {
     for (int t = 1; t <= kYearCap; ++t) {
@@ -80,7 +80,7 @@ std::string detrend_text() {
 
 void sfindex(int kind) {
     data.sfindex_ready = false;
-    const int F = first_year(kind), L = kLast, n = L - F + 1;
+    const int F = first_year(kind), L = kSfLast, n = L - F + 1;
     const int list_entry = cf;
     const std::string name = cf >= 1 && cf <= kListCap ? core::rtrim(cnam(cf)) : std::string();
     if (!study::read_group(kSet, std::vector<std::string>{name}))
@@ -90,7 +90,7 @@ void sfindex(int kind) {
     cf = list_entry;
 
     // Signal-free tree indices: 1.0 where the chronology rests on fewer than two trees.
-    const int rows = slot_rows();
+    const int rows = sf_slot_rows();
     for (int i = 1; i <= nc; ++i)
         for (int r = 1; r <= yr(i); ++r) {
             const int t = fy(i) - cfy(1) + r, p = ring_pos(i, r);
@@ -244,7 +244,7 @@ void sfindexd(int kind) {
         return;
     const int F = first_year(kind);
     const double y0 = kind == 1 ? 0.5 : 0.3, y1 = kind == 1 ? 1.6 : 1.8;
-    half_panels(kPcLabel, F, kLast, y0, y1, 13, "Low correlations", "High correlations", [] {
+    half_panels(kPcLabel, F, kSfLast, y0, y1, 13, "Low correlations", "High correlations", [] {
         if (cf >= 1 && cf <= kListCap)
             gfx::messag(core::rtrim(cnam(cf)), 215, grt - 40);
         gfx::messag("Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "

@@ -27,7 +27,7 @@ using namespace detdata;
 
 // n trees from 1880 to 2000 with a shared signal and noise of their own (0.01 mm), named
 // T1..Tn, then LATE from 1901 (not chosen for 1900-2000).
-std::string site(int n) {
+std::string sfindex_site(int n) {
     unsigned state = 777u;
     const auto noise = [&] {
         state = state * 1103515245u + 12345u;
@@ -61,7 +61,7 @@ class Sfindex : public testsupport::SetPage {
 };
 
 TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
-    fixtures::write_file("site.raw", site(6));
+    fixtures::write_file("site.raw", sfindex_site(6));
     plot::sfindex(2);
     EXPECT_EQ(cf, 2); // the file read stays the current entry
     EXPECT_EQ(chs, 1);
@@ -111,7 +111,7 @@ TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
 }
 
 TEST_F(Sfindex, TreeCountOutsideFiveToOneEightyIsRefused) {
-    fixtures::write_file("site.raw", site(4));
+    fixtures::write_file("site.raw", sfindex_site(4));
     answer(1);
     plot::sfindex(2);
     EXPECT_EQ(testsupport::messages(),
@@ -130,7 +130,7 @@ TEST_F(Sfindex, MissingFileEndsTheStudy) {
 }
 
 TEST_F(Sfindex, FigureNamesTheFileAndTheOptions) {
-    fixtures::write_file("site.raw", site(6));
+    fixtures::write_file("site.raw", sfindex_site(6));
     plot::sfindex(2);
     gfx::erase();
     plot::sfindexd(2);

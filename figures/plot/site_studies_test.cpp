@@ -426,7 +426,7 @@ TEST_F(OakPage, SeparationFigureDrawsFromTheBankAlone) {
 namespace {
 
 // Count and value (I6,F8.3) of slot s at row r, 0 and 0.000 outside its rows or without a value.
-std::string cell(int s, int r) {
+std::string site_cell(int s, int r) {
     char buf[32];
     const bool in = r >= 1 && r <= cyr(s) && okc(r, s) == 1;
     std::snprintf(buf, sizeof buf, "%6d%8.3f", in ? num(r, s) : 0, in ? crn(r, s) : 0.0);
@@ -473,7 +473,7 @@ TEST_F(OakPage, GroupsApartEachAsItsOwnRun) {
         std::snprintf(buf, sizeof buf, "%5d", y);
         std::string row = buf;
         for (int s = 1; s <= 8; ++s)
-            row += cell(s, y - cfy(s) + 1);
+            row += site_cell(s, y - cfy(s) + 1);
         col.push_back(row);
     }
     header("STD RCS", "PT RCS");
@@ -482,7 +482,7 @@ TEST_F(OakPage, GroupsApartEachAsItsOwnRun) {
         std::snprintf(buf, sizeof buf, "%5d", a);
         std::string row = buf;
         for (int s = 9; s <= 16; ++s)
-            row += cell(s, a);
+            row += site_cell(s, a);
         col.push_back(row);
     }
     const auto got = testsupport::lines_of("Col.prn");
@@ -638,7 +638,7 @@ TEST_F(OakPage, TogetherWithoutCommonYearsLeavesTheMeansUnscaled) {
 TEST_F(OakPage, TogetherReportsByteForByte) {
     plot::bax4rcs();
     char buf[64];
-    const auto cell = [&](int cs, int vs, int r) {
+    const auto site_cell = [&](int cs, int vs, int r) {
         const bool in = r >= cfy(cs) && r <= cly(cs);
         const bool v = r >= std::max(cfy(vs), 1) && r <= cly(vs) && okc(r, vs) == 1;
         std::snprintf(buf, sizeof buf, "%6d%8.3f", in ? num(r, cs) : 0, v ? crn(r, vs) : 0.0);
@@ -657,7 +657,7 @@ TEST_F(OakPage, TogetherReportsByteForByte) {
             std::snprintf(buf, sizeof buf, "%5d", r);
             std::string line = buf;
             for (const auto& [cs, vs] : cols)
-                line += cell(cs, vs, r);
+                line += site_cell(cs, vs, r);
             col.push_back(line);
         }
     };

@@ -42,7 +42,7 @@ using namespace detdata;
 namespace {
 
 // Four bank slots per site lie below slots 118 to 120.
-constexpr int kMaxSites = 29;
+constexpr int kSrMaxSites = 29;
 constexpr int kAll = 118, kSpline = 119, kRcs = 120;
 // Climate series high-passed: the first three files.
 constexpr int kHighPassed = 36;
@@ -162,9 +162,9 @@ void clear_slot(int s) {
 } // namespace
 
 void sitercs() {
-    if (nfil > kMaxSites) {
+    if (nfil > kSrMaxSites) {
         core::message("Site RCSs: " + std::to_string(nfil) + " files in the list, at most " +
-                      std::to_string(kMaxSites) + " - study ended");
+                      std::to_string(kSrMaxSites) + " - study ended");
         return;
     }
     crcsutil::det_default();
@@ -173,7 +173,7 @@ void sitercs() {
         paths.push_back(core::rtrim(cnam(k)));
     study::empty_store();
     // Series first_of(k)..last_of(k) came from site k.
-    core::Vec1<int> first_of(kMaxSites), last_of(kMaxSites);
+    core::Vec1<int> first_of(kSrMaxSites), last_of(kSrMaxSites);
     for (int k = 1; k <= nfil; ++k) {
         first_of(k) = nc + 1;
         if (!study::read_more(kSet, {paths.at(static_cast<std::size_t>(k - 1))}))

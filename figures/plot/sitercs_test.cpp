@@ -29,7 +29,7 @@ namespace {
 using namespace detdata;
 using testsupport::pearson;
 
-std::string tree(const std::string& name, int fy, int ly, int w, int phase) {
+std::string src_tree(const std::string& name, int fy, int ly, int w, int phase) {
     std::vector<int> v;
     for (int y = fy; y <= ly; ++y)
         v.push_back(w + 120 * 30 / (y - fy + 30) + ((y + phase) * 17 % 13) * 4 + (y * 7 % 9) * 3);
@@ -45,11 +45,12 @@ class SiteRcs : public testsupport::SetPage {
         SetPage::SetUp();
         std::string s1, s3;
         for (int k = 1; k <= 5; ++k)
-            s1 += tree("A" + std::to_string(k), 1901, 2000, 80 + 10 * k, k);
+            s1 += src_tree("A" + std::to_string(k), 1901, 2000, 80 + 10 * k, k);
         for (int k = 1; k <= 4; ++k)
-            s3 += tree("C" + std::to_string(k), 1921, 1990, 90 + 7 * k, 3 * k);
+            s3 += src_tree("C" + std::to_string(k), 1921, 1990, 90 + 7 * k, 3 * k);
         fixtures::write_file("s1.raw", s1);
-        fixtures::write_file("s2.raw", tree("B1", 1901, 1940, 100, 2) + tree("B2", 1951, 2000, 120, 5));
+        fixtures::write_file("s2.raw",
+                             src_tree("B1", 1901, 1940, 100, 2) + src_tree("B2", 1951, 2000, 120, 5));
         fixtures::write_file("s3.raw", s3);
         chtest::write_met("clim.met", 1901, 2000, [](int y, int m) {
             return y == 1950 && m == 1 ? -999 : (y * 31 + m * 7) % 23 - 11;
@@ -170,7 +171,7 @@ TEST_F(SiteRcs, SiteChronologiesAndCorrelationsOverValidYears) {
 TEST_F(SiteRcs, SiteNumbersAboveNineShowAsStars) {
     for (int k = 1; k <= 10; ++k) {
         const std::string file = "t" + std::to_string(k) + ".raw";
-        fixtures::write_file(file, tree("T" + std::to_string(k), 1901, 1960, 100 + k, k));
+        fixtures::write_file(file, src_tree("T" + std::to_string(k), 1901, 1960, 100 + k, k));
         study::set_path(k, file);
     }
     nfil = 10;

@@ -34,9 +34,9 @@ constexpr int kDecadeYears = 11;
 constexpr int kCoverFirst = 1875, kCoverLast = 1980;
 constexpr const char* kDecadeLabel[3] = {"1875-1885", "1920-1930", "1970-1980"};
 
-int slot_rows() { return std::clamp(cyr(1), 0, kYearCap); }
+int sort_dec_slot_rows() { return std::clamp(cyr(1), 0, kYearCap); }
 
-void clear_column(int c) {
+void sd_clear_column(int c) {
     for (int t = 1; t <= kYearCap; ++t) {
         crn(t, c) = 0.0;
         num(t, c) = 0;
@@ -60,7 +60,7 @@ double decade_mean(int i, int first) {
 
 // Adds all of series i's present indices to column c by year row of slot 1.
 void add_tree(int i, int c) {
-    const int n = slot_rows();
+    const int n = sort_dec_slot_rows();
     for (int r = 1; r <= yr(i); ++r) {
         const int t = fy(i) - cfy(1) + r, p = ring_pos(i, r);
         if (t >= 1 && t <= n && xok(p) == 1) {
@@ -85,7 +85,7 @@ void sort_dec() {
     stand::detrend();
 
     for (int c = 4; c <= 6; ++c)
-        clear_column(c);
+        sd_clear_column(c);
     chs = 0;
     for (int i = 1; i <= nc; ++i) {
         if (fy(i) > kCoverFirst || ly(i) < kCoverLast)
@@ -99,14 +99,14 @@ void sort_dec() {
                          core::Span1<int>(num.column(3 + d), chs));
 
     for (int c = 10; c <= 15; ++c)
-        clear_column(c);
+        sd_clear_column(c);
     for (int m = 1; m <= chs / 2; ++m)
         for (int d = 1; d <= 3; ++d) {
             add_tree(chc(num(m, 3 + d)), 9 + d);
             add_tree(chc(num(chs + 1 - m, 3 + d)), 12 + d);
         }
     for (int c = 10; c <= 15; ++c)
-        for (int t = 1; t <= slot_rows(); ++t)
+        for (int t = 1; t <= sort_dec_slot_rows(); ++t)
             if (num(t, c) > 0) {
                 crn(t, c) /= num(t, c);
                 okc(t, c) = 1;
@@ -119,7 +119,7 @@ void sort_dec() {
 
 void half_panels(std::span<const char* const> labels, int first, int last, double y0, double y1, int high,
                  const char* low_text, const char* high_text, const std::function<void()>& heading) {
-    const int n = slot_rows(), count = static_cast<int>(labels.size());
+    const int n = sort_dec_slot_rows(), count = static_cast<int>(labels.size());
     grl = 200;
     grr = 2600;
     for (int k = 1; k <= count; ++k) {

@@ -24,7 +24,7 @@ namespace {
 using namespace detdata;
 
 // A tree of level w (0.01 mm) from fy to ly with an age decline and a wobble of its own phase.
-std::string tree(const std::string& name, int fy, int ly, int w, int phase) {
+std::string sort_dec_tree(const std::string& name, int fy, int ly, int w, int phase) {
     std::vector<int> v;
     for (int y = fy; y <= ly; ++y)
         v.push_back(w + 150 * 40 / (y - fy + 40) + ((y + phase) * 13 % 11) * w / 25);
@@ -38,14 +38,15 @@ class SortDec : public testsupport::SetPage {
 
 // Five trees cover 1875-1980; T6 starts in 1876 and T7 ends in 1979.
 void write_slow() {
-    fixtures::write_file(plot::kSlowPath, tree("T1", 1820, 1995, 90, 1) + tree("T2", 1850, 1990, 140, 4) +
-                                              tree("T3", 1860, 2000, 60, 7) + tree("T4", 1875, 1980, 110, 2) +
-                                              tree("T5", 1830, 1985, 180, 6) +
-                                              tree("T6", 1876, 2000, 100, 3) +
-                                              tree("T7", 1800, 1979, 120, 5));
+    fixtures::write_file(
+        plot::kSlowPath,
+        sort_dec_tree("T1", 1820, 1995, 90, 1) + sort_dec_tree("T2", 1850, 1990, 140, 4) +
+            sort_dec_tree("T3", 1860, 2000, 60, 7) + sort_dec_tree("T4", 1875, 1980, 110, 2) +
+            sort_dec_tree("T5", 1830, 1985, 180, 6) + sort_dec_tree("T6", 1876, 2000, 100, 3) +
+            sort_dec_tree("T7", 1800, 1979, 120, 5));
 }
 
-double decade_mean(int i, int first) {
+double sort_dec_decade_mean(int i, int first) {
     double s = 0.0;
     for (int y = first; y <= first + 10; ++y)
         s += dx(ad(i) + y - fy(i));
@@ -66,12 +67,12 @@ TEST_F(SortDec, HalvesOfEachDecadeRankingAgainstAnIndependentMean) {
         // The five covering trees by decade mean (chosen place = series number here).
         std::vector<std::pair<double, int>> ranked;
         for (int i = 1; i <= 5; ++i)
-            ranked.push_back({decade_mean(i, decades[d - 1]), i});
+            ranked.push_back({sort_dec_decade_mean(i, decades[d - 1]), i});
         std::sort(ranked.begin(), ranked.end());
         for (int m = 1; m <= 5; ++m) {
             EXPECT_NEAR(crn(m, 3 + d), ranked[static_cast<std::size_t>(m - 1)].first, 1e-12);
             // The permutation names a tree of that mean (T1 and T5 tie in 1970-1980).
-            EXPECT_NEAR(decade_mean(num(m, 3 + d), decades[d - 1]), crn(m, 3 + d), 1e-12);
+            EXPECT_NEAR(sort_dec_decade_mean(num(m, 3 + d), decades[d - 1]), crn(m, 3 + d), 1e-12);
         }
         // Lower half the two lowest, upper the two highest, the middle in neither; whole series.
         const auto expect_half = [&](int column, std::vector<int> members) {

@@ -84,7 +84,7 @@ void keep_column(int col) {
         tre(k) = k;
 }
 
-void clear_slot(int s) {
+void sp_clear_slot(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
         crn(r, s) = 0.0;
         num(r, s) = 0;
@@ -119,7 +119,7 @@ void fs_sep(int k) {
         if (nc > 0)
             stand::detrend();
         else
-            clear_slot(cf);
+            sp_clear_slot(cf);
         cf = 2;
     }
     smooth_split(1);
@@ -134,7 +134,7 @@ void fs_tog(int k) {
         return;
     crcsutil::det_default();
     for (int s = 1; s <= kBankLimit; ++s)
-        clear_slot(s);
+        sp_clear_slot(s);
     const int file = cf;
     if (!read_current(file))
         return;
@@ -149,7 +149,7 @@ void fs_tog(int k) {
                 members.push_back(i);
         study::group_mean(dx, members, study::By::Year, 1 + g);
         if (members.empty())
-            clear_slot(1 + g);
+            sp_clear_slot(1 + g);
         smooth_split(1 + g);
     }
     cf = file;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kGqRecords = 50000, kStatNames = 1000, kStatRows = 200;
 
 // A climate row (I4,12I5): the year and twelve whole numbers.
-std::string met_row(int year, const int (&v)[12]) {
+std::string stations_met_row(int year, const int (&v)[12]) {
     std::string s = core::fmt_i(year, 4);
     for (int m : v)
         s += core::fmt_i(m, 5);
@@ -85,8 +85,8 @@ void read_gq() {
         }
         if (!any || st != station || y != year) {
             if (started) {
-                tl.push_back(met_row(year, t));
-                pl.push_back(met_row(year, p));
+                tl.push_back(stations_met_row(year, t));
+                pl.push_back(stations_met_row(year, p));
             }
             if (!any || st != station) {
                 tl.push_back(core::fmt_i(st, 8));
@@ -102,8 +102,8 @@ void read_gq() {
         p[m - 1] = v2;
     }
     if (started) {
-        tl.push_back(met_row(year, t));
-        pl.push_back(met_row(year, p));
+        tl.push_back(stations_met_row(year, t));
+        pl.push_back(stations_met_row(year, p));
     }
     if (skipped > 0)
         stand::out_err(std::to_string(skipped) + " records with a month outside 1 to 12 left out of " +
@@ -145,7 +145,7 @@ void read_stat() {
                 break;
             int m[12];
             std::copy(v + 1, v + 13, m);
-            rows.push_back(met_row(v[0], m));
+            rows.push_back(stations_met_row(v[0], m));
             if (rows.size() == 1)
                 first = v[0];
             last = v[0];

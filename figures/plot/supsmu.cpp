@@ -19,7 +19,7 @@ constexpr double kSpans[3] = {0.05, 0.2, 0.5}; // tweeter, midrange, woofer
 constexpr double kBig = 1e20;
 constexpr double kBassFloor = 1e-7;
 constexpr double kVarFactor = 0.001;
-constexpr int kSeries = 15; // the series entry 15 smooths
+constexpr int kSupsmuSeries = 15; // the series entry 15 smooths
 
 // Weighted running means, x variance and x-y covariance of the points in the window.
 struct Window {
@@ -197,16 +197,17 @@ void sup_smo() {
     smooth_ready = false;
     if (!study::read_group(kSet, {std::string_view("../../raw/finnmrg.raw")}))
         return;
-    if (nc < kSeries) {
+    if (nc < kSupsmuSeries) {
         stand::out_err("finnmrg.raw holds fewer than 15 series - study ended");
         return;
     }
-    const int n = yr(kSeries);
+    const int n = yr(kSupsmuSeries);
     core::Vec1<double> xs(n), ws(n, 1.0);
     for (int j = 1; j <= n; ++j)
         xs(j) = j;
-    supsmu(n, core::Span1<const double>(xs.data(), n), core::Span1<const double>(&x(ad(kSeries)), n),
-           core::Span1<const double>(ws.data(), n), 1, 0.0, 5.0, core::Span1<double>(&cx(ad(kSeries)), n));
+    supsmu(n, core::Span1<const double>(xs.data(), n), core::Span1<const double>(&x(ad(kSupsmuSeries)), n),
+           core::Span1<const double>(ws.data(), n), 1, 0.0, 5.0,
+           core::Span1<double>(&cx(ad(kSupsmuSeries)), n));
     smooth_ready = true;
 }
 
@@ -214,7 +215,7 @@ void sup_smod() {
     using namespace detdata;
     if (!smooth_ready)
         return;
-    const int n = yr(kSeries);
+    const int n = yr(kSupsmuSeries);
     grl = 200;
     grr = 2400;
     grt = 200;
@@ -222,16 +223,16 @@ void sup_smod() {
     gfx::labels("FLOAT", "XY");
     gfx::name("Calendar Year", "X");
     gfx::name("Raw Value", "Y");
-    crcsutil::zibbox(fy(kSeries), ly(kSeries), 0.0, 2.0);
+    crcsutil::zibbox(fy(kSupsmuSeries), ly(kSupsmuSeries), 0.0, 2.0);
     study::panel_grid(4);
     core::Vec1<double> years(n);
     for (int j = 1; j <= n; ++j)
-        years(j) = fy(kSeries) + j - 1;
+        years(j) = fy(kSupsmuSeries) + j - 1;
     gfx::setclr(9);
-    gfx::curve(years.data(), &x(ad(kSeries)), n);
+    gfx::curve(years.data(), &x(ad(kSupsmuSeries)), n);
     gfx::messag("Ring Width", grl + 2 * (grr - grl) / 10, grt - 60);
     gfx::setclr(12);
-    gfx::curve(years.data(), &cx(ad(kSeries)), n);
+    gfx::curve(years.data(), &cx(ad(kSupsmuSeries)), n);
     gfx::messag("Smooth Curve", grl + 6 * (grr - grl) / 10, grt - 60);
     gfx::endgrf();
     gfx::setclr(15);

@@ -19,7 +19,7 @@
 namespace {
 
 using V = std::vector<double>;
-core::Span1<const double> c(const V& v) {
+core::Span1<const double> sup_c(const V& v) {
     return core::Span1<const double>(v.data(), static_cast<int>(v.size()));
 }
 core::Span1<double> m(V& v) { return core::Span1<double>(v.data(), static_cast<int>(v.size())); }
@@ -37,12 +37,12 @@ void noisy(int n, bool unit, V& x, V& y) {
 
 V smooth(const V& x, const V& y, const V& w, double span, int iper, double vsmlsq) {
     V s(x.size()), r(x.size());
-    plot::smooth(static_cast<int>(x.size()), c(x), c(y), c(w), span, iper, vsmlsq, m(s), m(r));
+    plot::smooth(static_cast<int>(x.size()), sup_c(x), sup_c(y), sup_c(w), span, iper, vsmlsq, m(s), m(r));
     return s;
 }
 V supsmu(const V& x, const V& y, const V& w, int iper, double span, double alpha) {
     V s(x.size());
-    plot::supsmu(static_cast<int>(x.size()), c(x), c(y), c(w), iper, span, alpha, m(s));
+    plot::supsmu(static_cast<int>(x.size()), sup_c(x), sup_c(y), sup_c(w), iper, span, alpha, m(s));
     return s;
 }
 

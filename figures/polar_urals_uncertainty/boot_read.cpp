@@ -26,7 +26,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kBootReadSet = "Polar Urals";
 constexpr const char* kFile = "../../raw/yam/supp/urals.boot";
 constexpr int kYearShift = 203; // row of a calendar year in the year table
 
@@ -128,7 +128,7 @@ void boot_read() {
     read_ready = false;
     std::ifstream in;
     if (!stand::read_open(in, kFile)) {
-        study::data_missing(kSet);
+        study::data_missing(kBootReadSet);
         return;
     }
     auto& years = year_table();
@@ -187,7 +187,7 @@ void boot_read() {
         if (!ok) {
             stand::out_err(std::string(kFile) + ": replicate " + core::fmt_i(r, 1) + ", block " +
                            core::fmt_i(block, 1) + ": " + why);
-            study::data_missing(kSet);
+            study::data_missing(kBootReadSet);
             return;
         }
     }

@@ -25,7 +25,7 @@ using testsupport::lines_of;
 
 constexpr const char* kPath = "../../raw/yam/supp/urals.boot";
 
-std::string fmt(const char* f, auto... v) {
+std::string boot_read_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -33,9 +33,10 @@ std::string fmt(const char* f, auto... v) {
 
 // A block as the replicate layout gives it: header, then the values (26I4).
 std::string block(int first, const char* tag, int rep, const std::vector<int>& v) {
-    std::string t = fmt("%8d=N%8d=I %s%4d%42s(26I4)\n", static_cast<int>(v.size()), first, tag, rep, "");
+    std::string t =
+        boot_read_fmt("%8d=N%8d=I %s%4d%42s(26I4)\n", static_cast<int>(v.size()), first, tag, rep, "");
     for (std::size_t i = 0; i < v.size(); ++i) {
-        t += fmt("%4d", v[i]);
+        t += boot_read_fmt("%4d", v[i]);
         if ((i + 1) % 26 == 0 || i + 1 == v.size())
             t += "\n";
     }
@@ -110,9 +111,9 @@ class BootRead : public testsupport::TornPage {
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += boot_read_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += boot_read_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         return d;
     }
 };
@@ -161,19 +162,21 @@ TEST_F(BootRead, HandMadeFileFrom1700) {
 
     const auto z = lines_of("zzz.prn");
     ASSERT_EQ(z.size(), 220u + 1 + 49 + 1 + 2199 + 1 + 488);
-    EXPECT_EQ(z[190],
-              fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 1901, 0, 0, 1001, 101, 140, 100, 1001, 0, 0, 0));
-    EXPECT_EQ(z[219], fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 2191, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(z[221], fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 1, 1001, 1001, 1001, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(z[269], fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d", 481, 0, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(z[271], fmt("%7d%7d%7d%7d", -202, 0, 0, 0));
-    EXPECT_EQ(z[271 + 1902], fmt("%7d%7d%7d%7d", 1700, static_cast<int>(std::lround(crn(1903, 1) * 1000)),
-                                 static_cast<int>(std::lround(crn(1903, 2) * 1000)),
-                                 static_cast<int>(std::lround(crn(1903, 3) * 1000))));
+    EXPECT_EQ(z[190], boot_read_fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 1901, 0, 0, 1001, 101, 140, 100,
+                                    1001, 0, 0, 0));
+    EXPECT_EQ(z[219], boot_read_fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 2191, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(z[221],
+              boot_read_fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d%6d", 1, 1001, 1001, 1001, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(z[269], boot_read_fmt("%6d%6d%6d%6d%6d%6d%6d%6d%6d", 481, 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(z[271], boot_read_fmt("%7d%7d%7d%7d", -202, 0, 0, 0));
+    EXPECT_EQ(z[271 + 1902],
+              boot_read_fmt("%7d%7d%7d%7d", 1700, static_cast<int>(std::lround(crn(1903, 1) * 1000)),
+                            static_cast<int>(std::lround(crn(1903, 2) * 1000)),
+                            static_cast<int>(std::lround(crn(1903, 3) * 1000))));
     EXPECT_EQ(z[2470], "");
-    EXPECT_EQ(z[2471], fmt("%7d%7d%7d%7d", 1, static_cast<int>(std::lround(crn(1, 4) * 1000)),
-                           static_cast<int>(std::lround(crn(1, 5) * 1000)),
-                           static_cast<int>(std::lround(crn(1, 6) * 1000))));
+    EXPECT_EQ(z[2471], boot_read_fmt("%7d%7d%7d%7d", 1, static_cast<int>(std::lround(crn(1, 4) * 1000)),
+                                     static_cast<int>(std::lround(crn(1, 5) * 1000)),
+                                     static_cast<int>(std::lround(crn(1, 6) * 1000))));
 }
 
 // A file the study cannot take: one message naming file, replicate and block, then the set's

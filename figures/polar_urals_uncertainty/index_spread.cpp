@@ -24,7 +24,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kIndexSet = "Polar Urals";
 constexpr study::CountRule kRule{4, 2}; // results from the first year of 4 or more rings
 
 struct Variant {
@@ -46,7 +46,7 @@ void yam_sdev(int k) {
     const bool normal = k >= 4;
     study::set_path(1, v.path);
     study::set_label(21, v.label);
-    if (!study::read_group(kSet, {std::string_view(v.path)}))
+    if (!study::read_group(kIndexSet, {std::string_view(v.path)}))
         return;
     study::rcs_options(2, true);
     cf = 1;

@@ -23,7 +23,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kUcurveIndexSet = "Polar Urals";
 constexpr int kBins = study::kHistBins;
 constexpr int kPoints = kBins + 1; // drawn: z -5.00 to 5.00
 constexpr int kPeriod = 60;        // smoothing of the histograms, bins
@@ -47,7 +47,7 @@ void ucurve(int /*form*/) {
     study::set_label(20, "Ratios");
     for (int j = 1; j <= 3; ++j) {
         cf = j;
-        if (!study::read_group(kSet, {kPaths[j - 1]})) {
+        if (!study::read_group(kUcurveIndexSet, {kPaths[j - 1]})) {
             crcsutil::det_default();
             return;
         }

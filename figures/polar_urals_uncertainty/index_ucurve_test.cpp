@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 
 // n series of `len` rings from first + 4i.
-std::string set_file(const char* id, int first, int n, int len, int seed) {
+std::string index_set_file(const char* id, int first, int n, int len, int seed) {
     return ytest::trend_set(id, first, n, len, 4, seed);
 }
 
@@ -40,9 +40,9 @@ class IndexUCurve : public testsupport::TornPage {
     void SetUp() override {
         TornPage::SetUp();
         yamal2::reset();
-        fixtures::write_file("../../raw/yam/yml-all.raw", set_file("YM", 1700, 6, 120, 1));
-        fixtures::write_file("../../raw/polar/polar.raw", set_file("PO", 1720, 6, 120, 2));
-        fixtures::write_file("../../raw/polar/polarxs.mxd", set_file("PX", 1710, 5, 110, 3));
+        fixtures::write_file("../../raw/yam/yml-all.raw", index_set_file("YM", 1700, 6, 120, 1));
+        fixtures::write_file("../../raw/polar/polar.raw", index_set_file("PO", 1720, 6, 120, 2));
+        fixtures::write_file("../../raw/polar/polarxs.mxd", index_set_file("PX", 1710, 5, 110, 3));
     }
 };
 

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-constexpr int kRings = 60;
+constexpr int kRescaleRings = 60;
 const std::string kDir = "../../raw/polar/poula/";
 
 // Reference series i (0-based) in 0.001 units, years 1800 + 3i on: an age trend, a year signal
@@ -42,7 +42,7 @@ std::string group(int n, double scale, bool density, bool gap, const char* tag) 
     std::string t;
     for (int i = 0; i < n; ++i) {
         std::vector<int> v;
-        for (int j = 0; j < kRings; ++j)
+        for (int j = 0; j < kRescaleRings; ++j)
             v.push_back(gap && i == 1 && j == 10
                             ? -9990
                             : static_cast<int>(std::lround(scale * ref_value(i, j, density))));
@@ -106,9 +106,9 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
         double fm = 1.0, fs = 1.0;
         for (int k = 1; k <= 3; ++k) {
             const Line g = parse(t[2 + 2 * k]), r = parse(t[3 + 2 * k]);
-            EXPECT_EQ(g.n, 5 * kRings - 1);
+            EXPECT_EQ(g.n, 5 * kRescaleRings - 1);
             EXPECT_EQ(g.cores, 5);
-            EXPECT_EQ(r.n, 6 * kRings);
+            EXPECT_EQ(r.n, 6 * kRescaleRings);
             EXPECT_EQ(r.cores, 6);
             ASSERT_EQ(t[3 + 2 * k].size(), 37u);
             EXPECT_EQ(t[3 + 2 * k].substr(30), fixtures::fmt("%7d", k));
@@ -137,7 +137,7 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
         EXPECT_EQ(cf, 4);
         for (int i = 1; i <= 5; ++i) {
             EXPECT_EQ(fy(i), 1800 + 3 * (i - 1));
-            EXPECT_EQ(yr(i), kRings);
+            EXPECT_EQ(yr(i), kRescaleRings);
             EXPECT_EQ(pth(i), fy(i) - 5);
             EXPECT_NEAR(pthr(i), 5.0, 1e-9);
         }
@@ -145,7 +145,7 @@ TEST_F(RescalePol, GroupAtOneQuarterAboveItsReference) {
         if (!density) { // widths are only multiplied: each ring is the group's times the factor
             const double f = std::stod(t[10].substr(8, 9));
             for (int i = 1; i <= 5; ++i)
-                for (int j = 0; j < kRings; ++j)
+                for (int j = 0; j < kRescaleRings; ++j)
                     if (i != 2 || j != 10) {
                         ASSERT_NEAR(x(ad(i) + j), 1.25e-3 * ref_value(i - 1, j, false) * f, 1e-3)
                             << i << " " << j;
@@ -257,7 +257,7 @@ TEST_F(RescalePol, NegativeDensitiesAndUndefinedPass) {
     std::string g, r;
     for (int i = 0; i < 4; ++i) {
         std::vector<int> gv, rv;
-        for (int j = 0; j < kRings; ++j) {
+        for (int j = 0; j < kRescaleRings; ++j) {
             gv.push_back(i == 0 && j == 30 ? 60 : 600 + 4 * ((j + i) % 3));
             rv.push_back(j % 2 == 0 ? 150 : 1500); // half of them high in any year
         }

@@ -25,12 +25,12 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kRootErrSet = "Polar Urals";
 constexpr int kFrom = 1600; // first year of the z-scores' reference rows
 
 // Builds set j's chronology into slot j and its derived slots j + 2, j + 4, j + 6.
 bool one_set(int j, const char* path) {
-    if (!study::read_group(kSet, {std::string_view(path)}))
+    if (!study::read_group(kRootErrSet, {std::string_view(path)}))
         return false;
     study::rcs_options(1, true);
     cf = j;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-std::string fmt(const char* f, auto... v) {
+std::string root_err_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -39,7 +39,7 @@ std::string series(int from, int to) {
             const int year = 1580 + 4 * i + j;
             v.push_back(60 + 2500 / (j + 15) + 20 * ((year * 7) % 5) + 9 * ((j * 13 + i * 7) % 11));
         }
-        t += fixtures::tucson(fmt("RT%02d", i + 1), 1580 + 4 * i, v, 999);
+        t += fixtures::tucson(root_err_fmt("RT%02d", i + 1), 1580 + 4 * i, v, 999);
     }
     return t;
 }
@@ -100,11 +100,11 @@ TEST_F(RootErr, AlignmentZScoresAndReport) {
 
     const auto t = lines_of("zzz.prn");
     ASSERT_EQ(t.size(), static_cast<std::size_t>(n1));
-    std::string row = fmt("%6d%6d%6d", 1580, num(1, 1), 0);
+    std::string row = root_err_fmt("%6d%6d%6d", 1580, num(1, 1), 0);
     for (int s = 1; s <= 6; ++s)
-        row += fmt("%8.3f", crn(1, s));
+        row += root_err_fmt("%8.3f", crn(1, s));
     EXPECT_EQ(t[0], row);
-    EXPECT_EQ(t[20].substr(0, 18), fmt("%6d%6d%6d", 1600, num(21, 1), 1));
+    EXPECT_EQ(t[20].substr(0, 18), root_err_fmt("%6d%6d%6d", 1600, num(21, 1), 1));
 }
 
 // A no-root set beginning first loses its earlier years with one message; a missing file ends

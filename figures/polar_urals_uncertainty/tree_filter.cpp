@@ -24,9 +24,9 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
-const std::string kPaths[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
-                               "../../raw/polar/polarx.mxd"};
+constexpr std::string_view kTreeSet = "Polar Urals";
+const std::string kTreePaths[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
+                                   "../../raw/polar/polarx.mxd"};
 const char* const kNames[4] = {"Yamal TRW", "Polar TRW", "Polar MXD", "Yamalia TRW"};
 const char* const kLetters[4] = {"a)", "b)", "c)", "d)"};
 const char* const kBands[4] = {"All Frequencies", "15-yr High Pass", "100-15yr Band Pass", "100-yr Low Pass"};
@@ -38,7 +38,7 @@ bool ended() {
 
 bool build() {
     for (int k = 1; k <= 3; ++k)
-        study::set_path(k, kPaths[k - 1]);
+        study::set_path(k, kTreePaths[k - 1]);
     for (int k = 1; k <= 4; ++k) {
         study::set_label(k, kNames[k - 1]);
         study::set_label(20 + k, kNames[k - 1]);
@@ -50,7 +50,7 @@ bool build() {
     idb = 2;
     std::vector<study::SavedRun> runs;
     for (int k = 1; k <= 3; ++k) {
-        if (!study::read_group(kSet, {kPaths[k - 1]}))
+        if (!study::read_group(kTreeSet, {kTreePaths[k - 1]}))
             return ended();
         cf = k;
         stand::detrend();
@@ -58,7 +58,7 @@ bool build() {
             runs.push_back(study::save_run());
         study::py_cols2(4);
     }
-    if (!study::combined_chron(kSet, {kPaths[0], kPaths[1]}, runs, 4))
+    if (!study::combined_chron(kTreeSet, {kTreePaths[0], kTreePaths[1]}, runs, 4))
         return ended();
     study::py_cols2(4);
     study::write_py_chrons();

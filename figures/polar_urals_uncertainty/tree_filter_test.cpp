@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-std::string fmt(const char* f, auto... v) {
+std::string tree_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -34,7 +34,7 @@ std::string fmt(const char* f, auto... v) {
 
 // n series of 150 rings from first + 4i, widths (0.01 mm) with an age trend and a shared signal;
 // `gap` > 0 leaves that year of every series missing.
-std::string set_file(const char* id, int first, int n, int seed, int gap = 0) {
+std::string tree_set_file(const char* id, int first, int n, int seed, int gap = 0) {
     std::string t;
     for (int i = 0; i < n; ++i) {
         std::vector<int> v;
@@ -44,7 +44,7 @@ std::string set_file(const char* id, int first, int n, int seed, int gap = 0) {
                                     : 60 + 3000 / (j + 20) + 15 * ((year * 7 + seed) % 5) +
                                           8 * ((j * 13 + i * 5 + seed) % 9));
         }
-        t += fixtures::tucson(fmt("%s%02d", id, i + 1), first + 4 * i, v, 999);
+        t += fixtures::tucson(tree_fmt("%s%02d", id, i + 1), first + 4 * i, v, 999);
     }
     return t;
 }
@@ -55,16 +55,16 @@ class TreeFilter : public testsupport::TornPage {
     void SetUp() override {
         TornPage::SetUp();
         yamal2::reset();
-        fixtures::write_file("../../raw/yam/yml-all.raw", set_file("YM", 1700, 6, 1));
-        fixtures::write_file("../../raw/polar/polar.raw", set_file("PO", 1720, 5, 2, 1800));
-        fixtures::write_file("../../raw/polar/polarx.mxd", set_file("PX", 1710, 5, 3));
+        fixtures::write_file("../../raw/yam/yml-all.raw", tree_set_file("YM", 1700, 6, 1));
+        fixtures::write_file("../../raw/polar/polar.raw", tree_set_file("PO", 1720, 5, 2, 1800));
+        fixtures::write_file("../../raw/polar/polarx.mxd", tree_set_file("PX", 1710, 5, 3));
     }
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += tree_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += tree_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         return d;
     }
 };
@@ -115,9 +115,9 @@ TEST_F(TreeFilter, ChronologiesAndReport) {
         EXPECT_EQ(t[at], names[k - 1] + head) << k;
         EXPECT_EQ(t[at + 1], cols);
         // Its second row, from the slots.
-        std::string row = fmt("%6d%6d", cfy(k) + 1, num(2, k));
+        std::string row = tree_fmt("%6d%6d", cfy(k) + 1, num(2, k));
         for (int d : {4, 20, 8, 24, 12, 28, 16, 32, 36, 40, 44})
-            row += fmt("%7.3f", crn(2, k + d));
+            row += tree_fmt("%7.3f", crn(2, k + d));
         EXPECT_EQ(t[at + 3], row) << k;
         at += static_cast<std::size_t>(cyr(k)) + 2;
         EXPECT_EQ(t[at], "") << k;
@@ -140,7 +140,7 @@ TEST_F(TreeFilter, FiguresAndMissingInput) {
     for (const auto& l : gfx::test::lines()) {
         if (l.y1 <= 180 || l.y1 >= 580 || l.y2 <= 180 || l.y2 >= 580)
             continue;
-        const std::string s = fmt("%.3f %.3f %.3f %.3f", l.x1, l.y1, l.x2, l.y2);
+        const std::string s = tree_fmt("%.3f %.3f %.3f %.3f", l.x1, l.y1, l.x2, l.y2);
         if (l.colour == 9)
             c9.push_back(s);
         if (l.colour == 12)

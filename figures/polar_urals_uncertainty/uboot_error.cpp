@@ -23,7 +23,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kUbootSet = "Polar Urals";
 constexpr int kMethods = 3;
 constexpr std::string_view kPath = "../../raw/siberia/urals.raw";
 
@@ -33,7 +33,7 @@ void uboot_error() {
     errors_ready = false;
     study::set_path(1, kPath);
     cf = 1;
-    if (!study::boot_errors(kSet, kPath, 1))
+    if (!study::boot_errors(kUbootSet, kPath, 1))
         return;
     study::set_label(16, "urals.raw");
     errors_ready = true;

@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-constexpr const char* kPath = "../../raw/siberia/urals.raw";
+constexpr const char* kUbootPath = "../../raw/siberia/urals.raw";
 constexpr int kFirst = 1900, kGap = 1950;
 
-std::string fmt(const char* f, auto... v) {
+std::string uboot_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -48,7 +48,7 @@ std::string urals() {
                             ? -1
                             : 400 + 2000 / (j + 3) + 90 * ((year * 7) % 5) + 45 * ((j * 13 + i * 5) % 9));
         }
-        t += fixtures::tucson(fmt("US%02d", i + 1), kFirst + 3 * i, v, -9999);
+        t += fixtures::tucson(uboot_fmt("US%02d", i + 1), kFirst + 3 * i, v, -9999);
     }
     return t;
 }
@@ -59,14 +59,14 @@ class UbootError : public testsupport::TornPage {
     void SetUp() override {
         TornPage::SetUp();
         yamal2::reset();
-        fixtures::write_file(kPath, urals());
+        fixtures::write_file(kUbootPath, urals());
     }
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += uboot_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += uboot_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         return d;
     }
 };
@@ -147,7 +147,7 @@ TEST_F(UbootError, SlotsAndReport) {
 
     const auto z = lines_of("zzz.prn");
     ASSERT_EQ(z.size(), 6u + static_cast<std::size_t>(n));
-    const std::string name40 = kPath + std::string(40 - std::string(kPath).size(), ' ');
+    const std::string name40 = kUbootPath + std::string(40 - std::string(kUbootPath).size(), ' ');
     EXPECT_EQ(z[0], name40 + "Bootstrap Errors ");
     EXPECT_EQ(z[1], "30-year 67% Spline RCS method SARCS Method");
     EXPECT_EQ(z[2], "");
@@ -155,9 +155,9 @@ TEST_F(UbootError, SlotsAndReport) {
     EXPECT_EQ(z[4], "30-year");
     EXPECT_EQ(z[5], "");
     for (int r = 1; r <= n; ++r) {
-        std::string want = fmt("%4d%5d", kFirst + r - 1, num(r, 1));
+        std::string want = uboot_fmt("%4d%5d", kFirst + r - 1, num(r, 1));
         for (int s = 1; s <= 24; ++s)
-            want += fmt("%7.3f", crn(r, s));
+            want += uboot_fmt("%7.3f", crn(r, s));
         EXPECT_EQ(z[static_cast<std::size_t>(5 + r)], want) << r;
     }
     // Row 5: slots 19-24 cleared of the stale values.
@@ -214,18 +214,18 @@ TEST_F(UbootError, Figures) {
         EXPECT_TRUE(dump() == once);
         gfx::test::click(2800, 50);
         yamal2::yam2v(2, 14 + k);
-        EXPECT_TRUE(fs::exists(fmt("yamal/ym21%d.eps", 4 + k)));
+        EXPECT_TRUE(fs::exists(uboot_fmt("yamal/ym21%d.eps", 4 + k)));
     }
 }
 
 TEST_F(UbootError, AMissingFileEndsTheStudy) {
     yamal2::uboot_error();
-    fs::remove(kPath);
+    fs::remove(kUbootPath);
     fs::remove("zzz.prn");
     gfx::erase();
     answer(2);
     yamal2::uboot_error();
-    testsupport::expect_ended("Polar Urals", kPath, "zzz.prn", [] { yamal2::uboot_errord(1); });
+    testsupport::expect_ended("Polar Urals", kUbootPath, "zzz.prn", [] { yamal2::uboot_errord(1); });
 }
 
 } // namespace

@@ -27,7 +27,7 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kUralsBootSet = "Polar Urals";
 
 struct UralsSet {
     const char* path;
@@ -38,23 +38,23 @@ const UralsSet kSets[4] = {{"../../raw/ural/urals.raw", "a) Urals.raw"},
                            {"../../raw/ural/polarmav.raw", "c) Polar_Mav.raw"},
                            {"../../raw/ural/polarmav_nor.raw", "d) Polar_Mav_Nor.raw"}};
 
-const char* const kLegend[] = {"Ring Age",
-                               "Bootstrap RCS Counts",
-                               "Calendar year",
-                               "Bootstrap Chronology Counts",
-                               "Full Chronology Value",
-                               "Full Chronology RCS Value",
-                               "2.5% Low Chronology Value",
-                               "2.5% High Chronology Value",
-                               "2.5% Low RCS Value",
-                               "2.5% High RCS Value"};
+const char* const kUralsBootLegend[] = {"Ring Age",
+                                        "Bootstrap RCS Counts",
+                                        "Calendar year",
+                                        "Bootstrap Chronology Counts",
+                                        "Full Chronology Value",
+                                        "Full Chronology RCS Value",
+                                        "2.5% Low Chronology Value",
+                                        "2.5% High Chronology Value",
+                                        "2.5% Low RCS Value",
+                                        "2.5% High RCS Value"};
 
-std::string i6(int v) { return core::fmt_i(v, 6, Ovf::stars); }
+std::string urals_boot_i6(int v) { return core::fmt_i(v, 6, Ovf::stars); }
 
 // Reads `path` into the emptied store, then slot s gets the span and rings per year (det_crnfy)
 // and slot s + 1 the age span; false when the study ends (its messages shown).
 bool load(const std::string& path, int s, study::Boot& b) {
-    if (!study::read_group(kSet, {path}))
+    if (!study::read_group(kUralsBootSet, {path}))
         return false;
     int first_age = 0, m = 0;
     study::boot_ages(first_age, m);
@@ -64,7 +64,7 @@ bool load(const std::string& path, int s, study::Boot& b) {
     cf = keep;
     if (cyr(s) > kYearCap || m > kYearCap) {
         stand::out_err(path + " spans more than " + core::fmt_i(kYearCap, 1) + " years or ring ages");
-        study::data_missing(kSet);
+        study::data_missing(kUralsBootSet);
         return false;
     }
     cfy(s + 1) = std::max(first_age, 1);
@@ -179,7 +179,7 @@ void boot_u() {
         study::set_path(10 + k, kSets[k - 1].path);
         study::set_label(10 + k, kSets[k - 1].label);
     }
-    std::vector<std::string> lines(std::begin(kLegend), std::end(kLegend));
+    std::vector<std::string> lines(std::begin(kUralsBootLegend), std::end(kUralsBootLegend));
     for (int k = 1; k <= 4; ++k) {
         const int s = 6 * k + 15;
         lines.push_back(core::pad(wnam(10 + k), 20));
@@ -188,8 +188,8 @@ void boot_u() {
             cf = e;
             return;
         }
-        lines.push_back(i6(cfy(s)) + i6(cly(s)) + i6(cyr(s)));
-        lines.push_back(i6(cfy(s + 1)) + i6(cly(s + 1)) + i6(cyr(s + 1)));
+        lines.push_back(urals_boot_i6(cfy(s)) + urals_boot_i6(cly(s)) + urals_boot_i6(cyr(s)));
+        lines.push_back(urals_boot_i6(cfy(s + 1)) + urals_boot_i6(cly(s + 1)) + urals_boot_i6(cyr(s + 1)));
         boot_u1(b.n, b.m, s, rng, lines);
     }
     lines.emplace_back();

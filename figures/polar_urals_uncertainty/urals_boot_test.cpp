@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-std::string fmt(const char* f, auto... v) {
+std::string urals_boot_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
 }
 
 // Ring widths in 0.001 mm with an age trend and a wobble.
-std::vector<int> widths(int n, int level, int phase) {
+std::vector<int> urals_boot_widths(int n, int level, int phase) {
     std::vector<int> v;
     for (int j = 0; j < n; ++j)
         v.push_back(level + 1000 / (j + 2) + 60 * ((j * 7 + phase) % 5) + 20 * ((j * j + phase) % 7));
@@ -44,8 +44,8 @@ std::vector<int> widths(int n, int level, int phase) {
 std::string series_set(const char* stem, int count, int level) {
     std::string t;
     for (int i = 0; i < count; ++i)
-        t += fixtures::tucson(fmt("%s%02d", stem, i + 1), 1000 + 9 * i,
-                              widths(40 + (i * 13) % 31, level + 30 * i, i), -9999);
+        t += fixtures::tucson(urals_boot_fmt("%s%02d", stem, i + 1), 1000 + 9 * i,
+                              urals_boot_widths(40 + (i * 13) % 31, level + 30 * i, i), -9999);
     return t;
 }
 
@@ -98,11 +98,11 @@ class UralsBoot : public testsupport::TornPage {
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += urals_boot_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += urals_boot_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         for (const auto& f : gfx::test::fills())
-            d += fmt("F %.3f %.3f %zu %d\n", f.x.front(), f.y.front(), f.x.size(), f.colour);
+            d += urals_boot_fmt("F %.3f %.3f %zu %d\n", f.x.front(), f.y.front(), f.x.size(), f.colour);
         return d;
     }
     static std::vector<double> slots(int from, int to) {
@@ -152,8 +152,8 @@ TEST_F(UralsBoot, FourSetsAndTheirSummary) {
             last = std::max(last, 1000 + 9 * i + 40 + (i * 13) % 31 - 1);
             m = std::max(m, 40 + (i * 13) % 31 + 1);
         }
-        EXPECT_EQ(saved[at + 1], fmt("%6d%6d%6d", 1000, last, last - 999));
-        EXPECT_EQ(saved[at + 2], fmt("%6d%6d%6d", 2, m, m));
+        EXPECT_EQ(saved[at + 1], urals_boot_fmt("%6d%6d%6d", 1000, last, last - 999));
+        EXPECT_EQ(saved[at + 2], urals_boot_fmt("%6d%6d%6d", 2, m, m));
         EXPECT_EQ(cyr(s), last - 999);
         EXPECT_EQ(cyr(s + 1), m);
         at += 3 + static_cast<std::size_t>(std::max(m, last - 999));
@@ -277,7 +277,7 @@ TEST_F(UralsBoot, TheThreeFigures) {
         EXPECT_TRUE(dump() == once);
         gfx::test::click(2800, 50);
         yamal2::yam2v(2, c.entry);
-        EXPECT_TRUE(fs::exists(fmt("yamal/ym2%d.eps", c.entry)));
+        EXPECT_TRUE(fs::exists(urals_boot_fmt("yamal/ym2%d.eps", c.entry)));
     }
 }
 

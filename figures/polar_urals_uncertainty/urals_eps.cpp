@@ -18,16 +18,16 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kSet = "Polar Urals";
+constexpr std::string_view kUralsEpsSet = "Polar Urals";
 
-struct Variant {
+struct UralsEpsVariant {
     const char* file;
     const char* label;
     int curves; // RCS curves (src and srcno)
     int idb;    // 1 ratio, 2 normal-distribution chronology
 };
 
-const Variant kVariants[11] = {
+const UralsEpsVariant kUralsEpsVariants[11] = {
     {"../../raw/ural/urals.raw", "Urals.raw", 1, 1},
     {"../../raw/ural/urals_nor.raw", "Urals_Nor.raw", 1, 1},
     {"../../raw/ural/polarmav.raw", "Polar_Mav.raw", 1, 1},
@@ -41,7 +41,7 @@ const Variant kVariants[11] = {
     {"../../raw/yam/yml-all.raw", "Yamal TRW norm", 2, 2},
 };
 
-std::string method(const Variant& v) {
+std::string method(const UralsEpsVariant& v) {
     if (v.curves == 1)
         return "One-Curve, Signal-Free, Ratio RCS";
     return v.idb == 1 ? "Two-Curve, Signal-Free, Ratio RCS" : "Two-Curve, Signal-Free, Normal RCS";
@@ -53,12 +53,12 @@ void urals_eps(int k) {
     if (k < 1 || k > 11)
         return;
     data.eps_ready = false;
-    const Variant& v = kVariants[k - 1];
+    const UralsEpsVariant& v = kUralsEpsVariants[k - 1];
     cf = 21;
     study::rcs_options(v.curves, true);
     study::set_path(21, v.file);
     study::set_label(21, v.label);
-    if (!study::read_group(kSet, {std::string_view(v.file)})) {
+    if (!study::read_group(kUralsEpsSet, {std::string_view(v.file)})) {
         idb = 1;
         return;
     }

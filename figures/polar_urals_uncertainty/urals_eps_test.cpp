@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using testsupport::lines_of;
 
-std::string fmt(const char* f, auto... v) {
+std::string urals_eps_fmt(const char* f, auto... v) {
     char b[200];
     std::snprintf(b, sizeof b, f, v...);
     return b;
@@ -35,7 +35,7 @@ std::string fmt(const char* f, auto... v) {
 
 // Twelve series of 120 rings from 1800 + 8i (widths in 0.01 mm: an age trend, a shared signal
 // and each tree's own noise): more than 3 series over 1824-1919.
-std::string set_file() {
+std::string urals_eps_set_file() {
     std::string t;
     for (int i = 0; i < 12; ++i) {
         std::vector<int> v;
@@ -43,7 +43,7 @@ std::string set_file() {
             const int year = 1800 + 8 * i + j;
             v.push_back(50 + 2500 / (j + 15) + 20 * ((year * 7) % 5) + 9 * ((j * 13 + i * 7) % 11));
         }
-        t += fixtures::tucson(fmt("PE%02d", i + 1), 1800 + 8 * i, v, 999);
+        t += fixtures::tucson(urals_eps_fmt("PE%02d", i + 1), 1800 + 8 * i, v, 999);
     }
     return t;
 }
@@ -60,7 +60,7 @@ class UralsEps : public testsupport::TornPage {
         TornPage::SetUp();
         yamal2::reset();
         for (const char* f : kFiles)
-            fixtures::write_file(f, set_file());
+            fixtures::write_file(f, urals_eps_set_file());
     }
     // Slots 1 to 19 over the rows of slot 1.
     static std::vector<double> slots() {
@@ -73,9 +73,9 @@ class UralsEps : public testsupport::TornPage {
     static std::string dump() {
         std::string d;
         for (const auto& t : gfx::test::texts())
-            d += fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
+            d += urals_eps_fmt("T %s %d %d %d %d\n", t.text.c_str(), t.x, t.y, t.height, t.colour);
         for (const auto& l : gfx::test::lines())
-            d += fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
+            d += urals_eps_fmt("L %.3f %.3f %.3f %.3f %d %d\n", l.x1, l.y1, l.x2, l.y2, l.colour, l.width);
         return d;
     }
 };

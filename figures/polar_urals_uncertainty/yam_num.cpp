@@ -22,7 +22,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kSets = 12;
+constexpr int kYamNumSets = 12;
 constexpr int kFrameFirst = 601; // first year of every panel's frame
 constexpr int kLow = 9;          // mean-tree counts marked as low
 constexpr int kMaxStretches = 50;
@@ -31,7 +31,7 @@ struct DataSet {
     const char* path;
     const char* label;
 };
-const DataSet kData[kSets] = {
+const DataSet kData[kYamNumSets] = {
     {"../../raw/yam/yamalad.raw", "YamalAD"},
     {"../../raw/yam/yamaladm.raw", "YamalAD Mean"},
     {"../../raw/polar/spruce/pou_pc.raw", "Polar Spruce"},
@@ -70,14 +70,14 @@ void rlsolid(int n, core::Span1<const int> c, core::Span1<const double> years) {
 
 void yam_num() {
     data.counts_ready = false;
-    for (int k = 1; k <= kSets; ++k) {
+    for (int k = 1; k <= kYamNumSets; ++k) {
         study::set_path(k, kData[k - 1].path);
         study::set_path(20 + k, kData[k - 1].label);
     }
     crcsutil::det_default();
     idt = -2;
     std::vector<std::string> lines;
-    for (int k = 1; k <= kSets; ++k) {
+    for (int k = 1; k <= kYamNumSets; ++k) {
         if (!study::read_group("Polar Urals", {std::string_view(kData[k - 1].path)}))
             return;
         cf = k;
@@ -87,10 +87,10 @@ void yam_num() {
     }
 
     // Every count onto slot 12's years; rows outside them are left out.
-    const int axis = std::clamp(cyr(kSets), 0, kYearCap);
+    const int axis = std::clamp(cyr(kYamNumSets), 0, kYearCap);
     std::string early;
-    for (int k = 1; k < kSets; ++k) {
-        const int o = cfy(k) - cfy(kSets) + 1, n = std::clamp(cyr(k), 0, kYearCap);
+    for (int k = 1; k < kYamNumSets; ++k) {
+        const int o = cfy(k) - cfy(kYamNumSets) + 1, n = std::clamp(cyr(k), 0, kYearCap);
         core::Vec1<int> moved(kYearCap, 0);
         for (int r = 1; r <= n; ++r)
             if (o + r - 1 >= 1 && o + r - 1 <= axis)
@@ -103,16 +103,17 @@ void yam_num() {
         cly(k) = std::min(o + n - 1, axis);
     }
     if (!early.empty())
-        stand::out_err(std::string("Years before ") + core::fmt_i(cfy(kSets), 1) + " left out: " + early);
+        stand::out_err(std::string("Years before ") + core::fmt_i(cfy(kYamNumSets), 1) +
+                       " left out: " + early);
 
     lines.push_back("");
     std::string head = "     ";
-    for (int k = 1; k <= kSets; ++k)
+    for (int k = 1; k <= kYamNumSets; ++k)
         head += core::fmt_i(k, 5);
     lines.push_back(head);
     for (int p = 1; p <= axis; ++p) {
-        std::string row = core::fmt_i(cfy(kSets) + p - 1, 5);
-        for (int k = 1; k <= kSets; ++k)
+        std::string row = core::fmt_i(cfy(kYamNumSets) + p - 1, 5);
+        for (int k = 1; k <= kYamNumSets; ++k)
             row += core::fmt_i(num(p, k), 5);
         lines.push_back(row);
     }
@@ -123,14 +124,14 @@ void yam_num() {
 void yam_numd() {
     if (!data.counts_ready)
         return;
-    const int n = std::clamp(cyr(kSets), 0, kYearCap);
+    const int n = std::clamp(cyr(kYamNumSets), 0, kYearCap);
     if (n < 1)
         return;
     core::Vec1<double> years(n);
     for (int p = 1; p <= n; ++p)
-        years(p) = cfy(kSets) + p - 1;
-    const int start = std::max(1, kFrameFirst + 1 - cfy(kSets)); // the position of 601, at least 1
-    const int frame_last = cfy(kSets) + n - 1;
+        years(p) = cfy(kYamNumSets) + p - 1;
+    const int start = std::max(1, kFrameFirst + 1 - cfy(kYamNumSets)); // the position of 601, at least 1
+    const int frame_last = cfy(kYamNumSets) + n - 1;
 
     // Filled counts of slot k over positions a..b.
     auto fill = [&](int k, int a, int b) {

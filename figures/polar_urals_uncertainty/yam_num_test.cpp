@@ -20,18 +20,18 @@ namespace {
 using namespace detdata;
 using testsupport::lines_of;
 
-const char* const kPaths[12] = {"../../raw/yam/yamalad.raw",
-                                "../../raw/yam/yamaladm.raw",
-                                "../../raw/polar/spruce/pou_pc.raw",
-                                "../../raw/polar/spruce/pou_pcm.raw",
-                                "../../raw/polar/poula/pou_la_modc.raw",
-                                "../../raw/polar/poula/pou_la_mod.raw",
-                                "../../raw/polar/poula/pou_la_subc.raw",
-                                "../../raw/polar/poula/pou_la_sub.raw",
-                                "../../raw/polar/poula/polurula.raw",
-                                "../../raw/polar/poula/larch.raw",
-                                "../../raw/polar/poula/larchm.raw",
-                                "../../raw/yam/yml-all.raw"};
+const char* const kYamNumPaths[12] = {"../../raw/yam/yamalad.raw",
+                                      "../../raw/yam/yamaladm.raw",
+                                      "../../raw/polar/spruce/pou_pc.raw",
+                                      "../../raw/polar/spruce/pou_pcm.raw",
+                                      "../../raw/polar/poula/pou_la_modc.raw",
+                                      "../../raw/polar/poula/pou_la_mod.raw",
+                                      "../../raw/polar/poula/pou_la_subc.raw",
+                                      "../../raw/polar/poula/pou_la_sub.raw",
+                                      "../../raw/polar/poula/polurula.raw",
+                                      "../../raw/polar/poula/larch.raw",
+                                      "../../raw/polar/poula/larchm.raw",
+                                      "../../raw/yam/yml-all.raw"};
 
 // Writes n series over first..last; series 0 misses every other ring when `gaps`. Returns the
 // present rings per year.
@@ -48,7 +48,7 @@ std::map<int, int> write_set(int k, int n, int first, int last, bool gaps) {
         }
         t += fixtures::tucson(fixtures::fmt("K%02dS%02d", k, i + 1), first, v, -9999);
     }
-    fixtures::write_file(kPaths[k - 1], t);
+    fixtures::write_file(kYamNumPaths[k - 1], t);
     return count;
 }
 
@@ -121,12 +121,12 @@ TEST_F(YamNum, CountsReportAndFigure) {
                                   {"g) Yamal 2012", 250, 1398, 15}});
     testsupport::expect_redraws_same(yamal2::yam_numd);
 
-    std::remove(kPaths[4]);
+    std::remove(kYamNumPaths[4]);
     std::remove("zzz.prn");
     gfx::erase();
     testsupport::answer_boxes(2);
     yamal2::yam_num();
-    testsupport::expect_ended("Polar Urals", kPaths[4], "zzz.prn", yamal2::yam_numd);
+    testsupport::expect_ended("Polar Urals", kYamNumPaths[4], "zzz.prn", yamal2::yam_numd);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-constexpr const char* kFinnish = "../../raw/finnmrg.raw";
+constexpr const char* kMeasFinnish = "../../raw/finnmrg.raw";
 
 std::string subset(int k) { return "../../raw/RCS/finn" + std::to_string(k) + ".raw"; }
 // The first year of the trees of subset k.
@@ -40,7 +40,7 @@ int subset_first(int k) { return 1950 - k; }
 // Page position of value v on an axis lo..hi drawn from a to b.
 double at(double v, double lo, double hi, double a, double b) { return a + (v - lo) / (hi - lo) * (b - a); }
 
-bool line_from(int colour, double x, double y) {
+bool meas_line_from(int colour, double x, double y) {
     for (const auto& l : gfx::test::lines())
         if (l.colour == colour && std::abs(l.x1 - x) < 0.01 && std::abs(l.y1 - y) < 0.01)
             return true;
@@ -54,7 +54,7 @@ int lines_in(int colour, int top, int bottom) {
 }
 
 // The display list as text, for comparing a figure with its redraw.
-std::vector<std::string> page() {
+std::vector<std::string> meas_page() {
     std::vector<std::string> r;
     for (const auto& t : gfx::test::texts())
         r.push_back(fixtures::fmt("T %s %d %d %d", t.text.c_str(), t.x, t.y, t.colour));
@@ -68,7 +68,7 @@ class Measured : public testsupport::ScandMethodPage {
     Measured() : ScandMethodPage("scand_measured") {}
     void SetUp() override {
         ScandMethodPage::SetUp();
-        testsupport::write_method_trees(kFinnish, testsupport::method_trees(1600));
+        testsupport::write_method_trees(kMeasFinnish, testsupport::method_trees(1600));
         for (int k = 150; k <= 350; k += 50)
             testsupport::write_method_trees(subset(k), testsupport::method_trees(subset_first(k)));
     }
@@ -100,12 +100,12 @@ TEST_F(Measured, MultiStepRunsEachFactorAndItsRatios) {
     const int n = cyr(1);
     ASSERT_GT(n, 300);
     // Slot 100 onward: plain runs at factors 1.0, 0.4 and 0.7, without and with signal-free.
-    plain_run(kFinnish, 1, 1.0, 100);
-    plain_run(kFinnish, 2, 1.0, 101);
-    plain_run(kFinnish, 1, 0.4, 102);
-    plain_run(kFinnish, 1, 0.7, 103);
-    plain_run(kFinnish, 2, 0.4, 104);
-    plain_run(kFinnish, 2, 0.7, 105);
+    plain_run(kMeasFinnish, 1, 1.0, 100);
+    plain_run(kMeasFinnish, 2, 1.0, 101);
+    plain_run(kMeasFinnish, 1, 0.4, 102);
+    plain_run(kMeasFinnish, 1, 0.7, 103);
+    plain_run(kMeasFinnish, 2, 0.4, 104);
+    plain_run(kMeasFinnish, 2, 0.7, 105);
     // The ratios come from the unsmoothed chronologies.
     for (auto [slot, a, b] : {std::tuple{21, 100, 101}, {22, 102, 103}, {29, 104, 105}})
         for (int i = 1; i <= n; ++i) {
@@ -133,11 +133,11 @@ TEST_F(Measured, MissingInputEndsTheStudies) {
         void (*draw)();
     };
     const Case cases[] = {
-        {scand::rcsm02, kFinnish, scand::rcsm02d},
+        {scand::rcsm02, kMeasFinnish, scand::rcsm02d},
         {[] { scand::rcfig06(1); }, subset(250), [] { scand::rcfig06d(1); }},
         {[] { scand::rcfig06(2); }, subset(250), [] { scand::rcfig06d(2); }},
     };
-    fs::remove(kFinnish);
+    fs::remove(kMeasFinnish);
     fs::remove(subset(250));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -276,12 +276,12 @@ TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
             const int top = 140 + 310 * (p - 1), bottom = top + 300;
             const int y1 = 1901 + 10 * (p - 1) + (p >= 4 ? 3 : 0);
             const double x = at(y1, 1901, 2000, 200, 2000);
-            EXPECT_TRUE(line_from(12, x, at(1.1, lo, hi, bottom, top))) << p;
+            EXPECT_TRUE(meas_line_from(12, x, at(1.1, lo, hi, bottom, top))) << p;
             // Pieces of two segments every five years while three points remain.
             const int pieces = p == 1 ? 0 : p >= 4 ? 3 : 4;
             EXPECT_EQ(lines_in(9, top, bottom), 2 * pieces) << p;
             if (p > 1) {
-                EXPECT_TRUE(line_from(9, x, at(0.9, lo, hi, bottom, top))) << p;
+                EXPECT_TRUE(meas_line_from(9, x, at(0.9, lo, hi, bottom, top))) << p;
             }
             EXPECT_EQ(lines_in(11, top, bottom) > 0, v == 2) << p;
             EXPECT_NE(gfx::test::find_text("Name " + std::to_string(20 + p)), nullptr);
@@ -289,10 +289,10 @@ TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
         testsupport::expect_captions(
             {{"Name 26", 950, 100, 9}, {"Name 27", 250, 100, 12}, {"Name 21", 220, 160, 15}});
         EXPECT_EQ(gfx::test::find_text("Expected Trend") != nullptr, v == 2);
-        const auto shown = page();
+        const auto shown = meas_page();
         gfx::erase();
         scand::rcfig06d(v);
-        EXPECT_EQ(page(), shown);
+        EXPECT_EQ(meas_page(), shown);
     }
 }
 
@@ -318,8 +318,8 @@ TEST_F(Measured, MultiStepFigure) {
         const int top = 140 + 300 * (p - 1);
         for (int j = 1; j <= 7; ++j) {
             const int s = j + panels[p - 1].offset;
-            EXPECT_TRUE(line_from(colour[j - 1], 200,
-                                  at(0.6 + 0.02 * s, panels[p - 1].lo, panels[p - 1].hi, top + 290, top)))
+            EXPECT_TRUE(meas_line_from(
+                colour[j - 1], 200, at(0.6 + 0.02 * s, panels[p - 1].lo, panels[p - 1].hi, top + 290, top)))
                 << p << " " << j;
         }
     }
@@ -334,10 +334,10 @@ TEST_F(Measured, MultiStepFigure) {
             return t.text == legend && t.x == 340 + 200 * j && t.y == 95 && t.colour == colour[j - 1];
         })) << legend;
     }
-    const auto shown = page();
+    const auto shown = meas_page();
     gfx::erase();
     scand::rcsm02d();
-    EXPECT_EQ(page(), shown);
+    EXPECT_EQ(meas_page(), shown);
 }
 
 TEST_F(Measured, EntriesRunThroughTheDispatcherAndSave) {

@@ -50,8 +50,8 @@ void text(const char* s, int colour, int dx) {
 }
 
 // The panel's box, axis texts and frame over xfirst..xlast, then its grid.
-void frame(int top, int bottom, bool last, const char* xname, const char* yname, int xfirst, int xlast,
-           Range y) {
+void method_frame(int top, int bottom, bool last, const char* xname, const char* yname, int xfirst, int xlast,
+                  Range y) {
     gfx::name(yname, "Y");
     gfx::name(last ? xname : "", "X");
     gfx::labels(last ? "FLOAT" : "NONE", "X");
@@ -103,11 +103,11 @@ void rcfig03d(int v) {
             grb = bottom;
             stand::plot_trees(n, core::Span1<const int>(num.column(1), n));
         }
-        frame(top, bottom, p == 5, "Calendar Year",
-              p == 1   ? "Ring Width"
-              : p <= 3 ? "Index Value"
-                       : "Ratio",
-              first, first + n - 1, y);
+        method_frame(top, bottom, p == 5, "Calendar Year",
+                     p == 1   ? "Ring Width"
+                     : p <= 3 ? "Index Value"
+                              : "Ratio",
+                     first, first + n - 1, y);
         switch (p) {
         case 1:
             curves({{9, 9}, {12, 1}, {15, 8}});
@@ -180,8 +180,8 @@ void rcsm01d(int v) {
         }
         if (p == 4)
             gfx::ticks(10, "X");
-        frame(top, bottom, p == 4, "Ring Age", p <= 2 ? "Ring Width" : "Ratio", 1, kMaxAge,
-              ranges[v - 1][p <= 2 ? 0 : 1]);
+        method_frame(top, bottom, p == 4, "Ring Age", p <= 2 ? "Ring Width" : "Ratio", 1, kMaxAge,
+                     ranges[v - 1][p <= 2 ? 0 : 1]);
         switch (p) {
         case 1:
             curve(9, 16, 0);

@@ -21,7 +21,7 @@ using namespace detdata;
 
 // The page without the strip above y 80 (the status box and the "Continue" button), whose texts
 // and boxes the wait draws, and without blank texts.
-std::vector<std::string> page() {
+std::vector<std::string> method_page() {
     const auto in_button = [](double, double y) { return y <= 80; };
     std::vector<std::string> r;
     for (const auto& t : gfx::test::texts())
@@ -90,10 +90,10 @@ TEST_F(MethodEntries, EachEntryRunsItsStudyThenItsFigureVariant) {
             EXPECT_EQ(core::rtrim(cnam(18)),
                       "../../raw/RCS/finn" + std::to_string(50 + 50 * (c.entry - 18)) + ".raw");
         }
-        const auto shown = page();
+        const auto shown = method_page();
         gfx::erase();
         c.curves ? scand::rcsm01d(c.variant) : scand::rcfig03d(c.variant);
-        EXPECT_EQ(page(), shown);
+        EXPECT_EQ(method_page(), shown);
     }
 }
 

@@ -51,7 +51,7 @@ int lines_at(int colour, int width, double a, double b, int top, int bottom) {
     return n;
 }
 
-std::vector<std::string> page() {
+std::vector<std::string> oak_page() {
     std::vector<std::string> r;
     // Without the strip of the status box and the "Continue" button.
     for (const auto& t : gfx::test::texts())
@@ -163,10 +163,10 @@ TEST_F(Oak, EastAngliaFigure) {
                                   {"Peterborough", 1900, 105, 12},
                                   {"a) Three-curve Signal-free RCS", 700, 180, 15},
                                   {"b) As above but 20-year Smoothed", 700, 590, 15}});
-    const auto shown = page();
+    const auto shown = oak_page();
     gfx::erase();
     scand::ea_sepd();
-    EXPECT_EQ(page(), shown);
+    EXPECT_EQ(oak_page(), shown);
 }
 
 TEST_F(Oak, GermanOakCurves) {
@@ -203,10 +203,10 @@ TEST_F(Oak, GermanOakCurves) {
     testsupport::expect_captions({{"One-Curve RCS", 470, 95, 6},
                                   {"Six-Curve RCS", 1820, 95, 15},
                                   {"German Oak, One to Six RCS Curves", 350, 170, 15}});
-    const auto shown = page();
+    const auto shown = oak_page();
     gfx::erase();
     scand::ger_oakd();
-    const auto again = page();
+    const auto again = oak_page();
     EXPECT_TRUE(std::includes(shown.begin(), shown.end(), again.begin(), again.end()) ||
                 again.size() <= shown.size());
 }

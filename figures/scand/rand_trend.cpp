@@ -51,8 +51,8 @@ const char* const kTitles[] = {"a) Sub-Fossil Negative Slope", "b) Sub-Fossil Po
                                "c) Living Tree Negative Slope", "d) Living Tree Positive Slope"};
 
 // Frame of panel p (0 to 3) over x1..x2, depths first on panels a and c.
-void frame(int p, int x1, int x2, double lo, double hi, const char* yname, const char* xname, int depth_slot,
-           int n) {
+void rand_trend_frame(int p, int x1, int x2, double lo, double hi, const char* yname, const char* xname,
+                      int depth_slot, int n) {
     grl = 200;
     grr = 2000;
     grt = kTops[p];
@@ -144,8 +144,8 @@ void rcfig04d() {
         core::Vec1<double> xs(std::max(n, 1));
         for (int r = 1; r <= n; ++r)
             xs(r) = cfy(l.years) + r - 1;
-        frame(p, cfy(l.years), cfy(l.years) + n - 1, l.lo, l.hi, "Index Value", "Nominal Calendar Year",
-              p == 0 || p == 2 ? l.years : 0, n);
+        rand_trend_frame(p, cfy(l.years), cfy(l.years) + n - 1, l.lo, l.hi, "Index Value",
+                         "Nominal Calendar Year", p == 0 || p == 2 ? l.years : 0, n);
         gfx::setclr(15);
         slot_curve(xs, l.trend, 1, n);
         gfx::setclr(9);
@@ -175,7 +175,8 @@ void rcsm04d() {
     for (int p = 0; p < 4; ++p) {
         const int s = 25 + 2 * p;
         const int n = std::clamp(cyr(s), 0, kAges);
-        frame(p, 1, p == 3 ? n + 1 : n, 0.7, 1.3, "Ring Width", "Ring Age", p == 0 || p == 2 ? s : 0, n);
+        rand_trend_frame(p, 1, p == 3 ? n + 1 : n, 0.7, 1.3, "Ring Width", "Ring Age",
+                         p == 0 || p == 2 ? s : 0, n);
         gfx::setclr(9);
         slot_curve(ages, s, 2, n);
         gfx::setclr(12);

@@ -28,7 +28,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kYamal = "../../raw/yam/yml-all.raw";
+constexpr std::string_view kRcsRandomYamal = "../../raw/yam/yml-all.raw";
 constexpr double kPi = 3.1415926535897936;
 constexpr int kNoAdjust = 1, kMeanSingle = 3; // tree adjustment codes (gtr)
 
@@ -40,7 +40,7 @@ bool prepare(int variant) {
     sfo = 2;
     src = 1;
     srcno = 2;
-    if (!study::read_group(kScandSet, {kYamal}))
+    if (!study::read_group(kScandSet, {kRcsRandomYamal}))
         return false;
     cf = 2;
     stand::detrend();

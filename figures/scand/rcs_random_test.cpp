@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-constexpr const char* kYamal = "../../raw/yam/yml-all.raw";
+constexpr const char* kRrYamal = "../../raw/yam/yml-all.raw";
 
 // Source trees 1..5 of 300, 120, 150, 200 and 250 rings (told apart by their length), pith
 // 7, 3, 11, 5, 2 years before the first ring, pith distances 1.5 to 5.5 mm, fx a pattern by tree.
@@ -131,7 +131,7 @@ class RcsRandomStudies : public RcsRandom {
   protected:
     void SetUp() override {
         RcsRandom::SetUp();
-        testsupport::write_method_trees(kYamal, testsupport::method_trees(1750));
+        testsupport::write_method_trees(kRrYamal, testsupport::method_trees(1750));
     }
 };
 

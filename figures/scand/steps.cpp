@@ -93,8 +93,8 @@ void step_study(std::string_view path, const Step& s, bool smooth, const char* c
     data.methods_ready = true;
 }
 
-constexpr const char* kFinnish[5] = {"1920+ Rings *0.4", "Measured Values", "1920+ Rings *0.7",
-                                     "a) Finnish Trees - RCS Curves", "a) Finnish Trees - Ring-Width"};
+constexpr const char* kStepsFinnish[5] = {"1920+ Rings *0.4", "Measured Values", "1920+ Rings *0.7",
+                                          "a) Finnish Trees - RCS Curves", "a) Finnish Trees - Ring-Width"};
 constexpr Step kFinnishStep{1920, {1.0, 0.7, 0.4}};
 
 } // namespace
@@ -105,7 +105,7 @@ void rcfig02() {
     step_study("../../raw/yam/yml-all.raw", {1880, {1.4, 1.0, 0.6}}, true, names);
 }
 
-void rcfig03() { step_study("../../raw/finnmrg.raw", kFinnishStep, false, kFinnish); }
+void rcfig03() { step_study("../../raw/finnmrg.raw", kFinnishStep, false, kStepsFinnish); }
 
 void rc_sm21(int n) {
     if (n < 1 || n > 6) {
@@ -114,7 +114,7 @@ void rc_sm21(int n) {
         return;
     }
     study::set_path(18, "../../raw/RCS/finn" + core::fmt_i(50 + 50 * n, 1) + ".raw");
-    step_study(core::rtrim(cnam(18)), kFinnishStep, false, kFinnish);
+    step_study(core::rtrim(cnam(18)), kFinnishStep, false, kStepsFinnish);
 }
 
 } // namespace scand

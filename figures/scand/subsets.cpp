@@ -33,12 +33,12 @@ constexpr int kFiles = 5;
 constexpr const char* kPaths[kFiles] = {"../../raw/RCS/finn150.raw", "../../raw/RCS/finn200.raw",
                                         "../../raw/RCS/finn250.raw", "../../raw/RCS/finn300.raw",
                                         "../../raw/RCS/finn350.raw"};
-constexpr const char* kTitles[kFiles] = {"a) Trees Start 1704 to 1946", "b) Trees Start 1704 to 1886",
-                                         "c) Trees Start 1704 to 1774", "d) Trees Start 1620 to 1774",
-                                         "e) Trees Start 1550 to 1774"};
+constexpr const char* kSubsetsTitles[kFiles] = {"a) Trees Start 1704 to 1946", "b) Trees Start 1704 to 1886",
+                                                "c) Trees Start 1704 to 1774", "d) Trees Start 1620 to 1774",
+                                                "e) Trees Start 1550 to 1774"};
 constexpr double kFactor[3] = {1.0, 0.7, 0.4};
-constexpr double kSlope[3] = {0.001, 0.0, -0.001};
-constexpr int kStepYear = 1920;
+constexpr double kSubsetsSlope[3] = {0.001, 0.0, -0.001};
+constexpr int kSubsetsStepYear = 1920;
 // The slot of file 5, run 1, whose years are the common axis.
 constexpr int kAxis = 13;
 // A reference value at or below this gives no ratio.
@@ -131,7 +131,7 @@ void rcfig06(int v) {
     study::set_path(27, v == 1 ? "Step Increase/No Step" : "Slope Increase/Original");
     for (int f = 1; f <= kFiles; ++f) {
         study::set_path(f, kPaths[f - 1]);
-        study::set_path(20 + f, kTitles[f - 1]);
+        study::set_path(20 + f, kSubsetsTitles[f - 1]);
     }
     std::vector<std::string> report{" Trees  From    To   min   max range"};
     for (int f = 1; f <= kFiles; ++f) {
@@ -140,10 +140,10 @@ void rcfig06(int v) {
             if (!study::read_group(kScandSet, {kPaths[f - 1]}))
                 return;
             if (v == 1) {
-                study::step_alter(kStepYear, kFactor[k - 1]);
+                study::step_alter(kSubsetsStepYear, kFactor[k - 1]);
             } else {
                 stand::det_crnfy();
-                study::trend_line(s + 49, cfy(s), cyr(s), kSlope[k - 1]);
+                study::trend_line(s + 49, cfy(s), cyr(s), kSubsetsSlope[k - 1]);
                 study::tilt_alter(s + 49, study::Tilt::plain);
             }
             stand::detrend();

@@ -27,7 +27,7 @@ namespace {
 using namespace detdata;
 
 constexpr std::string_view kTemps = "../../clim/swetemp.raw";
-constexpr std::string_view kTorn = "../../raw/tornetrask.raw";
+constexpr std::string_view kTornedalenTorn = "../../raw/tornetrask.raw";
 constexpr std::string_view kFinn = "../../raw/advance.raw";
 constexpr int kLowest = 20;
 constexpr double kMissing = -999.0;
@@ -164,12 +164,12 @@ void plot7000td() {
 void plot7000(int variant) {
     data.torn_finn_ready = 0;
     const bool diff = variant == 2;
-    study::set_path(1, kTorn);
+    study::set_path(1, kTornedalenTorn);
     study::set_path(2, kFinn);
     study::set_label(1, "Tornetrask");
     study::set_label(2, "Finnish-Lapland");
     study::spline_options(10);
-    if (!study::read_group(kScandSet, {kTorn}))
+    if (!study::read_group(kScandSet, {kTornedalenTorn}))
         return;
     study::detrend_into(1);
     if (!study::read_group(kScandSet, {kFinn}))

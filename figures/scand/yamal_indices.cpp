@@ -33,15 +33,15 @@ namespace {
 
 using namespace detdata;
 
-constexpr std::string_view kYamal = "../../raw/yam/yml-all.raw";
+constexpr std::string_view kYamalYamal = "../../raw/yam/yml-all.raw";
 constexpr study::CountRule kRule{4, 2}; // the grid from the first year of 4 or more rings
 constexpr int kBins = study::kHistBins;
-constexpr int kSmooth = 60; // histogram smoothing, bins
+constexpr int kYamalSmooth = 60; // histogram smoothing, bins
 
 int rows() { return std::clamp(cyr(1), 0, kYearCap); }
 
 // Values of slot s as vertical bars from `base` at the years of slot 1, colour 7.
-void bars(int s, int n, double base, int width) {
+void yamal_bars(int s, int n, double base, int width) {
     gfx::linwid(width);
     gfx::setclr(7);
     for (int r = 1; r <= n; ++r)
@@ -54,9 +54,9 @@ void bars(int s, int n, double base, int width) {
 
 void yam_ptdev() {
     data.ptdev_ready = false;
-    study::set_path(1, kYamal);
+    study::set_path(1, kYamalYamal);
     study::set_label(21, "Yamal TRW");
-    if (!study::read_group(kScandSet, {kYamal}))
+    if (!study::read_group(kScandSet, {kYamalYamal}))
         return;
     study::rcs_options(1, true);
     cf = 1;
@@ -70,7 +70,7 @@ void yam_ptdev() {
         okc(r, 5) = 0;
     }
     if (n == 0)
-        stand::out_err(study::file_part(kYamal) + " has no year with more than 3 rings");
+        stand::out_err(study::file_part(kYamalYamal) + " has no year with more than 3 rings");
     data.ptdev_ready = true;
 }
 
@@ -99,7 +99,7 @@ void yam_ptdevd() {
         gfx::name(last ? "Calendar Year" : "", "X");
         gfx::name("", "Y");
         crcsutil::zibbox(x1, x2, 0.0, 1.5);
-        bars(p.slot, n, 0.0, 4);
+        yamal_bars(p.slot, n, 0.0, 4);
         study::panel_grid(1);
         gfx::setclr(15);
         gfx::messag(p.title, grl + 900, grt + 30);
@@ -110,9 +110,9 @@ void yam_ptdevd() {
 
 void rc_fig10() {
     data.ucurve_ready = false;
-    study::set_path(1, kYamal);
+    study::set_path(1, kYamalYamal);
     cf = 1;
-    if (!study::read_group(kScandSet, {kYamal}))
+    if (!study::read_group(kScandSet, {kYamalYamal}))
         return;
     crcsutil::det_default();
     const int p = pool_used();
@@ -139,7 +139,7 @@ void rc_fig10() {
         }
         study::tucurve_count(p, k + 11, core::Span1<double>(dx));
         core::Span1<double> h = core::Span1<double>::column(crn, k + 11, kBins);
-        stand::splinet(kBins, h, kSmooth, h);
+        stand::splinet(kBins, h, kYamalSmooth, h);
     }
     data.ucurve_ready = true;
 }
@@ -180,7 +180,7 @@ void rc_fig10d() {
 
 void rc_fig11() {
     data.sdev_ready = false;
-    if (!study::read_group(kScandSet, {kYamal}))
+    if (!study::read_group(kScandSet, {kYamalYamal}))
         return;
     study::rcs_options(1, true);
     cf = 1;
@@ -246,7 +246,7 @@ void rc_fig11() {
         lines.push_back(study::year_row(first + r - 1, num(r, 2), {crn(r, 9), crn(r, 10), crn(r, 11)}));
     study::write_lines("zzz.prn", lines);
     if (n == 0)
-        stand::out_err(study::file_part(kYamal) + " has no year with more than 3 rings");
+        stand::out_err(study::file_part(kYamalYamal) + " has no year with more than 3 rings");
     data.sdev_ready = true;
 }
 
@@ -284,7 +284,7 @@ void rc_fig11d() {
         gfx::name(p.slot == 2 ? "Index" : p.slot == 9 ? "z-scores" : "", "Y");
         crcsutil::zibbox(x1, x2, p.lo, p.hi);
         if (!p.curve)
-            bars(p.slot, n, p.base, 1);
+            yamal_bars(p.slot, n, p.base, 1);
         study::panel_grid(1);
         gfx::setclr(15);
         if (p.curve)

@@ -36,12 +36,14 @@ using namespace detdata;
 using testsupport::of_year;
 using testsupport::Year;
 
-constexpr const char* kYamal = "../../raw/yam/yml-all.raw";
+constexpr const char* kYiYamal = "../../raw/yam/yml-all.raw";
 constexpr int kFirst = 1700, kSeries = 8, kLen = 150, kStep = 5;
 
 // kSeries series of kLen rings from kFirst + kStep i: 1 to 3 series over the first 15 years and
 // the last 35, widths (0.01 mm) with an age trend and a shared signal.
-void write_yamal() { fixtures::write_file(kYamal, ytest::trend_set("YM", kFirst, kSeries, kLen, kStep, 1)); }
+void write_yamal() {
+    fixtures::write_file(kYiYamal, ytest::trend_set("YM", kFirst, kSeries, kLen, kStep, 1));
+}
 
 class YamalIndices : public testsupport::ScandMethodPage {
   protected:
@@ -85,7 +87,7 @@ void expect_spread(const core::Vec1<double>& v) {
 TEST_F(YamalIndices, PowerTransformSpread) {
     scand::yam_ptdev();
     ASSERT_TRUE(testsupport::messages().empty());
-    EXPECT_EQ(core::trim(cnam(1)), kYamal);
+    EXPECT_EQ(core::trim(cnam(1)), kYiYamal);
     EXPECT_EQ(core::trim(wnam(21)), "Yamal TRW");
     EXPECT_EQ(core::trim(cnam(21)), "a) One-curve RCS with Power Transform");
     EXPECT_EQ(itn, 2);
@@ -98,7 +100,7 @@ TEST_F(YamalIndices, PowerTransformSpread) {
         EXPECT_EQ(crn(r, 5), 0.0) << r;
 
     nc = 0;
-    ASSERT_TRUE(stand::read_rft(kYamal));
+    ASSERT_TRUE(stand::read_rft(kYiYamal));
     crcsutil::det_default();
     idt = -2;
     itn = 2;
@@ -118,7 +120,7 @@ TEST_F(YamalIndices, UCurveHistograms) {
     ASSERT_TRUE(testsupport::messages().empty());
     const int p = pool_used();
     ASSERT_EQ(p, kSeries * kLen);
-    EXPECT_EQ(core::trim(cnam(1)), kYamal);
+    EXPECT_EQ(core::trim(cnam(1)), kYiYamal);
     EXPECT_EQ(cf, 4);
     for (int s = 10; s <= 15; ++s) {
         double sum = 0.0;
@@ -143,7 +145,7 @@ TEST_F(YamalIndices, UCurveHistograms) {
         stand::splinet(1000, h, 60, h);
     };
     nc = 0;
-    ASSERT_TRUE(stand::read_rft(kYamal));
+    ASSERT_TRUE(stand::read_rft(kYiYamal));
     crcsutil::det_default();
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
@@ -292,7 +294,7 @@ TEST_F(YamalIndices, FigureTexts) {
 
 // A missing file ends each study with the set's message; its drawing then draws nothing.
 TEST_F(YamalIndices, MissingFileEndsEachStudy) {
-    fs::remove(kYamal);
+    fs::remove(kYiYamal);
     struct Case {
         void (*study)();
         void (*draw)();
@@ -304,7 +306,7 @@ TEST_F(YamalIndices, MissingFileEndsEachStudy) {
     for (const Case& c : cases) {
         testsupport::answer_boxes(2);
         c.study();
-        testsupport::expect_ended("Scandinavian", kYamal, c.table, c.draw);
+        testsupport::expect_ended("Scandinavian", kYiYamal, c.table, c.draw);
     }
 }
 

@@ -27,8 +27,8 @@ using core::Ovf;
 
 constexpr const char* kTrw = "../../raw/torn/alltrw.raw";
 constexpr const char* kMxd = "../../raw/torn/S88G1112A.mxd";
-constexpr const char* kClimate = "../../raw/torn/supp/BottenT.dat";
-constexpr double kNone = -999.0;
+constexpr const char* kBottenClimate = "../../raw/torn/supp/BottenT.dat";
+constexpr double kBottenNone = -999.0;
 
 // Slot s + 2 := the standard error of every row of slot s from the detrending just run (for
 // ring widths relative to the chronology's value).
@@ -69,7 +69,7 @@ void calibrate(int s, double a, double b, int low) {
             crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = crn(r, low) = 0.0;
 }
 
-void write_table() {
+void botten_write_table() {
     const std::string name = "Fig5.col";
     stand::OutFile out;
     if (!study::open_table(out, name))
@@ -116,25 +116,25 @@ void write_table() {
 }
 
 // One panel's frame as every panel of the figure has it.
-void frame(int x1, int x2, int width) {
+void botten_frame(int x1, int x2, int width) {
     crcsutil::zibbox(x1, std::max(x2, x1 + 1), 7.5, 12.3);
     study::panel_grid(width);
 }
 
-void box(int l, int r, int t, int b) {
+void botten_box(int l, int r, int t, int b) {
     grl = l;
     grr = r;
     grt = t;
     grb = b;
 }
 
-void close_panel() {
+void botten_close_panel() {
     gfx::setclr(15);
     gfx::endgrf();
 }
 
 // A reconstruction with its band over the years 500 to 2010.
-void band_panel(int s, int colour) {
+void botten_band_panel(int s, int colour) {
     int from = 0, to = 0;
     if (!study::rows_in(cfy(s), cyr(s), 500, 2010, from, to))
         return;
@@ -169,7 +169,7 @@ double rms_error(int s) {
         q += (met(r, 1) - crn(i, s)) * (met(r, 1) - crn(i, s));
         ++n;
     }
-    return n > 0 ? std::sqrt(q / n) : kNone;
+    return n > 0 ? std::sqrt(q / n) : kBottenNone;
 }
 
 bool botten() {
@@ -190,13 +190,13 @@ bool botten() {
     met.fill(0.0);
     okm.fill(0);
     mcf = 0;
-    crcsutil::read_metf(kClimate);
+    crcsutil::read_metf(kBottenClimate);
     if (mcf != 12) {
         study::data_missing();
         return false;
     }
     study::months_mean(1, 5, 8, 1.0, "May-August Temp");
-    write_table();
+    botten_write_table();
     botten_ready = true;
     return true;
 }
@@ -209,29 +209,29 @@ void bottend() {
     gfx::labels("NONE", "X");
     gfx::name("", "X");
 
-    box(200, 2400, 150, 480);
-    frame(500, 2010, 4);
-    band_panel(1, 9);
+    botten_box(200, 2400, 150, 480);
+    botten_frame(500, 2010, 4);
+    botten_band_panel(1, 9);
     gfx::setclr(9);
     gfx::messag("TRW Chronology", grl + 80, grt + 30);
     gfx::setclr(15);
     gfx::messag("Two RCS Curve Chronologies", grl + 50, grt - 45);
     gfx::messag("2.0 Standard Errors", grl + 1600, grt - 45);
-    close_panel();
+    botten_close_panel();
 
-    box(200, 2400, 490, 820);
+    botten_box(200, 2400, 490, 820);
     gfx::name("b) Degrees C", "Y");
-    frame(500, 2010, 4);
-    band_panel(4, 12);
+    botten_frame(500, 2010, 4);
+    botten_band_panel(4, 12);
     gfx::setclr(12);
     gfx::messag("MXD Chronology", grl + 80, grt + 30);
-    close_panel();
+    botten_close_panel();
 
-    box(200, 2400, 830, 1160);
+    botten_box(200, 2400, 830, 1160);
     gfx::name("c) Degrees C", "Y");
     gfx::labels("FLOAT", "X");
     gfx::name("Calendar Year", "X");
-    frame(500, 2010, 4);
+    botten_frame(500, 2010, 4);
     for (const auto& [s, low, colour] : {std::tuple{1, 7, 9}, std::tuple{4, 8, 12}}) {
         int from = 0, to = 0;
         gfx::setclr(colour);
@@ -246,28 +246,28 @@ void bottend() {
     gfx::messag("MXD Chronology", grl + 1500, grt + 30);
     gfx::setclr(15);
     gfx::messag("10-year Low-pass Filtered", grl + 50, grt + 30);
-    close_panel();
+    botten_close_panel();
 
-    box(200, 1240, 1330, 1660);
+    botten_box(200, 1240, 1330, 1660);
     gfx::name("d) Degrees C", "Y");
-    frame(mfy(1), mly(1), 1);
+    botten_frame(mfy(1), mly(1), 1);
     climate_panel(1, 9);
     gfx::setclr(15);
     gfx::messag(core::pad(mnam(1), 20), grl + 100, grt - 40);
     gfx::setclr(9);
     gfx::messag("TRW Chronology", grl + 600, grt - 40);
-    close_panel();
+    botten_close_panel();
 
-    box(1350, 2390, 1330, 1660);
+    botten_box(1350, 2390, 1330, 1660);
     gfx::labels("NONE", "Y");
     gfx::name("e) Degrees C", "Y");
-    frame(mfy(1), mly(1), 1);
+    botten_frame(mfy(1), mly(1), 1);
     climate_panel(4, 12);
     gfx::setclr(15);
     gfx::messag(core::pad(mnam(1), 20), grl + 100, grt - 40);
     gfx::setclr(12);
     gfx::messag("MXD Chronology", grl + 600, grt - 40);
-    close_panel();
+    botten_close_panel();
 
     gfx::labels("FLOAT", "Y");
     gfx::ticks(5, "Y");

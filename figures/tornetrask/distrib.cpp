@@ -29,9 +29,9 @@ using namespace detdata;
 
 constexpr int kLeastSeries = 4; // the first kept year has this many series or more
 
-bool& ready = data.distrib_ready; // the slots hold a finished study for the drawing
+bool& distrib_ready = data.distrib_ready; // the slots hold a finished study for the drawing
 
-void write_table(const std::string& name, int n) {
+void distrib_write_table(const std::string& name, int n) {
     std::vector<std::string> lines = {"Count", "Index", "St Dev by year", "St Dev sorted", "St Dev scaled"};
     for (int r = 1; r <= n; ++r) {
         std::string line = core::fmt_i(cfy(1) + r - 1, 6);
@@ -46,7 +46,7 @@ void write_table(const std::string& name, int n) {
 } // namespace
 
 void tornsd(int variant) {
-    ready = false;
+    distrib_ready = false;
     const bool trw = variant != 2;
     study::set_path(1, trw ? "../../raw/torn/S88G0812.raw" : "../../raw/torn/S88G1112A.mxd");
     study::set_label(21, trw ? "S88G0812.raw TRW" : "S88G1112A.mxd MXD");
@@ -59,12 +59,12 @@ void tornsd(int variant) {
     stand::detrend();
 
     const int n = study::year_spread(core::Span1<const double>(dx), {kLeastSeries, 2});
-    write_table(core::trim(wnam(22)), n);
-    ready = true;
+    distrib_write_table(core::trim(wnam(22)), n);
+    distrib_ready = true;
 }
 
 void tornsdd(int variant) {
-    if (!ready)
+    if (!distrib_ready)
         return;
     const bool trw = variant != 2;
     const int n = std::clamp(cyr(1), 0, kYearCap);

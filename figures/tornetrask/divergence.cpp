@@ -34,11 +34,11 @@ constexpr int kLate = 40;   // the last years of a tree, set off in colour 12
 constexpr int kMean = 30, kExpected = 31;
 constexpr int kLayoutRows = kYearCap;
 
-bool& ready = data.divergence_ready;
+bool& divergence_ready = data.divergence_ready;
 TreeSet& density = data.divergence_density;
 core::Vec1<int>& twin = data.divergence_twin;
 
-void write_table() {
+void divergence_write_table() {
     const std::string name = "S3.col";
     std::vector<std::string> lines = {"Counts", "Signal Free Means", "Expected Growth"};
     for (int r = kRows - kShown + 1; r <= kRows; ++r) {
@@ -67,7 +67,7 @@ void piece(int first_year, int n, const double* v, bool late) {
 } // namespace
 
 void old_div(int idt_code) {
-    ready = false;
+    divergence_ready = false;
     density = TreeSet();
     twin.resize(0);
     crcsutil::det_default();
@@ -124,12 +124,12 @@ void old_div(int idt_code) {
     relative_z(ax);
     twin = twins(density);
     stand::write_rawft("S3_ind.raw", ax, 1, nc);
-    write_table();
-    ready = true;
+    divergence_write_table();
+    divergence_ready = true;
 }
 
 void old_divd() {
-    if (!ready)
+    if (!divergence_ready)
         return;
     grl = 200;
     grr = 2400;

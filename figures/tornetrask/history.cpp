@@ -29,7 +29,7 @@ namespace {
 
 using namespace detdata;
 
-bool& ready = data.history_ready;
+bool& history_ready = data.history_ready;
 
 constexpr const char* kTable = "Fig4.col";
 constexpr const char* kOld = "../../raw/torn/tornold.crn";
@@ -132,7 +132,7 @@ bool read_fit(std::string_view path, int slot, int first, int last, double scale
 }
 
 void vantle4() {
-    ready = false;
+    history_ready = false;
     for (int k = 1; k <= 8; ++k) {
         study::set_path(k, kRaw[static_cast<std::size_t>(k - 1)].path);
         study::set_label(20 + k, kRaw[static_cast<std::size_t>(k - 1)].label);
@@ -165,7 +165,7 @@ void vantle4() {
     scale_and_smooth(11, "Vantle 2002 TRW");
     for (const Fit& f : kFits)
         scale_and_smooth(f.slot, f.title);
-    ready = true;
+    history_ready = true;
 
     // Work columns: years F..2010, F the latest first year of slots 1 to 8.
     int first = cfy(1);
@@ -197,7 +197,7 @@ void vantle4() {
 }
 
 void vantle4d() {
-    if (!ready)
+    if (!history_ready)
         return;
     struct Curve {
         int slot, colour;

@@ -52,7 +52,7 @@ std::string chronology(const std::string& name, int first, const std::vector<int
     return t;
 }
 
-std::vector<int> wave(int n, int seed) {
+std::vector<int> hist_wave(int n, int seed) {
     std::vector<int> v;
     for (int k = 0; k < n; ++k)
         v.push_back(1000 +
@@ -79,9 +79,10 @@ void write_inputs(int old_first = 480, int trw_lines = 159) {
                 mtest::grown("T" + std::to_string(seed), f.base + 3 * i, 150 - 5 * i, 800 + 50 * i, seed));
         mtest::raw(f.path, s);
     }
-    fixtures::write_file("../../raw/torn/tornold.crn", chronology("ONE", 1100, wave(101, 2)) +
-                                                           chronology("TWO", 1100, wave(101, 3)) +
-                                                           chronology("THREE", old_first, wave(1221, 1)));
+    fixtures::write_file("../../raw/torn/tornold.crn",
+                         chronology("ONE", 1100, hist_wave(101, 2)) +
+                             chronology("TWO", 1100, hist_wave(101, 3)) +
+                             chronology("THREE", old_first, hist_wave(1221, 1)));
     fixtures::write_file("../../raw/torn/supp/ttrwfit.dat", fit_file(400, trw_lines));
     fixtures::write_file("../../raw/torn/supp/tmxdfit.dat", fit_file(440, 155));
     fixtures::write_file("../../raw/torn/supp/tbodfit.dat", fit_file(440, 155));
@@ -217,7 +218,7 @@ TEST_F(Methods, HistoryStudy) {
     const std::vector<double> want_t = column(scaled(tf, std::vector<int>(tf.size(), 1), 402), 402, 1000);
     const std::vector<double> want_m = column(scaled(mf, std::vector<int>(mf.size(), 1), 441), 441, 1000);
     std::vector<double> old;
-    for (int v : wave(1221, 1))
+    for (int v : hist_wave(1221, 1))
         old.push_back(v / 1000.0);
     const std::vector<double> want_o = column(scaled(old, std::vector<int>(old.size(), 1), 480), 480, 1000);
     for (int r = 0; r < 1011; ++r) {
@@ -316,7 +317,7 @@ TEST_F(Methods, HistoryFailures) {
 
     write_inputs();
     mtest::fs::remove("../../raw/torn/tornold.crn");
-    fixtures::write_file("../../raw/torn/tornold.crn", chronology("ONE", 1100, wave(101, 2)));
+    fixtures::write_file("../../raw/torn/tornold.crn", chronology("ONE", 1100, hist_wave(101, 2)));
     answer(2);
     run_entry(64);
     EXPECT_EQ(testsupport::messages()[0], "../../raw/torn/tornold.crn holds fewer than three chronologies");

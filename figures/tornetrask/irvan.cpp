@@ -21,7 +21,7 @@ namespace {
 
 using namespace detdata;
 
-bool& ready = data.irvan_ready;
+bool& irvan_ready = data.irvan_ready;
 
 constexpr const char* kPaths[3] = {"../../raw/torn/S88G08.mxd", "../../raw/torn/S88G08A.mxd",
                                    "../../raw/torn/G08trw.raw"};
@@ -37,7 +37,7 @@ constexpr const char* kKinds[8] = {"MXD Original one RCS curve",   "MXD Original
 void scale(int s) { study::zscore_slot_or_clear(s, 600, 1800, kKinds[s - 7]); }
 
 // Slot s in colour `colour` against the years of slot `src`, gaps where s has no value.
-void draw_slot(int s, int src, int colour) {
+void irvan_draw_slot(int s, int src, int colour) {
     gfx::setclr(colour);
     study::rows_line(cfy(src), 1, std::min(cyr(src), kYearCap), study::slot_values(s), study::slot_flags(s));
 }
@@ -45,7 +45,7 @@ void draw_slot(int s, int src, int colour) {
 } // namespace
 
 void irvan() {
-    ready = false;
+    irvan_ready = false;
     for (int k = 1; k <= 3; ++k) {
         study::set_path(k, kPaths[k - 1]);
         study::set_label(2 * k - 1, kLabels[k - 1]);
@@ -78,11 +78,11 @@ void irvan() {
     study::smooth_slot(14, 14, 10);
     for (int s = 7; s <= 14; ++s)
         scale(s);
-    ready = true;
+    irvan_ready = true;
 }
 
 void irvand() {
-    if (!ready)
+    if (!irvan_ready)
         return;
     struct Curve {
         int slot, src, legend;
@@ -113,7 +113,7 @@ void irvand() {
         for (int i = 0; i < q.curves; ++i) {
             // Colours by source: files 1, 2, 3 (slots 1-2, 3-4, 5-6; 13 and 14 as 1 and 3).
             const int colour = q.c[i].legend == 1 ? 9 : q.c[i].legend == 3 ? 12 : 15;
-            draw_slot(q.c[i].slot, q.c[i].src, colour);
+            irvan_draw_slot(q.c[i].slot, q.c[i].src, colour);
             gfx::messag(core::pad(wnam(q.c[i].legend), 20), grl + 750 + 500 * i, grt + 25);
         }
         gfx::endgrf();

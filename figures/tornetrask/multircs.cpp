@@ -26,12 +26,12 @@ namespace {
 
 using namespace detdata;
 
-bool& ready = data.multircs_ready;
+bool& multircs_ready = data.multircs_ready;
 
-constexpr const char* kPaths[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw",
-                                   "../../raw/torn/alltrw.raw"};
+constexpr const char* kMultircsPaths[3] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/S88G0812.raw",
+                                           "../../raw/torn/alltrw.raw"};
 // wnam(20) to wnam(27) of each variant.
-constexpr const char* kLabels[3][8] = {
+constexpr const char* kMultircsLabels[3][8] = {
     {"Adjusted MXD", "Low MXD Values", "High MXD Values", "All Samples mean", "Low Chronology",
      "High Chronology", "Mean Chronology", "Fig3.col"},
     {"TRW 130 Trees", "Slow Growing", "Fast Growing", "All Samples mean", "Slow Chronology",
@@ -97,11 +97,11 @@ template <class C> void year_bars(const C& counts, int col, int first, int rows)
 
 void irv_12rcs(int variant) {
     const int v = clamp_variant(variant);
-    ready = false;
+    multircs_ready = false;
     study::rcs_options(1, true);
     for (int k = 20; k <= 27; ++k)
-        study::set_label(k, kLabels[v - 1][k - 20]);
-    if (!study::read_group({kPaths[v - 1]}))
+        study::set_label(k, kMultircsLabels[v - 1][k - 20]);
+    if (!study::read_group({kMultircsPaths[v - 1]}))
         return;
     src = 1;
     srcno = 1;
@@ -128,7 +128,7 @@ void irv_12rcs(int variant) {
         core::Span1<double> col(xcrn.column(c), years);
         stand::spline_miss(years, col, 100, col, core::Span1<const int>(cok.column(c), years));
     }
-    ready = true;
+    multircs_ready = true;
 
     const std::string table = core::rtrim(wnam(27));
     std::vector<std::string> lines;
@@ -158,7 +158,7 @@ void irv_12rcs(int variant) {
 }
 
 void irv_12rcsd(int variant) {
-    if (!ready)
+    if (!multircs_ready)
         return;
     const int v = clamp_variant(variant);
     grl = 200;

@@ -36,7 +36,7 @@ const int kGroupFirst[kSets] = {1, 16, 30, 45};
 const int kGroupLast[kSets] = {15, 29, 44, 58};
 const char* const kGroupName[kSets] = {"G08 Old  ", "G08 Young", "G11 Old  ", "G11 Young"};
 
-bool& ready = data.mxdtst_ready;
+bool& mxdtst_ready = data.mxdtst_ready;
 
 struct Stat {
     int n = 0;
@@ -82,7 +82,7 @@ std::string stat_line(std::string_view label, const Stat& s) {
 } // namespace
 
 void mxd_tst() {
-    ready = false;
+    mxdtst_ready = false;
     for (int k = 1; k <= kSets; ++k)
         study::set_path(k, kFiles[k - 1]);
     study::empty_store();
@@ -143,11 +143,11 @@ void mxd_tst() {
     put(ratios("Ratio Old      ", group[0], group[2]));
     put(ratios("Ratio Young    ", group[1], group[3]));
     study::write_lines(name, lines, "Close");
-    ready = true;
+    mxdtst_ready = true;
 }
 
 void mxd_tstd(int variant) {
-    if (!ready)
+    if (!mxdtst_ready)
         return;
     const bool old = variant != 2;
     const int first = old ? 1 : 16, last = old ? 15 : 29;

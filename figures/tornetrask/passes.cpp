@@ -27,10 +27,10 @@ namespace {
 using namespace detdata;
 
 // The slots hold the results of a finished run (a run ended by missing data leaves none).
-bool& ready = data.passes_ready;
+bool& passes_ready = data.passes_ready;
 
-constexpr const char* kTable = "S17.col";
-constexpr const char* kPaths[2] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/alltrw.raw"};
+constexpr const char* kPassesTable = "S17.col";
+constexpr const char* kPassesPaths[2] = {"../../raw/torn/S88G1112A.mxd", "../../raw/torn/alltrw.raw"};
 constexpr const char* kNames[2] = {"S88G1112A.mxd", "alltrw.raw"};
 // Panel titles: cnam(b + 20) chronology, cnam(b + 21) low pass, cnam(b + 22) high pass.
 constexpr const char* kTitles[2][3] = {
@@ -38,7 +38,7 @@ constexpr const char* kTitles[2][3] = {
     {"b) Torn 650 TRW Chronology", "e) TRW 10-year Low pass", "f) TRW 10-year High pass"},
 };
 
-double ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
+double passes_ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 
 // Mean and standard deviation (divisor m - 1) of slot s over the rows 1..n that hold rings
 // (N = num(t, b) > 0); a spread of fewer than two rows is 0.
@@ -103,23 +103,23 @@ void torn_relative(int b) {
     for (int t = 1; t <= std::min(cyr(b), kYearCap); ++t) {
         if (num(t, b) <= 3)
             continue;
-        crn(t, b + 3) = ratio(crn(t, b + 3), crn(t, b + 1));
-        crn(t, b + 4) = ratio(crn(t, b + 4), 1.0 + crn(t, b + 2));
-        xcsd(t, 12) = ratio(xcsd(t, 12), crn(t, b));
+        crn(t, b + 3) = passes_ratio(crn(t, b + 3), crn(t, b + 1));
+        crn(t, b + 4) = passes_ratio(crn(t, b + 4), 1.0 + crn(t, b + 2));
+        xcsd(t, 12) = passes_ratio(xcsd(t, 12), crn(t, b));
     }
 }
 
 void torn_complp() {
-    ready = false;
+    passes_ready = false;
     for (int k = 1; k <= 2; ++k) {
-        study::set_path(k, kPaths[k - 1]);
+        study::set_path(k, kPassesPaths[k - 1]);
         study::set_label(7 * k - 6, kNames[k - 1]);
     }
     study::rcs_options(2, true);
     std::string means[2][3];
     for (int k = 1; k <= 2; ++k) {
         const int b = 7 * k - 6;
-        if (!study::read_group({kPaths[k - 1]}))
+        if (!study::read_group({kPassesPaths[k - 1]}))
             return;
         cf = b;
         stand::detrend();
@@ -142,26 +142,26 @@ void torn_complp() {
         mean_sd(b, b, n, c, s);
         means[k - 1][0] = " all mn" + core::fmt_f(c, 8, 3);
         for (int t = 1; t <= n; ++t)
-            crn(t, b) = num(t, b) > 0 ? ratio(crn(t, b) - c, s) : 0.0;
+            crn(t, b) = num(t, b) > 0 ? passes_ratio(crn(t, b) - c, s) : 0.0;
         for (int j = 1; j <= 2; ++j) {
             double m = 0.0, unused = 0.0;
             mean_sd(b + j, b, n, m, unused);
             means[k - 1][j] = (j == 1 ? " low mn" : "high mn") + core::fmt_f(m, 8, 3);
             for (int t = 1; t <= n; ++t)
-                crn(t, b + j) = num(t, b) > 0 ? ratio(crn(t, b + j) - m, s) : 0.0;
+                crn(t, b + j) = num(t, b) > 0 ? passes_ratio(crn(t, b + j) - m, s) : 0.0;
         }
         for (int t = 1; t <= n; ++t) {
-            crn(t, b + 3) = ratio(crn(t, b + 3), s);
-            crn(t, b + 4) = ratio(crn(t, b + 4), s);
-            crn(t, b + 5) = ratio(2.0 * crn(t, b + 5), s);
-            crn(t, b + 6) = ratio(2.0 * crn(t, b + 6), s);
-            crn(t, 20 + k) = ratio(2.0 * xcsd(t, 12), s);
+            crn(t, b + 3) = passes_ratio(crn(t, b + 3), s);
+            crn(t, b + 4) = passes_ratio(crn(t, b + 4), s);
+            crn(t, b + 5) = passes_ratio(2.0 * crn(t, b + 5), s);
+            crn(t, b + 6) = passes_ratio(2.0 * crn(t, b + 6), s);
+            crn(t, 20 + k) = passes_ratio(2.0 * xcsd(t, 12), s);
         }
     }
     for (int k = 1; k <= 2; ++k)
         for (int j = 0; j < 3; ++j)
             study::set_path(7 * k - 6 + 20 + j, kTitles[k - 1][j]);
-    ready = true;
+    passes_ready = true;
 
     std::vector<std::string> lines;
     auto put = [&](std::string line) { lines.push_back(std::move(line)); };
@@ -178,11 +178,11 @@ void torn_complp() {
             put(line);
         }
     }
-    study::write_lines(kTable, lines);
+    study::write_lines(kPassesTable, lines);
 }
 
 void torn_complpd() {
-    if (!ready)
+    if (!passes_ready)
         return;
     grl = 200;
     grr = 2800;

@@ -33,7 +33,7 @@ std::string f(double v, int w = 8, int d = 3) {
 
 // The study's two inputs: six density and six ring-width series, series s (0-5) from the year
 // first(s) with len(s) rings, grown with levels and seeds of their own.
-template <class First, class Len> void write_inputs(First first, Len len) {
+template <class First, class Len> void passes_write_inputs(First first, Len len) {
     std::vector<mtest::Ser> mxd, trw;
     for (int s = 0; s < 6; ++s) {
         mxd.push_back(mtest::grown("M" + std::to_string(s), first(s), len(s), 520 + 30 * s, s + 1));
@@ -206,8 +206,8 @@ Set independent(const std::string& path, bool relative) {
 
 // Six series each, years 780-850: slots, table and drawing against the computation above.
 TEST_F(Methods, HighLowPassStudy) {
-    write_inputs([](int s) { return s < 4 ? 780 : 785 + 2 * s; },
-                 [](int s) { return s < 4 ? 71 : 55 - 3 * s; });
+    passes_write_inputs([](int s) { return s < 4 ? 780 : 785 + 2 * s; },
+                        [](int s) { return s < 4 ? 71 : 55 - 3 * s; });
     run_entry(55);
     EXPECT_TRUE(testsupport::messages().empty());
     const auto screen = mtest::dump();
@@ -321,7 +321,7 @@ TEST_F(Methods, HighLowPassStudy) {
 // means and the spread, 0 in the table with the count 0.
 TEST_F(Methods, HighLowPassGapYear) {
     auto first = [](int s) { return s < 4 ? 1780 + s : 1832; };
-    write_inputs(first, [&](int s) { return s < 4 ? 1831 - first(s) : 40 - 3 * s; });
+    passes_write_inputs(first, [&](int s) { return s < 4 ? 1831 - first(s) : 40 - 3 * s; });
     run_entry(55);
     EXPECT_TRUE(testsupport::messages().empty());
     ASSERT_EQ(num(1831 - 1780 + 1, 1), 0);

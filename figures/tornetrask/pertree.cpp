@@ -26,19 +26,19 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kStiff = 30;    // spline of the relative indices, years
-constexpr int kPerPage = 22;  // trees of a page
-constexpr int kLastTree = 66; // page 3 ends here
-constexpr int kMaxAge = 1000; // ages drawn: 1 .. 1000
-constexpr int kLayoutRows = kYearCap;
+constexpr int kStiff = 30;           // spline of the relative indices, years
+constexpr int kPerPage = 22;         // trees of a page
+constexpr int kLastTree = 66;        // page 3 ends here
+constexpr int kPertreeMaxAge = 1000; // ages drawn: 1 .. 1000
+constexpr int kPertreeLayoutRows = kYearCap;
 
-bool& ready = data.pertree_ready;
-TreeSet& density = data.pertree_density;
-core::Vec1<int>& twin = data.pertree_twin; // density series of each ring-width series, 0 none
+bool& pertree_ready = data.pertree_ready;
+TreeSet& pertree_density = data.pertree_density;
+core::Vec1<int>& pertree_twin = data.pertree_twin; // density series of each ring-width series, 0 none
 
 // Draws the points of one series whose ages lie in 1..1000 as one curve: ages a0, a0 + 1, ...
-void age_curve(int a0, int n, const double* y, double offset) {
-    const int lo = std::max(1, 1 - a0 + 1), hi = std::min(n, kMaxAge - a0 + 1);
+void pertree_age_curve(int a0, int n, const double* y, double offset) {
+    const int lo = std::max(1, 1 - a0 + 1), hi = std::min(n, kPertreeMaxAge - a0 + 1);
     if (hi - lo + 1 < 2)
         return;
     std::vector<double> xs, ys;
@@ -115,12 +115,12 @@ core::Vec1<int> twins(const TreeSet& set) {
     return r;
 }
 
-const TreeSet& ind_rcs_density() { return density; }
+const TreeSet& ind_rcs_density() { return pertree_density; }
 
 void ind_rcs() {
-    ready = false;
-    density = TreeSet();
-    twin.resize(0);
+    pertree_ready = false;
+    pertree_density = TreeSet();
+    pertree_twin.resize(0);
     crcsutil::det_default();
     idt = -2;
     cf = 1;
@@ -129,9 +129,9 @@ void ind_rcs() {
     stand::detrend();
     core::Vec1<double> w(std::max(pool_used(), 1));
     relative_z(w);
-    density = keep_set(w);
+    pertree_density = keep_set(w);
     // The density layout in the count columns, row = density series.
-    for (int i = 1; i <= std::min(nc, kLayoutRows); ++i) {
+    for (int i = 1; i <= std::min(nc, kPertreeLayoutRows); ++i) {
         num(i, 5) = pth(i);
         num(i, 6) = fy(i);
         num(i, 7) = ly(i);
@@ -143,12 +143,12 @@ void ind_rcs() {
         return;
     stand::detrend();
     relative_z(ax);
-    twin = twins(density);
-    ready = true;
+    pertree_twin = twins(pertree_density);
+    pertree_ready = true;
 }
 
 void ind_rcsd(int page) {
-    if (!ready)
+    if (!pertree_ready)
         return;
     page = std::clamp(page, 1, 3);
     const int first = kPerPage * (page - 1) + 1;
@@ -167,11 +167,12 @@ void ind_rcsd(int page) {
         const int k = t - first + 1;
         const double off = 4.0 * k;
         gfx::setclr(9);
-        age_curve(fy(t) - pth(t) + 1, yr(t), ax.data() + (ad(t) - 1), off);
-        if (const int d = twin(t); d > 0) {
+        pertree_age_curve(fy(t) - pth(t) + 1, yr(t), ax.data() + (ad(t) - 1), off);
+        if (const int d = pertree_twin(t); d > 0) {
             gfx::setclr(12);
-            age_curve(density.first(d) - density.pith(d) + 1, density.rings(d),
-                      density.v.data() + (density.start(d) - 1), off);
+            pertree_age_curve(pertree_density.first(d) - pertree_density.pith(d) + 1,
+                              pertree_density.rings(d),
+                              pertree_density.v.data() + (pertree_density.start(d) - 1), off);
         }
         gfx::setclr(15);
         gfx::messag(core::cut(nam(t), 12), grl + 5, grb - (grb - grt) * 4 * k / 90);
@@ -181,7 +182,7 @@ void ind_rcsd(int page) {
     gfx::setclr(9);
     gfx::messag("TRW Signal-Free Indices", grl + 5 * (grr - grl) / 10, grt - 40);
     gfx::setclr(15);
-    const long alone = std::count(twin.begin(), twin.end(), 0);
+    const long alone = std::count(pertree_twin.begin(), pertree_twin.end(), 0);
     if (alone > 0)
         gfx::messag(fmt::format("{} trees without MXD", alone), grl + 8 * (grr - grl) / 10, grt - 40);
     if (page == 3 && nc > kLastTree)

@@ -49,7 +49,7 @@ std::vector<Ser> set(int n, int level, int first = 1800) {
 }
 
 // Polylines of one colour in drawing order, as (x, y) of their starts.
-std::vector<gfx::test::Line> lines_in(int colour) {
+std::vector<gfx::test::Line> pertree_lines_in(int colour) {
     std::vector<gfx::test::Line> r;
     for (const auto& l : gfx::test::lines())
         if (l.colour == colour)
@@ -89,10 +89,10 @@ TEST_F(PerTree, ZScoresAgesAndTwinsByName) {
     gfx::erase();
     vantle::ind_rcsd(1);
     // Tree 1 with the default pith: its first ring has age 2 (tree 2, pith 1790, age 21).
-    auto trw_lines = lines_in(9);
+    auto trw_lines = pertree_lines_in(9);
     ASSERT_FALSE(trw_lines.empty());
     EXPECT_NEAR(trw_lines.front().x1, page_x(2), 0.01);
-    auto mxd_lines = lines_in(12);
+    auto mxd_lines = pertree_lines_in(12);
     EXPECT_NEAR(mxd_lines.front().x1, page_x(2), 0.01);
     // Tree k of the page 4 k above the frame's floor of 1 (1 to 91 over 1940-140).
     EXPECT_NEAR(trw_lines.front().y1, 1940.0 - (ax(ad(1)) + 4.0 - 1.0) / 90.0 * 1800.0, 0.01);
@@ -158,7 +158,7 @@ TEST_F(PerTree, DensityOrderDoesNotMatter) {
     vantle::ind_rcs();
     gfx::erase();
     vantle::ind_rcsd(1);
-    const auto before = lines_in(12);
+    const auto before = pertree_lines_in(12);
 
     std::swap(mxd[0], mxd[4]);
     std::swap(mxd[1], mxd[3]);
@@ -166,7 +166,7 @@ TEST_F(PerTree, DensityOrderDoesNotMatter) {
     vantle::ind_rcs();
     gfx::erase();
     vantle::ind_rcsd(1);
-    const auto after = lines_in(12);
+    const auto after = pertree_lines_in(12);
     ASSERT_EQ(before.size(), after.size());
     for (std::size_t k = 0; k < before.size(); ++k) {
         EXPECT_NEAR(before[k].x1, after[k].x1, 1e-6);
@@ -190,7 +190,7 @@ TEST_F(PerTree, PagesOfTwentyTwo) {
         for (const auto& t : gfx::test::texts())
             names += t.text.starts_with("Q");
         EXPECT_EQ(names, 22) << page;
-        EXPECT_EQ(lines_in(9).size(), 22u * 39u) << page;
+        EXPECT_EQ(pertree_lines_in(9).size(), 22u * 39u) << page;
         for (const auto& t : gfx::test::texts())
             EXPECT_EQ(t.text.find("without MXD"), std::string::npos) << t.text;
     }

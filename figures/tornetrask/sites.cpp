@@ -25,20 +25,19 @@ namespace {
 using namespace detdata;
 
 // Which study's results the slots hold: the drawings draw only their own.
-using Ready = SitesReady;
-Ready& ready = data.sites_ready;
+SitesReady& sites_ready = data.sites_ready;
 
-constexpr int kAgeRows = 620;    // age rows of the tables
-constexpr int kAgeDrawn = 580;   // ages shown in the figures
-constexpr int kFirstYear = 1731; // first year shown in the figures
-constexpr int kThick = 3;        // curves are thick where more rings than this stand behind a row
+constexpr int kAgeRows = 620;         // age rows of the tables
+constexpr int kAgeDrawn = 580;        // ages shown in the figures
+constexpr int kSitesFirstYear = 1731; // first year shown in the figures
+constexpr int kThick = 3;             // curves are thick where more rings than this stand behind a row
 
 struct Names {
     const char* files[3];
     const char* labels[5]; // wnam(2..6)
 };
 
-const Names kMxd[4] = {
+const Names kSitesMxd[4] = {
     {{"../../raw/torn/S88.mxd", "../../raw/torn/G08o.mxd", "../../raw/torn/G08y.mxd"},
      {"Tornetrask S88 MXD", "Tornetrask G08 MXD", "G08 Old Cohort", "G08 Young Cohort", "Fig1.col"}},
     {{"../../raw/torn/S88.mxd", "../../raw/torn/G08oA.mxd", "../../raw/torn/G08yA.mxd"},
@@ -74,7 +73,7 @@ void clear_slots() {
 
 // The table wnam(6): an age block and a year block, each under "S88G08" and the four legends
 // in the order of its value columns (titles = wnam indices).
-void write_table(const int (&titles)[4]) {
+void sites_write_table(const int (&titles)[4]) {
     const std::string name = core::rtrim(wnam(6));
     std::vector<std::string> head = {"S88G08"};
     for (int k : titles)
@@ -118,7 +117,7 @@ struct SitePanel {
 };
 
 // A curve through the rows first..last of slot s at x positions xs(row).
-void slot_curve(int s, const std::vector<int>& rows, const std::vector<double>& xs) {
+void sites_slot_curve(int s, const std::vector<int>& rows, const std::vector<double>& xs) {
     const int n = static_cast<int>(rows.size());
     if (n < 1)
         return;
@@ -145,7 +144,7 @@ void curve_points(int s, bool by_age, std::vector<int>& rows, std::vector<double
             xs.push_back(a);
         }
     } else {
-        for (int y = std::max(cfy(s), kFirstYear); y <= cly(s); ++y) {
+        for (int y = std::max(cfy(s), kSitesFirstYear); y <= cly(s); ++y) {
             const int r = y - cfy(1) + 1;
             if (r < 1 || r > kYearCap)
                 continue;
@@ -171,7 +170,7 @@ void site_panel(const SitePanel& p, int last_year) {
             for (int a = 1; a <= kAgeDrawn; ++a)
                 c.push_back(num(a, p.bars));
         } else {
-            for (int y = kFirstYear; y <= last_year; ++y) {
+            for (int y = kSitesFirstYear; y <= last_year; ++y) {
                 const int r = y - cfy(1) + 1;
                 c.push_back(r >= 1 && r <= kYearCap ? num(r, p.bars) : 0);
             }
@@ -182,7 +181,7 @@ void site_panel(const SitePanel& p, int last_year) {
     if (p.by_age)
         crcsutil::zibbox(1, kAgeDrawn, p.ylow, p.yhigh);
     else
-        crcsutil::zibbox(kFirstYear, last_year, p.ylow, p.yhigh);
+        crcsutil::zibbox(kSitesFirstYear, last_year, p.ylow, p.yhigh);
     gfx::setclr(8);
     gfx::grid(1, 1);
     gfx::height(22);
@@ -191,7 +190,7 @@ void site_panel(const SitePanel& p, int last_year) {
     for (const Curve& c : p.curves) {
         gfx::setclr(c.colour);
         curve_points(c.slot, p.by_age, rows, xs);
-        slot_curve(c.slot, rows, xs);
+        sites_slot_curve(c.slot, rows, xs);
         gfx::linwid(1);
         gfx::messag(core::rtrim(wnam(c.label)), grl + (c.first ? 440 : 1100), grt + 25);
     }
@@ -364,13 +363,13 @@ bool comp_sites(int kind) {
 
 void fig1_mxd(int variant) {
     if (variant >= 1 && variant <= 4)
-        set_names(kMxd[variant - 1]);
-    ready = Ready::none;
+        set_names(kSitesMxd[variant - 1]);
+    sites_ready = SitesReady::none;
     clear_slots();
     if (!comp_sites(variant))
         return;
-    ready = Ready::mxd;
-    write_table({2, 3, 4, 5});
+    sites_ready = SitesReady::mxd;
+    sites_write_table({2, 3, 4, 5});
 }
 
 void fig1_g11(int variant) {
@@ -378,29 +377,29 @@ void fig1_g11(int variant) {
     study::empty_store();
     if (variant >= 1 && variant <= 2)
         set_names(kG11[variant - 1]);
-    ready = Ready::none;
+    sites_ready = SitesReady::none;
     clear_slots();
     if (!comp_sites(variant))
         return;
-    ready = Ready::g11;
+    sites_ready = SitesReady::g11;
     // Title lines in the order of the value columns: site collection first.
-    write_table({3, 2, 4, 5});
+    sites_write_table({3, 2, 4, 5});
 }
 
 void fig1_mxdd() {
-    if (ready != Ready::mxd)
+    if (sites_ready != SitesReady::mxd)
         return;
     site_figure(five_panels(false), 2005);
 }
 
 void fig1_g11d() {
-    if (ready != Ready::g11)
+    if (sites_ready != SitesReady::g11)
         return;
     site_figure(five_panels(true), 2010);
 }
 
 void figa1_trwd() {
-    if (ready != Ready::mxd)
+    if (sites_ready != SitesReady::mxd)
         return;
     site_figure({{140,
                   460,

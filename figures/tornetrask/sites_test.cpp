@@ -25,7 +25,7 @@ using testsupport::messages;
 // Site trees from 1700 (the first with its pith 20 years before its first ring, the second
 // with its pith the year before, as without a pith file), cohorts from 1750 and 1880; one missing ring in
 // 1900 in the site and in the old cohort.
-void write_set(const std::string& site, const std::string& old, const std::string& young) {
+void sites_write_set(const std::string& site, const std::string& old, const std::string& young) {
     std::vector<Tree> s = {grown("S88A", 1700, 300, 600, 1, 20), grown("S88B", 1720, 280, 620, 2, 1),
                            grown("S88C", 1760, 245, 640, 3, 8)};
     s[2].v[140] = -9990;
@@ -75,8 +75,8 @@ class Sites : public TornTest {};
 // Variant 1 averages the raw values by age, variant 2 the signal-free ones; year slots average
 // the indices; every ring counts, so a year's missing rings add to the counts of slots 33-36.
 TEST_F(Sites, GroupMeansByAgeAndYear) {
-    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
-    write_set("S88.mxd", "G08oA.mxd", "G08yA.mxd");
+    sites_write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    sites_write_set("S88.mxd", "G08oA.mxd", "G08yA.mxd");
     for (int variant : {1, 2}) {
         vantle::fig1_mxd(variant);
         ASSERT_EQ(nc, 7);
@@ -141,7 +141,7 @@ TEST_F(Sites, SingleRingsGapsAndAgesOutside) {
 // The table: "S88G08", the legends in the order of the value columns, 620 age rows, then the
 // year block over slot 1's span; in "S7.col" the site collection's legend comes first.
 TEST_F(Sites, TablesOfAgesAndYears) {
-    write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
+    sites_write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
     vantle::fig1_g11(1);
     const auto t = lines_of("S7.col");
     ASSERT_EQ(t.size(), 5u + 620u + 5u + (2010 - 1700 + 1));
@@ -192,7 +192,7 @@ std::map<int, int> curve_colours(int top, int bottom) {
 // The five panels of entry 61: axis names, legends in their curves' colours, count labels,
 // bars of 580 ages and of 1731-2005; drawn again, the same figure.
 TEST_F(Sites, FiveDensityPanels) {
-    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    sites_write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
     vantle::fig1_mxd(1);
     vantle::fig1_mxdd();
     expect_texts({{"Tornetrask S88 MXD", 640, 165, 9},
@@ -231,7 +231,7 @@ TEST_F(Sites, FiveDensityPanels) {
 // Entry 41: the site collection's legend (wnam(3)) on the site's curves, the G1112 count labels,
 // years and bars to 2010.
 TEST_F(Sites, FiveDensityPanelsOfG1112) {
-    write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
+    sites_write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
     gfx::test::click(2800, 50);
     vantle::vantlev(41, 3);
     expect_texts({{"Tornetrask S88 MXD", 640, 165, 9},
@@ -252,8 +252,8 @@ TEST_F(Sites, FiveDensityPanelsOfG1112) {
 
 // Entries 35 and 36: four panels of ring widths; "Save this plot" after them.
 TEST_F(Sites, FourRingWidthPanels) {
-    write_set("S88.raw", "G08o.raw", "G08y.raw");
-    write_set("S88.raw", "G08oA.raw", "G08yA.raw");
+    sites_write_set("S88.raw", "G08o.raw", "G08y.raw");
+    sites_write_set("S88.raw", "G08oA.raw", "G08yA.raw");
     vantle::fig1_mxd(4);
     vantle::figa1_trwd();
     expect_texts({{"SF S88 TRW", 640, 165, 9},
@@ -335,9 +335,9 @@ void expect_curve(const PanelCurve& c) {
 
 // Every curve of the three figures on its panel's axes, in its colour and width.
 TEST_F(Sites, CurvesOnTheirPanelAxes) {
-    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
-    write_set("S88.raw", "G08o.raw", "G08y.raw");
-    write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
+    sites_write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    sites_write_set("S88.raw", "G08o.raw", "G08y.raw");
+    sites_write_set("S88.mxd", "G1112o.mxd", "G1112y.mxd");
     auto five = [](int last) {
         return std::vector<PanelCurve>{
             {140, 440, true, last, 0.44, 0.78, 9, 23},    {140, 440, true, last, 0.44, 0.78, 12, 24},
@@ -457,7 +457,7 @@ TEST_F(Sites, DispatcherEntriesAndVariants) {
 
 // A missing cohort file ends the study: no table, and the drawing draws nothing.
 TEST_F(Sites, MissingFileEndsTheStudy) {
-    write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
+    sites_write_set("S88.mxd", "G08o.mxd", "G08y.mxd");
     fs::remove(root("raw/torn/G08y.mxd"));
     answer(2);
     vantle::fig1_mxd(1);

@@ -19,9 +19,9 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0812.raw",
-                              "../../raw/torn/S88G1112A.mxd"};
-const char* const kLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
+const char* const kStdErrorFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0812.raw",
+                                      "../../raw/torn/S88G1112A.mxd"};
+const char* const kStdErrorLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
 
 // Spread and standard error of every row of slot s from the detrending just run; ratio: the
 // spread is taken relative to the chronology's value (ring widths).
@@ -41,7 +41,7 @@ void errors(int s, bool ratio) {
 
 // Mean and sample standard deviation of the present rows of slot s; false for fewer than two
 // rows or no spread.
-bool mean_sd(int s, double& m, double& d) {
+bool std_error_mean_sd(int s, double& m, double& d) {
     double sum = 0.0, q = 0.0;
     int n = 0;
     for (int r = 1; r <= cyr(s); ++r)
@@ -59,7 +59,7 @@ bool mean_sd(int s, double& m, double& d) {
     return d > 0.0 && std::isfinite(d);
 }
 
-void write_table() {
+void std_error_write_table() {
     const std::string name = core::rtrim(wnam(30));
     stand::OutFile out;
     if (!study::open_table(out, name))
@@ -85,8 +85,8 @@ void write_table() {
 
 void tcompx() {
     for (int k = 1; k <= 3; ++k) {
-        study::set_path(k, kFiles[k - 1]);
-        study::set_label(20 + k, kLabels[k - 1]);
+        study::set_path(k, kStdErrorFiles[k - 1]);
+        study::set_label(20 + k, kStdErrorLabels[k - 1]);
     }
 }
 
@@ -106,7 +106,7 @@ bool tcompc(int variant) {
         study::detrend_into(s);
         errors(s, k < 3);
         double m = 0.0, d = 0.0;
-        const bool ok = mean_sd(s, m, d);
+        const bool ok = std_error_mean_sd(s, m, d);
         for (int r = 1; r <= cyr(s); ++r) {
             if (okc(r, s) != 1) {
                 crn(r, s) = crn(r, s + 1) = crn(r, s + 2) = 0.0;
@@ -120,7 +120,7 @@ bool tcompc(int variant) {
             stand::out_err(core::rtrim(wnam(20 + k)) + " - fewer than 2 years or no spread, not z-scored");
         tcomp_done[static_cast<std::size_t>(k)] = ok;
     }
-    write_table();
+    std_error_write_table();
     tcomp_ready = true;
     return true;
 }

@@ -31,12 +31,12 @@ constexpr int kZero = study::kHistZero;
 constexpr int kPeriod = 60; // smoothing of the histograms, bins
 constexpr int kFirstSlot = 5, kLastSlot = 12;
 
-bool& ready = data.ucurve_ready;
+bool& ucurve_ready = data.ucurve_ready;
 
 // x of bin b: its z-score.
 double bin_z(int b) { return (b - kZero) / 100.0; }
 
-void write_table() {
+void ucurve_write_table() {
     const std::string name = "S12.col";
     std::vector<std::string> lines = {"TRW Spline", "TRW 1 RCS ", "TRW 2 RCS ", "TRW Normal",
                                       "MXD Spline", "MXD 1 RCS ", "MXD 2 RCS ", "MXD Normal"};
@@ -58,7 +58,7 @@ void normal_pool(int n) { study::normal_pool(n, core::Span1<double>(dx)); }
 void tucurve_count(int n, int slot) { study::tucurve_count(n, slot, core::Span1<double>(dx)); }
 
 void tucurve() {
-    ready = false;
+    ucurve_ready = false;
     study::set_path(1, "../../raw/torn/S88G0812.raw");
     study::set_path(2, "../../raw/torn/S88G1112A.mxd");
     for (int s = kFirstSlot; s <= kLastSlot; ++s)
@@ -98,12 +98,12 @@ void tucurve() {
         }
     }
     crcsutil::det_default();
-    write_table();
-    ready = true;
+    ucurve_write_table();
+    ucurve_ready = true;
 }
 
 void tucurved() {
-    if (!ready)
+    if (!ucurve_ready)
         return;
     core::Vec1<double> xs(kBins);
     for (int b = 1; b <= kBins; ++b)

@@ -75,7 +75,7 @@ TEST_F(UCurve, DeviatesAtThePoolCapacity) {
     EXPECT_EQ(dx(kRingCap), 7.0);
 }
 
-std::vector<Ser> trees(int count, int level) {
+std::vector<Ser> ucurve_trees(int count, int level) {
     std::vector<Ser> s;
     for (int t = 1; t <= count; ++t)
         s.push_back({"U" + std::to_string(t), 1850 + 3 * t, wave(60 + t, level + 40 * t, t % 4, 4), 1840});
@@ -83,8 +83,8 @@ std::vector<Ser> trees(int count, int level) {
 }
 
 TEST_F(UCurve, StudyTableAndRepeatedNormals) {
-    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
-    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    ttest::raw("raw/torn/S88G0812.raw", ucurve_trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", ucurve_trees(6, 500));
     vantle::tucurve();
     EXPECT_TRUE(testsupport::messages().empty());
     auto lines = testsupport::lines_of("S12.col");
@@ -145,8 +145,8 @@ TEST_F(UCurve, StudyTableAndRepeatedNormals) {
 // The ring-width slots against runs made here: ratio indices without transform, slot 5 a
 // 30-year spline, slot 6 one RCS curve, slot 7 two RCS curves of the growth-rate groups.
 TEST_F(UCurve, MethodOfEachSlot) {
-    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
-    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    ttest::raw("raw/torn/S88G0812.raw", ucurve_trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", ucurve_trees(6, 500));
     crcsutil::det_default();
     ind = 1;
     itn = 1;
@@ -175,8 +175,8 @@ TEST_F(UCurve, MethodOfEachSlot) {
 // The figure: curves of slots 6, 7, 5 in colours 11, 12, 9 at line width 4, over z -3 to 3 on
 // 200 to 2400; the normal deviates (colour 7) as pieces of two bin steps from bins 1, 6, 11, ...
 TEST_F(UCurve, DrawingCurvesAndDashes) {
-    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
-    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    ttest::raw("raw/torn/S88G0812.raw", ucurve_trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", ucurve_trees(6, 500));
     vantle::tucurve();
     gfx::erase();
     vantle::tucurved();
@@ -208,8 +208,8 @@ TEST_F(UCurve, DrawingCurvesAndDashes) {
 // Both panels on the fixed frame of x -3 to 3 and counts 1 to 140 (boxes 150-550 and 560-960,
 // x 200-2400): a histogram peak above 140 is cut at its panel's top and never reaches past it.
 TEST_F(UCurve, CurvesStayInTheirPanels) {
-    ttest::raw("raw/torn/S88G0812.raw", trees(8, 900));
-    ttest::raw("raw/torn/S88G1112A.mxd", trees(6, 500));
+    ttest::raw("raw/torn/S88G0812.raw", ucurve_trees(8, 900));
+    ttest::raw("raw/torn/S88G1112A.mxd", ucurve_trees(6, 500));
     vantle::tucurve();
     for (int slot : {6, 10}) // "1 RCS Indices", colour 11, of each panel
         for (int b = 480; b <= 520; ++b)

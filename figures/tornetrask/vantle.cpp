@@ -25,7 +25,7 @@ namespace vantle {
 namespace {
 
 // Entries that carry a text; every other entry shows its number, two places, in parentheses.
-const study::Label kLabels[] = {
+const study::Label kVantleLabels[] = {
     {1, "Exit end align"},
     {2, "Save this plot"},
     {3, "( 3)  Find MXD"},
@@ -125,7 +125,7 @@ const study::Frame kFrame{"vantle/irv", kBindings};
 
 } // namespace
 
-void vantle_val() { study::fill_labels(vtnam, kLabels); }
+void vantle_val() { study::fill_labels(vtnam, kVantleLabels); }
 
 void vantlev(int n, int prev) { study::dispatch(kFrame, n, prev); }
 

@@ -39,9 +39,9 @@ class Fig2 : public testsupport::SetsPage {
 };
 
 // The display list as text, one item a line: texts, lines and fills apart.
-using List = std::vector<std::vector<std::string>>;
-List display() {
-    List d(3);
+using Fig2List = std::vector<std::vector<std::string>>;
+Fig2List fig2_display() {
+    Fig2List d(3);
     for (const auto& t : gfx::test::texts())
         d[0].push_back(fixtures::fmt("T %s %d %d %d %d", t.text.c_str(), t.x, t.y, t.height, t.colour));
     for (const auto& l : gfx::test::lines())
@@ -53,7 +53,7 @@ List display() {
 }
 
 // Curve colours of the lines within the rows top..bottom of the page (frames, ticks and grid aside).
-std::set<int> colours_in(int top, int bottom) {
+std::set<int> fig2_colours_in(int top, int bottom) {
     std::set<int> c;
     for (const auto& l : gfx::test::lines())
         if (l.y1 >= top && l.y1 <= bottom && l.y2 >= top && l.y2 <= bottom && l.x1 != l.x2 &&
@@ -85,7 +85,7 @@ int expect_on_curve(int top, int bottom, double yhigh, int colour, int first, in
     return checked;
 }
 
-bool has_frame(int top, int bottom) {
+bool fig2_has_frame(int top, int bottom) {
     bool t = false, b = false;
     for (const auto& l : gfx::test::lines()) {
         t = t || (l.x1 == 200 && l.x2 == 2200 && l.y1 == top && l.y2 == top);
@@ -165,7 +165,7 @@ TEST_F(Fig2, FigureOfFivePanels) {
     EXPECT_TRUE(testsupport::messages().empty());
     for (const auto& [top, bottom] :
          {std::pair{150, 450}, {460, 760}, {770, 1070}, {1080, 1380}, {1390, 1690}})
-        EXPECT_TRUE(has_frame(top, bottom)) << top;
+        EXPECT_TRUE(fig2_has_frame(top, bottom)) << top;
     testsupport::expect_captions({{"a) 100-year Spline, Sig free ON", 700, 180, 15, 22},
                                   {"b) As above but 10-year Smoothed", 700, 490, 15, 22},
                                   {"c) One-curve RCS", 700, 800, 15, 22},
@@ -189,11 +189,11 @@ TEST_F(Fig2, FigureOfFivePanels) {
         sites.insert(k);
     eleven = sites;
     eleven.erase(12);
-    EXPECT_EQ(colours_in(150, 450), sites);
-    EXPECT_EQ(colours_in(460, 760), sites);
-    EXPECT_EQ(colours_in(770, 1070), eleven);
-    EXPECT_EQ(colours_in(1080, 1380), eleven);
-    EXPECT_EQ(colours_in(1390, 1690), (std::set<int>{9, 12}));
+    EXPECT_EQ(fig2_colours_in(150, 450), sites);
+    EXPECT_EQ(fig2_colours_in(460, 760), sites);
+    EXPECT_EQ(fig2_colours_in(770, 1070), eleven);
+    EXPECT_EQ(fig2_colours_in(1080, 1380), eleven);
+    EXPECT_EQ(fig2_colours_in(1390, 1690), (std::set<int>{9, 12}));
 
     // Values on their axes: SUB in a) (slot 41), in c) (slot 1, from 1600), the chronologies in e).
     int lowest = 0;
@@ -205,10 +205,10 @@ TEST_F(Fig2, FigureOfFivePanels) {
     EXPECT_GT(expect_on_curve(1390, 1690, 2.7, 12, cfy(80), 81, lowest), 100);
     EXPECT_EQ(lowest, 1600);
 
-    const auto shown = display();
+    const auto shown = fig2_display();
     gfx::erase();
     yamal1::fig2d();
-    const auto again = display();
+    const auto again = fig2_display();
     for (int k = 0; k < 3; ++k) {
         ASSERT_LE(again[k].size(), shown[k].size());
         EXPECT_TRUE(std::equal(again[k].begin(), again[k].end(), shown[k].begin())) << k;
@@ -231,8 +231,8 @@ TEST_F(Fig2, SaveBeforeAnyStudy) {
     gfx::erase();
     yamal1::fig2d();
     for (const auto& [top, bottom] : {std::pair{150, 450}, {1390, 1690}})
-        EXPECT_TRUE(has_frame(top, bottom)) << top;
-    EXPECT_TRUE(colours_in(150, 1690).empty());
+        EXPECT_TRUE(fig2_has_frame(top, bottom)) << top;
+    EXPECT_TRUE(fig2_colours_in(150, 1690).empty());
 }
 
 // Without a site file the study ends: the reader's message, the set's end message, no figure.

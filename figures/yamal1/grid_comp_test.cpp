@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 using namespace detdata;
 using fixtures::fmt;
 
-const char* const kFiles[7] = {"4vT67.5N67.5E.dat", "4vT62.5N67.5E.dat", "4vT62.5N72.5E.dat",
-                               "4T67.5N62.5E.dat",  "4T67.5N72.5E.dat",  "4T72.5N67.5E.dat",
-                               "4T72.5N72.5E.dat"};
-constexpr int kFirst = 1895, kLast = 1945;
+const char* const kGcFiles[7] = {"4vT67.5N67.5E.dat", "4vT62.5N67.5E.dat", "4vT62.5N72.5E.dat",
+                                 "4T67.5N62.5E.dat",  "4T67.5N72.5E.dat",  "4T72.5N67.5E.dat",
+                                 "4T72.5N72.5E.dat"};
+constexpr int kGcFirst = 1895, kGcLast = 1945;
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The seven-box fixture, boxes 1..7, tenths of a degree.
 double value(int b, int y, int m) { return 10 * b + 3 * m + (y * (b + 2) + m * 7) % 13 - 6; }
-bool present(int b, int y, int m) {
+bool grid_comp_present(int b, int y, int m) {
     if (b == 1) // January from 1896; June: both, box 2 only, box 3 only, neither; September: both
         if ((m == 1 && y == 1895) || (m == 6 && y >= 1896 && y <= 1899) || (m == 9 && y == 1896))
             return false;
@@ -50,33 +50,33 @@ bool present(int b, int y, int m) {
 
 void write_boxes() {
     for (int b = 1; b <= 7; ++b) {
-        std::string text = fmt("%-56s%4d%4d\n", "Fixture box", kFirst, kLast);
-        for (int y = kFirst; y <= kLast; ++y) {
+        std::string text = fmt("%-56s%4d%4d\n", "Fixture box", kGcFirst, kGcLast);
+        for (int y = kGcFirst; y <= kGcLast; ++y) {
             text += fmt("%4d", y);
             for (int m = 1; m <= 12; ++m)
-                text += fmt("%5d", present(b, y, m) ? static_cast<int>(value(b, y, m)) : -999);
+                text += fmt("%5d", grid_comp_present(b, y, m) ? static_cast<int>(value(b, y, m)) : -999);
             text += "\n";
         }
-        fixtures::write_file(std::string("../../raw/yam/clim/") + kFiles[b - 1], text);
+        fixtures::write_file(std::string("../../raw/yam/clim/") + kGcFiles[b - 1], text);
     }
 }
 
 // Span of box b's month m: first and last year with a value.
 void span(int b, int m, int& first, int& last) {
-    first = kFirst;
-    last = kLast;
-    while (!present(b, first, m))
+    first = kGcFirst;
+    last = kGcLast;
+    while (!grid_comp_present(b, first, m))
         ++first;
-    while (!present(b, last, m))
+    while (!grid_comp_present(b, last, m))
         --last;
 }
 bool has(int b, int y, int m) {
     int f = 0, l = 0;
     span(b, m, f, l);
-    return y >= f && y <= l && present(b, y, m);
+    return y >= f && y <= l && grid_comp_present(b, y, m);
 }
 
-double pearson(const std::vector<double>& x, const std::vector<double>& y) {
+double grid_comp_pearson(const std::vector<double>& x, const std::vector<double>& y) {
     const double n = static_cast<double>(x.size());
     double mx = 0, my = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -104,12 +104,12 @@ void pair(int a, int b, int m, int& n, double& r) {
         return;
     std::vector<double> x, y;
     for (int t = first; t <= last; ++t)
-        if (present(a, t, m) && present(b, t, m)) {
+        if (grid_comp_present(a, t, m) && grid_comp_present(b, t, m)) {
             x.push_back(value(a, t, m));
             y.push_back(value(b, t, m));
         }
     const bool gap = static_cast<int>(x.size()) < n;
-    r = gap && x.size() < 5 ? 2.0 : pearson(x, y);
+    r = gap && x.size() < 5 ? 2.0 : grid_comp_pearson(x, y);
 }
 
 // Base statistics of box b in month m over 1900-1940 (the years box 1 also has); false as
@@ -154,9 +154,9 @@ TEST_F(GridComp, ReportInfillAndAdjustedFile) {
             int f = 0, l = 0, count = 0;
             span(b, m, f, l);
             for (int y = f; y <= l; ++y)
-                count += present(b, y, m) ? 1 : 0;
+                count += grid_comp_present(b, y, m) ? 1 : 0;
             const std::string name =
-                std::string(kFiles[b - 1]).substr(0, std::string(kFiles[b - 1]).size() - 3);
+                std::string(kGcFiles[b - 1]).substr(0, std::string(kGcFiles[b - 1]).size() - 3);
             want.push_back(
                 fmt("%6d%6d%6d%6d  %-20s", f, l, l - f + 1, count, (name + kMonths[m - 1]).c_str()));
         }
@@ -202,7 +202,7 @@ TEST_F(GridComp, ReportInfillAndAdjustedFile) {
         int f = 0, l = 0;
         span(1, m, f, l);
         for (int y = f; y <= l; ++y) {
-            if (present(1, y, m))
+            if (grid_comp_present(1, y, m))
                 continue;
             const bool h2 = has(2, y, m), h3 = has(3, y, m);
             const double x2 = h2 ? value(2, y, m) : -999, x3 = h3 ? value(3, y, m) : -999;
@@ -251,8 +251,8 @@ TEST_F(GridComp, ReportInfillAndAdjustedFile) {
     ASSERT_EQ(mcf, 12);
     for (int m = 1; m <= 12; ++m) {
         EXPECT_EQ(mfy(m), m == 1 ? 1896 : 1895) << m;
-        EXPECT_EQ(mly(m), kLast) << m;
-        for (int y = mfy(m); y <= kLast; ++y) {
+        EXPECT_EQ(mly(m), kGcLast) << m;
+        for (int y = mfy(m); y <= kGcLast; ++y) {
             const int r0 = y - first(m) + 1, r = y - mfy(m) + 1;
             EXPECT_EQ(okm(r, m), had(r0, m)) << y << " " << m;
             if (had(r0, m) == 1) {

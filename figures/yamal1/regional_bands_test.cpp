@@ -40,7 +40,7 @@ class RegionalBands : public testsupport::SetsPage {
 };
 
 // Mean and sample standard deviation of v over the rows where keep(r) holds.
-template <class F> std::pair<double, double> mean_sd(const std::vector<double>& v, F keep) {
+template <class F> std::pair<double, double> regional_mean_sd(const std::vector<double>& v, F keep) {
     double s = 0;
     int n = 0;
     for (std::size_t r = 1; r < v.size(); ++r)
@@ -56,7 +56,7 @@ template <class F> std::pair<double, double> mean_sd(const std::vector<double>& 
     return {m, std::sqrt(q / (n - 1))};
 }
 // Rows 1..cyr(f) of slot s, index 0 unused.
-std::vector<double> slot(int s, int f) {
+std::vector<double> regional_slot(int s, int f) {
     std::vector<double> v(1);
     for (int r = 1; r <= cyr(f); ++r)
         v.push_back(crn(r, s));
@@ -76,7 +76,7 @@ std::vector<std::vector<double>> split(const std::vector<double>& v, bool ratio)
         b[3][r] = ratio ? b[1][r] / b[2][r] : b[1][r] - b[2][r];
     return b;
 }
-double pearson(const double* x, const double* y, int n) {
+double regional_pearson(const double* x, const double* y, int n) {
     double mx = 0, my = 0;
     for (int i = 0; i < n; ++i) {
         mx += x[i] / n;
@@ -113,11 +113,11 @@ TEST_F(RegionalBands, PairedChronologiesByBand) {
         SCOPED_TRACE(k);
         ASSERT_LT(cfy(k), 900);
         ASSERT_GE(cly(k), 2005);
-        const auto [m, s] =
-            mean_sd(slot(k, k), [&](int r) { return cfy(k) + r - 1 >= 900 && cfy(k) + r - 1 <= 2005; });
+        const auto [m, s] = regional_mean_sd(
+            regional_slot(k, k), [&](int r) { return cfy(k) + r - 1 >= 900 && cfy(k) + r - 1 <= 2005; });
         EXPECT_NEAR(m, 0.0, 1e-9);
         EXPECT_NEAR(s, 1.0, 1e-9);
-        const auto b = split(slot(k, k), false);
+        const auto b = split(regional_slot(k, k), false);
         for (int r = 1; r <= cyr(k); ++r) {
             ASSERT_NEAR(crn(r, k + 3) + crn(r, k + 9) + crn(r, k + 12), crn(r, k), 1e-9) << r;
             ASSERT_NEAR(crn(r, k + 3), b[0][static_cast<std::size_t>(r)], 1e-9) << r;
@@ -155,7 +155,7 @@ TEST_F(RegionalBands, PairedChronologiesByBand) {
 TEST_F(RegionalBands, RatioAndNormalChronologiesInFourBands) {
     study::rcs_options(2, true);
     ASSERT_TRUE(yamal1::regional_chron(2));
-    const std::vector<double> ratio_crn = slot(2, 2);
+    const std::vector<double> ratio_crn = regional_slot(2, 2);
     std::vector<int> ok(1);
     for (int r = 1; r <= cyr(2); ++r)
         ok.push_back(okc(r, 2));
@@ -167,13 +167,13 @@ TEST_F(RegionalBands, RatioAndNormalChronologiesInFourBands) {
     EXPECT_EQ(core::rtrim(wnam(25)), "Polar TRW");
     ASSERT_EQ(cyr(1), static_cast<int>(ratio_crn.size()) - 1);
     auto flagged = [&](int r) { return ok[static_cast<std::size_t>(r)] == 1; };
-    const auto [m1, s1] = mean_sd(ratio_crn, flagged);
+    const auto [m1, s1] = regional_mean_sd(ratio_crn, flagged);
     const auto b = split(ratio_crn, true);
     const int ratio_slots[4] = {3, 5, 7, 9};
     for (int r = 1; r <= cyr(1); ++r)
         ASSERT_NEAR(crn(r, 1), (ratio_crn[static_cast<std::size_t>(r)] - m1) / s1, 1e-9);
     for (int j = 0; j < 4; ++j) {
-        const double m = mean_sd(b[static_cast<std::size_t>(j)], flagged).first;
+        const double m = regional_mean_sd(b[static_cast<std::size_t>(j)], flagged).first;
         for (int r = 1; r <= cyr(1); ++r)
             ASSERT_NEAR(crn(r, ratio_slots[j]),
                         (b[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] - m) / s1, 1e-9)
@@ -184,10 +184,10 @@ TEST_F(RegionalBands, RatioAndNormalChronologiesInFourBands) {
     for (int r = 1; r <= cyr(1); ++r)
         ASSERT_NEAR(crn(r, 4) + crn(r, 8) + crn(r, 10), crn(r, 2), 1e-9) << r;
     for (int s = 1; s <= 10; ++s)
-        EXPECT_NEAR(mean_sd(slot(s, 1), flagged).first, 0.0, 1e-9) << s;
-    EXPECT_NEAR(mean_sd(slot(2, 1), flagged).second, 1.0, 1e-9);
-    EXPECT_LT(mean_sd(slot(3, 1), flagged).second, 0.9);
-    EXPECT_LT(mean_sd(slot(4, 1), flagged).second, 0.9);
+        EXPECT_NEAR(regional_mean_sd(regional_slot(s, 1), flagged).first, 0.0, 1e-9) << s;
+    EXPECT_NEAR(regional_mean_sd(regional_slot(2, 1), flagged).second, 1.0, 1e-9);
+    EXPECT_LT(regional_mean_sd(regional_slot(3, 1), flagged).second, 0.9);
+    EXPECT_LT(regional_mean_sd(regional_slot(4, 1), flagged).second, 0.9);
 
     gfx::erase();
     yamal1::compnormd();
@@ -223,10 +223,10 @@ TEST_F(RegionalBands, CorrelationsOfThePairs) {
         for (int p = 0; p < 3; ++p) {
             const int a = pairs[p][0], b = pairs[p][1];
             auto at = [](int k, int y) { return &crn(y - cfy(k) + 1, k); };
-            EXPECT_NEAR(crn(p + 1, 5), pearson(at(a, first), at(b, first), 1100), 1e-9) << p;
+            EXPECT_NEAR(crn(p + 1, 5), regional_pearson(at(a, first), at(b, first), 1100), 1e-9) << p;
             for (int y = first; y <= last - 49; y += 50)
-                ASSERT_NEAR(crn(y - first + 1, 6 + p), pearson(at(a, y), at(b, y), 50), 1e-9) << y;
-            EXPECT_NEAR(crn(1051, 6 + p), pearson(at(a, last - 49), at(b, last - 49), 50), 1e-9);
+                ASSERT_NEAR(crn(y - first + 1, 6 + p), regional_pearson(at(a, y), at(b, y), 50), 1e-9) << y;
+            EXPECT_NEAR(crn(1051, 6 + p), regional_pearson(at(a, last - 49), at(b, last - 49), 50), 1e-9);
             EXPECT_EQ(crn(1052, 6 + p), 0.0);
             want.push_back(heads[p] + core::fmt_f(crn(p + 1, 5), 8, 3));
         }
@@ -255,7 +255,8 @@ TEST_F(RegionalBands, CorrelationsOfThePairs) {
     }
     // Polar TRW cut to end 10 years before the others: the common period ends with it.
     const int end = cly(2) - 10;
-    const double r1 = pearson(&crn(end - 1099 - cfy(1) + 1, 1), &crn(end - 1099 - cfy(2) + 1, 2), 1100);
+    const double r1 =
+        regional_pearson(&crn(end - 1099 - cfy(1) + 1, 1), &crn(end - 1099 - cfy(2) + 1, 2), 1100);
     cly(2) = end;
     cyr(2) -= 10;
     yamal1::pair_correlations();

@@ -41,7 +41,7 @@ class YSeason : public testsupport::SetsPage {
 };
 
 // Table value of set k, band b at centre e, length l.
-int value(int k, int b, int e, int l) { return num(20 * b - 1 + e, 20 * k - 1 + l); }
+int yseason_value(int k, int b, int e, int l) { return num(20 * b - 1 + e, 20 * k - 1 + l); }
 
 // The table of Yamal TRW's high pass worked out here: each centre month e and length l takes the
 // months e - l/2 .. e - l/2 + l - 1 (previous year below 1, next year above 12, dropping the
@@ -113,7 +113,7 @@ TEST_F(YSeason, DemoTables) {
     const auto want = independent_table(13, 13);
     for (int e = 1; e <= 12; ++e)
         for (int l = 1; l <= 8; ++l)
-            EXPECT_EQ(value(1, 2, e, l), want[e][l]) << e << " " << l;
+            EXPECT_EQ(yseason_value(1, 2, e, l), want[e][l]) << e << " " << l;
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(mly(m), 2005); // the demo months reach 2010; nothing after 2005 is used
     // Peaks: (set, band) -> centre month.
@@ -122,8 +122,8 @@ TEST_F(YSeason, DemoTables) {
         int best = -1000, be = 0, bl = 0;
         for (int l = 1; l <= 8; ++l)
             for (int e = 1; e <= 12; ++e)
-                if (value(k, b, e, l) > best) {
-                    best = value(k, b, e, l);
+                if (yseason_value(k, b, e, l) > best) {
+                    best = yseason_value(k, b, e, l);
                     be = e;
                     bl = l;
                 }
@@ -136,7 +136,7 @@ TEST_F(YSeason, DemoTables) {
     EXPECT_EQ(lines[27 * 5], core::pad("Polar MXD", 22) + core::pad("15-100 year Band Pass", 60));
     std::string row = "Jul";
     for (int l = 1; l <= 8; ++l)
-        row += core::fmt_i(value(1, 2, 7, l), 4);
+        row += core::fmt_i(yseason_value(1, 2, 7, l), 4);
     EXPECT_EQ(lines[13 + 7], row);
 
     // The six tables: cells filled in their class colours, values, titles.
@@ -153,7 +153,7 @@ TEST_F(YSeason, DemoTables) {
         const int k = (bottom + 550 - 1) / 600, l = (600 * k + 50 - bottom) / 50;
         const int b = right + (l % 2 == 0 ? 50 : 0) > 1400 ? 3 : 2;
         const int e = (right + (l % 2 == 0 ? 50 : 0) - 1400 * b + 2600) / 100;
-        const int v = value(k, b, e, l);
+        const int v = yseason_value(k, b, e, l);
         const int colour[] = {7, 10, 2, 14, 6, 4, 12, 13, 5};
         EXPECT_EQ(f.colour, colour[v == -999 ? 0 : std::clamp(v / 10, 1, 8)]) << k << b << e << l;
         ++cells;

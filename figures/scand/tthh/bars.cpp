@@ -25,7 +25,7 @@ namespace {
 
 using namespace detdata;
 
-enum class Variant { raw, trend_free, high_pass };
+enum class BarsVariant { raw, trend_free, high_pass };
 
 struct Period {
     int lo, hi, slot;
@@ -130,19 +130,19 @@ void bar_correlations() {
 
 namespace {
 
-void run(Variant v) {
+void bars_run(BarsVariant v) {
     data.tthh_ready = TthhReady::none;
     if (!tthh::read_two_climates(tthh::kGhcn, tthh::kChtd) || !tthh::site_chronologies())
         return;
-    if (v == Variant::raw)
+    if (v == BarsVariant::raw)
         sfo = 1;
     std::vector<std::string> report;
-    if (v == Variant::trend_free)
+    if (v == BarsVariant::trend_free)
         report = tthh::remove_trends();
-    if (v == Variant::high_pass)
+    if (v == BarsVariant::high_pass)
         tthh::highpass_bars();
     tthh::bar_correlations();
-    if (v != Variant::raw)
+    if (v != BarsVariant::raw)
         study::write_lines("zzz.prn", report);
     data.tthh_ready = TthhReady::bars;
 }
@@ -160,9 +160,9 @@ void draw(int upper_colour) {
 
 } // namespace
 
-void ttbar() { run(Variant::raw); }
-void ttbar2() { run(Variant::trend_free); }
-void ttbar3() { run(Variant::high_pass); }
+void ttbar() { bars_run(BarsVariant::raw); }
+void ttbar2() { bars_run(BarsVariant::trend_free); }
+void ttbar3() { bars_run(BarsVariant::high_pass); }
 void ttbard() { draw(8); }
 void ttbar2d() { draw(8); }
 void ttbar3d() { draw(15); }

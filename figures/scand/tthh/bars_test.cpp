@@ -26,7 +26,7 @@ namespace {
 using namespace detdata;
 using Series = std::map<int, double>; // year -> value, present years only
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+double bars_pearson(const std::vector<double>& a, const std::vector<double>& b) {
     const double n = static_cast<double>(a.size());
     double ma = 0, mb = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -94,7 +94,7 @@ struct Fixture {
                 a.push_back(chron[s].at(y));
                 b.push_back(col[k].at(y - lag));
             }
-        r = a.size() >= 5 ? pearson(a, b) : 0.0;
+        r = a.size() >= 5 ? bars_pearson(a, b) : 0.0;
         return a.size() >= 5;
     }
     // Every position of slots 10 and 11 against its own correlation.

@@ -26,12 +26,12 @@ class TthhFigures : public testsupport::SetsPage {
 // The page x of a year on the 1601-2000 axis of a box from grl to grr, and the page y of a value
 // in a box from top to bottom with the range lo..hi.
 double x_of(int year, int grl, int grr) { return grl + (year - 1601) * (grr - grl) / 399.0; }
-double y_of(double v, double lo, double hi, int top, int bottom) {
+double figures_y_of(double v, double lo, double hi, int top, int bottom) {
     return bottom - (v - lo) / (hi - lo) * (bottom - top);
 }
 
 // A line of the colour and width begins at (x, y).
-bool line_from(int colour, int width, double x, double y) {
+bool figures_line_from(int colour, int width, double x, double y) {
     for (const auto& l : gfx::test::lines())
         if (l.colour == colour && l.width == width && std::abs(l.x1 - x) < 0.01 && std::abs(l.y1 - y) < 0.01)
             return true;
@@ -53,8 +53,8 @@ void expect_starts(const std::vector<Start>& starts, int grl, int grr) {
         while (j < cyr(s.slot) && !(inside(j) && inside(j + 1)))
             ++j;
         const double x = x_of(cfy(s.slot) + j - 1, grl, grr);
-        const double y = y_of(crn(j, s.slot), s.lo, s.hi, s.top, s.bottom);
-        EXPECT_TRUE(line_from(s.colour, 1, x, y)) << "slot " << s.slot;
+        const double y = figures_y_of(crn(j, s.slot), s.lo, s.hi, s.top, s.bottom);
+        EXPECT_TRUE(figures_line_from(s.colour, 1, x, y)) << "slot " << s.slot;
     }
 }
 
@@ -90,7 +90,8 @@ TEST_F(TthhFigures, NegativeExponentialFigureForAllTreesAndResponders) {
                       200, 2000);
         // Panel d: slot 50 plain in colour 11 from 1601 over slot 1's years.
         const int j0 = 1602 - cfy(1);
-        EXPECT_TRUE(line_from(11, 1, x_of(1601, 200, 2000), y_of(crn(j0, 50), 0.5, 1.7, 1110, 1420)));
+        EXPECT_TRUE(
+            figures_line_from(11, 1, x_of(1601, 200, 2000), figures_y_of(crn(j0, 50), 0.5, 1.7, 1110, 1420)));
         // Bars in three panels, on a count scale of 100.
         int bars = 0;
         for (const auto& f : gfx::test::fills())
@@ -130,7 +131,8 @@ TEST_F(TthhFigures, SignalFreeFigures) {
                    {4, 9, 1270, 1540, 0.501, 1.6}},
                   200, 2000);
     const int j0 = 1602 - cfy(4);
-    EXPECT_TRUE(line_from(11, 1, x_of(1601, 200, 2000), y_of(crn(j0, 51), 0.501, 1.6, 1270, 1540)));
+    EXPECT_TRUE(
+        figures_line_from(11, 1, x_of(1601, 200, 2000), figures_y_of(crn(j0, 51), 0.501, 1.6, 1270, 1540)));
     testsupport::expect_redraws_same(scand::ttexampled);
 
     // Not drawn after another study's run.

@@ -29,7 +29,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kFirst = 1600, kLast = 2000;
+constexpr int kOutsideFirst = 1600, kLast = 2000;
 
 // Slot s's weighted slope over the rows r1..r2, weighted by its counts.
 double window_slope(int s, int r1, int r2) {
@@ -46,8 +46,8 @@ std::vector<std::string> table() {
         const int year = cfy(1) + p - 1;
         std::string l = core::fmt_i(year, 7, Ovf::stars) + core::fmt_i(num(p, 1), 7, Ovf::stars) +
                         core::fmt_f(crn(p, 1), 8, 3, Ovf::stars) + core::fmt_f(crn(p, 2), 8, 3, Ovf::stars);
-        if (year >= kFirst && year <= kLast)
-            l += core::fmt_f(crn(year - kFirst + 1, 3), 8, 3, Ovf::stars);
+        if (year >= kOutsideFirst && year <= kLast)
+            l += core::fmt_f(crn(year - kOutsideFirst + 1, 3), 8, 3, Ovf::stars);
         lines.push_back(l);
     }
     return lines;
@@ -126,13 +126,13 @@ void ymbcrnd() {
     grr = 2400;
     grt = 140;
     grb = 600;
-    const int j0 = std::max(1, kFirst - cfy(1)), n = std::min(cyr(1), kYearCap);
+    const int j0 = std::max(1, kOutsideFirst - cfy(1)), n = std::min(cyr(1), kYearCap);
     if (n >= j0)
         stand::plot_trees(n - j0 + 1, core::Span1<const int>(&num(j0, 1), n - j0 + 1));
     gfx::name("Calendar Year", "X");
     gfx::name("Index Values", "Y");
     gfx::labels("FLOAT", "X");
-    crcsutil::zibbox(kFirst - 1, kLast, 0.3, 1.7);
+    crcsutil::zibbox(kOutsideFirst - 1, kLast, 0.3, 1.7);
     study::panel_grid(1);
     const int w = grr - grl;
     gfx::setclr(12);

@@ -25,22 +25,22 @@ namespace {
 using namespace detdata;
 using testsupport::tthh_tree;
 
-double wiggle(int k, int year) {
+double out_wiggle(int k, int year) {
     const double h = std::sin(12.9898 * year + 78.233 * k) * 43758.5453;
     return h - std::floor(h) - 0.5;
 }
 
 // A Dawson file 1895-2000 in tenths.
-void dawson(const std::string& path, int k) {
+void outside_dawson(const std::string& path, int k) {
     core::Mat1<double> v(106, 12);
     for (int r = 1; r <= 106; ++r)
         for (int m = 1; m <= 12; ++m)
-            v(r, m) = std::round(100.0 * wiggle(k * 12 + m, 1894 + r) + 10.0 * m);
+            v(r, m) = std::round(100.0 * out_wiggle(k * 12 + m, 1894 + r) + 10.0 * m);
     ASSERT_TRUE(crcsutil::write_met(path, "Dawson test", 1895, 2000, v));
 }
 
 // The outside value of line i (year 1599 + i).
-double outside_value(int i) { return 1.0 + 0.3 * wiggle(99, 1599 + i); }
+double outside_value(int i) { return 1.0 + 0.3 * out_wiggle(99, 1599 + i); }
 
 // The outside file of n lines; `wrong` lines hold the year 1700 in place of their own.
 void outside(int n, const std::vector<int>& wrong) {
@@ -63,8 +63,8 @@ class OutsideChronology : public testsupport::TthhPage {
                                 {tthh_tree("00A", 1580, 420, false, 1), tthh_tree("U1", 1590, 410, true, 2),
                                  tthh_tree("U2", 1620, 380, false, 3),
                                  tthh_tree("00B", 1650, 350, false, 4)});
-        dawson("../../clim/canada/dawsonGHCN.dat", 1);
-        dawson("../../clim/canada/dawsonCHTD.dat", 2);
+        outside_dawson("../../clim/canada/dawsonGHCN.dat", 1);
+        outside_dawson("../../clim/canada/dawsonCHTD.dat", 2);
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(OutsideChronology, CorrelationsAndTheMismatchCap) {
     const auto month = [](int m, bool high) {
         std::vector<double> v(106), s(106);
         for (int r = 1; r <= 106; ++r)
-            v[static_cast<std::size_t>(r - 1)] = std::round(100.0 * wiggle(12 + m, 1894 + r) + 10.0 * m);
+            v[static_cast<std::size_t>(r - 1)] = std::round(100.0 * out_wiggle(12 + m, 1894 + r) + 10.0 * m);
         stand::splinet(106, core::Span1<const double>(v.data(), 106), 10, core::Span1<double>(s.data(), 106));
         for (std::size_t i = 0; high && i < v.size(); ++i)
             v[i] -= s[i];

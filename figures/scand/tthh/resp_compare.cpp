@@ -41,12 +41,12 @@ constexpr const char* kLabels[kSlots] = {
     "All SF",    "All SF Original",    "All SF Update",    "All SF Horizontal",    "All SF Sloping",
     "Resp SF",   "Resp SF Original",   "Resp SF Update",   "Resp SF Horizontal",   "Resp SF Sloping",
     "Resp NEXP", "Resp NEXP Original", "Resp NEXP Update", "Resp NEXP Horizontal", "Resp NEXP Sloping"};
-constexpr const char* kTitles[kRuns] = {"a) NEXP All Trees", "b) Signal Free NEXP",
-                                        "c) Signal Free Responders", "d) NEXP Responders"};
+constexpr const char* kRespTitles[kRuns] = {"a) NEXP All Trees", "b) Signal Free NEXP",
+                                            "c) Signal Free Responders", "d) NEXP Responders"};
 
 // Least-squares slope of rows r1..r2 of slot k against positions 1..n, the fitted line into the
 // same rows of the scratch slot; 0 with fewer than two rows.
-double window_slope(int k, int r1, int r2) {
+double resp_window_slope(int k, int r1, int r2) {
     r2 = std::min(r2, std::min(cyr(k), kYearCap));
     const int n = r2 - r1 + 1;
     if (n < 2)
@@ -67,7 +67,7 @@ bool ttresma() {
     sfo = 1;
     study::set_path(27, tthh::kMeanTrees);
     for (int p = 1; p <= kRuns; ++p)
-        study::set_path(39 + p, kTitles[p - 1]);
+        study::set_path(39 + p, kRespTitles[p - 1]);
     if (!tthh::read_set(tthh::kMeanTrees))
         return false;
     if (nc <= kNonResponders) {
@@ -111,7 +111,7 @@ void ttresm() {
     const int b1 = std::max(1, 1901 - cfy(1)), b2 = a2;
     std::vector<std::string> lines;
     for (int k = 1; k <= kSlots; ++k) {
-        const double sa = window_slope(k, a1, a2), sb = window_slope(k, b1, b2);
+        const double sa = resp_window_slope(k, a1, a2), sb = resp_window_slope(k, b1, b2);
         lines.push_back(core::fmt_i(k, 6, Ovf::stars) + core::fmt_i(cfy(k), 6, Ovf::stars) +
                         core::fmt_i(cly(k), 6, Ovf::stars) + core::fmt_i(cyr(k), 6, Ovf::stars) +
                         core::fmt_f(sa, 9, 4, Ovf::stars) + core::fmt_f(sb, 9, 4, Ovf::stars) + "  " +

@@ -31,8 +31,8 @@ using core::Ovf;
 
 namespace {
 
-constexpr int kNonResponders = 11;
-constexpr int kSmooth = 20;
+constexpr int kRespondersNonResponders = 11;
+constexpr int kRespondersSmooth = 20;
 constexpr int kThick = 5;
 constexpr int kNegExp = 2;
 constexpr int kSince = 1930; // the report's slopes start here
@@ -120,7 +120,7 @@ void tthhresmn() {
     for (int i = 1; i <= nc; ++i) {
         const bool o = tthh::original(i);
         (o ? orig : upd).push_back(i);
-        if (i <= nc - kNonResponders)
+        if (i <= nc - kRespondersNonResponders)
             (o ? orig_r : upd_r).push_back(i);
     }
     const core::Span1<const double> widths(x, 1, ad(nc + 1) - 1);
@@ -130,7 +130,7 @@ void tthhresmn() {
     study::group_mean(widths, orig_r, study::By::Year, 5);
     for (int k = 2; k <= 5; ++k)
         if (cyr(k) > 0)
-            study::smooth_slot(k, k, kSmooth);
+            study::smooth_slot(k, k, kRespondersSmooth);
     levels(2, 3, 6, 7);
     data.tthh_ready = TthhReady::resmn;
 }
@@ -171,7 +171,7 @@ void tthhresp() {
 
     std::vector<int> others, non;
     for (int i = 1; i <= nc; ++i)
-        (i > nc - kNonResponders ? non : others).push_back(i);
+        (i > nc - kRespondersNonResponders ? non : others).push_back(i);
     const int pool = ad(nc + 1) - 1;
     const core::Span1<const double> widths(x, 1, pool), ind(dx, 1, pool);
     study::group_mean(widths, others, study::By::Year, 2);
@@ -180,10 +180,10 @@ void tthhresp() {
     study::group_mean(ind, non, study::By::Year, 7);
     for (int k : {2, 3, 6, 7})
         if (cyr(k) > 0)
-            study::smooth_slot(k, k, kSmooth);
+            study::smooth_slot(k, k, kRespondersSmooth);
     levels(2, 3, 4, 5);
     if (cyr(1) > 0)
-        study::smooth_slot(1, 1, kSmooth);
+        study::smooth_slot(1, 1, kRespondersSmooth);
 
     std::vector<std::string> lines;
     core::Vec1<double> fit(kYearCap);

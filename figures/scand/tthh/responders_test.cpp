@@ -27,7 +27,7 @@ class Responders : public testsupport::TthhPage {
 
 // Four responders: ending 1999, 1975 and 1974, one from 1950; 11 non-responders from 1600 on,
 // the first an original tree.
-std::vector<testsupport::TthhTree> mean_trees() {
+std::vector<testsupport::TthhTree> resp_mean_trees() {
     std::vector<testsupport::TthhTree> t = {
         tthh_tree("00A", 1580, 420, false, 1), tthh_tree("U1", 1590, 386, false, 2),
         tthh_tree("U2", 1950, 50, true, 3), tthh_tree("00B", 1600, 375, false, 4)};
@@ -38,7 +38,7 @@ std::vector<testsupport::TthhTree> mean_trees() {
 }
 
 // Least-squares slope of pool values v over the rings of years from..to of series i.
-double ls_slope(const core::Vec1<double>& v, int i, int from, int to) {
+double responders_ls_slope(const core::Vec1<double>& v, int i, int from, int to) {
     const int n = to - from + 1, p0 = ad(i) + from - fy(i);
     double sx = 0, sy = 0, sxy = 0, sxx = 0;
     for (int j = 1; j <= n; ++j) {
@@ -61,7 +61,7 @@ void expect_level(int g, int l, int lo, int hi) {
 }
 
 TEST_F(Responders, SlopeReportLevelsAndFigure) {
-    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", mean_trees());
+    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", resp_mean_trees());
     scand::tthhresp();
     ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::resp);
     const auto lines = testsupport::lines_of("zzz.prn");
@@ -76,8 +76,8 @@ TEST_F(Responders, SlopeReportLevelsAndFigure) {
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Row& r = rows[k];
         EXPECT_EQ(lines[k], fixtures::fmt("%-10.10s%6d%6d", nam(r.i).c_str(), r.from, r.last) +
-                                core::fmt_f(ls_slope(x, r.i, r.from, r.last), 9, 4) +
-                                core::fmt_f(ls_slope(dx, r.i, r.from, r.last), 9, 4));
+                                core::fmt_f(responders_ls_slope(x, r.i, r.from, r.last), 9, 4) +
+                                core::fmt_f(responders_ls_slope(dx, r.i, r.from, r.last), 9, 4));
     }
     EXPECT_EQ(lines[1].substr(0, 22), "U1          1930  1975"); // 46 rings
 
@@ -107,7 +107,7 @@ TEST_F(Responders, SlopeReportLevelsAndFigure) {
 }
 
 TEST_F(Responders, OriginGroupsWithoutTheNonResponders) {
-    auto t = mean_trees();
+    auto t = resp_mean_trees();
     for (auto& tree : t) // narrow rings (0.07-0.45 mm), as the figure's range expects
         for (int& w : tree.w)
             w /= 5;

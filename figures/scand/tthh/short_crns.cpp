@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kEndYears[] = {2000, 1970, 1950, 1930};
 constexpr int kColours[] = {12, 9, 8, 11};
-constexpr int kSmooth = 20;
-constexpr int kNegExp = 2;
+constexpr int kShortCrnsSmooth = 20;
+constexpr int kShortCrnsNegExp = 2;
 constexpr int kWindowFrom = 90; // first row of the trend window; it ends 99 rows before slot 2's end
 
 int first_slot(int q) { return 10 * (q - 1) + 1; }
@@ -104,7 +104,7 @@ void tthh3() {
                 clear_span(s);
             continue;
         }
-        idt = kNegExp;
+        idt = kShortCrnsNegExp;
         cf = f;
         sfo = 1;
         stand::detrend();
@@ -116,18 +116,18 @@ void tthh3() {
         stand::out_err(std::to_string(left_out) + " series begin after their end year: left out there");
 
     const int last = cyr(2) - 99;
-    const bool window = last >= kWindowFrom;
-    if (!window)
+    const bool short_crns_window = last >= kWindowFrom;
+    if (!short_crns_window)
         stand::out_err("Signal-free chronology shorter than 189 years: no trend removed");
     for (int q = 1; q <= 4; ++q) {
         const int m = first_slot(q) + 1;
-        if (window)
+        if (short_crns_window)
             tthh::remove_trend(m, 1, kWindowFrom, last);
         else
             tthh::remove_trend(m, 1, kWindowFrom, kWindowFrom - 1); // no window: a plain copy
         for (int s : {m, m + 1, m - 1})
             if (cyr(s) > 0)
-                study::smooth_slot(s, s, kSmooth);
+                study::smooth_slot(s, s, kShortCrnsSmooth);
     }
     data.tthh_ready = TthhReady::short_crns;
 }

@@ -32,13 +32,13 @@ using core::Ovf;
 
 namespace {
 
-constexpr int kNegExp = 2;
-constexpr int kHorizontal = 5; // curve code of a fit that fell back to the series mean
-constexpr int kSmooth = 20;
-constexpr int kFrom = 1840, kTo = 1999; // the adjustment window
-constexpr double kLeastSq = 0.001;      // floor of a year's sum of squared deviations
+constexpr int kSaNegExp = 2;
+constexpr int kSaHorizontal = 5; // curve code of a fit that fell back to the series mean
+constexpr int kSaSmooth = 20;
+constexpr int kSaFrom = 1840, kTo = 1999; // the adjustment window
+constexpr double kLeastSq = 0.001;        // floor of a year's sum of squared deviations
 
-void clear_slot(int s) {
+void sa_clear_slot(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
         crn(r, s) = 0.0;
         num(r, s) = 0;
@@ -51,7 +51,7 @@ void clear_slot(int s) {
 std::vector<int> fit_group(bool horizontal) {
     std::vector<int> g;
     for (int i = 1; i <= nc; ++i)
-        if ((jdt(i) == kHorizontal) == horizontal)
+        if ((jdt(i) == kSaHorizontal) == horizontal)
             g.push_back(i);
     return g;
 }
@@ -93,7 +93,7 @@ std::string slope_line(const char* label, double s) { return label + core::fmt_f
 // False when a window has no rows (then no tilt, factor 1, and a missing slope is 0).
 bool adjust(int h, int g, int a, std::vector<std::string>& lines) {
     int h1 = 0, h2 = -1, g1 = 0, g2 = -1;
-    const bool hw = tthh::rows_of(h, kFrom, kTo, h1, h2), gw = tthh::rows_of(g, kFrom, kTo, g1, g2);
+    const bool hw = tthh::rows_of(h, kSaFrom, kTo, h1, h2), gw = tthh::rows_of(g, kSaFrom, kTo, g1, g2);
     if (!hw)
         h1 = 1, h2 = 0;
     if (!gw)
@@ -107,7 +107,7 @@ bool adjust(int h, int g, int a, std::vector<std::string>& lines) {
     const char* labels[] = {" Adjusted ", " Adjusted2", " Adjusted2"};
     for (const char* label : labels) {
         if (hw && gw) {
-            crcsutil::crn_slope(kFrom, kTo, sh - s);
+            crcsutil::crn_slope(kSaFrom, kTo, sh - s);
             const double d = sum(a, g1, g2);
             if (d != 0.0) {
                 const double f = sum(h, h1, h2) / d;
@@ -130,8 +130,8 @@ void ttsladj() {
     if (!tthh::read_set(tthh::kSite))
         return;
     for (int s : {1, 2, 3, 4, 5, 6, 8, 9})
-        clear_slot(s);
-    idt = kNegExp;
+        sa_clear_slot(s);
+    idt = kSaNegExp;
     sfo = 2;
     sfono = 6;
     stand::detrend();
@@ -150,7 +150,7 @@ void ttsladj() {
     study::group_mean(plain, sl, study::By::Year, 6);
     for (int s = 1; s <= 6; ++s)
         if (cyr(s) > 0)
-            study::smooth_slot(s, s, kSmooth);
+            study::smooth_slot(s, s, kSaSmooth);
 
     // Each signal-free chronology to the 1650-1850 slope and level of its plain partner.
     bool skipped = false;
@@ -220,10 +220,10 @@ void ttsladj2() {
     if (!tthh::read_set(tthh::kSite))
         return;
     crcsutil::det_default();
-    idt = kNegExp;
+    idt = kSaNegExp;
     stand::detrend();
     for (int s = 1; s <= 9; ++s)
-        clear_slot(s);
+        sa_clear_slot(s);
 
     const core::Span1<const double> ind(dx, 1, ad(nc + 1) - 1);
     for (int k = 1; k <= 3; ++k) {
@@ -249,7 +249,7 @@ void ttsladj2() {
         cly(k + 3) = cly(k);
         cyr(k + 3) = cyr(k);
         if (cyr(k) > 0)
-            study::smooth_slot(k, k + 6, kSmooth);
+            study::smooth_slot(k, k + 6, kSaSmooth);
     }
     cf = 1;
     data.tthh_ready = TthhReady::sladj2;

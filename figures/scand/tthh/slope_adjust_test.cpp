@@ -53,7 +53,7 @@ double window_sum(int s, int lo, int hi) {
 
 // Sloping (falling) and horizontal-fit (rising) trees over 1560-1999; the earliest stands alone
 // in 1560-1569, a rising one has no ring in 1700 while the other rising trees begin later.
-std::vector<testsupport::TthhTree> site(bool with_rising = true) {
+std::vector<testsupport::TthhTree> sa_site(bool with_rising = true) {
     std::vector<testsupport::TthhTree> t = {
         tthh_tree("F1", 1570, 430, false, 1), tthh_tree("F2", 1580, 420, false, 2),
         tthh_tree("F3", 1600, 400, false, 3), tthh_tree("F4", 1620, 380, false, 4)};
@@ -69,7 +69,7 @@ std::vector<testsupport::TthhTree> site(bool with_rising = true) {
 double field(const std::string& line) { return std::stod(line.substr(10)); }
 
 TEST_F(SlopeAdjust, ThreePassesBringTheSlopingGroupToTheHorizontal) {
-    testsupport::write_tthh("../../raw/tthh/tthh.raw", site());
+    testsupport::write_tthh("../../raw/tthh/tthh.raw", sa_site());
     scand::ttsladj();
     ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::sladj);
     EXPECT_EQ(cfy(2), 1560); // horizontal fits: the rising trees
@@ -119,7 +119,7 @@ TEST_F(SlopeAdjust, ThreePassesBringTheSlopingGroupToTheHorizontal) {
 }
 
 TEST_F(SlopeAdjust, WithoutAHorizontalGroupTheStepsAreSkipped) {
-    testsupport::write_tthh("../../raw/tthh/tthh.raw", site(false));
+    testsupport::write_tthh("../../raw/tthh/tthh.raw", sa_site(false));
     answer();
     scand::ttsladj();
     EXPECT_EQ(testsupport::messages(),
@@ -136,7 +136,7 @@ TEST_F(SlopeAdjust, WithoutAHorizontalGroupTheStepsAreSkipped) {
 }
 
 TEST_F(SlopeAdjust, DeviationsByYearOfEachGroup) {
-    testsupport::write_tthh("../../raw/tthh/tthh.raw", site());
+    testsupport::write_tthh("../../raw/tthh/tthh.raw", sa_site());
     scand::ttsladj2();
     ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::sladj2);
     std::map<int, std::vector<double>> by_group[3];

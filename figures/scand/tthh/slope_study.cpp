@@ -31,7 +31,7 @@ using core::Ovf;
 
 namespace {
 
-constexpr int kNegExp = 2;
+constexpr int kSlopeNegExp = 2;
 constexpr int kLeastSeries = 3; // fewer series in a year: deviation 0
 
 // The mean of slot s over the years of series i, divided by its ring count.
@@ -64,7 +64,7 @@ void ttslope() {
     cf = 1;
     if (!tthh::read_set(tthh::kSite))
         return;
-    idt = kNegExp;
+    idt = kSlopeNegExp;
     sfo = 2;
     sfono = 12;
     stand::detrend();

@@ -30,7 +30,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kThick = 5;
+constexpr int kSplinesThick = 5;
 
 // The mean-tree chronology by 200-year splines with signal-free processing into slot 1.
 bool spline_chronology() {
@@ -105,7 +105,7 @@ void thickthin(int v, int c, int p1, int p2) {
     for (int j = 1; j <= n; ++j)
         x(j) = cfy(1) + p1 + j - 2;
     crcsutil::thickthin(n, x, core::Span1<const double>(&crn(p1, v), n),
-                        core::Span1<const int>(&num(p1, c), n), kThick);
+                        core::Span1<const int>(&num(p1, c), n), kSplinesThick);
 }
 
 void splin_temperature(std::string_view path, const char* label) {

@@ -25,13 +25,13 @@ namespace {
 using namespace detdata;
 using testsupport::tthh_tree;
 
-double wiggle(int k, int year) {
+double splines_wiggle(int k, int year) {
     const double h = std::sin(12.9898 * year + 78.233 * k) * 43758.5453;
     return h - std::floor(h) - 0.5;
 }
 
-double tenths(int k, int m, int year) {
-    return std::round(60.0 * wiggle(12 * k + m, year) + 10.0 * m + 50.0);
+double spl_tenths(int k, int m, int year) {
+    return std::round(60.0 * splines_wiggle(12 * k + m, year) + 10.0 * m + 50.0);
 }
 
 // A monthly file first..last in tenths (station k).
@@ -39,7 +39,7 @@ void station(const std::string& path, int k, int first, int last) {
     core::Mat1<double> v(last - first + 1, 12);
     for (int r = 1; r <= last - first + 1; ++r)
         for (int m = 1; m <= 12; ++m)
-            v(r, m) = tenths(k, m, first + r - 1);
+            v(r, m) = spl_tenths(k, m, first + r - 1);
     ASSERT_TRUE(crcsutil::write_met(path, "Dawson test", first, last, v));
 }
 
@@ -54,7 +54,7 @@ void moments(const std::vector<double>& v, double& mean, double& sd) {
     sd = std::sqrt(q / static_cast<double>(v.size() - 1));
 }
 
-double pearson(const std::vector<double>& a, const std::vector<double>& b) {
+double spl_pearson(const std::vector<double>& a, const std::vector<double>& b) {
     double ma = 0, sa = 0, mb = 0, sb = 0, q = 0;
     moments(a, ma, sa);
     moments(b, mb, sb);
@@ -151,7 +151,7 @@ TEST_F(SplineStudies, OriginMeansAndTheirSplines) {
 std::vector<double> jja(int k, int first, int last) {
     std::vector<double> v;
     for (int y = first; y <= last; ++y)
-        v.push_back((tenths(k, 6, y) + tenths(k, 7, y) + tenths(k, 8, y)) / 30.0);
+        v.push_back((spl_tenths(k, 6, y) + spl_tenths(k, 7, y) + spl_tenths(k, 8, y)) / 30.0);
     return v;
 }
 
@@ -237,7 +237,7 @@ TEST_F(SplineStudies, HighPassRunningCorrelations) {
         // The test's own high-pass series by year, and each window's Pearson.
         std::vector<double> jj, chron;
         for (int y = c.first; y <= c.last; ++y)
-            jj.push_back((tenths(1, 6, y) + tenths(1, 7, y)) / 2.0);
+            jj.push_back((spl_tenths(1, 6, y) + spl_tenths(1, 7, y)) / 2.0);
         for (int r = 1; r <= cyr(1); ++r)
             chron.push_back(crn(r, 1));
         const auto t = highpass(jj), h = highpass(chron);
@@ -247,7 +247,7 @@ TEST_F(SplineStudies, HighPassRunningCorrelations) {
                 a.push_back(h[static_cast<std::size_t>(y - cfy(1))]);
                 b.push_back(t[static_cast<std::size_t>(y - c.first)]);
             }
-            EXPECT_NEAR(crn(i, 11), pearson(a, b), 1e-9) << i;
+            EXPECT_NEAR(crn(i, 11), spl_pearson(a, b), 1e-9) << i;
         }
         // z-scores over the common years.
         std::vector<double> zs, zc;

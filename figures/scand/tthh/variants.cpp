@@ -30,9 +30,9 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr int kVariants = 18;
-constexpr int kSmooth = 20;
-constexpr int kNonResponders = 11;
+constexpr int kVariantsVariants = 18;
+constexpr int kVariantsSmooth = 20;
+constexpr int kVariantsNonResponders = 11;
 constexpr int kCurveHorizontal = 5;
 
 // The weights of the horizontal-fit slot h and the sloping-fit slot s: their ring counts over
@@ -48,21 +48,21 @@ bool weights(int h, int s, double& wh, double& ws) {
 
 std::vector<std::string> report() {
     std::vector<std::string> lines;
-    for (int k = 1; k <= kVariants; ++k)
+    for (int k = 1; k <= kVariantsVariants; ++k)
         lines.push_back(core::fmt_i(k, 6, Ovf::stars) + core::fmt_i(cfy(k), 6, Ovf::stars) +
                         core::fmt_i(cly(k), 6, Ovf::stars) + core::fmt_i(cyr(k), 6, Ovf::stars));
     lines.emplace_back();
     const int n = std::min(cyr(1), kYearCap);
     for (int i = 1; i <= n; ++i) {
         std::string l = core::fmt_i(cfy(1) + i - 1, 4, Ovf::stars);
-        for (int k = 1; k <= kVariants; ++k)
+        for (int k = 1; k <= kVariantsVariants; ++k)
             l += core::fmt_f(crn(i, k), 6, 3, Ovf::stars);
         lines.push_back(l);
     }
     lines.emplace_back();
     for (int i = 1; i <= n; ++i) {
         std::string l = core::fmt_i(cfy(1) + i - 1, 4, Ovf::stars);
-        for (int k = 1; k <= kVariants; ++k)
+        for (int k = 1; k <= kVariantsVariants; ++k)
             l += core::fmt_i(num(i, k), 6, Ovf::stars);
         lines.push_back(l);
     }
@@ -76,8 +76,8 @@ std::vector<std::string> report() {
 }
 
 void smooth_all() {
-    for (int k = 1; k <= kVariants; ++k)
-        study::smooth_slot(k, k, kSmooth);
+    for (int k = 1; k <= kVariantsVariants; ++k)
+        study::smooth_slot(k, k, kVariantsSmooth);
 }
 
 } // namespace
@@ -93,11 +93,11 @@ bool ttexample4a(int k) {
     if (!tthh::read_set(core::rtrim(cnam(27))))
         return false;
     if (!all) {
-        if (nc <= kNonResponders) {
+        if (nc <= kVariantsNonResponders) {
             stand::out_err("The TTHH mean-tree file holds 11 series or fewer: none is left");
             return false;
         }
-        nc -= kNonResponders;
+        nc -= kVariantsNonResponders;
     }
 
     // Signal-free run into slot 4; its indices kept in qx.

@@ -23,9 +23,9 @@ namespace {
 using namespace detdata;
 
 constexpr int kFirstYear = 1601, kLastYear = 2000;
-constexpr int kThick = 5;
+constexpr int kVariantsThick = 5;
 
-struct Curve {
+struct VariantsCurve {
     int colour, slot;
 };
 struct Text {
@@ -36,7 +36,7 @@ struct Panel {
     int top, bottom;
     double ylow, yhigh;
     int bars; // slot whose counts stand behind the panel, 0 none
-    std::vector<Curve> curves;
+    std::vector<VariantsCurve> curves;
     std::vector<Text> texts;
 };
 
@@ -56,7 +56,7 @@ void bars(int s, int floor) {
 // One panel by the common procedure: box, bars, axis texts, frame and grid, then the caller's
 // curves, the texts, the colour back to 15 and the end of the graph.
 template <class Curves>
-void panel(const Panel& p, bool last, int grl0, int grr0, int floor, Curves draw_curves) {
+void variants_panel(const Panel& p, bool last, int grl0, int grr0, int floor, Curves draw_curves) {
     grl = grl0;
     grr = grr0;
     grt = p.top;
@@ -79,9 +79,9 @@ void panel(const Panel& p, bool last, int grl0, int grr0, int floor, Curves draw
 }
 
 void thickthin_curves(const Panel& p) {
-    for (const Curve& c : p.curves) {
+    for (const VariantsCurve& c : p.curves) {
         gfx::setclr(c.colour);
-        tthh::slot_thickthin(c.slot, tthh::from_1601(c.slot), kThick);
+        tthh::slot_thickthin(c.slot, tthh::from_1601(c.slot), kVariantsThick);
     }
 }
 
@@ -118,7 +118,7 @@ void ttexample4d() {
          {{"Sloping count", 8, 1000, 25}, {"c) NEXP Original Chronology", 15, 50, 25}}},
     };
     for (const Panel& p : panels)
-        panel(p, false, 200, 2000, 99, [&] { thickthin_curves(p); });
+        variants_panel(p, false, 200, 2000, 99, [&] { thickthin_curves(p); });
     // Panel d: slot 50 over slot 1's years, then slot 1, both plain.
     const Panel d = {1110,
                      1420,
@@ -127,7 +127,7 @@ void ttexample4d() {
                      0,
                      {},
                      {{"Mean-Adjusted NEXP Chronology", 11, 600, 25}, {"d) NEXP Chronology", 15, 50, 25}}};
-    panel(d, true, 200, 2000, 99, [] {
+    variants_panel(d, true, 200, 2000, 99, [] {
         gfx::setclr(11);
         tthh::plain(50, cfy(1), tthh::from_1601(1), cyr(1));
         gfx::setclr(15);
@@ -173,7 +173,7 @@ void ttexampled() {
          {{"Original Count", 8, 1000, 25}, {"d) Original Chronology", 15, 50, 25}}},
     };
     for (const Panel& p : panels)
-        panel(p, false, 200, 2000, 49, [&] { thickthin_curves(p); });
+        variants_panel(p, false, 200, 2000, 49, [&] { thickthin_curves(p); });
     // Panel e: slot 51 plain, slots 1 and 4 by their counts, all over slot 4's years.
     const Panel e = {1270,
                      1540,
@@ -182,14 +182,14 @@ void ttexampled() {
                      0,
                      {},
                      {{"20th Century weighted chronology", 11, 800, 25}, {"e) Full Chronology", 15, 50, 25}}};
-    panel(e, true, 200, 2000, 49, [] {
+    variants_panel(e, true, 200, 2000, 49, [] {
         const int j0 = tthh::from_1601(4);
         gfx::setclr(11);
         tthh::plain(51, cfy(4), j0, cyr(4));
         gfx::setclr(12);
-        tthh::slot_thickthin(1, j0, kThick);
+        tthh::slot_thickthin(1, j0, kVariantsThick);
         gfx::setclr(9);
-        tthh::slot_thickthin(4, j0, kThick);
+        tthh::slot_thickthin(4, j0, kVariantsThick);
     });
 }
 
@@ -224,8 +224,8 @@ void ttexample3d() {
     };
     for (int i = 0; i < 3; ++i) {
         const Panel& p = panels[i];
-        panel(p, i == 2, 200, 2400, 0, [&] {
-            for (const Curve& c : p.curves) {
+        variants_panel(p, i == 2, 200, 2400, 0, [&] {
+            for (const VariantsCurve& c : p.curves) {
                 gfx::setclr(c.colour);
                 tthh::slot_plain(c.slot, 1);
             }
