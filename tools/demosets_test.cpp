@@ -625,7 +625,7 @@ TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
                            {"raw/yam/supp/polarmxd.norm", false, 914, 22, 8, 1077}};
     for (const Column& c : cols) {
         SCOPED_TRACE(c.path);
-        const auto l = lines(at(c.path));
+        const auto l = demosets_lines(at(c.path));
         ASSERT_EQ(l.size(), static_cast<std::size_t>(c.lines + (c.header ? 1 : 0)));
         for (int i = 1; i <= c.lines; ++i) {
             const std::string& line = l[static_cast<std::size_t>(i - 1 + (c.header ? 1 : 0))];

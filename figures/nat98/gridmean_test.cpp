@@ -282,7 +282,7 @@ TEST_F(Nat98Grid, MetRegWritesTheRegionalSeries) {
     // Hundredths, read back at a tenth: the adjusted and normalised series whole, z-scores below
     // -0.999 too; the header names the scale and the option is 1 again.
     EXPECT_EQ(idb, 1);
-    EXPECT_NE(lines_of("Tem3TRW.crn")[1].find("Normal CRN"), std::string::npos);
+    EXPECT_NE(gm_lines_of("Tem3TRW.crn")[1].find("Normal CRN"), std::string::npos);
     ASSERT_EQ(cfy(1), cfy(49));
     ASSERT_EQ(cfy(9), cfy(57));
     double lowest = 0;
