@@ -88,7 +88,7 @@ double china_normal(core::Rng& rng) {
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
-// A yearly series over kY0..kY1: AR(1) with coefficient `ar` and spread `sd`, plus a slow part.
+// A yearly series over kChinaY0..kChinaY1: AR(1) with coefficient `ar` and spread `sd`, plus a slow part.
 class Yearly {
   public:
     Yearly(core::Rng& rng, double ar, double sd, double slow_sd)
@@ -132,9 +132,9 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
     return t;
 }
 
-// Places of a site over first..kY1: `lanes` lanes of overlapping trees of lmin..lmax rings cover
-// every year (a lane's last tree ends in kY1), then `living` trees of 80-300 rings (at most the
-// site's span) end in kY1; the order is shuffled.
+// Places of a site over first..kChinaY1: `lanes` lanes of overlapping trees of lmin..lmax rings cover
+// every year (a lane's last tree ends in kChinaY1), then `living` trees of 80-300 rings (at most the
+// site's span) end in kChinaY1; the order is shuffled.
 std::vector<ChinaPlace> site_places(int first, int lanes, int lmin, int lmax, int living, core::Rng& rng) {
     std::vector<ChinaPlace> p;
     for (int lane = 0; lane < lanes; ++lane) {
@@ -233,7 +233,7 @@ Set remeasured(Set s, core::Rng& rng) {
     return s;
 }
 
-// Per year of kY0..kY1, the number of series with a ring.
+// Per year of kChinaY0..kChinaY1, the number of series with a ring.
 std::vector<int> china_depth(const Set& s) {
     std::vector<int> d(static_cast<std::size_t>(kChinaY1 - kChinaY0 + 1), 0);
     for (const Series& t : s)

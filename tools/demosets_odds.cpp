@@ -39,7 +39,7 @@ double odds_normal(core::Rng& rng) {
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
-// The common signal by year kFirst..kLast (log units).
+// The common signal by year kOddsFirst..kOddsLast (log units).
 std::vector<double> signal(core::Rng& rng) {
     std::vector<double> s;
     double a = 0.0;

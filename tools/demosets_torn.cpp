@@ -286,7 +286,7 @@ Set join(std::initializer_list<const Set*> parts) {
 
 Set first_of(const Set& s, int n) { return Set(s.begin(), s.begin() + n); }
 
-// Per year of kFirst..kLast, the number of series with a ring.
+// Per year of kTornFirst..kTornLast, the number of series with a ring.
 std::vector<int> torn_depth(const Set& s) {
     std::vector<int> d(static_cast<std::size_t>(kTornLast - kTornFirst + 1), 0);
     for (const Series& t : s)

@@ -67,8 +67,8 @@ struct UralsTree {
     int fy, n, pith;
 };
 
-// `count` lanes of overlapping trees of lmin..lmax rings from first to kLast; each lane's last
-// tree ends in kLast.
+// `count` lanes of overlapping trees of lmin..lmax rings from first to kUralsLast; each lane's last
+// tree ends in kUralsLast.
 std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, core::Rng& rng) {
     std::vector<UralsTree> t;
     for (int lane = 0; lane < count; ++lane) {
@@ -116,7 +116,7 @@ Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, c
     return s;
 }
 
-// Root series: single trees of lmin..lmax rings ending between first + lmax and kLast.
+// Root series: single trees of lmin..lmax rings ending between first + lmax and kUralsLast.
 std::vector<UralsTree> roots(int first, int lmin, int lmax, core::Rng& rng) {
     std::vector<UralsTree> t;
     for (int k = 0; k < 4; ++k) {
