@@ -79,41 +79,41 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = -2100, kY1 = 2011; // years of the moisture signal and span of the group
-constexpr int kAllFirst = -1650;       // Allm.raw holds the group's trees from this first year on
-constexpr int kCut = 1993;             // last year of the Dulan-area versions
+constexpr int kChinaY0 = -2100, kChinaY1 = 2011; // years of the moisture signal and span of the group
+constexpr int kAllFirst = -1650;                 // Allm.raw holds the group's trees from this first year on
+constexpr int kCut = 1993;                       // last year of the Dulan-area versions
 
-double normal(core::Rng& rng) {
+double china_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
-// A yearly series over kY0..kY1: AR(1) with coefficient `ar` and spread `sd`, plus a slow part.
+// A yearly series over kChinaY0..kChinaY1: AR(1) with coefficient `ar` and spread `sd`, plus a slow part.
 class Yearly {
   public:
     Yearly(core::Rng& rng, double ar, double sd, double slow_sd)
-        : v_(static_cast<std::size_t>(kY1 - kY0 + 1)) {
+        : v_(static_cast<std::size_t>(kChinaY1 - kChinaY0 + 1)) {
         double a = 0.0, slow = 0.0;
         for (double& x : v_) {
-            a = ar * a + sd * std::sqrt(1.0 - ar * ar) * normal(rng);
-            slow = 0.98 * slow + slow_sd * normal(rng);
+            a = ar * a + sd * std::sqrt(1.0 - ar * ar) * china_normal(rng);
+            slow = 0.98 * slow + slow_sd * china_normal(rng);
             x = a + slow;
         }
     }
-    double at(int y) const { return v_[static_cast<std::size_t>(y - kY0)]; }
+    double at(int y) const { return v_[static_cast<std::size_t>(y - kChinaY0)]; }
 
   private:
     std::vector<double> v_;
 };
 
 // A tree's first year, ring count and pith.
-struct Place {
+struct ChinaPlace {
     int fy, n;
 };
 
 // Ring widths (mm) of one tree: age trend times the shared and site signals and its own noise.
-Series grow(const std::string& name, const Place& p, const Yearly& common, const Yearly& site,
-            core::Rng& rng) {
+Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
+                  core::Rng& rng) {
     Series t;
     t.name = name;
     t.fy = p.fy;
@@ -124,7 +124,7 @@ Series grow(const std::string& name, const Place& p, const Yearly& common, const
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
-        own = 0.5 * own + 0.25 * std::sqrt(0.75) * normal(rng);
+        own = 0.5 * own + 0.25 * std::sqrt(0.75) * china_normal(rng);
         const double w = (level * std::exp(-rate * age) + floor) * std::exp(common.at(y) + site.at(y) + own);
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
@@ -132,18 +132,18 @@ Series grow(const std::string& name, const Place& p, const Yearly& common, const
     return t;
 }
 
-// Places of a site over first..kY1: `lanes` lanes of overlapping trees of lmin..lmax rings cover
-// every year (a lane's last tree ends in kY1), then `living` trees of 80-300 rings (at most the
-// site's span) end in kY1; the order is shuffled.
-std::vector<Place> site_places(int first, int lanes, int lmin, int lmax, int living, core::Rng& rng) {
-    std::vector<Place> p;
+// Places of a site over first..kChinaY1: `lanes` lanes of overlapping trees of lmin..lmax rings cover
+// every year (a lane's last tree ends in kChinaY1), then `living` trees of 80-300 rings (at most the
+// site's span) end in kChinaY1; the order is shuffled.
+std::vector<ChinaPlace> site_places(int first, int lanes, int lmin, int lmax, int living, core::Rng& rng) {
+    std::vector<ChinaPlace> p;
     for (int lane = 0; lane < lanes; ++lane) {
         int fy = first;
         for (;;) {
             const int n = rng.between(lmin, lmax);
-            if (kY1 - fy + 1 <= lmax) {
-                const int last = std::max(kY1 - fy + 1, lmin);
-                p.push_back({kY1 - last + 1, last});
+            if (kChinaY1 - fy + 1 <= lmax) {
+                const int last = std::max(kChinaY1 - fy + 1, lmin);
+                p.push_back({kChinaY1 - last + 1, last});
                 break;
             }
             p.push_back({fy, n});
@@ -151,21 +151,21 @@ std::vector<Place> site_places(int first, int lanes, int lmin, int lmax, int liv
         }
     }
     for (int t = 0; t < living; ++t) {
-        const int n = std::min(rng.between(80, 300), kY1 - first + 1);
-        p.push_back({kY1 - n + 1, n});
+        const int n = std::min(rng.between(80, 300), kChinaY1 - first + 1);
+        p.push_back({kChinaY1 - n + 1, n});
     }
     for (int i = static_cast<int>(p.size()) - 1; i > 0; --i)
         std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(rng.between(0, i))]);
     return p;
 }
 
-std::string numbered(const std::string& prefix, int digits, int k) {
+std::string china_numbered(const std::string& prefix, int digits, int k) {
     char b[16];
     std::snprintf(b, sizeof b, "%0*d", digits, k);
     return prefix + b;
 }
 
-struct Site {
+struct ChinaSite {
     const char* path;
     Layout layout;
     const char* prefix;
@@ -173,8 +173,8 @@ struct Site {
     int alt_lo, alt_hi; // altitude range in metres; 0, 0: no altitude field
 };
 // The seven sites of the group in reading order, then QF.
-const Site kSites[] = {
-    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kY0, 4, 350, 600, 8, 3700, 4100},
+const ChinaSite kChinaSites[] = {
+    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kChinaY0, 4, 350, 600, 8, 3700, 4100},
     {"raw/bbb/GMm.raw", Layout::compact, "GM", 3, 1001, 2, 200, 450, 6, 0, 0},
     {"raw/bbb/HYGm.raw", Layout::heidelberg, "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
     {"raw/bbb/ZMSXm.raw", Layout::tucson, "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
@@ -229,16 +229,16 @@ Set cut_at(const Set& s, int last) {
 Set remeasured(Set s, core::Rng& rng) {
     for (Series& t : s)
         for (double& x : t.v)
-            x = std::max(0.01, x * (1.0 + 0.03 * normal(rng)));
+            x = std::max(0.01, x * (1.0 + 0.03 * china_normal(rng)));
     return s;
 }
 
-// Per year of kY0..kY1, the number of series with a ring.
-std::vector<int> depth(const Set& s) {
-    std::vector<int> d(static_cast<std::size_t>(kY1 - kY0 + 1), 0);
+// Per year of kChinaY0..kChinaY1, the number of series with a ring.
+std::vector<int> china_depth(const Set& s) {
+    std::vector<int> d(static_cast<std::size_t>(kChinaY1 - kChinaY0 + 1), 0);
     for (const Series& t : s)
         for (int y = t.fy; y <= t.ly(); ++y)
-            ++d[static_cast<std::size_t>(y - kY0)];
+            ++d[static_cast<std::size_t>(y - kChinaY0)];
     return d;
 }
 
@@ -255,25 +255,25 @@ constexpr double kTemp[12] = {-120, -90, -30, 30, 90, 130, 160, 150, 100, 30, -5
 // The station files and the older Delingha versions, from the moisture signal `common`.
 void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
     core::Rng rng(seed + 8050);
-    const int years = kY1 - kClimFirst + 1;
+    const int years = kChinaY1 - kClimFirst + 1;
     for (int st = 0; st < 8; ++st) {
         core::Mat1<double> t(years, 12), p(years, 12);
-        const double wet = 0.7 + 0.6 * rng.uniform(), warm = 40.0 * normal(rng);
+        const double wet = 0.7 + 0.6 * rng.uniform(), warm = 40.0 * china_normal(rng);
         for (int r = 1; r <= years; ++r) {
             const int y = kClimFirst + r - 1;
             for (int m = 1; m <= 12; ++m) {
-                const int growth = m >= 7 ? std::min(y + 1, kY1) : y;
-                p(r, m) =
-                    std::round(wet * kPrecip[m - 1] * std::exp(0.8 * common.at(growth) + 0.3 * normal(rng)));
+                const int growth = m >= 7 ? std::min(y + 1, kChinaY1) : y;
+                p(r, m) = std::round(wet * kPrecip[m - 1] *
+                                     std::exp(0.8 * common.at(growth) + 0.3 * china_normal(rng)));
                 t(r, m) =
                     std::round(kTemp[m - 1] + warm + (m == 6 || m == 7 ? 25.0 * common.at(y) / 0.3 : 0.0) +
-                               15.0 * normal(rng));
+                               15.0 * china_normal(rng));
                 const bool late = st == kLateStation && y < kLateFirst;
                 // Keep the first and last year whole, so each month spans the station's years.
-                const bool gap = y > kClimFirst + 6 && y < kY1 && rng.uniform() < 0.01;
+                const bool gap = y > kClimFirst + 6 && y < kChinaY1 && rng.uniform() < 0.01;
                 if (late || gap)
                     t(r, m) = -999;
-                if (late || (y > kClimFirst + 6 && y < kY1 && rng.uniform() < 0.01))
+                if (late || (y > kClimFirst + 6 && y < kChinaY1 && rng.uniform() < 0.01))
                     p(r, m) = -999;
             }
         }
@@ -286,8 +286,10 @@ void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
                 ps(r, m) = p(r + skip, m);
             }
         const std::string name = kStations[st];
-        sink.climate("raw/bbb/clim/stat/T_" + name + ".met", name + " temperature (0.1 C)", first, kY1, ts);
-        sink.climate("raw/bbb/clim/stat/P_" + name + ".met", name + " precipitation (mm)", first, kY1, ps);
+        sink.climate("raw/bbb/clim/stat/T_" + name + ".met", name + " temperature (0.1 C)", first, kChinaY1,
+                     ts);
+        sink.climate("raw/bbb/clim/stat/P_" + name + ".met", name + " precipitation (mm)", first, kChinaY1,
+                     ps);
         if (name == "Delingha") {
             core::Mat1<double> hom(years, 12);
             for (int r = 1; r <= years; ++r)
@@ -295,7 +297,7 @@ void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
                     const double v = t(r, m) == -999 ? t(r > 1 ? r - 1 : r + 1, m) : t(r, m);
                     hom(r, m) = v + (kClimFirst + r - 1 < 1975 ? 4.0 : 0.0);
                 }
-            sink.climate("raw/bbb/clim/DelinghaHom.met", "Delingha homogenised (0.1 C)", kClimFirst, kY1,
+            sink.climate("raw/bbb/clim/DelinghaHom.met", "Delingha homogenised (0.1 C)", kClimFirst, kChinaY1,
                          hom);
         }
         if (*kPrevious[st] != 0) {
@@ -320,12 +322,12 @@ void write_china(Sink& sink, std::uint32_t seed) {
 
     // The site files.
     std::vector<Set> sites;
-    for (const Site& s : kSites) {
+    for (const ChinaSite& s : kChinaSites) {
         const Yearly own(rng, 0.3, 0.1, 0.0);
         Set set;
         int k = 0;
-        for (const Place& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
-            set.push_back(grow(numbered(s.prefix, s.digits, ++k), p, common, own, rng));
+        for (const ChinaPlace& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
+            set.push_back(china_grow(china_numbered(s.prefix, s.digits, ++k), p, common, own, rng));
         sink.raw(s.path, set, s.layout);
         if (s.alt_hi > 0) {
             std::vector<int> alt;
@@ -343,9 +345,9 @@ void write_china(Sink& sink, std::uint32_t seed) {
             if (t.fy >= kAllFirst)
                 all.push_back(t);
         }
-    const auto d = depth(group);
+    const auto d = china_depth(group);
     if (*std::min_element(d.begin(), d.end()) < 4 ||
-        *std::min_element(d.begin() + (1900 - kY0), d.end()) <= 25)
+        *std::min_element(d.begin() + (1900 - kChinaY0), d.end()) <= 25)
         throw std::logic_error("the China site group is too thin");
     if (all.size() > 430)
         throw std::logic_error("Allm.raw holds more than 430 trees");
@@ -356,10 +358,10 @@ void write_china(Sink& sink, std::uint32_t seed) {
     for (int k = 1; k <= 19; ++k) {
         const Yearly own(rng, 0.3, 0.12, 0.0);
         for (int i = kPm[k - 1] + 1; i <= kPm[k]; ++i) {
-            const int n = rng.between(50, 150), last = rng.between(1990, kY1);
+            const int n = rng.between(50, 150), last = rng.between(1990, kChinaY1);
             char name[16];
             std::snprintf(name, sizeof name, "P%02d%03d", k, i - kPm[k - 1]);
-            pm.push_back(grow(name, {last - n + 1, n}, common, own, rng));
+            pm.push_back(china_grow(name, {last - n + 1, n}, common, own, rng));
         }
     }
     sink.raw("raw/bbb/bbb1/All_Pm.raw", pm);

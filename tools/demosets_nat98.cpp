@@ -84,7 +84,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 1850, kY1 = 1994;
+constexpr int kNat98Y0 = 1850, kNat98Y1 = 1994;
 constexpr int kTrees = 4;
 
 struct Region {
@@ -105,13 +105,13 @@ constexpr Region01 k2001[] = {{"NWNA", 26, 26}, {"WNA ", 48, 47}, {"ECCA", 47, 4
                               {"NEUR", 76, 76}, {"SEUR", 85, 85}, {"NSIB", 41, 41},
                               {"CAS ", 12, 12}, {"TIBP", 18, 18}, {"ESIB", 36, 36}};
 
-struct Site {
+struct Nat98Site {
     std::string code;
     double lat, lon;
 };
 
 // Longitude and latitude as a list writes them: F8.2 and F10.2, or whole hundredths.
-std::string coords(const Site& s, bool implied) {
+std::string coords(const Nat98Site& s, bool implied) {
     if (implied)
         return core::fmt_i(core::nint(s.lon * 100), 8) + core::fmt_i(core::nint(s.lat * 100), 10);
     return core::fmt_f(s.lon, 8, 2) + core::fmt_f(s.lat, 10, 2);
@@ -124,7 +124,7 @@ std::vector<std::string> header(const char* title) {
 // The site's index chronology from its first to its last year: the depth of its trees, and
 // indices of the region's signal with noise of their own (TRW exp(0.2 x signal), MXD 1 + 0.05 x
 // signal).
-std::vector<std::string> index_lines(const Site& s, const Set& trw, const std::vector<double>& sig,
+std::vector<std::string> index_lines(const Nat98Site& s, const Set& trw, const std::vector<double>& sig,
                                      int number, core::Rng& rng) {
     int fy = trw.front().fy, ly = fy;
     for (const Series& t : trw) {
@@ -137,7 +137,7 @@ std::vector<std::string> index_lines(const Site& s, const Set& trw, const std::v
         int depth = 0;
         for (const Series& t : trw)
             depth += y >= t.fy && y <= t.ly() ? 1 : 0;
-        const double g = sig[static_cast<std::size_t>(y - kY0)];
+        const double g = sig[static_cast<std::size_t>(y - kNat98Y0)];
         long long iw = core::nint(1000 * std::exp(0.2 * g + 0.05 * normal(rng)));
         long long id = core::nint(100 * (1 + 0.05 * g + 0.02 * normal(rng)));
         if (number % 9 == 0 && y == fy + 2)
@@ -201,7 +201,7 @@ void write_neur(Sink& sink, std::uint32_t seed) {
     constexpr int kN0 = 1450;
     constexpr int kGroups[] = {6, 10, 8, 2, 5, 3, 4, 8};
     core::Rng rng(seed + 13100);
-    const std::vector<double> sig = growth_signal(rng, kN0, kY1);
+    const std::vector<double> sig = growth_signal(rng, kN0, kNat98Y1);
     std::vector<std::string> list;
     int site = 0;
     for (int count : kGroups) {
@@ -248,7 +248,7 @@ void write_neur(Sink& sink, std::uint32_t seed) {
 }
 
 // The regional instrumental series and the tree-ring box mask (the sites' five-degree boxes).
-void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites) {
+void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Nat98Site>& sites) {
     const char* regions[] = {"ESU",  "CSU",  "WSU",   "NEUR",  "SEUR", "ENA",
                              "NWNA", "SWNA", "NORTH", "SOUTH", "ALL"};
     for (int k = 1; k <= 22; ++k) {
@@ -266,7 +266,7 @@ void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites
                   lines);
     }
     std::vector<std::string> mask(36, std::string(72, '0'));
-    for (const Site& s : sites) {
+    for (const Nat98Site& s : sites) {
         const int r = std::clamp(static_cast<int>((90 - s.lat) / 5) + 1, 1, 36);
         const int c = std::clamp(static_cast<int>((s.lon + 180) / 5) + 1, 1, 72);
         mask[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = '1';
@@ -278,7 +278,7 @@ void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites
         std::string folder = g.code;
         folder.erase(folder.find_last_not_of(' ') + 1);
         const int boxes = k == 2 ? 1 : 2 + static_cast<int>(k) % 2;
-        const int n = kY1 - kY0 + 1;
+        const int n = kNat98Y1 - kNat98Y0 + 1;
         std::vector<double> common(static_cast<std::size_t>(n));
         for (double& c : common)
             c = 80 * normal(rng);
@@ -290,10 +290,11 @@ void write_nat98_clim(Sink& sink, core::Rng& rng, const std::vector<Site>& sites
             core::Mat1<double> v(n, 12);
             for (int i = 1; i <= n; ++i)
                 for (int m = 1; m <= 12; ++m)
-                    v(i, m) = (k == 1 && b == 1 && m == 4 && kY0 + i - 1 < 1880)
+                    v(i, m) = (k == 1 && b == 1 && m == 4 && kNat98Y0 + i - 1 < 1880)
                                   ? -999
                                   : std::round(common[static_cast<std::size_t>(i - 1)] + 60 * normal(rng));
-            sink.climate("raw/hug/" + folder + "/" + name, "grid box " + std::string(name), kY0, kY1, v);
+            sink.climate("raw/hug/" + folder + "/" + name, "grid box " + std::string(name), kNat98Y0,
+                         kNat98Y1, v);
             list.push_back("../../raw/hug/" + folder + "/" + name);
         }
         sink.text("raw/hug/" + folder + "/clim.fil", list);
@@ -379,18 +380,18 @@ void write_tornend(Sink& sink, std::uint32_t seed) {
 
 void write_nat98(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 13000);
-    std::vector<Site> sites;
+    std::vector<Nat98Site> sites;
     std::vector<std::string> list98 = header("Hemispheric MXD network 1998");
     int number = 0;
     for (const Region& r : k1998) {
-        const std::vector<double> sig = growth_signal(rng, kY0, kY1);
+        const std::vector<double> sig = growth_signal(rng, kNat98Y0, kNat98Y1);
         std::vector<std::string> codes;
         for (int i = 1; i <= r.count; ++i) {
             ++number;
             char code[64];
             std::snprintf(code, sizeof code, "%.3s%03d", r.code, i);
-            const Site s{code, r.lat0 + (r.lat1 - r.lat0) * rng.uniform(),
-                         r.lon0 + (r.lon1 - r.lon0) * rng.uniform()};
+            const Nat98Site s{code, r.lat0 + (r.lat1 - r.lat0) * rng.uniform(),
+                              r.lon0 + (r.lon1 - r.lon0) * rng.uniform()};
             sites.push_back(s);
             codes.push_back(s.code);
             char name[64];
@@ -404,14 +405,14 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
                 char tree[64];
                 std::snprintf(tree, sizeof tree, "%s%02d", s.code.c_str(), t);
                 const int ly = 1990 + rng.between(0, 4);
-                trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kY0, rng));
+                trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kNat98Y0, rng));
                 Series d = trw.back();
                 double own = 0;
                 for (std::size_t j = 0; j < d.v.size(); ++j) {
                     own = 0.4 * own + 0.02 * normal(rng);
                     const int y = d.fy + static_cast<int>(j);
                     d.v[j] = std::clamp(0.72 - 0.0004 * (y - d.pith) +
-                                            0.04 * sig[static_cast<std::size_t>(y - kY0)] + own,
+                                            0.04 * sig[static_cast<std::size_t>(y - kNat98Y0)] + own,
                                         0.3, 1.2);
                 }
                 mxd.push_back(d);
@@ -435,7 +436,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
         list01.push_back(std::string(r.code) + core::fmt_i(r.listed, 4));
         for (int i = 1; i <= r.count; ++i) {
             ++number;
-            Site s;
+            Nat98Site s;
             if (number <= static_cast<int>(sites.size())) {
                 s = sites[static_cast<std::size_t>(number - 1)];
             } else {

@@ -32,19 +32,19 @@ namespace demosets {
 
 namespace {
 
-constexpr int kFirst = 795, kLast = 2012; // span of the common signal
+constexpr int kOddsFirst = 795, kOddsLast = 2012; // span of the common signal
 
-double normal(core::Rng& rng) {
+double odds_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
-// The common signal by year kFirst..kLast (log units).
+// The common signal by year kOddsFirst..kOddsLast (log units).
 std::vector<double> signal(core::Rng& rng) {
     std::vector<double> s;
     double a = 0.0;
-    for (int y = kFirst; y <= kLast; ++y) {
-        a = 0.6 * a + 0.2 * normal(rng);
+    for (int y = kOddsFirst; y <= kOddsLast; ++y) {
+        a = 0.6 * a + 0.2 * odds_normal(rng);
         s.push_back(a);
     }
     return s;
@@ -52,8 +52,8 @@ std::vector<double> signal(core::Rng& rng) {
 
 // Four lanes of overlapping trees of lmin..lmax rings from first to last, each lane's last tree
 // ending in `last`; series named prefix01...
-Set lanes(const std::string& prefix, int first, int last, int lmin, int lmax,
-          const std::vector<double>& common, core::Rng& rng) {
+Set odds_lanes(const std::string& prefix, int first, int last, int lmin, int lmax,
+               const std::vector<double>& common, core::Rng& rng) {
     struct Place {
         int fy, n;
     };
@@ -87,9 +87,9 @@ Set lanes(const std::string& prefix, int first, int last, int lmin, int lmax,
         const double floor = 0.1 + 0.2 * rng.uniform();
         double own = 0.0;
         for (int y = p.fy; y < p.fy + p.n; ++y) {
-            own = 0.5 * own + 0.2 * normal(rng);
+            own = 0.5 * own + 0.2 * odds_normal(rng);
             const double w = (level * std::exp(-rate * (y - t.pith)) + floor) * growth *
-                             std::exp(common[static_cast<std::size_t>(y - kFirst)] + own);
+                             std::exp(common[static_cast<std::size_t>(y - kOddsFirst)] + own);
             t.v.push_back(std::clamp(w, 0.005, 9.0));
         }
         t.ok.assign(t.v.size(), 1);
@@ -132,8 +132,8 @@ Series shaped(const std::string& name, int fy, int n, Shape shape, const std::ve
             w = level * (1.6 - 1.1 * (k - 1.0) / n);
         else
             w = level * (0.6 + 0.9 * (k - 1.0) / n);
-        const double c = common[static_cast<std::size_t>(fy + k - 1 - kFirst)];
-        t.v.push_back(std::clamp(w * std::exp(0.3 * c + 0.03 * normal(rng)), 0.01, 9.0));
+        const double c = common[static_cast<std::size_t>(fy + k - 1 - kOddsFirst)];
+        t.v.push_back(std::clamp(w * std::exp(0.3 * c + 0.03 * odds_normal(rng)), 0.01, 9.0));
     }
     t.ok.assign(t.v.size(), 1);
     return t;
@@ -144,8 +144,8 @@ Series shaped(const std::string& name, int fy, int n, Shape shape, const std::ve
 void write_odds(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 9000);
     const std::vector<double> common = signal(rng);
-    sink.raw("raw/polar/stem.rwl", lanes("STM", kFirst, 1990, 150, 350, common, rng));
-    sink.raw("raw/polar/living.rwl", lanes("LIV", 1700, kLast, 100, 300, common, rng));
+    sink.raw("raw/polar/stem.rwl", odds_lanes("STM", kOddsFirst, 1990, 150, 350, common, rng));
+    sink.raw("raw/polar/living.rwl", odds_lanes("LIV", 1700, kOddsLast, 100, 300, common, rng));
 
     // The curve-choice files: shapes in turn, decay twice as often as the others.
     const Shape turn[4] = {Shape::decay, Shape::fall, Shape::decay, Shape::rise};

@@ -52,7 +52,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 1550, kY1 = 1999;
+constexpr int kScandY0 = 1550, kScandY1 = 1999;
 
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
@@ -174,18 +174,19 @@ void write_north(Sink& sink, std::uint32_t seed) {
 
 void write_scand(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 11000);
-    const std::vector<double> sig = growth_signal(rng, kY0, kY1);
+    const std::vector<double> sig = growth_signal(rng, kScandY0, kScandY1);
     Set trees;
     char name[16];
     for (int t = 1; t <= 24; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        const int fy = kY0 + 15 * (t - 1);
-        trees.push_back(grow_tree(name, fy, std::min(fy + rng.between(150, 330), kY1), 1.0, sig, kY0, rng));
+        const int fy = kScandY0 + 15 * (t - 1);
+        trees.push_back(
+            grow_tree(name, fy, std::min(fy + rng.between(150, 330), kScandY1), 1.0, sig, kScandY0, rng));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        trees.push_back(grow_tree(name, special[t - 25][0], special[t - 25][1], 1.0, sig, kY0, rng));
+        trees.push_back(grow_tree(name, special[t - 25][0], special[t - 25][1], 1.0, sig, kScandY0, rng));
     }
     sink.raw("raw/finnmrg.raw", trees);
     for (int k = 100; k <= 350; k += 50) {

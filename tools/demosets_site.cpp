@@ -80,7 +80,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 1150, kY1 = 2009;
+constexpr int kSiteY0 = 1150, kSiteY1 = 2009;
 
 // A group of trees with the given first and last years.
 Set group(const char* prefix, const std::vector<std::pair<int, int>>& spans, double level,
@@ -90,7 +90,7 @@ Set group(const char* prefix, const std::vector<std::pair<int, int>>& spans, dou
     int t = 0;
     for (const auto& [fy, ly] : spans) {
         std::snprintf(name, sizeof name, "%s%02d", prefix, ++t);
-        s.push_back(grow_tree(name, fy, ly, level, sig, kY0, rng));
+        s.push_back(grow_tree(name, fy, ly, level, sig, kSiteY0, rng));
     }
     return s;
 }
@@ -143,7 +143,7 @@ std::vector<int> hundredths(const Series& t) {
 }
 
 // Trees "<prefix>NN" over fy..ly (a few years later for each), grown on the common signal.
-Set trees(const char* prefix, int n, int fy, int ly, const std::vector<double>& sig, core::Rng& rng) {
+Set site_trees(const char* prefix, int n, int fy, int ly, const std::vector<double>& sig, core::Rng& rng) {
     std::vector<std::pair<int, int>> spans;
     for (int k = 0; k < n; ++k)
         spans.push_back({fy + 3 * k, ly - k});
@@ -172,13 +172,13 @@ std::vector<std::string> tucson_lines(const Set& s) {
 }
 
 void write_pith_counts(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
-    const Set scan = trees("NS", 5, 1850, 2000, sig, rng);
+    const Set scan = site_trees("NS", 5, 1850, 2000, sig, rng);
     sink.text("a/b/work/nscan.raw", tucson_lines(scan));
     std::vector<std::string> counts;
     for (int k = 0; k < 5; ++k)
         counts.push_back(line("%3d", k == 0 ? 0 : rng.between(1, 30)));
     sink.text("a/b/work/n-scan.pth", counts);
-    const Set qel = trees("QL", 5, 1870, 2005, sig, rng);
+    const Set qel = site_trees("QL", 5, 1870, 2005, sig, rng);
     sink.text("raw/bbb/All_P.rwl", tucson_lines(qel));
     counts.clear();
     for (int k = 0; k < 5; ++k)
@@ -187,7 +187,7 @@ void write_pith_counts(Sink& sink, const std::vector<double>& sig, core::Rng& rn
 
     // Spruce: per tree a pith row (year before the first ring, distance), then one row a ring.
     std::vector<std::string> sp{"   id   tree   yr   value   other"};
-    for (const Series& t : trees("SPR", 4, 1880, 2000, sig, rng)) {
+    for (const Series& t : site_trees("SPR", 4, 1880, 2000, sig, rng)) {
         sp.push_back(line("%8s%-6s%6s%4d%8d%8s%8.1f", "", t.name.c_str(), "", t.fy - 1, rng.between(20, 300),
                           "", 0.0));
         for (int w : hundredths(t))
@@ -222,7 +222,7 @@ void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rn
     std::vector<std::string> list;
     for (const char* site : {"Hatfield", "Wytham"}) {
         list.push_back(line("%31s%-18s", "", site));
-        for (const Series& t : trees(site[0] == 'H' ? "HAT" : "WYT", 3, 1750, 1990, sig, rng)) {
+        for (const Series& t : site_trees(site[0] == 'H' ? "HAT" : "WYT", 3, 1750, 1990, sig, rng)) {
             list.push_back(line("%-12s%49s%4d%4s%4d%3s%4d", t.name.c_str(), "", t.n(), "", t.fy, "", t.ly()));
             std::vector<std::string> f(22, "header");
             for (int w : hundredths(t))
@@ -235,7 +235,7 @@ void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rn
 
     // Tree files named in a list: ring count on line 2, first year on line 4.
     std::vector<std::string> names;
-    for (const Series& t : trees("WOLM", 3, 1800, 1995, sig, rng)) {
+    for (const Series& t : site_trees("WOLM", 3, 1800, 1995, sig, rng)) {
         names.push_back(t.name + ".D");
         std::vector<std::string> f{"Wolm tree", line("%4d", t.n()), "measured", line(" %4d", t.fy)};
         for (int k = 5; k <= 22; ++k)
@@ -248,7 +248,7 @@ void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rn
 
     // Decadal listing: header (A6,2I4), slots from the decade's first year, "****" at the end.
     std::vector<std::string> w9;
-    for (const Series& t : trees("MV", 4, 1701, 1990, sig, rng)) {
+    for (const Series& t : site_trees("MV", 4, 1701, 1990, sig, rng)) {
         w9.push_back(line("%-6s%4d%4d", t.name.c_str(), t.fy, t.ly()));
         std::vector<int> slots(static_cast<std::size_t>(t.fy % 10), 0);
         const auto v = hundredths(t);
@@ -271,7 +271,7 @@ void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rn
     for (int s = 0; s < 9; ++s) {
         std::vector<std::string> f;
         int k = 0;
-        for (const Series& t : trees(line("EU%d", s + 1).c_str(), 3, 1600 + 20 * s, 1980, sig, rng)) {
+        for (const Series& t : site_trees(line("EU%d", s + 1).c_str(), 3, 1600 + 20 * s, 1980, sig, rng)) {
             auto v = hundredths(t);
             if (s == 2)
                 v.push_back(rng.between(50, 200)); // Denmark: one value past the last year
@@ -293,7 +293,7 @@ void write_oak_measurements(Sink& sink, const std::vector<double>& sig, core::Rn
     // Keyword headers: DateBegin on some series, DateEnd on the others, the length before or after.
     std::vector<std::string> teg{"Header=tegel oak"};
     int k = 0;
-    for (const Series& t : trees("TG", 4, 1650, 1990, sig, rng)) {
+    for (const Series& t : site_trees("TG", 4, 1650, 1990, sig, rng)) {
         ++k;
         teg.push_back(line("KeyNo=%d", k));
         teg.push_back(line("KeyCode=TEGEL%05d", k));
@@ -329,7 +329,7 @@ void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rn
     // Multi-site decadal tables: three sites of three trees.
     std::vector<std::string> mxd, rg;
     for (const char* site : {"IVR01", "IVR02", "IVR03"}) {
-        for (const Series& t : trees(line("I%c", site[4]).c_str(), 3, 1780, 1995, sig, rng)) {
+        for (const Series& t : site_trees(line("I%c", site[4]).c_str(), 3, 1780, 1995, sig, rng)) {
             mxd.push_back(line("%-6s%4d%4d%33s%-8s", t.name.c_str(), t.fy, t.ly(), "", site));
             Series d = t;
             for (double& w : d.v)
@@ -346,7 +346,7 @@ void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rn
     // Per-site ring table of widths and densities, with the site's widths, mean densities and
     // density model parameters beside it.
     std::vector<std::string> lot;
-    Set widths = trees("LOT", 6, 1820, 2000, sig, rng), dens = widths;
+    Set widths = site_trees("LOT", 6, 1820, 2000, sig, rng), dens = widths;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         Series& t = widths[i];
         const auto v = hundredths(t);
@@ -377,7 +377,7 @@ void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rn
     std::vector<std::string> her_list;
     for (const char* site : {"h1", "h2"}) {
         std::vector<std::string> her;
-        for (const Series& t : trees(site[1] == '1' ? "HA" : "HB", 3, 1850, 2000, sig, rng)) {
+        for (const Series& t : site_trees(site[1] == '1' ? "HA" : "HB", 3, 1850, 2000, sig, rng)) {
             const auto v = hundredths(t);
             for (std::size_t k = 0; k < v.size(); ++k) {
                 const int d = rng.between(60, 110);
@@ -414,7 +414,7 @@ void write_site_tables(Sink& sink, const std::vector<double>& sig, core::Rng& rn
 
 void write_treeline(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
     // A column table of six series over 1901-1990 in blocks of four columns (year column first).
-    const Set obz = trees("OBZ", 6, 1901, 1990, sig, rng);
+    const Set obz = site_trees("OBZ", 6, 1901, 1990, sig, rng);
     std::vector<std::string> t;
     for (int c0 = 1; c0 <= 7; c0 += 4) {
         std::string names;
@@ -463,8 +463,8 @@ void write_treeline(Sink& sink, const std::vector<double>& sig, core::Rng& rng) 
     sink.text("a/b/Obz_meta/BRNF envirodata.prn", env);
 
     // Two oak sites for the per-tree tables.
-    sink.raw("a/b/work/holt.raw", trees("HOLT", 6, 1850, 2000, sig, rng));
-    sink.raw("a/b/work/swan.raw", trees("SWAN", 6, 1870, 2000, sig, rng));
+    sink.raw("a/b/work/holt.raw", site_trees("HOLT", 6, 1850, 2000, sig, rng));
+    sink.raw("a/b/work/swan.raw", site_trees("SWAN", 6, 1870, 2000, sig, rng));
 }
 
 std::string fmtx(const char* f, double a) {
@@ -696,7 +696,8 @@ Series shaped_tree(const std::string& name, int fy, int ly, char shape, const st
             trend = 2.6 - 2.0 * (t / n) * (t / n) * (t / n);
             break;
         }
-        const double w = trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kY0)] + 0.05 * normal(rng));
+        const double w =
+            trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kSiteY0)] + 0.05 * normal(rng));
         s.v.push_back(std::clamp(w, 0.05, 5.0));
         s.ok.push_back(1);
     }
@@ -739,7 +740,7 @@ void write_divergence(Sink& sink, const std::vector<double>& sig, core::Rng& rng
 
 void write_site(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 12000);
-    const std::vector<double> sig = growth_signal(rng, kY0, kY1);
+    const std::vector<double> sig = growth_signal(rng, kSiteY0, kSiteY1);
     write_bax_oak(sink, sig, rng);
     core::Rng tables(seed + 46000);
     write_pith_counts(sink, sig, tables);

@@ -19,7 +19,7 @@ namespace demosets {
 
 namespace {
 
-Set trees(core::Rng& rng, const char* stem, int count, int first, int last, int lmin, int lmax) {
+Set site_boot_trees(core::Rng& rng, const char* stem, int count, int first, int last, int lmin, int lmax) {
     std::vector<double> signal(static_cast<std::size_t>(last - first + 1));
     for (double& s : signal)
         s = 0.8 * rng.uniform() - 0.4;
@@ -51,8 +51,8 @@ Set trees(core::Rng& rng, const char* stem, int count, int first, int last, int 
 
 void write_site_boot(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 9401);
-    const Set scand = trees(rng, "SCB", 40, 1500, 2006, 80, 260);
-    const Set taimyr = trees(rng, "TMB", 30, 1600, 2000, 60, 220);
+    const Set scand = site_boot_trees(rng, "SCB", 40, 1500, 2006, 80, 260);
+    const Set taimyr = site_boot_trees(rng, "TMB", 30, 1600, 2000, 60, 220);
     if (!sink.taken("raw/scan/scand.raw"))
         sink.raw("raw/scan/scand.raw", scand);
     if (!sink.taken("raw/siberia/taimyr.raw"))

@@ -100,16 +100,16 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 300, kY1 = 2010;      // years of the temperature anomaly
-constexpr int kFirst = 350, kLast = 2010; // span of the long sets
+constexpr int kTornY0 = 300, kTornY1 = 2010;      // years of the temperature anomaly
+constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
 
 // The temperature anomaly (degrees C) by year and month.
-class Climate {
+class TornClimate {
   public:
-    explicit Climate(core::Rng& rng) : a_(kY1 - kY0 + 1, 12) {
+    explicit TornClimate(core::Rng& rng) : a_(kTornY1 - kTornY0 + 1, 12) {
         const double p1 = 2.0 * std::numbers::pi * rng.uniform(), p2 = 2.0 * std::numbers::pi * rng.uniform();
         double slow = 0.0;
-        for (int y = kY0; y <= kY1; ++y) {
+        for (int y = kTornY0; y <= kTornY1; ++y) {
             slow = 0.96 * slow + 0.08 * normal(rng);
             const double lf = 0.35 * std::sin(2.0 * std::numbers::pi * y / 230.0 + p1) +
                               0.2 * std::sin(2.0 * std::numbers::pi * y / 75.0 + p2) + slow +
@@ -117,12 +117,12 @@ class Climate {
             const double summer = 0.9 * normal(rng);
             for (int m = 1; m <= 12; ++m) {
                 const bool warm = m >= 5 && m <= 9, jja = m >= 6 && m <= 8;
-                a_(y - kY0 + 1, m) =
+                a_(y - kTornY0 + 1, m) =
                     lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) + (warm ? 0.7 : 1.6) * normal(rng);
             }
         }
     }
-    double at(int y, int m) const { return a_(y - kY0 + 1, m); }
+    double at(int y, int m) const { return a_(y - kTornY0 + 1, m); }
     double ja(int y) const { return 0.5 * (at(y, 7) + at(y, 8)); } // drives density
     double jj(int y) const { return 0.5 * (at(y, 6) + at(y, 7)); } // drives ring width
 
@@ -130,22 +130,23 @@ class Climate {
     core::Mat1<double> a_;
 };
 
-enum class Kind { Width, Density };
+enum class TornKind { Width, Density };
 
 // Where a tree stands: first year, ring count, pith year and offset (mm); keep > 0 keeps only
 // the first `keep` of the n rings grown (a short core), so the random numbers drawn stay those
 // of n rings.
-struct Place {
+struct TornPlace {
     int fy, n, pith;
     double pthr;
     int keep = 0;
 };
 
 // Ring values of one tree: its age trend times the climate response and its own AR(1) noise.
-std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng& rng, double noise) {
+std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClimate& c, core::Rng& rng,
+                              double noise) {
     std::vector<double> v;
     double own = 0.0;
-    if (kind == Kind::Width) {
+    if (kind == TornKind::Width) {
         const double level = 0.6 + 1.4 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform();
         const double floor = 0.15 + 0.3 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
@@ -166,22 +167,23 @@ std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng&
     return v;
 }
 
-Place with_pith(int fy, int n, core::Rng& rng) {
+TornPlace with_pith(int fy, int n, core::Rng& rng) {
     return {fy, n, fy - 1 - rng.between(0, 25), 0.5 + 15.0 * rng.uniform()};
 }
 
 // Places of a long set over first..last: four lanes of overlapping trees of lmin..lmax rings
 // cover every year, the other trees lie at random; then the order is shuffled. With kmax > 0 a
 // tree off the lanes keeps kmin..kmax of its rings, its ring count scaled from lmin..lmax.
-std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng, int kmin = 0, int kmax = 0) {
-    std::vector<Place> p;
+std::vector<TornPlace> long_places(int trees, int lmin, int lmax, core::Rng& rng, int kmin = 0,
+                                   int kmax = 0) {
+    std::vector<TornPlace> p;
     for (int lane = 0; lane < 4; ++lane) {
-        int fy = kFirst;
+        int fy = kTornFirst;
         for (;;) {
             int n = rng.between(lmin, lmax);
-            if (kLast - fy + 1 <= lmax) { // the lane's last tree ends in the last year
-                n = std::max(kLast - fy + 1, lmin);
-                p.push_back(with_pith(kLast - n + 1, n, rng));
+            if (kTornLast - fy + 1 <= lmax) { // the lane's last tree ends in the last year
+                n = std::max(kTornLast - fy + 1, lmin);
+                p.push_back(with_pith(kTornLast - n + 1, n, rng));
                 break;
             }
             p.push_back(with_pith(fy, n, rng));
@@ -192,7 +194,7 @@ std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng, in
         throw std::logic_error("long set too small for its lanes");
     while (static_cast<int>(p.size()) < trees) {
         const int n = rng.between(lmin, lmax);
-        p.push_back(with_pith(rng.between(kFirst, kLast - n + 1), n, rng));
+        p.push_back(with_pith(rng.between(kTornFirst, kTornLast - n + 1), n, rng));
         if (kmax > 0)
             p.back().keep = kmin + (n - lmin) * (kmax - kmin) / (lmax - lmin);
     }
@@ -203,8 +205,8 @@ std::vector<Place> long_places(int trees, int lmin, int lmax, core::Rng& rng, in
 
 // Living trees of a cohort sampled in `last`: old trees have their pith in 1550-1850, young
 // ones in 1899-1950.
-std::vector<Place> cohort_places(int trees, bool old, int last, core::Rng& rng) {
-    std::vector<Place> p;
+std::vector<TornPlace> cohort_places(int trees, bool old, int last, core::Rng& rng) {
+    std::vector<TornPlace> p;
     for (int t = 0; t < trees; ++t) {
         const int pith = old ? rng.between(1550, 1850) : rng.between(1899, 1950);
         const int fy = pith + 1 + rng.between(0, old ? 25 : 10);
@@ -214,23 +216,23 @@ std::vector<Place> cohort_places(int trees, bool old, int last, core::Rng& rng) 
 }
 
 // prefix and k in `digits` digits with leading zeros.
-std::string numbered(const std::string& prefix, int digits, int k) {
+std::string torn_numbered(const std::string& prefix, int digits, int k) {
     char b[16];
     std::snprintf(b, sizeof b, "%0*d", digits, k);
     return prefix + b;
 }
 
-Set make_set(const std::string& prefix, int digits, const std::vector<Place>& places, Kind kind,
-             const Climate& c, core::Rng& rng, double noise) {
+Set torn_make_set(const std::string& prefix, int digits, const std::vector<TornPlace>& places, TornKind kind,
+                  const TornClimate& c, core::Rng& rng, double noise) {
     Set s;
     int k = 0;
-    for (const Place& p : places) {
+    for (const TornPlace& p : places) {
         Series t;
-        t.name = numbered(prefix, digits, ++k);
+        t.name = torn_numbered(prefix, digits, ++k);
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = grow(kind, p, c, rng, noise);
+        t.v = torn_grow(kind, p, c, rng, noise);
         if (p.keep > 0)
             t.v.resize(static_cast<std::size_t>(p.keep));
         t.ok.assign(t.v.size(), 1);
@@ -284,17 +286,17 @@ Set join(std::initializer_list<const Set*> parts) {
 
 Set first_of(const Set& s, int n) { return Set(s.begin(), s.begin() + n); }
 
-// Per year of kFirst..kLast, the number of series with a ring.
-std::vector<int> depth(const Set& s) {
-    std::vector<int> d(static_cast<std::size_t>(kLast - kFirst + 1), 0);
+// Per year of kTornFirst..kTornLast, the number of series with a ring.
+std::vector<int> torn_depth(const Set& s) {
+    std::vector<int> d(static_cast<std::size_t>(kTornLast - kTornFirst + 1), 0);
     for (const Series& t : s)
-        for (int y = std::max(t.fy, kFirst); y <= std::min(t.ly(), kLast); ++y)
-            ++d[static_cast<std::size_t>(y - kFirst)];
+        for (int y = std::max(t.fy, kTornFirst); y <= std::min(t.ly(), kTornLast); ++y)
+            ++d[static_cast<std::size_t>(y - kTornFirst)];
     return d;
 }
 
 void need_long(const Set& s, const char* what) {
-    const auto d = depth(s);
+    const auto d = torn_depth(s);
     if (*std::min_element(d.begin(), d.end()) < 4)
         throw std::logic_error(std::string(what) + " has a year with fewer than 4 series");
 }
@@ -303,10 +305,10 @@ void need_long(const Set& s, const char* what) {
 Chron chron(const std::string& name, const std::string& code, int first, int last, const Set& by,
             const std::function<double(int)>& value) {
     Chron c{name, code, first, {}, {}};
-    const auto d = depth(by);
+    const auto d = torn_depth(by);
     for (int y = first; y <= last; ++y) {
         c.v.push_back(value(y));
-        c.depth.push_back(d[static_cast<std::size_t>(y - kFirst)]);
+        c.depth.push_back(d[static_cast<std::size_t>(y - kTornFirst)]);
     }
     return c;
 }
@@ -335,8 +337,9 @@ std::vector<std::string> fit_lines(const std::string& header, const std::string&
 
 // A station's monthly temperatures in tenths: its monthly means plus the anomaly and station
 // noise; the months listed as (year, month) are missing.
-core::Mat1<double> station(const Climate& c, const double (&means)[12], double noise, int first, int last,
-                           std::initializer_list<std::pair<int, int>> missing, core::Rng& rng) {
+core::Mat1<double> torn_station(const TornClimate& c, const double (&means)[12], double noise, int first,
+                                int last, std::initializer_list<std::pair<int, int>> missing,
+                                core::Rng& rng) {
     core::Mat1<double> t(last - first + 1, 12);
     for (int y = first; y <= last; ++y)
         for (int m = 1; m <= 12; ++m)
@@ -350,32 +353,32 @@ core::Mat1<double> station(const Climate& c, const double (&means)[12], double n
 
 void write_torn(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 7000);
-    const Climate c(rng);
+    const TornClimate c(rng);
     const std::string torn = "raw/torn/", supp = "raw/torn/supp/";
 
     // The S88 collection: density and width of the same trees. The trees off the lanes are
     // short, which keeps the sets joining S88 within the histogram axis named above.
-    const std::vector<Place> s88p = long_places(65, 120, 600, rng, 60, 200);
-    Set s88m = make_set("S88", 3, s88p, Kind::Density, c, rng, 0.04);
-    Set s88w = make_set("S88", 3, s88p, Kind::Width, c, rng, 0.22);
+    const std::vector<TornPlace> s88p = long_places(65, 120, 600, rng, 60, 200);
+    Set s88m = torn_make_set("S88", 3, s88p, TornKind::Density, c, rng, 0.04);
+    Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, 0.22);
     // Two density rings not measured (every S88 series has at least 60 rings).
     s88m.at(4).ok.at(39) = 0;
     s88m.at(29).ok.at(49) = 0;
     need_long(s88m, "S88");
 
     // The update collections: G08 (sampled 2008) and G12 (2010), old and young cohorts.
-    const std::vector<Place> g08op = cohort_places(20, true, 2008, rng),
-                             g08yp = cohort_places(16, false, 2008, rng);
-    const std::vector<Place> g12op = cohort_places(15, true, 2010, rng),
-                             g12yp = cohort_places(14, false, 2010, rng);
-    const Set g08ot = make_set("G08o", 2, g08op, Kind::Density, c, rng, 0.04); // true densities
-    const Set g08yt = make_set("G08y", 2, g08yp, Kind::Density, c, rng, 0.04);
-    const Set g12ot = make_set("G12o", 2, g12op, Kind::Density, c, rng, 0.04);
-    const Set g12yt = make_set("G12y", 2, g12yp, Kind::Density, c, rng, 0.04);
-    const Set g08ow = make_set("G08o", 2, g08op, Kind::Width, c, rng, 0.22);
-    const Set g08yw = make_set("G08y", 2, g08yp, Kind::Width, c, rng, 0.22);
-    const Set g12ow = make_set("G12o", 2, g12op, Kind::Width, c, rng, 0.22);
-    const Set g12yw = make_set("G12y", 2, g12yp, Kind::Width, c, rng, 0.22);
+    const std::vector<TornPlace> g08op = cohort_places(20, true, 2008, rng),
+                                 g08yp = cohort_places(16, false, 2008, rng);
+    const std::vector<TornPlace> g12op = cohort_places(15, true, 2010, rng),
+                                 g12yp = cohort_places(14, false, 2010, rng);
+    const Set g08ot = torn_make_set("G08o", 2, g08op, TornKind::Density, c, rng, 0.04); // true densities
+    const Set g08yt = torn_make_set("G08y", 2, g08yp, TornKind::Density, c, rng, 0.04);
+    const Set g12ot = torn_make_set("G12o", 2, g12op, TornKind::Density, c, rng, 0.04);
+    const Set g12yt = torn_make_set("G12y", 2, g12yp, TornKind::Density, c, rng, 0.04);
+    const Set g08ow = torn_make_set("G08o", 2, g08op, TornKind::Width, c, rng, 0.22);
+    const Set g08yw = torn_make_set("G08y", 2, g08yp, TornKind::Width, c, rng, 0.22);
+    const Set g12ow = torn_make_set("G12o", 2, g12op, TornKind::Width, c, rng, 0.22);
+    const Set g12yw = torn_make_set("G12y", 2, g12yp, TornKind::Width, c, rng, 0.22);
     // Each measuring campaign has its own level: the update densities stand off the S88 level.
     const auto u = [&](double lo, double hi) { return lo + (hi - lo) * rng.uniform(); };
     const double b08o = u(1.03, 1.09), b08y = u(1.03, 1.09), b12o = u(1.02, 1.06), b12y = u(1.02, 1.06);
@@ -441,36 +444,36 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     sink.raw(torn + "S88G0812.raw", s88g0812);
 
     // All ring widths: the 130 trees above and 520 more.
-    std::vector<Place> more;
+    std::vector<TornPlace> more;
     for (int t = 0; t < 520; ++t) {
         const int n = rng.between(40, 260);
-        more.push_back(with_pith(rng.between(kFirst, kLast - n + 1), n, rng));
+        more.push_back(with_pith(rng.between(kTornFirst, kTornLast - n + 1), n, rng));
     }
-    const Set extra = make_set("ATR", 4, more, Kind::Width, c, rng, 0.22);
+    const Set extra = torn_make_set("ATR", 4, more, TornKind::Width, c, rng, 0.22);
     Set alltrw = join({&s88g0812, &extra});
     alltrw[199].ok[29] = 0;
     sink.raw(torn + "alltrw.raw", alltrw);
     need_long(alltrw, "alltrw");
 
     // Another site's ring widths.
-    const Set bodge = make_set("DOV", 3, long_places(80, 100, 450, rng), Kind::Width, c, rng, 0.22);
+    const Set bodge = torn_make_set("DOV", 3, long_places(80, 100, 450, rng), TornKind::Width, c, rng, 0.22);
     need_long(bodge, "bodgepith");
     sink.raw("raw/bodgepith.raw", bodge);
 
     // Two density sets, the second holding renamed copies of six series of the first.
-    std::vector<Place> fa, tu;
+    std::vector<TornPlace> fa, tu;
     for (int t = 0; t < 40 + 18; ++t) {
         const int n = rng.between(80, 350);
         (t < 40 ? fa : tu).push_back(with_pith(rng.between(1450, 2005 - n + 1), n, rng));
     }
-    const Set faset = make_set("FAV", 3, fa, Kind::Density, c, rng, 0.06);
-    const Set own = make_set("ULV", 3, tu, Kind::Density, c, rng, 0.06);
+    const Set faset = torn_make_set("FAV", 3, fa, TornKind::Density, c, rng, 0.06);
+    const Set own = torn_make_set("ULV", 3, tu, TornKind::Density, c, rng, 0.06);
     Set turku;
     const int copies[6] = {2, 9, 14, 21, 30, 37};
     for (int k = 1, o = 0, cp = 0; k <= 24; ++k) {
         if (k % 4 == 3) {
             Series s = faset[static_cast<std::size_t>(copies[cp++] - 1)];
-            s.name = numbered("ULC", 3, k);
+            s.name = torn_numbered("ULC", 3, k);
             turku.push_back(s);
         } else {
             turku.push_back(own[static_cast<std::size_t>(o++)]);
@@ -483,14 +486,14 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const auto trw_index = [&](int y) { return std::exp(0.2 * c.jj(y) + 0.05 * normal(rng)); };
     const auto mxd_index = [&](int y) { return std::exp(0.045 * c.ja(y) + 0.01 * normal(rng)); };
     {
-        const Chron t = chron("Tornetrask TRW", "TORTRW", kFirst, kLast, alltrw, trw_index);
-        const Chron m = chron("Tornetrask MXD", "TORMXD", kFirst, kLast, s88g1112A, mxd_index);
+        const Chron t = chron("Tornetrask TRW", "TORTRW", kTornFirst, kTornLast, alltrw, trw_index);
+        const Chron m = chron("Tornetrask MXD", "TORMXD", kTornFirst, kTornLast, s88g1112A, mxd_index);
         sink.index(supp + "torncrns.crn", {t, m});
     }
     {
         const Chron a = chron("Tornetrask 1992 TRW", "T92TRW", 400, 1980, s88w, trw_index);
         const Chron b = chron("Tornetrask 1992 MXD", "T92MXD", 440, 1980, s88m, mxd_index);
-        const Chron v = chron("Vantle 2002 TRW", "V02TRW", kFirst, 2000, g08trw, trw_index);
+        const Chron v = chron("Vantle 2002 TRW", "V02TRW", kTornFirst, 2000, g08trw, trw_index);
         sink.index(torn + "tornold.crn", {a, b, v});
     }
 
@@ -512,32 +515,32 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const double botten[12] = {-125, -125, -85, -25, 45, 100, 130, 115, 65, 10, -45, -95};
     const double swed[12] = {-30, -35, -5, 45, 105, 150, 170, 160, 115, 70, 25, -10};
     sink.climate(supp + "abisko.dat", "Abisko monthly mean temperature (0.1 C)", 1913, 2010,
-                 station(c, abisko, 0.3, 1913, 2010,
-                         {{1913, 12},
-                          {1927, 2},
-                          {1962, 7},
-                          {1945, 4},
-                          {1945, 5},
-                          {1945, 6},
-                          {1945, 7},
-                          {1945, 8},
-                          {2010, 11},
-                          {2010, 12}},
-                         rng));
+                 torn_station(c, abisko, 0.3, 1913, 2010,
+                              {{1913, 12},
+                               {1927, 2},
+                               {1962, 7},
+                               {1945, 4},
+                               {1945, 5},
+                               {1945, 6},
+                               {1945, 7},
+                               {1945, 8},
+                               {2010, 11},
+                               {2010, 12}},
+                              rng));
     sink.climate(supp + "BottenT.dat", "Bottenviken monthly mean temperature (0.1 C)", 1860, 2006,
-                 station(c, botten, 0.4, 1860, 2006,
-                         {{1860, 1},
-                          {1860, 2},
-                          {1900, 5},
-                          {1900, 6},
-                          {1900, 7},
-                          {1900, 8},
-                          {1921, 6},
-                          {1950, 3},
-                          {2006, 12}},
-                         rng));
+                 torn_station(c, botten, 0.4, 1860, 2006,
+                              {{1860, 1},
+                               {1860, 2},
+                               {1900, 5},
+                               {1900, 6},
+                               {1900, 7},
+                               {1900, 8},
+                               {1921, 6},
+                               {1950, 3},
+                               {2006, 12}},
+                              rng));
     sink.climate(supp + "swed1816.raw", "Swedish monthly mean temperature from 1816 (0.1 C)", 1816, 2006,
-                 station(c, swed, 0.5, 1816, 2006, {{1850, 7}}, rng));
+                 torn_station(c, swed, 0.5, 1816, 2006, {{1850, 7}}, rng));
 }
 
 } // namespace demosets

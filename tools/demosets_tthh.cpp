@@ -55,7 +55,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kY0 = 1500, kY1 = 2000;
+constexpr int kTthhY0 = 1500, kTthhY1 = 2000;
 constexpr double kLevel = 0.7; // narrow treeline rings: mean widths mostly 0.2-0.4 mm
 
 double gauss(core::Rng& rng) {
@@ -67,7 +67,7 @@ double gauss(core::Rng& rng) {
 std::vector<double> anomaly(core::Rng& rng) {
     std::vector<double> a;
     double slow = 0.0, fast = 0.0;
-    for (int y = kY0; y <= kY1; ++y) {
+    for (int y = kTthhY0; y <= kTthhY1; ++y) {
         slow = 0.97 * slow + 0.1 * gauss(rng);
         fast = 0.3 * fast + 0.9 * gauss(rng);
         a.push_back(slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0));
@@ -75,16 +75,16 @@ std::vector<double> anomaly(core::Rng& rng) {
     return a;
 }
 
-struct Tree {
+struct TthhTree {
     std::string name;
     int fy, ly, pith;
     std::vector<double> w; // true widths, mm
 };
 
 // One tree's true widths: its trend times the anomaly's response and its own noise.
-Tree grow(const std::string& name, int fy, int ly, bool rising, bool responds, double level,
-          const std::vector<double>& jj, core::Rng& rng) {
-    Tree t{name, fy, ly, fy - rng.between(1, 20), {}};
+TthhTree tthh_grow(const std::string& name, int fy, int ly, bool rising, bool responds, double level,
+                   const std::vector<double>& jj, core::Rng& rng) {
+    TthhTree t{name, fy, ly, fy - rng.between(1, 20), {}};
     const int n = ly - fy + 1;
     const double a = level * (0.4 + 0.6 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
     const double floor = level * (0.15 + 0.1 * rng.uniform());
@@ -93,7 +93,7 @@ Tree grow(const std::string& name, int fy, int ly, bool rising, bool responds, d
         const int y = fy + j, age = y - t.pith;
         own = 0.5 * own + 0.15 * gauss(rng);
         const double trend = rising ? floor + a * 0.8 * (j + 1.0) / n : a * std::exp(-rate * age) + floor;
-        const double r = responds ? 0.25 * jj[static_cast<std::size_t>(y - kY0)] : 0.0;
+        const double r = responds ? 0.25 * jj[static_cast<std::size_t>(y - kTthhY0)] : 0.0;
         t.w.push_back(std::clamp(trend * std::exp(r + own), 0.02, 5.0));
     }
     return t;
@@ -104,13 +104,14 @@ Series series_of(const std::string& name, int fy, int pith, const std::vector<do
 }
 
 // A station's record in tenths: monthly means, the anomaly in June and July, station noise.
-core::Mat1<double> station(const std::vector<double>& jj, double noise, int missing_year, int missing_month,
-                           core::Rng& rng) {
+core::Mat1<double> tthh_station(const std::vector<double>& jj, double noise, int missing_year,
+                                int missing_month, core::Rng& rng) {
     constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 14.0, 16.0, 13.0, 6.0, -3.0, -17.0, -25.0};
     core::Mat1<double> t(2000 - 1897 + 1, 12);
     for (int y = 1897; y <= 2000; ++y)
         for (int m = 1; m <= 12; ++m) {
-            const double own = (m == 6 || m == 7) ? jj[static_cast<std::size_t>(y - kY0)] : 2.0 * gauss(rng);
+            const double own =
+                (m == 6 || m == 7) ? jj[static_cast<std::size_t>(y - kTthhY0)] : 2.0 * gauss(rng);
             t(y - 1896, m) = 10.0 * (kMeans[m - 1] + own + noise * gauss(rng));
         }
     t(missing_year - 1896, missing_month) = -999.0;
@@ -124,7 +125,7 @@ std::vector<std::string> outside(const std::vector<double>& jj, core::Rng& rng) 
     char line[32];
     for (int y = 1600; y <= 2000; ++y) {
         own = 0.4 * own + 0.08 * gauss(rng);
-        const double v = std::exp(0.25 * jj[static_cast<std::size_t>(y - kY0)] + own) * 0.97;
+        const double v = std::exp(0.25 * jj[static_cast<std::size_t>(y - kTthhY0)] + own) * 0.97;
         std::snprintf(line, sizeof line, "%10d%10.3f", y, v);
         lines.emplace_back(line);
     }
@@ -140,7 +141,7 @@ std::vector<std::string> canada(const std::vector<double>& jj, core::Rng& rng) {
         std::snprintf(head, sizeof head, "2100402%4d   ", y);
         std::string l = head;
         for (int m = 1; m <= 12; ++m) {
-            const double a = jj[static_cast<std::size_t>(std::min(y, kY1) - kY0)];
+            const double a = jj[static_cast<std::size_t>(std::min(y, kTthhY1) - kTthhY0)];
             const double v =
                 10.0 * (kMeans[m - 1] + ((m == 6 || m == 7) ? a : 2.0 * gauss(rng)) + 0.5 * gauss(rng));
             char f[16];
@@ -167,23 +168,23 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 9000);
     const std::vector<double> jj = anomaly(rng);
 
-    std::vector<Tree> trees;
+    std::vector<TthhTree> trees;
     char name[16];
     for (int t = 1; t <= 40; ++t) {
         std::snprintf(name, sizeof name, "00TT%02d", t);
         const int fy = t == 1 ? 1560 : t == 2 ? 1600 : 1560 + rng.between(0, 280);
         const int ly = 1975 + rng.between(0, 10);
-        trees.push_back(grow(name, fy, ly, t % 4 == 1, true, 0.8 * kLevel, jj, rng));
+        trees.push_back(tthh_grow(name, fy, ly, t % 4 == 1, true, 0.8 * kLevel, jj, rng));
     }
     for (int t = 1; t <= 44; ++t) {
         std::snprintf(name, sizeof name, "TTU%02d", t);
         const int fy = t == 1 ? 1590 : t == 2 ? 1600 : 1580 + rng.between(0, 320);
-        trees.push_back(grow(name, fy, 1999, t % 4 == 2, t <= 33, kLevel, jj, rng));
+        trees.push_back(tthh_grow(name, fy, 1999, t % 4 == 2, t <= 33, kLevel, jj, rng));
     }
 
     // Two cores a tree; the mean tree is their mean by year.
     Set cores, means;
-    for (const Tree& t : trees) {
+    for (const TthhTree& t : trees) {
         const int n = t.ly - t.fy + 1, late = rng.between(1, 10);
         std::vector<double> a, b;
         for (int j = 0; j < n; ++j)
@@ -210,9 +211,9 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/tthh/tthh_orig.raw", orig);
     sink.raw("raw/tthh/tthh_upda.raw", upda);
     sink.climate("clim/canada/dawsonCHTD.dat", "Dawson CHTD monthly mean temperature, tenths of a degree C",
-                 1897, 2000, station(jj, 0.3, 1950, 6, rng));
+                 1897, 2000, tthh_station(jj, 0.3, 1950, 6, rng));
     sink.climate("clim/canada/dawsonGHCN.dat", "Dawson GHCN monthly mean temperature, tenths of a degree C",
-                 1897, 2000, station(jj, 0.3, 1962, 7, rng));
+                 1897, 2000, tthh_station(jj, 0.3, 1962, 7, rng));
     write_tthh_text(sink, seed);
 }
 

@@ -56,43 +56,43 @@ namespace demosets {
 
 namespace {
 
-constexpr int kLast = 1996; // last year of every set: the replicate file's years end here
+constexpr int kUralsLast = 1996; // last year of every set: the replicate file's years end here
 
-double normal(core::Rng& rng) {
+double urals_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
-struct Tree {
+struct UralsTree {
     int fy, n, pith;
 };
 
-// `count` lanes of overlapping trees of lmin..lmax rings from first to kLast; each lane's last
-// tree ends in kLast.
-std::vector<Tree> lanes(int count, int first, int lmin, int lmax, core::Rng& rng) {
-    std::vector<Tree> t;
+// `count` lanes of overlapping trees of lmin..lmax rings from first to kUralsLast; each lane's last
+// tree ends in kUralsLast.
+std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, core::Rng& rng) {
+    std::vector<UralsTree> t;
     for (int lane = 0; lane < count; ++lane) {
         int fy = first + rng.between(0, 5);
         for (;;) {
             const int n = rng.between(lmin, lmax);
-            if (kLast - fy + 1 <= lmax) {
-                const int m = std::max(kLast - fy + 1, lmin);
-                t.push_back({kLast - m + 1, m, kLast - m - rng.between(0, 15)});
+            if (kUralsLast - fy + 1 <= lmax) {
+                const int m = std::max(kUralsLast - fy + 1, lmin);
+                t.push_back({kUralsLast - m + 1, m, kUralsLast - m - rng.between(0, 15)});
                 break;
             }
             t.push_back({fy, n, fy - 1 - rng.between(0, 15)});
             fy = fy + n - rng.between(10, 30);
         }
     }
-    std::sort(t.begin(), t.end(), [](const Tree& a, const Tree& b) { return a.fy < b.fy; });
+    std::sort(t.begin(), t.end(), [](const UralsTree& a, const UralsTree& b) { return a.fy < b.fy; });
     return t;
 }
 
-Set grow(const std::string& prefix, const std::vector<Tree>& trees, const core::Mat1<double>& grid,
-         core::Rng& rng) {
+Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, const core::Mat1<double>& grid,
+               core::Rng& rng) {
     Set s;
     int k = 0;
-    for (const Tree& t : trees) {
+    for (const UralsTree& t : trees) {
         char name[16];
         std::snprintf(name, sizeof name, "%s%02d", prefix.c_str(), ++k);
         Series r;
@@ -106,7 +106,7 @@ Set grow(const std::string& prefix, const std::vector<Tree>& trees, const core::
         for (int j = 0; j < t.n; ++j) {
             const int y = t.fy + j, age = y - t.pith;
             const double jj = 0.5 * (grid(y - kGridFirst + 1, 6) + grid(y - kGridFirst + 1, 7)) - 10.5;
-            own = 0.5 * own + 0.2 * normal(rng);
+            own = 0.5 * own + 0.2 * urals_normal(rng);
             r.v.push_back(std::clamp(
                 (level * std::exp(-rate * age) + floor) * growth * std::exp(0.25 * jj + own), 0.01, 6.0));
         }
@@ -116,19 +116,19 @@ Set grow(const std::string& prefix, const std::vector<Tree>& trees, const core::
     return s;
 }
 
-// Root series: single trees of lmin..lmax rings ending between first + lmax and kLast.
-std::vector<Tree> roots(int first, int lmin, int lmax, core::Rng& rng) {
-    std::vector<Tree> t;
+// Root series: single trees of lmin..lmax rings ending between first + lmax and kUralsLast.
+std::vector<UralsTree> roots(int first, int lmin, int lmax, core::Rng& rng) {
+    std::vector<UralsTree> t;
     for (int k = 0; k < 4; ++k) {
         const int n = rng.between(lmin, lmax);
-        const int fy = rng.between(first, kLast - n + 1);
+        const int fy = rng.between(first, kUralsLast - n + 1);
         t.push_back({fy, n, fy - 1 - rng.between(0, 10)});
     }
     return t;
 }
 
 void need(const Set& s, int first, int depth, const char* what) {
-    for (int y = first; y <= kLast; ++y) {
+    for (int y = first; y <= kUralsLast; ++y) {
         int d = 0;
         for (const Series& t : s)
             d += t.fy <= y && y <= t.ly() ? 1 : 0;
@@ -222,7 +222,7 @@ Set densities(Set trees, double level, double spread, const core::Mat1<double>& 
         for (int j = 0; j < t.n(); ++j) {
             const int y = t.fy + j, age = y - t.pith;
             const double ja = 0.5 * (grid(y - kGridFirst + 1, 7) + grid(y - kGridFirst + 1, 8)) - 10.5;
-            own = 0.5 * own + 0.02 * normal(rng);
+            own = 0.5 * own + 0.02 * urals_normal(rng);
             t.v[j] = std::clamp(level * (1.0 - 0.1 * std::min(age, 300) / 300.0) + spread * (0.04 * ja + own),
                                 0.2, 1.5);
         }
@@ -261,18 +261,18 @@ Set level_to(Set s, const Set& ref, double factor) {
 void write_rescale_groups(Sink& sink, const core::Mat1<double>& grid, std::uint32_t seed) {
     core::Rng rng(seed + 9002);
     const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
-    const Set root = grow("PLR", lanes(3, 1700, 60, 200, rng), grid, rng);
+    const Set root = urals_grow("PLR", urals_lanes(3, 1700, 60, 200, rng), grid, rng);
     const Set stems = read_trees(poula + "polustem.raw");
     sink.raw(poula + "poluroot.raw", level_to(root, stems, 0.8));
     sink.raw(poula + "poluroot.mxd", densities(root, 0.66, 0.7, grid, rng));
     sink.raw(poula + "polustem.mxd", densities(stems, 0.6, 1.0, grid, rng));
-    const Set rulax = grow("PLX", lanes(3, 1650, 80, 250, rng), grid, rng);
+    const Set rulax = urals_grow("PLX", urals_lanes(3, 1650, 80, 250, rng), grid, rng);
     sink.raw(poula + "polurulax.raw", level_to(rulax, read_trees(poula + "pou_la_stem.raw"), 1.15));
     sink.raw(poula + "polurulax.mxd", densities(rulax, 0.56, 1.3, grid, rng));
-    const Set polux = grow("PPX", lanes(4, 1600, 80, 250, rng), grid, rng);
+    const Set polux = urals_grow("PPX", urals_lanes(4, 1600, 80, 250, rng), grid, rng);
     sink.raw(poula + "poupolux.raw", polux);
     sink.raw(poula + "poupolux.mxd", densities(polux, 0.6, 1.0, grid, rng));
-    const Set purlax = grow("PUX", lanes(3, 1700, 60, 200, rng), grid, rng);
+    const Set purlax = urals_grow("PUX", urals_lanes(3, 1700, 60, 200, rng), grid, rng);
     sink.raw(purla + "purlax.raw", level_to(purlax, polux, 0.9));
     sink.raw(purla + "purlax.mxd", densities(purlax, 0.64, 0.8, grid, rng));
     sink.raw(purla + "purlasim.mxd", densities(read_trees(purla + "purlasim.raw"), 0.6, 1.0, grid, rng));
@@ -292,19 +292,26 @@ void write_urals_sites(Sink& sink, const core::Mat1<double>& grid, std::uint32_t
         int first, last;
     };
     const SiteSpan sites[] = {
-        {"raw/ural/NONBLASI.raw", "NBL", 1500, kLast},      {"raw/ural/KEDVLANO.raw", "KED", 1600, kLast},
-        {"raw/ural/SHCHLA.raw", "SHC", 1650, kLast},        {"raw/ural/russ002.rwl", "RUT", 1700, kLast},
-        {"raw/ural/KOZHLASI.raw", "KOZ", 1550, kLast},      {"raw/ural/MUZYLASI.raw", "MUZ", 1690, kLast},
-        {"raw/polar/poula/pou_la.raw", "POL", 1600, kLast}, {"raw/ural/PLL.rwl", "PLL", 1450, kLast},
-        {"raw/ural/KHADYTLA.raw", "KHA", 1700, kLast},      {"raw/ural/PLR.rwl", "PLR", 1600, 1800},
-        {"raw/ural/PDP.rwl", "PDP", 1702, kLast},           {"raw/ural/PLO.rwl", "PLO", 1500, 1990},
-        {"raw/ural/NADILASI.raw", "NAD", 1650, kLast},      {"raw/ural/KHEYLANA.raw", "KHE", 1680, kLast},
+        {"raw/ural/NONBLASI.raw", "NBL", 1500, kUralsLast},
+        {"raw/ural/KEDVLANO.raw", "KED", 1600, kUralsLast},
+        {"raw/ural/SHCHLA.raw", "SHC", 1650, kUralsLast},
+        {"raw/ural/russ002.rwl", "RUT", 1700, kUralsLast},
+        {"raw/ural/KOZHLASI.raw", "KOZ", 1550, kUralsLast},
+        {"raw/ural/MUZYLASI.raw", "MUZ", 1690, kUralsLast},
+        {"raw/polar/poula/pou_la.raw", "POL", 1600, kUralsLast},
+        {"raw/ural/PLL.rwl", "PLL", 1450, kUralsLast},
+        {"raw/ural/KHADYTLA.raw", "KHA", 1700, kUralsLast},
+        {"raw/ural/PLR.rwl", "PLR", 1600, 1800},
+        {"raw/ural/PDP.rwl", "PDP", 1702, kUralsLast},
+        {"raw/ural/PLO.rwl", "PLO", 1500, 1990},
+        {"raw/ural/NADILASI.raw", "NAD", 1650, kUralsLast},
+        {"raw/ural/KHEYLANA.raw", "KHE", 1680, kUralsLast},
     };
     for (const SiteSpan& s : sites) {
-        std::vector<Tree> trees;
+        std::vector<UralsTree> trees;
         for (int k = 0; k < 6; ++k)
             trees.push_back({s.first, s.last - s.first + 1, s.first - 1 - rng.between(0, 15)});
-        sink.raw(s.path, grow(s.prefix, trees, grid, rng));
+        sink.raw(s.path, urals_grow(s.prefix, trees, grid, rng));
     }
 }
 
@@ -340,14 +347,14 @@ Set two_cores(const Set& trees, const char* prefix) {
 void write_count_sets(Sink& sink, const core::Mat1<double>& grid, std::uint32_t seed) {
     core::Rng rng(seed + 9004);
     sink.raw("raw/yam/yamaladm.raw", every_second(read_trees("raw/yam/yamalad.raw")));
-    const Set spruce = grow("PPC", lanes(6, 1500, 80, 250, rng), grid, rng);
+    const Set spruce = urals_grow("PPC", urals_lanes(6, 1500, 80, 250, rng), grid, rng);
     sink.raw("raw/polar/spruce/pou_pc.raw", spruce);
     sink.raw("raw/polar/spruce/pou_pcm.raw", every_second(spruce));
     sink.raw("raw/polar/poula/pou_la_modc.raw",
              two_cores(read_trees("raw/polar/poula/pou_la_mod.raw"), "PMC"));
     sink.raw("raw/polar/poula/pou_la_subc.raw",
              two_cores(read_trees("raw/polar/poula/pou_la_sub.raw"), "PBC"));
-    const Set larch = grow("LAR", lanes(8, 1300, 80, 250, rng), grid, rng);
+    const Set larch = urals_grow("LAR", urals_lanes(8, 1300, 80, 250, rng), grid, rng);
     sink.raw("raw/polar/poula/larch.raw", larch);
     sink.raw("raw/polar/poula/larchm.raw", every_second(larch));
 }
@@ -358,20 +365,20 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
     core::Rng rng(seed + 9001);
 
-    Set urals = grow("URS", lanes(6, 1850, 60, 147, rng), grid, rng);
-    const Set ural_roots = grow("URR", roots(1850, 40, 120, rng), grid, rng);
+    Set urals = urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng);
+    const Set ural_roots = urals_grow("URR", roots(1850, 40, 120, rng), grid, rng);
     need(urals, 1856, 6, "urals_nor.raw");
     sink.raw("raw/ural/urals_nor.raw", urals);
     urals.insert(urals.end(), ural_roots.begin(), ural_roots.end());
     sink.raw("raw/ural/urals.raw", urals);
 
-    Set polar = grow("PMS", lanes(4, 1400, 100, 300, rng), grid, rng);
-    const Set polar_roots = grow("PMR", roots(1400, 60, 200, rng), grid, rng);
+    Set polar = urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng);
+    const Set polar_roots = urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng);
     sink.raw("raw/ural/polarmav_nor.raw", polar);
     polar.insert(polar.end(), polar_roots.begin(), polar_roots.end());
     sink.raw("raw/ural/polarmav.raw", polar);
 
-    const Set siberia = grow("SIB", lanes(8, 1600, 80, 250, rng), grid, rng);
+    const Set siberia = urals_grow("SIB", urals_lanes(8, 1600, 80, 250, rng), grid, rng);
     need(siberia, 1606, 8, "raw/siberia/urals.raw");
     sink.raw("raw/siberia/urals.raw", siberia);
 

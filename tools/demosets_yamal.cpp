@@ -82,7 +82,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kLast = 2006; // last year of the living trees
+constexpr int kYamalLast = 2006; // last year of the living trees
 // The Polar Urals widths: log-width response per degree of the June-July anomaly and the spread
 // of each tree's own noise (log units). With fewer trees than Yamal's, a stronger response and
 // quieter trees keep their chronology on the June-July mean at decadal scales as well.
@@ -92,9 +92,9 @@ constexpr double kPolarJJ = 0.5, kPolarNoise = 0.09;
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
 
 // The grid's anomaly from its monthly means, by year and month.
-class Climate {
+class YamalClimate {
   public:
-    explicit Climate(const core::Mat1<double>& grid) : g_(grid) {}
+    explicit YamalClimate(const core::Mat1<double>& grid) : g_(grid) {}
     double anomaly(int y, int m) const { return g_(y - kGridFirst + 1, m) - kMeans[m - 1]; }
     double jj(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); } // drives ring width
     double ja(int y) const { return 0.5 * (anomaly(y, 7) + anomaly(y, 8)); } // drives density
@@ -103,16 +103,16 @@ class Climate {
     const core::Mat1<double>& g_;
 };
 
-enum class Kind { Width, Density };
+enum class YamalKind { Width, Density };
 
 // Where a tree stands: first year, ring count, pith year, pith offset (mm) and growth rate.
-struct Place {
+struct YamalPlace {
     int fy, n, pith;
     double pthr, growth;
     int ly() const { return fy + n - 1; }
 };
 
-Place place(int fy, int n, core::Rng& rng) {
+YamalPlace place(int fy, int n, core::Rng& rng) {
     const bool fast = rng.uniform() < 0.5;
     return {fy, n, fy - 1 - rng.between(0, 30), 0.5 + 15.0 * rng.uniform(),
             fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
@@ -120,8 +120,8 @@ Place place(int fy, int n, core::Rng& rng) {
 
 // Four lanes of overlapping trees of lmin..lmax rings from first to last: every year has four
 // trees or more, and each lane's last tree ends in `last`.
-std::vector<Place> lanes(int first, int last, int lmin, int lmax, core::Rng& rng) {
-    std::vector<Place> p;
+std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, core::Rng& rng) {
+    std::vector<YamalPlace> p;
     for (int lane = 0; lane < 4; ++lane) {
         int fy = first;
         for (;;) {
@@ -141,11 +141,11 @@ std::vector<Place> lanes(int first, int last, int lmin, int lmax, core::Rng& rng
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly, own noise of
 // spread `noise` (log units).
-std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng& rng, double jj = 0.25,
-                         double noise = 0.22) {
+std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
+                               double jj = 0.25, double noise = 0.22) {
     std::vector<double> v;
     double own = 0.0;
-    if (kind == Kind::Width) {
+    if (kind == YamalKind::Width) {
         const double level = 0.6 + 1.0 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform();
         const double floor = 0.1 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
@@ -167,23 +167,23 @@ std::vector<double> grow(Kind kind, const Place& p, const Climate& c, core::Rng&
     return v;
 }
 
-std::string numbered(const std::string& prefix, int k) {
+std::string yamal_numbered(const std::string& prefix, int k) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", k);
     return prefix + b;
 }
 
-Set make_set(const std::string& prefix, const std::vector<Place>& places, Kind kind, const Climate& c,
-             core::Rng& rng, double jj = 0.25, double noise = 0.22) {
+Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
+                   const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22) {
     Set s;
     int k = 0;
-    for (const Place& p : places) {
+    for (const YamalPlace& p : places) {
         Series t;
-        t.name = numbered(prefix, ++k);
+        t.name = yamal_numbered(prefix, ++k);
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = grow(kind, p, c, rng, jj, noise);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -200,12 +200,12 @@ void need_four(const Set& s, int first, int last, const char* what) {
         throw std::logic_error(std::string(what) + " has a year with fewer than 4 series");
 }
 
-struct Site {
+struct YamalSite {
     const char* file;
     const char* code;
     Layout layout;
 };
-const Site kSites[12] = {
+const YamalSite kYamalSites[12] = {
     {"yml-sub.rwl", "SUB", Layout::tucson},     {"ccc.rwl", "CCC", Layout::tucson},
     {"hdt.rwl", "HDT", Layout::heidelberg},     {"jahm.raw", "JAH", Layout::compact},
     {"pm0.rwl", "PM0", Layout::tucson},         {"por.raw", "POR", Layout::heidelberg},
@@ -218,7 +218,7 @@ const Site kSites[12] = {
 // monthly means): the seven boxes of entry 48 over 1880-2010 and the Salekhard station over
 // 1883-2006. The central box is the grid's anomaly with missing months; its neighbours are the
 // centre plus an offset and their own noise. Random numbers: core::Rng seeded with + 8002.
-void write_climate(Sink& sink, const Climate& c, std::uint32_t seed) {
+void write_climate(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     constexpr int kFirst = 1880, kEnd = 2010, kYears = kEnd - kFirst + 1;
     core::Rng rng(seed + 8002);
     struct Hole {
@@ -274,23 +274,23 @@ void write_climate(Sink& sink, const Climate& c, std::uint32_t seed) {
 
 // The Polar Urals group, update-site and stem-only files under raw/polar/poula/, raw/polar/purla/
 // and raw/ural/ (write_polar_groups in the header). Random numbers: core::Rng seeded with + 8003.
-void write_polar_groups(Sink& sink, const Climate& c, std::uint32_t seed) {
+void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     core::Rng rng(seed + 8003);
-    auto sorted = [](std::vector<Place> p) {
-        std::sort(p.begin(), p.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+    auto sorted = [](std::vector<YamalPlace> p) {
+        std::sort(p.begin(), p.end(), [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
         return p;
     };
     const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
     // The three groups, each a ring-width file and its density twin.
-    const std::vector<Place> modern = sorted(lanes(1601, 2005, 100, 250, rng));
-    const std::vector<Place> fossil = sorted(lanes(700, 1620, 150, 350, rng));
-    const std::vector<Place> update = sorted(lanes(1601, 2005, 120, 300, rng));
-    const Set mod_w = make_set("PLM", modern, Kind::Width, c, rng);
-    const Set mod_d = make_set("PLM", modern, Kind::Density, c, rng);
-    const Set sub_w = make_set("PLS", fossil, Kind::Width, c, rng);
-    const Set sub_d = make_set("PLS", fossil, Kind::Density, c, rng);
-    Set upd_w = make_set("PLU", update, Kind::Width, c, rng);
-    const Set upd_d = make_set("PLU", update, Kind::Density, c, rng);
+    const std::vector<YamalPlace> modern = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
+    const std::vector<YamalPlace> fossil = sorted(yamal_lanes(700, 1620, 150, 350, rng));
+    const std::vector<YamalPlace> update = sorted(yamal_lanes(1601, 2005, 120, 300, rng));
+    const Set mod_w = yamal_make_set("PLM", modern, YamalKind::Width, c, rng);
+    const Set mod_d = yamal_make_set("PLM", modern, YamalKind::Density, c, rng);
+    const Set sub_w = yamal_make_set("PLS", fossil, YamalKind::Width, c, rng);
+    const Set sub_d = yamal_make_set("PLS", fossil, YamalKind::Density, c, rng);
+    Set upd_w = yamal_make_set("PLU", update, YamalKind::Width, c, rng);
+    const Set upd_d = yamal_make_set("PLU", update, YamalKind::Density, c, rng);
     upd_w.at(1).ok.at(20) = 0;
     sink.raw(poula + "pou_la_mod.raw", mod_w);
     sink.raw(poula + "pou_la_mod.mxd", mod_d);
@@ -317,33 +317,34 @@ void write_polar_groups(Sink& sink, const Climate& c, std::uint32_t seed) {
     sink.text(poula + "polurula.prn", head);
 
     // Stem-only files: the modern stems and the update stems.
-    const std::vector<Place> stem_places = sorted(lanes(1601, 2005, 100, 250, rng));
-    sink.raw(poula + "pou_la_stem.raw", make_set("PLST", stem_places, Kind::Width, c, rng));
-    sink.raw(poula + "pou_la_stem.mxd", make_set("PLST", stem_places, Kind::Density, c, rng));
+    const std::vector<YamalPlace> stem_places = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
+    sink.raw(poula + "pou_la_stem.raw", yamal_make_set("PLST", stem_places, YamalKind::Width, c, rng));
+    sink.raw(poula + "pou_la_stem.mxd", yamal_make_set("PLST", stem_places, YamalKind::Density, c, rng));
     sink.raw(poula + "polustem.raw", stems);
 
     // Adjusted densities: the modern trees, and the update trees with three old trees before 778.
-    sink.raw(poula + "pou_la_modadj.mxd", make_set("PLMA", modern, Kind::Density, c, rng));
-    std::vector<Place> old_update = update;
+    sink.raw(poula + "pou_la_modadj.mxd", yamal_make_set("PLMA", modern, YamalKind::Density, c, rng));
+    std::vector<YamalPlace> old_update = update;
     for (int t = 0; t < 3; ++t)
         old_update.push_back(place(700 + 20 * t, rng.between(150, 250), rng));
-    sink.raw(poula + "polurulaxadj.mxd", make_set("PLUA", sorted(old_update), Kind::Density, c, rng));
+    sink.raw(poula + "polurulaxadj.mxd",
+             yamal_make_set("PLUA", sorted(old_update), YamalKind::Density, c, rng));
 
     // The other update sites.
-    const std::vector<Place> sim = sorted(lanes(1601, 2005, 120, 260, rng));
-    const std::vector<Place> scm = sorted(lanes(1601, 2005, 120, 260, rng));
-    sink.raw(purla + "purlasim.raw", make_set("PUS", sim, Kind::Width, c, rng));
-    sink.raw(purla + "purlaxadj1.mxd", make_set("PUSA", sim, Kind::Density, c, rng));
-    sink.raw(purla + "purlasi_scm.raw", make_set("PSC", scm, Kind::Width, c, rng));
-    sink.raw(purla + "purlaxadj2.mxd", make_set("PSCA", scm, Kind::Density, c, rng));
+    const std::vector<YamalPlace> sim = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
+    const std::vector<YamalPlace> scm = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
+    sink.raw(purla + "purlasim.raw", yamal_make_set("PUS", sim, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlaxadj1.mxd", yamal_make_set("PUSA", sim, YamalKind::Density, c, rng));
+    sink.raw(purla + "purlasi_scm.raw", yamal_make_set("PSC", scm, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlaxadj2.mxd", yamal_make_set("PSCA", scm, YamalKind::Density, c, rng));
     sink.raw("raw/ural/russ001.rwl",
-             make_set("RUS", sorted(lanes(1601, 2005, 120, 260, rng)), Kind::Width, c, rng));
+             yamal_make_set("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng)), YamalKind::Width, c, rng));
 }
 
 // Trees standing in year y among `places`.
-int standing(const std::vector<Place>& places, int y) {
+int standing(const std::vector<YamalPlace>& places, int y) {
     int n = 0;
-    for (const Place& p : places)
+    for (const YamalPlace& p : places)
         n += p.fy <= y && y <= p.ly() ? 1 : 0;
     return n;
 }
@@ -364,16 +365,17 @@ Chron demo_chron(const std::string& name, const std::string& code, int first, in
 // The earlier versions of the regional chronologies under raw/yam/supp/ and the Polar Urals larch
 // trees under raw/polar/poula/ (write_yamal_supp in the header). Random numbers: core::Rng seeded
 // with + 8004.
-void write_yamal_supp(Sink& sink, const Climate& c, std::uint32_t seed) {
+void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     core::Rng rng(seed + 8004);
     const std::string supp = "raw/yam/supp/";
 
     // Larch widths and densities of the same trees, 935-1990.
-    std::vector<Place> larch = lanes(935, 1990, 150, 350, rng);
-    std::sort(larch.begin(), larch.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+    std::vector<YamalPlace> larch = yamal_lanes(935, 1990, 150, 350, rng);
+    std::sort(larch.begin(), larch.end(),
+              [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
     sink.raw("raw/polar/poula/pou_lam.raw",
-             make_set("PLL", larch, Kind::Width, c, rng, kPolarJJ, kPolarNoise));
-    sink.raw("raw/polar/poula/pou_lam.mxd", make_set("PLL", larch, Kind::Density, c, rng));
+             yamal_make_set("PLL", larch, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise));
+    sink.raw("raw/polar/poula/pou_lam.mxd", yamal_make_set("PLL", larch, YamalKind::Density, c, rng));
 
     // A reconstruction: the June-July (or July-August) anomaly plus AR(1) noise, shifted by `offset`.
     auto recon = [&](int first, int last, bool summer_jj, double offset, double noise) {
@@ -483,19 +485,19 @@ void write_yamal_all(Sink& sink, const Set& all) {
 
 void write_yamal(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
-    const Climate c(grid);
+    const YamalClimate c(grid);
     core::Rng rng(seed + 8001);
 
     // The sites: places first, then the rings, site by site.
-    std::vector<std::vector<Place>> at(12);
-    const std::vector<Place> living = lanes(1550, kLast, 80, 220, rng);
+    std::vector<std::vector<YamalPlace>> at(12);
+    const std::vector<YamalPlace> living = yamal_lanes(1550, kYamalLast, 80, 220, rng);
     for (std::size_t k = 0; k < living.size(); ++k)
         at[1 + k % 9].push_back(living[k]); // sites 2 to 10
     for (int s = 2; s <= 10; ++s) {
         const int ly = 1975 + 3 * s - 3 + (s > 6 ? 3 : 0), n = rng.between(120, 300);
         at[static_cast<std::size_t>(s - 1)].push_back(place(ly - n + 1, n, rng));
         const int m = rng.between(80, 200);
-        at[static_cast<std::size_t>(s - 1)].push_back(place(kLast - m + 1 - rng.between(0, 10), m, rng));
+        at[static_cast<std::size_t>(s - 1)].push_back(place(kYamalLast - m + 1 - rng.between(0, 10), m, rng));
     }
     for (const int s : {1, 11})
         for (int t = 0; t < 4; ++t) {
@@ -504,13 +506,13 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         }
     for (int t = 0; t < 5; ++t) {
         const int n = rng.between(100, 300);
-        at[11].push_back(place(kLast - n + 1 - rng.between(0, 8), n, rng));
+        at[11].push_back(place(kYamalLast - n + 1 - rng.between(0, 8), n, rng));
     }
     std::vector<Set> sites;
     for (int s = 0; s < 12; ++s) {
         auto& p = at[static_cast<std::size_t>(s)];
-        std::sort(p.begin(), p.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
-        sites.push_back(make_set(kSites[s].code, p, Kind::Width, c, rng));
+        std::sort(p.begin(), p.end(), [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng));
     }
     sites[1].at(0).ok.at(14) = 0;
     {
@@ -521,22 +523,22 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
                 t.ok.at(static_cast<std::size_t>(y - t.fy)) = 0;
     }
     for (int s = 0; s < 12; ++s)
-        sink.raw(std::string("raw/yam/") + kSites[s].file, sites[static_cast<std::size_t>(s)],
-                 kSites[s].layout);
+        sink.raw(std::string("raw/yam/") + kYamalSites[s].file, sites[static_cast<std::size_t>(s)],
+                 kYamalSites[s].layout);
 
     // The regional file: sites 1 to 11, then the sub-fossil trees.
-    std::vector<Place> sub = lanes(kGridFirst, 1700, 150, 400, rng);
+    std::vector<YamalPlace> sub = yamal_lanes(kGridFirst, 1700, 150, 400, rng);
     for (int t = 0; t < 4; ++t) {
         const int n = rng.between(150, 400);
         sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
     }
-    const Set fossil = make_set("YSF", sub, Kind::Width, c, rng);
+    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
                    sites[static_cast<std::size_t>(s)].end());
     all.insert(all.end(), fossil.begin(), fossil.end());
-    need_four(all, kGridFirst, kLast, "yml-all.raw");
+    need_four(all, kGridFirst, kYamalLast, "yml-all.raw");
     sink.raw("raw/yam/yml-all.raw", all);
     Set ad;
     for (const Series& t : all)
@@ -546,15 +548,16 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     write_yamal_all(sink, all);
 
     // The Polar Urals trees: widths and densities of the same trees.
-    std::vector<Place> polar = lanes(850, kLast, 150, 400, rng);
+    std::vector<YamalPlace> polar = yamal_lanes(850, kYamalLast, 150, 400, rng);
     for (int t = 0; t < 4; ++t) {
         const int n = rng.between(150, 400);
-        polar.push_back(place(rng.between(850, kLast - n + 1), n, rng));
+        polar.push_back(place(rng.between(850, kYamalLast - n + 1), n, rng));
     }
-    std::sort(polar.begin(), polar.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
-    const Set pw = make_set("POL", polar, Kind::Width, c, rng, kPolarJJ, kPolarNoise);
-    const Set pd = make_set("POL", polar, Kind::Density, c, rng);
-    need_four(pw, 850, kLast, "polar.raw");
+    std::sort(polar.begin(), polar.end(),
+              [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+    const Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise);
+    const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
+    need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);
 

@@ -41,7 +41,7 @@ bool line_value(const std::string& line, int& year, double& v, bool& bad) {
 }
 
 // Slot s as a missing chronology: 1990-1999 without a value.
-void missing_slot(int s) {
+void climate_missing_slot(int s) {
     using namespace detdata;
     cfy(s) = 1990;
     cly(s) = 1999;
@@ -169,7 +169,7 @@ void clim98() {
         const std::string file = std::string(kFolder) + "reginstr_" + season + "_" + region + ".txt";
         study::set_label(k, region + " " + season);
         if (!read_series(file, k))
-            missing_slot(k);
+            climate_missing_slot(k);
     }
     append = 0;
     for (int k = 1; k <= 22; ++k) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kReport = "zzz.prn";
 constexpr int kColours[4] = {12, 10, 11, 9};
-constexpr const char* kNames[4] = {"ulvo", "hugsf0", "sp80sf0", "sp80sf1"};
+constexpr const char* kCompareNames[4] = {"ulvo", "hugsf0", "sp80sf0", "sp80sf1"};
 constexpr int kMinCommon = 20; // correlations need more common years than this
 
 // Reads the region's four files into the emptied bank. Each must exist and add the same number
@@ -155,7 +155,7 @@ void comp_crnd(int entry) {
                                 core::Span1<const int>(okc.column(s), len));
             if (p == 1) {
                 gfx::linwid(4);
-                gfx::messag(kNames[v - 1], grl + 400 * v, grt - 40);
+                gfx::messag(kCompareNames[v - 1], grl + 400 * v, grt - 40);
                 gfx::linwid(2);
             }
         }

@@ -27,15 +27,15 @@ namespace nat98 {
 
 namespace {
 
-constexpr int kRows = 360;     // rows of a regional series
-constexpr double kGap = -9.99; // a year without data in the mean and normalised slots
+constexpr int kGridmeanRows = 360;     // rows of a regional series
+constexpr double kGridmeanGap = -9.99; // a year without data in the mean and normalised slots
 
 // Mean and SD (divisor count - 1) of slot s over its flagged rows among lo..hi; the count.
 struct Moments {
     int count = 0;
     double mean = 0, sd = 0;
 };
-Moments moments(int s, int lo, int hi) {
+Moments gridmean_moments(int s, int lo, int hi) {
     using namespace detdata;
     Moments m;
     double sum = 0, sq = 0;
@@ -80,9 +80,9 @@ void copy_slot(int from, int to, int rows) {
 void empty_region(int r) {
     using namespace detdata;
     for (const int s : {r, r + 8, r + 16}) {
-        clear_rows(s, kRows);
+        clear_rows(s, kGridmeanRows);
         for (int y = 1; y <= 10; ++y)
-            crn(y, s) = kGap;
+            crn(y, s) = kGridmeanGap;
         cfy(s) = 1990;
         cly(s) = 1999;
         cyr(s) = 10;
@@ -91,7 +91,7 @@ void empty_region(int r) {
 
 // Box j's seasonal means into slot j: each year the mean of the season's months present
 // (values in hundredths). Returns false when no month of the season has a year.
-bool box_season(int j, int m1, int m2) {
+bool gridmean_box_season(int j, int m1, int m2) {
     using namespace detdata;
     int first = 99999, last = -99999;
     for (int m = m1; m <= m2; ++m) {
@@ -101,7 +101,7 @@ bool box_season(int j, int m1, int m2) {
             last = std::max(last, mly(i));
         }
     }
-    if (last < first || last - first + 1 > kRows)
+    if (last < first || last - first + 1 > kGridmeanRows)
         return false;
     for (int m = m1; m <= m2; ++m) {
         const int i = 12 * (j - 1) + m;
@@ -112,7 +112,7 @@ bool box_season(int j, int m1, int m2) {
                 num(row, j) += 1;
             }
     }
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= kGridmeanRows; ++r)
         if (num(r, j) > 0) {
             okc(r, j) = 1;
             crn(r, j) /= num(r, j);
@@ -211,7 +211,7 @@ void stabvarm(int offset, int slot, std::vector<std::string>& report) {
     const int s = slot, t = slot + offset;
     const double rbar = rbarm(report);
     const int len = cyr(s);
-    const Moments m0 = moments(s, 1, len);
+    const Moments m0 = gridmean_moments(s, 1, len);
     if (m0.count >= 2 && rbar >= 1e-9) {
         for (int r = 1; r <= len; ++r) {
             okc(r, t) = okc(r, s);
@@ -227,7 +227,7 @@ void stabvarm(int offset, int slot, std::vector<std::string>& report) {
         cfy(t) = cfy(s);
         cly(t) = cly(s);
         cyr(t) = len;
-        const Moments m1 = moments(t, 1, len);
+        const Moments m1 = gridmean_moments(t, 1, len);
         if (m1.sd > 0) {
             for (int r = 1; r <= len; ++r)
                 crn(r, t) = (crn(r, t) - m1.mean) / m1.sd * m0.sd + m0.mean;
@@ -253,7 +253,7 @@ void met_reg(int entry) {
     if (!study::open_table(mean_out, mean_name) || !study::open_table(type_out, type_name))
         return;
     for (int s = 41; s <= 64; ++s)
-        clear_rows(s, kRows);
+        clear_rows(s, kGridmeanRows);
     const int keep_cf = cf;
     std::vector<std::string> rep, months;
     for (int k = 1; k <= kRegions98; ++k) {
@@ -274,14 +274,14 @@ void met_reg(int entry) {
         const int n = mcf / 12;
         int first = 99999, last = -99999;
         for (int j = 1; j <= n; ++j) {
-            clear_rows(j, kRows);
-            if (!box_season(j, m1, m2)) {
+            clear_rows(j, kGridmeanRows);
+            if (!gridmean_box_season(j, m1, m2)) {
                 cyr(j) = 0;
                 continue;
             }
             first = std::min(first, cfy(j));
             last = std::max(last, cly(j));
-            const Moments b = moments(j, 1, cyr(j));
+            const Moments b = gridmean_moments(j, 1, cyr(j));
             const bool enough = b.count > 4;
             const int jan = 12 * (j - 1) + 1;
             rep.push_back("    " + core::str_field(metn(j), 15, 13) + " " + core::fmt_i(mfy(jan), 6) +
@@ -289,7 +289,7 @@ void met_reg(int entry) {
                           core::fmt_f(enough ? b.mean : 99.9, 8, 2) +
                           core::fmt_f(enough ? b.sd : 99.9, 8, 2));
         }
-        if (!read || last < first || last - first + 1 > kRows) {
+        if (!read || last < first || last - first + 1 > kGridmeanRows) {
             stand::out_err(!read || last < first
                                ? name + ": no grid-box data - region left empty"
                                : name + ": grid boxes span more than 360 years - region left empty");
@@ -304,15 +304,15 @@ void met_reg(int entry) {
                     crn(row, r) += crn(y, j);
                     num(row, r) += 1;
                 }
-        for (int y = 1; y <= kRows; ++y) {
+        for (int y = 1; y <= kGridmeanRows; ++y) {
             okc(y, r) = num(y, r) > 0 ? 1 : 0;
-            crn(y, r) = okc(y, r) > 0 ? crn(y, r) / num(y, r) : kGap;
+            crn(y, r) = okc(y, r) > 0 ? crn(y, r) / num(y, r) : kGridmeanGap;
         }
         cfy(r) = first;
         cly(r) = last;
         cyr(r) = len;
         if (n < 2) {
-            copy_slot(r, r + 8, kRows);
+            copy_slot(r, r + 8, kGridmeanRows);
         } else {
             chs = n;
             for (int j = 1; j <= n; ++j)
@@ -327,7 +327,7 @@ void met_reg(int entry) {
         int from = lo, to = hi;
         if (count <= 1) {
             from = 1;
-            to = kRows;
+            to = kGridmeanRows;
             count = 0;
             for (int y = from; y <= to; ++y)
                 count += okc(y, r) > 0 ? 1 : 0;
@@ -344,10 +344,10 @@ void met_reg(int entry) {
                       core::fmt_f(sd, 8, 2));
         rep.emplace_back();
         // Without 2 years or any spread the normalised series stays missing.
-        for (int y = 1; y <= kRows; ++y)
-            crn(y, r + 16) = okc(y, r) > 0 && sd > 0 ? (crn(y, r + 8) - mean) / sd : kGap;
+        for (int y = 1; y <= kGridmeanRows; ++y)
+            crn(y, r + 16) = okc(y, r) > 0 && sd > 0 ? (crn(y, r + 8) - mean) / sd : kGridmeanGap;
         for (const int s : {r + 8, r + 16}) {
-            for (int y = 1; y <= kRows; ++y) {
+            for (int y = 1; y <= kGridmeanRows; ++y) {
                 num(y, s) = num(y, r);
                 okc(y, s) = s == r + 16 && !(sd > 0) ? 0 : okc(y, r);
             }

@@ -25,7 +25,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kRows = kMetYears; // rows of a box series
+constexpr int kMetplotRows = kMetYears; // rows of a box series
 constexpr int kMaxBoxes = kMetFiles;
 
 bool summer(int entry) { return entry == 61 || entry == 63; }
@@ -34,14 +34,14 @@ bool residual(int entry) { return entry == 63 || entry == 64; }
 int boxes() { return std::clamp(mcf / 12, 0, kMaxBoxes); }
 
 // Box j's seasonal mean into slot j over the span of its January series.
-void box_season(int j, int m1, int m2) {
+void metplot_box_season(int j, int m1, int m2) {
     const int jan = 12 * (j - 1) + 1;
     cfy(j) = mfy(jan);
     cly(j) = mly(jan);
-    cyr(j) = std::clamp(myr(jan), 0, kRows);
+    cyr(j) = std::clamp(myr(jan), 0, kMetplotRows);
     for (int m = m1; m <= m2; ++m) {
         const int i = 12 * (j - 1) + m;
-        for (int k = 1; k <= std::min(myr(i), kRows); ++k) {
+        for (int k = 1; k <= std::min(myr(i), kMetplotRows); ++k) {
             const int row = mfy(i) + k - 1 - cfy(j) + 1;
             if (okm(k, i) > 0 && row >= 1 && row <= cyr(j)) {
                 crn(row, j) += met(k, i);
@@ -49,7 +49,7 @@ void box_season(int j, int m1, int m2) {
             }
         }
     }
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= kMetplotRows; ++r)
         if (num(r, j) > 0) {
             okc(r, j) = 1;
             crn(r, j) /= 100.0 * num(r, j);
@@ -57,7 +57,7 @@ void box_season(int j, int m1, int m2) {
 }
 
 // Mean and SD (divisor count - 1) of values(1..n) over the rows box j flags.
-void moments(core::Span1<const double> v, int j, int n, double& mean, double& sd) {
+void metplot_moments(core::Span1<const double> v, int j, int n, double& mean, double& sd) {
     double s = 0, q = 0;
     int c = 0;
     for (int r = 1; r <= n; ++r)
@@ -88,11 +88,11 @@ void variant(int entry, int j, int s, int c) {
         return;
     }
     double m0 = 0, s0 = 0, m1 = 0, s1 = 0;
-    moments(box, j, n, m0, s0);
+    metplot_moments(box, j, n, m0, s0);
     stand::spline_miss(n, box, (10 * n) / 8, out, flags);
     for (int r = 1; r <= n; ++r)
         out(r) = box(r) - out(r);
-    moments(out, j, n, m1, s1);
+    metplot_moments(out, j, n, m1, s1);
     // A residual without spread rescales to the box's mean.
     for (int r = 1; r <= n; ++r)
         out(r) = s1 > 0 ? (out(r) - m1) * s0 / s1 + m0 : m0;
@@ -116,12 +116,12 @@ void met_plot(int entry) {
         return;
     }
     for (int s = 1; s <= 4 * n; ++s)
-        for (int r = 1; r <= kRows; ++r) {
+        for (int r = 1; r <= kMetplotRows; ++r) {
             crn(r, s) = 0.0;
             num(r, s) = okc(r, s) = 0;
         }
     for (int j = 1; j <= n; ++j)
-        box_season(j, m1, m2);
+        metplot_box_season(j, m1, m2);
     for (int k = 1; k <= 3; ++k)
         for (int j = 1; j <= n; ++j) {
             variant(entry, j, k * n + j, 10 * (k - 1));
@@ -183,7 +183,7 @@ void met_plotd(int entry) {
         for (const Curve& c : curves) {
             gfx::setclr(c.colour);
             gfx::linwid(c.width);
-            study::rows_line(cfy(b), 1, std::min(cyr(c.slot), kRows), study::slot_values(c.slot),
+            study::rows_line(cfy(b), 1, std::min(cyr(c.slot), kMetplotRows), study::slot_values(c.slot),
                              study::slot_flags(b));
         }
         gfx::setclr(15);

@@ -35,7 +35,7 @@ struct Entry {
     study::Binding run;
 };
 
-const Entry kTable[] = {
+const Entry kNat98sTable[] = {
     {"Exit end align", {1, nullptr, 0, nullptr, 0}},
     {"Save this plot", {2, nullptr, 0, nullptr, 0}},
     // Site tables of the 1998 and 2001 networks.
@@ -93,7 +93,7 @@ const Entry kTable[] = {
 const std::vector<study::Label>& labels() {
     static const std::vector<study::Label> l = [] {
         std::vector<study::Label> r;
-        for (const Entry& e : kTable)
+        for (const Entry& e : kNat98sTable)
             r.push_back({e.run.entry, e.label});
         return r;
     }();
@@ -102,7 +102,7 @@ const std::vector<study::Label>& labels() {
 const std::vector<study::Binding>& bindings() {
     static const std::vector<study::Binding> b = [] {
         std::vector<study::Binding> r;
-        for (const Entry& e : kTable)
+        for (const Entry& e : kNat98sTable)
             if (e.run.entry >= 3 && (e.run.study || e.run.draw))
                 r.push_back(e.run);
         return r;

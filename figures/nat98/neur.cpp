@@ -25,7 +25,7 @@ namespace nat98 {
 
 namespace {
 
-constexpr int kFiles = 2 * kNeurSites;
+constexpr int kNeurFileCount = 2 * kNeurSites;
 constexpr int kPlotFrom = 1620, kPlotTo = 1994;
 
 bool list_failed(const char* label) {
@@ -38,7 +38,7 @@ bool list_failed(const char* label) {
 }
 
 // Slot s as a missing chronology: 1990-1999, no value, depth 0.
-void missing_slot(int s) {
+void neur_missing_slot(int s) {
     using namespace detdata;
     cfy(s) = 1990;
     cly(s) = 1999;
@@ -136,7 +136,7 @@ void neur_crns(int entry) {
             if (read)
                 stand::detrend();
             else
-                missing_slot(c);
+                neur_missing_slot(c);
             stand::write_index(m.file);
         }
         append = 1;
@@ -153,7 +153,7 @@ void site_plot(int entry) {
     study::set_path(1, file);
     icf = 0;
     crcsutil::read_index(file);
-    if (icf != kFiles) {
+    if (icf != kNeurFileCount) {
         stand::out_err(file + " holds " + std::to_string(icf) + " chronologies, not 92 - study ended");
         return;
     }

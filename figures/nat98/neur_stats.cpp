@@ -26,7 +26,7 @@ namespace nat98 {
 namespace {
 
 constexpr const char* kStats = "nat98/t1_neurstats.prn";
-constexpr int kFiles = 2 * kNeurSites;
+constexpr int kNeurStatsFiles = 2 * kNeurSites;
 constexpr int kMinRows = 30;
 
 // The correlation of series a and b's indices over the years they share; false below 21 years.
@@ -140,7 +140,7 @@ void corr_report(const Method& m) {
     }
     icf = 0;
     crcsutil::read_index(file);
-    if (icf != kFiles) {
+    if (icf != kNeurStatsFiles) {
         stand::out_err(file + " holds " + std::to_string(icf) + " chronologies, not 92 - " + m.report +
                        " not written");
         return;

@@ -26,9 +26,9 @@ using namespace detdata;
 
 constexpr std::string_view kFile = "../../raw/hug/N98_clim/all_instrts.txt";
 constexpr int kFirst = 1856, kLast = 1992;
-constexpr double kGap = -9.99;
-constexpr const char* kNames[kOldRegions] = {"esib ", "csib ", "wsib ", "neur ", "seur ", "ena  ",
-                                             "nwna ", "swna ", "all  ", "north", "south"};
+constexpr double kOldgridGap = -9.99;
+constexpr const char* kOldgridNames[kOldRegions] = {"esib ", "csib ", "wsib ", "neur ", "seur ", "ena  ",
+                                                    "nwna ", "swna ", "all  ", "north", "south"};
 
 void read_fail(std::string_view label) {
     if (ios <= 0)
@@ -97,7 +97,7 @@ bool in_region(int k, double phi, double lam) {
 // Slot s rows 1..137 unflagged at -9.99 with the span of the regional series.
 void empty_slot(int s) {
     for (int t = 1; t <= kOldYears; ++t) {
-        crn(t, s) = kGap;
+        crn(t, s) = kOldgridGap;
         num(t, s) = okc(t, s) = 0;
     }
     span(s);
@@ -132,7 +132,7 @@ void old_study(bool mxd) {
     std::vector<std::string> stab, reg;
     for (int k = 1; k <= kOldRegions; ++k) {
         const int s = 198 + k, j = s + 11, z = s + 22;
-        const std::string name = core::rtrim(kNames[k - 1]);
+        const std::string name = core::rtrim(kOldgridNames[k - 1]);
         wnam(s) = core::pad(name + " Mean Anom", 20);
         wnam(j) = core::pad(name + " Var Stab", 20);
         wnam(z) = core::pad(name + " Norm Var", 20);
@@ -157,7 +157,7 @@ void old_study(bool mxd) {
         for (int t = 1; t <= kOldYears; ++t) {
             const double ws = wsum(t);
             okc(t, s) = ws >= 0.001 ? 1 : 0;
-            crn(t, s) = ws >= 0.001 ? crn(t, s) / ws : kGap;
+            crn(t, s) = ws >= 0.001 ? crn(t, s) / ws : kOldgridGap;
         }
         int count = 0;
         for (int t = 1; t <= kOldYears; ++t)
@@ -198,14 +198,14 @@ void old_study(bool mxd) {
             // Without 2 years or any spread the normalised series stays missing.
             for (int t = 1; t <= kOldYears; ++t) {
                 const bool ok = okc(t, s) == 1 && sd > 0;
-                crn(t, z) = ok ? 0.1 * (crn(t, j) - mean) / sd : kGap;
+                crn(t, z) = ok ? 0.1 * (crn(t, j) - mean) / sd : kOldgridGap;
                 num(t, z) = num(t, s);
                 okc(t, z) = ok ? 1 : 0;
             }
             span(z);
             reg.push_back(core::fmt_i(k, 5) + core::fmt_i(1901, 5) + core::fmt_i(1940, 5) +
                           core::fmt_i(n, 5) + core::fmt_f(mean, 8, 3) + core::fmt_f(sd, 8, 3) + "  " +
-                          core::pad(kNames[k - 1], 20));
+                          core::pad(kOldgridNames[k - 1], 20));
         }
         for (const int w : {s, j, z}) {
             cf = w;

@@ -24,7 +24,7 @@ namespace nat98 {
 
 namespace {
 
-constexpr const char* kTable = "../../raw/hug/site1998.prn";
+constexpr const char* kRegionalTable = "../../raw/hug/site1998.prn";
 constexpr const char* kIndexFolder = "../../treerings/WSL/INDICES/CHRONOS/";
 constexpr int kMaxRows = 10000;
 
@@ -32,7 +32,7 @@ constexpr int kMaxRows = 10000;
 class SiteTable {
   public:
     bool open() {
-        if (stand::read_open(in_, kTable))
+        if (stand::read_open(in_, kRegionalTable))
             return true;
         study::data_missing(kSet);
         return false;
@@ -47,8 +47,8 @@ class SiteTable {
         if (!stand::read_line(in_, line) || !core::try_int_field(line, 6, 4, n))
             return fail("Read1 ");
         if (n < 0 || n > kRegionSites) {
-            stand::out_err(std::string(kTable) + ": region of " + std::to_string(n) + " sites, at most " +
-                           std::to_string(kRegionSites));
+            stand::out_err(std::string(kRegionalTable) + ": region of " + std::to_string(n) +
+                           " sites, at most " + std::to_string(kRegionSites));
             study::data_missing(kSet);
             return false;
         }
@@ -64,7 +64,7 @@ class SiteTable {
     bool fail(const char* label) {
         if (detdata::ios == 0)
             detdata::ios = EINVAL;
-        stand::io_err(label, kTable);
+        stand::io_err(label, kRegionalTable);
         detdata::ios = 0;
         study::data_missing(kSet);
         return false;
@@ -82,7 +82,7 @@ std::string folder_of(int region) {
 }
 
 // Slot s as a missing chronology: 1990-1999, no value, depth 0.
-void missing_slot(int s) {
+void regional_missing_slot(int s) {
     using namespace detdata;
     cfy(s) = 1990;
     cly(s) = 1999;
@@ -213,7 +213,7 @@ void hugcrn() {
                 if (read)
                     stand::detrend();
                 else
-                    missing_slot(c);
+                    regional_missing_slot(c);
                 stand::write_index(folder + v.file);
             }
             append = 1;
@@ -230,8 +230,8 @@ void ulvocrn() {
             const std::string& code = codes[static_cast<std::size_t>(i - 1)];
             study::set_path(i, std::string(kIndexFolder) + "/" + code + ".HCI");
             if (!read_hci(core::rtrim(cnam(i)), i, n + i)) {
-                missing_slot(i);
-                missing_slot(n + i);
+                regional_missing_slot(i);
+                regional_missing_slot(n + i);
             }
             study::set_label(i, code + " TRW");
             study::set_label(n + i, code + " MXD");

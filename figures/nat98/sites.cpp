@@ -66,7 +66,8 @@ std::string site_line(std::string_view region, int i, const std::string& code, c
 }
 
 // Reads one site line: false after the "Read2" box when it does not read.
-bool read_site(const Network& net, const std::string& line, std::string& code, double& lat, double& lon) {
+bool sites_read_site(const Network& net, const std::string& line, std::string& code, double& lat,
+                     double& lon) {
     code = core::str_field(line, net.code_col, kCodeWidth);
     if (!core::try_real_field(line, net.lon_col, net.lon_width, lon, 2) ||
         !core::try_real_field(line, net.lat_col, net.lat_width, lat, 2) || !std::isfinite(lat) ||
@@ -117,7 +118,7 @@ void site_table(const Network& net) {
         for (int i = 1; i <= r.count; ++i) {
             std::string code;
             double lat = 0, lon = 0;
-            if (next() && read_site(net, line, code, lat, lon))
+            if (next() && sites_read_site(net, line, code, lat, lon))
                 study::put(out, net.table,
                            site_line(r.code, i, code, availability(code), position(lat, lon)));
             else

@@ -86,7 +86,7 @@ bool read_pair(std::ifstream& raw, std::ifstream& idx, const std::string& her, c
 bool missing(double v) { return core::nint(v) == -999; }
 
 // Reads a site's series; false after a message when they exceed the store.
-bool read_site(const std::string& her, const std::string& hei, std::vector<Series>& out) {
+bool ulvo_read_site(const std::string& her, const std::string& hei, std::vector<Series>& out) {
     std::ifstream raw, idx;
     if (!stand::read_open(raw, her) || !stand::read_open(idx, hei))
         return false;
@@ -155,7 +155,7 @@ void ulvohug() {
             continue;
         }
         std::vector<Series> site;
-        if (!read_site(her, hei, site))
+        if (!ulvo_read_site(her, hei, site))
             continue;
 
         nc = 0;

@@ -23,14 +23,14 @@ namespace {
 using namespace detdata;
 
 constexpr const char* kStation = "../../raw/yam/clim/Salehard.dat";
-constexpr double kNone = -999.0;
+constexpr double kClimateNone = -999.0;
 
 // Summer series j's value in year y, read in the rows of its seasonal series (j - 1) % 3 + 1;
 // -999.0 outside them or where that series has no value.
 double summer(int j, int y) {
     const int k = (j - 1) % 3 + 1, r = y - mfy(k) + 1;
     if (r < 1 || r > std::min(myr(k), kMetYears) || okm(r, k) != 1)
-        return kNone;
+        return kClimateNone;
     return met(r, j);
 }
 

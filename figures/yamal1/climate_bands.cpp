@@ -28,8 +28,8 @@ namespace {
 
 using namespace detdata;
 
-constexpr double kNone = -999.0;
-constexpr int kClimateFirst = 1883, kClimateLast = 2005;
+constexpr double kClimateBandsNone = -999.0;
+constexpr int kClimateBandsClimateFirst = 1883, kClimateLast = 2005;
 
 core::Span1<const double> slot_in(int s) { return core::Span1<const double>(crn.column(s), kYearCap); }
 core::Span1<const int> mflags(int k) { return core::Span1<const int>(okm.column(k), kMetYears); }
@@ -51,13 +51,13 @@ void split_slot(int f, study::Split how) {
 // Slot s (in the rows of slot f) in year y; -999.0 outside them.
 double slot_at(int s, int f, int y) {
     const int r = y - cfy(f) + 1;
-    return r >= 1 && r <= std::min(cyr(f), kYearCap) ? crn(r, s) : kNone;
+    return r >= 1 && r <= std::min(cyr(f), kYearCap) ? crn(r, s) : kClimateBandsNone;
 }
 
 // Summer series j in year y, read in the rows of its seasonal series; -999.0 where it has none.
-double summer_at(int j, int y) {
+double climate_bands_summer_at(int j, int y) {
     const int k = (j - 1) % 3 + 1, r = y - mfy(k) + 1;
-    return r >= 1 && r <= std::min(myr(k), kMetYears) && okm(r, k) == 1 ? met(r, j) : kNone;
+    return r >= 1 && r <= std::min(myr(k), kMetYears) && okm(r, k) == 1 ? met(r, j) : kClimateBandsNone;
 }
 
 // Slot s over the rows of slot f from the year `from_year` on, as one curve.
@@ -79,15 +79,15 @@ void summer_curve(int j, int k) {
                      core::Span1<const double>(met.column(j), kMetYears), mflags(k));
 }
 
-void box(int l, int r, int t, int b) {
+void climate_bands_box(int l, int r, int t, int b) {
     grl = l;
     grr = r;
     grt = t;
     grb = b;
 }
 
-const char* const kLabels[3] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"};
-const char* const kNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+const char* const kClimateBandsLabels[3] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"};
+const char* const kClimateBandsNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 
 } // namespace
 
@@ -151,7 +151,7 @@ void expvar(int k) {
     regional_options(k == 2 ? 2 : 1);
     study::set_path(40, k == 2 ? "Two-curve RCS, Normal Distribution" : "Two-curve RCS, Ratios");
     for (int f = 1; f <= 3; ++f) {
-        study::set_label(20 + f, kLabels[f - 1]);
+        study::set_label(20 + f, kClimateBandsLabels[f - 1]);
         if (!regional_chron(f))
             return;
         split_slot(f, k == 1 ? study::Split::ratio : study::Split::difference);
@@ -180,7 +180,7 @@ void expvard(int k) {
     gfx::labels("FLOAT", "Y");
     gfx::name("Index Values", "Y");
     for (int f = 1; f <= 3; ++f) {
-        box(200, 2400, 150 + 360 * (f - 1), 500 + 360 * (f - 1));
+        climate_bands_box(200, 2400, 150 + 360 * (f - 1), 500 + 360 * (f - 1));
         gfx::labels(f == 3 ? "FLOAT" : "NONE", "X");
         gfx::name("", "X");
         const double lo = k == 2 ? -3.0 : (f == 3 ? 0.6 : 0.2), hi = k == 2 ? 1.5 : (f == 3 ? 1.3 : 2.0);
@@ -213,9 +213,9 @@ void expvard(int k) {
     for (int side = 0; side < 2; ++side) {
         const int k0 = side == 0 ? 1 : 3;
         if (side == 0) {
-            box(220, 1305, 1300, 1650);
+            climate_bands_box(220, 1305, 1300, 1650);
         } else {
-            box(1315, 2400, 1300, 1650);
+            climate_bands_box(1315, 2400, 1300, 1650);
             gfx::labels("NONE", "Y");
             gfx::name("", "Y");
         }
@@ -240,11 +240,11 @@ void climexp(int k) {
     regional_options(k == 1 ? 1 : 2);
     study::set_path(40, k == 1 ? "Two RCS Curve Ratios" : "Two RCS, Normal Distribution CRNs");
     for (int f = 1; f <= 3; ++f) {
-        study::set_label(20 + f, kNames[f - 1]);
+        study::set_label(20 + f, kClimateBandsNames[f - 1]);
         if (!regional_chron(f))
             return;
         int from = 0, to = 0;
-        if (!period_rows(f, kClimateFirst, from, to))
+        if (!period_rows(f, kClimateBandsClimateFirst, from, to))
             continue;
         double m = 0.0, s = 0.0;
         slot_mean_sd(f, from, to, m, s);
@@ -272,8 +272,9 @@ void climexp(int k) {
         for (int y = mfy(1); y <= mly(1); ++y) {
             std::string line = core::fmt_i(y, 6, core::Ovf::stars);
             for (int j = 1; j <= (table == 1 ? 12 : 10); ++j)
-                line += core::fmt_f(table == 1 ? slot_at(j, (j - 1) % 3 + 1, y) : summer_at(j, y), 8, 2,
-                                    core::Ovf::stars);
+                line +=
+                    core::fmt_f(table == 1 ? slot_at(j, (j - 1) % 3 + 1, y) : climate_bands_summer_at(j, y),
+                                8, 2, core::Ovf::stars);
             lines.push_back(line);
         }
     }
@@ -286,17 +287,18 @@ void band_grid(const int (&slot)[4], const int (&series)[4], const int (&width)[
     gfx::ticks(0, "XY");
     for (int j = 1; j <= 4; ++j)
         for (int i = 1; i <= 3; ++i) {
-            box(240 + 780 * (i - 1), 1000 + 780 * (i - 1), 180 + 410 * (j - 1), 580 + 410 * (j - 1));
+            climate_bands_box(240 + 780 * (i - 1), 1000 + 780 * (i - 1), 180 + 410 * (j - 1),
+                              580 + 410 * (j - 1));
             gfx::labels(j == 4 ? "FLOAT" : "NONE", "X");
             gfx::name(j == 4 ? "Calendar Year" : "", "X");
             gfx::labels(i == 1 ? "FLOAT" : "NONE", "Y");
             gfx::name(i == 1 ? core::pad(wnam(30 + j), 20) : "", "Y");
-            crcsutil::zibbox(kClimateFirst, kClimateLast, -2.9, 2.9);
+            crcsutil::zibbox(kClimateBandsClimateFirst, kClimateLast, -2.9, 2.9);
             study::panel_grid(1);
             legend(j, i);
             gfx::linwid(width[j - 1]);
             gfx::setclr(9);
-            slot_curve(i + slot[j - 1], i, kClimateFirst);
+            slot_curve(i + slot[j - 1], i, kClimateBandsClimateFirst);
             gfx::setclr(12);
             summer_curve(i + series[j - 1], i);
             gfx::setclr(15);

@@ -25,7 +25,7 @@ namespace {
 
 using namespace detdata;
 
-const char* const kNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+const char* const kCloseupNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 constexpr int kWindowSlot = 10; // fig8d's window table: first and last years in its counts
 constexpr int kFig8Windows[8] = {900, 1200, 1200, 1500, 1500, 1800, 1706, 2006};
 
@@ -88,7 +88,7 @@ void axis_line(int values, int own, int lo, int hi, int colour) {
     study::rows_line(cfy(1), from, to, study::slot_values(values), ok);
 }
 
-void box(int top, int bottom, int right) {
+void closeup_box(int top, int bottom, int right) {
     grl = 200;
     grr = right;
     grt = top;
@@ -101,7 +101,7 @@ void box(int top, int bottom, int right) {
 void window_panel(int lo, int top, int bottom, const char* xname, const char* yname,
                   const std::string& title) {
     const int hi = lo + 299, m = std::clamp(cyr(1), 0, kYearCap);
-    box(top, bottom, 1600);
+    closeup_box(top, bottom, 1600);
     core::Vec1<int> c(300, 0);
     for (int i = 1; i <= 300; ++i) {
         const int r = core::row(lo + i - 1, cfy(1), m);
@@ -132,7 +132,7 @@ void py25() {
 
 void py28(int k) {
     data.closeup_ended = true;
-    const std::string label = kNames[k - 1];
+    const std::string label = kCloseupNames[k - 1];
     study::set_path(1, kRegional[k - 1]);
     study::set_label(20, label);
     study::set_label(1, label.substr(0, 5) + label.substr(6, 3) + "2013.crn");
@@ -145,7 +145,7 @@ void fig8() {
     data.closeup_ended = true;
     for (int k = 1; k <= 3; ++k) {
         study::set_path(k, kRegional[k - 1]);
-        study::set_label(19 + k, kNames[k - 1]);
+        study::set_label(19 + k, kCloseupNames[k - 1]);
     }
     closeup_options();
     for (int k = 1; k <= 3; ++k) {
@@ -198,7 +198,7 @@ void fig8d() {
     for (int p = 1; p <= 4; ++p) {
         const int lo = num(2 * p - 1, kWindowSlot), hi = num(2 * p, kWindowSlot);
         const int top = 140 + 360 * (p - 1);
-        box(top, top + 300, 2000);
+        closeup_box(top, top + 300, 2000);
         gfx::name(p == 4 ? "Calendar Year" : "", "X");
         gfx::name("Index", "Y");
         if (p == 1) {

@@ -23,11 +23,11 @@ namespace {
 
 using namespace detdata;
 
-const char* const kTitles[3] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"};
-constexpr int kEnd = 1000;    // position of every series' last ring
-constexpr int kShown = 400;   // positions 601..1000 are drawn
-constexpr int kModern = 1951; // a series ending in this year or later is modern
-constexpr int kThick = 4;     // thick where more series than this
+const char* const kEndDipTitles[3] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"};
+constexpr int kEnd = 1000;          // position of every series' last ring
+constexpr int kShown = 400;         // positions 601..1000 are drawn
+constexpr int kEndDipModern = 1951; // a series ending in this year or later is modern
+constexpr int kEndDipThick = 4;     // thick where more series than this
 
 // The end-aligned means of the set in the store, whose chronology is slot k. Returns the number
 // of series longer than kEnd.
@@ -46,7 +46,7 @@ int end_means(int k) {
             w(p) = ok(p) == 1 ? dx(p) / c : 0.0;
         }
         all.push_back(i);
-        (ly(i) >= kModern ? modern : old).push_back(i);
+        (ly(i) >= kEndDipModern ? modern : old).push_back(i);
         long_series += yr(i) > kEnd;
     }
     study::MeanForm form;
@@ -68,7 +68,7 @@ void end_dip() {
     data.dip_ended = true;
     for (int k = 1; k <= 3; ++k) {
         study::set_path(k, kRegional[k - 1]);
-        study::set_label(20 + k, kTitles[k - 1]);
+        study::set_label(20 + k, kEndDipTitles[k - 1]);
     }
     study::rcs_options(2, true);
     int long_series = 0;
@@ -118,7 +118,7 @@ void end_dipd() {
             const int s = k + c.offset;
             gfx::setclr(c.colour);
             study::depth_rows(first, kEnd, -kEnd, study::slot_values(s),
-                              core::Span1<const int>(num.column(s), kYearCap), kThick);
+                              core::Span1<const int>(num.column(s), kYearCap), kEndDipThick);
             if (k == 1)
                 gfx::messag(c.legend, grl + c.x, grt - 45);
         }

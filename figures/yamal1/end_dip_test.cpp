@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-const char* const kFiles[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
-                               "../../raw/polar/polarxs.mxd"};
+const char* const kEndDipFiles[3] = {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw",
+                                     "../../raw/polar/polarxs.mxd"};
 
 class EndDip : public testsupport::SetsPage {
   protected:
@@ -54,7 +54,7 @@ class EndDip : public testsupport::SetsPage {
                               fixtures::tucson("M2", 1880, m2, 999) + fixtures::tucson("S1", 1800, s1, 999) +
                               fixtures::tucson("S2", 600, widths(600, 1200), 999) +
                               fixtures::tucson("S3", 1700, widths(1700, 111), 999);
-        for (const char* f : kFiles) {
+        for (const char* f : kEndDipFiles) {
             fixtures::write_file(f, t);
             fs::path p(f);
             for (const char* ext : {".pth", ".PTH"})
@@ -184,10 +184,10 @@ TEST_F(EndDip, DemoDataAndMissingFile) {
         for (int pos = 1; pos <= 1000; ++pos)
             ASSERT_TRUE(std::isfinite(crn(pos, s))) << s << " " << pos;
     }
-    fs::remove(kFiles[1]);
+    fs::remove(kEndDipFiles[1]);
     testsupport::answer_boxes(2);
     yamal1::end_dip();
-    testsupport::expect_ended("Yamal", kFiles[1], "zzz.prn", yamal1::end_dipd);
+    testsupport::expect_ended("Yamal", kEndDipFiles[1], "zzz.prn", yamal1::end_dipd);
 }
 
 } // namespace

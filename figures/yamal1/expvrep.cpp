@@ -25,16 +25,16 @@ namespace {
 using namespace detdata;
 using core::Ovf;
 
-constexpr double kNone = -999.0, kNotFormed = -9.99;
-constexpr int kCommonFirst = 872, kClimateFirst = 1883, kLast = 2005;
+constexpr double kExpvrepNone = -999.0, kNotFormed = -9.99;
+constexpr int kCommonFirst = 872, kExpvrepClimateFirst = 1883, kLast = 2005;
 constexpr int kWork = 99;
 
 std::string fixed(double v, int w, int d) { return core::fmt_f(v, w, d, Ovf::stars); }
 
 // Summer series j in year y (rows of its seasonal series); -999.0 where it has none.
-double summer_at(int j, int y) {
+double expvrep_summer_at(int j, int y) {
     const int k = (j - 1) % 3 + 1, r = y - mfy(k) + 1;
-    return r >= 1 && r <= std::min(myr(k), kMetYears) && okm(r, k) == 1 ? met(r, j) : kNone;
+    return r >= 1 && r <= std::min(myr(k), kMetYears) && okm(r, k) == 1 ? met(r, j) : kExpvrepNone;
 }
 
 // An r squared, or -9.99 when r could not be formed.
@@ -66,10 +66,10 @@ template <class F> R2 masked_r2(int j, int k, int lo, int hi, F x_at) {
     std::vector<double> a, b;
     std::vector<int> ok;
     for (int y = lo; y <= hi; ++y) {
-        const double t = summer_at(j, y);
-        a.push_back(t == kNone ? 0.0 : t);
+        const double t = expvrep_summer_at(j, y);
+        a.push_back(t == kExpvrepNone ? 0.0 : t);
         b.push_back(x_at(y));
-        ok.push_back(summer_at(k, y) == kNone ? 0 : 1);
+        ok.push_back(expvrep_summer_at(k, y) == kExpvrepNone ? 0 : 1);
     }
     R2 out;
     const int n = static_cast<int>(a.size());
@@ -123,7 +123,7 @@ bool expvdat() {
         for (int f = 1; f <= 3; ++f) {
             const int s = p == 1 ? 3 + f : 15 + f, n = std::min(cyr(f), kYearCap);
             int from = 1, to = n;
-            if (p == 2 && !period_rows(f, kClimateFirst, from, to))
+            if (p == 2 && !period_rows(f, kExpvrepClimateFirst, from, to))
                 continue;
             double m = 0.0, sd = 0.0;
             slot_mean_sd(f, from, to, m, sd);
@@ -163,7 +163,7 @@ void expvrep() {
     for (int y = mfy(1); y <= mly(1); ++y) {
         std::string line = core::fmt_i(y, 6, Ovf::stars);
         for (int j : {1, 2, 3, 13, 14, 15, 10, 11, 12, 4, 5, 6})
-            line += fixed(summer_at(j, y), 8, 3);
+            line += fixed(expvrep_summer_at(j, y), 8, 3);
         dat.push_back(line);
     }
     dat.emplace_back();
@@ -189,11 +189,11 @@ void expvrep() {
         out.emplace_back();
     };
     chron_blocks(kCommonFirst, "Common Period     HP      BP      LP     Sum", 3);
-    chron_blocks(kClimateFirst, "Climate period    HP      BP      LP     Sum", 15);
+    chron_blocks(kExpvrepClimateFirst, "Climate period    HP      BP      LP     Sum", 15);
 
     // Temperature periods: 1883-2005 within the summer series' and the chronology's years.
     auto span_of = [](int k, bool with_chron, int& lo, int& hi) {
-        lo = std::max(kClimateFirst, mfy(k));
+        lo = std::max(kExpvrepClimateFirst, mfy(k));
         hi = std::min(kLast, mly(k));
         if (with_chron) {
             lo = std::max(lo, cfy(k));
@@ -215,7 +215,7 @@ void expvrep() {
             span_of(k, false, lo, hi);
             std::vector<R2> r2;
             for (int d : {12, 9, 3})
-                r2.push_back(masked_r2(k + d, k, lo, hi, [k](int y) { return summer_at(k, y); }));
+                r2.push_back(masked_r2(k + d, k, lo, hi, [k](int y) { return expvrep_summer_at(k, y); }));
             std::string line, prop;
             band_lines(years(lo, hi), r2, core::pad(wnam(26 + k), 20), line, prop, false);
             out.push_back(line);

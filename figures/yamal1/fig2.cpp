@@ -23,12 +23,12 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kAxis = 40;     // span of the all-site spline chronology: the axis of slots 41-64
+constexpr int kFig2Axis = 40; // span of the all-site spline chronology: the axis of slots 41-64
 constexpr int kSpline = 40;   // slots 41-52 the spline site means, 53-64 their smooths
 constexpr int kOneCurve = 80; // one-curve RCS chronology: the axis of slots 1-22
 constexpr int kTwoCurve = 81; // two-curve RCS chronology
-constexpr int kFirstYear = 1600, kLastYear = 2006;
-constexpr int kThick = 3; // curves are thick where more rings than this stand behind a year
+constexpr int kFirstYear = 1600, kFig2LastYear = 2006;
+constexpr int kFig2Thick = 3; // curves are thick where more rings than this stand behind a year
 
 // Slot `to` := the `years`-year spline of slot `from` over the rows of slot `span`'s span that
 // are flagged in `flags` (a row without a value takes the fit of the next one); values only.
@@ -54,7 +54,7 @@ void set_span(int to, int from) {
 // rings, then width 1 where it has any; gaps elsewhere. Leaves width 1.
 void depth_curve(int first, int axis, int lo, int hi, int values, int counts) {
     int from = 0, to = 0;
-    if (!study::rows_in(first, std::min(axis, kYearCap), kFirstYear, kLastYear, from, to))
+    if (!study::rows_in(first, std::min(axis, kYearCap), kFirstYear, kFig2LastYear, from, to))
         return;
     from = std::max(from, lo);
     to = std::min(to, hi);
@@ -62,7 +62,7 @@ void depth_curve(int first, int axis, int lo, int hi, int values, int counts) {
         return;
     core::Vec1<int> thick(kYearCap), thin(kYearCap);
     for (int r = from; r <= to; ++r) {
-        thick(r) = num(r, counts) > kThick ? 1 : 0;
+        thick(r) = num(r, counts) > kFig2Thick ? 1 : 0;
         thin(r) = num(r, counts) > 0 ? 1 : 0;
     }
     gfx::linwid(4);
@@ -93,16 +93,16 @@ void frame(const Panel& p) {
     gfx::labels(p.xlabels, "X");
     gfx::name(p.xname, "X");
     gfx::name(p.yname, "Y");
-    crcsutil::zibbox(kFirstYear, kLastYear, 0.0, p.yhigh);
+    crcsutil::zibbox(kFirstYear, kFig2LastYear, 0.0, p.yhigh);
     study::panel_grid(1);
 }
 
-void title(int k, int dx) {
+void fig2_title(int k, int dx) {
     gfx::setclr(15);
     gfx::messag(core::rtrim(cnam(k)), grl + dx, grt + 30);
 }
 
-void close_panel() {
+void fig2_close_panel() {
     gfx::endgrf();
     gfx::linwid(1);
 }
@@ -118,7 +118,7 @@ void fig2() {
     if (!yml_sepx(kSites))
         return;
     const int all = kSites + 1;
-    set_span(kAxis, all);
+    set_span(kFig2Axis, all);
     const int rows = std::clamp(cyr(all), 0, kYearCap);
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSpline + k;
@@ -174,12 +174,13 @@ void fig2d() {
         frame(panels[p]);
         for (int k = 1; k <= kSites; ++k) {
             gfx::setclr(k);
-            site_curve(cfy(kAxis), cyr(kAxis), kSpline + k, kSpline + k + (p == 0 ? 0 : kSites), kSpline + k);
+            site_curve(cfy(kFig2Axis), cyr(kFig2Axis), kSpline + k, kSpline + k + (p == 0 ? 0 : kSites),
+                       kSpline + k);
             if (p == 0)
                 gfx::messag(core::cut(wnam(20 + k), 3), grl + 50 + 150 * (k - 1), grt - 45);
         }
-        title(40 + p, 500);
-        close_panel();
+        fig2_title(40 + p, 500);
+        fig2_close_panel();
     }
     // c) and d): the eleven sites on the one-curve chronology's axis.
     for (int p = 2; p < 4; ++p) {
@@ -188,8 +189,8 @@ void fig2d() {
             gfx::setclr(k);
             site_curve(cfy(kOneCurve), cyr(kOneCurve), k, p == 2 ? k : 11 + k, k);
         }
-        title(40 + p, 500);
-        close_panel();
+        fig2_title(40 + p, 500);
+        fig2_close_panel();
     }
     // e): both chronologies on the one-curve chronology's axis, each with its legend.
     frame(panels[4]);
@@ -199,7 +200,7 @@ void fig2d() {
     gfx::setclr(12);
     depth_curve(cfy(kOneCurve), cyr(kOneCurve), 1, cyr(kOneCurve), kTwoCurve, kTwoCurve);
     gfx::messag(core::rtrim(cnam(45)), grl + 1100, grt + 30);
-    close_panel();
+    fig2_close_panel();
 }
 
 } // namespace yamal1

@@ -25,10 +25,10 @@ namespace {
 using namespace detdata;
 
 constexpr int kFrom = 900, kTo = 2006; // the figures' years
-const char* const kNames[4] = {"Yamal TRW", "Polar TRW", "Polar MXD", "Yamalia TRW"};
+const char* const kFilterTreesNames[4] = {"Yamal TRW", "Polar TRW", "Polar MXD", "Yamalia TRW"};
 const int kColour[4] = {9, 12, 11, 2};
 
-void box(int t) {
+void filter_trees_box(int t) {
     grl = 240;
     grr = 2400;
     grt = t;
@@ -42,7 +42,7 @@ void py_cols2(int n) { study::py_cols2(n); }
 void py_cols() {
     data.bands_study = 0;
     for (int k = 1; k <= 4; ++k)
-        study::set_label(k, kNames[k - 1]);
+        study::set_label(k, kFilterTreesNames[k - 1]);
     if (!yamalia_chrons([] { py_cols2(4); }))
         return;
     py_cols2(4);
@@ -73,7 +73,7 @@ void py_colsd() {
     gfx::name("z-score", "Y");
     gfx::ticks(0, "XY");
     for (int j = 1; j <= 4; ++j) {
-        box(180 + 410 * (j - 1));
+        filter_trees_box(180 + 410 * (j - 1));
         if (j == 4) {
             gfx::labels("FLOAT", "X");
             gfx::name("Calendar Year", "X");
@@ -113,7 +113,7 @@ void py_sits2d() {
     gfx::name("", "X");
     gfx::ticks(0, "XY");
     for (int j = 1; j <= 4; ++j) {
-        box(180 + 410 * (j - 1));
+        filter_trees_box(180 + 410 * (j - 1));
         if (j == 4) {
             gfx::labels("FLOAT", "X");
             gfx::name("Calendar Year", "X");

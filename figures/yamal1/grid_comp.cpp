@@ -29,12 +29,12 @@ constexpr const char* kBoxFiles[kBoxes] = {
     "../../raw/yam/clim/4T67.5N72.5E.dat",  "../../raw/yam/clim/4T72.5N67.5E.dat",
     "../../raw/yam/clim/4T72.5N72.5E.dat",
 };
-constexpr const char* kAdjusted = "../../raw/yam/clim/AdjvT67.5N67.5E.dat";
+constexpr const char* kGridCompAdjusted = "../../raw/yam/clim/AdjvT67.5N67.5E.dat";
 constexpr const char* kReport = "PY_Clim.prn";
 constexpr const char* kTitle = " T67.5N  67.5E  QORTEM4  Temperature Anomaly Adj";
 constexpr const char* kTableText = " (Cross correlations - 7x Counts - 7x values)";
 constexpr int kBaseFirst = 1900, kBaseLast = 1940;
-constexpr double kNone = -999.0;
+constexpr double kGridCompNone = -999.0;
 
 std::string month(int m) { return mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3); }
 
@@ -122,13 +122,14 @@ void tables(std::vector<std::string>& lines) {
 // Fills the central box's missing years of month m from boxes 2 and 3.
 void infill(int m, std::vector<std::string>& lines) {
     const int c = m, s2 = m + 12, s3 = m + 24;
-    double mn[4] = {kNone, kNone, kNone, kNone}, sd[4] = {kNone, kNone, kNone, kNone};
+    double mn[4] = {kGridCompNone, kGridCompNone, kGridCompNone, kGridCompNone},
+           sd[4] = {kGridCompNone, kGridCompNone, kGridCompNone, kGridCompNone};
     const bool ok1 = base_stats(c, c, mn[1], sd[1]);
     const bool ok2 = base_stats(s2, c, mn[2], sd[2]);
     const bool ok3 = base_stats(s3, c, mn[3], sd[3]);
     for (int k = 1; k <= 3; ++k)
         if (!(k == 1 ? ok1 : k == 2 ? ok2 : ok3))
-            mn[k] = sd[k] = kNone;
+            mn[k] = sd[k] = kGridCompNone;
     lines.emplace_back();
     lines.push_back(month(m) + "   mn1   mn2   mn3   sd1   sd2   sd3  (1900-1940)");
     std::string stats = "   ";
@@ -141,10 +142,10 @@ void infill(int m, std::vector<std::string>& lines) {
         if (okm(r, c) == 1)
             continue;
         const int y = mfy(c) + r - 1;
-        double x2 = kNone, x3 = kNone;
+        double x2 = kGridCompNone, x3 = kGridCompNone;
         const bool h2 = value(s2, y, x2), h3 = value(s3, y, x3);
         const bool u2 = ok1 && ok2 && h2, u3 = ok1 && ok3 && h3;
-        double insert = kNone;
+        double insert = kGridCompNone;
         if (u2 && u3)
             insert = ((x2 - mn[2]) / sd[2] + (x3 - mn[3]) / sd[3]) * sd[1] / 2.0 + mn[1];
         else if (u2)
@@ -168,23 +169,23 @@ void write_adjusted() {
         last = std::max(last, mly(m));
     }
     stand::OutFile out;
-    if (!out.open(kAdjusted, false, "Open "))
+    if (!out.open(kGridCompAdjusted, false, "Open "))
         return;
     if (!out.put(core::pad(kTitle, 48) + "        " + core::fmt_i(first, 4, Ovf::stars) +
                      core::fmt_i(last, 4, Ovf::stars),
-                 "Write1 ", kAdjusted, true))
+                 "Write1 ", kGridCompAdjusted, true))
         return;
     for (int y = first; y <= last; ++y) {
         std::string row = core::fmt_i(y, 4, Ovf::stars);
         for (int m = 1; m <= 12; ++m) {
-            double v = kNone;
+            double v = kGridCompNone;
             const bool has = value(m, y, v) && std::isfinite(v);
             row += core::fmt_i(has ? core::nint(v) : -999, 5, Ovf::stars);
         }
-        if (!out.put(row, "Write2 ", kAdjusted, true))
+        if (!out.put(row, "Write2 ", kGridCompAdjusted, true))
             return;
     }
-    out.close("Write2 ", kAdjusted);
+    out.close("Write2 ", kGridCompAdjusted);
 }
 
 } // namespace
@@ -193,7 +194,7 @@ void grid_comp() {
     data.climate_study = 0;
     for (int b = 1; b <= kBoxes; ++b)
         metn(b) = core::pad(kBoxFiles[b - 1], 60);
-    metn(8) = core::pad(kAdjusted, 60);
+    metn(8) = core::pad(kGridCompAdjusted, 60);
     met.fill(0.0);
     okm.fill(0);
     mcf = 0;

@@ -22,11 +22,11 @@ namespace {
 
 using namespace detdata;
 
-constexpr const char* kAll = "../../raw/yam/yml-all.raw";
-constexpr int kThick = 7; // thick where more rings than this stand behind an age or year
+constexpr const char* kGrowthRcsAll = "../../raw/yam/yml-all.raw";
+constexpr int kGrowthRcsThick = 7; // thick where more rings than this stand behind an age or year
 constexpr int kSlow = 22, kFast = 23;
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> growth_rcs_counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
 
 void clear_slot(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
@@ -41,11 +41,11 @@ void clear_slot(int s) {
 // are the engine's curves copied to slots b + 1.., the first three of them also giving the
 // smoothed chronologies of slots b + 5 to b + 7. False when the study ended on missing input.
 bool growth_runs(int classes, std::initializer_list<int> curves) {
-    study::set_path(1, kAll);
+    study::set_path(1, kGrowthRcsAll);
     study::rcs_options(classes, true);
     cdsp = 50;
     tst = 4;
-    if (!study::read_group("Yamal", {kAll}))
+    if (!study::read_group("Yamal", {kGrowthRcsAll}))
         return false;
     for (int b : {1, 11}) {
         if (b == 11)
@@ -114,14 +114,14 @@ void class_means() {
     }
 }
 
-void box(int top, int bottom) {
+void growth_rcs_box(int top, int bottom) {
     grl = 200;
     grr = 2400;
     grt = top;
     grb = bottom;
 }
 
-void title(std::string_view t, int y) {
+void growth_rcs_title(std::string_view t, int y) {
     gfx::setclr(15);
     gfx::messag(t, 1200, y);
     gfx::endgrf();
@@ -145,22 +145,22 @@ struct Curve {
 };
 
 void age_panel(int all, double top, std::initializer_list<Curve> curves, std::string_view caption) {
-    box(150, 550);
+    growth_rcs_box(150, 550);
     gfx::name("Ring Age", "X");
     gfx::name("Ring Width", "Y");
     const int oldest = std::clamp(cly(all), 1, kClassCap);
-    stand::plot_trees(oldest, counts_of(all));
+    stand::plot_trees(oldest, growth_rcs_counts_of(all));
     crcsutil::zibbox(1, std::max(oldest, 2), 0.0, top);
     study::panel_grid(1);
     for (const Curve& c : curves) {
         const int s = c.slot;
         gfx::setclr(c.colour);
         if (cyr(s) >= 1)
-            study::depth_rows(cfy(s), std::min(cly(s), kClassCap), 1, study::slot_values(s), counts_of(s),
-                              kThick);
+            study::depth_rows(cfy(s), std::min(cly(s), kClassCap), 1, study::slot_values(s),
+                              growth_rcs_counts_of(s), kGrowthRcsThick);
         gfx::messag(wnam(s), c.legend_x, 105);
     }
-    title(caption, 180);
+    growth_rcs_title(caption, 180);
 }
 
 // Panels b and c: the curves over the years shown.
@@ -168,7 +168,7 @@ void year_panel(int top, int bottom, double ylow, double yhigh, std::initializer
                 std::string_view caption, int caption_y) {
     int lo = 0, hi = 0, x0 = 0, x1 = 0;
     const bool any = year_rows(lo, hi, x0, x1);
-    box(top, bottom);
+    growth_rcs_box(top, bottom);
     gfx::labels("NONE", "X");
     gfx::name("", "X");
     gfx::name("Index Value", "Y");
@@ -179,9 +179,10 @@ void year_panel(int top, int bottom, double ylow, double yhigh, std::initializer
     for (const Curve& c : curves) {
         gfx::setclr(c.colour);
         if (any)
-            study::depth_rows(lo, hi, cfy(1), study::slot_values(c.slot), counts_of(c.width), kThick);
+            study::depth_rows(lo, hi, cfy(1), study::slot_values(c.slot), growth_rcs_counts_of(c.width),
+                              kGrowthRcsThick);
     }
-    title(caption, caption_y);
+    growth_rcs_title(caption, caption_y);
 }
 
 // Panel d: the curves' counts drawn as values; the y labels without decimals only here.
@@ -189,7 +190,7 @@ void count_panel(double yhigh, std::string_view yname, std::initializer_list<Cur
                  std::string_view caption, int caption_y) {
     int lo = 0, hi = 0, x0 = 0, x1 = 0;
     const bool any = year_rows(lo, hi, x0, x1);
-    box(1420, 1770);
+    growth_rcs_box(1420, 1770);
     gfx::labels("FLOAT", "X");
     gfx::labdig(-1, "Y");
     gfx::name("Calendar Year", "X");
@@ -203,9 +204,9 @@ void count_panel(double yhigh, std::string_view yname, std::initializer_list<Cur
         gfx::setclr(c.colour);
         if (any)
             study::depth_rows(lo, hi, cfy(1), core::Span1<const double>(v.data(), kYearCap),
-                              counts_of(c.width), kThick);
+                              growth_rcs_counts_of(c.width), kGrowthRcsThick);
     }
-    title(caption, caption_y);
+    growth_rcs_title(caption, caption_y);
     gfx::labdig(1, "Y");
 }
 

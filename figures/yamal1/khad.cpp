@@ -24,8 +24,8 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kAll = 1, kKhad = 6, kYears = 7, kPlaces = 50;
-constexpr int kThick = 5; // thick where more rings than this stand behind a year
+constexpr int kKhadAll = 1, kKhad = 6, kYears = 7, kPlaces = 50;
+constexpr int kKhadThick = 5; // thick where more rings than this stand behind a year
 
 } // namespace
 
@@ -40,7 +40,7 @@ void yml_khad() {
     srcno = 2;
     sfo = 2;
     idt = -2;
-    cf = kAll;
+    cf = kKhadAll;
     stand::detrend();
     const int first = ns(11) + 1, last = ns(12);
     for (int s = 7; s <= 10; ++s)
@@ -48,7 +48,8 @@ void yml_khad() {
             crn(r, s) = 0.0;
             num(r, s) = 0;
         }
-    study::group_mean(core::Span1<const double>(dx), first, last, study::By::Year, kKhad, {cfy(kAll), true});
+    study::group_mean(core::Span1<const double>(dx), first, last, study::By::Year, kKhad,
+                      {cfy(kKhadAll), true});
     for (int i = first; i <= last; ++i) {
         const int n = yr(i);
         stand::spline_miss(n, core::Span1<const double>(dx.data() + ad(i) - 1, n), 30,
@@ -57,8 +58,8 @@ void yml_khad() {
     }
     num(1, kPlaces) = first;
     num(2, kPlaces) = last;
-    cfy(kYears) = cfy(kKhad) + cfy(kAll) - 1;
-    cly(kYears) = cly(kKhad) + cfy(kAll) - 1;
+    cfy(kYears) = cfy(kKhad) + cfy(kKhadAll) - 1;
+    cly(kYears) = cly(kKhad) + cfy(kKhadAll) - 1;
     cyr(kYears) = cly(kYears) - cfy(kYears) + 1;
     data.sep_ended = false;
 }
@@ -76,14 +77,14 @@ void yml_khadd() {
     grb = 600;
     stand::plot_trees(hi - lo + 1, core::Span1<const int>(num.column(kKhad) + lo - 1, hi - lo + 1));
     site_frame(150, 600, cfy(kYears), cly(kYears), 2.3, "NONE", "", "Index Values");
-    const int x0 = cfy(kAll);
+    const int x0 = cfy(kKhadAll);
     gfx::setclr(12);
     study::depth_rows(lo, hi, x0, study::slot_values(kKhad),
-                      core::Span1<const int>(num.column(kKhad), kYearCap), kThick);
+                      core::Span1<const int>(num.column(kKhad), kYearCap), kKhadThick);
     gfx::messag("a) KHAD Chronology", grl + 300, grt + 30);
     gfx::setclr(15);
-    study::depth_rows(lo, hi, x0, study::slot_values(kAll),
-                      core::Span1<const int>(num.column(kAll), kYearCap), kThick);
+    study::depth_rows(lo, hi, x0, study::slot_values(kKhadAll),
+                      core::Span1<const int>(num.column(kKhadAll), kYearCap), kKhadThick);
     gfx::messag("Yamal Chronology", grl + 800, grt + 30);
     gfx::endgrf();
     gfx::linwid(1);

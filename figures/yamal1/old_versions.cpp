@@ -27,7 +27,7 @@ namespace {
 
 using namespace detdata;
 
-constexpr const char* kSet = "Yamal";
+constexpr const char* kOldVersionsSet = "Yamal";
 constexpr const char* kOldYam = "../../raw/yam/supp/Old_Yam.crn";
 constexpr int kYamVersions = 5, kPolVersions = 7;
 // pol_old's common axis of the sample depths: row r is the year kDepthBase + r.
@@ -129,7 +129,7 @@ double present_mean(int k) {
     return n > 0 ? s / n : 0.0;
 }
 
-void box(int top, int bottom) {
+void old_versions_box(int top, int bottom) {
     grl = 200;
     grr = 2000;
     grt = top;
@@ -137,7 +137,7 @@ void box(int top, int bottom) {
 }
 
 // Rows lo..hi of slot s against its years, in the colour and line width given.
-void slot_line(int s, int lo, int hi, int colour, int width) {
+void old_versions_slot_line(int s, int lo, int hi, int colour, int width) {
     gfx::setclr(colour);
     gfx::linwid(width);
     study::rows_line(cfy(s), lo, hi, study::slot_values(s), study::slot_flags(s));
@@ -149,8 +149,8 @@ void version_panel(int k, int spline, int p, int first, int last, double ylow, d
     crcsutil::zibbox(first, last, ylow, yhigh);
     study::panel_grid(1);
     if (lo <= hi) {
-        slot_line(k, lo, hi, 12, 1);
-        slot_line(spline, lo, hi, 15, 4);
+        old_versions_slot_line(k, lo, hi, 12, 1);
+        old_versions_slot_line(spline, lo, hi, 15, 4);
     }
     gfx::setclr(15);
     gfx::messag(core::rtrim(cnam(30 + p)), grl + 30, grt + 30);
@@ -193,7 +193,7 @@ void yam_old() {
     data.old_ended = true;
     clear_depths();
     if (!read_chrons(kOldYam, 0, kYamVersions)) {
-        study::data_missing(kSet);
+        study::data_missing(kOldVersionsSet);
         return;
     }
     for (int k = 1; k <= kYamVersions; ++k)
@@ -201,7 +201,7 @@ void yam_old() {
     for (int k = 1; k <= kYamVersions; ++k)
         if (!normalise(k, 1, 1996, k + kYamVersions, 50,
                        std::string(kOldYam) + " chronology " + std::to_string(k))) {
-            study::data_missing(kSet);
+            study::data_missing(kOldVersionsSet);
             return;
         }
     data.old_ended = false;
@@ -218,7 +218,7 @@ void pol_old() {
         const PolVersion& v = kPol[k - 1];
         if (k >= 5) {
             if (!read_chrons(v.path, k - 1, 1)) {
-                study::data_missing(kSet);
+                study::data_missing(kOldVersionsSet);
                 return;
             }
             depth_first[k] = cfy(k);
@@ -226,7 +226,7 @@ void pol_old() {
             continue;
         }
         if (v.raw != nullptr) {
-            if (!study::read_group(kSet, {v.raw}))
+            if (!study::read_group(kOldVersionsSet, {v.raw}))
                 return;
             cf = k;
             stand::det_crnfy();
@@ -235,7 +235,7 @@ void pol_old() {
         }
         core::Vec1<double> values;
         if (!read_version(v.path, v.skip, v.col, v.width, v.decimals, v.last - v.first + 1, values)) {
-            study::data_missing(kSet);
+            study::data_missing(kOldVersionsSet);
             return;
         }
         put_values(k, v.first, values);
@@ -249,7 +249,7 @@ void pol_old() {
     }
     for (int k = 1; k <= kPolVersions; ++k) {
         if (!normalise(k, 961, 1969, k + 8, 25, kPol[k - 1].path)) {
-            study::data_missing(kSet);
+            study::data_missing(kOldVersionsSet);
             return;
         }
         move_depths(k, depth_first[k], depth_rows[k]);
@@ -269,7 +269,7 @@ void yam_oldd() {
     gfx::linwid(1);
     gfx::name("z-scores", "Y");
     for (int k = 1; k <= kYamVersions; ++k) {
-        box(tops[k - 1], tops[k - 1] + 320);
+        old_versions_box(tops[k - 1], tops[k - 1] + 320);
         gfx::labels(k == kYamVersions ? "FLOAT" : "NONE", "X");
         gfx::name(k == kYamVersions ? "Calendar Year" : "", "X");
         // The depths of the years 1-1997, none where the slot has no row.
@@ -292,7 +292,7 @@ void pol_oldd() {
     gfx::ticks(0, "Y");
     gfx::name("z-score", "Y");
     for (int k = 1; k <= kPolVersions; ++k) {
-        box(100 + 260 * (k - 1), 350 + 260 * (k - 1));
+        old_versions_box(100 + 260 * (k - 1), 350 + 260 * (k - 1));
         gfx::labels(k == kPolVersions ? "FLOAT" : "NONE", "X");
         gfx::name(k == kPolVersions ? "Calendar Year" : "", "X");
         stand::plot_treesq(kPolBars, core::Span1<const int>(num.column(k), kPolBars), 99);

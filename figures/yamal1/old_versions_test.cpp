@@ -56,7 +56,7 @@ struct Version {
 };
 
 // A column file: `skip` header lines, then the value in columns col..col + 7 of each line.
-Version column(const std::string& path, int skip, int col, int first) {
+Version old_versions_column(const std::string& path, int skip, int col, int first) {
     Version r{first, {}, {}};
     const auto l = file_lines(path);
     for (std::size_t i = static_cast<std::size_t>(skip); i < l.size(); ++i) {
@@ -228,9 +228,10 @@ TEST_F(OldVersions, PolarVersionsAsZScoresWithMovedDepthsAndTheirReport) {
     EXPECT_EQ(num(1, 40), 0);
     EXPECT_EQ(cf, 4);
 
-    std::vector<Version> v = {
-        column(kSupp + "harbelmoss.dat", 1, 6, 961), column(kSupp + "polerecon123.dat", 1, 6, 914),
-        column(kSupp + "polartrw.norm", 0, 22, 914), column(kSupp + "polarmxd.norm", 0, 22, 914)};
+    std::vector<Version> v = {old_versions_column(kSupp + "harbelmoss.dat", 1, 6, 961),
+                              old_versions_column(kSupp + "polerecon123.dat", 1, 6, 914),
+                              old_versions_column(kSupp + "polartrw.norm", 0, 22, 914),
+                              old_versions_column(kSupp + "polarmxd.norm", 0, 22, 914)};
     for (const char* f : {"PolarMav2002.crn", "PolarTRW2013.crn", "PolarMXD2013.crn"}) {
         const auto c = chronologies(kSupp + f);
         ASSERT_EQ(c.size(), 1u) << f;

@@ -27,15 +27,15 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kWidth = 1, kDensity = 11; // the two chronologies; their groups follow at + 2 .. + 5
-constexpr int kCounts = 2;               // count rows 1-6: series after each file
-constexpr int kThick = 3;                // thick where more trees than this stand behind a year
+constexpr int kWidth = 1, kPolarGroupsDensity = 11; // the two chronologies; their groups follow at + 2 .. + 5
+constexpr int kPolarGroupsCounts = 2;               // count rows 1-6: series after each file
+constexpr int kPolarGroupsThick = 3;                // thick where more trees than this stand behind a year
 
 struct GroupFile {
     const char* file;
     const char* label;
 };
-const GroupFile kFiles[6] = {
+const GroupFile kPolarGroupsFiles[6] = {
     {"../../raw/polar/poula/pou_la_mod.raw", "TRW Polar Modern"},
     {"../../raw/polar/poula/pou_la_sub.raw", "TRW Polar Sub_fos"},
     {"../../raw/polar/poula/polurula.raw", "TRW Polar Update"},
@@ -44,9 +44,11 @@ const GroupFile kFiles[6] = {
     {"../../raw/polar/poula/polurula.mxd", "MXD Polar Update"},
 };
 
-const int kColours[3] = {11, 9, 12}; // modern, sub-fossil, update
+const int kPolarGroupsColours[3] = {11, 9, 12}; // modern, sub-fossil, update
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> polar_groups_counts_of(int s) {
+    return core::Span1<const int>(num.column(s), kYearCap);
+}
 
 // Reads files first..first + 2 into the emptied store (count rows first..first + 2 of slot 2),
 // detrends them into `chron` and averages each group into slots chron + 2 (all) to chron + 5.
@@ -55,7 +57,7 @@ bool one_pass(int first, int chron) {
     for (int k = first; k <= first + 2; ++k) {
         if (!study::read_more(kSet, {core::rtrim(cnam(k))}))
             return false;
-        num(k, kCounts) = nc;
+        num(k, kPolarGroupsCounts) = nc;
     }
     int lo = fy(1), hi = ly(1);
     for (int i = 2; i <= nc; ++i) {
@@ -71,10 +73,10 @@ bool one_pass(int first, int chron) {
     const study::MeanForm rows{cfy(chron), true};
     const core::Span1<const double> index(dx);
     study::group_mean(index, 1, nc, study::By::Year, chron + 2, rows);
-    study::group_mean(index, 1, num(first, kCounts), study::By::Year, chron + 3, rows);
-    study::group_mean(index, num(first, kCounts) + 1, num(first + 1, kCounts), study::By::Year, chron + 4,
-                      rows);
-    study::group_mean(index, num(first + 1, kCounts) + 1, nc, study::By::Year, chron + 5, rows);
+    study::group_mean(index, 1, num(first, kPolarGroupsCounts), study::By::Year, chron + 3, rows);
+    study::group_mean(index, num(first, kPolarGroupsCounts) + 1, num(first + 1, kPolarGroupsCounts),
+                      study::By::Year, chron + 4, rows);
+    study::group_mean(index, num(first + 1, kPolarGroupsCounts) + 1, nc, study::By::Year, chron + 5, rows);
     return true;
 }
 
@@ -124,21 +126,24 @@ void zscore_groups(const char* title, bool rcs) {
         return;
     for (int k = 1; k <= 3; ++k) {
         zscore_group(kWidth + 2 + k, kWidth + 22 + k, cfy(kWidth), 20 + k);
-        zscore_group(kDensity + 2 + k, kDensity + 22 + k, cfy(kDensity), 23 + k);
+        zscore_group(kPolarGroupsDensity + 2 + k, kPolarGroupsDensity + 22 + k, cfy(kPolarGroupsDensity),
+                     23 + k);
     }
     data.group_ended = false;
 }
 
 // A position slot over its rows at the years of the axis (its row 1 being year x0).
-void group_line(int values, int span, int x0) {
+void polar_groups_group_line(int values, int span, int x0) {
     if (cyr(span) >= 1)
-        study::depth_rows(cfy(span), cly(span), x0, study::slot_values(values), counts_of(span), kThick);
+        study::depth_rows(cfy(span), cly(span), x0, study::slot_values(values), polar_groups_counts_of(span),
+                          kPolarGroupsThick);
 }
 
 // A year slot over its rows at its own years.
 void year_line(int s) {
     if (cyr(s) >= 1)
-        study::depth_rows(1, cyr(s), cfy(s), study::slot_values(s), counts_of(s), kThick);
+        study::depth_rows(1, cyr(s), cfy(s), study::slot_values(s), polar_groups_counts_of(s),
+                          kPolarGroupsThick);
 }
 
 } // namespace
@@ -162,10 +167,10 @@ void smooth_span(int from, int to, int years) {
 
 bool pu_sepx() {
     for (int k = 1; k <= 6; ++k) {
-        study::set_path(k, kFiles[k - 1].file);
-        study::set_path(20 + k, kFiles[k - 1].label);
+        study::set_path(k, kPolarGroupsFiles[k - 1].file);
+        study::set_path(20 + k, kPolarGroupsFiles[k - 1].label);
     }
-    return one_pass(1, kWidth) && one_pass(4, kDensity);
+    return one_pass(1, kWidth) && one_pass(4, kPolarGroupsDensity);
 }
 
 void pu_sep100() {
@@ -190,18 +195,18 @@ void pu_sep100d() {
     crcsutil::zibbox(cfy(kWidth), cly(kWidth), 0.3, 2.0);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
-        gfx::setclr(kColours[k - 1]);
-        group_line(3 + k, 3 + k, cfy(kWidth));
+        gfx::setclr(kPolarGroupsColours[k - 1]);
+        polar_groups_group_line(3 + k, 3 + k, cfy(kWidth));
         gfx::messag(core::rtrim(std::string(cnam(20 + k)).substr(4, 16)), grl + 500 * k, grt - 45);
     }
     panel_text(15, "a) TRW 100-year Spline", grl + 1000, grt + 30);
     gfx::endgrf();
     panel_box(2400, 560, 960, "FLOAT", "Calendar Year", nullptr);
-    crcsutil::zibbox(cfy(kDensity), cly(kDensity), 0.68, 1.2);
+    crcsutil::zibbox(cfy(kPolarGroupsDensity), cly(kPolarGroupsDensity), 0.68, 1.2);
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
-        gfx::setclr(kColours[k - 1]);
-        group_line(13 + k, 13 + k, cfy(kDensity));
+        gfx::setclr(kPolarGroupsColours[k - 1]);
+        polar_groups_group_line(13 + k, 13 + k, cfy(kPolarGroupsDensity));
     }
     panel_text(15, "b) MXD 100-year Spline", grl + 1000, grt + 30);
     gfx::endgrf();
@@ -295,10 +300,10 @@ void pu_sepd() {
         crcsutil::zibbox(cfy(kWidth), cly(kWidth), q.y1, q.y2);
         study::panel_grid(1);
         for (int k = 0; k < 3; ++k) {
-            gfx::setclr(kColours[k]);
+            gfx::setclr(kPolarGroupsColours[k]);
             const int s = q.first + k;
             if (q.groups)
-                group_line(s, s, cfy(s < 10 ? kWidth : kDensity));
+                polar_groups_group_line(s, s, cfy(s < 10 ? kWidth : kPolarGroupsDensity));
             else
                 year_line(s);
             if (p == 0)

@@ -31,9 +31,9 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kChron = 1, kCounts = 2, kClass = 3;
+constexpr int kPolarTreesChron = 1, kPolarTreesCounts = 2, kClass = 3;
 constexpr int kStem = 80, kStemCounts = 82, kStemGroups = 83, kStemSmooth = 86;
-constexpr int kThick = 3; // thick where more trees than this stand behind a year
+constexpr int kPolarTreesThick = 3; // thick where more trees than this stand behind a year
 
 constexpr const char* kHeader = "../../raw/polar/poula/polurula.prn";
 const char* const kWidthFiles[3] = {"../../raw/polar/poula/pou_la_mod.raw",
@@ -47,16 +47,18 @@ const char* const kStemFiles[3] = {"../../raw/polar/poula/pou_la_stem.raw",
                                    "../../raw/polar/poula/pou_la_mod.raw"};
 
 // Classes (and colours) of the trees.
-constexpr int kModern = 11, kSubfossil = 2, kRoot = 5, kUpdateStem = 9, kUpdateRoot = 12;
+constexpr int kPolarTreesModern = 11, kSubfossil = 2, kRoot = 5, kUpdateStem = 9, kUpdateRoot = 12;
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> polar_trees_counts_of(int s) {
+    return core::Span1<const int>(num.column(s), kYearCap);
+}
 
 // Reads the header file and classes every tree of the store in num(i, 3). False when the
 // study ended (a missing or short file).
 bool class_trees() {
-    const int c1 = num(1, kCounts), c2 = num(2, kCounts);
+    const int c1 = num(1, kPolarTreesCounts), c2 = num(2, kPolarTreesCounts);
     for (int i = 1; i <= nc; ++i)
-        num(i, kClass) = i <= c1 ? kModern : i <= c2 ? kSubfossil : 0;
+        num(i, kClass) = i <= c1 ? kPolarTreesModern : i <= c2 ? kSubfossil : 0;
     for (int i = std::max(c2 - 2, c1 + 1); i <= c2; ++i)
         num(i, kClass) = kRoot;
     std::ifstream in;
@@ -131,20 +133,20 @@ void tree_lines(const core::Vec1<double>& values, bool levels) {
 // The chronology's sample counts (before the frame) and, after the frame, its per-year spread in
 // colour 12 where more than 3 trees stand behind a year.
 void spread_counts() {
-    const int n = std::min(cyr(kChron), kYearCap);
+    const int n = std::min(cyr(kPolarTreesChron), kYearCap);
     if (n >= 1)
-        stand::plot_trees(n, counts_of(kChron));
+        stand::plot_trees(n, polar_trees_counts_of(kPolarTreesChron));
 }
 void spread_line() {
-    const int n = std::min(cyr(kChron), kYearCap);
+    const int n = std::min(cyr(kPolarTreesChron), kYearCap);
     if (n < 1)
         return;
     core::Vec1<double> x(n), y(n);
     core::Vec1<int> ok(n);
     for (int r = 1; r <= n; ++r) {
-        x(r) = cfy(kChron) + r - 1;
+        x(r) = cfy(kPolarTreesChron) + r - 1;
         y(r) = xcsd(r, kCols);
-        ok(r) = num(r, kChron) > 3 ? 1 : 0;
+        ok(r) = num(r, kPolarTreesChron) > 3 ? 1 : 0;
     }
     gfx::setclr(12);
     crcsutil::line_miss(n, core::Span1<const double>(x.data(), n), core::Span1<const double>(y.data(), n),
@@ -165,8 +167,8 @@ void write_fig5_col() {
     for (int k : {1, 2, 3, 4, 5, 6, 80, 81, 82, 83, 84, 85})
         lines.push_back(i6(k) + i6(cfy(k)) + i6(cly(k)) + i6(cyr(k)));
     for (int y = 778; y <= 1990; ++y) {
-        const int r = y - cfy(kChron) + 1;
-        std::string l = i6(y) + i6(count_at(kChron, r, false));
+        const int r = y - cfy(kPolarTreesChron) + 1;
+        std::string l = i6(y) + i6(count_at(kPolarTreesChron, r, false));
         for (int k = 4; k <= 6; ++k)
             l += i6(count_at(k, r, true));
         if (y >= 872) {
@@ -181,9 +183,10 @@ void write_fig5_col() {
 }
 
 // A position slot's values over the rows and counts of slot `span`, its row 1 being year x0.
-void group_line(int values, int span, int x0) {
+void polar_trees_group_line(int values, int span, int x0) {
     if (cyr(span) >= 1)
-        study::depth_rows(cfy(span), cly(span), x0, study::slot_values(values), counts_of(span), kThick);
+        study::depth_rows(cfy(span), cly(span), x0, study::slot_values(values), polar_trees_counts_of(span),
+                          kPolarTreesThick);
 }
 
 } // namespace
@@ -204,9 +207,9 @@ void pu_indiv(int kind) {
     for (int k = 1; k <= 3; ++k) {
         if (!study::read_more(kSet, {files[k - 1]}))
             return;
-        num(k, kCounts) = nc;
+        num(k, kPolarTreesCounts) = nc;
     }
-    cf = kChron;
+    cf = kPolarTreesChron;
     stand::detrend();
     tree_means();
     if (!class_trees())
@@ -219,7 +222,7 @@ void pu_indivd(int kind) {
         return;
     const bool width = kind == 1;
     panel_box(2400, 150, 650, "NONE", "", "Index Value");
-    crcsutil::zibbox(cfy(kChron), cly(kChron), width ? 0.3 : 0.6, width ? 2.3 : 1.3);
+    crcsutil::zibbox(cfy(kPolarTreesChron), cly(kPolarTreesChron), width ? 0.3 : 0.6, width ? 2.3 : 1.3);
     study::panel_grid(1);
     tree_lines(ax, true);
     panel_text(11, core::rtrim(cnam(21)), grl + 20, grt - 40);
@@ -230,14 +233,14 @@ void pu_indivd(int kind) {
     panel_text(15, "a) Mean Value", grl + 1560, grt + 30);
     gfx::endgrf();
     panel_box(2400, 660, 1160, nullptr, nullptr, nullptr);
-    crcsutil::zibbox(cfy(kChron), cly(kChron), width ? 0.0 : 0.6, width ? 2.9 : 1.3);
+    crcsutil::zibbox(cfy(kPolarTreesChron), cly(kPolarTreesChron), width ? 0.0 : 0.6, width ? 2.9 : 1.3);
     study::panel_grid(1);
     tree_lines(dx, false);
     panel_text(15, "b) 100-year Smoothed", grl + 1600, grt + 30);
     gfx::endgrf();
     panel_box(2400, 1170, 1670, "FLOAT", "Calendar Year", nullptr);
     spread_counts();
-    crcsutil::zibbox(cfy(kChron), cly(kChron), 0.0, width ? 1.7 : 0.45);
+    crcsutil::zibbox(cfy(kPolarTreesChron), cly(kPolarTreesChron), 0.0, width ? 1.7 : 0.45);
     study::panel_grid(1);
     spread_line();
     panel_text(12, "c) Standard Deviation", grl + 1600, grt + 30);
@@ -293,7 +296,7 @@ void fig5() {
 void fig5d() {
     if (data.fig5_ended)
         return;
-    const int x1 = cfy(kChron), x2 = cly(kChron);
+    const int x1 = cfy(kPolarTreesChron), x2 = cly(kPolarTreesChron);
     const int colours[3] = {11, 9, 12};
     // a) the groups of the 100-year spline run.
     panel_box(2000, 120, 400, "NONE", "", "Index Value");
@@ -301,7 +304,7 @@ void fig5d() {
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
         gfx::setclr(colours[k - 1]);
-        group_line(3 + k, 3 + k, x1);
+        polar_trees_group_line(3 + k, 3 + k, x1);
         gfx::messag(core::rtrim(std::string(cnam(20 + k)).substr(4, 16)), grl + 400 * k, grt - 45);
     }
     panel_text(15, "a) TRW 100-year Spline", grl + 650, grt + 30);
@@ -312,7 +315,7 @@ void fig5d() {
     study::panel_grid(1);
     for (int k = 1; k <= 3; ++k) {
         gfx::setclr(colours[k - 1]);
-        group_line(33 + k, 3 + k, x1);
+        polar_trees_group_line(33 + k, 3 + k, x1);
     }
     panel_text(15, "b) TRW one-curve RCS", grl + 650, grt + 30);
     gfx::endgrf();
@@ -323,7 +326,7 @@ void fig5d() {
     const int stem[3][3] = {{88, 85, 11}, {86, 83, 9}, {87, 84, 12}};
     for (const auto& s : stem) {
         gfx::setclr(s[2]);
-        group_line(s[0], s[1], cfy(kStem));
+        polar_trees_group_line(s[0], s[1], cfy(kStem));
     }
     panel_text(15, "c) One-curve RCS No Root", grl + 650, grt + 30);
     gfx::endgrf();

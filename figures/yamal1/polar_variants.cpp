@@ -25,9 +25,9 @@ using namespace detdata;
 
 constexpr const char* kWidths = "../../raw/polar/polar.raw";
 constexpr const char* kDensities = "../../raw/polar/polarxs.mxd";
-constexpr int kSites = 5;     // density update sites
-constexpr int kSiteAxis = 22; // the update-site spline chronology: the sites' row axis
-constexpr int kDensity = 71;  // first slot of the density run
+constexpr int kPolarVariantsSites = 5;    // density update sites
+constexpr int kSiteAxis = 22;             // the update-site spline chronology: the sites' row axis
+constexpr int kPolarVariantsDensity = 71; // first slot of the density run
 
 // Reads `file` and runs the three chronologies from slot b. False when the study ended.
 bool three_runs(const char* file, int b) {
@@ -68,7 +68,7 @@ VariantFigure three_panels(int b, const int (&a)[4], const int (&bb)[4], const i
 
 // Panels a and b of Fig7: the update sites' slots first + k over the years 778-2006.
 void site_panel(int top, int bottom, int first, bool a) {
-    const int colours[kSites] = {1, 12, 2, 11, 5};
+    const int colours[kPolarVariantsSites] = {1, 12, 2, 11, 5};
     grl = 200;
     grr = 2000;
     grt = top;
@@ -81,7 +81,7 @@ void site_panel(int top, int bottom, int first, bool a) {
     crcsutil::zibbox(778, 2006, 0.51, 1.3);
     study::panel_grid(2);
     const int axis = cfy(kSiteAxis);
-    for (int k = 1; k <= kSites; ++k) {
+    for (int k = 1; k <= kPolarVariantsSites; ++k) {
         gfx::setclr(colours[k - 1]);
         if (cyr(k) >= 1)
             study::depth_rows(std::max(778 - axis + 1, cfy(k)), std::min(2006 - axis + 1, cly(k)), axis,
@@ -123,9 +123,9 @@ void fig7() {
     uu_sep100(2);
     if (data.update_ended)
         return;
-    if (!three_runs(kDensities, kDensity))
+    if (!three_runs(kDensities, kPolarVariantsDensity))
         return;
-    for (int k = 1; k <= kSites; ++k)
+    for (int k = 1; k <= kPolarVariantsSites; ++k)
         smooth_span(5 + k, 15 + k, 50);
     data.fig7_ended = false;
 }
@@ -135,7 +135,7 @@ void fig7d() {
         return;
     site_panel(150, 500, 10, true);
     site_panel(510, 860, 15, false);
-    variant_figure(three_panels(kDensity, {200, 1590, 990, 1340}, {1600, 2000, 990, 1340},
+    variant_figure(three_panels(kPolarVariantsDensity, {200, 1590, 990, 1340}, {1600, 2000, 990, 1340},
                                 {200, 2000, 1410, 1760}, -2.0, 2.6, -3.9, 2.6, 0, 500,
                                 "c) Polar MXD Smoothed", "d) Polar MXD", "e) Polar MXD"));
 }

@@ -22,9 +22,9 @@ namespace {
 
 using namespace detdata;
 
-const char* const kLabels[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+const char* const kPy100Labels[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 
-int rows_of(int s) { return std::clamp(cyr(s), 0, kYearCap); }
+int py100_rows_of(int s) { return std::clamp(cyr(s), 0, kYearCap); }
 
 // Slot k's rows from..to against the years of the work array x (row r at x(r)).
 void rows_curve(const core::Vec1<double>& x, int s, int from, int to) {
@@ -38,7 +38,7 @@ void py100_comp() {
     data.py100_ended = true;
     for (int k = 1; k <= 3; ++k) {
         study::set_path(k, kRegional[k - 1]);
-        study::set_label(20 + k, kLabels[k - 1]);
+        study::set_label(20 + k, kPy100Labels[k - 1]);
     }
     study::spline_options(100);
     for (int k = 1; k <= 3; ++k)
@@ -46,7 +46,8 @@ void py100_comp() {
             return;
     // The common period F..L of the three chronologies.
     const int first = std::max({cfy(1), cfy(2), cfy(3)});
-    const int last = std::min({cfy(1) + rows_of(1), cfy(2) + rows_of(2), cfy(3) + rows_of(3)}) - 1;
+    const int last =
+        std::min({cfy(1) + py100_rows_of(1), cfy(2) + py100_rows_of(2), cfy(3) + py100_rows_of(3)}) - 1;
     const int n = last - first + 1;
     const std::string period = core::fmt_i(first, 1) + "-" + core::fmt_i(last, 1);
     for (int k = 1; k <= 3; ++k) {
@@ -61,7 +62,7 @@ void py100_comp() {
             sd = std::sqrt(sd / (n - 1));
         }
         if (!(sd > 0.0)) {
-            stand::out_err(kLabels[k - 1] +
+            stand::out_err(kPy100Labels[k - 1] +
                            std::string(n < 2 ? " has fewer than two years in " : " has no spread in ") +
                            period);
             return;
@@ -73,7 +74,7 @@ void py100_comp() {
         }
         cfy(s) = first;
         cly(s) = cly(k);
-        cyr(s) = rows_of(k) - r0 + 1;
+        cyr(s) = py100_rows_of(k) - r0 + 1;
         for (int r = 1; r <= cyr(s); ++r) {
             crn(r, s) = (crn(r0 + r - 1, k) - mean) / sd;
             num(r, s) = num(r0 + r - 1, k);
@@ -85,7 +86,7 @@ void py100_comp() {
 void py100_compd() {
     if (data.py100_ended)
         return;
-    const int m = std::max({rows_of(4), rows_of(5), rows_of(6)}), h = (m + 1) / 2;
+    const int m = std::max({py100_rows_of(4), py100_rows_of(5), py100_rows_of(6)}), h = (m + 1) / 2;
     core::Vec1<double> x(m);
     for (int r = 1; r <= m; ++r)
         x(r) = cfy(4) + r - 1;
@@ -106,10 +107,10 @@ void py100_compd() {
             const int s = k + 3;
             gfx::setclr(colours[k - 1]);
             if (p == 1) {
-                rows_curve(x, s, 1, std::min(h, rows_of(s)));
+                rows_curve(x, s, 1, std::min(h, py100_rows_of(s)));
                 gfx::messag(core::rtrim(wnam(20 + k)), grl + legend_x[k - 1], grt - 45);
             } else {
-                rows_curve(x, s, m - h + 1, rows_of(s));
+                rows_curve(x, s, m - h + 1, py100_rows_of(s));
             }
         }
         if (p == 1) {

@@ -19,8 +19,8 @@ namespace {
 using namespace detdata;
 
 const char* const kSets[2] = {"Yamal TRW", "Polar TRW"};
-constexpr int kOldest = 400; // ages drawn
-constexpr int kThick = 4;    // thick where more rings than this
+constexpr int kOldest = 400;     // ages drawn
+constexpr int kRcsCompThick = 4; // thick where more rings than this
 
 // Curve g of the engine's last run into slot s by ring age.
 void copy_curve(int g, int s) {
@@ -83,7 +83,7 @@ void rcs_compd() {
     for (const Curve& c : curves) {
         gfx::setclr(c.colour);
         study::depth_rows(cfy(c.slot), std::min(cly(c.slot), kOldest), 1, study::slot_values(c.slot),
-                          core::Span1<const int>(num.column(c.slot), kYearCap), kThick);
+                          core::Span1<const int>(num.column(c.slot), kYearCap), kRcsCompThick);
         gfx::messag(c.legend, grl + c.x, grt - 45);
     }
     gfx::setclr(15);

@@ -28,13 +28,13 @@ using namespace detdata;
 
 constexpr const char* kNormal = "Two RCS, Normal Distribution CRNs";
 constexpr const char* kRatio = "Two RCS Curve Ratios";
-const char* const kNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+const char* const kRegionalBandsNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
+core::Span1<double> regional_bands_col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
 core::Span1<const int> flags(int s) { return core::Span1<const int>(okc.column(s), kYearCap); }
 int rows(int s) { return std::clamp(cyr(s), 0, kYearCap); }
 
-void box(int l, int r, int t, int b) {
+void regional_bands_box(int l, int r, int t, int b) {
     grl = l;
     grr = r;
     grt = t;
@@ -47,10 +47,10 @@ void set_texts() {
 }
 
 // Slot s over the rows of slot f whose years lie in lo..hi, broken where f has no value.
-void slot_line(int s, int f, int lo, int hi) {
+void regional_bands_slot_line(int s, int f, int lo, int hi) {
     int from = 0, to = 0;
     if (study::rows_in(cfy(f), rows(f), lo, hi, from, to))
-        study::rows_line(cfy(f), from, to, col(s), flags(f));
+        study::rows_line(cfy(f), from, to, regional_bands_col(s), flags(f));
 }
 
 // Mean over the flagged rows of slot f (of n rows) of slot s, and the standard deviation
@@ -96,7 +96,7 @@ void pycrns() {
     data.bands_study = 0;
     set_texts();
     for (int k = 1; k <= 3; ++k)
-        study::set_label(20 + k, kNames[k - 1]);
+        study::set_label(20 + k, kRegionalBandsNames[k - 1]);
     study::set_path(40, kNormal);
     study::rcs_options(2, true);
     idb = 2;
@@ -112,8 +112,8 @@ void pycrns() {
         slot_mean_sd(k, from, to, m, s);
         for (int r = 1; r <= n; ++r)
             crn(r, k) = ratio(crn(r, k) - m, s);
-        study::band_split(n, col(k), study::Split::difference, col(k + 3), col(k + 6), col(k + 9),
-                          col(k + 12));
+        study::band_split(n, regional_bands_col(k), study::Split::difference, regional_bands_col(k + 3),
+                          regional_bands_col(k + 6), regional_bands_col(k + 9), regional_bands_col(k + 12));
     }
     idb = 1;
     data.bands_study = 27;
@@ -134,7 +134,7 @@ void pycrnsd(int p) {
     gfx::name("", "X");
     gfx::ticks(0, "XY");
     for (int j = 1; j <= 4; ++j) {
-        box(240, 2400, 180 + 410 * (j - 1), 580 + 410 * (j - 1));
+        regional_bands_box(240, 2400, 180 + 410 * (j - 1), 580 + 410 * (j - 1));
         if (j == 4) {
             gfx::labels("FLOAT", "X");
             gfx::name("Calendar Year", "X");
@@ -142,11 +142,11 @@ void pycrnsd(int p) {
         crcsutil::zibbox(900, 2005, -2.9, 2.9);
         study::panel_grid(j == 1 || j == 4 ? 1 : 4);
         gfx::setclr(9);
-        slot_line(a + offset[j - 1], a, 900, 2005);
+        regional_bands_slot_line(a + offset[j - 1], a, 900, 2005);
         if (j == 1)
             gfx::messag(core::pad(wnam(20 + a), 20), grl + 1000, grt - 45);
         gfx::setclr(12);
-        slot_line(b + offset[j - 1], b, 900, 2005);
+        regional_bands_slot_line(b + offset[j - 1], b, 900, 2005);
         if (j == 1)
             gfx::messag(core::pad(wnam(20 + b), 20), grl + 1500, grt - 45);
         gfx::setclr(15);
@@ -168,8 +168,8 @@ void compnorm(int set) {
     set = std::clamp(set, 1, 3);
     set_texts();
     for (int k = 1; k <= 3; ++k)
-        study::set_label(20 + k, kNames[k - 1]);
-    study::set_label(25, kNames[set - 1]);
+        study::set_label(20 + k, kRegionalBandsNames[k - 1]);
+    study::set_label(25, kRegionalBandsNames[set - 1]);
     study::set_path(41, kNormal);
     study::set_path(42, kRatio);
     const char* bands[4] = {"a) All Frequencies", "b) 100yr Low Pass", "c) 100-15 Band Pass",
@@ -182,13 +182,15 @@ void compnorm(int set) {
     cf = 1;
     stand::detrend();
     const int n = rows(1);
-    study::band_split(n, col(1), study::Split::ratio, col(3), col(5), col(7), col(9));
+    study::band_split(n, regional_bands_col(1), study::Split::ratio, regional_bands_col(3),
+                      regional_bands_col(5), regional_bands_col(7), regional_bands_col(9));
     zscore_bands(1, n);
     cf = 2;
     idb = 2;
     stand::detrend();
     idb = 1;
-    study::band_split(n, col(2), study::Split::difference, col(4), col(6), col(8), col(10));
+    study::band_split(n, regional_bands_col(2), study::Split::difference, regional_bands_col(4),
+                      regional_bands_col(6), regional_bands_col(8), regional_bands_col(10));
     zscore_bands(2, n);
     data.bands_study = 22;
 }
@@ -199,7 +201,7 @@ void compnormd() {
     const int ratio_slot[4] = {1, 3, 7, 9};
     gfx::ticks(0, "Y");
     for (int j = 1; j <= 4; ++j) {
-        box(200, 2400, 150 + 360 * (j - 1), 500 + 360 * (j - 1));
+        regional_bands_box(200, 2400, 150 + 360 * (j - 1), 500 + 360 * (j - 1));
         gfx::labels(j == 4 ? "FLOAT" : "NONE", "X");
         gfx::name(j == 4 ? "Calendar Year" : "", "X");
         gfx::name(core::pad(wnam(25 + j), 20), "Y");
@@ -214,9 +216,9 @@ void compnormd() {
             gfx::messag(core::pad(wnam(25), 20), grl + 100, grt - 45);
         }
         gfx::setclr(9);
-        study::rows_line(cfy(1), 1, rows(1), col(ratio_slot[j - 1]), flags(1));
+        study::rows_line(cfy(1), 1, rows(1), regional_bands_col(ratio_slot[j - 1]), flags(1));
         gfx::setclr(12);
-        study::rows_line(cfy(1), 1, rows(1), col(ratio_slot[j - 1] + 1), flags(1));
+        study::rows_line(cfy(1), 1, rows(1), regional_bands_col(ratio_slot[j - 1] + 1), flags(1));
         gfx::setclr(15);
         gfx::endgrf();
     }
@@ -288,7 +290,7 @@ void py_corrd() {
     const int first = cfy(6) - 24, last = cly(6) + 25;
     gfx::name("Correlation", "Y");
     for (int j = 1; j <= 3; ++j) {
-        box(200, 2400, 150 + 360 * (j - 1), 500 + 360 * (j - 1));
+        regional_bands_box(200, 2400, 150 + 360 * (j - 1), 500 + 360 * (j - 1));
         gfx::labels(j == 3 ? "FLOAT" : "NONE", "X");
         gfx::name(j == 3 ? "Calendar Year" : "", "X");
         crcsutil::zibbox(first, std::max(last, first + 1), 0.0, 1.0);
@@ -304,7 +306,7 @@ void py_corrd() {
         gfx::setclr(9);
         gfx::rline(first, crn(j, 5), last, crn(j, 5));
         gfx::setclr(12);
-        study::rows_line(cfy(6), 1, rows(5 + j), col(5 + j), flags(5 + j));
+        study::rows_line(cfy(6), 1, rows(5 + j), regional_bands_col(5 + j), flags(5 + j));
         gfx::setclr(15);
         gfx::messag(core::pad(cnam(20 + j), 60), grl + 100, grt + 30);
         gfx::endgrf();

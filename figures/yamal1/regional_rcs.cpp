@@ -30,9 +30,11 @@ namespace {
 using namespace detdata;
 
 constexpr int kMean = 31, kSd = 32, kSquares = 33;
-constexpr int kThick = 5; // thick where more trees than this
+constexpr int kRegionalRcsThick = 5; // thick where more trees than this
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> regional_rcs_counts_of(int s) {
+    return core::Span1<const int>(num.column(s), kYearCap);
+}
 
 // Reads each set and runs the engine with `curves`[j] curves into slot k + 6 j, copying its
 // smoothed chronology into slot k + 6 j + 3 over the one-curve slot's rows; `after` runs at the
@@ -114,7 +116,7 @@ void set_names(const char* const (&legends)[3], std::initializer_list<const char
 }
 
 // Counts of slot s for the years first..last, 0 where the slot has no row.
-core::Vec1<int> counts(int s, int first, int last) {
+core::Vec1<int> regional_rcs_counts(int s, int first, int last) {
     const int n = std::max(last - first + 1, 0);
     core::Vec1<int> c(n);
     for (int i = 1; i <= n; ++i) {
@@ -124,21 +126,21 @@ core::Vec1<int> counts(int s, int first, int last) {
     return c;
 }
 
-void box(int left, int right, int top, int bottom) {
+void regional_rcs_box(int left, int right, int top, int bottom) {
     grl = left;
     grr = right;
     grt = top;
     grb = bottom;
 }
 
-void text(int colour, std::string_view t, int x, int y) {
+void regional_rcs_text(int colour, std::string_view t, int x, int y) {
     gfx::setclr(colour);
     gfx::messag(t, x, y);
 }
 
 // The count silhouette (scale at least 159) of set k over the years lo..hi, then the frame.
 void counted_frame(int k, int lo, int hi, double ylow, double yhigh) {
-    const core::Vec1<int> c = counts(k, lo, hi);
+    const core::Vec1<int> c = regional_rcs_counts(k, lo, hi);
     stand::plot_treesq(c.size(), core::Span1<const int>(c.data(), c.size()), 159);
     crcsutil::zibbox(lo, std::max(hi, lo + 1), ylow, yhigh);
     study::panel_grid(1);
@@ -151,7 +153,7 @@ bool set_rows(int k, int lo, int hi, int& from, int& to) {
 
 // Fig9's panels a to d: set k over the years lo..hi.
 void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kind, int title) {
-    box(200, 2000, top, bottom);
+    regional_rcs_box(200, 2000, top, bottom);
     counted_frame(k, lo, hi, -ylim, ylim);
     int from = 0, to = 0;
     const bool any = set_rows(k, lo, hi, from, to);
@@ -173,19 +175,20 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
             continue;
         gfx::setclr(l.colour);
         if (any)
-            study::depth_rows(from, to, cfy(k), study::slot_values(l.slot), counts_of(k), kThick);
+            study::depth_rows(from, to, cfy(k), study::slot_values(l.slot), regional_rcs_counts_of(k),
+                              kRegionalRcsThick);
         if (a)
-            text(l.colour, core::rtrim(cnam(l.legend)), grl + l.x, grt - 45);
+            regional_rcs_text(l.colour, core::rtrim(cnam(l.legend)), grl + l.x, grt - 45);
     }
     if (a)
-        text(11, "Two Std Errors", grl + 1400, grt - 45);
-    text(15, core::rtrim(wnam(title)), grl + 600, grt + 30);
+        regional_rcs_text(11, "Two Std Errors", grl + 1400, grt - 45);
+    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grt + 30);
     gfx::endgrf();
 }
 
 // Fig9's detail windows of the Yamal set: 160 years from `first`.
 void detail(int left, int right, int first, int title, int title_x) {
-    box(left, right, 1470, 1770);
+    regional_rcs_box(left, right, 1470, 1770);
     gfx::axspos(grl, grb);
     gfx::axslen(grr - grl, grb - grt);
     gfx::height(18);
@@ -203,7 +206,7 @@ void detail(int left, int right, int first, int title, int title_x) {
         gfx::setclr(15);
         study::rows_line(cfy(1), from, to, study::slot_values(4), study::slot_flags(1));
     }
-    text(15, core::rtrim(wnam(title)), title_x, grt + 30);
+    regional_rcs_text(15, core::rtrim(wnam(title)), title_x, grt + 30);
     gfx::endgrf();
 }
 
@@ -279,7 +282,7 @@ void pol_compd() {
                              {3, 1440, 1840, axis2, last2, 0.85, 1.18}};
     for (int p = 0; p < 4; ++p) {
         const Panel& q = panels[p];
-        box(200, 2400, q.top, q.bottom);
+        regional_rcs_box(200, 2400, q.top, q.bottom);
         if (p == 0)
             gfx::name("", "X");
         if (p == 1)
@@ -297,11 +300,11 @@ void pol_compd() {
             gfx::setclr(colours[j]);
             if (any)
                 study::depth_rows(from, to, cfy(q.set), study::slot_values(q.set + 6 * j + 3),
-                                  counts_of(q.set), kThick);
+                                  regional_rcs_counts_of(q.set), kRegionalRcsThick);
             if (p == 0)
-                text(colours[j], core::rtrim(cnam(40 + j)), grl + 200 + 600 * j, grt - 45);
+                regional_rcs_text(colours[j], core::rtrim(cnam(40 + j)), grl + 200 + 600 * j, grt - 45);
         }
-        text(15, core::rtrim(wnam(20 + p)), grl + 700, grt + 30);
+        regional_rcs_text(15, core::rtrim(wnam(20 + p)), grl + 700, grt + 30);
         gfx::endgrf();
     }
 }

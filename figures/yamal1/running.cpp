@@ -26,8 +26,8 @@ namespace {
 
 using namespace detdata;
 
-const char* const kLabels[4] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD", "d) Yamalia TRW"};
-constexpr int kLastYear = 2005; // the correlations' last year
+const char* const kRunningLabels[4] = {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD", "d) Yamalia TRW"};
+constexpr int kRunningLastYear = 2005; // the correlations' last year
 
 // One window length: `back` rows before the centre and `ahead` after it; the running slots of
 // chronology k are mean + k and sd + k; extremes are reported beyond +-threshold.
@@ -38,7 +38,7 @@ struct Window {
 constexpr Window kWindows[3] = {
     {25, 12, 12, 8, 12, 0.3}, {50, 25, 24, 16, 20, 0.2}, {100, 50, 49, 24, 28, 0.1}};
 
-int rows_of(int s) { return std::clamp(cyr(s), 0, kYearCap); }
+int running_rows_of(int s) { return std::clamp(cyr(s), 0, kYearCap); }
 
 void clear(int s) {
     for (int r = 1; r <= kYearCap; ++r) {
@@ -57,7 +57,7 @@ void span(int s, int first, int last) {
 // Pearson's r of slots 1 and 4 over the years lo..hi that both hold, and the line that reports it.
 std::string correlation(int lo, int hi) {
     lo = std::max({lo, cfy(1), cfy(4)});
-    hi = std::min({hi, cfy(1) + rows_of(1) - 1, cfy(4) + rows_of(4) - 1});
+    hi = std::min({hi, cfy(1) + running_rows_of(1) - 1, cfy(4) + running_rows_of(4) - 1});
     const int n = std::max(hi - lo + 1, 0);
     double r = 0.0;
     if (n > 0)
@@ -98,7 +98,7 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
         grb = grt + 300;
         if (k == 4)
             gfx::name("Calendar Year", "X");
-        const int n = rows_of(k);
+        const int n = running_rows_of(k);
         stand::plot_trees(n, core::Span1<const int>(num.column(k), kYearCap));
         crcsutil::zibbox(cfy(k), std::max(cly(k), cfy(k) + 1), range[k - 1][0], range[k - 1][1]);
         study::panel_grid(1);
@@ -124,7 +124,7 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
 } // namespace
 
 void running_windows(int k) {
-    const int n = rows_of(k);
+    const int n = running_rows_of(k);
     for (const Window& w : kWindows) {
         clear(w.mean + k);
         clear(w.sd + k);
@@ -157,7 +157,7 @@ std::vector<std::string> extremes_table(int k) {
     std::vector<std::string> lines;
     const std::string label = core::pad(wnam(20 + k), 20);
     lines.push_back(label.substr(3, 10));
-    const int n = rows_of(k);
+    const int n = running_rows_of(k);
     if (n <= 50)
         return lines;
     for (int c = 51; c <= n; c += 10) {
@@ -181,10 +181,11 @@ void runmn() {
     for (int k = 1; k <= 3; ++k)
         study::set_path(k, kRegional[k - 1]);
     for (int k = 1; k <= 4; ++k)
-        study::set_label(20 + k, kLabels[k - 1]);
+        study::set_label(20 + k, kRunningLabels[k - 1]);
     if (!yamalia_chrons(nullptr))
         return;
-    std::vector<std::string> lines = {correlation(-99999, kLastYear), correlation(900, kLastYear), ""};
+    std::vector<std::string> lines = {correlation(-99999, kRunningLastYear),
+                                      correlation(900, kRunningLastYear), ""};
     for (int k = 1; k <= 4; ++k)
         running_windows(k);
     idb = 1;

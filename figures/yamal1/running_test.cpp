@@ -36,7 +36,7 @@ class Running : public testsupport::SetsPage {
     Running() : SetsPage(yamal1::reset) {}
 };
 
-std::string fmt(const char* f, auto... v) {
+std::string running_fmt(const char* f, auto... v) {
     char buf[300];
     std::snprintf(buf, sizeof buf, f, v...);
     return buf;
@@ -122,15 +122,15 @@ TEST_F(Running, ExtremesTable) {
     wnam(21) = core::pad("a) Yamal TRW", 20);
 
     const std::string none(18, ' ');
-    const std::string h25 = fmt("%6d%6.2f%6.2f", 1055, 0.5, 0.55),
-                      l25 = fmt("%6d%6.2f%6.2f", 1100, -0.31, 1.0);
-    const std::string h50 = fmt("%6d%6.2f%6.2f", 1060, 0.21, 1.2);
-    const std::string l100a = fmt("%6d%6.2f%6.2f", 1051, -0.15, 1.53),
-                      l100b = fmt("%6d%6.2f%6.2f", 1071, -0.15, 2.13);
+    const std::string h25 = running_fmt("%6d%6.2f%6.2f", 1055, 0.5, 0.55),
+                      l25 = running_fmt("%6d%6.2f%6.2f", 1100, -0.31, 1.0);
+    const std::string h50 = running_fmt("%6d%6.2f%6.2f", 1060, 0.21, 1.2);
+    const std::string l100a = running_fmt("%6d%6.2f%6.2f", 1051, -0.15, 1.53),
+                      l100b = running_fmt("%6d%6.2f%6.2f", 1071, -0.15, 2.13);
     auto row = [&](int c, const std::string& a, const std::string& b, const std::string& d,
                    const std::string& e, const std::string& f, const std::string& g) {
-        return fmt("%5d%4d%7.2f%7.2f%7.2f", 1000 + c, c, crn(c, 9), crn(c, 17), crn(c, 25)) + a + b + d + e +
-               f + g;
+        return running_fmt("%5d%4d%7.2f%7.2f%7.2f", 1000 + c, c, crn(c, 9), crn(c, 17), crn(c, 25)) + a + b +
+               d + e + f + g;
     };
     const std::vector<std::string> want = {
         "Yamal TRW ",
@@ -204,21 +204,22 @@ TEST_F(Running, StudyOnDemoSets) {
             sxy += a * b;
         }
         const double r = (sxy - sx * sy / n) / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
-        return fmt("Correlation Yam-Yamalia%5d%5d%8.3f", lo, hi, r);
+        return running_fmt("Correlation Yam-Yamalia%5d%5d%8.3f", lo, hi, r);
     };
     ASSERT_GT(lines.size(), 8u);
     EXPECT_EQ(lines[0], pearson(-9999, 2005));
     EXPECT_EQ(lines[1], pearson(900, 2005));
     EXPECT_EQ(lines[2], "");
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(lines[static_cast<std::size_t>(2 + k)], fmt("%6d%6d%6d%6d", k, cfy(k), cly(k), cyr(k)));
+        EXPECT_EQ(lines[static_cast<std::size_t>(2 + k)],
+                  running_fmt("%6d%6d%6d%6d", k, cfy(k), cly(k), cyr(k)));
     std::size_t at = 7;
     for (int k = 1; k <= 4; ++k) {
         const char* labels[4] = {"Yamal TRW ", "Polar TRW ", "Polar MXD ", "Yamalia TR"};
         ASSERT_LT(at, lines.size());
         EXPECT_EQ(lines[at], labels[k - 1]);
-        EXPECT_EQ(lines[at + 1].substr(0, 30), fmt("%5d%4d%7.2f%7.2f%7.2f", cfy(k) + 50, num(51, k),
-                                                   crn(51, 8 + k), crn(51, 16 + k), crn(51, 24 + k)));
+        EXPECT_EQ(lines[at + 1].substr(0, 30), running_fmt("%5d%4d%7.2f%7.2f%7.2f", cfy(k) + 50, num(51, k),
+                                                           crn(51, 8 + k), crn(51, 16 + k), crn(51, 24 + k)));
         at += 1 + static_cast<std::size_t>((cyr(k) - 51) / 10 + 1);
     }
     EXPECT_EQ(at, lines.size());

@@ -48,7 +48,7 @@ class SiteCurves : public testsupport::SetsPage {
 };
 
 using Column = std::vector<double>; // rows 1.. of a slot, index 0 unused
-Column column(int s, int rows) {
+Column site_curves_column(int s, int rows) {
     Column c(static_cast<std::size_t>(rows) + 1);
     for (int r = 1; r <= rows; ++r)
         c[static_cast<std::size_t>(r)] = crn(r, s);
@@ -92,7 +92,7 @@ TEST_F(SiteCurves, SlotsEqualIndependentRuns) {
     std::vector<std::vector<int>> counts(73, std::vector<int>(rows + 1));
     std::vector<std::array<int, 2>> spans(73);
     for (int s = 1; s <= 72; ++s) {
-        kept[s] = column(s, rows);
+        kept[s] = site_curves_column(s, rows);
         spans[s] = {cfy(s), cly(s)};
         for (int r = 1; r <= rows; ++r)
             counts[s][static_cast<std::size_t>(r)] = num(r, s);

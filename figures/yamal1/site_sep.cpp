@@ -27,19 +27,19 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kAll = kSites + 1; // slot 13: the chronology of all sites, the axis of slots 1-12
-constexpr int kSmooth = 24;      // slots 25-36: the 10-year smooths of slots 1-12
-constexpr int kAxis = 35;        // entry 64's common year axis of slots 13-24
-constexpr int kThick = 3;        // thick where more rings than this stand behind a point
+constexpr int kSiteSepAll = kSites + 1; // slot 13: the chronology of all sites, the axis of slots 1-12
+constexpr int kSmooth = 24;             // slots 25-36: the 10-year smooths of slots 1-12
+constexpr int kSiteSepAxis = 35;        // entry 64's common year axis of slots 13-24
+constexpr int kSiteSepThick = 3;        // thick where more rings than this stand behind a point
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> site_sep_counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
 
 void text15(std::string_view t, int x, int y) {
     gfx::setclr(15);
     gfx::messag(t, x, y);
 }
 
-void close_panel() {
+void site_sep_close_panel() {
     gfx::endgrf();
     gfx::linwid(1);
 }
@@ -125,24 +125,26 @@ void yml_sep() { sep_common("a) One-curve Signal-free RCS", -2); }
 void yml_sepd() {
     if (data.sep_ended)
         return;
-    const int axis = cfy(kAll);
+    const int axis = cfy(kSiteSepAll);
     site_frame(150, 550, 1601, 2005, 3.0, "NONE", "", "Index Value");
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
-            study::depth_rows(cfy(k), cly(k), axis, study::slot_values(k), counts_of(k), kThick);
+            study::depth_rows(cfy(k), cly(k), axis, study::slot_values(k), site_sep_counts_of(k),
+                              kSiteSepThick);
     }
     site_codes();
     text15(core::rtrim(cnam(30)), 700, 180);
-    close_panel();
+    site_sep_close_panel();
     site_frame(560, 960, 1601, 2005, 2.7, "FLOAT", "Calendar Year", nullptr);
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
-            study::depth_rows(cfy(k), cly(k), axis, study::slot_values(kSmooth + k), counts_of(k), kThick);
+            study::depth_rows(cfy(k), cly(k), axis, study::slot_values(kSmooth + k), site_sep_counts_of(k),
+                              kSiteSepThick);
     }
     text15("b) As above but 10-year Smoothed", 700, 590);
-    close_panel();
+    site_sep_close_panel();
 }
 
 void yml_sep3r(int sf) {
@@ -180,10 +182,10 @@ void yml_sepr() {
                        " years - study ended");
         return;
     }
-    cfy(kAxis) = first;
-    cly(kAxis) = last;
-    cyr(kAxis) = last - first + 1;
-    const int rows = cyr(kAxis);
+    cfy(kSiteSepAxis) = first;
+    cly(kSiteSepAxis) = last;
+    cyr(kSiteSepAxis) = last - first + 1;
+    const int rows = cyr(kSiteSepAxis);
     for (int s = kSites + 1; s <= 2 * kSites; ++s) {
         const int n = std::clamp(cyr(s), 0, kYearCap), p = cfy(s) - first + 1;
         core::Vec1<int> depth(std::max(n, 1));
@@ -216,7 +218,8 @@ void yml_sepr() {
         lines.push_back(l);
     }
     lines.insert(lines.end(), {"", "Column 1     = Calendar Year", "Column 2-13  = Site sample counts",
-                               i6(cfy(kAxis)) + i6(cly(kAxis)) + i6(cyr(kAxis)) + i6(cyr(kAxis))});
+                               i6(cfy(kSiteSepAxis)) + i6(cly(kSiteSepAxis)) + i6(cyr(kSiteSepAxis)) +
+                                   i6(cyr(kSiteSepAxis))});
     for (int r = 1; r <= rows; ++r) {
         std::string l = i6(first + r - 1);
         for (int s = kSites + 1; s <= 2 * kSites; ++s)
@@ -234,24 +237,24 @@ void yml_sepr3d() {
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
-            study::depth_rows(cfy(k), cly(k), 1, study::slot_values(k), counts_of(k), kThick);
+            study::depth_rows(cfy(k), cly(k), 1, study::slot_values(k), site_sep_counts_of(k), kSiteSepThick);
     }
     site_codes();
     text15(core::rtrim(cnam(41)), 700, 180);
-    close_panel();
+    site_sep_close_panel();
     site_frame(700, 1100, 1600, 2006, 2.7, "FLOAT", "Calendar Year", "Index Values");
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSites + k;
         gfx::setclr(k);
         if (cyr(s) >= 1) {
             const int y1 = std::max(1600, cfy(s)), y2 = std::min(cly(s), 2006);
-            study::depth_rows(y1 - cfy(s) + 1, y2 - cfy(s) + 1, cfy(s), study::slot_values(s), counts_of(s),
-                              kThick);
+            study::depth_rows(y1 - cfy(s) + 1, y2 - cfy(s) + 1, cfy(s), study::slot_values(s),
+                              site_sep_counts_of(s), kSiteSepThick);
         }
     }
     text15(core::rtrim(cnam(40)), 700, 730);
     text15(core::rtrim(cnam(43)), 1400, 730);
-    close_panel();
+    site_sep_close_panel();
 }
 
 void yml_seprd() {
@@ -268,21 +271,22 @@ void yml_seprd() {
     for (int k = 1; k <= kSites; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
-            study::depth_rows(cfy(k), std::min(cly(k), 400), 1, counts(k), counts_of(k), kThick);
+            study::depth_rows(cfy(k), std::min(cly(k), 400), 1, counts(k), site_sep_counts_of(k),
+                              kSiteSepThick);
     }
     site_codes();
     text15("b) Counts by Age", 800, 180);
-    close_panel();
+    site_sep_close_panel();
     site_frame(800, 1300, 1600, 2006, 30.0, "FLOAT", "Calendar Year", "Sample Counts");
     for (int k = 1; k <= kSites; ++k) {
         const int s = kSites + k;
         gfx::setclr(k);
         if (cyr(s) >= 1)
-            study::depth_rows(std::max(cfy(s), 1601 - cfy(kAxis)), cly(s), cfy(kAxis), counts(s),
-                              counts_of(s), kThick);
+            study::depth_rows(std::max(cfy(s), 1601 - cfy(kSiteSepAxis)), cly(s), cfy(kSiteSepAxis),
+                              counts(s), site_sep_counts_of(s), kSiteSepThick);
     }
     text15("c) Counts by Year", 800, 830);
-    close_panel();
+    site_sep_close_panel();
 }
 
 } // namespace yamal1

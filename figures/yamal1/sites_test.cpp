@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace detdata;
 
-const char* const kFiles[12] = {"yml-sub.rwl", "ccc.rwl", "hdt.rwl", "jahm.raw", "pm0.rwl",     "por.raw",
-                                "pvx.rwl",     "tnl.rwl", "yad.raw", "yx0.rwl",  "yml-old.raw", "khad.raw"};
+const char* const kSitesFiles[12] = {"yml-sub.rwl", "ccc.rwl", "hdt.rwl",     "jahm.raw",
+                                     "pm0.rwl",     "por.raw", "pvx.rwl",     "tnl.rwl",
+                                     "yad.raw",     "yx0.rwl", "yml-old.raw", "khad.raw"};
 
 class YamalSites : public testsupport::SetPage {
   protected:
@@ -35,7 +36,7 @@ class YamalSites : public testsupport::SetPage {
         int j = 0;
         for (const auto& [first, v] : series)
             text += fixtures::tucson(fixtures::fmt("S%02d%02d", k, ++j), first, v, 999);
-        fixtures::write_file(std::string("../../raw/yam/") + kFiles[k - 1], text);
+        fixtures::write_file(std::string("../../raw/yam/") + kSitesFiles[k - 1], text);
     }
 };
 
@@ -58,7 +59,7 @@ TEST_F(YamalSites, ReadsTheFirstNSitesAndNamesAll) {
     const char* const labels[12] = {"SUB site", "CCC site", "HDT site", "JAH site", "PM0 site", "POR site",
                                     "PVX site", "TNL site", "YAD site", "YX0 site", "Old site", "KHAD site"};
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_EQ(cnam(k), core::pad(std::string("../../raw/yam/") + kFiles[k - 1], 60)) << k;
+        EXPECT_EQ(cnam(k), core::pad(std::string("../../raw/yam/") + kSitesFiles[k - 1], 60)) << k;
         EXPECT_EQ(wnam(20 + k), core::pad(labels[k - 1], 20)) << k;
     }
     EXPECT_TRUE(testsupport::messages().empty());

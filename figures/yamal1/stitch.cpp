@@ -24,10 +24,10 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kN = 11;      // the sites without KHAD
-constexpr int kChron = 35;  // the common chronology: the axis of slots 1-22
-constexpr int kValues = 26; // the site measures in slots 26 and 27
-constexpr int kThick = 5;
+constexpr int kStitchN = 11;     // the sites without KHAD
+constexpr int kStitchChron = 35; // the common chronology: the axis of slots 1-22
+constexpr int kValues = 26;      // the site measures in slots 26 and 27
+constexpr int kStitchThick = 5;
 
 } // namespace
 
@@ -35,18 +35,18 @@ void yml_stit(int m) {
     data.sep_ended = true;
     m = std::clamp(m, 1, 3);
     core::Vec1<int> ns;
-    if (!read_yml(kN, ns))
+    if (!read_yml(kStitchN, ns))
         return;
     study::rcs_options(m, true);
     const char* const texts[3] = {"One-curve RCS", "Two-curve RCS", "Three-curve RCS"};
     study::set_path(40, texts[m - 1]);
-    cf = kChron;
+    cf = kStitchChron;
     stand::detrend();
-    const int axis = cfy(kChron), rows = std::clamp(cyr(kChron), 0, kYearCap);
+    const int axis = cfy(kStitchChron), rows = std::clamp(cyr(kStitchChron), 0, kYearCap);
 
-    core::Vec1<int> rings(kN, 0);
+    core::Vec1<int> rings(kStitchN, 0);
     std::vector<std::string> lines;
-    for (int k = 1; k <= kN; ++k) {
+    for (int k = 1; k <= kStitchN; ++k) {
         const int first = k == 1 ? 1 : ns(k - 1) + 1, last = ns(k);
         study::group_mean(core::Span1<const double>(dx), first, last, study::By::Year, k, {axis, true});
         // The measures over the site's present rings; F over those whose year has a chronology
@@ -60,9 +60,9 @@ void yml_stit(int m) {
                     continue;
                 ++n;
                 index += dx(ad(i) + j);
-                common += crn(r, kChron);
-                if (crn(r, kChron) > 0.0) {
-                    ratio_sum += dx(ad(i) + j) / crn(r, kChron);
+                common += crn(r, kStitchChron);
+                if (crn(r, kStitchChron) > 0.0) {
+                    ratio_sum += dx(ad(i) + j) / crn(r, kStitchChron);
                     ++nf;
                 }
             }
@@ -70,27 +70,28 @@ void yml_stit(int m) {
         const double f = nf > 0 ? ratio_sum / nf : 0.0;
         crn(k, kValues) = n > 0 ? index / n : 0.0;
         crn(k, kValues + 1) = f;
-        crn(kN + k, kValues) = n > 0 ? common / n : 0.0;
-        crn(kN + k, kValues + 1) = crn(kN + k, kValues) > 0.0 ? crn(k, kValues) / crn(kN + k, kValues) : 0.0;
-        crn(2 * kN + k, kValues) = 0.0;
-        crn(2 * kN + k, kValues + 1) = 0.0;
+        crn(kStitchN + k, kValues) = n > 0 ? common / n : 0.0;
+        crn(kStitchN + k, kValues + 1) =
+            crn(kStitchN + k, kValues) > 0.0 ? crn(k, kValues) / crn(kStitchN + k, kValues) : 0.0;
+        crn(2 * kStitchN + k, kValues) = 0.0;
+        crn(2 * kStitchN + k, kValues + 1) = 0.0;
         // The scaled chronology over the site's rows with rings.
         for (int r = 1; r <= kYearCap; ++r)
-            crn(r, kN + k) = f > 0.0 && okc(r, k) == 1 ? crn(r, k) / f : 0.0;
-        study::smooth_years(k, {k, kN + k});
+            crn(r, kStitchN + k) = f > 0.0 && okc(r, k) == 1 ? crn(r, k) / f : 0.0;
+        study::smooth_years(k, {k, kStitchN + k});
     }
 
-    for (int k = 1; k <= kN; ++k)
+    for (int k = 1; k <= kStitchN; ++k)
         lines.push_back(core::fmt_i(k, 6) + core::fmt_i(rings(k), 6, core::Ovf::stars));
     lines.push_back("");
     lines.push_back(" First  Last Years   Index  SF Ind     CRN   Ratio");
-    for (int k = 1; k <= kN; ++k) {
+    for (int k = 1; k <= kStitchN; ++k) {
         std::string l = core::fmt_i(axis + cfy(k) - 1, 6, core::Ovf::stars) +
                         core::fmt_i(axis + cly(k) - 1, 6, core::Ovf::stars) +
                         core::fmt_i(cyr(k), 6, core::Ovf::stars);
-        for (const double v :
-             {crn(k, kValues), crn(k, kValues + 1), crn(kN + k, kValues), crn(kN + k, kValues + 1),
-              crn(2 * kN + k, kValues), crn(2 * kN + k, kValues + 1)})
+        for (const double v : {crn(k, kValues), crn(k, kValues + 1), crn(kStitchN + k, kValues),
+                               crn(kStitchN + k, kValues + 1), crn(2 * kStitchN + k, kValues),
+                               crn(2 * kStitchN + k, kValues + 1)})
             l += core::fmt_f(v, 8, 3, core::Ovf::stars);
         lines.push_back(l + "  " + core::pad(wnam(20 + k), 20));
     }
@@ -101,13 +102,13 @@ void yml_stit(int m) {
 void yml_stitd() {
     if (data.sep_ended)
         return;
-    const int axis = cfy(kChron);
+    const int axis = cfy(kStitchChron);
     site_frame(200, 600, 1600, 2006, 2.7, "NONE", "", "Index Values");
-    for (int k = 1; k <= kN; ++k) {
+    for (int k = 1; k <= kStitchN; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1)
             study::depth_rows(std::max(cfy(k), 1601 - axis), cly(k), axis, study::slot_values(k),
-                              core::Span1<const int>(num.column(k), kYearCap), kThick);
+                              core::Span1<const int>(num.column(k), kYearCap), kStitchThick);
         gfx::messag(core::cut(wnam(20 + k), 3), 200 + 150 * k, 155);
     }
     gfx::setclr(15);
@@ -116,11 +117,11 @@ void yml_stitd() {
     gfx::endgrf();
     gfx::linwid(1);
     site_frame(610, 1010, 1600, 2006, 2.7, "FLOAT", "Calendar Year", nullptr);
-    for (int k = 1; k <= kN; ++k) {
+    for (int k = 1; k <= kStitchN; ++k) {
         gfx::setclr(k);
         if (cyr(k) >= 1 && crn(k, kValues + 1) > 0.0)
-            study::depth_rows(std::max(cfy(k), 1601 - axis), cly(k), axis, study::slot_values(kN + k),
-                              core::Span1<const int>(num.column(k), kYearCap), kThick);
+            study::depth_rows(std::max(cfy(k), 1601 - axis), cly(k), axis, study::slot_values(kStitchN + k),
+                              core::Span1<const int>(num.column(k), kYearCap), kStitchThick);
     }
     gfx::setclr(15);
     gfx::messag("b) Scaled to Fit", 300, 670);

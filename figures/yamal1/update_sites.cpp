@@ -44,11 +44,13 @@ const study::SiteFile kDensitySites[5] = {
     {"../../raw/polar/purla/purlaxadj2.mxd", "Purlasi-scm"},
 };
 
-const int kColours[6] = {1, 2, 3, 4, 5, 12};
+const int kUpdateSitesColours[6] = {1, 2, 3, 4, 5, 12};
 
 int sites_of(int kind) { return kind == 1 ? 6 : 5; }
 
-core::Span1<const int> counts_of(int s) { return core::Span1<const int>(num.column(s), kYearCap); }
+core::Span1<const int> update_sites_counts_of(int s) {
+    return core::Span1<const int>(num.column(s), kYearCap);
+}
 
 // The site study of the width or density sites: their reader and number, the tops of the
 // by-year and by-age value axes.
@@ -58,7 +60,7 @@ constexpr study::SiteTemplate update_template(bool (*read)(int, core::Vec1<int>&
         .set = kSet,
         .read = read,
         .sites = sites,
-        .colours = kColours,
+        .colours = kUpdateSitesColours,
         .first = 1600,
         .last = 2006,
         .table_last = 2006,
@@ -75,7 +77,7 @@ constexpr study::SiteTemplate update_template(bool (*read)(int, core::Vec1<int>&
 const study::SiteTemplate kWidthTemplate = update_template(read_uu, 6, 2.6, 1.5);
 const study::SiteTemplate kDensityTemplate = update_template(read_uum, 5, 1.25, 0.85);
 
-void close_panel() {
+void update_sites_close_panel() {
     gfx::endgrf();
     gfx::linwid(1);
 }
@@ -152,10 +154,10 @@ void uu_sepd(int kind) {
         crcsutil::zibbox(1601, 2005, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
-            gfx::setclr(kColours[k - 1]);
+            gfx::setclr(kUpdateSitesColours[k - 1]);
             if (cyr(k) >= 1) {
                 const int s = std::max(1602 - axis, cfy(k)), e = std::min(2006 - axis, cly(k));
-                study::depth_rows(s, e, axis, study::slot_values(q.first + k), counts_of(k), 3);
+                study::depth_rows(s, e, axis, study::slot_values(q.first + k), update_sites_counts_of(k), 3);
             }
             if (p == 0)
                 gfx::messag(label(k, 12), grl + 300 * k - 280, grt - 45);
@@ -164,7 +166,7 @@ void uu_sepd(int kind) {
         gfx::messag(q.title, grl + 500, grt + 30);
         if (p == 0)
             gfx::messag(core::rtrim(wnam(41)), grl + 250, grt + 30);
-        close_panel();
+        update_sites_close_panel();
     }
 }
 
@@ -195,14 +197,15 @@ void figuurd(int kind) {
         crcsutil::zibbox(1, 400, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
-            gfx::setclr(kColours[k - 1]);
+            gfx::setclr(kUpdateSitesColours[k - 1]);
             if (cyr(k) >= 1)
-                study::depth_rows(cfy(k), cly(k), 1, study::slot_values(slots[p - 1] + k), counts_of(k), 3);
+                study::depth_rows(cfy(k), cly(k), 1, study::slot_values(slots[p - 1] + k),
+                                  update_sites_counts_of(k), 3);
             if (p == 1)
                 gfx::messag(label(k, 12), grl + 350 * k - 300, grt - 45);
         }
         panel_text(15, core::rtrim(cnam(40 + p)), grl + 1000, grt + 30);
-        close_panel();
+        update_sites_close_panel();
     }
 }
 
@@ -222,20 +225,21 @@ void figuucd(int kind) {
         crcsutil::zibbox(1600, 2006, y1, y2);
         study::panel_grid(2);
         for (int k = 1; k <= n; ++k) {
-            gfx::setclr(kColours[k - 1]);
+            gfx::setclr(kUpdateSitesColours[k - 1]);
             if (p == 1) {
                 const int s = 5 * n + k;
                 if (cyr(s) >= 1)
                     study::depth_rows(std::max(1600, cfy(s)) - cfy(s) + 1, cyr(s), cfy(s),
-                                      study::slot_values(s), counts_of(s), 3);
+                                      study::slot_values(s), update_sites_counts_of(s), 3);
                 gfx::messag(label(k, 12), grl + 350 * k - 300, grt - 45);
             } else if (cyr(n + k) >= 1) {
                 study::depth_rows(std::max(cfy(n + k), 1601 - axis), cly(n + k), axis,
-                                  study::slot_values(p == 2 ? n + k : 3 * n + k), counts_of(n + k), 3);
+                                  study::slot_values(p == 2 ? n + k : 3 * n + k),
+                                  update_sites_counts_of(n + k), 3);
             }
         }
         panel_text(15, core::rtrim(cnam(40 + p)), grl + 500, grt + 30);
-        close_panel();
+        update_sites_close_panel();
     }
     // d) the three chronologies of all sites.
     panel_box(2400, 1320, 1720, "FLOAT", "Calendar Year", nullptr);
@@ -251,11 +255,11 @@ void figuucd(int kind) {
     for (const Line& l : lines) {
         gfx::setclr(l.colour);
         study::depth_rows(1, cyr(study::kSiteOneCurve), axis, study::slot_values(l.slot),
-                          counts_of(study::kSiteOneCurve), 6);
+                          update_sites_counts_of(study::kSiteOneCurve), 6);
         gfx::messag(l.legend, grl + l.x, grt + 30);
     }
     panel_text(15, core::rtrim(cnam(44)), grl + 40, grt + 30);
-    close_panel();
+    update_sites_close_panel();
 }
 
 void figuuz() {
@@ -298,9 +302,9 @@ void figuuzd() {
             const int s = std::max(1, p == 3 ? cfy(site) : std::max(cfy(site), 1601 - axis));
             const int e = std::min(cly(site), kYearCap);
             gfx::setclr(12);
-            study::depth_rows(s, e, axis, study::slot_values(site), counts_of(site), 6);
+            study::depth_rows(s, e, axis, study::slot_values(site), update_sites_counts_of(site), 6);
             gfx::setclr(9);
-            study::depth_rows(s, e, axis, study::slot_values(15 + j), counts_of(site), 6);
+            study::depth_rows(s, e, axis, study::slot_values(15 + j), update_sites_counts_of(site), 6);
             // The site file's own chronology at the same years, a gap where it has no row.
             const int own = 25 + j;
             core::Vec1<double> v(kYearCap, 0.0);
@@ -317,7 +321,7 @@ void figuuzd() {
                               core::Span1<const int>(c.data(), kYearCap), 6);
         }
         panel_text(15, core::cut(wnam(20 + j), 20), grl + 40, grt + 30);
-        close_panel();
+        update_sites_close_panel();
     }
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 using namespace detdata;
 
-const char* const kFiles[3] = {"../../raw/yam/yamalad.raw", "../../raw/yam/yamal_all.raw",
-                               "../../raw/yam/yml-all.raw"};
-const char* const kTitles[6] = {
+const char* const kVersionsFiles[3] = {"../../raw/yam/yamalad.raw", "../../raw/yam/yamal_all.raw",
+                                       "../../raw/yam/yml-all.raw"};
+const char* const kVersionsTitles[6] = {
     "a) Yamal QSR (2000) and Phil Trans (2008)", "b) Yamal (2009)", "c) Yamal (2012)",
     "d) Yamal QSR (2000) and Phil Trans (2008)", "e) Yamal (2009)", "f) Yamal (2012)"};
 constexpr int kCountsTo = 2007; // the silhouettes' last year
@@ -52,7 +52,7 @@ void zscore_window(int s, int lo, int hi) {
 }
 
 // Counts of slot s for the years first..last, 0 where the slot has no row.
-core::Vec1<int> counts(int s, int first, int last) {
+core::Vec1<int> versions_counts(int s, int first, int last) {
     const int n = std::max(last - first + 1, 0);
     core::Vec1<int> c(n);
     for (int i = 1; i <= n; ++i) {
@@ -72,14 +72,14 @@ void curve_from(int s, int from, int colour) {
     study::rows_line(cfy(s), lo, hi, study::slot_values(s), study::slot_flags(s));
 }
 
-void box(int left, int right, int top, int bottom) {
+void versions_box(int left, int right, int top, int bottom) {
     grl = left;
     grr = right;
     grt = top;
     grb = bottom;
 }
 
-void text(int colour, std::string_view t, int x, int y) {
+void versions_text(int colour, std::string_view t, int x, int y) {
     gfx::setclr(colour);
     gfx::messag(t, x, y);
 }
@@ -90,53 +90,53 @@ void variant_figure(const VariantFigure& f) {
     const int colours[3] = {15, 9, 12};
     gfx::linwid(1);
     // a) the smooths from f.from, the counts over f.counts_from..f.counts_to without a scale.
-    box(f.a[0], f.a[1], f.a[2], f.a[3]);
+    versions_box(f.a[0], f.a[1], f.a[2], f.a[3]);
     gfx::name("", "X");
     gfx::name("z score", "Y");
     {
-        const core::Vec1<int> c = counts(f.counts, f.counts_from, f.counts_to);
+        const core::Vec1<int> c = versions_counts(f.counts, f.counts_from, f.counts_to);
         plot_treesnl(c.size(), core::Span1<const int>(c.data(), c.size()));
     }
     crcsutil::zibbox(f.from, std::max(f.from + 1, 2006), f.ylow, f.yhigh);
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v) {
-        text(colours[v], core::rtrim(cnam(40 + v)), grl + f.legend_x + f.legend_dx * v, grt - 45);
+        versions_text(colours[v], core::rtrim(cnam(40 + v)), grl + f.legend_x + f.legend_dx * v, grt - 45);
         curve_from(f.smooth[v], f.from, colours[v]);
     }
-    text(15, f.title_a, grl + 200, grt + 35);
+    versions_text(15, f.title_a, grl + 200, grt + 35);
     gfx::endgrf();
     // b) the smooths over 1901-2006 beside it.
-    box(f.b[0], f.b[1], f.b[2], f.b[3]);
+    versions_box(f.b[0], f.b[1], f.b[2], f.b[3]);
     gfx::ticks(2, "X");
     gfx::labels("FLOAT", "X");
     gfx::labels("NONE", "Y");
     gfx::name("", "X");
     gfx::name("", "Y");
     {
-        const core::Vec1<int> c = counts(f.counts, 1901, kCountsTo);
+        const core::Vec1<int> c = versions_counts(f.counts, 1901, kCountsTo);
         stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
     }
     crcsutil::zibbox(1901, 2006, f.ylow, f.yhigh);
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.smooth[v], 1901, colours[v]);
-    text(15, f.title_b, grl + 50, grt + 35);
+    versions_text(15, f.title_b, grl + 50, grt + 35);
     gfx::endgrf();
     gfx::ticks(10, "X");
     // c) the z-scores over 1801-2006.
-    box(f.c[0], f.c[1], f.c[2], f.c[3]);
+    versions_box(f.c[0], f.c[1], f.c[2], f.c[3]);
     gfx::labels("FLOAT", "XY");
     gfx::name("Calendar Year", "X");
     gfx::name("z score", "Y");
     {
-        const core::Vec1<int> c = counts(f.counts, 1801, kCountsTo);
+        const core::Vec1<int> c = versions_counts(f.counts, 1801, kCountsTo);
         stand::plot_trees(c.size(), core::Span1<const int>(c.data(), c.size()));
     }
     crcsutil::zibbox(1801, 2006, f.clow, f.chigh);
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.raw[v], 1801, colours[v]);
-    text(15, f.title_c, grl + 200, grt + 45);
+    versions_text(15, f.title_c, grl + 200, grt + 45);
     gfx::endgrf();
 }
 
@@ -157,15 +157,15 @@ void variant_runs(const VariantSlots& v) {
 void yam_his() {
     data.his_ended = true;
     for (int k = 1; k <= 3; ++k)
-        study::set_path(k, kFiles[k - 1]);
+        study::set_path(k, kVersionsFiles[k - 1]);
     for (int t = 0; t < 6; ++t)
-        study::set_path(21 + t, kTitles[t]);
+        study::set_path(21 + t, kVersionsTitles[t]);
     study::set_path(40, "One-curve RCS");
     study::set_path(41, "Two-curve RCS");
     study::set_path(42, "Two-curve RCS, Normal");
     study::rcs_options(1, true);
     for (int k = 1; k <= 3; ++k) {
-        if (!study::read_group("Yamal", {kFiles[k - 1]})) {
+        if (!study::read_group("Yamal", {kVersionsFiles[k - 1]})) {
             idb = 1;
             return;
         }
@@ -218,21 +218,21 @@ void yam_his4d() {
     for (int p = 0; p < 6; ++p) {
         const Panel& q = panels[p];
         const int k = q.version;
-        box(200, 2000, q.top, q.bottom);
+        versions_box(200, 2000, q.top, q.bottom);
         gfx::labels(q.xlabels ? "FLOAT" : "NONE", "X");
         gfx::name(p == 5 ? "Calendar Year" : "", "X");
         if (p == 0)
             gfx::name("z scores", "Y");
-        const core::Vec1<int> c = counts(k, q.from, kCountsTo);
+        const core::Vec1<int> c = versions_counts(k, q.from, kCountsTo);
         stand::plot_treesq(c.size(), core::Span1<const int>(c.data(), c.size()), 159);
         crcsutil::zibbox(q.from, kCountsTo, q.ylow, q.yhigh);
         study::panel_grid(1);
         for (int v = 0; v < 3; ++v) {
             curve_from(k + 6 * v + (q.smoothed ? 3 : 0), q.from, colours[v]);
             if (p == 0)
-                text(colours[v], core::rtrim(cnam(40 + v)), grl + 50 + 550 * v, grt - 45);
+                versions_text(colours[v], core::rtrim(cnam(40 + v)), grl + 50 + 550 * v, grt - 45);
         }
-        text(15, core::rtrim(cnam(21 + p)), grl + 100, grt + 30);
+        versions_text(15, core::rtrim(cnam(21 + p)), grl + 100, grt + 30);
         gfx::endgrf();
     }
 }

@@ -37,7 +37,7 @@ namespace {
 
 // Entries that carry a text; every other entry (12 to 17, 44 to 47, 57 to 59, 74, 84 to 90)
 // shows its number, two places, in parentheses.
-const study::Label kLabels[] = {
+const study::Label kYamal1Labels[] = {
     {1, "Exit end align"},
     {2, "Save this plot"},
     {3, "( 3) Fig2 Yamal Sites"},
@@ -197,7 +197,7 @@ const study::Frame kFrame{"yamal/ym1", kBindings};
 
 } // namespace
 
-void yam1_val() { study::fill_labels(y1nam, kLabels); }
+void yam1_val() { study::fill_labels(y1nam, kYamal1Labels); }
 
 void yam1v(int cur, int prev) { study::dispatch(kFrame, cur, prev); }
 

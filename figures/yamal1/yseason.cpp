@@ -23,10 +23,10 @@ namespace {
 
 using namespace detdata;
 
-constexpr int kLastYear = 2005; // climate values after it are not used
-const char* const kNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
+constexpr int kYseasonLastYear = 2005; // climate values after it are not used
+const char* const kYseasonNames[3] = {"Yamal TRW", "Polar TRW", "Polar MXD"};
 
-core::Span1<double> col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
+core::Span1<double> yseason_col(int s) { return core::Span1<double>(crn.column(s), kYearCap); }
 core::Span1<double> mcol(int s) { return core::Span1<double>(met.column(s), kMetYears); }
 
 // The year spans of climate series `from` given to series `to`.
@@ -46,7 +46,7 @@ void yseason() {
     data.bands_study = 0;
     for (int k = 1; k <= 3; ++k) {
         study::set_path(k, kRegional[k - 1]);
-        study::set_label(19 + k, kNames[k - 1]);
+        study::set_label(19 + k, kYseasonNames[k - 1]);
     }
     study::set_path(23, "15 year High-Pass");
     study::set_path(24, "15-100 year Band Pass");
@@ -58,8 +58,8 @@ void yseason() {
         if (!regional_chron(k))
             return;
         const int n = std::clamp(cyr(k), 0, kYearCap);
-        study::band_split(n, col(k), study::Split::difference, col(k + 3), col(k + 6), col(k + 9),
-                          col(k + 12));
+        study::band_split(n, yseason_col(k), study::Split::difference, yseason_col(k + 3), yseason_col(k + 6),
+                          yseason_col(k + 9), yseason_col(k + 12));
         for (int r = 1; r <= n; ++r)
             okc(r, k + 9) = okc(r, k + 12) = okc(r, k);
     }
@@ -79,7 +79,7 @@ void yseason() {
         return;
     }
     for (int m = 1; m <= 12; ++m) {
-        mly(m) = std::min(mly(m), kLastYear);
+        mly(m) = std::min(mly(m), kYseasonLastYear);
         myr(m) = std::clamp(mly(m) - mfy(m) + 1, 0, kMetYears);
         for (int r = myr(m) + 1; r <= kMetYears; ++r) {
             met(r, m) = -999.0;
