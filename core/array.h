@@ -44,11 +44,12 @@ inline void check_index(long i, long n, const char* what) {
 
 template <class T> class Span1;
 
-// Zero-filled memory of `bytes` bytes for ZeroBuf (std::bad_alloc when there is none). A large
-// block is mapped from the system on its own, so its pages cost nothing until touched and go
-// back to the system when it is freed; the C library's heap would otherwise keep a freed large
-// block and clear it again, page by page, for the next one of its size.
-void* zero_alloc(std::size_t bytes);
+// Zero-filled memory of `bytes` bytes aligned to `align` (a power of two up to the page size) for
+// ZeroBuf (std::bad_alloc when there is none). A large block is mapped from the system on its own,
+// so its pages cost nothing until touched and go back to the system when it is freed; the C
+// library's heap would otherwise keep a freed large block and clear it again, page by page, for
+// the next one of its size.
+void* zero_alloc(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
 void zero_free(void* p, std::size_t bytes);
 
 // Storage of numeric arrays: zero-filled memory (zero_alloc), so a large array (the series
@@ -91,7 +92,7 @@ template <class T> class ZeroBuf {
     static T* alloc(std::size_t n) {
         if (n > SIZE_MAX / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T*>(zero_alloc(bytes(n)));
+        return static_cast<T*>(zero_alloc(bytes(n), alignof(T)));
     }
     std::size_t n_ = 0;
     T* p_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -108,11 +109,13 @@ TEST(Arrays, RenewNeverHoldsOldAndNewTogether) {
 }
 
 // Arrays below and above the size that is mapped from the system on its own: zero when new,
-// copied with their values, zero again in a fresh instance, moved without a second release.
+// aligned, copied with their values, zero again in a fresh instance, moved without a second
+// release.
 TEST(Arrays, StorageOfEverySizeStartsAtZeroAndCopiesAndRenews) {
-    for (int n : {2, 1000, 32767, 32768, 32769, 2000000}) { // doubles; 256 KiB is 32768 of them
+    for (int n : {2, 1000, 32767, 32768, 32769, 32771, 2000000}) { // doubles; 256 KiB is 32768 of them
         SCOPED_TRACE(n);
         core::Vec1<double> v(n);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % alignof(double), 0u);
         EXPECT_TRUE(std::all_of(v.begin(), v.end(), [](double e) { return e == 0.0; }));
         v(1) = 1.5;
         v(n) = -2.0;
@@ -129,6 +132,32 @@ TEST(Arrays, StorageOfEverySizeStartsAtZeroAndCopiesAndRenews) {
         EXPECT_EQ(m(n, 2), 0);
     }
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Under AddressSanitizer a large block ends against an inaccessible page, so a write just past its
+// end stops the program as the checked heap would.
+TEST(ArraysDeathTest, WritePastALargeBlockStops) {
+    for (std::size_t n : {32769u, 32771u}) {
+        SCOPED_TRACE(n);
+        EXPECT_DEATH(
+            {
+                core::ZeroBuf<double> b(n);
+                volatile double* p = b.data();
+                p[n] = 1.0;
+            },
+            "SEGV");
+        EXPECT_DEATH(
+            {
+                core::ZeroBuf<int> b(2 * n + 1);
+                volatile int* p = b.data();
+                p[2 * n + 1] = 1;
+            },
+            "SEGV");
+    }
+}
+#endif
+#endif
 
 TEST(Rows, YearsToRowsAndClamping) {
     EXPECT_EQ(core::row(1900, 1900, 100), 1);
