@@ -55,8 +55,6 @@ void summary_rows(const study::Boot& b, int s, const study::Extremes& years, con
                       std::string(8, ' ') + f83(crn(a, s + 2)) + f83(crn(a, s + 3)));
 }
 
-std::vector<std::string> legend() { return std::vector<std::string>(std::begin(kLegend), std::end(kLegend)); }
-
 // Reads the current data file cnam(e) into the emptied store and prepares slot 1 (span and rings
 // per year) and slot 2's age span; false when the study ends (its messages shown).
 bool prepare(int e, study::Boot& b) {
@@ -81,6 +79,10 @@ bool prepare(int e, study::Boot& b) {
 }
 
 } // namespace
+
+std::vector<std::string> boot_legend() {
+    return std::vector<std::string>(std::begin(kLegend), std::end(kLegend));
+}
 
 void boot_gen() {
     core::Rng rng(study::kBootSeed);
@@ -128,7 +130,7 @@ void boot_gen() {
     for (int a = 1; a <= b.m; ++a)
         num(a, 70) = ages.count(a);
 
-    std::vector<std::string> lines = legend();
+    std::vector<std::string> lines = boot_legend();
     summary_rows(b, 1, years, ages, lines);
     study::write_lines("Saved.boot", lines);
     cf = e;
@@ -154,7 +156,7 @@ void boot_qor1(int n, int m, const std::string& name) {
     study::boot_limits(b, rng, &file, years, ages);
     plot::boot_close(file);
 
-    std::vector<std::string> lines = legend();
+    std::vector<std::string> lines = boot_legend();
     lines.push_back(i6(b.first) + i6(cfy(2)) + i6(n));
     lines.push_back(i6(cfy(2)) + i6(m));
     summary_rows(b, 1, years, ages, lines);

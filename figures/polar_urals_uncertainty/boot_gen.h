@@ -49,6 +49,8 @@ void boot_qor1(int n, int m, const std::string& name);
 // (curve, m ages; cfy(s + 1) its first age) and the limits into s + 2 .. s + 5, continuing the
 // caller's generator; no replicate file. Appends the summary rows to `summary`.
 void boot_u1(int n, int m, int s, core::Rng& rng, std::vector<std::string>& summary);
+// The ten legend lines that begin a bootstrap summary file.
+std::vector<std::string> boot_legend();
 
 // The figure of entries 12 and 22: ring-age panel (counts, curve band, curve) over calendar-year
 // panel (counts, chronology band, chronology), from slots 1-6 and wnam(cf).

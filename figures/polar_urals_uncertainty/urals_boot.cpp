@@ -38,17 +38,6 @@ const UralsSet kSets[4] = {{"../../raw/ural/urals.raw", "a) Urals.raw"},
                            {"../../raw/ural/polarmav.raw", "c) Polar_Mav.raw"},
                            {"../../raw/ural/polarmav_nor.raw", "d) Polar_Mav_Nor.raw"}};
 
-const char* const kUralsBootLegend[] = {"Ring Age",
-                                        "Bootstrap RCS Counts",
-                                        "Calendar year",
-                                        "Bootstrap Chronology Counts",
-                                        "Full Chronology Value",
-                                        "Full Chronology RCS Value",
-                                        "2.5% Low Chronology Value",
-                                        "2.5% High Chronology Value",
-                                        "2.5% Low RCS Value",
-                                        "2.5% High RCS Value"};
-
 std::string urals_boot_i6(int v) { return core::fmt_i(v, 6, Ovf::stars); }
 
 // Reads `path` into the emptied store, then slot s gets the span and rings per year (det_crnfy)
@@ -179,7 +168,7 @@ void boot_u() {
         study::set_path(10 + k, kSets[k - 1].path);
         study::set_label(10 + k, kSets[k - 1].label);
     }
-    std::vector<std::string> lines(std::begin(kUralsBootLegend), std::end(kUralsBootLegend));
+    std::vector<std::string> lines = boot_legend();
     for (int k = 1; k <= 4; ++k) {
         const int s = 6 * k + 15;
         lines.push_back(core::pad(wnam(10 + k), 20));
