@@ -35,7 +35,7 @@ inline constexpr bool kChecked = false;
 inline constexpr bool kChecked = true;
 #endif
 
-inline void check_index(long i, long n, const char* what) {
+[[gnu::always_inline]] inline void check_index(long i, long n, const char* what) {
     if constexpr (kChecked) {
         if (i < 1 || i > n)
             index_fail(i, n, what);
@@ -76,11 +76,11 @@ template <class T> class ZeroBuf {
         if (p_)
             zero_free(p_, bytes(n_));
     }
-    std::size_t size() const { return n_; }
-    T* data() { return p_; }
-    const T* data() const { return p_; }
-    T& operator[](std::size_t i) { return p_[i]; }
-    const T& operator[](std::size_t i) const { return p_[i]; }
+    [[gnu::always_inline]] std::size_t size() const { return n_; }
+    [[gnu::always_inline]] T* data() { return p_; }
+    [[gnu::always_inline]] const T* data() const { return p_; }
+    [[gnu::always_inline]] T& operator[](std::size_t i) { return p_[i]; }
+    [[gnu::always_inline]] const T& operator[](std::size_t i) const { return p_[i]; }
     T* begin() { return p_; }
     T* end() { return p_ + n_; }
     const T* begin() const { return p_; }
@@ -118,15 +118,15 @@ template <class T> class Vec1 {
     explicit Vec1(int n, const T& init = T())
         : d_(make_store<T>(static_cast<std::size_t>(n < 0 ? 0 : n), init)) {}
 
-    T& operator()(int i) {
+    [[gnu::always_inline]] T& operator()(int i) {
         check_index(i, size(), "Vec1");
         return d_[static_cast<std::size_t>(i - 1)];
     }
-    const T& operator()(int i) const {
+    [[gnu::always_inline]] const T& operator()(int i) const {
         check_index(i, size(), "Vec1");
         return d_[static_cast<std::size_t>(i - 1)];
     }
-    int size() const { return static_cast<int>(d_.size()); }
+    [[gnu::always_inline]] int size() const { return static_cast<int>(d_.size()); }
     // Pointer to element 1 (for the plotting layer and other pointer + count interfaces).
     T* data() { return d_.data(); }
     const T* data() const { return d_.data(); }
@@ -154,12 +154,12 @@ template <class T> class Mat1 {
         : rows_(rows < 0 ? 0 : rows), cols_(cols < 0 ? 0 : cols),
           d_(make_store<T>(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), init)) {}
 
-    T& operator()(int r, int c) {
+    [[gnu::always_inline]] T& operator()(int r, int c) {
         check_index(r, rows_, "Mat1 row");
         check_index(c, cols_, "Mat1 column");
         return d_[at(r, c)];
     }
-    const T& operator()(int r, int c) const {
+    [[gnu::always_inline]] const T& operator()(int r, int c) const {
         check_index(r, rows_, "Mat1 row");
         check_index(c, cols_, "Mat1 column");
         return d_[at(r, c)];
@@ -186,7 +186,7 @@ template <class T> class Mat1 {
     bool operator==(const Mat1& o) const { return rows_ == o.rows_ && cols_ == o.cols_ && d_ == o.d_; }
 
   private:
-    std::size_t at(int r, int c) const {
+    [[gnu::always_inline]] std::size_t at(int r, int c) const {
         return static_cast<std::size_t>(c - 1) * static_cast<std::size_t>(rows_) +
                static_cast<std::size_t>(r - 1);
     }
@@ -226,7 +226,7 @@ template <class T> class Span1 {
     // A Span1<T> converts to Span1<const T>.
     operator Span1<const T>() const { return Span1<const T>(p_, n_); }
 
-    T& operator()(int i) const {
+    [[gnu::always_inline]] T& operator()(int i) const {
         check_index(i, n_, "Span1");
         return p_[i - 1];
     }
