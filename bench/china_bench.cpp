@@ -1,8 +1,10 @@
 // Cost of one pass of the China set's dispatcher as Sylvor's browser makes it, on the off-screen
 // page: an entry (the page cleared, its bindings looked up, the Continue wait with one click), and
-// "Save this plot" (the EPS file of the previous entry written and the screen reopened).
+// "Save this plot" (the EPS file of the previous entry written and the screen reopened), on the
+// demo data set.
 #include <benchmark/benchmark.h>
 
+#include "bench/demo_tree.h"
 #include "bench/support.h"
 #include "core/text.h"
 #include "figures/china/chinav.h"
@@ -13,6 +15,7 @@ namespace {
 
 void BM_ChinaPass(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));
+    benchsupport::demo_tree("china_bench", {"china"});
     const benchsupport::InDataTree tree("china_bench", {"a/b/china"}, core::Program::sylvor);
     gfx::test::enable();
     stand::graph_start("XWIN");

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/once.h"
 #include "bench/support.h"
 #include "core/array.h"
 #include "core/message.h"
@@ -60,7 +61,7 @@ void sfo_krb(benchmark::internal::Benchmark* b) {
         ->Args({2, 2})
         ->Args({1, 1})
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+        ->MinTime(benchsupport::min_time(2.0));
 }
 
 void BM_detrend_spline32(benchmark::State& state) { run_detrend(state, 32); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/once.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "engine/detrend.h"
@@ -77,7 +78,7 @@ void BM_kesta_read_tucson(benchmark::State& state) {
     state.counters["series"] = detdata::nc;
     state.counters["rings"] = detdata::pool_used();
 }
-BENCHMARK(BM_kesta_read_tucson)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_kesta_read_tucson)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 void BM_kesta_spline32_biweight(benchmark::State& state) {
     Quiet quiet;
@@ -86,7 +87,7 @@ void BM_kesta_spline32_biweight(benchmark::State& state) {
     for (auto _ : state)
         stand::detrend();
 }
-BENCHMARK(BM_kesta_spline32_biweight)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_kesta_spline32_biweight)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 void BM_kesta_rcs_signal_free(benchmark::State& state) {
     Quiet quiet;
@@ -97,6 +98,6 @@ void BM_kesta_rcs_signal_free(benchmark::State& state) {
     state.counters["passes"] = stand::detail::rcs_passes();
     state.counters["pith_year_1"] = detdata::pth(1);
 }
-BENCHMARK(BM_kesta_rcs_signal_free)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_kesta_rcs_signal_free)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/once.h"
 #include "bench/support.h"
 #include "core/array.h"
 #include "core/message.h"
@@ -67,7 +68,7 @@ BENCHMARK(BM_rcs_detrend)
     ->Args({11, 3, 2, 2})
     ->Args({1, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(benchsupport::min_time(2.0));
 
 void BM_rcs_pass(benchmark::State& state) {
     set_up(state);
@@ -86,6 +87,6 @@ BENCHMARK(BM_rcs_pass)
     ->Args({11, 1, 2, 1})
     ->Args({11, 3, 2, 2})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(benchsupport::min_time(1.0));
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/once.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "reports/listings.h"
@@ -60,7 +61,7 @@ void BM_raw_stats_2000x300(benchmark::State& state) {
     }
     state.counters["series"] = detdata::nc;
 }
-BENCHMARK(BM_raw_stats_2000x300)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_raw_stats_2000x300)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 // Five files of 4000 cores of 20 rings.
 void list_files() {
@@ -83,6 +84,6 @@ void BM_listings_20000_cores(benchmark::State& state) {
         rfigs::list_corey();
     }
 }
-BENCHMARK(BM_listings_20000_cores)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_listings_20000_cores)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 } // namespace

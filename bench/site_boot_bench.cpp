@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/once.h"
 #include "bench/support.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -91,6 +92,6 @@ void BM_BootErrorWithDrawing(benchmark::State& state) {
     if (!plot::errors_ready)
         state.SkipWithError("no error bands");
 }
-BENCHMARK(BM_BootErrorWithDrawing)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BootErrorWithDrawing)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(2));
 
 } // namespace

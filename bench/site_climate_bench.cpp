@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "bench/demo_tree.h"
+#include "bench/once.h"
 #include "core/text.h"
 #include "figures/plot/grids.h"
 #include "figures/plot/plot.h"
@@ -61,7 +62,7 @@ void BM_HalfDegreeFiveYears(benchmark::State& state) {
         gfx::test::clear_script();
     }
 }
-BENCHMARK(BM_HalfDegreeFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HalfDegreeFiveYears)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 void BM_SiteClimateEntry(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/once.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "platform/gfx.h"
@@ -80,7 +81,7 @@ void BM_sylvor_start_step(benchmark::State& state) {
     }
     state.counters["rings"] = detdata::pool_used();
 }
-BENCHMARK(BM_sylvor_start_step)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_sylvor_start_step)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 constexpr int kPasses = 200;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/once.h"
 #include "bench/support.h"
 #include "core/message.h"
 #include "core/program.h"
@@ -81,7 +82,7 @@ void BM_eps_windows_650(benchmark::State& state) {
     state.counters["series"] = pairs_series;
     state.counters["centres"] = detdata::cyr(2);
 }
-BENCHMARK(BM_eps_windows_650)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_eps_windows_650)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 void BM_eps_study(benchmark::State& state) {
     TornInTree in;
@@ -93,6 +94,6 @@ void BM_eps_study(benchmark::State& state) {
     }
     state.counters["series"] = detdata::nc;
 }
-BENCHMARK(BM_eps_study)->DenseRange(1, 4)->Unit(benchmark::kSecond)->MinTime(1.0);
+BENCHMARK(BM_eps_study)->DenseRange(1, 4)->Unit(benchmark::kSecond)->MinTime(benchsupport::min_time(1.0));
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -71,26 +72,35 @@ void supporting_files() {
 class TornMethodsInTree {
   public:
     TornMethodsInTree() {
-        if (!fs::exists("../../raw/torn/ready")) {
-            torn_methods_population_file("../../raw/torn/alltrw.raw", 650, 300, 700, 1);
-            torn_methods_population_file("../../raw/torn/S88G1112A.mxd", 300, 300, 700, 2);
-            torn_methods_population_file("../../raw/torn/S88G0812.raw", 130, 300, 700, 3);
-            torn_methods_population_file("../../raw/bodgepith.raw", 200, 300, 700, 4);
-            torn_methods_population_file("../../raw/torn/S88.mxd", 200, 300, 700, 5);
-            torn_methods_population_file("../../raw/torn/G08trw.raw", 200, 300, 700, 6);
-            torn_methods_population_file("../../raw/torn/S88G08.mxd", 300, 300, 700, 7);
-            torn_methods_population_file("../../raw/torn/S88G08A.mxd", 300, 300, 700, 8);
-            torn_methods_population_file("../../treerings/morvane/vax_raw/faindexra.raw", 300, 300, 400, 9);
-            torn_methods_population_file("../../treerings/morvane/vax_raw/turku.raw", 300, 300, 400, 10);
+        // (file, series, seed) of the ring-width and density sets, written when one is missing.
+        static const std::tuple<const char*, int, int, unsigned> kSets[] = {
+            {"../../raw/torn/alltrw.raw", 650, 700, 1},
+            {"../../raw/torn/S88G1112A.mxd", 300, 700, 2},
+            {"../../raw/torn/S88G0812.raw", 130, 700, 3},
+            {"../../raw/bodgepith.raw", 200, 700, 4},
+            {"../../raw/torn/S88.mxd", 200, 700, 5},
+            {"../../raw/torn/G08trw.raw", 200, 700, 6},
+            {"../../raw/torn/S88G08.mxd", 300, 700, 7},
+            {"../../raw/torn/S88G08A.mxd", 300, 700, 8},
+            {"../../treerings/morvane/vax_raw/Raw2/faindexra.raw", 300, 400, 9},
+            {"../../treerings/morvane/vax_raw/Extra/turku.raw", 300, 400, 10},
+        };
+        bool all = fs::exists("../../raw/torn/supp/tbodfit.dat");
+        for (const auto& [name, nser, spread, seed] : kSets)
+            all = all && fs::exists(name);
+        if (!all) {
+            for (const auto& [name, nser, spread, seed] : kSets)
+                torn_methods_population_file(name, nser, 300, spread, seed);
             supporting_files();
-            std::ofstream("../../raw/torn/ready") << "1\n";
         }
         detdata::reset_store();
         detdata::reset_options();
     }
 
   private:
-    benchsupport::InDataTree tree_{"torn_methods_bench", {"raw/torn/supp", "treerings/morvane/vax_raw"}};
+    benchsupport::InDataTree tree_{
+        "torn_methods_bench",
+        {"raw/torn/supp", "treerings/morvane/vax_raw/Raw2", "treerings/morvane/vax_raw/Extra"}};
 };
 
 void BM_torn_complp(benchmark::State& state) {
@@ -126,6 +136,8 @@ void BM_find_mxd(benchmark::State& state) {
     TornMethodsInTree in;
     for (auto _ : state)
         vantle::find_mxd();
+    if (detdata::nc == 0)
+        state.SkipWithError("no series read");
 }
 BENCHMARK(BM_find_mxd)->Unit(benchmark::kSecond)->Iterations(1);
 

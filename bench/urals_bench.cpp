@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "bench/demo_tree.h"
+#include "bench/once.h"
 #include "bench/support.h"
 #include "core/program.h"
 #include "core/text.h"
@@ -70,7 +71,7 @@ void BM_BootGen400(benchmark::State& state) {
     if (!fs::exists("big.rwlboot") || !yamal2::boot_ready)
         state.SkipWithError("no replicate file written");
 }
-BENCHMARK(BM_BootGen400)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BootGen400)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(2));
 
 // A replicate file of 1001 replicates over the whole tables: years -202..1996, ages 1..488.
 void write_full(const std::string& name) {
@@ -105,7 +106,7 @@ void BM_BootReadFull(benchmark::State& state) {
     if (!yamal2::read_ready)
         state.SkipWithError("the replicate file was not read");
 }
-BENCHMARK(BM_BootReadFull)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BootReadFull)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(2));
 
 void BM_UralsDemo(benchmark::State& state) {
     const int entry = static_cast<int>(state.range(0));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/once.h"
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
@@ -91,6 +92,6 @@ void BM_VimoStart(benchmark::State& state) {
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_VimoStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VimoStart)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 } // namespace

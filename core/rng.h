@@ -1,9 +1,11 @@
-// Repeatable random numbers: the standard uniform generator seeded from twelve equal words,
-// so a given seed gives the same sequence on every run.
+// Repeatable random numbers: the Mersenne Twister (the standard's mt19937 sequence) seeded from
+// twelve equal words, so a given seed gives the same sequence on every run.
 #pragma once
 
 #include <cstdint>
 #include <random>
+
+#include "core/mt19937.h"
 
 namespace core {
 
@@ -15,12 +17,12 @@ class Rng {
     double uniform();
     // Uniform integer in lo .. hi (inclusive).
     int between(int lo, int hi);
-    std::mt19937& engine() { return g_; }
+    Mt19937& engine() { return g_; }
     // The same state: both give the same numbers from here on.
     bool operator==(const Rng&) const = default;
 
   private:
-    std::mt19937 g_;
+    Mt19937 g_;
 };
 
 } // namespace core
