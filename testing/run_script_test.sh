@@ -12,7 +12,10 @@ mkdir -p "$tmp/bin"
 cat >"$tmp/bin/cmake" <<'STUB'
 #!/usr/bin/env bash
 if [ "$1" = --build ]; then
-  echo "build $2" >>"$CMAKE_LOG"
+  line="build $2"
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do shift; done
+  [ $# -gt 0 ] && shift && line="$line targets $*"
+  echo "$line" >>"$CMAKE_LOG"
   exit 0
 fi
 dir= cxx=
@@ -84,6 +87,12 @@ check "own folder reused" "configure $tmp/build-release-gcc compiler=kept|build 
 : >"$CMAKE_LOG"
 build "$tmp/fresh" Debug clang++
 check "fresh folder" "configure $tmp/fresh compiler=$(command -v clang++)|build $tmp/fresh" "$(paste -sd'|' "$CMAKE_LOG")"
+
+# A build of some targets only (the libc++ build of ./run test).
+: >"$CMAKE_LOG"
+targets="core_tests tools_tests" build "$tmp/fresh" Debug clang++
+check "targets" "configure $tmp/fresh compiler=kept|build $tmp/fresh targets core_tests tools_tests" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
 
 [ "$fails" -eq 0 ] && echo "run script: build folders kept"
 exit "$fails"
