@@ -1,5 +1,7 @@
 #include "core/fields.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +88,24 @@ std::string fit(std::string s, int w, Ovf o) {
 
 bool all_zero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
 
+// Reads t whole as a decimal number in from_chars's general form (no blanks, no leading "+",
+// no hexadecimal). A standard library without floating-point from_chars (libc++ before 17)
+// reads it with strtod in the "C" locale the programs keep; both round correctly.
+bool whole_double(const std::string& t, double& v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+#else
+    if (t.empty() || t.front() == '+' || std::isspace(static_cast<unsigned char>(t.front())) != 0 ||
+        t.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(t.c_str(), &end);
+    return errno != ERANGE && end == t.c_str() + t.size();
+#endif
+}
+
 } // namespace
 
 bool parse_int(std::string_view s, int& out) {
@@ -117,8 +137,7 @@ bool parse_real(std::string_view s, double& out) {
     if (t.empty())
         return false;
     double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+    if (!whole_double(t, v) || !std::isfinite(v))
         return false;
     out = v;
     return true;
@@ -192,7 +211,7 @@ double round_dec(double v, int d) {
     round_digits(digits, point, point + d);
     double r = 0;
     std::string t = "0." + digits + "e" + std::to_string(point);
-    std::from_chars(t.data(), t.data() + t.size(), r);
+    whole_double(t, r);
     return v < 0 ? -r : r;
 }
 

@@ -1,7 +1,9 @@
 #include "series/crn_write.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -74,10 +76,43 @@ std::string type_code() {
     return detdata::crtyp(detdata::idt_entry(detdata::idt));
 }
 
-// A file in a save directory: dir/name, or name alone (the working directory) when dir is blank.
+// A save directory as the file names use it: trailing blanks and slashes dropped (the root
+// "/" kept); blank, "." and "./" are the working directory, given as "".
+std::string save_dir(std::string_view dir) {
+    std::string d = core::rtrim(dir);
+    while (d.size() > 1 && d.back() == '/')
+        d.pop_back();
+    return d == "." ? std::string() : d;
+}
+
+// A file in a save directory: dir/name, or name alone in the working directory.
 std::string in_dir(std::string_view dir, std::string_view name) {
-    const std::string d = core::rtrim(dir);
-    return d.empty() ? std::string(name) : d + "/" + std::string(name);
+    const std::string d = save_dir(dir);
+    if (d.empty())
+        return std::string(name);
+    return d == "/" ? d + std::string(name) : d + "/" + std::string(name);
+}
+
+// Makes the save directory (and its parents) when missing; false after the error box
+// "Make directory <dir>" when that fails.
+bool make_save_dir(std::string_view dir) {
+    const std::string d = save_dir(dir);
+    if (d.empty())
+        return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(d, ec))
+        return true;
+    std::filesystem::create_directories(d, ec);
+    if (!ec && std::filesystem::is_directory(d, ec))
+        return true;
+    core::io_error("Make directory ", d, ec ? ec.value() : ENOTDIR);
+    return false;
+}
+
+// After a writer: says where the file went, when it was written without a failure.
+void tell_saved(const std::string& fname) {
+    if (detdata::ios == 0)
+        core::message("Saved " + fname);
 }
 
 // Short name of a list entry: what follows its last "/" or "\", at most 20 characters.
@@ -118,8 +153,9 @@ bool crn_line(std::string_view text, std::string_view label, std::string_view na
 // ---- chronology save
 
 void save_crn(const CrnSave& what) {
-    const std::string fname =
-        core::cut(in_dir(what.dir, core::rtrim(what.stem) + detdata::cftext(what.column ? 2 : 1)), 60);
+    const std::string fname = in_dir(what.dir, core::rtrim(what.stem) + detdata::cftext(what.column ? 2 : 1));
+    if (!make_save_dir(what.dir))
+        return;
     const bool app = what.append && file_exists(fname);
     if (!crn_open(fname, app, "Open"))
         return;
@@ -129,7 +165,10 @@ void save_crn(const CrnSave& what) {
     } else {
         save_tucson(what, fname);
     }
+    const bool written = crnf.ok();
     crn_close();
+    if (written)
+        tell_saved(fname);
 }
 
 void save_tucson(const CrnSave& what, std::string_view fname) {
@@ -380,22 +419,34 @@ void save_column(const CrnSave& what) {
 
 void save_data(const DataSave& what) {
     using namespace detdata;
+    if (std::none_of(std::begin(what.sets), std::end(what.sets), [](bool on) { return on; }))
+        return;
+    if (!make_save_dir(dirr))
+        return;
     const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
     const std::string stem = in_dir(dirr, core::rtrim(namr));
     for (int k = 1; k <= 6; ++k) {
         if (!what.sets[k - 1])
             continue;
-        const std::string fname = core::cut(stem + datext(k), 60);
+        const std::string fname = stem + datext(k);
         const core::Vec1<double>& a = *arrays[k - 1];
+        ios = 0;
         if (rft == 1)
             write_raw(fname, a);
         else if (rft == 2)
             write_heidel(fname, a);
         else if (rft == 3)
             write_compact(fname, a);
+        else
+            continue;
+        tell_saved(fname);
     }
-    if (what.sets[0])
-        write_pith(core::cut(stem + ".pth", 60));
+    if (what.sets[0]) {
+        const std::string fname = stem + ".pth";
+        ios = 0;
+        write_pith(fname);
+        tell_saved(fname);
+    }
 }
 
 } // namespace stand

@@ -21,7 +21,7 @@ namespace stand {
 
 // A chronology save: where it goes, its layout, and which series it holds.
 struct CrnSave {
-    std::string dir;     // save directory; blank: the working directory
+    std::string dir;     // save directory; blank, "." or "./": the working directory
     std::string stem;    // file name without extension; also the site code of the decade lines
     bool column = false; // a column file (".col"); else a Tucson chronology file (".crn")
     bool append = false; // added to the end of an existing file; else created or replaced
@@ -35,8 +35,9 @@ struct CrnSave {
     bool groups = false;
 };
 
-// Writes the chronology file of `what`: dir/stem with ".crn" or ".col" (cut at 60 characters),
-// new or appended (created when missing).
+// Writes the chronology file of `what`: dir/stem with ".crn" or ".col", new or appended
+// (created when missing). The directory is made when missing; a file written whole is told
+// with "Saved <file>" through core::message.
 void save_crn(const CrnSave& what);
 // The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
 // transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw
@@ -46,8 +47,9 @@ struct DataSave {
 };
 
 // Writes the arrays chosen in `what` under dirr/namr with the extensions of datext in the raw
-// layout of rft, and with the raw measurements the pith file dirr/namr.pth. A blank directory
-// is the working directory.
+// layout of rft, and with the raw measurements the pith file dirr/namr.pth. A blank directory,
+// "." or "./" is the working directory; a missing one is made. Each file written whole is told
+// with "Saved <file>" through core::message.
 void save_data(const DataSave& what);
 // Writes the chosen age curves and chronologies of `what` as Tucson chronology blocks to the
 // open chronology output file; fname is the name shown when a write fails.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -44,8 +45,10 @@ class CrnWrite : public ::testing::Test {
         testsupport::open_test_page();
         rcs_options();
         detdata::cf = 1;
+        listen();
     }
     void TearDown() override {
+        core::set_message_display({});
         gfx::test::clear_script();
         work_.leave();
     }
@@ -61,6 +64,12 @@ class CrnWrite : public ::testing::Test {
     }
 
     testsupport::WorkDir work_;
+    // Takes what the writers say through core's message hook, in place of the message strip
+    // and its key wait.
+    void listen() {
+        core::set_message_display([this](const std::string& t) { said.push_back(t); });
+    }
+    std::vector<std::string> said;
 };
 
 TEST_F(CrnWrite, HeaderLines) {
@@ -159,10 +168,8 @@ TEST_F(CrnWrite, DecadeLines) {
 TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
     detdata::namc = "abc";
     // 12.5 and -1.5 do not fit the 4 columns; a depth of 1200 is capped at 999; depth 0 is missing.
-    gfx::test::keys(" ");
     const auto l = ind_lines(4, 1990, {12.5, -1.5, 0.5, 3.0}, {1200, 3, 0, 7}, "RCM");
-    EXPECT_EQ(gfx::test::pending(), 0);
-    ASSERT_EQ(gfx::test::texts_with("clamped").size(), 1u);
+    EXPECT_EQ(said, std::vector<std::string>{"ind.crn RCM - values clamped to -999..9999"});
     EXPECT_EQ(l[0],
               "abc   1990" + std::string("9999999-999  3") + kGap + "3000  7" + pairs(6, kGap) + "  RCM");
     // Normal scores are written in hundredths.
@@ -360,7 +367,7 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
     stand::DataSave raw;
     raw.sets[0] = true;
     rft = 1;
-    for (const char* dir : {"", "   "}) {
+    for (const char* dir : {"", "   ", ".", "./"}) {
         SCOPED_TRACE(std::string("directory \"") + dir + "\"");
         auto what = save_of("site1.raw", dir, "crns");
         what.chron = true;
@@ -368,9 +375,12 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
         for (const char* f : {"crns.crn", "rawdata.rww", "rawdata.pth"})
             fs::remove(f);
         gfx::erase();
+        said.clear();
         stand::save_crn(what);
         stand::save_data(raw);
         EXPECT_TRUE(errors().empty());
+        EXPECT_EQ(said,
+                  (std::vector<std::string>{"Saved crns.crn", "Saved rawdata.rww", "Saved rawdata.pth"}));
         const auto crn = lines_of("crns.crn");
         ASSERT_EQ(crn.size(), 4u);
         EXPECT_EQ(crn[3].substr(0, 10), "crns  1990");
@@ -382,19 +392,21 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
 TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     using namespace detdata;
     rcs_result();
+    // A save directory that cannot be made: a file of that name stands there.
+    std::ofstream("nodir") << "a file\n";
     auto what = save_of("site1.raw", "nodir", "crns");
     what.chron = true;
     gfx::test::keys(" ");
     stand::save_crn(what);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Opennodir/crns.crn fail err =     2");
+    EXPECT_EQ(errors()[0].text, "Make directory nodir fail err =    20");
 
     gfx::erase();
     gfx::test::keys(" ");
     stand::write_index("nodir/slot.crn");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =     2");
+    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =    20");
     // Appending to something that exists but cannot be written.
     fs::create_directory("adir");
     append = 1;
@@ -405,9 +417,11 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21");
     append = 0;
 
-    // Three series files, each failing on its own.
+    // Three series files, each failing on its own (a directory stands in each one's place).
+    for (const char* f : {"rodir/rawdata.rww", "rodir/rawdata.trn", "rodir/rawdata.pth"})
+        fs::create_directories(f);
     nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1;
-    dirr = "nodir", namr = "rawdata", rft = 1;
+    dirr = "rodir", namr = "rawdata", rft = 1;
     stand::DataSave two;
     two.sets[0] = two.sets[1] = true;
     gfx::erase();
@@ -415,8 +429,8 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[2].text, "Opennodir/rawdata.pth fail err =     2");
-    EXPECT_FALSE(fs::exists("nodir"));
+    EXPECT_EQ(errors()[2].text, "Openrodir/rawdata.pth fail err =    21");
+    EXPECT_TRUE(said.empty()); // no "Saved" for a file that failed
 
     if (!fs::exists("/dev/full"))
         return;

@@ -3,9 +3,9 @@
 // grid, the RCS menu runs with several curves asked for (signal-free iteration is on from the
 // first start's options), "Calc CRN",
 // the display menu's chronology years, "Save Plot", the save menu writes the chronology as a
-// Tucson chronology and as a column file; back in the start menu the curve-fit menu takes
-// ca533.rwl from its file grid, a 32-year spline, "Calc CRN", and the chronology is appended to
-// the Tucson file; "Quit". The same road runs on the test page and in a real window under Xvfb.
+// Tucson chronology and as a column file into the save directory, which it makes; back in the start menu the
+// curve-fit menu takes ca533.rwl from its file grid, a 32-year spline, "Calc CRN", and the chronology is
+// appended to the Tucson file; "Quit". The same road runs on the test page and in a real window under Xvfb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,9 +56,11 @@ const std::vector<Step> road = {
     {190, 597, nullptr, "Save Plot"},
     {190, 517, nullptr, "Save Data"},
     {660, 562, nullptr, "Chronology on"},
-    {2340, 822, nullptr, "Save CRN: work/crns.crn"},
+    {2340, 822, nullptr, "Save CRN: work/ made, work/crns.crn"},
+    {1500, 1900, nullptr, "an empty spot: the message Saved work/crns.crn acknowledged"},
     {1440, 552, nullptr, "Column Format"},
     {2340, 822, nullptr, "Save CRN: work/crns.col"},
+    {1500, 1900, nullptr, "an empty spot: the message Saved work/crns.col acknowledged"},
     {2670, 52, nullptr, "Exit"},
     {2760, 52, nullptr, "Quit: the start menu"},
     {2700, 292, nullptr, "Curve-fit Detrend"},
@@ -73,15 +75,18 @@ const std::vector<Step> road = {
     {1500, 1900, nullptr, "an empty spot"},
     {190, 517, nullptr, "Save Data"},
     {2340, 822, nullptr, "Save CRN: appended to work/crns.crn"},
+    {1500, 1900, nullptr, "an empty spot: the message Saved work/crns.crn acknowledged"},
     {2670, 52, nullptr, "Exit"},
     {2760, 52, nullptr, "Quit: the start menu"},
     {1500, 1000, nullptr, "an empty spot"},
     {2700, 52, nullptr, "Quit"},
 };
 
-// The demo directory with the real files and a list file naming four of them.
+// The demo directory with the real files and a list file naming four of them; without the
+// save directory work/, which the first save makes.
 void lay_out(const fs::path& dir) {
     fs::copy(fs::path(TR_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
+    fs::remove_all(dir / "work");
     const fs::path real = fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real";
     for (const char* f : {"ca533.rwl", "gp.rwl", "gp.pth", "DOEL1.fh", "twyn01_compact.rwm"})
         fs::copy_file(real / f, dir / f, fs::copy_options::overwrite_existing);

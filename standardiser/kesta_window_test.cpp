@@ -66,7 +66,7 @@ at 1500 1000  # an empty spot
 at 190 517    # Save Data
 at 660 562    # "Chronology" on
 at 2340 822   # Save CRN
-at 1500 1900  # an empty spot (an error box, if one shows)
+at 1500 1900  # an empty spot: the "Saved" message (or an error box)
 at 2670 52    # Exit
 at 2760 52    # Quit: back to the start menu
 at 2700 52    # Quit

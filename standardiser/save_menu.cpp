@@ -19,14 +19,17 @@ namespace {
 
 constexpr int kFirst = kSaveExit, kLast = kTreeArInd;
 constexpr int kSaveMenuHelp = 4;
-constexpr int kNameWidth = 20; // characters of a typed directory or name that name the file
+constexpr int kNameWidth = 20;  // characters of a typed name that name the file
+constexpr int kPathWidth = 120; // characters of a typed directory
+constexpr int kEnterKey = 13;
+constexpr int kStatusBox = 268; // the status box: message and button 268
 
 void save_menu_label(int k, const std::string& text) {
     detdata::b(k).label = core::pad(text, detdata::kLabel);
 }
 
-// A directory or name typed into button k: fewer than three characters give `standard`, which
-// the button then shows; else the first 20 characters of what the button shows.
+// A name typed into button k: fewer than three characters give `standard`, which the button
+// then shows; else the first 20 characters of what the button shows.
 void typed_name(int k, std::string& var, const std::string& standard) {
     stand::get_str(k);
     const std::string text = core::rtrim(detdata::b(k).label);
@@ -36,6 +39,50 @@ void typed_name(int k, std::string& var, const std::string& standard) {
     } else {
         var = core::rtrim(core::cut(text, kNameWidth));
     }
+}
+
+// The status box showing `text`.
+void save_menu_status(const std::string& text) {
+    stand::mwrite(kStatusBox);
+    stand::but_draw(kStatusBox, text);
+    gfx::sendbf();
+}
+
+// A directory typed into button k, up to 120 characters ended by Enter: an absolute path does
+// not fit the 60 of a typed label, so the keys are read here. Fewer than two keys keep the old
+// directory; "." and "./" are the working directory; any other text of fewer than three
+// characters gives `standard`, which the button then shows.
+void typed_dir(int k, std::string& var, const std::string& standard) {
+    auto& btn = detdata::b(k);
+    const std::string old = btn.label;
+    save_menu_status("Input Name");
+    btn.label.assign(detdata::kLabel, ' ');
+    stand::but_draw(k, "");
+    std::string text;
+    int typed = kPathWidth; // keys read, Enter included
+    for (int i = 1; i <= kPathWidth; ++i) {
+        const int key = gfx::csrpos(detdata::msx, detdata::msy);
+        if (key == kEnterKey) {
+            typed = i;
+            break;
+        }
+        text += static_cast<char>(key);
+        const stand::LabelHeight label_height;
+        gfx::messag(text, btn.x1 + 10, btn.y1 + 12);
+    }
+    save_menu_status("Running");
+    const std::string t = core::rtrim(text);
+    if (typed <= 2 && t != ".") {
+        btn.label = old;
+        return;
+    }
+    if (t.size() < 3 && t != "." && t != "./") {
+        var = standard;
+        save_menu_label(k, standard);
+        return;
+    }
+    var = t;
+    btn.label = t.size() > static_cast<std::size_t>(detdata::kLabel) ? t : core::pad(t, detdata::kLabel);
 }
 
 // Switches choice button k on (highlighted, "On") or off.
@@ -98,7 +145,7 @@ void save_menu_action(int k) {
         save_menu_label(kCrnAppend, append == 1 ? "Append" : "New File");
         break;
     case kCrnDir:
-        typed_name(kCrnDir, dirc, "work");
+        typed_dir(kCrnDir, dirc, "work");
         break;
     case kCrnName:
         typed_name(kCrnName, namc, "crns");
@@ -114,7 +161,7 @@ void save_menu_action(int k) {
         stand::save_data(data_choice());
         break;
     case kRawDir:
-        typed_name(kRawDir, dirr, "work");
+        typed_dir(kRawDir, dirr, "work");
         break;
     case kRawName:
         typed_name(kRawName, namr, "rawdata");

@@ -5,9 +5,11 @@
 //
 // "Save CRN" hands stand::save_crn what its buttons and fields choose (a stand::CrnSave);
 // "Save RAW" hands stand::save_data the arrays chosen on buttons 219-224 (a stand::DataSave);
-// the layout, directory and name come from rft and dirr/namr. A typed directory or name of fewer than three
-// characters goes back to its default ("work", "crns", "rawdata"); only the first 20
-// characters of a longer one name the file.
+// the layout, directory and name come from rft and dirr/namr. A typed directory or name of fewer
+// than three characters goes back to its default ("work", "crns", "rawdata"), except that "."
+// and "./" are the working directory; a directory takes up to 120 characters, a name only its
+// first 20. A save makes the directory it names when missing and says "Saved <file>" for each
+// file written.
 #pragma once
 
 namespace kestaprocs {

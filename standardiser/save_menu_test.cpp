@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -31,6 +32,7 @@
 #include "testing/kesta_setup.h"
 #include "utils/index_file.h"
 #include "utils/list_file.h"
+#include "utils/options_file.h"
 #include "utils/screens.h"
 
 namespace {
@@ -71,6 +73,12 @@ class Save : public testsupport::KestaMenuTest {
         fixtures::write_file("ars.fil", "site.rwl\n");
         fs::create_directory("work");
         lnam = "ars.fil";
+        // What the menu says, through core's message hook (no key wait).
+        core::set_message_display([this](const std::string& t) { said.push_back(t); });
+    }
+    void TearDown() override {
+        core::set_message_display({});
+        KestaMenuTest::TearDown();
     }
     // Runs the save menu over the queued clicks, closed by "Exit".
     static void run_save() {
@@ -78,6 +86,13 @@ class Save : public testsupport::KestaMenuTest {
         kestaprocs::save_menu();
         EXPECT_EQ(gfx::test::pending(), 0);
     }
+    // Types `keys` into button k (a directory or name field) in one pass of the menu.
+    static void type_into(int k, const std::string& keys) {
+        click(k);
+        gfx::test::keys(keys);
+        run_save();
+    }
+    std::vector<std::string> said;
 };
 
 TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
@@ -234,6 +249,106 @@ TEST_F(Save, TypedDirectoriesAndNames) {
     EXPECT_TRUE(fs::exists("outdir/abcdefghijklmnopqrst.crn"));
     EXPECT_TRUE(fs::exists("outdir/trees.rww"));
     EXPECT_TRUE(fs::exists("outdir/trees.pth"));
+}
+
+// In a folder without the save directories: typed nested directories are made on the first
+// save, each file written is told with where it went, and the files read back.
+TEST_F(Save, MissingDirectoriesAreMadeAndEachFileIsTold) {
+    load();
+    fs::remove_all("work");
+    type_into(202, "work/crns\r");
+    type_into(203, "gp_rcs\r");
+    type_into(207, "out/raw/deep/\r"); // a trailing "/" names the same directory
+    click(215);
+    click(204);
+    click(219);
+    click(223);
+    click(206);
+    run_save();
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Saved work/crns/gp_rcs.crn", "Saved out/raw/deep/rawdata.rww",
+                                        "Saved out/raw/deep/rawdata.ind", "Saved out/raw/deep/rawdata.pth"}));
+    icf = 0;
+    crcsutil::read_index("work/crns/gp_rcs.crn");
+    ASSERT_EQ(icf, 1);
+    EXPECT_EQ(cfy(1), xfy);
+    EXPECT_EQ(cly(1), xly);
+    const std::vector<std::string> rww = lines_of("out/raw/deep/rawdata.rww");
+    ASSERT_FALSE(rww.empty());
+    EXPECT_EQ(rww.front().rfind(core::rtrim(nam(tre(1))), 0), 0u);
+    EXPECT_EQ(lines_of("out/raw/deep/rawdata.pth").size(), static_cast<std::size_t>(kSaveMenuSeries));
+}
+
+// "." and "./" are the working directory; a typed absolute path of 100 characters is taken
+// whole and made; fewer than two keys keep the directory, two other characters the default.
+TEST_F(Save, TypedDirectoryForms) {
+    load();
+    std::string abs = (fs::current_path() / "long").string();
+    while (abs.size() < 100)
+        abs += abs.size() % 10 == 9 && abs.size() < 99 ? '/' : 'x';
+    ASSERT_EQ(abs.size(), 100u);
+    ASSERT_FALSE(fs::exists(abs));
+    struct Case {
+        std::string keys, dir, file;
+    };
+    const std::vector<Case> cases = {
+        {".\r", ".", "crns.crn"},          {"./\r", "./", "crns.crn"}, {abs + "\r", abs, abs + "/crns.crn"},
+        {"x\r", abs, abs + "/crns.crn"}, // one key: kept
+        {"ab\r", "work", "work/crns.crn"},
+    };
+    click(215);
+    run_save();
+    for (const Case& c : cases) {
+        said.clear();
+        type_into(202, c.keys);
+        EXPECT_EQ(dirc, c.dir) << c.keys;
+        EXPECT_EQ(label(202), c.dir) << c.keys;
+        click(204);
+        run_save();
+        EXPECT_EQ(said, std::vector<std::string>{"Saved " + c.file}) << c.keys;
+        icf = 0;
+        crcsutil::read_index(c.file);
+        EXPECT_EQ(icf, 1) << c.keys;
+        fs::remove(c.file);
+    }
+    EXPECT_TRUE(fs::is_directory(abs));
+}
+
+// The options file keeps no save directory: a long one is used for the run and leaves the
+// file as it is with the standard "work".
+TEST_F(Save, LongDirectoryLeavesTheOptionsFileAsItIs) {
+    crcsutil::write_default();
+    const std::string with_work = fixtures::slurp(crcsutil::kDefaultFile);
+    const std::string dir = "saves/" + std::string(90, 'd');
+    type_into(207, dir + "\r");
+    ASSERT_EQ(dirr, dir);
+    crcsutil::write_default();
+    EXPECT_EQ(fixtures::slurp(crcsutil::kDefaultFile), with_work);
+}
+
+// A directory that cannot be made (a file stands in its path): the error box names it, nothing
+// is written and no "Saved" is said.
+TEST_F(Save, DirectoryThatCannotBeMadeIsReported) {
+    load();
+    std::vector<std::string> errors;
+    core::set_io_error_display([&](std::string_view label, std::string_view name, int status) {
+        errors.push_back(std::string(label) + std::string(name) + " " + std::to_string(status));
+        return true;
+    });
+    fixtures::write_file("blocker", "a file\n");
+    type_into(202, "blocker/sub\r");
+    type_into(207, "blocker/sub\r");
+    click(215);
+    click(204);
+    click(219);
+    click(206);
+    run_save();
+    core::set_io_error_display({});
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors)
+        EXPECT_EQ(e.rfind("Make directory blocker/sub ", 0), 0u) << e;
+    EXPECT_TRUE(said.empty());
+    EXPECT_FALSE(fs::exists("blocker/sub"));
 }
 
 TEST_F(Save, SeriesFilesInSortOrderReadBackInEveryLayout) {

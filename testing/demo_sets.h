@@ -60,8 +60,9 @@ shared_generation(std::vector<std::string> (*write_all)(const std::filesystem::p
     namespace fs = std::filesystem;
     const fs::path exe = fs::read_symlink("/proc/self/exe");
     const fs::path root = fs::path(TR_BINARY_DIR) / "demo-generation";
-    const fs::path dir = root / (exe.filename().string() + "-" + std::to_string(fs::file_size(exe)) + "-" +
-                                 std::to_string(fs::last_write_time(exe).time_since_epoch().count()));
+    const fs::path dir =
+        root / (exe.filename().string() + "-" + std::to_string(fs::file_size(exe)) + "-" +
+                std::to_string(static_cast<long long>(fs::last_write_time(exe).time_since_epoch().count())));
     if (fs::exists(dir / "done"))
         return dir;
     fs::create_directories(root);

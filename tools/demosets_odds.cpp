@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/portable_sort.h"
 #include "core/rng.h"
 #include "tools/demosets.h"
 
@@ -71,7 +72,8 @@ Set odds_lanes(const std::string& prefix, int first, int last, int lmin, int lma
             fy = fy + n - rng.between(10, 40);
         }
     }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.fy < b.fy; });
+    core::portable_sort(places.begin(), places.end(),
+                        [](const Place& a, const Place& b) { return a.fy < b.fy; });
     Set s;
     int k = 0;
     for (const Place& p : places) {
@@ -163,7 +165,7 @@ void write_odds(Sink& sink, std::uint32_t seed) {
             std::snprintf(b, sizeof b, "%02d", k);
             s.push_back(shaped(std::string(f.file) + b, ly - n + 1, n, turn[next++ % 4], common, rng));
         }
-        std::sort(s.begin(), s.end(), [](const Series& a, const Series& b) { return a.fy < b.fy; });
+        core::portable_sort(s.begin(), s.end(), [](const Series& a, const Series& b) { return a.fy < b.fy; });
         sink.raw(std::string("raw/div/Yelt2/") + f.file + ".raw", s);
     }
 }

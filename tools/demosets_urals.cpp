@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "core/portable_sort.h"
 #include "core/rng.h"
 #include "core/text.h"
 #include "figures/common/boot.h"
@@ -84,7 +85,8 @@ std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, cor
             fy = fy + n - rng.between(10, 30);
         }
     }
-    std::sort(t.begin(), t.end(), [](const UralsTree& a, const UralsTree& b) { return a.fy < b.fy; });
+    core::portable_sort(t.begin(), t.end(),
+                        [](const UralsTree& a, const UralsTree& b) { return a.fy < b.fy; });
     return t;
 }
 

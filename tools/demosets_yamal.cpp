@@ -74,6 +74,7 @@
 #include <string>
 #include <vector>
 
+#include "core/portable_sort.h"
 #include "core/rng.h"
 #include "tools/demo_growth.h"
 #include "tools/demosets.h"
@@ -277,7 +278,8 @@ void write_climate(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
 void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     core::Rng rng(seed + 8003);
     auto sorted = [](std::vector<YamalPlace> p) {
-        std::sort(p.begin(), p.end(), [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+        core::portable_sort(p.begin(), p.end(),
+                            [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
         return p;
     };
     const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
@@ -371,8 +373,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
 
     // Larch widths and densities of the same trees, 935-1990.
     std::vector<YamalPlace> larch = yamal_lanes(935, 1990, 150, 350, rng);
-    std::sort(larch.begin(), larch.end(),
-              [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+    core::portable_sort(larch.begin(), larch.end(),
+                        [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
     sink.raw("raw/polar/poula/pou_lam.raw",
              yamal_make_set("PLL", larch, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise));
     sink.raw("raw/polar/poula/pou_lam.mxd", yamal_make_set("PLL", larch, YamalKind::Density, c, rng));
@@ -511,7 +513,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     std::vector<Set> sites;
     for (int s = 0; s < 12; ++s) {
         auto& p = at[static_cast<std::size_t>(s)];
-        std::sort(p.begin(), p.end(), [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+        core::portable_sort(p.begin(), p.end(),
+                            [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
         sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng));
     }
     sites[1].at(0).ok.at(14) = 0;
@@ -553,8 +556,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const int n = rng.between(150, 400);
         polar.push_back(place(rng.between(850, kYamalLast - n + 1), n, rng));
     }
-    std::sort(polar.begin(), polar.end(),
-              [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+    core::portable_sort(polar.begin(), polar.end(),
+                        [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
     const Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise);
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
     need_four(pw, 850, kYamalLast, "polar.raw");

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The run script's build(): a build folder configured by hand (the README's manual command, with
+# the default compiler path /usr/bin/c++) is kept and reused, never configured afresh; a folder
+# made with another compiler is left alone and the build goes to a folder of its own. cmake is
+# a stub on PATH that logs its calls and writes the compiler identity a real configure would.
+# Usage: run_script_test.sh <source dir>
+set -euo pipefail
+src=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/bin"
+cat >"$tmp/bin/cmake" <<'STUB'
+#!/usr/bin/env bash
+if [ "$1" = --build ]; then
+  line="build $2"
+  while [ $# -gt 0 ] && [ "$1" != --target ]; do shift; done
+  [ $# -gt 0 ] && shift && line="$line targets $*"
+  echo "$line" >>"$CMAKE_LOG"
+  exit 0
+fi
+dir= cxx=
+for a in "$@"; do
+  case "$a" in
+    -DCMAKE_CXX_COMPILER=*) cxx=${a#*=} ;;
+  esac
+done
+while [ $# -gt 0 ]; do
+  [ "$1" = -B ] && dir=$2
+  shift
+done
+echo "configure $dir compiler=${cxx:-kept}" >>"$CMAKE_LOG"
+mkdir -p "$dir/CMakeFiles/3.25.1"
+touch "$dir/CMakeCache.txt"
+if [ -n "$cxx" ]; then
+  id=GNU
+  case "$cxx" in *clang*) id=Clang ;; esac
+  echo "set(CMAKE_CXX_COMPILER_ID \"$id\")" >"$dir/CMakeFiles/3.25.1/CMakeCXXCompiler.cmake"
+fi
+STUB
+chmod +x "$tmp/bin/cmake"
+export PATH="$tmp/bin:$PATH" CMAKE_LOG="$tmp/log"
+
+# shellcheck source=/dev/null
+source "$src/run"
+top=$src # build() configures this source tree (the stub only logs it)
+
+fails=0
+check() { # what expected actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL: $1: expected [$2], got [$3]" >&2
+    fails=$((fails + 1))
+  fi
+}
+# A folder as the manual command leaves it: the compiler found as /usr/bin/c++, identity `id`.
+by_hand() { # dir id
+  mkdir -p "$1/CMakeFiles/3.25.1"
+  echo "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++" >"$1/CMakeCache.txt"
+  echo "set(CMAKE_CXX_COMPILER_ID \"$2\")" >"$1/CMakeFiles/3.25.1/CMakeCXXCompiler.cmake"
+  touch "$1/user-object.o"
+}
+
+# gcc by hand, then ./run's Release gcc build: the same folder, its cache and compiler kept.
+by_hand "$tmp/build-release" GNU
+: >"$CMAKE_LOG"
+build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
+check "reused folder" "$tmp/build-release" "$built"
+check "calls" "configure $tmp/build-release compiler=kept|build $tmp/build-release" "$(paste -sd'|' "$CMAKE_LOG")"
+check "cache kept" "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++" "$(cat "$tmp/build-release/CMakeCache.txt")"
+check "objects kept" yes "$([ -f "$tmp/build-release/user-object.o" ] && echo yes)"
+
+# clang by hand: left alone, the gcc build in build-release-gcc; the next build reuses that.
+rm -rf "$tmp/build-release"
+by_hand "$tmp/build-release" Clang
+: >"$CMAKE_LOG"
+build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
+check "own folder" "$tmp/build-release-gcc" "$built"
+check "own folder calls" "configure $tmp/build-release-gcc compiler=$(command -v g++)|build $tmp/build-release-gcc" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
+check "clang folder untouched" yes "$([ -f "$tmp/build-release/user-object.o" ] && echo yes)"
+check "clang identity kept" Clang "$(compiler_id "$tmp/build-release")"
+: >"$CMAKE_LOG"
+build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
+check "own folder reused" "configure $tmp/build-release-gcc compiler=kept|build $tmp/build-release-gcc" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
+
+# No folder yet: made with the compiler asked for.
+: >"$CMAKE_LOG"
+build "$tmp/fresh" Debug clang++
+check "fresh folder" "configure $tmp/fresh compiler=$(command -v clang++)|build $tmp/fresh" "$(paste -sd'|' "$CMAKE_LOG")"
+
+# A build of some targets only (the libc++ build of ./run test).
+: >"$CMAKE_LOG"
+targets="core_tests tools_tests" build "$tmp/fresh" Debug clang++
+check "targets" "configure $tmp/fresh compiler=kept|build $tmp/fresh targets core_tests tools_tests" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
+
+[ "$fails" -eq 0 ] && echo "run script: build folders kept"
+exit "$fails"
