@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
@@ -208,8 +209,7 @@ bool io_err(std::string_view label, std::string_view name) {
     gfx::setclr(15);
     if (vimodata::ios == 0)
         return false;
-    gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(vimodata::ios, 6),
-                kStripX, kStripY);
+    gfx::messag(core::io_error_text(label, core::rtrim(name), vimodata::ios), kStripX, kStripY);
     read_key();
     clear_strip();
     return true;

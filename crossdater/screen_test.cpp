@@ -305,7 +305,7 @@ TEST_F(VimoScreen, ErrorStrip) {
     gfx::test::keys(" ");
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
     ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2");
+    EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2: No such file or directory");
     ASSERT_EQ(gfx::test::fills().size(), 1u);
     EXPECT_EQ(gfx::test::fills()[0].colour, 0);
     EXPECT_TRUE(is_box(gfx::test::fills()[0], 300, 1550, 2100, 1760));
@@ -407,7 +407,7 @@ TEST_F(VimoHelp, MissingOrShortFile) {
     gfx::test::keys(" ");
     vimoutil::vimo_help();
     ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "OpenHelp.prn fail err =     2");
+    EXPECT_EQ(vimotest::messages()[0], "OpenHelp.prn fail err =     2: No such file or directory");
     EXPECT_EQ(title(), nullptr);
     // Ends before any matching record: no box, no wait.
     reset_page();
@@ -422,7 +422,7 @@ TEST_F(VimoHelp, MissingOrShortFile) {
     gfx::test::keys(" ");
     vimoutil::vimo_help();
     ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "ReadHelp.prn fail err =    22");
+    EXPECT_EQ(vimotest::messages()[0], "ReadHelp.prn fail err =    22: Invalid argument");
 }
 
 TEST_F(VimoHelp, HelpKeyDuringClickWait) {

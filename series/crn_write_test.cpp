@@ -388,13 +388,13 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_crn(what);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Opennodir/crns.crn fail err =     2");
+    EXPECT_EQ(errors()[0].text, "Opennodir/crns.crn fail err =     2: No such file or directory");
 
     gfx::erase();
     gfx::test::keys(" ");
     stand::write_index("nodir/slot.crn");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =     2");
+    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =     2: No such file or directory");
     // Appending to something that exists but cannot be written.
     fs::create_directory("adir");
     append = 1;
@@ -402,7 +402,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     gfx::test::keys(" ");
     stand::write_index("adir");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21");
+    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21: Is a directory");
     append = 0;
 
     // Three series files, each failing on its own.
@@ -415,7 +415,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[2].text, "Opennodir/rawdata.pth fail err =     2");
+    EXPECT_EQ(errors()[2].text, "Opennodir/rawdata.pth fail err =     2: No such file or directory");
     EXPECT_FALSE(fs::exists("nodir"));
 
     if (!fs::exists("/dev/full"))
@@ -426,7 +426,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::write_index("/dev/full");
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28");
+    EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28: No space left on device");
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(Help, MissingFileShowsTheOpenErrorOnce) {
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(gfx::test::texts_with("help.prn fail err =").size(), 1u);
     EXPECT_EQ(core::rtrim(gfx::test::texts_with("help.prn fail err =")[0].text),
-              "Open help.prn fail err =     2");
+              "Open help.prn fail err =     2: No such file or directory");
     EXPECT_EQ(title(), nullptr);
 }
 

@@ -267,8 +267,7 @@ bool io_err(std::string_view label, std::string_view name) {
     if (detdata::ios == 0)
         return false;
     const LabelHeight label_height;
-    gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6),
-                kStripX, kStripY);
+    gfx::messag(core::io_error_text(label, core::rtrim(name), detdata::ios), kStripX, kStripY);
     read_key();
     gfx::setclr(0);
     screen_box(300, 1550, 2100, 1760);

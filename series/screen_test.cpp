@@ -382,7 +382,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
     const Text* t = text_at(310, 1560);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2");
+    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2: No such file or directory");
     EXPECT_EQ(t->colour, 15);
 
     reset_page();
@@ -390,7 +390,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     detdata::ios = -1;
     EXPECT_TRUE(stand::io_err("Write head ", "out.crn"));
     EXPECT_EQ(gfx::test::pending(), 1);
-    EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1").empty());
+    EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1: end of file").empty());
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));
