@@ -10,6 +10,7 @@
 #include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 
 namespace vimoutil {
 
@@ -162,8 +163,11 @@ void vimo_help() {
         }
     }
 
+    const std::string path = stand::help_path("Help.prn");
+    if (path.empty())
+        return;
     rawfmt::TextFile in;
-    if (!open_in(in, "Help.prn", "Open"))
+    if (!open_in(in, path, "Open"))
         return;
     std::string line;
     for (int h = 1; h <= 2; ++h) {

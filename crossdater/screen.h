@@ -44,7 +44,7 @@ bool io_err(std::string_view label, std::string_view name);
 // vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0.
 void mouse_click(int first, int last);
 // Help box for the start menu's button (94 to 115) or message (20 to 37) under the pointer,
-// from "Help.prn".
+// from "Help.prn" (the working directory's, else the one that came with Vimo: stand::help_path).
 void vimo_help();
 
 } // namespace vimoutil

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -482,11 +484,23 @@ TEST_F(VimoHelp, EndRecordFirstAndLongText) {
 }
 
 TEST_F(VimoHelp, MissingOrShortFile) {
-    // Missing: the open error, no box.
+    // Missing here: the file that came with the program (here the source tree's demo/).
+    const std::vector<std::string> dirs = stand::help_dirs();
+    vimodata::msx = 200;
+    vimodata::msy = 120;
+    vimoutil::vimo_help();
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(vimotest::messages().empty());
+    // Missing everywhere: said on the strip, no error box, no help box.
+    reset_page();
+    stand::help_dirs().clear();
+    core::set_message_display([](const std::string& t) { vimoutil::out_err(t); }); // as Vimo starts
     gfx::test::keys(" ");
     vimoutil::vimo_help();
-    ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "OpenHelp.prn fail err =     2: No such file or directory");
+    core::set_message_display(nullptr);
+    stand::help_dirs() = dirs;
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"Help file Help.prn not found"});
     EXPECT_EQ(title(), nullptr);
     // Ends before any matching record: no box, no wait.
     reset_page();
