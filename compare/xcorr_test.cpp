@@ -334,7 +334,7 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     gfx::test::keys(" ");
     chron::write_xctab();
     EXPECT_FALSE(std::filesystem::exists("work"));
-    EXPECT_NE(gfx::test::find_text("OpenXCrep.prn fail err =     2"), nullptr);
+    EXPECT_NE(gfx::test::find_text("OpenXCrep.prn fail err =     2: No such file or directory"), nullptr);
     // no columns: the title alone
     std::filesystem::create_directory("work");
     chrondata::xcf = 0;

@@ -22,8 +22,13 @@ void set_message_display(std::function<void(const std::string&)> show);
 // (the caller abandons that operation).
 bool io_error(std::string_view label, std::string_view name, int status);
 
+// The text of a failed file operation: the label, the name, " fail err =", the status
+// right-aligned in 6 characters and the system's reason ("Openx.rwl fail err =     2: No such
+// file or directory"; status -1 adds ": end of file").
+std::string io_error_text(std::string_view label, std::string_view name, int status);
+
 // The screen layer installs how I/O errors are shown (the error box and its key wait); without
-// one they go to stderr as "<label><name> fail err =<status>".
+// one their text goes to stderr.
 void set_io_error_display(std::function<bool(std::string_view, std::string_view, int)> show);
 
 } // namespace core

@@ -2,6 +2,9 @@
 #include "core/message.h"
 
 #include <cstdio>
+#include <system_error>
+
+#include "core/fields.h"
 
 namespace core {
 
@@ -55,9 +58,17 @@ bool io_error(std::string_view label, std::string_view name, int status) {
         return false;
     if (auto& show = io_display())
         return show(label, name, status);
-    std::fprintf(stderr, "%.*s%.*s fail err =%6d\n", static_cast<int>(label.size()), label.data(),
-                 static_cast<int>(name.size()), name.data(), status);
+    std::fprintf(stderr, "%s\n", io_error_text(label, name, status).c_str());
     return true;
+}
+
+std::string io_error_text(std::string_view label, std::string_view name, int status) {
+    std::string text = std::string(label) + std::string(name) + " fail err =" + fmt_i(status, 6);
+    if (status > 0)
+        text += ": " + std::generic_category().message(status);
+    else if (status == -1)
+        text += ": end of file";
+    return text;
 }
 
 } // namespace core

@@ -399,7 +399,7 @@ TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
         vimotest::messages(),
         (std::vector<std::string>{"gap.txt - years without a record, imported as missing rings: 1",
                                   "big.txt - record of year 12345 not imported: years run -9999 to 9999",
-                                  "Read2bad.txt fail err =    22"}));
+                                  "Read2bad.txt fail err =    22: Invalid argument"}));
 
     const std::vector<std::string> names{"two", "gap", "big", "long"};
     const std::vector<int> firsts{1953, 1921, 1950, -4001};

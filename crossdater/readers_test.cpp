@@ -214,7 +214,7 @@ TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
     vimotest::answer(1);
     vimoutil::find_rftyp();
     EXPECT_EQ(vimodata::rftype(1), 5);
-    EXPECT_EQ(messages().back(), "Opennothere.rwl fail err =     2");
+    EXPECT_EQ(messages().back(), "Opennothere.rwl fail err =     2: No such file or directory");
 }
 
 // ---- Tucson raw

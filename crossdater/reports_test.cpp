@@ -443,8 +443,8 @@ TEST_F(VimoReports, ReportThatCannotBeOpened) {
     vimoutil::stats_rep();
     const auto m = vimotest::messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0], "Open Corr.prn fail err =    21");
-    EXPECT_EQ(m[1], "OpenStats.prn fail err =    21");
+    EXPECT_EQ(m[0], "Open Corr.prn fail err =    21: Is a directory");
+    EXPECT_EQ(m[1], "OpenStats.prn fail err =    21: Is a directory");
 }
 
 // ---- "Stats.prn"

@@ -8,8 +8,15 @@
 #include <string_view>
 
 #include "core/array.h"
+#include "series/screen.h"
 
 namespace vimoutil {
+
+// Vimo's screen kit: its tables and cursor fields in vimodata and Vimo's rules (labels at x1 + 5,
+// names of 12 keys echoed at x1, numbers at x1 + 8, no status box, the strip cleared down to
+// 1760, the name grid from y 240 in rows 46 high over 2500 units, showing entries sccc + 1 on,
+// chosen entries in 11 and the last in 4 unless chok), for the screen routines of stand.
+stand::Kit kit();
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in 14 (highlighted)
 // or 7, bordered in 12, its label at (x1 + 5, y1 + 12).
@@ -21,11 +28,11 @@ void graph_mes(std::string_view text);
 // Name grid of entries sccc + 1 .. sccc + m of `names` (m at most 30 per column) in ncols
 // columns from (200, 240), rows 46 high; the chosen entries chc(1 .. chs) are filled.
 void ch_disp(int ncols, int n, const core::Vec1<std::string>& names);
-// Typed text of up to 12 keys into button k's label; fewer than two characters before Enter
-// keep the old label.
+// Typed text of up to 12 characters into button k's label; fewer than two characters before
+// Enter keep the old label; BackSpace takes back a character, Escape keeps the label as it was.
 void get_str(int k);
 // Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
-// changes only when Enter ends the input.
+// changes only when Enter ends the input. BackSpace and Escape as in get_str.
 void get_int(int k, int& value);
 // Shows the text with " - hit key to continue" on the message strip, waits for one key or
 // click, and clears the strip.
@@ -37,7 +44,7 @@ bool io_err(std::string_view label, std::string_view name);
 // vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0.
 void mouse_click(int first, int last);
 // Help box for the start menu's button (94 to 115) or message (20 to 37) under the pointer,
-// from "Help.prn".
+// from "Help.prn" (the working directory's, else the one that came with Vimo: stand::help_path).
 void vimo_help();
 
 } // namespace vimoutil

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -123,6 +126,9 @@ TEST_F(VimoScreen, TypedText) {
         {"site12.rwl\r", "site12.rwl", 0},
         {"abcdefghijklXY", "abcdefghijkl", 2}, // 12 keys end the input
         {"abcdefghijk\r", "abcdefghijk", 0},
+        {"reX\bal.fil\r", "real.fil", 0},        // BackSpace takes back a character
+        {"abcdefghijk\bLMN", "abcdefghijLM", 1}, // 12 characters held end the input
+        {"abc\x1b", "old", 0},                   // Escape keeps the label
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -147,7 +153,7 @@ TEST_F(VimoScreen, TypedInteger) {
     const std::vector<Case> cases = {
         {"123\r", 123, 0}, {"-45\r", -45, 0},  {"12a", 77, 0},        {"123456", 77, 0},
         {"\r", 0, 0},      {"-\r", 0, 0},      {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
-        {"1-2\r", 77, 2},  {"999\r9", 999, 1},
+        {"1-2\r", 77, 2},  {"999\r9", 999, 1}, {"12\b3\r", 13, 0},    {"-12\x1b", 77, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -158,7 +164,11 @@ TEST_F(VimoScreen, TypedInteger) {
         vimoutil::get_int(9, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(vimodata::b(9).hi, 1);
+        // Escape leaves the field as it was: not highlighted, its label kept.
+        const bool escaped = c.keys.ends_with('\x1b');
+        EXPECT_EQ(vimodata::b(9).hi, escaped ? 0 : 1);
+        if (escaped)
+            EXPECT_EQ(vimodata::b(9).label, core::pad("old", 60));
     }
     // Typed characters echo at (x1 + 8, y1 + 12) in height 30; height 25 afterwards.
     const Text* t = text_at(508, 512);
@@ -166,6 +176,77 @@ TEST_F(VimoScreen, TypedInteger) {
     EXPECT_EQ(t->height, 30);
     gfx::messag("after", 0, 0);
     EXPECT_EQ(gfx::test::texts().back().height, 25);
+}
+
+// ---- one kit, two programs
+
+// The same routines draw Kesta's and Vimo's fields, each by its program's rules: the same keys
+// give the same label; the echo, the status box, the label place, the highlight and the strip
+// cleared differ as the kits say.
+TEST_F(VimoScreen, KestaAndVimoThroughOneKit) {
+    detdata::reset_screen();
+    detdata::b(268) = {150, 30, 400, 75, core::pad("", 60), 1, 0}; // Kesta's status box
+    detdata::madd(268) = {10, 30, 150, 75};
+    detdata::b(5) = {500, 500, 900, 545, core::pad("old", 60), 1, 0};
+    set_button(9, 500, 500, 900, 545, "old");
+    struct Program {
+        const char* name;
+        std::function<void()> type;
+        std::function<const std::string&()> label;
+        int echo_x;
+        bool status;
+    };
+    const std::vector<Program> programs = {
+        {"Kesta", [] { stand::get_str(5); }, []() -> const std::string& { return detdata::b(5).label; }, 510,
+         true},
+        {"Vimo", [] { vimoutil::get_str(9); }, []() -> const std::string& { return vimodata::b(9).label; },
+         500, false},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.name);
+        reset_page();
+        gfx::test::keys("reX\bal\r");
+        p.type();
+        EXPECT_EQ(p.label(), core::pad("real", 60));
+        std::vector<std::string> echoes;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == p.echo_x && t.y == 512 && core::rtrim(t.text) != "")
+                echoes.push_back(t.text);
+        EXPECT_EQ(echoes, (std::vector<std::string>{"r", "re", "reX", "re", "rea", "real", "real\r"}));
+        // The box drawn when the input starts and again after the BackSpace.
+        int boxes = 0;
+        for (const auto& f : gfx::test::fills())
+            boxes += f.colour == 7 && is_box(f, 500, 500, 900, 545);
+        EXPECT_EQ(boxes, 2);
+        EXPECT_EQ(gfx::test::find_text("Input Name") != nullptr, p.status);
+        EXPECT_EQ(gfx::test::find_text("Running") != nullptr, p.status);
+    }
+
+    // Buttons: label place and highlight colour.
+    detdata::bhigh = 3;
+    detdata::b(5).hi = vimodata::b(9).hi = 1;
+    reset_page();
+    stand::but_draw(5, "");
+    vimoutil::but_draw(9);
+    ASSERT_EQ(gfx::test::fills().size(), 4u);
+    EXPECT_EQ(gfx::test::fills()[0].colour, 3);
+    EXPECT_EQ(gfx::test::fills()[2].colour, 14);
+    EXPECT_NE(text_at(510, 512), nullptr);
+    EXPECT_NE(text_at(505, 512), nullptr);
+
+    // The message strip: the same text and place; Vimo clears the taller strip.
+    for (int bottom : {1610, 1760}) {
+        SCOPED_TRACE(bottom);
+        reset_page();
+        gfx::test::keys(" ");
+        if (bottom == 1610)
+            stand::out_err("No series");
+        else
+            vimoutil::out_err("No series");
+        EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"No series"});
+        ASSERT_EQ(gfx::test::fills().size(), 1u);
+        EXPECT_TRUE(is_box(gfx::test::fills()[0], 300, 1550, 2100, bottom));
+    }
 }
 
 // ---- clicks
@@ -305,7 +386,7 @@ TEST_F(VimoScreen, ErrorStrip) {
     gfx::test::keys(" ");
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
     ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2");
+    EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2: No such file or directory");
     ASSERT_EQ(gfx::test::fills().size(), 1u);
     EXPECT_EQ(gfx::test::fills()[0].colour, 0);
     EXPECT_TRUE(is_box(gfx::test::fills()[0], 300, 1550, 2100, 1760));
@@ -403,11 +484,23 @@ TEST_F(VimoHelp, EndRecordFirstAndLongText) {
 }
 
 TEST_F(VimoHelp, MissingOrShortFile) {
-    // Missing: the open error, no box.
+    // Missing here: the file that came with the program (here the source tree's demo/).
+    const std::vector<std::string> dirs = stand::help_dirs();
+    vimodata::msx = 200;
+    vimodata::msy = 120;
+    vimoutil::vimo_help();
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(vimotest::messages().empty());
+    // Missing everywhere: said on the strip, no error box, no help box.
+    reset_page();
+    stand::help_dirs().clear();
+    core::set_message_display([](const std::string& t) { vimoutil::out_err(t); }); // as Vimo starts
     gfx::test::keys(" ");
     vimoutil::vimo_help();
-    ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "OpenHelp.prn fail err =     2");
+    core::set_message_display(nullptr);
+    stand::help_dirs() = dirs;
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"Help file Help.prn not found"});
     EXPECT_EQ(title(), nullptr);
     // Ends before any matching record: no box, no wait.
     reset_page();
@@ -422,7 +515,7 @@ TEST_F(VimoHelp, MissingOrShortFile) {
     gfx::test::keys(" ");
     vimoutil::vimo_help();
     ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "ReadHelp.prn fail err =    22");
+    EXPECT_EQ(vimotest::messages()[0], "ReadHelp.prn fail err =    22: Invalid argument");
 }
 
 TEST_F(VimoHelp, HelpKeyDuringClickWait) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/array.h"
+#include "series/screen_records.h"
 
 namespace vimodata {
 
@@ -36,17 +37,9 @@ inline constexpr int kLags = 21;       // lag table rows: lags -10 .. +10
 inline constexpr int kLagSegs = 34;    // lag table segments
 
 // ---- screen records
-struct Button {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // box: left, top, right, bottom (page units)
-    std::string label;                  // 60 characters, blank-padded
-    int on = 0;                         // shown: drawn and clickable
-    int hi = 0;                         // highlighted: drawn in colour 14, else 7
-    bool operator==(const Button&) const = default;
-};
-struct Box {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const Box&) const = default;
-};
+// Button and message-box records, as Kesta's (a highlighted button is drawn in colour 14).
+using Button = detdata::Button;
+using Box = detdata::Box;
 
 // Vimo's data, with their program-start values.
 // Written by: Vimo's readers and writers, the list, choose, crossdating, edit and copy screens and

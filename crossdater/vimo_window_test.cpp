@@ -37,8 +37,11 @@ const char* const epilogue = testsupport::xvfb::epilogue;
 
 // Through the start menu: options, the list, output types, the four savers, Quit.
 const char* const start_road = R"SH(at 920 560    # spline off
-at 920 860    # segment length
-type_keys 60
+at 920 860    # segment length: 6, 9, BackSpace, 0 and Return give 60
+key 6
+key 9
+key BackSpace
+type_keys 0
 at 880 110    # the chronology list
 at 400 306    # its second entry
 at 2140 1470  # Heidel
@@ -277,7 +280,7 @@ TEST_F(VimoWindow, StartMenuRoadWritesItsFilesAndQuits) {
     EXPECT_EQ(core::rtrim(col[0]), "   Year  Value  Count  site2.fh");
     EXPECT_NE(read_file(work_ / "Stats.prn").find("site2.fh"), std::string::npos);
     EXPECT_NE(read_file(work_ / "Corr.prn").find("site2.fh"), std::string::npos);
-    // Segments of the typed length, 60 years.
+    // Segments of the typed length (the BackSpace took back the 9), 60 years.
     const auto corr = vimotest::lines_of((work_ / "Corr.prn").string());
     bool segments = false;
     for (std::size_t i = 0; i + 1 < corr.size() && !segments; ++i) {

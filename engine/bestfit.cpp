@@ -115,7 +115,7 @@ void write_report(const std::string& text) {
     const char* name = "zzz.prn";
     auto fail = [&](const char* label) {
         ios = errno != 0 ? errno : EIO;
-        core::message(std::string(label) + name + " fail err =" + core::fmt_i(ios, 6));
+        core::message(core::io_error_text(label, name, ios));
     };
     errno = 0;
     std::FILE* f = std::fopen(name, "w");

@@ -271,7 +271,7 @@ TEST_F(BestFitCrn, ReportThatCannotBeWrittenIsToldAndTheChronologyStillBuilt) {
     groups({{1, {0.8, 1.0, 1.2, 1.4}}, {3, {2.0, 3.0, 1.6}}}, 5);
     bfc = 4;
     stand::bestfit_crn();
-    EXPECT_EQ(shown, std::vector<std::string>{"Open zzz.prn fail err =    21"});
+    EXPECT_EQ(shown, std::vector<std::string>{"Open zzz.prn fail err =    21: Is a directory"});
     EXPECT_NEAR(xcrn(5, 12), 0.4 * 1.6, 1e-12);
 }
 

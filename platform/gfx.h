@@ -103,7 +103,8 @@ void restore(const Settings& settings); // puts them in force; the output and it
 void erase();
 void sendbf();
 // Waits for the next key or mouse button in the window; returns its code (left button 5,
-// right or middle 6, a key its character code, Return/Enter 13) and the cursor in page units.
+// right or middle 6, a key its character code, Return/Enter 13, BackSpace 8, Escape 27) and the
+// cursor in page units.
 // In the real window, when the environment variable TR_WAIT_FILE names a file, one line is
 // appended to it each time the wait starts, so a driving script can wait for the program to be
 // ready for its next click instead of waiting for time.

@@ -222,6 +222,10 @@ Input Window::wait(cairo_surface_t* page) {
             const int n = XLookupString(&ev.xkey, buf, sizeof buf, &sym, nullptr);
             if (sym == XK_Return || sym == XK_KP_Enter)
                 in.code = 13;
+            else if (sym == XK_BackSpace)
+                in.code = 8; // the typed fields take back their last character
+            else if (sym == XK_Escape)
+                in.code = 27; // the typed fields keep what they held
             else if (IsModifierKey(sym) || n < 1)
                 break; // Shift, Control, arrows, function keys: no character
             else

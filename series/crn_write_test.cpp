@@ -400,13 +400,13 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_crn(what);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Make directory nodir fail err =    20");
+    EXPECT_EQ(errors()[0].text, "Make directory nodir fail err =    20: Not a directory");
 
     gfx::erase();
     gfx::test::keys(" ");
     stand::write_index("nodir/slot.crn");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =    20");
+    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =    20: Not a directory");
     // Appending to something that exists but cannot be written.
     fs::create_directory("adir");
     append = 1;
@@ -414,7 +414,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     gfx::test::keys(" ");
     stand::write_index("adir");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21");
+    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21: Is a directory");
     append = 0;
 
     // Three series files, each failing on its own (a directory stands in each one's place).
@@ -429,7 +429,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[2].text, "Openrodir/rawdata.pth fail err =    21");
+    EXPECT_EQ(errors()[2].text, "Openrodir/rawdata.pth fail err =    21: Is a directory");
     EXPECT_TRUE(said.empty()); // no "Saved" for a file that failed
 
     if (!fs::exists("/dev/full"))
@@ -440,7 +440,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::write_index("/dev/full");
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28");
+    EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28: No space left on device");
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
@@ -50,7 +53,38 @@ bool parse(const std::string& line, Record& r) {
     return ok;
 }
 
+// The program's own directory, then the source tree's demo/.
+std::vector<std::string> default_dirs() {
+    std::vector<std::string> dirs;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        dirs.push_back(exe.parent_path().string());
+#ifdef TR_DEMO_DIR
+    dirs.emplace_back(TR_DEMO_DIR);
+#endif
+    return dirs;
+}
+
 } // namespace
+
+std::vector<std::string>& help_dirs() {
+    static std::vector<std::string> dirs = default_dirs();
+    return dirs;
+}
+
+std::string help_path(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec))
+        return name;
+    for (const auto& dir : help_dirs()) {
+        const auto path = std::filesystem::path(dir) / name;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path.string();
+    }
+    core::message("Help file " + name + " not found");
+    return "";
+}
 
 void prog_help(int count, core::Span1<const int> list, int first, int last) {
     using namespace detdata;
@@ -68,15 +102,12 @@ void prog_help(int count, core::Span1<const int> list, int first, int last) {
         return;
     mous = button != 0 ? button : message;
 
-    std::ifstream in;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(kFile, ec)) {
-        ios = ENOENT;
-        io_err("Open ", kFile);
+    const std::string path = help_path(kFile);
+    if (path.empty())
         return;
-    }
+    std::ifstream in;
     errno = 0;
-    in.open(kFile);
+    in.open(path);
     if (!in.is_open()) {
         ios = errno != 0 ? errno : EACCES;
         io_err("Open ", kFile);

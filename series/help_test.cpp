@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -49,6 +52,7 @@ class Help : public ::testing::Test {
     }
     void TearDown() override {
         gfx::test::clear_script();
+        stand::help_dirs() = dirs_;
         work_.leave();
     }
     void ask(int x, int y) {
@@ -64,6 +68,7 @@ class Help : public ::testing::Test {
         return nullptr;
     }
     testsupport::WorkDir work_;
+    std::vector<std::string> dirs_ = stand::help_dirs();
 };
 
 TEST_F(Help, ButtonOnItsBorderWinsOverTheMessageBehindIt) {
@@ -122,15 +127,53 @@ TEST_F(Help, NothingUnderTheCursorReadsAndDrawsNothing) {
     EXPECT_TRUE(gfx::test::fills().empty());
 }
 
-TEST_F(Help, MissingFileShowsTheOpenErrorOnce) {
+// Without "help.prn" here, the file that came with the program is read: beside it or, for a
+// program run from its build tree (as this test), the source tree's demo/.
+TEST_F(Help, WithoutAHelpFileHereTheOneThatCameWithTheProgramIsRead) {
     std::remove("help.prn");
+    ASSERT_EQ(stand::help_dirs().size(), 2u);
+    EXPECT_EQ(stand::help_dirs()[0], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    EXPECT_EQ(stand::help_dirs()[1], std::string(TR_SOURCE_DIR) + "/demo");
+    ask(150, 120);
+    EXPECT_EQ(mous, 10);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Number of RCS curves"); // demo/help.prn's record of button 10
+    EXPECT_TRUE(gfx::test::texts_with("fail err").empty());
+
+    // The first place that holds one is read; the working directory's comes before all.
+    std::filesystem::create_directories("first");
+    std::filesystem::create_directories("second");
+    fixtures::write_file("second/help.prn", kHead + record(0, 10, 0, "From second", {}));
+    stand::help_dirs() = {"first", "second", std::string(TR_SOURCE_DIR) + "/demo"};
+    gfx::erase();
+    ask(150, 120);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "From second");
+    fixtures::write_file("help.prn", kHead + record(0, 10, 0, "From here", {}));
+    gfx::erase();
+    ask(150, 120);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "From here");
+}
+
+// No help file anywhere: said on the message strip (through the message hook), never drawn as
+// an error box or a help box.
+TEST_F(Help, NoHelpFileAnywhereIsSaidOnTheMessageStrip) {
+    std::remove("help.prn");
+    stand::help_dirs().clear();
     gfx::test::keys("x");
     ask(150, 120);
-    EXPECT_EQ(gfx::test::pending(), 0);
-    ASSERT_EQ(gfx::test::texts_with("help.prn fail err =").size(), 1u);
-    EXPECT_EQ(core::rtrim(gfx::test::texts_with("help.prn fail err =")[0].text),
-              "Open help.prn fail err =     2");
+    EXPECT_EQ(gfx::test::pending(), 0); // the message waited for its key
+    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"Help file help.prn not found"});
+    EXPECT_TRUE(gfx::test::texts_with("fail err").empty());
     EXPECT_EQ(title(), nullptr);
+    EXPECT_EQ(gfx::test::fills().size(), 1u); // the strip cleared, no help box
+
+    std::vector<std::string> said;
+    core::set_message_display([&](const std::string& t) { said.push_back(t); });
+    ask(150, 120);
+    core::set_message_display(nullptr);
+    EXPECT_EQ(said, std::vector<std::string>{"Help file help.prn not found"});
 }
 
 TEST_F(Help, FileEndingBeforeALastRecordShowsOneErrorAndNothingElse) {

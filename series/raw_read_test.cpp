@@ -227,7 +227,7 @@ TEST_F(Raw, ReadOpenReportsMissingAndUnopenableFiles) {
     EXPECT_FALSE(stand::read_open(in, "adir"));
     EXPECT_EQ(detdata::fileok, 1);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], "Openadir fail err =    21");
+    EXPECT_EQ(errors()[0], "Openadir fail err =    21: Is a directory");
     write_file("ok.txt", "line 1\r\nline 2");
     ASSERT_TRUE(stand::read_open(in, "ok.txt"));
     std::string l;
@@ -248,7 +248,7 @@ TEST_F(Raw, ReaderMessagesReachTheScreenThroughTheHooks) {
     EXPECT_EQ(messages(), std::vector<std::string>{"'gone.rwl' - Does not exist"});
     EXPECT_EQ(gfx::test::pending(), 3);
     EXPECT_FALSE(stand::read_rft("adir"));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Openadir fail err =    21"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Openadir fail err =    21: Is a directory"});
     EXPECT_EQ(gfx::test::pending(), 2);
     EXPECT_EQ(detdata::ios, EISDIR);
 
@@ -401,7 +401,7 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     EXPECT_EQ(detdata::nam(1), "G1");
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_TRUE(errors()[0].starts_with("Readh2 DateBegin=19x0")) << errors()[0];
-    EXPECT_TRUE(errors()[0].ends_with(" fail err =    22")) << errors()[0];
+    EXPECT_TRUE(errors()[0].ends_with(" fail err =    22: Invalid argument")) << errors()[0];
 }
 
 // ---- lengths, keys and value lines of Heidelberg files
@@ -605,7 +605,7 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read2t.rwl BA fail err =    22", "Read2t.rwl DC fail err =    22"}));
+              (std::vector<std::string>{"Read2t.rwl BA fail err =    22: Invalid argument", "Read2t.rwl DC fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -752,7 +752,7 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"8Pith after first ring P2          " + p60,
                                                     "7Pith XX           tree P3          " + p60}));
     // The pith file ends before series 8: one error box, then the defaults.
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P8          site.pth fail err =    -1"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P8          site.pth fail err =    -1: end of file"});
 }
 
 TEST_F(Raw, PithFileNames) {

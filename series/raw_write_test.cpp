@@ -274,7 +274,7 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
         c.write("nodir/out.txt");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(errors()[0].text, "Opennodir/out.txt fail err =     2");
+        EXPECT_EQ(errors()[0].text, "Opennodir/out.txt fail err =     2: No such file or directory");
         EXPECT_FALSE(fs::exists("nodir"));
     }
     if (!fs::exists("/dev/full"))
@@ -290,7 +290,7 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
         c.write("/dev/full");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(errors()[0].text, std::string(labels[k++]) + " fail err =    28");
+        EXPECT_EQ(errors()[0].text, std::string(labels[k++]) + " fail err =    28: No space left on device");
     }
 }
 

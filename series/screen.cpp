@@ -23,13 +23,18 @@ LabelHeight::~LabelHeight() { gfx::height(saved_); }
 
 namespace {
 
+constexpr int kBackSpace = 8;
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 constexpr int kMinus = 45;
 constexpr int kPoint = 46;
 constexpr int kStatus = 268; // status box: message and button 268
 
 // Message strip shared by the error and message boxes.
 constexpr int kStripX = 310, kStripY = 1560;
+
+// Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
+constexpr int kRows = 30, kGridX = 200;
 
 bool digit(int key) { return key >= 48 && key <= 57; }
 
@@ -40,45 +45,20 @@ void screen_box(int x1, int y1, int x2, int y2) {
     gfx::areaf(xs, ys, 4);
 }
 
-// Waits for one key or mouse button; the cursor position goes to msx, msy.
-int read_key() { return gfx::csrpos(detdata::msx, detdata::msy); }
+// Waits for one key or mouse button; the cursor position goes to the kit's msx, msy.
+int read_key(const Kit& kit) { return gfx::csrpos(*kit.msx, *kit.msy); }
 
-// The status box showing `text`, made visible.
-void status(std::string_view text) {
-    mwrite(kStatus);
-    but_draw(kStatus, text);
+// The status box showing `text`, made visible (Kesta and Sylvor only).
+void status(const Kit& kit, std::string_view text) {
+    if (!kit.status)
+        return;
+    mwrite(kit, kStatus);
+    but_draw(kit, kStatus, text);
     gfx::sendbf();
 }
 
-// Key code as the one character with that code.
-char as_char(int key) { return static_cast<char>(key); }
-
-// Echoes the first n characters of button k's label at its text position.
-void echo(int k, int n) {
-    const auto& btn = detdata::b(k);
-    gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), btn.x1 + 10, btn.y1 + 12);
-}
-
-// Reads a key into position i of button k's label and echoes the label up to it.
-int key_into(int k, int i) {
-    const int key = read_key();
-    detdata::b(k).label[static_cast<std::size_t>(i - 1)] = as_char(key);
-    echo(k, i);
-    return key;
-}
-
-// Button k emptied and highlighted for a typed number.
-void open_number(int k) {
-    detdata::b(k).label.assign(detdata::kLabel, ' ');
-    detdata::b(k).hi = 1;
-    but_draw(k, "");
-}
-
-} // namespace
-
-void but_draw(int k, std::string_view text) {
-    const auto& btn = detdata::b(k);
-    const int fill = btn.hi != 0 ? detdata::bhigh : 7;
+// Fill and outline of a shown button in `fill`; the solid pattern and colour 15 left in force.
+void button_box(const detdata::Button& btn, int fill) {
     if (btn.on == 0)
         return;
     gfx::setclr(fill);
@@ -88,133 +68,162 @@ void but_draw(int k, std::string_view text) {
     screen_box(btn.x1, btn.y1, btn.x2, btn.y2);
     gfx::shdpat(16);
     gfx::setclr(15);
-    const LabelHeight label_height;
-    if (text.find_first_not_of(' ') != std::string_view::npos)
-        gfx::messag(text, btn.x1 + 10, btn.y1 + 12);
-    else
-        gfx::messag(core::pad(btn.label, detdata::kLabel), btn.x1 + 10, btn.y1 + 12);
 }
 
-void mwrite(int k) {
-    const auto& m = detdata::madd(k);
-    gfx::setclr(15);
-    const LabelHeight label_height;
-    gfx::messag(core::pad(detdata::mtext(k), detdata::kLabel), m.x1, m.y1 + 15);
-}
+int fill_of(const Kit& kit, const detdata::Button& btn) { return btn.hi != 0 ? kit.highlight : 7; }
 
-void get_str(int k) {
-    const LabelHeight label_height; // the typed name echoes at the label's size
-    status("Input Name");
-    const std::string old = detdata::b(k).label;
-    std::string& label = detdata::b(k).label;
-    label.assign(detdata::kLabel, ' ');
-    but_draw(k, "");
-    int typed = detdata::kLabel; // keys read, Enter included
-    for (int i = 1; i <= detdata::kLabel; ++i) {
-        const int key = key_into(k, i);
-        if (key == kEnter) {
-            label[static_cast<std::size_t>(i - 1)] = ' ';
-            typed = i;
-            break;
+// Reads keys into button k's label from its first character; each key is echoed with the
+// characters before it at (x, y). BackSpace takes back the last character and redraws the
+// field with what is left; `ends(n, key)` says whether the key just stored as character n ends
+// the input. Returns the ending key and the characters held (the ending key included), or
+// kEscape when Escape abandoned the input.
+template <class Ends> int type_into(const Kit& kit, int k, int x, int y, int& n, Ends ends) {
+    auto& btn = (*kit.b)(k);
+    n = 0;
+    for (;;) {
+        const int key = read_key(kit);
+        if (key == kEscape)
+            return kEscape;
+        if (key == kBackSpace) {
+            if (n > 0)
+                btn.label[static_cast<std::size_t>(--n)] = ' ';
+            button_box(btn, fill_of(kit, btn));
+            if (n > 0)
+                gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), x, y);
+            continue;
         }
+        btn.label[static_cast<std::size_t>(n++)] = static_cast<char>(key);
+        gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), x, y);
+        if (ends(n, key))
+            return key;
     }
-    // Fewer than two characters before Enter keep the old name.
-    if (typed <= 2)
-        label = core::pad(old, detdata::kLabel);
-    status("Running");
 }
 
-void get_real(int k, double& value) {
-    status("Input Real");
-    gfx::height(25);
-    value = 0.0;
-    bool whole = true; // still in the integer part
-    double scale = 0.1;
-    double sign = 1.0;
-    open_number(k);
-    int key = 0;
-    for (int i = 1; i <= 9; ++i) {
-        key = key_into(k, i);
-        if (i == 1 && key == kMinus) {
-            sign = -1.0;
-        } else if (key == kPoint && whole) {
-            whole = false;
-        } else if (!digit(key)) {
-            break;
-        } else {
-            const int d = key - 48;
-            if (whole) {
-                value = value * 10.0 + d;
-            } else {
-                value += d * scale;
-                scale *= 0.1;
-            }
-        }
-    }
-    value = key == kEnter ? value * sign + 0.0 : -999999.0; // + 0.0: a lone minus gives 0, not -0
-    gfx::height(25);
-    status("Running");
+// Button k as it was before a typed input that Escape abandoned, drawn again.
+void restore(const Kit& kit, int k, const detdata::Button& old) {
+    (*kit.b)(k) = old;
+    but_draw(kit, k, "");
 }
 
-void get_int(int k, int& value) {
-    status("Input Integer");
-    gfx::height(30);
-    int n = 0;
-    int sign = 1;
-    int offset = 0;
-    open_number(k);
-    int key = 0;
-    for (int i = 1; i <= 6; ++i) {
-        key = key_into(k, i + offset);
-        if (i == 1 && key == kMinus) {
-            // The minus does not count among the six keys.
-            sign = -1;
-            offset = 1;
-            key = key_into(k, 2);
-        }
-        if (!digit(key))
-            break;
-        n = n * 10 + (key - 48);
-    }
-    gfx::height(25);
-    if (key == kEnter)
-        value = n * sign;
-    status("Running");
+// Button k emptied and highlighted for a typed number.
+void open_number(const Kit& kit, int k) {
+    (*kit.b)(k).label.assign(detdata::kLabel, ' ');
+    (*kit.b)(k).hi = 1;
+    but_draw(kit, k, "");
 }
-
-namespace {
-
-// Name grid geometry: 30 rows of 50 units from (200, 200); the columns share the width up to
-// gright(1), truncated to whole units.
-constexpr int kRows = 30, kRowH = 50, kX0 = 200, kY0 = 200;
-
-int column_width(int ncol) { return ncol >= 1 ? (detdata::gright(1) - kX0) / ncol : 0; }
 
 } // namespace
 
+Kit kit() {
+    Kit k;
+    k.b = &detdata::b;
+    k.mtext = &detdata::mtext;
+    k.madd = &detdata::madd;
+    k.msx = &detdata::msx;
+    k.msy = &detdata::msy;
+    k.highlight = detdata::bhigh;
+    k.grid_right = detdata::gright(1);
+    k.first_shown = detdata::sccc;
+    return k;
+}
+
+void but_draw(const Kit& kit, int k, std::string_view text, int colour) {
+    const auto& btn = (*kit.b)(k);
+    if (btn.on == 0)
+        return;
+    button_box(btn, colour != 0 ? colour : fill_of(kit, btn));
+    const LabelHeight label_height;
+    if (text.find_first_not_of(' ') != std::string_view::npos)
+        gfx::messag(text, btn.x1 + kit.label_dx, btn.y1 + 12);
+    else
+        gfx::messag(core::pad(btn.label, detdata::kLabel), btn.x1 + kit.label_dx, btn.y1 + 12);
+}
+
+void mwrite(const Kit& kit, int k) {
+    const auto& m = (*kit.madd)(k);
+    gfx::setclr(15);
+    const LabelHeight label_height;
+    gfx::messag(core::pad((*kit.mtext)(k), detdata::kLabel), m.x1, m.y1 + 15);
+}
+
+void get_str(const Kit& kit, int k) {
+    const LabelHeight label_height; // the typed name echoes at the label's size
+    status(kit, "Input Name");
+    const detdata::Button old = (*kit.b)(k);
+    std::string& label = (*kit.b)(k).label;
+    label.assign(detdata::kLabel, ' ');
+    but_draw(kit, k, "");
+    const auto& btn = (*kit.b)(k);
+    int n = 0;
+    const int key = type_into(kit, k, btn.x1 + kit.name_dx, btn.y1 + 12, n,
+                              [&](int i, int c) { return c == kEnter || i == kit.name_keys; });
+    if (key == kEscape) {
+        restore(kit, k, old);
+    } else if (key == kEnter) {
+        label[static_cast<std::size_t>(n - 1)] = ' ';
+        // Fewer than two characters before Enter keep the old name.
+        if (n <= 2)
+            label = core::pad(old.label, detdata::kLabel);
+    }
+    status(kit, "Running");
+}
+
+void get_int(const Kit& kit, int k, int& value) {
+    status(kit, "Input Integer");
+    gfx::height(30);
+    const detdata::Button old = (*kit.b)(k);
+    open_number(kit, k);
+    const auto& btn = (*kit.b)(k);
+    const std::string& label = btn.label;
+    // A leading minus is not one of the six keys, Enter included, that the number may take.
+    int n = 0;
+    const int key = type_into(kit, k, btn.x1 + kit.number_dx, btn.y1 + 12, n, [&](int i, int c) {
+        const int sign = label[0] == '-' ? 1 : 0;
+        if (i == 1 && c == kMinus)
+            return false;
+        return !digit(c) || i - sign == 6;
+    });
+    gfx::height(25);
+    if (key == kEscape) {
+        restore(kit, k, old);
+    } else if (key == kEnter) {
+        const bool minus = label[0] == '-';
+        int v = 0;
+        for (int i = minus ? 1 : 0; i < n - 1; ++i)
+            v = v * 10 + (label[static_cast<std::size_t>(i)] - 48);
+        value = minus ? -v : v;
+    }
+    status(kit, "Running");
+}
+
 int ch_cell(int ncol, int x, int y) {
-    const int w = column_width(ncol);
-    if (w <= 0 || x < kX0 || y < kY0)
+    const Kit g = kit();
+    const int w = ncol >= 1 ? (g.grid_right - kGridX) / ncol : 0;
+    if (w <= 0 || x < kGridX || y < g.grid_top)
         return -1;
-    const int c = (x - kX0) / w, r = (y - kY0) / kRowH;
+    const int c = (x - kGridX) / w, r = (y - g.grid_top) / g.row_h;
     if (c >= ncol || r >= kRows)
         return -1;
     return kRows * c + r;
 }
 
-void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
-             int mode) {
-    const int w = column_width(ncol);
-    const int s = std::min(n, kRows * ncol);
-    const int sccc = detdata::sccc;
+void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& names, int chs,
+             const core::Vec1<int>& chc, int mode) {
+    ncol = std::max(ncol, 1);
+    const int w = (kit.grid_right - kGridX) / ncol;
+    const int h = kit.row_h, top = kit.grid_top;
+    const int s = std::min(n, kRows * ncol); // cells
+    const int first = kit.first_shown;
+    // The last list index with a name to show.
+    const int last = std::min(kit.n_from_first ? first + n - 1 : n, names.size());
 
-    // Chosen entries inside the shown range.
-    gfx::setclr(14);
+    // Chosen entries inside the shown cells.
     for (int j = 1; j <= chs; ++j) {
-        const int p = chc(j) - sccc;
+        const int p = chc(j) - first;
         if (p >= 0 && p < s) {
-            const int x = kX0 + (p / kRows) * w, y = kY0 + (p % kRows) * kRowH;
-            screen_box(x, y, x + w, y + kRowH);
+            gfx::setclr(j == chs ? kit.last_chosen : kit.chosen);
+            const int x = kGridX + (p / kRows) * w, y = top + (p % kRows) * h;
+            screen_box(x, y, x + w, y + h);
         }
     }
 
@@ -222,61 +231,59 @@ void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, con
     const int cols = (s - 1) / kRows + 1;
     gfx::setclr(2);
     for (int c = 1; c <= cols; ++c) {
-        const int x = kX0 + (c - 1) * w;
+        const int x = kGridX + (c - 1) * w;
         const int r = std::min(kRows, s - kRows * (c - 1));
         for (int j = 0; j <= r; ++j)
-            gfx::line(x, kY0 + kRowH * j, x + w, kY0 + kRowH * j);
+            gfx::line(x, top + h * j, x + w, top + h * j);
         if (r > 0) {
-            gfx::line(x, kY0, x, kY0 + kRowH * r);
-            gfx::line(x + w, kY0, x + w, kY0 + kRowH * r);
+            gfx::line(x, top, x, top + h * r);
+            gfx::line(x + w, top, x + w, top + h * r);
         }
     }
 
     gfx::setclr(15);
     const LabelHeight label_height;
-    for (int c = 1; c <= cols; ++c) {
-        const int x = kX0 + (c - 1) * w + 5;
-        const int last = std::min(n - sccc + 1, kRows * c) - 1;
-        for (int i = kRows * (c - 1); i <= last; ++i) {
-            const int y = 212 + kRowH * (i - kRows * (c - 1));
-            switch (mode) {
-            case 1:
-                gfx::messag(names(sccc + i), x, y);
-                break;
-            case 2:
-                gfx::messag(names(detdata::tre(sccc + i)), x, y);
-                break;
-            case 3: {
-                const int t = detdata::tre(sccc + i);
-                detdata::mess = core::pad(core::pad(names(t), 12) + "R" +
-                                              core::fmt_i(detdata::trr(t), 2, core::Ovf::stars) + " D" +
-                                              core::fmt_i(detdata::trm(t), 2, core::Ovf::stars),
-                                          25);
-                gfx::messag(detdata::mess, x, y);
-                break;
-            }
-            default:
-                break;
-            }
+    for (int i = 0; i < s && first + i <= last; ++i) {
+        const int e = first + i;
+        if (e < 1)
+            continue;
+        const int x = kGridX + (i / kRows) * w + 5, y = top + 12 + h * (i % kRows);
+        switch (mode) {
+        case 1:
+            gfx::messag(names(e), x, y);
+            break;
+        case 2:
+            gfx::messag(names(detdata::tre(e)), x, y);
+            break;
+        case 3: {
+            const int t = detdata::tre(e);
+            detdata::mess =
+                core::pad(core::pad(names(t), 12) + "R" + core::fmt_i(detdata::trr(t), 2, core::Ovf::stars) +
+                              " D" + core::fmt_i(detdata::trm(t), 2, core::Ovf::stars),
+                          25);
+            gfx::messag(detdata::mess, x, y);
+            break;
+        }
+        default:
+            break;
         }
     }
 }
 
-bool io_err(std::string_view label, std::string_view name) {
+bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status) {
     gfx::setclr(15);
-    if (detdata::ios == 0)
+    if (status == 0)
         return false;
     const LabelHeight label_height;
-    gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6),
-                kStripX, kStripY);
-    read_key();
+    gfx::messag(core::io_error_text(label, core::rtrim(name), status), kStripX, kStripY);
+    read_key(kit);
     gfx::setclr(0);
     screen_box(300, 1550, 2100, 1760);
     gfx::setclr(15);
     return true;
 }
 
-void out_err(std::string_view text) {
+void out_err(const Kit& kit, std::string_view text) {
     // Before a program's window opens there is no strip to show it in, nor a key to wait for.
     if (!gfx::output_open()) {
         std::fprintf(stderr, "%s\n", std::string(text).c_str());
@@ -285,10 +292,66 @@ void out_err(std::string_view text) {
     gfx::setclr(15);
     const LabelHeight label_height;
     gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
-    read_key();
+    read_key(kit);
     gfx::setclr(0);
-    screen_box(300, 1550, 2100, 1610);
+    screen_box(300, 1550, 2100, kit.strip_bottom);
     gfx::setclr(15);
+}
+
+void but_draw(int k, std::string_view text) { but_draw(kit(), k, text); }
+void mwrite(int k) { mwrite(kit(), k); }
+void get_str(int k) { get_str(kit(), k); }
+void get_int(int k, int& value) { get_int(kit(), k, value); }
+void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
+             int mode) {
+    ch_disp(kit(), ncol, n, names, chs, chc, mode);
+}
+bool io_err(std::string_view label, std::string_view name) {
+    return io_err(kit(), label, name, detdata::ios);
+}
+void out_err(std::string_view text) { out_err(kit(), text); }
+
+void get_real(int k, double& value) {
+    const Kit g = kit();
+    status(g, "Input Real");
+    gfx::height(25);
+    const detdata::Button old = detdata::b(k);
+    open_number(g, k);
+    const auto& btn = detdata::b(k);
+    const std::string& label = btn.label;
+    // The minus, the point and the ending key take places among the nine keys.
+    int n = 0;
+    const int key = type_into(g, k, btn.x1 + g.number_dx, btn.y1 + 12, n, [&](int i, int c) {
+        if (i == 9)
+            return true;
+        if (i == 1 && c == kMinus)
+            return false;
+        if (c == kPoint && label.find('.') == static_cast<std::size_t>(i - 1))
+            return false; // the first point: the fraction follows
+        return !digit(c);
+    });
+    value = -999999.0;
+    if (key == kEscape) {
+        restore(g, k, old);
+    } else if (key == kEnter) {
+        double v = 0.0, scale = 0.1;
+        bool whole = true;
+        const bool minus = label[0] == '-';
+        for (int i = minus ? 1 : 0; i < n - 1; ++i) {
+            const char c = label[static_cast<std::size_t>(i)];
+            if (c == '.') {
+                whole = false;
+            } else if (whole) {
+                v = v * 10.0 + (c - 48);
+            } else {
+                v += (c - 48) * scale;
+                scale *= 0.1;
+            }
+        }
+        value = (minus ? -v : v) + 0.0; // + 0.0: a lone minus gives 0, not -0
+    }
+    gfx::height(25);
+    status(g, "Running");
 }
 
 void install_displays() {

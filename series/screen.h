@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/array.h"
+#include "series/screen_records.h"
 #include "series/store.h"
 
 namespace detdata {
@@ -14,18 +15,6 @@ namespace detdata {
 inline constexpr int kButtons = 480;
 inline constexpr int kMessages = 320;
 inline constexpr int kLabel = 60; // width of button labels and message texts
-
-struct Button {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // box: left, top, right, bottom
-    std::string label;                  // 60 characters, blank-padded
-    int on = 0;                         // shown: drawn and clickable
-    int hi = 0;                         // highlighted: filled in colour bhigh instead of 7
-    bool operator==(const Button&) const = default;
-};
-struct Box {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const Box&) const = default;
-};
 
 // The screen tables and the screen state, with their program-start values (labels and message
 // texts blank).
@@ -104,28 +93,73 @@ class LabelHeight {
     int saved_;
 };
 
-// Draws button k when it is shown; `text` when it has a non-blank character, else its label.
-void but_draw(int k, std::string_view text);
+// A program's screen kit: its button and message tables, the cursor fields its key reads
+// fill, and the rules in which the programs' kits differ. Kesta and Sylvor draw with kit(),
+// Vimo with vimoutil::kit(); the routines below take it as their first argument.
+struct Kit {
+    core::Vec1<detdata::Button>* b = nullptr; // button table
+    core::Vec1<std::string>* mtext = nullptr; // message texts, 60 characters
+    core::Vec1<detdata::Box>* madd = nullptr; // message boxes
+    int* msx = nullptr;                       // cursor of the last key or click
+    int* msy = nullptr;
+    int highlight = 14;              // fill of a highlighted button: Kesta bhigh, Vimo 14
+    int label_dx = 10;               // label x offset in a button: Kesta 10, Vimo 5
+    int name_keys = detdata::kLabel; // characters of a typed name: Kesta 60, Vimo 12
+    int name_dx = 10;                // echo x offset of a typed name: Kesta 10, Vimo 0
+    int number_dx = 10;              // echo x offset of a typed number: Kesta 10, Vimo 8
+    bool status = true;              // typed input shows its state in status box 268
+    int strip_bottom = 1610;         // bottom edge out_err clears: Kesta 1610, Vimo 1760
+    // Name grid: cells from (200, grid_top) to grid_right, rows row_h high; first_shown is the
+    // list index in the first cell; n counts the whole list (Kesta) or the entries from the first
+    // cell on (Vimo); chosen cells filled in `chosen`, the last chosen entry in `last_chosen`.
+    int grid_top = 200, grid_right = 2400, row_h = 50;
+    int first_shown = 1;
+    bool n_from_first = false;
+    int chosen = 14, last_chosen = 14;
+};
+
+// Kesta's and Sylvor's kit, from the current detdata (bhigh, gright(1), sccc).
+Kit kit();
+
+// Draws button k when it is shown: filled in `colour`, or when that is 0 in the kit's
+// highlight colour (hi set) or 7, outlined in 12; `text` when it has a non-blank character,
+// else the label, at (x1 + label_dx, y1 + 12).
+void but_draw(const Kit& kit, int k, std::string_view text, int colour = 0);
 // Writes message k at (x1, y1 + 15) of its box.
+void mwrite(const Kit& kit, int k);
+// Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
+// fewer than two characters keep the old label. BackSpace takes back the last character and
+// the field shows it at once; Escape leaves the field as it was.
+void get_str(const Kit& kit, int k);
+// Typed integer into button k: an optional minus, at most five digits and Enter; `value`
+// unchanged when the input ends otherwise (Escape included). BackSpace as in get_str.
+void get_int(const Kit& kit, int k, int& value);
+// Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
+// mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
+void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& names, int chs,
+             const core::Vec1<int>& chc, int mode);
+// When status is non-zero: shows the I/O error text (core::io_error_text) on the message strip,
+// waits for one key or click and clears the strip down to 1760. Returns whether it showed it.
+bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status);
+// Shows the text followed by " - hit key to continue", waits for a key and clears the strip
+// down to kit.strip_bottom.
+void out_err(const Kit& kit, std::string_view text);
+
+// Kesta's and Sylvor's routines, with kit():
+void but_draw(int k, std::string_view text);
 void mwrite(int k);
-// Typed name into the label of button k (kept when fewer than two characters are typed).
 void get_str(int k);
 // Typed real number into button k; -999999.0 when the input did not end with Enter.
 void get_real(int k, double& value);
-// Typed integer into button k; value unchanged when the input did not end with Enter.
 void get_int(int k, int& value);
 // The cell of a name grid of ncol columns under the point (x, y), counted from 0 down the
 // columns as ch_disp places them (position p is row p mod 30 of column p div 30), with the
 // cell geometry ch_disp draws with: a cell holds its top and left edges. -1 outside the cells.
 int ch_cell(int ncol, int x, int y);
-// Name grid of n names in ncol columns of 30 rows; chosen entries chc(1..chs) highlighted.
-// mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
 void ch_disp(int ncol, int n, const core::Vec1<std::string>& names, int chs, const core::Vec1<int>& chc,
              int mode);
-// Shows "label name fail err = ios" and waits for a key when detdata::ios is non-zero.
-// Returns true when it showed the error (the caller then abandons the operation).
+// The I/O error box for detdata::ios.
 bool io_err(std::string_view label, std::string_view name);
-// Shows the text followed by " - hit key to continue" and waits for a key.
 void out_err(std::string_view text);
 // Makes program stops, the engine's messages and the file code's messages and I/O errors show
 // in the message strip.

@@ -141,7 +141,16 @@ TEST_F(Screen, TypedName) {
         {"a b c\rzz", "a b c", 2},
         {sixty, sixty, 0},
         {sixty + "z\r", sixty, 2},       // the field is full after 60 keys
-        {"\x1b\x08q\r", "\x1b\x08q", 0}, // control keys are characters of the name
+        {"\x05\x07q\r", "\x05\x07q", 0}, // other control keys are characters of the name
+        // BackSpace takes back the last character; on an empty field it does nothing.
+        {"reX\bal.fil\r", "real.fil", 0},
+        {"\b\bab\r", "ab", 0},
+        {"ab\b\r", "old name", 0}, // one character left: the old name stays
+        {"ab\b\b\bcd\r", "cd", 0},
+        {std::string(59, 'x') + "\bzzq", std::string(58, 'x') + "zz", 1}, // 60 characters held end it
+        // Escape leaves the field as it was, whatever was typed.
+        {"abc\x1b\r", "old name", 1},
+        {"\x1b", "old name", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -185,6 +194,41 @@ TEST_F(Screen, TypedNameStatusEchoAndCursor) {
             last = &t;
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text, "Running");
+}
+
+// The field after a BackSpace: redrawn at once (a fresh fill of its box) with the characters
+// left; Escape draws the field again with the label it had.
+TEST_F(Screen, TypedNameBackSpaceAndEscapeRedrawTheField) {
+    auto field_fills = [] {
+        int n = 0;
+        for (const auto& f : gfx::test::fills())
+            n += f.colour == 7 && is_box(f, 500, 500, 900, 545);
+        return n;
+    };
+    auto echoes = [] {
+        std::vector<std::string> r;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 510 && t.y == 512)
+                r.push_back(t.text);
+        return r;
+    };
+    gfx::test::keys("reX\b"); // the script ends while the field waits for its next key
+    EXPECT_THROW(stand::get_str(kField), gfx::test::ScriptEnded);
+    EXPECT_EQ(detdata::b(kField).label, "re" + std::string(58, ' '));
+    EXPECT_EQ(field_fills(), 2);
+    ASSERT_FALSE(echoes().empty());
+    EXPECT_EQ(echoes().back(), "re");
+    EXPECT_EQ(echoes().back().size(), 2u);
+
+    reset_page();
+    detdata::b(kField).label = core::pad("old name", 60);
+    gfx::test::keys("abc\x1b");
+    stand::get_str(kField);
+    EXPECT_EQ(detdata::b(kField).label, core::pad("old name", 60));
+    EXPECT_EQ(field_fills(), 2);
+    EXPECT_EQ(echoes().back(), core::pad("old name", 60));
+    EXPECT_EQ(echoes().back().size(), 60u);
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 struct RealCase {
@@ -256,6 +300,56 @@ TEST_F(Screen, TypedInteger) {
     ASSERT_FALSE(running.empty());
     EXPECT_EQ(running.back().height, 25);
     EXPECT_FALSE(gfx::test::texts_with("Input Integer").empty());
+}
+
+// BackSpace and Escape in number fields: the value is read from the characters held; Escape
+// gives no value and puts back the field's label and highlight.
+TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
+    struct Case {
+        std::string keys;
+        double real; // from get_real
+        int integer; // from 7 by get_int
+        int left;    // keys left after get_int
+    };
+    const std::vector<Case> cases = {
+        {"12\b3\r", 13.0, 13, 0},          {"-\b5\r", 5.0, 5, 0}, // the minus taken back: a positive number
+        {"5\b-4\r", -4.0, -4, 0},                                 // a minus typed first again
+        {"1.\b5\r", 15.0, 7, 3}, // the point taken back (an integer ends at the point)
+        {"12345\b6\r", 12346.0, 12346, 0}, {"\b\b\r", 0.0, 0, 0},
+        {"1.5\b\b2\r", 12.0, 7, 5},        {"42\x1b\r", -999999.0, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_page();
+        auto& f = detdata::b(kField);
+        f.label = core::pad("old", 60);
+        f.hi = 0;
+        int v = 7;
+        gfx::test::keys(c.keys);
+        stand::get_int(kField, v);
+        const bool escaped = c.keys.find('\x1b') != std::string::npos;
+        EXPECT_EQ(v, c.integer);
+        EXPECT_EQ(gfx::test::pending(), c.left);
+        EXPECT_EQ(f.hi, escaped ? 0 : 1);
+
+        reset_page();
+        f.label = core::pad("old", 60);
+        f.hi = 0;
+        double r = 77.0;
+        gfx::test::keys(c.keys);
+        stand::get_real(kField, r);
+        EXPECT_DOUBLE_EQ(r, c.real);
+        EXPECT_EQ(f.hi, escaped ? 0 : 1);
+        if (escaped)
+            EXPECT_EQ(f.label, core::pad("old", 60));
+    }
+    // The minus and five digits still fit after a BackSpace; the sixth digit ends the input.
+    reset_page();
+    int v = 7;
+    gfx::test::keys("-9\b123456\r");
+    stand::get_int(kField, v);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(gfx::test::pending(), 1);
 }
 
 // ---- name grid
@@ -382,7 +476,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
     const Text* t = text_at(310, 1560);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2");
+    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2: No such file or directory");
     EXPECT_EQ(t->colour, 15);
 
     reset_page();
@@ -390,7 +484,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     detdata::ios = -1;
     EXPECT_TRUE(stand::io_err("Write head ", "out.crn"));
     EXPECT_EQ(gfx::test::pending(), 1);
-    EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1").empty());
+    EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1: end of file").empty());
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));

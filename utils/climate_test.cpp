@@ -199,7 +199,7 @@ TEST_F(Climate, FailedFilesLeaveTheStoreAsItWas) {
     crcsutil::read_metf("short.met");
 
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read bad.met fail err =    22", "Read short.met fail err =    -1"}));
+              (std::vector<std::string>{"Read bad.met fail err =    22: Invalid argument", "Read short.met fail err =    -1: end of file"}));
     EXPECT_EQ(mcf, 12);
     EXPECT_EQ(met(1, 1), before);
     EXPECT_EQ(mfy(13), 0);
@@ -363,7 +363,7 @@ TEST_F(Climate, SaveFileFailuresLeaveTheStore) {
     keys(1);
     crcsutil::read_metsav("bad.met");
     EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Opennone.met fail err =     2", "Read2bad.met fail err =    22"}));
+              (std::vector<std::string>{"Opennone.met fail err =     2: No such file or directory", "Read2bad.met fail err =    22: Invalid argument"}));
     EXPECT_EQ(mcf, 3);
     EXPECT_EQ(mnam(1), "kept");
 }

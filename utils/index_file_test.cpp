@@ -294,14 +294,14 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         {"a value that is not a number on a third line",
          {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
           decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read3x fail err =    22"},
+         "Read3x fail err =    22: Invalid argument"},
         {"a value that is not a number on a second line",
          {name_line("y"), decade("AB", 1900, {{1000, 1}}),
           decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read2y fail err =    22"},
+         "Read2y fail err =    22: Invalid argument"},
         {"three header lines",
          {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
-         "Read1MESS fail err =    22"},
+         "Read1MESS fail err =    22: Invalid argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +372,7 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
 
     keys(1);
     crcsutil::read_indsav("none.ind");
-    EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2: No such file or directory"});
     EXPECT_EQ(icf, 2);
 }
 
