@@ -256,6 +256,53 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     }
 }
 
+// Each raw layout with every line end (LF, CR LF, CR CR LF, a lone CR) gives both programs the
+// same series, years and values and no message. The Tucson series end in short lines, where a
+// CR left over from the line end once fell into a value field.
+TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
+    struct Layout {
+        std::string file, text;
+        std::vector<std::string> names;
+        std::vector<int> first;
+        std::vector<std::vector<double>> widths;
+    };
+    const std::string heid = "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n"
+                             "   100   200   300\n"
+                             "HEADER:\nKeyCode=H2\nDateBegin=1901\nLength=2\nUnit=1/100 mm\nDATA:Tree\n"
+                             "    50    75\n";
+    const std::string comp = "       3=N    1277=I TWYN01" + std::string(43, ' ') +
+                             " -2(26F3.0)~\n142338334\n" + "       2=N    1300=I TWYN02" +
+                             std::string(43, ' ') + " -2(26F3.0)~\n100 50\n";
+    const std::vector<Layout> layouts = {
+        {"ends.rwl",
+         tucson("AB01", 1958, {100, 101, 102, 103}, 999) + tucson("AB02", 1950, {7, 8}, 999) +
+             "AB03    1953   250   251 -9999\n",
+         {"AB01", "AB02", "AB03"},
+         {1958, 1950, 1953},
+         {{1.0, 1.01, 1.02, 1.03}, {0.07, 0.08}, {0.25, 0.251}}},
+        {"ends.rwm", comp, {"TWYN01", "TWYN02"}, {1277, 1300}, {{1.42, 3.38, 3.34}, {1.0, 0.5}}},
+        {"ends.fh", heid, {"H1", "H2"}, {1900, 1901}, {{1.0, 2.0, 3.0}, {0.5, 0.75}}},
+    };
+    for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+        for (const auto& l : layouts) {
+            SCOPED_TRACE(l.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char c : l.text)
+                text += c == '\n' ? std::string(end) : std::string(1, c);
+            vimotest::write_file(l.file, text);
+            const Loaded k = kesta_load(l.file), v = vimo_load(l.file);
+            for (const Loaded* r : {&k, &v}) {
+                SCOPED_TRACE(r == &k ? "Kesta" : "Vimo");
+                EXPECT_TRUE(r->ok);
+                EXPECT_TRUE(r->msgs.empty()) << all(r->msgs);
+                EXPECT_EQ(r->names, l.names);
+                EXPECT_EQ(r->first, l.first);
+                EXPECT_EQ(r->widths, l.widths);
+            }
+        }
+    }
+}
+
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");

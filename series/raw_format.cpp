@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/fields.h"
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 
@@ -69,9 +70,7 @@ void Problems::close() {
 
 bool read_line(std::ifstream& in, std::string& line, int& status) {
     errno = 0;
-    if (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    if (core::read_line(in, line)) {
         status = 0;
         return true;
     }
@@ -132,21 +131,23 @@ bool TextFile::fill() {
 }
 
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = begin_; // no LF before this
+    std::size_t searched = begin_; // no line end before this
     while (true) {
-        const char* base = buf_.data();
-        const void* nl = searched < end_ ? std::memchr(base + searched, '\n', end_ - searched) : nullptr;
-        if (nl != nullptr) {
-            const auto stop = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-            line = std::string_view(base + begin_, stop - begin_);
-            begin_ = stop + 1;
+        const std::string_view rest(buf_.data() + begin_, end_ - begin_);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched - begin_, eof_, stop);
+        if (after != std::string_view::npos) {
+            line = rest.substr(0, stop);
+            begin_ += after;
             break;
         }
-        const std::size_t rest = end_ - begin_;
+        const std::size_t resume = stop; // from the start of the unread rest
         if (!fill()) {
             // At the end of the file (or a read error) the rest is the last line.
             if (begin_ < end_) {
-                line = std::string_view(buf_.data() + begin_, end_ - begin_);
+                const std::string_view last(buf_.data() + begin_, end_ - begin_);
+                core::line_end(last, resume, true, stop);
+                line = last.substr(0, stop);
                 begin_ = end_;
                 break;
             }
@@ -154,10 +155,8 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = begin_ + rest; // fill moved the rest to the front
+        searched = begin_ + resume; // fill moved the rest to the front
     }
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     status = 0;
     return true;
 }

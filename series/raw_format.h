@@ -71,13 +71,14 @@ class Problems {
 
 // ---- lines
 
-// Reads the next line of `in` without its line end (LF or CR LF); status 0, or at the end of the
+// Reads the next line of `in` without its line end (core/lines.h: LF, CR LF, CR CR LF or a lone
+// CR); status 0, or at the end of the
 // file -1 and on a read error the errno, false then.
 bool read_line(std::ifstream& in, std::string& line, int& status);
 
 // A text file read in large blocks (one system read per MiB) whose lines are taken from the
-// block in memory: the raw-file readers' source. Lines end at LF; the line end (LF or CR LF) is
-// not part of the line; a last line without LF is a line.
+// block in memory: the raw-file readers' source. Lines end as core/lines.h says (LF, CR LF,
+// CR CR LF or a lone CR); the line end is not part of the line; a last line without one is a line.
 class TextFile {
   public:
     TextFile() = default;
