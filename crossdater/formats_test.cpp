@@ -19,6 +19,7 @@
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/vimo_setup.h"
 #include "utils/index_file.h"
@@ -299,6 +300,76 @@ TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
                 EXPECT_EQ(r->first, l.first);
                 EXPECT_EQ(r->widths, l.widths);
             }
+        }
+    }
+}
+
+// Blank lines between Tucson series are passed over by both programs; a line of no name but
+// with values ends the file in both, and Vimo says where and how much it left unread.
+TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
+    const std::string a = tucson("AB01", 1958, {100, 101}, 999), b = tucson("AB02", 1950, {7, 8}, 999),
+                      c = "AB03    1953   250   251 -9999\n";
+    vimotest::write_file("gaps.rwl", a + "\n" + std::string(8, ' ') + "\n" + b + "   \n" + c);
+    for (const Loaded& r : {kesta_load("gaps.rwl"), vimo_load("gaps.rwl")}) {
+        EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+        EXPECT_EQ(r.names, (std::vector<std::string>{"AB01", "AB02", "AB03"}));
+        EXPECT_EQ(r.widths.back(), (std::vector<double>{0.25, 0.251}));
+    }
+    // Line 3 (after AB01's two lines) has no name: AB02 and AB03 on lines 4 and 5 are not read.
+    vimotest::write_file("noname.rwl", a + std::string(8, ' ') + "1960   100   999\n" + b + c);
+    const Loaded k = kesta_load("noname.rwl"), v = vimo_load("noname.rwl");
+    EXPECT_EQ(k.names, std::vector<std::string>{"AB01"});
+    EXPECT_EQ(v.names, std::vector<std::string>{"AB01"});
+    EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
+    EXPECT_EQ(v.msgs, std::vector<std::string>{
+                          "Null name noname.rwl line 3, 2 more lines not read - hit key to continue"});
+}
+
+// Heidelberg values one a line, ten a line in 6 columns or apart by blanks read alike in both
+// programs; blocks that are not one value a ring are said once, with their count.
+TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
+    std::vector<int> v;
+    std::vector<double> mm;
+    for (int j = 1; j <= 16; ++j) {
+        v.push_back(100 + 7 * j);
+        mm.push_back((100 + 7 * j) / 100.0);
+    }
+    std::string quadro;
+    for (int q = 1; q <= 7; ++q)
+        quadro += "HEADER:\nKeyCode=M" + std::to_string(q) +
+                  "\nDateBegin=1900\nLength=1\nDataFormat=Chrono\nDATA:Quadro\n   108     1     0     0\n";
+    const std::string unit = "1/100 mm";
+    const struct {
+        std::string file, text;
+    } cases[] = {
+        {"single.fh", fixtures::heidel("S1", 1901, v, unit, 1, 6)},
+        {"ten.fh", fixtures::heidel("S1", 1901, v, unit, 10, 6)},
+        {"apart.fh", fixtures::heidel("S1", 1901, v, unit, 4, 0)},
+        {"quadro.fh", quadro + fixtures::heidel("S1", 1901, v, unit, 1, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        const Loaded k = kesta_load(c.file), r = vimo_load(c.file);
+        for (const Loaded* x : {&k, &r}) {
+            SCOPED_TRACE(x == &k ? "Kesta" : "Vimo");
+            EXPECT_EQ(x->names, std::vector<std::string>{"S1"});
+            EXPECT_EQ(x->first, std::vector<int>{1901});
+            ASSERT_EQ(x->widths.size(), 1u);
+            ASSERT_EQ(x->widths[0].size(), mm.size());
+            for (std::size_t j = 0; j < mm.size(); ++j)
+                EXPECT_DOUBLE_EQ(x->widths[0][j], mm[j]) << "ring " << j + 1;
+        }
+        if (c.file == "quadro.fh") {
+            EXPECT_TRUE(has(k.msgs, "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all)"))
+                << all(k.msgs);
+            EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
+            EXPECT_EQ(r.msgs,
+                      std::vector<std::string>{"Heidelberg block skipped, not one value per ring: M1, M2, "
+                                               "M3, M4, M5, ... (7 in all) quadro.fh - hit key to continue"});
+        } else {
+            EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
+            EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
         }
     }
 }

@@ -31,6 +31,7 @@ Problems::Problems(std::string file, Report report) : file_(std::move(file)), re
 void Problems::start(std::string file) {
     file_ = std::move(file);
     shown_ = more_ = 0;
+    repeats_.clear();
     explained = false;
 }
 
@@ -58,7 +59,31 @@ void Problems::refuse(std::string_view name, const std::string& why) {
     say(file_ + " - " + core::rtrim(name) + " not read: " + why);
 }
 
+void Problems::repeat(const std::string& text, std::string_view name, const std::string& tail) {
+    for (Repeat& r : repeats_) {
+        if (r.text == text && r.tail == tail) {
+            r.names.emplace_back(name);
+            return;
+        }
+    }
+    repeats_.push_back({text, tail, {std::string(name)}});
+}
+
 void Problems::close() {
+    std::vector<Repeat> repeats;
+    repeats.swap(repeats_);
+    for (const Repeat& r : repeats) {
+        if (r.names.size() == 1) {
+            say(r.text + r.names.front() + r.tail);
+            continue;
+        }
+        std::string names;
+        for (std::size_t k = 0; k < r.names.size() && k < std::size_t{kRepeatNames}; ++k)
+            names += (k > 0 ? ", " : "") + core::rtrim(r.names[k]);
+        if (r.names.size() > std::size_t{kRepeatNames})
+            names += ", ...";
+        say(r.text + names + " (" + std::to_string(r.names.size()) + " in all)" + r.tail);
+    }
     if (more_ == 0)
         return;
     const int n = more_;
@@ -530,6 +555,35 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
         c = e;
         if (e == std::string::npos)
             break;
+    }
+}
+
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
+    d = HeidelData{};
+    std::vector<std::string> fields;
+    while (static_cast<long>(d.v.size()) < count) {
+        if (!read_line(in, line, d.status))
+            return;
+        if (starts_upper(line, "HEADER:")) {
+            d.header = true;
+            return;
+        }
+        heidel_values(line, fields);
+        for (const std::string& t : fields) {
+            if (static_cast<long>(d.v.size()) == count)
+                break;
+            const long j = static_cast<long>(d.v.size()) + 1;
+            double v = 0.0;
+            const Field f = real_text(t, 0, v);
+            if (f == kBlank && d.blank_at == 0)
+                d.blank_at = j;
+            if (f == kBad || !std::isfinite(v)) {
+                if (d.bad_at == 0)
+                    d.bad_at = j;
+                v = 0.0;
+            }
+            d.v.push_back(v);
+        }
     }
 }
 

@@ -52,7 +52,11 @@ class Problems {
     void io(std::string_view label, std::string_view name, int status);
     // "<file> - <name> not read: <why>": a series refused, the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
-    // Tells the problems that were not shown, once.
+    // A problem that may repeat in one file, such as a block passed over: said once by close(),
+    // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
+    // and joined by ", " (the first kRepeatNames of them, then "...").
+    void repeat(const std::string& text, std::string_view name, const std::string& tail = "");
+    // Says the repeated problems, then the problems that were not shown, once.
     void close();
     const std::string& file() const { return file_; }
     int shown() const { return shown_; }
@@ -60,14 +64,22 @@ class Problems {
     bool explained = false;
     // The same count (where the reports go is not compared).
     bool operator==(const Problems& o) const {
-        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained;
+        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained &&
+               repeats_ == o.repeats_;
     }
 
   private:
+    struct Repeat {
+        std::string text, tail;
+        std::vector<std::string> names;
+        bool operator==(const Repeat&) const = default;
+    };
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;
+    std::vector<Repeat> repeats_; // in the order first seen
 };
+inline constexpr int kRepeatNames = 5; // names a repeated problem lists
 
 // ---- lines
 
@@ -225,6 +237,19 @@ bool single_values(const std::string& data_line, bool chrono);
 // The values of a data line: 6-column fields when every field is blank or right-aligned, else
 // the blank-separated numbers.
 void heidel_values(const std::string& line, std::vector<std::string>& out);
+
+// The values of a Heidelberg block, read value by value from the line after its "DATA:" line
+// until `count` are read: the fields of each line as heidel_values splits them (one value a line
+// or ten), the rest of the last line ignored. Reading stops early at a "HEADER:" line (left in
+// `line`) or at the end of the file.
+struct HeidelData {
+    std::vector<double> v; // the values as written, one per ring read; a field that is no number 0
+    long blank_at = 0;     // ring number of the first blank field, 0 none
+    long bad_at = 0;       // ring number of the first field that is no finite number, 0 none
+    bool header = false;   // a "HEADER:" line came before `count` values
+    int status = 0;        // the status of a read that ended early (-1 the end of the file)
+};
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 
 // ---- output
 

@@ -582,7 +582,7 @@ void heidel_read(const std::string& file) {
     int i = first;
     int block = 0;
     Unnamed unnamed;
-    std::vector<std::string> vals;
+    rawfmt::HeidelData vals;
     bool finished = false;
     while (!finished) {
         // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
@@ -652,7 +652,7 @@ void heidel_read(const std::string& file) {
                      !year_ok(fyr) || !year_ok(lyr))) {
             // Not a block of one value per ring (a mean curve, several values per ring) or not
             // placeable in years: passed over with a message.
-            say("Heidelberg block not read " + core::pad(name, 12));
+            problems.repeat("Heidelberg block not read ", core::pad(name, 12));
             bad = true;
         }
         if (bad) {
@@ -677,36 +677,20 @@ void heidel_read(const std::string& file) {
             break;
         finished = cut;
         // Values, value by value, until the count is reached; the rest of the last line is ignored.
-        long j = 0, blank_at = 0;
-        bool ok = true, next_header = false;
-        while (j < cnt) {
-            if (!read_line(in, line)) {
-                if (ios != -1)
-                    box(cut ? "Readh5 " : "Readh6 ", file);
-                finished = true;
-                break;
-            }
-            if (starts_upper(line, "HEADER:")) {
-                next_header = true;
-                break;
-            }
-            rawfmt::heidel_values(line, vals);
-            for (const std::string& t : vals) {
-                if (j == cnt)
-                    break;
-                double v = 0.0;
-                const Field f = real_text(t, 0, v);
-                if (f == kBlank && blank_at == 0)
-                    blank_at = j + 1;
-                if (f == kBad || !std::isfinite(v / unit)) {
-                    if (ok)
-                        fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
-                    ok = false;
-                    v = 0.0;
-                }
-                x(a + static_cast<int>(j)) = v / unit;
-                ++j;
-            }
+        rawfmt::heidel_data(in, line, cnt, vals);
+        const long j = static_cast<long>(vals.v.size());
+        const long blank_at = vals.blank_at;
+        const bool next_header = vals.header;
+        for (long k = 0; k < j; ++k)
+            x(a + static_cast<int>(k)) = vals.v[static_cast<std::size_t>(k)] / unit;
+        bool ok = vals.bad_at == 0;
+        if (!ok)
+            fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
+        ios = vals.status;
+        if (j < cnt && !next_header) {
+            if (ios != -1)
+                box(cut ? "Readh5 " : "Readh6 ", file);
+            finished = true;
         }
         if (count == 0) {
             refuse(file, name, "no rings");
@@ -771,7 +755,7 @@ bool read_rft(std::string_view name) {
         if (ios != -1 && ios != 0)
             box("Read", file);
         in.close();
-        say("File type unknown " + file);
+        say("File type unknown " + file + " (tried Tucson, compact, Heidelberg)");
         scope.close();
         return false;
     };
