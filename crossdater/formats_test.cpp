@@ -3,6 +3,7 @@
 // writes, read back by both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,7 @@ struct Loaded {
     std::vector<std::string> names;
     std::vector<int> first;
     std::vector<std::vector<double>> widths;
+    std::vector<std::vector<int>> flags; // measured (1) or missing (0), ring by ring
     std::vector<std::string> msgs;
     bool kept = false; // the series in store before the read is still there (after a refusal)
 };
@@ -49,42 +51,52 @@ std::string all(const std::vector<std::string>& v) {
     return s;
 }
 
-// Kesta: a store holding series KEEP, then read_rft appends the file's series.
-Loaded kesta_load(const std::string& file) {
-    core::set_program(core::Program::kesta);
-    testsupport::reset_data();
-    testsupport::open_test_page();
-    testsupport::append_series("KEEP", 1900, 3);
+// Kesta's read of a file after the series in store: the series it appended and its messages.
+Loaded kesta_read(const std::string& file) {
+    const int before = detdata::nc;
     gfx::test::keys(std::string(40, ' '));
     Loaded r;
     r.ok = stand::read_rft(file);
-    for (int i = 2; i <= detdata::nc; ++i) {
+    for (int i = before + 1; i <= detdata::nc; ++i) {
         r.names.push_back(core::rtrim(detdata::nam(i)));
         r.first.push_back(detdata::fy(i));
         std::vector<double> w;
-        for (int j = 1; j <= detdata::yr(i); ++j)
+        std::vector<int> ok;
+        for (int j = 1; j <= detdata::yr(i); ++j) {
             w.push_back(detdata::x(detdata::ring_pos(i, j)));
+            ok.push_back(detdata::xok(detdata::ring_pos(i, j)));
+        }
         r.widths.push_back(w);
+        r.flags.push_back(ok);
     }
     r.kept = detdata::nc >= 1 && detdata::nam(1) == "KEEP";
     for (const auto& t : gfx::test::texts())
         if (t.text.ends_with(" - hit key to continue") || t.text.find(" fail err =") != std::string::npos)
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
-    // Kesta's screen kit installed its displays: Vimo's tests run without them.
-    core::set_stop_display(nullptr);
-    core::set_message_display(nullptr);
-    core::set_io_error_display(nullptr);
     return r;
 }
 
-// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
-// 1, its layout detected and read by its reader.
-Loaded vimo_load(const std::string& file) {
-    vimodata::reset();
-    vimotest::open_page();
-    vimotest::add_core("KEEP", 1900, {1, 2, 3});
-    vimodata::cyr(1) = 7;
+// Kesta's screen kit installed its displays: Vimo's tests run without them.
+void kesta_done() {
+    core::set_stop_display(nullptr);
+    core::set_message_display(nullptr);
+    core::set_io_error_display(nullptr);
+}
+
+// Kesta: a store holding series KEEP, then read_rft appends the file's series.
+Loaded kesta_load(const std::string& file) {
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    testsupport::append_series("KEEP", 1900, 3);
+    const Loaded r = kesta_read(file);
+    kesta_done();
+    return r;
+}
+
+// Vimo's read of the file as list entry 1: its layout detected, read by its reader.
+Loaded vimo_read(const std::string& file) {
     vimotest::list_one(file);
     vimotest::answer(40);
     vimoutil::find_rftyp();
@@ -111,9 +123,13 @@ Loaded vimo_load(const std::string& file) {
             r.names.push_back(core::rtrim(vimodata::nam(i)));
             r.first.push_back(vimodata::fy(i));
             std::vector<double> w;
-            for (int j = 1; j <= vimodata::yr(i); ++j)
+            std::vector<int> ok;
+            for (int j = 1; j <= vimodata::yr(i); ++j) {
                 w.push_back(vimodata::x(vimodata::ring_pos(i, j)));
+                ok.push_back(vimodata::xok(vimodata::ring_pos(i, j)));
+            }
             r.widths.push_back(w);
+            r.flags.push_back(ok);
         }
     }
     for (const auto& t : gfx::test::texts())
@@ -121,6 +137,16 @@ Loaded vimo_load(const std::string& file) {
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
     return r;
+}
+
+// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
+// 1, its layout detected and read by its reader.
+Loaded vimo_load(const std::string& file) {
+    vimodata::reset();
+    vimotest::open_page();
+    vimotest::add_core("KEEP", 1900, {1, 2, 3});
+    vimodata::cyr(1) = 7;
+    return vimo_read(file);
 }
 
 bool has(const std::vector<std::string>& msgs, const std::string& part) {
@@ -394,6 +420,68 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
                 ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
         }
     }
+}
+
+// Every raw file of the demo tree that Kesta reads gives Vimo the same series, years, measured
+// rings and values, unless it is beyond Vimo's capacities (said, the file refused). Missing rings
+// are estimated by each program's own rule and not compared.
+TEST_F(Formats, DemoTreeGivesTheSameSeriesInBothPrograms) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TR_SOURCE_DIR "/demo"))) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".raw" || ext == ".rwl" || ext == ".rwm" || ext == ".fh"))
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    auto local = [](const fs::path& p) {
+        const std::string file = p.filename().string();
+        fs::copy_file(p, file, fs::copy_options::overwrite_existing);
+        return file;
+    };
+    // Kesta reads each file into an emptied store, then Vimo reads each.
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    std::vector<Loaded> kesta;
+    for (const fs::path& p : files) {
+        const std::string file = local(p);
+        detdata::nc = 0;
+        gfx::erase();
+        kesta.push_back(kesta_read(file));
+        fs::remove(file);
+    }
+    kesta_done();
+    vimodata::reset();
+    vimotest::open_page();
+    int compared = 0, series = 0;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const Loaded& k = kesta[f];
+        if (!k.ok)
+            continue; // not a raw file (a climate table, a chronology)
+        SCOPED_TRACE(files[f].string());
+        const std::string file = local(files[f]);
+        gfx::erase();
+        const Loaded v = vimo_read(file);
+        fs::remove(file);
+        if (!v.ok && (has(v.msgs, "max=") || has(v.msgs, "Too many")))
+            continue;
+        ++compared;
+        series += static_cast<int>(k.names.size());
+        EXPECT_TRUE(v.ok) << all(v.msgs);
+        EXPECT_EQ(v.names, k.names);
+        EXPECT_EQ(v.first, k.first);
+        EXPECT_EQ(v.flags, k.flags);
+        if (v.flags != k.flags)
+            continue;
+        for (std::size_t i = 0; i < k.widths.size(); ++i)
+            for (std::size_t j = 0; j < k.widths[i].size(); ++j)
+                if (k.flags[i][j] == 1)
+                    ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
+    }
+    // The demo tree's raw files, read alike.
+    EXPECT_EQ(compared, 528);
+    EXPECT_GT(series, 6000);
 }
 
 // ---- round trips of what Vimo writes

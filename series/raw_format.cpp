@@ -698,8 +698,8 @@ std::string index_head(std::string_view site, int year) {
 }
 
 std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format) {
-    return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 8) +
-           std::string(39, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
+    return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 12) +
+           std::string(35, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
 }
 
 } // namespace rawfmt

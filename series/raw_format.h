@@ -306,7 +306,7 @@ std::string name_field(std::string_view name, int width, int sign);
 std::string tucson_head(std::string_view name, int year);
 // The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
 std::string index_head(std::string_view site, int year);
-// Compact header: count and first year in 8 columns each, the name from column 22, the
+// Compact header: count and first year in 8 columns each, the name in columns 22-33, the
 // exponent in columns 69-71 (blank for 0) and the format from column 72.
 std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format);
 // Largest multiple of 10 not above y.

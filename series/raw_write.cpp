@@ -111,14 +111,13 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
     for (int p = 1; p <= npool && !big; ++p)
         big = a(p) > 9.8;
     const double factor = big ? 100.0 : 1000.0;
-    const char* exponent = big ? " -2" : " -3";
+    const int exponent = big ? -2 : -3;
     bool clamped = false;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int n = detdata::yr(s), at = detdata::ad(s);
         const std::string nm = core::pad(detdata::nam(s), 12);
-        const std::string head = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm +
-                                 core::pad("", 35) + exponent + "(19F4.0)~";
+        const std::string head = rawfmt::compact_header(n, detdata::fy(s), nm, exponent, "(19F4.0)~");
         if (!out.put(head, "write", core::rtrim(nm)))
             return;
         auto value = [&](int j) -> long long {
