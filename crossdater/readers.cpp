@@ -12,6 +12,7 @@
 #include "crossdater/files.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/missing.h"
 #include "series/raw_format.h"
 
 namespace vimoutil {
@@ -639,58 +640,8 @@ bool read_ind() {
 
 void mdet_miss(int first, int last) {
     using namespace vimodata;
-    first = std::max(first, 1);
-    last = std::min(last, kSlots);
-    if (first > last)
-        return;
-    int y0 = fy(first), y1 = ly(first), m = 0;
-    for (int i = first; i <= last; ++i) {
-        y0 = std::min(y0, fy(i));
-        y1 = std::max(y1, ly(i));
-        m = std::max(m, yr(i));
-    }
-    if (m == 0)
-        return;
-    // Means of the measured rings by calendar year (C) and by ring number (R).
-    const int years = y1 - y0 + 1;
-    core::Vec1<double> csum(years), rsum(m); // year y0 + t - 1 at t; ring number j at j
-    core::Vec1<int> ccnt(years), rcnt(m);
-    for (int i = first; i <= last; ++i) {
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) != 1)
-                continue;
-            const int t = fy(i) + j - 1 - y0 + 1;
-            csum(t) += x(p);
-            ++ccnt(t);
-            rsum(j) += x(p);
-            ++rcnt(j);
-        }
-    }
-    auto mean = [](double s, int n) { return n > 0 ? s / n : 0.0; };
-    for (int i = first; i <= last; ++i) {
-        bool any = false;
-        double own = 0.0, curve = 0.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) == 1) {
-                own += x(p);
-                curve += mean(rsum(j), rcnt(j));
-            } else {
-                any = true;
-            }
-        }
-        if (!any)
-            continue;
-        const double f = curve > 0.0 ? own / curve : 1.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) == 1)
-                continue;
-            const int t = fy(i) + j - 1 - y0 + 1;
-            x(p) = mean(csum(t), ccnt(t)) * f;
-        }
-    }
+    stand::estimate_missing({fy, yr, ad, nullptr, x, xok}, std::max(first, 1), std::min(last, kSlots),
+                            stand::MissCurve::ring);
 }
 
 } // namespace vimoutil

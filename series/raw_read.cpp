@@ -15,6 +15,7 @@
 #include "core/row.h"
 #include "core/text.h"
 #include "series/file_data.h"
+#include "series/missing.h"
 #include "series/raw_format.h"
 #include "series/store.h"
 
@@ -885,78 +886,8 @@ void read_pith(std::string_view name, int first, int last) {
 
 void mdet_miss(int first, int last) {
     using namespace detdata;
-    first = std::max(first, 1);
-    last = std::min(last, nc);
-    if (first > last)
-        return;
-    constexpr int kAxis = kYearCap; // years of the calendar axis and of the age axis
-    int y0 = INT_MAX;
-    for (int i = first; i <= last; ++i)
-        if (yr(i) > 0)
-            y0 = std::min(y0, fy(i));
-    if (y0 == INT_MAX)
-        return;
-    auto age_row = [](int i, int year) {
-        const long long age = static_cast<long long>(year) - pth(i) + 1;
-        return (age < 1 || age > kAxis) ? 0 : static_cast<int>(age);
-    };
-
-    // Means of the measured rings by calendar year and by age.
-    core::Vec1<double> ysum(kAxis), asum(kAxis);
-    core::Vec1<int> ycnt(kAxis), acnt(kAxis);
-    for (int i = first; i <= last; ++i) {
-        const auto xi = rings(x, i);
-        const auto oki = rings(xok, i);
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) != 1)
-                continue;
-            const int year = fy(i) + j - 1;
-            if (const int r = core::row(year, y0, kAxis)) {
-                ysum(r) += xi(j);
-                ++ycnt(r);
-            }
-            if (const int r = age_row(i, year)) {
-                asum(r) += xi(j);
-                ++acnt(r);
-            }
-        }
-    }
-
-    for (int i = first; i <= last; ++i) {
-        const auto xi = rings(x, i);
-        const auto oki = rings(xok, i);
-        bool any = false;
-        double num = 0.0, den = 0.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) != 1) {
-                any = true;
-                continue;
-            }
-            if (const int r = age_row(i, fy(i) + j - 1)) {
-                num += xi(j);
-                den += asum(r) / acnt(r);
-            }
-        }
-        if (!any)
-            continue;
-        // Level of the series against the age curve; 1 without measured rings to tell it.
-        double ratio = den > 0.0 ? num / den : 1.0;
-        if (!std::isfinite(ratio))
-            ratio = 1.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) == 1)
-                continue;
-            const int year = fy(i) + j - 1;
-            double est = 0.0;
-            const int r = core::row(year, y0, kAxis);
-            const int ra = age_row(i, year);
-            if (r != 0 && ycnt(r) > 0)
-                est = ratio * (ysum(r) / ycnt(r));
-            else if (ra != 0 && acnt(ra) > 0)
-                est = ratio * (asum(ra) / acnt(ra));
-            xi(j) = std::isfinite(est) ? est : 0.0;
-        }
-    }
+    estimate_missing({fy, yr, ad, &pth, x, xok}, std::max(first, 1), std::min(last, nc), MissCurve::age,
+                     kYearCap);
 }
 
 } // namespace stand
