@@ -692,6 +692,21 @@ std::string tucson_head(std::string_view name, int year) {
     return year >= -999 ? nm + core::fmt_i(year, 4) : core::cut(nm, 7) + core::fmt_i(year, 5);
 }
 
+bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&)>& put) {
+    std::string line;
+    for (int j = 1; j <= n + 1; ++j) {
+        const int year = first + j - 1;
+        if (j == 1 || year % 10 == 0) {
+            if (j > 1 && !put(line))
+                return false;
+            line = tucson_head(name, year);
+        }
+        line += core::fmt_i(j <= n ? value(j) : kEnd001, 6);
+    }
+    return put(line);
+}
+
 std::string index_head(std::string_view site, int year) {
     const std::string s = name_field(site, 6, 6);
     return year >= -999 ? s + core::fmt_i(year, 4) : core::cut(s, 5) + core::fmt_i(year, 5);

@@ -304,6 +304,12 @@ std::string name_field(std::string_view name, int width, int sign);
 // The name and year that begin a Tucson decadal line: an 8-column name and a 4-column year,
 // or for years below -999 the first 7 characters and a 5-column year.
 std::string tucson_head(std::string_view name, int year);
+// The lines of one series in the Tucson decadal layout: value(j) for rings j = 1 .. n (file
+// units, 6 columns each) and the end marker -9999 after them; the first line runs to the year
+// before the next multiple of 10, every later line holds a decade. Each line goes to put; false
+// as soon as put fails.
+bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&)>& put);
 // The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
 std::string index_head(std::string_view site, int year);
 // Compact header: count and first year in 8 columns each, the name in columns 22-33, the
