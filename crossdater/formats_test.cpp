@@ -3,6 +3,7 @@
 // writes, read back by both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/vimo_setup.h"
 #include "utils/index_file.h"
@@ -37,6 +39,7 @@ struct Loaded {
     std::vector<std::string> names;
     std::vector<int> first;
     std::vector<std::vector<double>> widths;
+    std::vector<std::vector<int>> flags; // measured (1) or missing (0), ring by ring
     std::vector<std::string> msgs;
     bool kept = false; // the series in store before the read is still there (after a refusal)
 };
@@ -48,42 +51,52 @@ std::string all(const std::vector<std::string>& v) {
     return s;
 }
 
-// Kesta: a store holding series KEEP, then read_rft appends the file's series.
-Loaded kesta_load(const std::string& file) {
-    core::set_program(core::Program::kesta);
-    testsupport::reset_data();
-    testsupport::open_test_page();
-    testsupport::append_series("KEEP", 1900, 3);
+// Kesta's read of a file after the series in store: the series it appended and its messages.
+Loaded kesta_read(const std::string& file) {
+    const int before = detdata::nc;
     gfx::test::keys(std::string(40, ' '));
     Loaded r;
     r.ok = stand::read_rft(file);
-    for (int i = 2; i <= detdata::nc; ++i) {
+    for (int i = before + 1; i <= detdata::nc; ++i) {
         r.names.push_back(core::rtrim(detdata::nam(i)));
         r.first.push_back(detdata::fy(i));
         std::vector<double> w;
-        for (int j = 1; j <= detdata::yr(i); ++j)
+        std::vector<int> ok;
+        for (int j = 1; j <= detdata::yr(i); ++j) {
             w.push_back(detdata::x(detdata::ring_pos(i, j)));
+            ok.push_back(detdata::xok(detdata::ring_pos(i, j)));
+        }
         r.widths.push_back(w);
+        r.flags.push_back(ok);
     }
     r.kept = detdata::nc >= 1 && detdata::nam(1) == "KEEP";
     for (const auto& t : gfx::test::texts())
         if (t.text.ends_with(" - hit key to continue") || t.text.find(" fail err =") != std::string::npos)
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
-    // Kesta's screen kit installed its displays: Vimo's tests run without them.
-    core::set_stop_display(nullptr);
-    core::set_message_display(nullptr);
-    core::set_io_error_display(nullptr);
     return r;
 }
 
-// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
-// 1, its layout detected and read by its reader.
-Loaded vimo_load(const std::string& file) {
-    vimodata::reset();
-    vimotest::open_page();
-    vimotest::add_core("KEEP", 1900, {1, 2, 3});
-    vimodata::cyr(1) = 7;
+// Kesta's screen kit installed its displays: Vimo's tests run without them.
+void kesta_done() {
+    core::set_stop_display(nullptr);
+    core::set_message_display(nullptr);
+    core::set_io_error_display(nullptr);
+}
+
+// Kesta: a store holding series KEEP, then read_rft appends the file's series.
+Loaded kesta_load(const std::string& file) {
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    testsupport::append_series("KEEP", 1900, 3);
+    const Loaded r = kesta_read(file);
+    kesta_done();
+    return r;
+}
+
+// Vimo's read of the file as list entry 1: its layout detected, read by its reader.
+Loaded vimo_read(const std::string& file) {
     vimotest::list_one(file);
     vimotest::answer(40);
     vimoutil::find_rftyp();
@@ -110,9 +123,13 @@ Loaded vimo_load(const std::string& file) {
             r.names.push_back(core::rtrim(vimodata::nam(i)));
             r.first.push_back(vimodata::fy(i));
             std::vector<double> w;
-            for (int j = 1; j <= vimodata::yr(i); ++j)
+            std::vector<int> ok;
+            for (int j = 1; j <= vimodata::yr(i); ++j) {
                 w.push_back(vimodata::x(vimodata::ring_pos(i, j)));
+                ok.push_back(vimodata::xok(vimodata::ring_pos(i, j)));
+            }
             r.widths.push_back(w);
+            r.flags.push_back(ok);
         }
     }
     for (const auto& t : gfx::test::texts())
@@ -120,6 +137,16 @@ Loaded vimo_load(const std::string& file) {
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
     return r;
+}
+
+// Vimo: a store holding core KEEP and chronology column 1 of 7 years; the file listed as entry
+// 1, its layout detected and read by its reader.
+Loaded vimo_load(const std::string& file) {
+    vimodata::reset();
+    vimotest::open_page();
+    vimotest::add_core("KEEP", 1900, {1, 2, 3});
+    vimodata::cyr(1) = 7;
+    return vimo_read(file);
 }
 
 bool has(const std::vector<std::string>& msgs, const std::string& part) {
@@ -256,6 +283,123 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     }
 }
 
+// Each raw layout with every line end (LF, CR LF, CR CR LF, a lone CR) gives both programs the
+// same series, years and values and no message. The Tucson series end in short lines, where a
+// CR left over from the line end once fell into a value field.
+TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
+    struct Layout {
+        std::string file, text;
+        std::vector<std::string> names;
+        std::vector<int> first;
+        std::vector<std::vector<double>> widths;
+    };
+    const std::string heid = "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n"
+                             "   100   200   300\n"
+                             "HEADER:\nKeyCode=H2\nDateBegin=1901\nLength=2\nUnit=1/100 mm\nDATA:Tree\n"
+                             "    50    75\n";
+    const std::string comp = "       3=N    1277=I TWYN01" + std::string(43, ' ') +
+                             " -2(26F3.0)~\n142338334\n" + "       2=N    1300=I TWYN02" +
+                             std::string(43, ' ') + " -2(26F3.0)~\n100 50\n";
+    const std::vector<Layout> layouts = {
+        {"ends.rwl",
+         tucson("AB01", 1958, {100, 101, 102, 103}, 999) + tucson("AB02", 1950, {7, 8}, 999) +
+             "AB03    1953   250   251 -9999\n",
+         {"AB01", "AB02", "AB03"},
+         {1958, 1950, 1953},
+         {{1.0, 1.01, 1.02, 1.03}, {0.07, 0.08}, {0.25, 0.251}}},
+        {"ends.rwm", comp, {"TWYN01", "TWYN02"}, {1277, 1300}, {{1.42, 3.38, 3.34}, {1.0, 0.5}}},
+        {"ends.fh", heid, {"H1", "H2"}, {1900, 1901}, {{1.0, 2.0, 3.0}, {0.5, 0.75}}},
+    };
+    for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+        for (const auto& l : layouts) {
+            SCOPED_TRACE(l.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char c : l.text)
+                text += c == '\n' ? std::string(end) : std::string(1, c);
+            vimotest::write_file(l.file, text);
+            const Loaded k = kesta_load(l.file), v = vimo_load(l.file);
+            for (const Loaded* r : {&k, &v}) {
+                SCOPED_TRACE(r == &k ? "Kesta" : "Vimo");
+                EXPECT_TRUE(r->ok);
+                EXPECT_TRUE(r->msgs.empty()) << all(r->msgs);
+                EXPECT_EQ(r->names, l.names);
+                EXPECT_EQ(r->first, l.first);
+                EXPECT_EQ(r->widths, l.widths);
+            }
+        }
+    }
+}
+
+// Blank lines between Tucson series are passed over by both programs; a line of no name but
+// with values ends the file in both, and Vimo says where and how much it left unread.
+TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
+    const std::string a = tucson("AB01", 1958, {100, 101}, 999), b = tucson("AB02", 1950, {7, 8}, 999),
+                      c = "AB03    1953   250   251 -9999\n";
+    vimotest::write_file("gaps.rwl", a + "\n" + std::string(8, ' ') + "\n" + b + "   \n" + c);
+    for (const Loaded& r : {kesta_load("gaps.rwl"), vimo_load("gaps.rwl")}) {
+        EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+        EXPECT_EQ(r.names, (std::vector<std::string>{"AB01", "AB02", "AB03"}));
+        EXPECT_EQ(r.widths.back(), (std::vector<double>{0.25, 0.251}));
+    }
+    // Line 3 (after AB01's two lines) has no name: AB02 and AB03 on lines 4 and 5 are not read.
+    vimotest::write_file("noname.rwl", a + std::string(8, ' ') + "1960   100   999\n" + b + c);
+    const Loaded k = kesta_load("noname.rwl"), v = vimo_load("noname.rwl");
+    EXPECT_EQ(k.names, std::vector<std::string>{"AB01"});
+    EXPECT_EQ(v.names, std::vector<std::string>{"AB01"});
+    EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
+    EXPECT_EQ(v.msgs, std::vector<std::string>{
+                          "Null name noname.rwl line 3, 2 more lines not read - hit key to continue"});
+}
+
+// Heidelberg values one a line, ten a line in 6 columns or apart by blanks read alike in both
+// programs; blocks that are not one value a ring are said once, with their count.
+TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
+    std::vector<int> v;
+    std::vector<double> mm;
+    for (int j = 1; j <= 16; ++j) {
+        v.push_back(100 + 7 * j);
+        mm.push_back((100 + 7 * j) / 100.0);
+    }
+    std::string quadro;
+    for (int q = 1; q <= 7; ++q)
+        quadro += "HEADER:\nKeyCode=M" + std::to_string(q) +
+                  "\nDateBegin=1900\nLength=1\nDataFormat=Chrono\nDATA:Quadro\n   108     1     0     0\n";
+    const std::string unit = "1/100 mm";
+    const struct {
+        std::string file, text;
+    } cases[] = {
+        {"single.fh", fixtures::heidel("S1", 1901, v, unit, 1, 6)},
+        {"ten.fh", fixtures::heidel("S1", 1901, v, unit, 10, 6)},
+        {"apart.fh", fixtures::heidel("S1", 1901, v, unit, 4, 0)},
+        {"quadro.fh", quadro + fixtures::heidel("S1", 1901, v, unit, 1, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        const Loaded k = kesta_load(c.file), r = vimo_load(c.file);
+        for (const Loaded* x : {&k, &r}) {
+            SCOPED_TRACE(x == &k ? "Kesta" : "Vimo");
+            EXPECT_EQ(x->names, std::vector<std::string>{"S1"});
+            EXPECT_EQ(x->first, std::vector<int>{1901});
+            ASSERT_EQ(x->widths.size(), 1u);
+            ASSERT_EQ(x->widths[0].size(), mm.size());
+            for (std::size_t j = 0; j < mm.size(); ++j)
+                EXPECT_DOUBLE_EQ(x->widths[0][j], mm[j]) << "ring " << j + 1;
+        }
+        if (c.file == "quadro.fh") {
+            EXPECT_TRUE(has(k.msgs, "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all)"))
+                << all(k.msgs);
+            EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
+            EXPECT_EQ(r.msgs,
+                      std::vector<std::string>{"Heidelberg block skipped, not one value per ring: M1, M2, "
+                                               "M3, M4, M5, ... (7 in all) quadro.fh - hit key to continue"});
+        } else {
+            EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
+            EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
+        }
+    }
+}
+
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
@@ -276,6 +420,68 @@ TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
                 ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
         }
     }
+}
+
+// Every raw file of the demo tree that Kesta reads gives Vimo the same series, years, measured
+// rings and values, unless it is beyond Vimo's capacities (said, the file refused). Missing rings
+// are estimated by each program's own rule and not compared.
+TEST_F(Formats, DemoTreeGivesTheSameSeriesInBothPrograms) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TR_SOURCE_DIR "/demo"))) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".raw" || ext == ".rwl" || ext == ".rwm" || ext == ".fh"))
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    auto local = [](const fs::path& p) {
+        const std::string file = p.filename().string();
+        fs::copy_file(p, file, fs::copy_options::overwrite_existing);
+        return file;
+    };
+    // Kesta reads each file into an emptied store, then Vimo reads each.
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    std::vector<Loaded> kesta;
+    for (const fs::path& p : files) {
+        const std::string file = local(p);
+        detdata::nc = 0;
+        gfx::erase();
+        kesta.push_back(kesta_read(file));
+        fs::remove(file);
+    }
+    kesta_done();
+    vimodata::reset();
+    vimotest::open_page();
+    int compared = 0, series = 0;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const Loaded& k = kesta[f];
+        if (!k.ok)
+            continue; // not a raw file (a climate table, a chronology)
+        SCOPED_TRACE(files[f].string());
+        const std::string file = local(files[f]);
+        gfx::erase();
+        const Loaded v = vimo_read(file);
+        fs::remove(file);
+        if (!v.ok && (has(v.msgs, "max=") || has(v.msgs, "Too many")))
+            continue;
+        ++compared;
+        series += static_cast<int>(k.names.size());
+        EXPECT_TRUE(v.ok) << all(v.msgs);
+        EXPECT_EQ(v.names, k.names);
+        EXPECT_EQ(v.first, k.first);
+        EXPECT_EQ(v.flags, k.flags);
+        if (v.flags != k.flags)
+            continue;
+        for (std::size_t i = 0; i < k.widths.size(); ++i)
+            for (std::size_t j = 0; j < k.widths[i].size(); ++j)
+                if (k.flags[i][j] == 1)
+                    ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
+    }
+    // The demo tree's raw files, read alike.
+    EXPECT_EQ(compared, 528);
+    EXPECT_GT(series, 6000);
 }
 
 // ---- round trips of what Vimo writes

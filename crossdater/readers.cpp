@@ -12,6 +12,7 @@
 #include "crossdater/files.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/missing.h"
 #include "series/raw_format.h"
 
 namespace vimoutil {
@@ -117,9 +118,10 @@ bool next_nonblank(rawfmt::TextFile& in, std::string& line, int& lines) {
 }
 
 // Opens the current file and reads past its rfhead(cf) header lines to the first line that is not
-// blank (`line`); false, reported, when the file fails to open, a header fails to read (`header`
-// labels the message) or no data line follows.
-bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* header, std::string& line) {
+// blank (`line`, line number `lines`); false, reported, when the file fails to open, a header
+// fails to read (`header` labels the message) or no data line follows.
+bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* header, std::string& line,
+                  int& lines) {
     using namespace vimodata;
     if (!read_open(in, file))
         return false;
@@ -129,7 +131,7 @@ bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* hea
             return false;
         }
     }
-    int lines = 0;
+    lines = rfhead(cf);
     if (!next_nonblank(in, line, lines)) {
         io_err("Read2", file);
         return false;
@@ -228,7 +230,8 @@ bool read_raw() {
     const std::string& file = st.file;
     rawfmt::TextFile in;
     std::string line;
-    if (!open_at_data(in, file, "Read Headers ", line))
+    int lines = 0;
+    if (!open_at_data(in, file, "Read Headers ", line, lines))
         return false;
     rawfmt::TucsonLine t;
     if (!tucson_line(line, t)) {
@@ -253,7 +256,8 @@ bool read_raw() {
         bool ended = false;
         rawfmt::TucsonLine l;
         while (true) {
-            if (!read_line(in, line)) {
+            // Blank lines are passed over, as Kesta passes them over.
+            if (!next_nonblank(in, line, lines)) {
                 if (ios != -1) {
                     io_err("Read2", file);
                     return false;
@@ -262,6 +266,14 @@ bool read_raw() {
                 break;
             }
             if (core::blank_field(line, 1, 8)) {
+                // A line of no name ends the file: where, and what is left unread, is said.
+                const int at = lines;
+                int left = 0;
+                while (next_nonblank(in, line, lines))
+                    ++left;
+                if (left > 0)
+                    st.problems.say("Null name " + file + " line " + std::to_string(at) + ", " +
+                                    std::to_string(left) + " more lines not read");
                 ended = true;
                 break;
             }
@@ -342,6 +354,7 @@ bool read_heidel() {
         return false;
     }
     bool finished = false;
+    rawfmt::HeidelData vals;
     while (!finished) {
         // Key lines up to the "DATA" line.
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
@@ -413,8 +426,8 @@ bool read_heidel() {
             return false;
         }
         if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset) {
-            st.problems.say("Heidelberg block skipped, not one value per ring: " + core::rtrim(key) + " " +
-                            file);
+            st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
+                               " " + file);
             if (!next_header(in, line)) {
                 if (ios != -1) {
                     io_err("Read4", file);
@@ -431,20 +444,25 @@ bool read_heidel() {
         if (!st.room_for(count))
             return false;
 
-        // Values, 10 per line in 6 columns.
+        // Values, value by value over their lines (ten a line in 6 columns, one a line, or
+        // separated by blanks), as Kesta reads them.
         const int from = st.rings + 1;
+        rawfmt::heidel_data(in, line, count, vals);
+        if (static_cast<long>(vals.v.size()) < count) {
+            if (vals.header) {
+                st.problems.refuse(key, std::to_string(vals.v.size()) + " of " + std::to_string(count) +
+                                            " values");
+                continue;
+            }
+            read_failed(vals.status, "Read2 ", file);
+            return false;
+        }
+        if (vals.bad_at > 0) {
+            read_failed(EINVAL, "Read2 ", file);
+            return false;
+        }
         double sum = 0.0;
-        for (int j = 0; j < count; ++j) {
-            const int k = j % 10;
-            if (k == 0 && !read_line(in, line)) {
-                io_err("Read2 ", file);
-                return false;
-            }
-            double v = 0.0;
-            if (!core::try_real_field(line, 1 + 6 * k, 6, v) || !std::isfinite(v)) {
-                read_failed(EINVAL, "Read2 ", file);
-                return false;
-            }
+        for (const double v : vals.v) {
             st.push(v);
             sum += v;
         }
@@ -542,7 +560,8 @@ bool read_ind() {
     const std::string file = entry_name();
     rawfmt::TextFile in;
     std::string line;
-    if (!open_at_data(in, file, "Read1", line))
+    int lines = 0;
+    if (!open_at_data(in, file, "Read1", line, lines))
         return false;
     // Values (file units) and depths by row, row 1 the first year.
     core::Vec1<int> value(kYears), depth(kYears); // year first + j - 1 at j
@@ -621,58 +640,8 @@ bool read_ind() {
 
 void mdet_miss(int first, int last) {
     using namespace vimodata;
-    first = std::max(first, 1);
-    last = std::min(last, kSlots);
-    if (first > last)
-        return;
-    int y0 = fy(first), y1 = ly(first), m = 0;
-    for (int i = first; i <= last; ++i) {
-        y0 = std::min(y0, fy(i));
-        y1 = std::max(y1, ly(i));
-        m = std::max(m, yr(i));
-    }
-    if (m == 0)
-        return;
-    // Means of the measured rings by calendar year (C) and by ring number (R).
-    const int years = y1 - y0 + 1;
-    core::Vec1<double> csum(years), rsum(m); // year y0 + t - 1 at t; ring number j at j
-    core::Vec1<int> ccnt(years), rcnt(m);
-    for (int i = first; i <= last; ++i) {
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) != 1)
-                continue;
-            const int t = fy(i) + j - 1 - y0 + 1;
-            csum(t) += x(p);
-            ++ccnt(t);
-            rsum(j) += x(p);
-            ++rcnt(j);
-        }
-    }
-    auto mean = [](double s, int n) { return n > 0 ? s / n : 0.0; };
-    for (int i = first; i <= last; ++i) {
-        bool any = false;
-        double own = 0.0, curve = 0.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) == 1) {
-                own += x(p);
-                curve += mean(rsum(j), rcnt(j));
-            } else {
-                any = true;
-            }
-        }
-        if (!any)
-            continue;
-        const double f = curve > 0.0 ? own / curve : 1.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            const int p = ring_pos(i, j);
-            if (xok(p) == 1)
-                continue;
-            const int t = fy(i) + j - 1 - y0 + 1;
-            x(p) = mean(csum(t), ccnt(t)) * f;
-        }
-    }
+    stand::estimate_missing({fy, yr, ad, nullptr, x, xok}, std::max(first, 1), std::min(last, kSlots),
+                            stand::MissCurve::ring);
 }
 
 } // namespace vimoutil

@@ -11,8 +11,10 @@
 // the rest of the file read; a file that gives no series (or an index file without a year of
 // data) leaves the store as it was. The first five problems of a file are shown, the rest
 // counted in one "n more problems in <file>". Lines are parsed by the format layer
-// (series/raw_format.h); blank lines before the first data line are passed over; CR LF line
-// ends read as LF.
+// (series/raw_format.h); blank lines are passed over; every line end (LF, CR LF, CR CR LF, a
+// lone CR) reads alike. A Tucson line without a name ends the file: the line and the number of
+// lines left unread are said. Heidelberg values are read value by value over their lines, as
+// Kesta reads them (ten a line, one a line or apart by blanks).
 #pragma once
 
 namespace vimoutil {
@@ -32,7 +34,8 @@ bool read_ind();
 
 // Gives each missing ring of slots first .. last the mean width of the measured rings of
 // those slots in its year times the series' level f: its measured total over the total of the
-// ring-number means at its measured rings (1 for a series without a measured ring).
+// ring-number means at its measured rings (1 for a series without a measured ring); the shared
+// estimate (series/missing.h) with the ring-number curve.
 void mdet_miss(int first, int last);
 
 } // namespace vimoutil

@@ -575,7 +575,7 @@ TEST_F(VimoRead, RealFiles) {
     };
     for (const Case& c :
          {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
-          Case{"DOEL1.fh", 1, 7, 1158, 1324, 3}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
+          Case{"DOEL1.fh", 1, 7, 1158, 1324, 1}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
         SCOPED_TRACE(c.file);
         gfx::erase();
         fs::copy_file(real / c.file, c.file, fs::copy_options::overwrite_existing);
@@ -593,9 +593,10 @@ TEST_F(VimoRead, RealFiles) {
         EXPECT_EQ(hi, c.last);
         EXPECT_EQ(static_cast<int>(messages().size()), c.notes);
     }
-    // DOEL1: the single trees in file order, in 0.01 mm.
+    // DOEL1: the three mean curves passed over are said in one message; the single trees in
+    // file order, in 0.01 mm.
     const char* doel[7] = {"K1_091", "S38-BB", "GD3-1BB", "K1_095", "GG1-1BB", "S13A-BB", "S6-SB"};
-    vimotest::answer(3);
+    vimotest::answer(1);
     load("DOEL1.fh");
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(core::rtrim(vimodata::nam(k)), doel[k - 1]);

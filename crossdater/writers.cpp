@@ -47,20 +47,9 @@ OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, rep
 void write_rrec(int k, OutFile& out) {
     using namespace vimodata;
     const std::string id = rawfmt::name_field(id_of(k), vimodata::kId, 8);
-    const int n = yr(k);
-    std::string line;
-    int year = fy(k);
-    for (int j = 1; j <= n + 1; ++j, ++year) {
-        if (j == 1 || year % 10 == 0) {
-            if (j > 1 && !out.put(line, "Write", id))
-                return;
-            line = rawfmt::tucson_head(id, year);
-        }
-        const long long v =
-            j <= n ? fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out) : rawfmt::kEnd001;
-        line += core::fmt_i(v, 6);
-    }
-    out.put(line, "Write", id);
+    rawfmt::tucson_series(
+        id, fy(k), yr(k), [&](int j) { return fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out); },
+        [&](const std::string& line) { return out.put(line, "Write", id); });
 }
 
 void write_hrec(int k, OutFile& out) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/fields.h"
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 
@@ -30,6 +31,7 @@ Problems::Problems(std::string file, Report report) : file_(std::move(file)), re
 void Problems::start(std::string file) {
     file_ = std::move(file);
     shown_ = more_ = 0;
+    repeats_.clear();
     explained = false;
 }
 
@@ -57,7 +59,31 @@ void Problems::refuse(std::string_view name, const std::string& why) {
     say(file_ + " - " + core::rtrim(name) + " not read: " + why);
 }
 
+void Problems::repeat(const std::string& text, std::string_view name, const std::string& tail) {
+    for (Repeat& r : repeats_) {
+        if (r.text == text && r.tail == tail) {
+            r.names.emplace_back(name);
+            return;
+        }
+    }
+    repeats_.push_back({text, tail, {std::string(name)}});
+}
+
 void Problems::close() {
+    std::vector<Repeat> repeats;
+    repeats.swap(repeats_);
+    for (const Repeat& r : repeats) {
+        if (r.names.size() == 1) {
+            say(r.text + r.names.front() + r.tail);
+            continue;
+        }
+        std::string names;
+        for (std::size_t k = 0; k < r.names.size() && k < std::size_t{kRepeatNames}; ++k)
+            names += (k > 0 ? ", " : "") + core::rtrim(r.names[k]);
+        if (r.names.size() > std::size_t{kRepeatNames})
+            names += ", ...";
+        say(r.text + names + " (" + std::to_string(r.names.size()) + " in all)" + r.tail);
+    }
     if (more_ == 0)
         return;
     const int n = more_;
@@ -69,9 +95,7 @@ void Problems::close() {
 
 bool read_line(std::ifstream& in, std::string& line, int& status) {
     errno = 0;
-    if (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    if (core::read_line(in, line)) {
         status = 0;
         return true;
     }
@@ -132,21 +156,23 @@ bool TextFile::fill() {
 }
 
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = begin_; // no LF before this
+    std::size_t searched = begin_; // no line end before this
     while (true) {
-        const char* base = buf_.data();
-        const void* nl = searched < end_ ? std::memchr(base + searched, '\n', end_ - searched) : nullptr;
-        if (nl != nullptr) {
-            const auto stop = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
-            line = std::string_view(base + begin_, stop - begin_);
-            begin_ = stop + 1;
+        const std::string_view rest(buf_.data() + begin_, end_ - begin_);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched - begin_, eof_, stop);
+        if (after != std::string_view::npos) {
+            line = rest.substr(0, stop);
+            begin_ += after;
             break;
         }
-        const std::size_t rest = end_ - begin_;
+        const std::size_t resume = stop; // from the start of the unread rest
         if (!fill()) {
             // At the end of the file (or a read error) the rest is the last line.
             if (begin_ < end_) {
-                line = std::string_view(buf_.data() + begin_, end_ - begin_);
+                const std::string_view last(buf_.data() + begin_, end_ - begin_);
+                core::line_end(last, resume, true, stop);
+                line = last.substr(0, stop);
                 begin_ = end_;
                 break;
             }
@@ -154,10 +180,8 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = begin_ + rest; // fill moved the rest to the front
+        searched = begin_ + resume; // fill moved the rest to the front
     }
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     status = 0;
     return true;
 }
@@ -534,6 +558,35 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     }
 }
 
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
+    d = HeidelData{};
+    std::vector<std::string> fields;
+    while (static_cast<long>(d.v.size()) < count) {
+        if (!read_line(in, line, d.status))
+            return;
+        if (starts_upper(line, "HEADER:")) {
+            d.header = true;
+            return;
+        }
+        heidel_values(line, fields);
+        for (const std::string& t : fields) {
+            if (static_cast<long>(d.v.size()) == count)
+                break;
+            const long j = static_cast<long>(d.v.size()) + 1;
+            double v = 0.0;
+            const Field f = real_text(t, 0, v);
+            if (f == kBlank && d.blank_at == 0)
+                d.blank_at = j;
+            if (f == kBad || !std::isfinite(v)) {
+                if (d.bad_at == 0)
+                    d.bad_at = j;
+                v = 0.0;
+            }
+            d.v.push_back(v);
+        }
+    }
+}
+
 // ---- output
 
 OutFile::OutFile(OutFile&& o) noexcept
@@ -639,14 +692,29 @@ std::string tucson_head(std::string_view name, int year) {
     return year >= -999 ? nm + core::fmt_i(year, 4) : core::cut(nm, 7) + core::fmt_i(year, 5);
 }
 
+bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&)>& put) {
+    std::string line;
+    for (int j = 1; j <= n + 1; ++j) {
+        const int year = first + j - 1;
+        if (j == 1 || year % 10 == 0) {
+            if (j > 1 && !put(line))
+                return false;
+            line = tucson_head(name, year);
+        }
+        line += core::fmt_i(j <= n ? value(j) : kEnd001, 6);
+    }
+    return put(line);
+}
+
 std::string index_head(std::string_view site, int year) {
     const std::string s = name_field(site, 6, 6);
     return year >= -999 ? s + core::fmt_i(year, 4) : core::cut(s, 5) + core::fmt_i(year, 5);
 }
 
 std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format) {
-    return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 8) +
-           std::string(39, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
+    return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 12) +
+           std::string(35, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
 }
 
 } // namespace rawfmt

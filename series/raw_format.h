@@ -52,7 +52,11 @@ class Problems {
     void io(std::string_view label, std::string_view name, int status);
     // "<file> - <name> not read: <why>": a series refused, the rest of the file read.
     void refuse(std::string_view name, const std::string& why);
-    // Tells the problems that were not shown, once.
+    // A problem that may repeat in one file, such as a block passed over: said once by close(),
+    // "<text><name><tail>" for one, else "<text><names> (<n> in all)<tail>" with the names trimmed
+    // and joined by ", " (the first kRepeatNames of them, then "...").
+    void repeat(const std::string& text, std::string_view name, const std::string& tail = "");
+    // Says the repeated problems, then the problems that were not shown, once.
     void close();
     const std::string& file() const { return file_; }
     int shown() const { return shown_; }
@@ -60,24 +64,33 @@ class Problems {
     bool explained = false;
     // The same count (where the reports go is not compared).
     bool operator==(const Problems& o) const {
-        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained;
+        return file_ == o.file_ && shown_ == o.shown_ && more_ == o.more_ && explained == o.explained &&
+               repeats_ == o.repeats_;
     }
 
   private:
+    struct Repeat {
+        std::string text, tail;
+        std::vector<std::string> names;
+        bool operator==(const Repeat&) const = default;
+    };
     std::string file_;
     Report report_;
     int shown_ = 0, more_ = 0;
+    std::vector<Repeat> repeats_; // in the order first seen
 };
+inline constexpr int kRepeatNames = 5; // names a repeated problem lists
 
 // ---- lines
 
-// Reads the next line of `in` without its line end (LF or CR LF); status 0, or at the end of the
+// Reads the next line of `in` without its line end (core/lines.h: LF, CR LF, CR CR LF or a lone
+// CR); status 0, or at the end of the
 // file -1 and on a read error the errno, false then.
 bool read_line(std::ifstream& in, std::string& line, int& status);
 
 // A text file read in large blocks (one system read per MiB) whose lines are taken from the
-// block in memory: the raw-file readers' source. Lines end at LF; the line end (LF or CR LF) is
-// not part of the line; a last line without LF is a line.
+// block in memory: the raw-file readers' source. Lines end as core/lines.h says (LF, CR LF,
+// CR CR LF or a lone CR); the line end is not part of the line; a last line without one is a line.
 class TextFile {
   public:
     TextFile() = default;
@@ -225,6 +238,19 @@ bool single_values(const std::string& data_line, bool chrono);
 // the blank-separated numbers.
 void heidel_values(const std::string& line, std::vector<std::string>& out);
 
+// The values of a Heidelberg block, read value by value from the line after its "DATA:" line
+// until `count` are read: the fields of each line as heidel_values splits them (one value a line
+// or ten), the rest of the last line ignored. Reading stops early at a "HEADER:" line (left in
+// `line`) or at the end of the file.
+struct HeidelData {
+    std::vector<double> v; // the values as written, one per ring read; a field that is no number 0
+    long blank_at = 0;     // ring number of the first blank field, 0 none
+    long bad_at = 0;       // ring number of the first field that is no finite number, 0 none
+    bool header = false;   // a "HEADER:" line came before `count` values
+    int status = 0;        // the status of a read that ended early (-1 the end of the file)
+};
+void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
+
 // ---- output
 
 // An output text file. A failed open or write shows the error box once (the status variable
@@ -278,9 +304,15 @@ std::string name_field(std::string_view name, int width, int sign);
 // The name and year that begin a Tucson decadal line: an 8-column name and a 4-column year,
 // or for years below -999 the first 7 characters and a 5-column year.
 std::string tucson_head(std::string_view name, int year);
+// The lines of one series in the Tucson decadal layout: value(j) for rings j = 1 .. n (file
+// units, 6 columns each) and the end marker -9999 after them; the first line runs to the year
+// before the next multiple of 10, every later line holds a decade. Each line goes to put; false
+// as soon as put fails.
+bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&)>& put);
 // The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
 std::string index_head(std::string_view site, int year);
-// Compact header: count and first year in 8 columns each, the name from column 22, the
+// Compact header: count and first year in 8 columns each, the name in columns 22-33, the
 // exponent in columns 69-71 (blank for 0) and the format from column 72.
 std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format);
 // Largest multiple of 10 not above y.

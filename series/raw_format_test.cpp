@@ -53,7 +53,7 @@ TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
 
 // The block reader gives the lines and the end status that the stream reader gives, across
 // block ends (a file over 1 MiB, a line over 2 MiB), with CR LF ends, NUL bytes, blank lines,
-// no final line end and an empty file.
+// no final line end and an empty file; no line keeps a CR of its line end.
 TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     const auto dir = std::filesystem::temp_directory_path() / ("raw_format_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -69,6 +69,10 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         std::string("nul\0inside\nend\n", 15),
         big,
         big + std::string(2u << 20, 'x') + "\n" + big + "tail",
+        // Lone CRs, and a CR CR LF end split by the first block's end.
+        "a\rb\rc",
+        std::string((1u << 20) - 2, 'y') + "\r\r\nlast\r\r\n",
+        std::string((1u << 20) - 1, 'y') + "\r\r",
     };
     int n = 0;
     for (const std::string& text : contents) {
@@ -86,6 +90,8 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         while (rawfmt::read_line(file, line, got_status))
             got.push_back(line);
         EXPECT_EQ(got, want);
+        for (const std::string& l : got)
+            EXPECT_EQ(l.find('\r'), std::string::npos);
         EXPECT_EQ(got_status, want_status);
         EXPECT_EQ(got_status, -1);
     }

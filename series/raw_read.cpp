@@ -15,6 +15,7 @@
 #include "core/row.h"
 #include "core/text.h"
 #include "series/file_data.h"
+#include "series/missing.h"
 #include "series/raw_format.h"
 #include "series/store.h"
 
@@ -582,7 +583,7 @@ void heidel_read(const std::string& file) {
     int i = first;
     int block = 0;
     Unnamed unnamed;
-    std::vector<std::string> vals;
+    rawfmt::HeidelData vals;
     bool finished = false;
     while (!finished) {
         // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
@@ -652,7 +653,7 @@ void heidel_read(const std::string& file) {
                      !year_ok(fyr) || !year_ok(lyr))) {
             // Not a block of one value per ring (a mean curve, several values per ring) or not
             // placeable in years: passed over with a message.
-            say("Heidelberg block not read " + core::pad(name, 12));
+            problems.repeat("Heidelberg block not read ", core::pad(name, 12));
             bad = true;
         }
         if (bad) {
@@ -677,36 +678,20 @@ void heidel_read(const std::string& file) {
             break;
         finished = cut;
         // Values, value by value, until the count is reached; the rest of the last line is ignored.
-        long j = 0, blank_at = 0;
-        bool ok = true, next_header = false;
-        while (j < cnt) {
-            if (!read_line(in, line)) {
-                if (ios != -1)
-                    box(cut ? "Readh5 " : "Readh6 ", file);
-                finished = true;
-                break;
-            }
-            if (starts_upper(line, "HEADER:")) {
-                next_header = true;
-                break;
-            }
-            rawfmt::heidel_values(line, vals);
-            for (const std::string& t : vals) {
-                if (j == cnt)
-                    break;
-                double v = 0.0;
-                const Field f = real_text(t, 0, v);
-                if (f == kBlank && blank_at == 0)
-                    blank_at = j + 1;
-                if (f == kBad || !std::isfinite(v / unit)) {
-                    if (ok)
-                        fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
-                    ok = false;
-                    v = 0.0;
-                }
-                x(a + static_cast<int>(j)) = v / unit;
-                ++j;
-            }
+        rawfmt::heidel_data(in, line, cnt, vals);
+        const long j = static_cast<long>(vals.v.size());
+        const long blank_at = vals.blank_at;
+        const bool next_header = vals.header;
+        for (long k = 0; k < j; ++k)
+            x(a + static_cast<int>(k)) = vals.v[static_cast<std::size_t>(k)] / unit;
+        bool ok = vals.bad_at == 0;
+        if (!ok)
+            fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
+        ios = vals.status;
+        if (j < cnt && !next_header) {
+            if (ios != -1)
+                box(cut ? "Readh5 " : "Readh6 ", file);
+            finished = true;
         }
         if (count == 0) {
             refuse(file, name, "no rings");
@@ -771,7 +756,7 @@ bool read_rft(std::string_view name) {
         if (ios != -1 && ios != 0)
             box("Read", file);
         in.close();
-        say("File type unknown " + file);
+        say("File type unknown " + file + " (tried Tucson, compact, Heidelberg)");
         scope.close();
         return false;
     };
@@ -901,78 +886,8 @@ void read_pith(std::string_view name, int first, int last) {
 
 void mdet_miss(int first, int last) {
     using namespace detdata;
-    first = std::max(first, 1);
-    last = std::min(last, nc);
-    if (first > last)
-        return;
-    constexpr int kAxis = kYearCap; // years of the calendar axis and of the age axis
-    int y0 = INT_MAX;
-    for (int i = first; i <= last; ++i)
-        if (yr(i) > 0)
-            y0 = std::min(y0, fy(i));
-    if (y0 == INT_MAX)
-        return;
-    auto age_row = [](int i, int year) {
-        const long long age = static_cast<long long>(year) - pth(i) + 1;
-        return (age < 1 || age > kAxis) ? 0 : static_cast<int>(age);
-    };
-
-    // Means of the measured rings by calendar year and by age.
-    core::Vec1<double> ysum(kAxis), asum(kAxis);
-    core::Vec1<int> ycnt(kAxis), acnt(kAxis);
-    for (int i = first; i <= last; ++i) {
-        const auto xi = rings(x, i);
-        const auto oki = rings(xok, i);
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) != 1)
-                continue;
-            const int year = fy(i) + j - 1;
-            if (const int r = core::row(year, y0, kAxis)) {
-                ysum(r) += xi(j);
-                ++ycnt(r);
-            }
-            if (const int r = age_row(i, year)) {
-                asum(r) += xi(j);
-                ++acnt(r);
-            }
-        }
-    }
-
-    for (int i = first; i <= last; ++i) {
-        const auto xi = rings(x, i);
-        const auto oki = rings(xok, i);
-        bool any = false;
-        double num = 0.0, den = 0.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) != 1) {
-                any = true;
-                continue;
-            }
-            if (const int r = age_row(i, fy(i) + j - 1)) {
-                num += xi(j);
-                den += asum(r) / acnt(r);
-            }
-        }
-        if (!any)
-            continue;
-        // Level of the series against the age curve; 1 without measured rings to tell it.
-        double ratio = den > 0.0 ? num / den : 1.0;
-        if (!std::isfinite(ratio))
-            ratio = 1.0;
-        for (int j = 1; j <= yr(i); ++j) {
-            if (oki(j) == 1)
-                continue;
-            const int year = fy(i) + j - 1;
-            double est = 0.0;
-            const int r = core::row(year, y0, kAxis);
-            const int ra = age_row(i, year);
-            if (r != 0 && ycnt(r) > 0)
-                est = ratio * (ysum(r) / ycnt(r));
-            else if (ra != 0 && acnt(ra) > 0)
-                est = ratio * (asum(ra) / acnt(ra));
-            xi(j) = std::isfinite(est) ? est : 0.0;
-        }
-    }
+    estimate_missing({fy, yr, ad, &pth, x, xok}, std::max(first, 1), std::min(last, nc), MissCurve::age,
+                     kYearCap);
 }
 
 } // namespace stand

@@ -179,11 +179,14 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
     const std::vector<Case> cases = {
         {"four header lines",
          "H1\nH2\nH3\nH4\n" + tucson("T1", 1950, ramp(30, 1), -9999),
-         {"File type unknown t.rwl"},
+         {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"},
          0},
-        {"free text", "just some words\n", {"File type unknown t.rwl"}, 0},
-        {"empty file", "", {"File type unknown t.rwl"}, 0},
-        {"blank lines only", "\n  \n\n", {"File type unknown t.rwl"}, 0},
+        {"free text",
+         "just some words\n",
+         {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"},
+         0},
+        {"empty file", "", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
+        {"blank lines only", "\n  \n\n", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
         {"no end marker", no_marker, {"Bad end t.rwl T1       2000 1989T1          "}, 0},
         {"no end marker after two series",
          tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
@@ -389,8 +392,7 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
     // Without a Unit line: 1/100 mm.
     EXPECT_DOUBLE_EQ(ring(3, 2), 6.0);
     EXPECT_DOUBLE_EQ(ring(4, 1), 2.5);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read Q1          ",
-                                                    "Heidelberg block not read D1          "}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read Q1, D1 (2 in all)"}));
 }
 
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
@@ -1079,9 +1081,9 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
     for (int p = 1; p <= detdata::pool_used(); ++p)
         sum += detdata::x(p);
     EXPECT_NEAR(sum / detdata::pool_used(), 1.5, 0.3);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read GR1mBB      ",
-                                                    "Heidelberg block not read GQ1mBB      ",
-                                                    "Heidelberg block not read S13mSB      "}));
+    // The three mean curves passed over are said once.
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all)"}));
 }
 
 // ---- corrupted inputs: every case ends in the store or a message, never a stop; the store stays sound

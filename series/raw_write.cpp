@@ -73,25 +73,14 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     if (!out.open(fname, false, "Open"))
         return;
     bool clamped = false;
-    std::string line;
     for (int k = first; k <= last; ++k) {
-        const int s = detdata::tre(k);
-        const int fy = detdata::fy(s), n = detdata::yr(s), at = detdata::ad(s);
-        // Positions 1..n are the rings, n + 1 the end marker. The first line runs to the year
-        // before the next multiple of 10, every later line holds a decade.
-        const int o = ((fy % 10) + 10) % 10;
-        int pos = 1, len = 10 - o;
-        while (pos <= n + 1) {
-            const int end = std::min(pos + len - 1, n + 1);
-            const int y = fy + pos - 1;
-            line = rawfmt::tucson_head(detdata::nam(s), y);
-            for (int j = pos; j <= end; ++j)
-                line += core::fmt_i(j <= n ? tucson_value(a, at + j - 1, clamped) : -9999, 6);
-            if (!out.put(line, "Write", fname))
-                return;
-            pos = end + 1;
-            len = 10;
-        }
+        const int s = detdata::tre(k), at = detdata::ad(s);
+        const bool ok = rawfmt::tucson_series(
+            detdata::nam(s), detdata::fy(s), detdata::yr(s),
+            [&](int j) { return tucson_value(a, at + j - 1, clamped); },
+            [&](const std::string& line) { return out.put(line, "Write", fname); });
+        if (!ok)
+            return;
     }
     out.close("Write", fname);
     report_clamped(clamped, fname);
@@ -111,14 +100,13 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
     for (int p = 1; p <= npool && !big; ++p)
         big = a(p) > 9.8;
     const double factor = big ? 100.0 : 1000.0;
-    const char* exponent = big ? " -2" : " -3";
+    const int exponent = big ? -2 : -3;
     bool clamped = false;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int n = detdata::yr(s), at = detdata::ad(s);
         const std::string nm = core::pad(detdata::nam(s), 12);
-        const std::string head = core::fmt_i(n, 8) + "=N" + core::fmt_i(detdata::fy(s), 8) + "=I " + nm +
-                                 core::pad("", 35) + exponent + "(19F4.0)~";
+        const std::string head = rawfmt::compact_header(n, detdata::fy(s), nm, exponent, "(19F4.0)~");
         if (!out.put(head, "write", core::rtrim(nm)))
             return;
         auto value = [&](int j) -> long long {

@@ -201,7 +201,7 @@ TEST_F(Kesta, ATypedListWhoseFileFailsKeepsTheFileBefore) {
         const char* file;
         const char* message;
     };
-    const Case cases[] = {{"notes.txt", "File type unknown notes.txt"},
+    const Case cases[] = {{"notes.txt", "File type unknown notes.txt (tried Tucson, compact, Heidelberg)"},
                           {"gone.rwl", "gone.rwl Raw data file does not exist"}};
     demo(true);
     std::ofstream("notes.txt") << "some words\nand more words\n";

@@ -529,7 +529,8 @@ TEST_F(ListFile, TheRcsMenusStartWithoutTheListFileOrSeriesSaysSo) {
     EXPECT_FALSE(crcsutil::start_init());
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"File type unknown notes.txt", "No raw data loaded"}));
+              (std::vector<std::string>{"File type unknown notes.txt (tried Tucson, compact, Heidelberg)",
+                                        "No raw data loaded"}));
     EXPECT_EQ(nc, 0);
 }
 
@@ -552,10 +553,11 @@ TEST_F(ListFile, TheRcsMenusStartKeepsTheFileReadBeforeWhenTheNewOneFails) {
         xyr = 0; // the chronology is built again from the kept series
         EXPECT_TRUE(crcsutil::start_init());
         EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(testsupport::messages(),
-                  std::vector<std::string>{std::string(bad) == "notes.txt"
-                                               ? "File type unknown notes.txt"
-                                               : "gone.raw Raw data file does not exist"});
+        EXPECT_EQ(
+            testsupport::messages(),
+            std::vector<std::string>{std::string(bad) == "notes.txt"
+                                         ? "File type unknown notes.txt (tried Tucson, compact, Heidelberg)"
+                                         : "gone.raw Raw data file does not exist"});
         EXPECT_EQ(nfil, 1);
         EXPECT_EQ(cf, 1);
         EXPECT_EQ(core::rtrim(cnam(1)), "site.raw");
@@ -631,7 +633,8 @@ TEST_F(ListFile, UserStateBringsBackTheSeriesWhenTheFileNoLongerReads) {
     gfx::test::keys(" ");
     crcsutil::restore_user_state(user);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"File type unknown site.raw"});
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"File type unknown site.raw (tried Tucson, compact, Heidelberg)"});
     EXPECT_EQ(core::rtrim(cnam(1)), "site.raw");
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(yr(3), 40);

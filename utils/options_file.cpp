@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/lines.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
@@ -184,7 +185,7 @@ bool sylvor_layout() {
     std::ifstream in(kDefaultFile, std::ios::binary);
     int n = 0;
     std::string line;
-    while (n <= kSylvorLines && std::getline(in, line))
+    while (n <= kSylvorLines && core::read_line(in, line))
         ++n;
     if (n == kSylvorLines)
         return true;

@@ -218,7 +218,7 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
         const char* list;
         std::string message;
     };
-    const Case cases[] = {{"bad.fil", "File type unknown notes.txt"},
+    const Case cases[] = {{"bad.fil", "File type unknown notes.txt (tried Tucson, compact, Heidelberg)"},
                           {"short.fil", "No   2 filename too short " + core::pad("short.fil", 60)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);

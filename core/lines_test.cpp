@@ -1,0 +1,76 @@
+#include "core/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> by_stream(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    while (core::read_line(in, line))
+        lines.push_back(line);
+    EXPECT_TRUE(line.empty());
+    return lines;
+}
+
+// Splits with line_end, the text given in parts of `part` characters as a block reader sees it.
+std::vector<std::string> by_blocks(const std::string& text, std::size_t part) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0, seen = std::min(part, text.size()), searched = 0;
+    while (begin < text.size()) {
+        const bool eof = seen == text.size();
+        const std::string_view rest(text.data() + begin, seen - begin);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched, eof, stop);
+        if (after != std::string_view::npos) {
+            lines.emplace_back(rest.substr(0, stop));
+            begin += after;
+            searched = 0;
+        } else if (eof) {
+            lines.emplace_back(rest);
+            break;
+        } else {
+            searched = stop;
+            seen = std::min(seen + part, text.size());
+        }
+    }
+    return lines;
+}
+
+// Every line end reads the same lines, whole: LF, CR LF, CR CR LF and a lone CR, mixed, with or
+// without one after the last line, and a CR run split between two blocks of the file.
+TEST(Lines, EveryLineEndGivesTheSameLines) {
+    const std::vector<std::string> three{"AB01    1953   100", "", "x  "};
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"AB01    1953   100\n\nx  \n", three},
+        {"AB01    1953   100\r\n\r\nx  \r\n", three},
+        {"AB01    1953   100\r\r\n\r\r\nx  \r\r\n", three},
+        {"AB01    1953   100\r\r\r\n\nx  ", three},
+        {"AB01    1953   100\r\nx  \r", {"AB01    1953   100", "x  "}},
+        {"AB01    1953   100\rx  \r", {"AB01    1953   100", "x  "}},
+        {"a\n\r\nb\r\r\n\n", {"a", "", "b", ""}},
+        {"", {}},
+        {"\r", {""}},
+        {"\r\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"no end", {"no end"}},
+        {"a\r\rb", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(by_stream(c.text), c.lines);
+        for (std::size_t part : {1u, 2u, 3u, 5u, 1000u})
+            EXPECT_EQ(by_blocks(c.text, part), c.lines) << "parts of " << part;
+    }
+}
+
+} // namespace
