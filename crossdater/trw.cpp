@@ -133,7 +133,7 @@ int read_trw() {
             return true;
         };
         std::string rec;
-        while (get_line(m, rec)) {
+        for (int line_no = 1; get_line(m, rec); ++line_no) {
             if (core::trim(rec).empty())
                 continue;
             int year = 0;
@@ -152,6 +152,12 @@ int read_trw() {
             }
             if (n == 0)
                 first = year;
+            // A year repeated or out of order would put every later ring a year late.
+            if (first != 0 && n > 0 && year < first + n) {
+                out_err(name + " line " + std::to_string(line_no) + " - year " + std::to_string(year) +
+                        " repeated or out of order, record not imported");
+                continue;
+            }
             // Years between records that are not there are missing rings (known years only).
             if (first != 0 && n > 0 && year > first + n) {
                 const int missing = year - first - n;
@@ -165,6 +171,10 @@ int read_trw() {
         }
         if (failed)
             continue;
+        if (n == 0) {
+            out_err(name + " - no rings, not imported");
+            continue;
+        }
         if (gaps > 0)
             out_err(name + " - years without a record, imported as missing rings: " + std::to_string(gaps));
         k = s;

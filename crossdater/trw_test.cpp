@@ -128,6 +128,50 @@ TEST_F(VimoTrw, Refusals) {
     EXPECT_EQ(vimotest::lines_of("m1.txt").size(), 2u);
 }
 
+// A repeated year is passed over with a message naming file and line, so the rings after it keep
+// their years; a measuring file without rings is not imported and not counted.
+TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
+    using namespace vimodata;
+    write_file("TRW.fil", "out.rwl\ndup.txt\nempty.txt\nblank.txt\n");
+    write_file("dup.txt", trw_records(1921, {1.0, 2.0}) + trw_records(1922, {3.0, 4.0}));
+    write_file("empty.txt", "");
+    write_file("blank.txt", "   \r\n\r\n");
+    vimotest::answer(3);
+    EXPECT_EQ(vimoutil::read_trw(), 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "dup.txt line 3 - year 1922 repeated or out of order, record not imported",
+                              "empty.txt - no rings, not imported", "blank.txt - no rings, not imported"}));
+    EXPECT_EQ(vimotest::lines_of("out.rwl"),
+              std::vector<std::string>{"dup     1921  1000  2000  4000 -9999"});
+    ASSERT_TRUE(read_back("out.rwl"));
+    ASSERT_EQ(nc, 1);
+    EXPECT_EQ(fy(1), 1921);
+    EXPECT_EQ(ly(1), 1923);
+    EXPECT_DOUBLE_EQ(x(ring_pos(1, 3)), 4.0);
+}
+
+// Garbage measuring files end in a message or are read as far as they go: never a crash.
+TEST_F(VimoTrw, GarbageMeasuringFiles) {
+    const std::string cases[] = {
+        std::string("\0\x01\xff\xfe garbage\n", 13),
+        std::string(5000, 'x') + "\n",
+        "core-xx-01 abc  1900  1.5e999\n",
+        "core-xx-01 abc 99999999 12345\n",
+        "core-xx-01 abc  1900\n",
+        "core-xx-01 abc  1900  -0+99\ncore-xx-01 abc  1899  1000\n",
+        "\r\r\r",
+    };
+    for (const auto& c : cases) {
+        gfx::test::clear_script();
+        write_file("TRW.fil", "out.rwl\ng.txt\n");
+        write_file("g.txt", c);
+        vimotest::answer(4);
+        const int n = vimoutil::read_trw();
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 1);
+    }
+}
+
 TEST_F(VimoTrw, DemoFiles) {
     using namespace vimodata;
     for (const char* f : {"TRW.fil", "tr_a01.txt", "tr_a02.txt", "tr_b01.txt"})
