@@ -183,6 +183,32 @@ TEST_F(Nat98OldGrid, ShortFileReportedOnce) {
     EXPECT_EQ(okc(1, 2), 0);
 }
 
+// A month value that does not read ("12,5") is missing and reported, once for the file, with the
+// first such line and the count; the line's other months are kept.
+TEST_F(Nat98OldGrid, MalformedValueReportedWithItsLine) {
+    instr_file();
+    auto all = testsupport::lines_of("../../raw/hug/N98_clim/all_instrts.txt");
+    all[3].replace(5 + 10 * 6, 10, "      12,5"); // box 1, 1858, July (line 4)
+    all[139].replace(5, 10, "       abc");        // box 2, 1856, January (line 140)
+    std::string text;
+    for (const auto& l : all)
+        text += l + "\n";
+    fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", text);
+    core::Vec1<double> lat(99), lon(99);
+    answer();
+    ASSERT_TRUE(nat98::read_ogbox(99, 137, lat, lon));
+    EXPECT_EQ(gfx::test::texts_with("all_instrts.txt").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with(
+                  "Read2 ../../raw/hug/N98_clim/all_instrts.txt line 4 and 1 more lines fail err =")
+                  .size(),
+              1u);
+    int n = 0;
+    const double want = season(1, 3, 6, 6, n) + season(1, 3, 8, 8, n);
+    EXPECT_EQ(num(3, 1), 2);
+    EXPECT_NEAR(crn(3, 1), want / 2, 1e-9);
+    EXPECT_EQ(num(1, 99 + 2), 6);
+}
+
 TEST_F(Nat98OldGrid, MissingFileEndsTheStudy) {
     answer(2);
     nat98::old_gbox();
