@@ -35,7 +35,8 @@ void write_default();
 
 // Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown
 // flags of the buttons that depend on a code, message 12 and the display menu (disp_init).
-// Every line that fails to read shows the error box and leaves its value as it was. A file that
+// A line that fails to read takes its standard value; such lines are said in one message
+// naming the file, the first of them and how many more. A file that
 // ends early (or is empty) shows the error box once, for the first line missing, and every
 // missing line takes its standard value (det_default's, cdsp 30, the first-start line styles,
 // in Sylvor the default window size). A code
