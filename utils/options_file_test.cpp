@@ -426,15 +426,6 @@ TEST_F(OptionsFile, EveryValueTheMenusAcceptReadsBack) {
     }
 }
 
-// What core's message hook is told while it lives.
-struct HookMessages {
-    std::vector<std::string> shown;
-    HookMessages() {
-        core::set_message_display([this](const std::string& t) { shown.push_back(t); });
-    }
-    ~HookMessages() { core::set_message_display({}); }
-};
-
 // Lines that do not read take their standard values and are said once: the first line and how
 // many more, no error box per line.
 TEST_F(OptionsFile, LinesThatDoNotReadTakeTheirStandardValueInOneMessage) {
@@ -453,10 +444,10 @@ TEST_F(OptionsFile, LinesThatDoNotReadTakeTheirStandardValueInOneMessage) {
     fixtures::write_file(crcsutil::kDefaultFile, s);
     rdtno = 1, cdsp = 40;
     lins(4) = lins(5) = {true, 7, 6, 5, "kept"};
-    HookMessages m;
+    testsupport::HookLog m;
     crcsutil::read_default();
-    EXPECT_EQ(m.shown, std::vector<std::string>{
-                           "RCSdefault.fil line 19 and 3 more lines do not read - standard values taken"});
+    EXPECT_EQ(m.said, std::vector<std::string>{
+                          "RCSdefault.fil line 19 and 3 more lines do not read - standard values taken"});
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(rdtno, 60);
     EXPECT_EQ(cdsp, 30);
@@ -491,9 +482,9 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
         idt = itn = rdtno = cdsp = 3;
         screenw = 77;
         lins(2) = {false, 9, 9, 9, "scrambled"};
-        HookMessages m;
+        testsupport::HookLog m;
         crcsutil::read_default();
-        EXPECT_EQ(m.shown, std::vector<std::string>{c.said});
+        EXPECT_EQ(m.said, std::vector<std::string>{c.said});
         EXPECT_TRUE(errors().empty());
         EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 30));
         EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
@@ -503,10 +494,9 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
     core::set_program(core::Program::kesta);
     reset_options();
     write_with_line(5, "abc  garbled");
-    HookMessages m;
+    testsupport::HookLog m;
     crcsutil::read_default();
-    EXPECT_EQ(m.shown,
-              std::vector<std::string>{"RCSdefault.fil line 5 does not read - standard value taken"});
+    EXPECT_EQ(m.said, std::vector<std::string>{"RCSdefault.fil line 5 does not read - standard value taken"});
     EXPECT_EQ(detdata::ind, 1);
 }
 
