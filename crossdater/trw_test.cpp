@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
+#include "crossdater/files.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
 #include "testing/vimo_setup.h"
@@ -148,6 +150,26 @@ TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
     EXPECT_EQ(fy(1), 1921);
     EXPECT_EQ(ly(1), 1923);
     EXPECT_DOUBLE_EQ(x(ring_pos(1, 3)), 4.0);
+}
+
+// The import and the file layer it opens through say what went wrong through core's hooks,
+// drawing nothing themselves.
+TEST_F(VimoTrw, ReportsThroughTheHooks) {
+    std::vector<std::string> said;
+    core::set_message_display([&](const std::string& t) { said.push_back(t); });
+    core::set_io_error_display([&](std::string_view label, std::string_view name, int status) {
+        said.push_back(std::string(label) + std::string(name) + " " + std::to_string(status));
+        return true;
+    });
+    write_file("TRW.fil", "out.rwl\nmissing.txt\nbad.txt\n");
+    write_file("bad.txt", "core-xx-01 abc  1900  1.5x\n");
+    EXPECT_EQ(vimoutil::read_trw(), 0);
+    rawfmt::TextFile in;
+    EXPECT_FALSE(vimoutil::read_open(in, "gone.rwl"));
+    vimoutil::install_displays();
+    EXPECT_EQ(said, (std::vector<std::string>{"missing.txt does not exist", "Read2bad.txt 22",
+                                              "'gone.rwl' - Does not exist"}));
+    EXPECT_TRUE(gfx::test::texts().empty());
 }
 
 // Garbage measuring files end in a message or are read as far as they go: never a crash.
