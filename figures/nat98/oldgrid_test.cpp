@@ -209,6 +209,28 @@ TEST_F(Nat98OldGrid, MalformedValueReportedWithItsLine) {
     EXPECT_EQ(num(1, 99 + 2), 6);
 }
 
+// Garbage files: reported, boxes left missing, never a crash or a value that is no number.
+TEST_F(Nat98OldGrid, GarbageFiles) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    core::Vec1<double> lat(99), lon(99);
+    for (const auto& g : garbage) {
+        fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", g + g);
+        gfx::test::clear_script();
+        answer(5);
+        ASSERT_TRUE(nat98::read_ogbox(99, 137, lat, lon));
+        EXPECT_GT(gfx::test::pending(), 0);
+        for (int s = 1; s <= 198; ++s)
+            for (int t = 1; t <= 137; ++t)
+                ASSERT_TRUE(std::isfinite(crn(t, s))) << s << " " << t;
+    }
+}
+
 TEST_F(Nat98OldGrid, MissingFileEndsTheStudy) {
     answer(2);
     nat98::old_gbox();

@@ -115,6 +115,26 @@ TEST_F(ObzTables, ObzrelNegativeValueIsAMissingRing) {
     EXPECT_EQ(xok(ad(2) + 2), 0);
 }
 
+// Garbage column tables and lists: a message or nothing, never a crash.
+TEST_F(ObzTables, ObzrelGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        fixtures::write_file("Obzrel/g.txt", g);
+        fixtures::write_file("Obzrel/list.fil",
+                             "header\n" + list_line("Obzrel/g.txt", 2, 1901, 1904, 0, 8, 30) + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_obzrel();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(ObzTables, ObzpPithFromTreeSize) {
     // TREEB: 10 rings of 1.5 mm (S10 15), then 15 of 5 mm: S 90. TREEA after it (out of name
     // order); TREEC without metadata; TREED of 4 rings wider than its size allows.

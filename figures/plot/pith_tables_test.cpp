@@ -154,6 +154,24 @@ TEST_F(PithTables, ZorlenBlankLinesAndRowsAfterTheClosingRow) {
     EXPECT_EQ(pth(2), 1949);
 }
 
+// Garbage spruce tables: a message or nothing, never a crash.
+TEST_F(PithTables, ZorlenGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        fixtures::write_file("../../PIPE/data/zorlen/spruce.prn", "header\n" + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_zorlen();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 // A simulated table: names line, then 307 rows for 1684-1990 of a label and 20 tokens each from
 // `token(row, series)`.
 template <class F> std::string pek_table(F token) {

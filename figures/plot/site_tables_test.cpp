@@ -98,6 +98,25 @@ TEST_F(SiteTables, MulticrnsBlankLinesBetweenSeries) {
     EXPECT_NEAR(x(ad(1) + 1), 1.3, 1e-9);
 }
 
+// Garbage decadal tables: a message or nothing, never a crash or a file named from garbage.
+TEST_F(SiteTables, MulticrnsGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    const std::string dir = "../../treerings/ivrels/";
+    for (const auto& g : garbage) {
+        fixtures::write_file(dir + "tree.rg", g + rg_series("A1", 1903, {50, 70, 90}, 0, "S1") + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::multicrns();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(SiteTables, MultimxdDensityFilesInTheFolderAndYearsChecked) {
     const std::string dir = "../../treerings/ivrels/";
     auto head = [](const char* name, int first, int last, const char* site) {

@@ -125,6 +125,26 @@ TEST_F(Stations, StationTableWideValueAndRowsPastCapacity) {
     EXPECT_EQ(g[0], core::pad("long.met", 56) + "18001999");
 }
 
+// Garbage station tables and lists: a message or nothing, never a crash or a shifted row.
+TEST_F(Stations, GarbageStationTables) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        write_file("g.txt", "heading\n" + g);
+        write_file("stat.fil", "g.txt\n" + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_stat();
+        for (const auto& l : lines_of("g.met"))
+            EXPECT_LE(l.size(), 64U) << l;
+    }
+}
+
 TEST_F(Stations, DelinghaTableIntoTwoFilesAndTheStore) {
     const std::string root = (fs::current_path() / "local/").string();
     fs::create_directories(root + "raw/bbb/clim");
