@@ -216,7 +216,11 @@ TEST_F(Climate, GarbageIsSaidThroughTheHooks) {
         const char* said;
     } cases[] = {
         {"empty", "", "Read empty fail err =    -1"},
-        {"binary", header + std::string("\xff\0\xfe\x01" "abcd\n\0\0", 11), "Read binary fail err =    22"},
+        {"binary",
+         header + std::string("\xff\0\xfe\x01"
+                              "abcd\n\0\0",
+                              11),
+         "Read binary fail err =    22"},
         {"years backwards", header + "19501949\n", "years backwards - last year before first year, not read"},
         {"a row of garbage", header + "19501950\n1950 ab\x7f!cd#$%^&*()\n",
          "Read a row of garbage fail err =    22"},

@@ -138,7 +138,7 @@ void read_stat() {
         bool good = true;
         std::string_view line;
         while (static_cast<int>(rows.size()) < kStatRows && in.next(line)) {
-            int v[13];
+            int v[13] = {};
             for (int f = 0; f < 13 && good; ++f)
                 good = core::try_int_field(line, 8 * f + 1, 8, v[f]);
             // A year must fit the row's 4 columns, or every column after it would shift.
