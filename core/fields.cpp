@@ -178,9 +178,12 @@ bool try_real_field(std::string_view line, int col, int width, double& out, int 
         if (!parse_real(t.substr(0, e), m))
             return false;
         int ex = 0;
-        if (e != std::string::npos && !parse_int(t.substr(e + 1), ex))
+        if (m != 0.0 && e != std::string::npos && !parse_int(t.substr(e + 1), ex))
             return false;
-        v = m * std::pow(10.0, ex - decimals);
+        // A zero mantissa is zero whatever its exponent (0 times a power out of range is no number).
+        v = m == 0.0 ? 0.0 : m * std::pow(10.0, ex - decimals);
+        if (!std::isfinite(v))
+            return false;
     }
     out = v;
     return true;

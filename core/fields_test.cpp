@@ -26,8 +26,19 @@ TEST(Fields, ReadReals) {
         int decimals;
         double want;
     } cases[] = {
-        {"  1.25", 0, 1.25},  {"  1234", 3, 1.234},  {" -1234", 2, -12.34}, {"1.5E-3", 0, 0.0015},
-        {"1.5D+2", 0, 150.0}, {" 1.5-3", 0, 0.0015}, {"      ", 2, 0.0},    {"  .5", 0, 0.5},
+        {"  1.25", 0, 1.25},
+        {"  1234", 3, 1.234},
+        {" -1234", 2, -12.34},
+        {"1.5E-3", 0, 0.0015},
+        {"1.5D+2", 0, 150.0},
+        {" 1.5-3", 0, 0.0015},
+        {"      ", 2, 0.0},
+        {"  .5", 0, 0.5},
+        // Implied decimals with an exponent; a zero mantissa stays zero at any exponent.
+        {"  12+2", 1, 120.0},
+        {"  5E-1", 2, 0.005},
+        {" 0+873", 3, 0.0},
+        {"-0E999", 3, 0.0},
     };
     for (const auto& c : cases) {
         double v = -1;
@@ -37,6 +48,13 @@ TEST(Fields, ReadReals) {
     double v = 0;
     EXPECT_FALSE(core::try_real_field("1.2.3", 1, 5, v));
     EXPECT_FALSE(core::try_real_field("nan", 1, 3, v));
+    // Garbage is refused, never read as a value that is no number.
+    for (const char* bad :
+         {"+", "-", "E5", "1E", "..", "1-", "1+-2", "1e+99999999999", "0x1p3", "inf", "1,5"}) {
+        v = 7.0;
+        EXPECT_FALSE(core::try_real_field(bad, 1, 20, v, 3)) << bad;
+        EXPECT_EQ(v, 7.0) << bad;
+    }
 }
 
 TEST(Fields, WriteEdits) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
@@ -22,7 +23,7 @@ bool read_open(rawfmt::TextFile& in, std::string_view name) {
     const std::string path = core::rtrim(name);
     in.close();
     if (!exists(path)) {
-        out_err("'" + path + "' - Does not exist");
+        core::message("'" + path + "' - Does not exist");
         return false;
     }
     return open_in(in, path, "Open");
@@ -42,18 +43,26 @@ bool open_in(rawfmt::TextFile& in, std::string_view name, std::string_view label
     }
     if (vimodata::ios == 0)
         return true;
-    io_err(label, path);
+    core::io_error(label, path, vimodata::ios);
     return false;
 }
 
 bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, vimodata::ios); }
 
 rawfmt::Report report() {
-    return {[](const std::string& text) { out_err(text); },
+    return {[](const std::string& text) { core::message(text); },
             [](std::string_view label, std::string_view name, int status) {
                 vimodata::ios = status;
-                return io_err(label, name);
+                return core::io_error(label, name, status);
             }};
+}
+
+void install_displays() {
+    core::set_message_display([](const std::string& text) { out_err(text); });
+    core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
+        vimodata::ios = status;
+        return io_err(label, name);
+    });
 }
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/reports.h"
 #include "crossdater/screen.h"
@@ -276,11 +277,7 @@ void start_menu() {
 
 int vimo() {
     core::set_program(core::Program::vimo);
-    core::set_message_display([](const std::string& text) { vimoutil::out_err(text); });
-    core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
-        vimodata::ios = status;
-        return vimoutil::io_err(label, name);
-    });
+    vimoutil::install_displays();
     return gfx::run_window([] {
         gfx::metafl("XWIN");
         gfx::setpag("DA4L");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
-#include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
 #include "series/raw_format.h"
@@ -65,20 +65,20 @@ std::string trw_id(std::string_view name) {
 int read_trw() {
     using namespace vimodata;
     if (!trw_exists(kControl)) {
-        out_err("TRW.fil does not exist");
+        core::message("TRW.fil does not exist");
         return 0;
     }
     rawfmt::TextFile in;
     errno = 0;
     if (!in.open(kControl)) {
         ios = errno != 0 ? errno : EACCES;
-        io_err("Open", kControl);
+        core::io_error("Open", kControl, ios);
         return 0;
     }
     std::string line;
     if (!get_line(in, line)) {
         ios = -1;
-        io_err("Read1", kControl);
+        core::io_error("Read1", kControl, ios);
         return 0;
     }
     const std::string output = core::rtrim(core::cut(line, kLabel));
@@ -87,7 +87,7 @@ int read_trw() {
         const auto names =
             listed_names(list, list == kControl ? 2 : 1, list == kControl ? kNameWidth : kLabel);
         if (std::find(names.begin(), names.end(), core::trim(output)) != names.end()) {
-            out_err("Output " + core::trim(output) + " is named in " + list + ", not written");
+            core::message("Output " + core::trim(output) + " is named in " + list + ", not written");
             return 0;
         }
     }
@@ -102,18 +102,18 @@ int read_trw() {
         if (name.empty())
             continue;
         if (!trw_exists(name)) {
-            out_err(name + " does not exist");
+            core::message(name + " does not exist");
             continue;
         }
         rawfmt::TextFile m;
         errno = 0;
         if (!m.open(name)) {
             ios = errno != 0 ? errno : EACCES;
-            io_err("Open", name);
+            core::io_error("Open", name, ios);
             continue;
         }
         if (k + 1 > kSlots) {
-            out_err("Too many series to import, max=" + std::to_string(kSlots - first_slot + 1));
+            core::message("Too many series to import, max=" + std::to_string(kSlots - first_slot + 1));
             return 0;
         }
         const int s = k + 1;
@@ -123,7 +123,7 @@ int read_trw() {
         auto put = [&](double w, bool measured) {
             const int p = ad(s) + n;
             if (p > kPool) {
-                out_err("Too many rings to import, max=" + std::to_string(kPool));
+                core::message("Too many rings to import, max=" + std::to_string(kPool));
                 return false;
             }
             ++n;
@@ -133,7 +133,7 @@ int read_trw() {
             return true;
         };
         std::string rec;
-        while (get_line(m, rec)) {
+        for (int line_no = 1; get_line(m, rec); ++line_no) {
             if (core::trim(rec).empty())
                 continue;
             int year = 0;
@@ -141,17 +141,24 @@ int read_trw() {
             if (!core::try_int_field(rec, 15, 6, year) || !core::try_real_field(rec, 21, 7, w, 3)) {
                 // The series ends here, with its message; nothing is written for it.
                 ios = EINVAL;
-                io_err("Read2", name);
+                core::io_error("Read2", name, ios);
                 failed = true;
                 break;
             }
             if (year < -kYearMax || year > kYearMax) {
-                out_err(name + " - record of year " + std::to_string(year) + " not imported: years run -" +
-                        std::to_string(kYearMax) + " to " + std::to_string(kYearMax));
+                core::message(name + " - record of year " + std::to_string(year) +
+                              " not imported: years run -" + std::to_string(kYearMax) + " to " +
+                              std::to_string(kYearMax));
                 continue;
             }
             if (n == 0)
                 first = year;
+            // A year repeated or out of order would put every later ring a year late.
+            if (first != 0 && n > 0 && year < first + n) {
+                core::message(name + " line " + std::to_string(line_no) + " - year " + std::to_string(year) +
+                              " repeated or out of order, record not imported");
+                continue;
+            }
             // Years between records that are not there are missing rings (known years only).
             if (first != 0 && n > 0 && year > first + n) {
                 const int missing = year - first - n;
@@ -165,8 +172,13 @@ int read_trw() {
         }
         if (failed)
             continue;
+        if (n == 0) {
+            core::message(name + " - no rings, not imported");
+            continue;
+        }
         if (gaps > 0)
-            out_err(name + " - years without a record, imported as missing rings: " + std::to_string(gaps));
+            core::message(name +
+                          " - years without a record, imported as missing rings: " + std::to_string(gaps));
         k = s;
         nam(k) = trw_id(name);
         yr(k) = n;

@@ -5,8 +5,10 @@
 // width is a missing ring. All series are written as one Tucson raw file.
 //
 // Years between two records that have none are missing rings (one message a file counts them);
-// a record whose year is outside -9999..9999 is passed over with a message; a record that does
-// not read ends its file's series with the error box, and nothing is written for that file.
+// a record whose year is outside -9999..9999, or whose year repeats or goes back, is passed over
+// with a message naming file and line; a file without rings is not imported (with a message); a
+// record that does not read ends its file's series with the error box, and nothing is written
+// for that file.
 //
 // The series are built in the free slots and pool after the working copies, so the loaded
 // files, nc and the list stay as they were.

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
+#include "crossdater/files.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
 #include "testing/vimo_setup.h"
@@ -126,6 +128,70 @@ TEST_F(VimoTrw, Refusals) {
     EXPECT_EQ(m[1], "Output b.rwl is named in Vimo.fil, not written");
     EXPECT_EQ(m[2], "Output m1.txt is named in TRW.fil, not written");
     EXPECT_EQ(vimotest::lines_of("m1.txt").size(), 2u);
+}
+
+// A repeated year is passed over with a message naming file and line, so the rings after it keep
+// their years; a measuring file without rings is not imported and not counted.
+TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
+    using namespace vimodata;
+    write_file("TRW.fil", "out.rwl\ndup.txt\nempty.txt\nblank.txt\n");
+    write_file("dup.txt", trw_records(1921, {1.0, 2.0}) + trw_records(1922, {3.0, 4.0}));
+    write_file("empty.txt", "");
+    write_file("blank.txt", "   \r\n\r\n");
+    vimotest::answer(3);
+    EXPECT_EQ(vimoutil::read_trw(), 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "dup.txt line 3 - year 1922 repeated or out of order, record not imported",
+                              "empty.txt - no rings, not imported", "blank.txt - no rings, not imported"}));
+    EXPECT_EQ(vimotest::lines_of("out.rwl"),
+              std::vector<std::string>{"dup     1921  1000  2000  4000 -9999"});
+    ASSERT_TRUE(read_back("out.rwl"));
+    ASSERT_EQ(nc, 1);
+    EXPECT_EQ(fy(1), 1921);
+    EXPECT_EQ(ly(1), 1923);
+    EXPECT_DOUBLE_EQ(x(ring_pos(1, 3)), 4.0);
+}
+
+// The import and the file layer it opens through say what went wrong through core's hooks,
+// drawing nothing themselves.
+TEST_F(VimoTrw, ReportsThroughTheHooks) {
+    std::vector<std::string> said;
+    core::set_message_display([&](const std::string& t) { said.push_back(t); });
+    core::set_io_error_display([&](std::string_view label, std::string_view name, int status) {
+        said.push_back(std::string(label) + std::string(name) + " " + std::to_string(status));
+        return true;
+    });
+    write_file("TRW.fil", "out.rwl\nmissing.txt\nbad.txt\n");
+    write_file("bad.txt", "core-xx-01 abc  1900  1.5x\n");
+    EXPECT_EQ(vimoutil::read_trw(), 0);
+    rawfmt::TextFile in;
+    EXPECT_FALSE(vimoutil::read_open(in, "gone.rwl"));
+    vimoutil::install_displays();
+    EXPECT_EQ(said, (std::vector<std::string>{"missing.txt does not exist", "Read2bad.txt 22",
+                                              "'gone.rwl' - Does not exist"}));
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
+// Garbage measuring files end in a message or are read as far as they go: never a crash.
+TEST_F(VimoTrw, GarbageMeasuringFiles) {
+    const std::string cases[] = {
+        std::string("\0\x01\xff\xfe garbage\n", 13),
+        std::string(5000, 'x') + "\n",
+        "core-xx-01 abc  1900  1.5e999\n",
+        "core-xx-01 abc 99999999 12345\n",
+        "core-xx-01 abc  1900\n",
+        "core-xx-01 abc  1900  -0+99\ncore-xx-01 abc  1899  1000\n",
+        "\r\r\r",
+    };
+    for (const auto& c : cases) {
+        gfx::test::clear_script();
+        write_file("TRW.fil", "out.rwl\ng.txt\n");
+        write_file("g.txt", c);
+        vimotest::answer(4);
+        const int n = vimoutil::read_trw();
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 1);
+    }
 }
 
 TEST_F(VimoTrw, DemoFiles) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/message.h"
 #include "engine/engine_data.h"
 #include "platform/gfx.h"
 #include "series/file_data.h"
@@ -74,5 +76,25 @@ inline std::vector<std::string> messages() {
             r.push_back(t.text.substr(0, t.text.size() - kPrompt.size()));
     return r;
 }
+
+// What core's message and I/O error hooks are told while it lives, nothing drawn: messages as
+// they are, I/O errors as "<label><name> fail err =<status>" (I6). The programs' displays come
+// back after it.
+struct HookLog {
+    std::vector<std::string> said;
+    HookLog() {
+        core::set_message_display([this](const std::string& t) { said.push_back(t); });
+        core::set_io_error_display([this](std::string_view label, std::string_view name, int status) {
+            detdata::ios = status;
+            char code[16];
+            std::snprintf(code, sizeof code, "%6d", status);
+            said.push_back(std::string(label) + std::string(name) + " fail err =" + code);
+            return true;
+        });
+    }
+    HookLog(const HookLog&) = delete;
+    HookLog& operator=(const HookLog&) = delete;
+    ~HookLog() { stand::install_displays(); }
+};
 
 } // namespace testsupport

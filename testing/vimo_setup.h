@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "crossdater/files.h"
 #include "crossdater/list.h"
 #include "crossdater/store.h"
 #include "crossdater/transform.h"
@@ -24,7 +25,8 @@ namespace vimotest {
 
 using testsupport::WorkDir;
 
-// The off-screen test page with Vimo's settings; script and display list empty.
+// The off-screen test page with Vimo's settings and its message displays; script and display
+// list empty.
 inline void open_page() {
     gfx::test::enable();
     gfx::metafl("XWIN");
@@ -35,6 +37,7 @@ inline void open_page() {
     gfx::setvlt("VGA");
     gfx::height(25);
     gfx::shdpat(16);
+    vimoutil::install_displays();
 }
 
 // Store at its start values and a fresh page: what every Vimo test starts from.

@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
@@ -74,7 +75,7 @@ void read_metf(std::string_view name) {
     auto fail = [&] {
         if (ios == 0)
             ios = EINVAL;
-        stand::io_err("Read ", file);
+        core::io_error("Read ", file, detdata::ios);
     };
     std::string line;
     int first = 0, last = 0;
@@ -86,18 +87,18 @@ void read_metf(std::string_view name) {
     }
     const int base = std::max(mcf, 0);
     if (base + 12 > kMetSeries) {
-        stand::out_err(file + " - climate store full (360 series), not read");
+        core::message(file + " - climate store full (360 series), not read");
         return;
     }
     if (last < first) {
-        stand::out_err(file + " - last year before first year, not read");
+        core::message(file + " - last year before first year, not read");
         return;
     }
     int n = last - first + 1;
     if (n > kMetYears) {
         n = kMetYears;
-        stand::out_err(file + " - more than 360 years, years after " + core::fmt_i(first + n - 1, 1) +
-                       " not read");
+        core::message(file + " - more than 360 years, years after " + core::fmt_i(first + n - 1, 1) +
+                      " not read");
     }
 
     core::Mat1<double> v(n, 12);
@@ -155,7 +156,7 @@ void read_met() {
         if (!stand::read_line(in, line)) {
             if (ios == -1)
                 break;
-            stand::io_err("Read", "clim.fil");
+            core::io_error("Read", "clim.fil", detdata::ios);
             return;
         }
         names.push_back(core::rtrim(core::cut(line, 60)));
@@ -178,7 +179,7 @@ bool write_met(std::string_view name, std::string_view header, int first, int la
     const std::string file = core::rtrim(name);
     const int n = last - first + 1;
     if (n > values.rows() || values.cols() < 12) {
-        stand::out_err(file + " - climate table smaller than its years, not written");
+        core::message(file + " - climate table smaller than its years, not written");
         return false;
     }
     stand::OutFile out;
@@ -232,9 +233,9 @@ void read_metsav(std::string_view name) {
         return;
     const std::string file = core::rtrim(name);
     if (static_cast<int>(t.heads.size()) > t.kept)
-        stand::out_err(file + " - more than 360 climate series, the rest not read");
+        core::message(file + " - more than 360 climate series, the rest not read");
     if (t.capped > 0)
-        stand::out_err(file + " - series of more than 360 years cut to 360");
+        core::message(file + " - series of more than 360 years cut to 360");
     for (int j = 1; j <= t.kept; ++j) {
         const savetab::Head& h = t.heads[static_cast<std::size_t>(j - 1)];
         mfy(j) = h.first;

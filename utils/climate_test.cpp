@@ -205,6 +205,44 @@ TEST_F(Climate, FailedFilesLeaveTheStoreAsItWas) {
     EXPECT_EQ(mfy(13), 0);
 }
 
+// The climate readers say what went wrong through core's hooks (nothing drawn by themselves);
+// garbage gives a message or an I/O error, never a crash, and the store keeps what it held.
+TEST_F(Climate, GarbageIsSaidThroughTheHooks) {
+    using namespace detdata;
+    const std::string header = fmt("%-56s", "Station");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"empty", "", "Read empty fail err =    -1"},
+        {"binary",
+         header + std::string("\xff\0\xfe\x01"
+                              "abcd\n\0\0",
+                              11),
+         "Read binary fail err =    22"},
+        {"years backwards", header + "19501949\n", "years backwards - last year before first year, not read"},
+        {"a row of garbage", header + "19501950\n1950 ab\x7f!cd#$%^&*()\n",
+         "Read a row of garbage fail err =    22"},
+        {"rows missing", header + "19001999\n1900\n", "Read rows missing fail err =    -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::write_file(c.what, c.text);
+        mcf = 0;
+        testsupport::HookLog log;
+        crcsutil::read_metf(c.what);
+        EXPECT_EQ(log.said, std::vector<std::string>{c.said});
+        EXPECT_EQ(mcf, 0);
+        EXPECT_TRUE(gfx::test::texts().empty());
+    }
+    testsupport::HookLog log;
+    fixtures::write_file("sav", "garbage\n\xff\xff\n");
+    crcsutil::read_metsav("sav");
+    EXPECT_EQ(log.said.size(), 1u);
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
 TEST_F(Climate, ClimateListLoadsEveryNamedFile) {
     using namespace detdata;
     met_file("b.met", 1950, {months({M}), months({5})});

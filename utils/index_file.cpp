@@ -10,6 +10,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "series/crn_write.h"
 #include "series/raw_read.h"
@@ -98,7 +99,7 @@ bool next_line(std::string_view label, std::string_view name) {
         isrc.eof = true;
     } else {
         isrc.failed = true;
-        stand::io_err(label, name);
+        core::io_error(label, name, detdata::ios);
     }
     return false;
 }
@@ -118,7 +119,7 @@ bool stage(Chron& c, const std::string& name) {
     Decade d;
     if (!read_decade(mess, d)) {
         ios = EINVAL;
-        stand::io_err("Read1", "MESS");
+        core::io_error("Read1", "MESS", detdata::ios);
         return false;
     }
     std::vector<Decade> lines{d};
@@ -135,7 +136,7 @@ bool stage(Chron& c, const std::string& name) {
         if (line_year(mess, y) && y > d.year && y <= d.year + 10) {
             if (!read_decade(mess, e)) {
                 ios = EINVAL;
-                stand::io_err("Read2", name);
+                core::io_error("Read2", name, detdata::ios);
                 isrc.failed = true;
                 return false;
             }
@@ -146,7 +147,7 @@ bool stage(Chron& c, const std::string& name) {
                     break;
                 if (!read_decade(mess, e)) {
                     ios = EINVAL;
-                    stand::io_err("Read3", name);
+                    core::io_error("Read3", name, detdata::ios);
                     isrc.failed = true;
                     return false;
                 }
@@ -180,7 +181,7 @@ bool stage(Chron& c, const std::string& name) {
             c.d(r) = lines[li].d[static_cast<std::size_t>(p)];
         }
     if (cut)
-        stand::out_err(core::rtrim(name) + " - more than 10000 years, the rest not read");
+        core::message(core::rtrim(name) + " - more than 10000 years, the rest not read");
     return true;
 }
 
@@ -270,9 +271,9 @@ void read_indsav(std::string_view name) {
     if (!savetab::read(name, kBankLimit, kYearCap, 3, t))
         return;
     if (static_cast<int>(t.heads.size()) > t.kept)
-        stand::out_err(limit_text(kBankLimit));
+        core::message(limit_text(kBankLimit));
     if (t.capped > 0)
-        stand::out_err(core::rtrim(name) + " - chronologies of more than 10000 years cut to 10000");
+        core::message(core::rtrim(name) + " - chronologies of more than 10000 years cut to 10000");
     for (int j = 1; j <= t.kept; ++j) {
         const savetab::Head& h = t.heads[static_cast<std::size_t>(j - 1)];
         cfy(j) = h.first;
@@ -328,7 +329,7 @@ void read_index(std::string_view name, int limit) {
             break;
         if (!found) {
             ios = EINVAL;
-            stand::io_err("Read1", "MESS");
+            core::io_error("Read1", "MESS", detdata::ios);
             return;
         }
         if (!stage(c, c.name))
@@ -336,7 +337,7 @@ void read_index(std::string_view name, int limit) {
         got.push_back(std::move(c));
     }
     if (refused)
-        stand::out_err(limit_text(limit));
+        core::message(limit_text(limit));
     for (std::size_t i = 0; i < got.size(); ++i)
         commit(base + 1 + static_cast<int>(i), got[i]);
     icf = base + static_cast<int>(got.size());

@@ -331,6 +331,41 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     EXPECT_FALSE(crcsutil::read_ind()); // only while a file is read
 }
 
+// The chronology readers say what went wrong through core's hooks (nothing drawn by
+// themselves); garbage never crashes them, and the bank keeps what it held.
+TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
+    using namespace detdata;
+    fill_slot(1, 1900, 15, "kept");
+    icf = 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"a name line alone", "x\n", nullptr},
+        {"binary", std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11), "Read1MESS fail err =    22"},
+        {"a value that is no number",
+         name_line("g") + "\n" + decade("AB", 1900, {{1000, 1}}) + "\n" +
+             decade("AB", 1910, {{1000, 1}}).replace(10, 4, "12,5") + "\n" + std::string(5000, '#') + "\n",
+         "Read2g fail err =    22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::write_file(c.what, c.text);
+        testsupport::HookLog log;
+        crcsutil::read_index(c.what);
+        EXPECT_EQ(log.said, c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+        EXPECT_EQ(icf, 1);
+        EXPECT_EQ(wnam(1), "kept");
+        EXPECT_TRUE(gfx::test::texts().empty());
+    }
+    testsupport::HookLog log;
+    fixtures::write_file("sav", "\xff\xfe garbage\n\n");
+    crcsutil::read_indsav("sav");
+    EXPECT_EQ(log.said.size(), 1u);
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
 TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     using namespace detdata;
     fill_slot(4, 1801, 6, "Tornetrask");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
@@ -95,20 +96,20 @@ bool read_list() {
         if (!stand::read_line(in, line)) {
             if (ios == -1)
                 break; // the end of the file
-            if (stand::io_err("Read", list))
+            if (core::io_error("Read", list, detdata::ios))
                 return false;
         }
         const std::string name = core::rtrim(core::cut(line, kNameWidth));
         if (name.size() < 3) {
-            stand::out_err("No" + core::fmt_i(static_cast<int>(names.size()) + 1, 4, Ovf::stars) +
-                           " filename too short " + core::pad(lnam, kNameWidth));
+            core::message("No" + core::fmt_i(static_cast<int>(names.size()) + 1, 4, Ovf::stars) +
+                          " filename too short " + core::pad(lnam, kNameWidth));
             return false;
         }
         names.push_back(name);
     }
     in.close();
     if (names.empty()) {
-        stand::out_err("No data files in " + core::pad(lnam, kNameWidth));
+        core::message("No data files in " + core::pad(lnam, kNameWidth));
         return false;
     }
     nfil = static_cast<int>(names.size());
@@ -172,7 +173,7 @@ bool read_current() {
     using namespace detdata;
     const std::string name = current_name();
     if (!file_there(name)) {
-        stand::out_err(name + " Raw data file does not exist");
+        core::message(name + " Raw data file does not exist");
         return false;
     }
     const RawSeries before = keep_raw();
@@ -186,7 +187,7 @@ bool read_current() {
 bool have_data() {
     if (detdata::nc >= 1)
         return true;
-    stand::out_err("No raw data loaded");
+    core::message("No raw data loaded");
     return false;
 }
 
@@ -196,7 +197,7 @@ bool start_init() {
         write_first_default();
     read_default();
     if (!file_there(core::rtrim(lnam))) {
-        stand::out_err("Does not exist " + core::pad(lnam, kNameWidth));
+        core::message("Does not exist " + core::pad(lnam, kNameWidth));
         return false;
     }
     const std::string list = lnam;

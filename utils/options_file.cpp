@@ -8,6 +8,7 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/lines.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
@@ -138,7 +139,8 @@ bool line_style_in(std::string_view line, detdata::LineStyle& s) {
 }
 
 // The lines of the options file in order. The first read past the end shows the error box
-// once; every line after it counts as missing, and its value takes the standard value.
+// once; every line after it counts as missing, and its value takes the standard value. Lines
+// that do not read are counted and said in one message at the end (report_bad).
 class Lines {
   public:
     // ended: there is no file, every line counts as missing without a further box.
@@ -146,20 +148,36 @@ class Lines {
     bool next(std::string& line, std::string_view label) {
         if (ended_)
             return false;
-        if (stand::read_line(in_, line))
+        if (stand::read_line(in_, line)) {
+            ++n_;
             return true;
-        stand::io_err(label, kDefaultFile);
+        }
+        core::io_error(label, kDefaultFile, detdata::ios);
         ended_ = true;
         return false;
+    }
+    // The line last read does not read: its value takes the standard value.
+    void bad() {
+        if (bad_++ == 0)
+            first_bad_ = n_;
+    }
+    // "RCSdefault.fil line 2 and 124 more lines do not read - standard values taken".
+    void report_bad() const {
+        if (bad_ == 0)
+            return;
+        core::message(kDefaultFile + " line " + std::to_string(first_bad_) +
+                      (bad_ == 1 ? " does not read - standard value taken"
+                                 : " and " + std::to_string(bad_ - 1) +
+                                       " more lines do not read - standard values taken"));
     }
 
   private:
     std::ifstream& in_;
     bool ended_ = false;
+    int n_ = 0, bad_ = 0, first_bad_ = 0;
 };
 
-// Reads one value line into v: a missing line gives `standard`, a line that fails to read
-// leaves v as it was.
+// Reads one value line into v: a missing line or one that fails to read gives `standard`.
 void read_value(Lines& in, int& v, std::string_view label, int standard) {
     std::string line;
     if (!in.next(line, label)) {
@@ -170,8 +188,8 @@ void read_value(Lines& in, int& v, std::string_view label, int standard) {
     if (value_in(line, got)) {
         v = got;
     } else {
-        detdata::ios = EINVAL;
-        stand::io_err(label, kDefaultFile);
+        v = standard;
+        in.bad();
     }
 }
 
@@ -288,10 +306,11 @@ void read_default() {
         if (line_style_in(line, s)) {
             lins(r) = s;
         } else {
-            ios = EINVAL;
-            stand::io_err("Read Line", kDefaultFile);
+            lins(r) = standard_line_style(r);
+            lines.bad();
         }
     }
+    lines.report_bad();
     journal = lins(1).on ? 1 : 0;
     in.close();
 

@@ -35,13 +35,13 @@ void write_default();
 
 // Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown
 // flags of the buttons that depend on a code, message 12 and the display menu (disp_init).
-// Every line that fails to read shows the error box and leaves its value as it was. A file that
-// ends early (or is empty) shows the error box once, for the first line missing, and every
-// missing line takes its standard value (det_default's, cdsp 30, the first-start line styles,
-// in Sylvor the default window size). A code
-// outside its label table (a hand-edited file, 0 from a blank field) takes its standard value.
-// The save names, the append switch, the curve-fit stiffnesses and sccc go back to their
-// start values. A missing file stops the program after the "does not exist" message.
+// A line that fails to read takes its standard value; such lines are said in one message
+// naming the file, the first of them and how many more. A file that ends early (or is empty)
+// shows the error box once, for the first line missing, and every missing line takes its
+// standard value (det_default's, cdsp 30, the first-start line styles, in Sylvor the default
+// window size). A code outside its label table (a hand-edited file, 0 from a blank field)
+// takes its standard value. The save names, the append switch, the curve-fit stiffnesses and
+// sccc go back to their start values. A missing file stops the program after the "does not exist" message.
 void read_default();
 
 // Fills the display menu's buttons from the line styles, the display ranges and the save names.

@@ -426,7 +426,9 @@ TEST_F(OptionsFile, EveryValueTheMenusAcceptReadsBack) {
     }
 }
 
-TEST_F(OptionsFile, LinesThatDoNotReadShowTheErrorBoxAndKeepTheirValue) {
+// Lines that do not read take their standard values and are said once: the first line and how
+// many more, no error box per line.
+TEST_F(OptionsFile, LinesThatDoNotReadTakeTheirStandardValueInOneMessage) {
     using namespace detdata;
     sample_values();
     crcsutil::write_default();
@@ -440,22 +442,62 @@ TEST_F(OptionsFile, LinesThatDoNotReadShowTheErrorBoxAndKeepTheirValue) {
     for (const auto& x : l)
         s += x + "\n";
     fixtures::write_file(crcsutil::kDefaultFile, s);
-    rdtno = 60, cdsp = 40;
+    rdtno = 1, cdsp = 40;
     lins(4) = lins(5) = {true, 7, 6, 5, "kept"};
-    gfx::test::keys("    ");
+    testsupport::HookLog m;
     crcsutil::read_default();
+    EXPECT_EQ(m.said, std::vector<std::string>{
+                          "RCSdefault.fil line 19 and 3 more lines do not read - standard values taken"});
+    EXPECT_TRUE(errors().empty());
     EXPECT_EQ(rdtno, 60);
-    EXPECT_EQ(cdsp, 40);
-    EXPECT_EQ(lins(4).label, "kept");
-    EXPECT_EQ(lins(5).thickness, 7);
+    EXPECT_EQ(cdsp, 30);
+    EXPECT_EQ(srcno, 7);
+    EXPECT_EQ(line_style_text_of(lins(4)), "T1,2,2,RCS Stand. Dev.");
+    EXPECT_EQ(line_style_text_of(lins(5)), "F1,1,5,RCS Stan. Error");
     EXPECT_EQ(lins(6).label, "line 6");
-    const auto e = errors();
-    ASSERT_EQ(e.size(), 4u);
-    EXPECT_EQ(e[0].text.substr(0, 24), "Read rdtslRCSdefault.fil");
-    EXPECT_EQ(e[1].text.substr(0, 23), "Read CDspRCSdefault.fil");
-    EXPECT_EQ(e[2].text.substr(0, 23), "Read LineRCSdefault.fil");
-    EXPECT_EQ(e[3].text.substr(0, 23), "Read LineRCSdefault.fil");
-    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// A garbled file: every value and style line fails (125 in Kesta's layout, 127 in Sylvor's with
+// the window lines); one message, every value standard. A single bad line is named alone.
+TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
+    using namespace detdata;
+    struct Case {
+        core::Program prog;
+        int lines;
+        const char* said;
+    } cases[] = {
+        {core::Program::kesta, 127,
+         "RCSdefault.fil line 2 and 124 more lines do not read - standard values taken"},
+        {core::Program::sylvor, 129,
+         "RCSdefault.fil line 2 and 126 more lines do not read - standard values taken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        core::set_program(c.prog);
+        reset_options();
+        std::string s = "title\n";
+        for (int n = 2; n <= c.lines; ++n)
+            s += n == c.lines - 102 ? "PLOTTING OPTIONS\n" : "x@#! garbled %s\n";
+        fixtures::write_file(crcsutil::kDefaultFile, s);
+        idt = itn = rdtno = cdsp = 3;
+        screenw = 77;
+        lins(2) = {false, 9, 9, 9, "scrambled"};
+        testsupport::HookLog m;
+        crcsutil::read_default();
+        EXPECT_EQ(m.said, std::vector<std::string>{c.said});
+        EXPECT_TRUE(errors().empty());
+        EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 30));
+        EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
+        if (c.prog == core::Program::sylvor)
+            EXPECT_EQ(screenw, 0);
+    }
+    core::set_program(core::Program::kesta);
+    reset_options();
+    write_with_line(5, "abc  garbled");
+    testsupport::HookLog m;
+    crcsutil::read_default();
+    EXPECT_EQ(m.said, std::vector<std::string>{"RCSdefault.fil line 5 does not read - standard value taken"});
+    EXPECT_EQ(detdata::ind, 1);
 }
 
 TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest) {

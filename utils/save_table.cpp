@@ -8,10 +8,10 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
-#include "series/screen.h"
 #include "series/store.h"
 
 namespace crcsutil::savetab {
@@ -65,19 +65,19 @@ bool read(std::string_view name, int max_series, int max_years, int decimals, Ta
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         detdata::ios = std::filesystem::exists(file, ec) ? EISDIR : ENOENT;
-        stand::io_err("Open", file);
+        core::io_error("Open", file, detdata::ios);
         return false;
     }
     std::ifstream in(file);
     if (!in.is_open()) {
         detdata::ios = errno != 0 ? errno : EACCES;
-        stand::io_err("Open", file);
+        core::io_error("Open", file, detdata::ios);
         return false;
     }
     auto fail = [&](std::string_view label) {
         if (detdata::ios == 0)
             detdata::ios = EINVAL;
-        stand::io_err(label, file);
+        core::io_error(label, file, detdata::ios);
         return false;
     };
 

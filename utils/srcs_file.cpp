@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/stop.h"
 #include "core/text.h"
 #include "series/options.h"
@@ -166,7 +167,7 @@ bool read_srcs() {
     auto failed = [&](std::string_view label) {
         if (ios == 0)
             ios = EINVAL;
-        stand::io_err(label, file);
+        core::io_error(label, file, detdata::ios);
         return false;
     };
 
@@ -179,7 +180,7 @@ bool read_srcs() {
         if (opt[j] < o.lo || opt[j] > o.hi) {
             // An invalid code refuses the file (it does not end the program).
             mess = core::pad(std::string(o.invalid) + core::fmt_i(opt[j], 3, Ovf::stars), 160);
-            stand::out_err(core::rtrim(mess));
+            core::message(core::rtrim(mess));
             return false;
         }
     }
@@ -197,11 +198,11 @@ bool read_srcs() {
             return failed("Read3");
         const std::string name = core::str_field(line, 1, 12);
         if (name != core::pad(nam(i), 12)) {
-            stand::out_err("SRCS " + core::rtrim(name) + " loaded tree " + core::pad(nam(i), 12));
+            core::message("SRCS " + core::rtrim(name) + " loaded tree " + core::pad(nam(i), 12));
             return false;
         }
         if (build(i) < 0 || build(i) > n || detrend(i) < 1 || detrend(i) > n) {
-            stand::out_err("SRCS Invalid RCS no " + name);
+            core::message("SRCS Invalid RCS no " + name);
             return false;
         }
     }
@@ -221,8 +222,8 @@ bool read_srcs() {
             if (!core::try_int_field(line, kStartCol + 8 * (k - 1), 8, v))
                 return failed("Read2");
             if (v < 0 || v > cap) {
-                stand::out_err("SRCS class" + core::fmt_i(v, 8, Ovf::stars) + " outside 0 to" +
-                               core::fmt_i(cap, 5));
+                core::message("SRCS class" + core::fmt_i(v, 8, Ovf::stars) + " outside 0 to" +
+                              core::fmt_i(cap, 5));
                 return false;
             }
             (*range)(curve_of(k, n)) = v;
@@ -238,7 +239,7 @@ bool read_srcs() {
             return failed("Read4");
         if (got != c) {
             mess = core::pad("Years wrong " + core::fmt_i(got, 5, Ovf::stars) + core::fmt_i(c, 5), 160);
-            stand::out_err(core::rtrim(mess));
+            core::message(core::rtrim(mess));
             return false;
         }
         for (int k = 1; k <= n + 1; ++k) {

@@ -348,6 +348,25 @@ TEST_F(SrcsFile, AFailedReadChangesNothing) {
     EXPECT_TRUE(state() == before);
 }
 
+// The curve file reader says what went wrong through core's hooks, drawing nothing itself.
+TEST_F(SrcsFile, FailuresAreSaidThroughTheHooks) {
+    small_selection();
+    ASSERT_TRUE(crcsutil::write_srcs());
+    const auto good = lines_of("site.src");
+    auto lines = good;
+    lines[10] = "TREE02         0   0";
+    rewrite(lines);
+    testsupport::HookLog log;
+    EXPECT_FALSE(crcsutil::read_srcs());
+    lines = good;
+    lines[9] = "A1       \xff\xfe\x01 x   1";
+    rewrite(lines);
+    EXPECT_FALSE(crcsutil::read_srcs());
+    EXPECT_EQ(log.said, (std::vector<std::string>{"SRCS Invalid RCS no TREE02      ",
+                                                  "Read3site.src fail err =    22"}));
+    EXPECT_TRUE(gfx::test::texts().empty());
+}
+
 // An invalid option code, or a class line out of sequence, refuses the file after its message,
 // with nothing changed; the program goes on.
 TEST_F(SrcsFile, InvalidCodesRefuseTheFileBeforeAnyChange) {

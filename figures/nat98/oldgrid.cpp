@@ -234,9 +234,12 @@ bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon
     std::string line;
     // After the end of the file (reported once) the remaining boxes are missing.
     bool ended = false;
+    int line_no = 0, bad_lines = 0, first_bad = 0; // year lines with a value that does not read
     const auto next = [&](std::string_view label) {
-        if (!ended && stand::read_line(in, line))
+        if (!ended && stand::read_line(in, line)) {
+            ++line_no;
             return true;
+        }
         if (!ended)
             read_fail(label);
         ended = true;
@@ -253,10 +256,13 @@ bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon
         wnam(nb + b) = core::pad(label("A-S", y, x), 20);
         for (int t = 1; t <= ny; ++t) {
             const bool got = next("Read2 ");
+            bool bad = false;
             for (int m = 1; m <= 12; ++m) {
                 double v = -999;
-                if (got && !core::try_real_field(line, 6 + 10 * (m - 1), 10, v))
+                if (got && !core::try_real_field(line, 6 + 10 * (m - 1), 10, v)) {
                     v = -999;
+                    bad = true;
+                }
                 if (v == -999)
                     continue;
                 if (m >= 4 && m <= 9) {
@@ -268,7 +274,16 @@ bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon
                     ++num(t, b);
                 }
             }
+            if (bad && bad_lines++ == 0)
+                first_bad = line_no;
         }
+    }
+    // Values that do not read are missing; one report names the first such line and the count.
+    if (bad_lines > 0) {
+        ios = EINVAL;
+        stand::io_err("Read2 ",
+                      std::string(kFile) + " line " + std::to_string(first_bad) +
+                          (bad_lines > 1 ? " and " + std::to_string(bad_lines - 1) + " more lines" : ""));
     }
     ios = 0;
     finish_boxes(nb, ny);

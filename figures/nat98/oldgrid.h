@@ -19,9 +19,11 @@ namespace nat98 {
 inline constexpr int kOldBoxes = 99, kOldYears = 137, kOldRegions = 11;
 
 // Reads the file into slots 1 to 2 nb (nb boxes of ny years) and each box's centre. False after
-// the reader's message when the file does not open; a line that does not read is reported
-// ("Read1 " position, "Read2 " year) and left missing; after the end of the file, reported
-// once, the remaining boxes are missing.
+// the reader's message when the file does not open; a position line that does not read is
+// reported ("Read1 ") and left missing; a month value of a year line that does not read is left
+// missing, and those lines are reported once after reading ("Read2 " with the file, the first
+// such line and how many more); after the end of the file, reported once, the remaining boxes
+// are missing.
 bool read_ogbox(int nb, int ny, core::Vec1<double>& lat, core::Vec1<double>& lon);
 
 // The chosen-slot list detdata::chs, chc := the box numbers of region k (1 esib, 2 csib, 3 wsib,

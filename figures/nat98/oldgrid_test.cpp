@@ -183,6 +183,54 @@ TEST_F(Nat98OldGrid, ShortFileReportedOnce) {
     EXPECT_EQ(okc(1, 2), 0);
 }
 
+// A month value that does not read ("12,5") is missing and reported, once for the file, with the
+// first such line and the count; the line's other months are kept.
+TEST_F(Nat98OldGrid, MalformedValueReportedWithItsLine) {
+    instr_file();
+    auto all = testsupport::lines_of("../../raw/hug/N98_clim/all_instrts.txt");
+    all[3].replace(5 + 10 * 6, 10, "      12,5"); // box 1, 1858, July (line 4)
+    all[139].replace(5, 10, "       abc");        // box 2, 1856, January (line 140)
+    std::string text;
+    for (const auto& l : all)
+        text += l + "\n";
+    fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", text);
+    core::Vec1<double> lat(99), lon(99);
+    answer();
+    ASSERT_TRUE(nat98::read_ogbox(99, 137, lat, lon));
+    EXPECT_EQ(gfx::test::texts_with("all_instrts.txt").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with(
+                  "Read2 ../../raw/hug/N98_clim/all_instrts.txt line 4 and 1 more lines fail err =")
+                  .size(),
+              1u);
+    int n = 0;
+    const double want = season(1, 3, 6, 6, n) + season(1, 3, 8, 8, n);
+    EXPECT_EQ(num(3, 1), 2);
+    EXPECT_NEAR(crn(3, 1), want / 2, 1e-9);
+    EXPECT_EQ(num(1, 99 + 2), 6);
+}
+
+// Garbage files: reported, boxes left missing, never a crash or a value that is no number.
+TEST_F(Nat98OldGrid, GarbageFiles) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    core::Vec1<double> lat(99), lon(99);
+    for (const auto& g : garbage) {
+        fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", g + g);
+        gfx::test::clear_script();
+        answer(5);
+        ASSERT_TRUE(nat98::read_ogbox(99, 137, lat, lon));
+        EXPECT_GT(gfx::test::pending(), 0);
+        for (int s = 1; s <= 198; ++s)
+            for (int t = 1; t <= 137; ++t)
+                ASSERT_TRUE(std::isfinite(crn(t, s))) << s << " " << t;
+    }
+}
+
 TEST_F(Nat98OldGrid, MissingFileEndsTheStudy) {
     answer(2);
     nat98::old_gbox();

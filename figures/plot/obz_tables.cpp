@@ -44,6 +44,8 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
     std::vector<Tree> trees;
     std::string line;
     const int rows = last - first + 1;
+    int negative = 0, negative_at = 0; // negative values inside a series, the first one's line
+    std::vector<int> row_line(static_cast<std::size_t>(rows) + 1);
     for (int c0 = 1; c0 <= cols; c0 += block) {
         const int c1 = std::min(cols, c0 + block - 1), width = c1 - c0 + 1;
         bool ok = f.next(line);
@@ -55,6 +57,7 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
         core::Mat1<double> vals(rows, width); // (table row, block column)
         for (int r = 1; ok && r <= rows; ++r) {
             ok = f.next(line);
+            row_line[static_cast<std::size_t>(r)] = f.line();
             for (int j = 1; ok && j <= width; ++j)
                 ok = real_at(line, 1 + w * (j - 1), w, vals(r, j));
         }
@@ -76,12 +79,21 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
             Tree t;
             t.name = core::cut(names[static_cast<std::size_t>(j - 1)], 12);
             t.fy = first + r0 - 1;
-            for (int r = r0; r <= r1; ++r)
-                t.add(vals(r, j));
+            // A negative value is no width: a missing ring (stored as measured it would be written
+            // as a negative width, which reads back as missing anyway).
+            for (int r = r0; r <= r1; ++r) {
+                const bool measured = vals(r, j) >= 0.0;
+                if (!measured && negative++ == 0)
+                    negative_at = row_line[static_cast<std::size_t>(r)];
+                t.add(measured ? vals(r, j) : 0.0, measured);
+            }
             t.pthr = 1.0;
             trees.push_back(std::move(t));
         }
     }
+    if (negative > 0)
+        stand::out_err(table + " line " + std::to_string(negative_at) + ": " + std::to_string(negative) +
+                       " negative values taken as missing rings");
     store_trees(trees);
     stand::write_raw(new_ext(table, 3, "raw"), x);
     stand::write_pith(new_ext(table, 3, "pth"));

@@ -94,6 +94,47 @@ TEST_F(ObzTables, ObzrelBlocksOfColumnsIntoSeries) {
     EXPECT_EQ(yr(1), 3);
 }
 
+// A negative value inside a series is a missing ring, named in one message; a measured -0.5
+// would be written as a width of -500 and read back as missing without a word.
+TEST_F(ObzTables, ObzrelNegativeValueIsAMissingRing) {
+    fixtures::write_file("Obzrel/neg.txt", obz_table(2, 1901, 1904, 30, 8, 0, [](int c, int y) {
+                             return c == 2 && y == 1902 ? -0.5 : (c == 3 && y == 1903 ? -1.0 : 1.5);
+                         }));
+    fixtures::write_file("Obzrel/list.fil",
+                         "header\n" + list_line("Obzrel/neg.txt", 2, 1901, 1904, 0, 8, 30));
+    answer(1);
+    plot::read_obzrel();
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"Obzrel/neg.txt line 3: 2 negative values taken as missing rings"});
+    read_back("Obzrel/neg.raw");
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(yr(1), 4);
+    EXPECT_EQ(xok(ad(1) + 1), 0);
+    EXPECT_EQ(xok(ad(1) + 2), 1);
+    EXPECT_NEAR(x(ad(1) + 2), 1.5, 1e-9);
+    EXPECT_EQ(xok(ad(2) + 2), 0);
+}
+
+// Garbage column tables and lists: a message or nothing, never a crash.
+TEST_F(ObzTables, ObzrelGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        fixtures::write_file("Obzrel/g.txt", g);
+        fixtures::write_file("Obzrel/list.fil",
+                             "header\n" + list_line("Obzrel/g.txt", 2, 1901, 1904, 0, 8, 30) + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_obzrel();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(ObzTables, ObzpPithFromTreeSize) {
     // TREEB: 10 rings of 1.5 mm (S10 15), then 15 of 5 mm: S 90. TREEA after it (out of name
     // order); TREEC without metadata; TREED of 4 rings wider than its size allows.

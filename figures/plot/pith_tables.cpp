@@ -143,9 +143,14 @@ void read_zorlen() {
         int line = 0;
         bool ok = true;
     };
+    // A line of blanks is no row: it is passed over, so it cannot end the table early.
     auto read_row = [&](Row& r) {
-        if (!f.next(line)) {
+        bool got = false;
+        while ((got = f.next(line)) && core::trim(line).empty()) {
+        }
+        if (!got) {
             r.code.clear();
+            r.line = 0;
             return;
         }
         r.code = core::rtrim(core::str_field(line, 9, 6));
@@ -194,6 +199,16 @@ void read_zorlen() {
             ++dropped_trees;
         row = next;
     }
+    // The table ends at its closing row (a blank tree code); rows after it are named, not lost
+    // without a word.
+    if (row.line != 0)
+        while (f.next(line))
+            if (!core::trim(line).empty()) {
+                stand::out_err(table + " line " + std::to_string(f.line()) +
+                               ": rows after the closing row at line " + std::to_string(row.line) +
+                               " not read");
+                break;
+            }
     if (dropped_rings > 0)
         over_limit(table, "rings", dropped_rings, kMaxRings);
     if (dropped_trees > 0)

@@ -133,6 +133,45 @@ TEST_F(PithTables, ZorlenTreesFromPithRowsAndRingRows) {
     }
 }
 
+// A blank line is no row: the trees after it are read. Rows after the closing row are named.
+TEST_F(PithTables, ZorlenBlankLinesAndRowsAfterTheClosingRow) {
+    const std::string t = "header\n" + spruce_row("SP01", 1899, 500) + spruce_row("SP01", 0, 100) + "\n" +
+                          spruce_row("SP01", 0, 200) + "   \n" + spruce_row("SP02", 1949, 20) +
+                          spruce_row("SP02", 0, 150) + spruce_row("", 0, 0) + "\n" +
+                          spruce_row("SP03", 1800, 10) + spruce_row("SP03", 0, 100);
+    fixtures::write_file("../../PIPE/data/zorlen/spruce.prn", t);
+    answer(1);
+    plot::read_zorlen();
+    EXPECT_EQ(
+        testsupport::messages(),
+        std::vector<std::string>{
+            "../../PIPE/data/zorlen/spruce.prn line 11: rows after the closing row at line 9 not read"});
+    read_back("../../PIPE/data/zorlen/spruce.raw");
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(yr(1), 2);
+    EXPECT_NEAR(x(ad(1) + 1), 2.0, 1e-9);
+    EXPECT_EQ(nam(2), "SP02");
+    EXPECT_EQ(pth(2), 1949);
+}
+
+// Garbage spruce tables: a message or nothing, never a crash.
+TEST_F(PithTables, ZorlenGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        fixtures::write_file("../../PIPE/data/zorlen/spruce.prn", "header\n" + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_zorlen();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 // A simulated table: names line, then 307 rows for 1684-1990 of a label and 20 tokens each from
 // `token(row, series)`.
 template <class F> std::string pek_table(F token) {

@@ -135,6 +135,19 @@ TEST_F(Recons, QsrEntriesWithTheOrlkanovCounts) {
     EXPECT_EQ(num(at(1995), 1), 6);
 }
 
+// A zero mantissa with an exponent ("0+873" with implied decimals) is zero, not a NaN stored in
+// the slot.
+TEST_F(Recons, QsrZeroWithAnExponentIsZero) {
+    write_file(plot::kQsrTable,
+               fmt("%8d%2s%8d%3s%-20s%30s%-8s\n", 3, "", 1900, "", "Entry 1", "", "(3F8.2)") +
+                   "   0+873  -0E+9    125\n");
+    testsupport::answer_boxes(1);
+    plot::read_qsr();
+    EXPECT_EQ(crn(1, 1), 0.0);
+    EXPECT_EQ(crn(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(crn(3, 1), 1.25);
+}
+
 TEST_F(Recons, QsrTableOfFewerThan19Entries) {
     std::string t;
     for (int k = 1; k <= 18; ++k)

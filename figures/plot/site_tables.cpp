@@ -40,8 +40,12 @@ struct Decadal {
 // does not read, or lies outside years 10 to 9999, comes back with no rings (its message shown).
 bool next_decadal(Lines& f, Decadal& d) {
     std::string head;
-    if (!f.next(head))
-        return false;
+    // Blank lines between series are passed over (read as a header they would take the next
+    // series' lines out of step).
+    do {
+        if (!f.next(head))
+            return false;
+    } while (core::trim(head).empty());
     d = Decadal{};
     d.line = head;
     d.site = core::rtrim(core::str_field(head, 48, 8));

@@ -81,6 +81,42 @@ TEST_F(SiteTables, MulticrnsSitesPithOffsetsAndTheLastSiteAtTheEnd) {
                                             "Site name", 33, 11, 22, 1700, 1701, "QUSP")}));
 }
 
+// Blank lines between series are passed over: the series after them are read, none out of step.
+TEST_F(SiteTables, MulticrnsBlankLinesBetweenSeries) {
+    const std::string dir = "../../treerings/ivrels/";
+    fixtures::write_file(dir + "tree.rg", rg_series("A1", 1903, {50, 70, 90}, 0, "S1") + "\n" +
+                                              rg_series("A2", 1895, {250, 100}, 1, "S1") + "   \n\n" +
+                                              rg_series("B1", 1700, {120, 130}, 2, "S2") + "\n");
+    plot::multicrns();
+    EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
+    read_back(dir + "S1.raw");
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(pth(2), 1894);
+    read_back(dir + "S2.raw");
+    ASSERT_EQ(nc, 1);
+    EXPECT_EQ(fy(1), 1700);
+    EXPECT_NEAR(x(ad(1) + 1), 1.3, 1e-9);
+}
+
+// Garbage decadal tables: a message or nothing, never a crash or a file named from garbage.
+TEST_F(SiteTables, MulticrnsGarbage) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    const std::string dir = "../../treerings/ivrels/";
+    for (const auto& g : garbage) {
+        fixtures::write_file(dir + "tree.rg", g + rg_series("A1", 1903, {50, 70, 90}, 0, "S1") + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::multicrns();
+        EXPECT_GT(gfx::test::pending(), 0);
+    }
+}
+
 TEST_F(SiteTables, MultimxdDensityFilesInTheFolderAndYearsChecked) {
     const std::string dir = "../../treerings/ivrels/";
     auto head = [](const char* name, int first, int last, const char* site) {

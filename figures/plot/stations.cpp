@@ -20,7 +20,7 @@ using namespace detdata;
 
 namespace {
 
-constexpr int kGqRecords = 50000, kStatNames = 1000, kStatRows = 200;
+constexpr int kGqRecords = 50000, kStatNames = 1000, kStatRows = 200, kMetMissing = -999;
 
 // A climate row (I4,12I5): the year and twelve whole numbers.
 std::string stations_met_row(int year, const int (&v)[12]) {
@@ -134,17 +134,26 @@ void read_stat() {
             continue;
         }
         std::vector<std::string> rows;
-        int first = 0, last = 0;
+        int first = 0, last = 0, wide = 0, wide_at = 0;
         bool good = true;
         std::string_view line;
         while (static_cast<int>(rows.size()) < kStatRows && in.next(line)) {
-            int v[13];
+            int v[13] = {};
             for (int f = 0; f < 13 && good; ++f)
                 good = core::try_int_field(line, 8 * f + 1, 8, v[f]);
-            if (!good)
+            // A year must fit the row's 4 columns, or every column after it would shift.
+            if (!good || v[0] < -999 || v[0] > 9999) {
+                good = false;
                 break;
+            }
             int m[12];
-            std::copy(v + 1, v + 13, m);
+            for (int k = 0; k < 12; ++k) {
+                m[k] = v[k + 1];
+                if (m[k] < -9999 || m[k] > 99999) {
+                    m[k] = kMetMissing;
+                    wide_at = wide++ == 0 ? in.line() : wide_at;
+                }
+            }
             rows.push_back(stations_met_row(v[0], m));
             if (rows.size() == 1)
                 first = v[0];
@@ -158,6 +167,16 @@ void read_stat() {
             stand::out_err(table + " holds no rows - nothing written");
             continue;
         }
+        if (wide > 0)
+            stand::out_err(table + " line " + std::to_string(wide_at) + ": " + std::to_string(wide) +
+                           " values wider than 5 columns written as missing");
+        // Rows past the capacity are named, not dropped without a word.
+        while (in.next(line))
+            if (!core::trim(line).empty()) {
+                stand::out_err(table + " line " + std::to_string(in.line()) + ": more than " +
+                               std::to_string(kStatRows) + " rows - the rest not written");
+                break;
+            }
         rows.insert(rows.begin(),
                     core::pad(core::cut(out, 56), 56) + core::fmt_i(first, 4) + core::fmt_i(last, 4));
         write_file(out, rows, "Write2 dat");

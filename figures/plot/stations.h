@@ -4,7 +4,10 @@
 //   Qinghai stations    a first line, then records (I9,I8,I7,I9,19X,I8): station, year, month,
 //                       first value (temperature), second value (precipitation)
 //   "stat.fil"          one station table name a line (A60); each table: a first line, then
-//                       rows (13I8) of the year and twelve months
+//                       rows (13I8) of the year and twelve months, at most 200 (more are
+//                       named in a message); a month wider than its 5 output columns is written
+//                       as missing (-999) and counted in a message, a year wider than 4 ends the
+//                       table as a line that does not read
 //   Delingha table      two lines, then 49 x 12 lines (2I8,2F8.0): year, month, two values,
 //                       1960 to 2008
 //   downloaded file     three blocks: a heading (A26,A20,15X,I4,1X,I4) of title, name, first and

@@ -101,6 +101,50 @@ TEST_F(Stations, StationListNamesHeadersAndReadBack) {
     EXPECT_EQ(detdata::met(2, 12), 922.0);
 }
 
+// A month too wide for its 5 output columns is written as missing, not widened into the row
+// (which would shift the later months); rows past the 200 the table holds are named.
+TEST_F(Stations, StationTableWideValueAndRowsPastCapacity) {
+    std::string wide = station_table(1990, 3);
+    wide.replace(wide.find("\n", wide.find("\n") + 1) + 9, 7, " 123456");
+    write_file("wide.txt", wide);
+    write_file("long.txt", station_table(1800, 205));
+    write_file("stat.fil", "wide.txt\nlong.txt\n");
+    answer(2);
+    plot::read_stat();
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"wide.txt line 3: 1 values wider than 5 columns written as missing",
+                                        "long.txt line 202: more than 200 rows - the rest not written"}));
+    const auto l = lines_of("wide.met");
+    ASSERT_EQ(l.size(), 4U);
+    EXPECT_EQ(l[2], "1991 -999  912  913  914  915  916  917  918  919  920  921  922");
+    read_back("wide.met");
+    EXPECT_EQ(detdata::okm(2, 1), 0);
+    EXPECT_EQ(detdata::met(2, 2), 912.0);
+    const auto g = lines_of("long.met");
+    ASSERT_EQ(g.size(), 201U);
+    EXPECT_EQ(g[0], core::pad("long.met", 56) + "18001999");
+}
+
+// Garbage station tables and lists: a message or nothing, never a crash or a shifted row.
+TEST_F(Stations, GarbageStationTables) {
+    const std::string garbage[] = {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+    for (const auto& g : garbage) {
+        write_file("g.txt", "heading\n" + g);
+        write_file("stat.fil", "g.txt\n" + g);
+        gfx::test::clear_script();
+        answer(20);
+        plot::read_stat();
+        for (const auto& l : lines_of("g.met"))
+            EXPECT_LE(l.size(), 64U) << l;
+    }
+}
+
 TEST_F(Stations, DelinghaTableIntoTwoFilesAndTheStore) {
     const std::string root = (fs::current_path() / "local/").string();
     fs::create_directories(root + "raw/bbb/clim");

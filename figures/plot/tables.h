@@ -21,7 +21,8 @@ void nscan();
 void read_qel();
 // "../../PIPE/data/zorlen/spruce.prn", one row per ring (8X,A6,6X,I4,I8): a tree's first row its
 // pith (year before the first ring, distance), then its widths; into "spruce.raw" and ".pth" beside
-// it, with a listing line per tree in "zzz.prn".
+// it, with a listing line per tree in "zzz.prn". Blank lines are passed over; the table ends at a
+// row with a blank tree code, and rows after that are named in a message.
 void read_zorlen();
 // "../../raw/rand/nbsim1.txt" and "nbsim2.txt": 20 names (20A7), then rows for 1684-1990 of a
 // 5-column label and 20 blank-separated values ("NA" or a number, mm); each series runs from its
@@ -45,6 +46,7 @@ void read_gottingen();
 // "tegel.com" and "tegel.raw" beside it.
 void read_tegeloak();
 
+// Multi-site decadal tables (blank lines between series passed over):
 // Multi-site decadal density table "../../treerings/ivrels/tree.mxd": per site code the density
 // raw file "../../treerings/ivrels/<code>.mxd". Bank slot 1's years become the last site's span.
 void multimxd();
@@ -61,7 +63,8 @@ void ulvoher();
 void ulvohug();
 
 // Sites of "Obzrel/list.fil", each a column table of years and series cut into blocks: per site a
-// raw file and a pith file named after its table.
+// raw file and a pith file named after its table. A negative value inside a series is a missing
+// ring (counted in one message naming the first one's line).
 void read_obzrel();
 // Pith years estimated from tree size for the current raw file and its metadata file ".dat";
 // the report ".ppp".

@@ -206,6 +206,23 @@ TEST_F(OutsideChronology, CorrelationsAndTheMismatchCap) {
     testsupport::expect_redraws_same(scand::ymbbard);
 }
 
+// A zero mantissa with an exponent ("0+873", three implied decimals) is zero, not a NaN stored in
+// the chronology.
+TEST_F(OutsideChronology, ZeroWithAnExponentIsZero) {
+    outside(401, {});
+    auto l = testsupport::lines_of("../../raw/tthh/tthhymb.prn");
+    l[4].replace(10, 10, "     0+873");
+    l[5].replace(10, 10, "      1250");
+    std::string text;
+    for (const auto& x : l)
+        text += x + "\n";
+    fixtures::write_file("../../raw/tthh/tthhymb.prn", text);
+    ASSERT_TRUE(scand::tthh::read_outside(1, "mismatch", scand::tthh::Mismatch::plain));
+    EXPECT_EQ(crn(5, 1), 0.0);
+    EXPECT_DOUBLE_EQ(crn(6, 1), 1.25);
+    EXPECT_NEAR(crn(7, 1), outside_value(7), 5e-4);
+}
+
 TEST_F(OutsideChronology, ShortOrMissingFileEndsTheStudy) {
     outside(100, {});
     answer(1);
