@@ -692,8 +692,12 @@ void disini() {
     }
     s.cr = cairo_create(s.surface);
     cairo_scale(s.cr, s.scale, s.scale);
-    cairo_set_source_rgb(s.cr, 1, 1, 1); // the white page, which also makes the bounding box the page
-    cairo_paint(s.cr);
+    // The white page. An EPS file keeps the paper's white instead: its bounding box is then what
+    // is drawn, so a paper or a slide takes the figure without cropping.
+    if (s.out != Out::eps) {
+        cairo_set_source_rgb(s.cr, 1, 1, 1);
+        cairo_paint(s.cr);
+    }
     if (s.win)
         s.win->show(s.surface);
 }
@@ -960,7 +964,12 @@ void erase() {
         return;
     cairo_save(s.cr);
     cairo_identity_matrix(s.cr);
-    cairo_set_source_rgb(s.cr, 1, 1, 1);
+    if (s.out == Out::eps) {
+        // Cleared, not painted white: what was drawn before leaves the file and its bounding box.
+        cairo_set_operator(s.cr, CAIRO_OPERATOR_CLEAR);
+    } else {
+        cairo_set_source_rgb(s.cr, 1, 1, 1);
+    }
     cairo_paint(s.cr);
     cairo_restore(s.cr);
 }

@@ -8,7 +8,8 @@
 // label digits, ticks, angle, font) persist until changed.
 //
 // Outputs: "XWIN" (an X11 window; in test mode the off-screen test page), "EPS" (a PostScript
-// file of the whole page, A4 landscape), "PNG" (an image of the page). One renderer (cairo)
+// file on an A4 landscape page, oriented as on the screen, whose %%BoundingBox encloses what is
+// drawn), "PNG" (an image of the page). One renderer (cairo)
 // serves all of them.
 //
 // The window is titled with the program's file name ("kesta", "vimo", "sylvor", ...). Its page
