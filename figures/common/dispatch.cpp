@@ -41,11 +41,12 @@ std::string no_figure_line(int entry, const std::vector<std::string>& written) {
 std::string run_first(std::span<const Need> needs, int entry) {
     std::vector<int> writers;
     for (const Need& n : needs)
-        if (n.entry == entry && !std::filesystem::exists(n.file) &&
+        if (n.entry == entry && !std::filesystem::exists(n.file != nullptr ? n.file : n.path()) &&
             std::find(writers.begin(), writers.end(), n.writer) == writers.end())
             writers.push_back(n.writer);
     if (writers.empty())
         return "";
+    std::sort(writers.begin(), writers.end());
     std::string list;
     for (std::size_t i = 0; i < writers.size(); ++i)
         list += (i == 0 ? "" : i + 1 == writers.size() ? " and " : ", ") + std::to_string(writers[i]);

@@ -43,8 +43,10 @@ struct Binding {
 // entry's own message about it is followed by "Run entry <writer> first".
 struct Need {
     int entry;
-    const char* file;
+    const char* file; // nullptr: path() names it
     int writer;
+    // For an input whose name follows the state (the current region's folder).
+    std::string (*path)() = nullptr;
 };
 
 // What a set's dispatcher differs in.
