@@ -160,6 +160,8 @@ struct State : Settings {
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
 
+    long long drawn = 0; // drawing requests so far (texts, lines, areas)
+
     // Test mode.
     bool testing = false;
     std::deque<Event> script;
@@ -281,6 +283,7 @@ double text_width(std::string_view text, double h) {
 // counter-clockwise about that corner.
 void emit_text(std::string_view text, double x, double y, int h, int deg) {
     State& s = st();
+    ++s.drawn;
     if (s.testing)
         s.texts.push_back({std::string(text), int(std::lround(x)), int(std::lround(y)), h, s.colour, deg});
     if (!s.cr)
@@ -336,6 +339,7 @@ void clip_to_frame(cairo_t* cr) {
 // `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
 void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
     State& s = st();
+    ++s.drawn;
     if (s.testing)
         for (const auto& r : runs)
             for (size_t i = 1; i < r.size(); ++i)
@@ -368,6 +372,7 @@ void emit_fill(const std::vector<Pt>& poly, bool in_frame = false) {
     State& s = st();
     if (poly.size() < 3)
         return;
+    ++s.drawn;
     if (s.testing) {
         test::Fill f{{}, {}, s.colour, s.pattern};
         for (const Pt& p : poly) {
@@ -703,6 +708,8 @@ void disini() {
 }
 
 void disfin() { st().close(true); }
+
+long long drawn() { return st().drawn; }
 
 bool output_open() {
     const State& s = st();

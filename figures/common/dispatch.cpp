@@ -104,14 +104,15 @@ void dispatch(const Frame& frame, int cur, int prev) {
             const gfx::Settings screen = gfx::settings();
             crcsutil::open_ps(prev, pos);
             const bool ran_last = dispatch_data.entry == prev && dispatch_data.save == frame.save;
+            const long long before = gfx::drawn();
             if (const Binding* b = bound(frame.bindings, prev); b != nullptr && b->draw != nullptr) {
                 if (ran_last)
                     gfx::restore(dispatch_data.start);
                 b->draw(b->draw_arg);
-            } else {
+            }
+            if (gfx::drawn() == before)
                 show_note(ran_last && !dispatch_data.note.empty() ? dispatch_data.note
                                                                   : fmt::format("Entry {}: no figure", prev));
-            }
             crcsutil::plot_psend();
             gfx::restore(screen);
         }
@@ -124,11 +125,12 @@ void dispatch(const Frame& frame, int cur, int prev) {
             if (!first.empty())
                 core::message(first);
         }
-        if (b != nullptr && b->draw != nullptr) {
-            dispatch_data = {frame.save, cur, gfx::settings(), ""};
+        dispatch_data = {frame.save, cur, gfx::settings(), ""};
+        const long long before = gfx::drawn();
+        if (b != nullptr && b->draw != nullptr)
             b->draw(b->draw_arg);
-        } else {
-            dispatch_data = {frame.save, cur, gfx::settings(), no_figure_line(cur, stand::file_data.written)};
+        if (gfx::drawn() == before) {
+            dispatch_data.note = no_figure_line(cur, stand::file_data.written);
             show_note(dispatch_data.note);
         }
     }

@@ -97,13 +97,13 @@ std::string run_first(std::span<const Need> needs, int entry);
 // - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
 //   and nothing written), the drawing routine bound to prev, with its argument, draws into it
 //   from the settings its last screen drawing started from (when prev of this frame drew last);
-//   when prev draws no figure, its no-figure line goes into the file instead ("Entry 3: no
+//   when that draws nothing, prev's no-figure line goes into the file instead ("Entry 3: no
 //   figure" when prev of this frame did not run last); the screen is reopened after, with the
 //   settings it had before;
 // - a bound entry: its study (followed by the run_first message when one of its needs is
 //   missing as it starts), then its drawing routine, whose starting settings are kept;
-// - an entry without a drawing routine (a report, a blank label) shows its no-figure line, naming
-//   the files that its study opened for writing.
+// - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not
+//   finish) shows its no-figure line, naming the files that its study opened for writing.
 // Then the Continue wait.
 void dispatch(const Frame& frame, int cur, int prev);
 

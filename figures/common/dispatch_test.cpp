@@ -218,6 +218,7 @@ TEST_F(Dispatch, EntryWithoutFigureNamesTheFilesItWrote) {
         {70, "Entry 70 wrote PY_Clim.prn and ClimVar.prn; no figure"},
         {48, "Entry 48 wrote no file; no figure"},
         {12, "Entry 12 wrote no file; no figure"}, // a blank label
+        {28, "Entry 28 wrote no file; no figure"}, // a drawing routine that draws nothing
         {5, nullptr},
         {83, nullptr}, // writes files, but draws
     };
