@@ -12,6 +12,7 @@
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/row.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/store.h"
 
@@ -123,6 +124,7 @@ void write_report(const std::string& text) {
         fail("Open ");
         return;
     }
+    stand::note_written(name);
     errno = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
     ok = std::fclose(f) == 0 && ok;

@@ -160,6 +160,8 @@ struct State : Settings {
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
 
+    long long drawn = 0; // drawing requests so far (texts, lines, areas)
+
     // Test mode.
     bool testing = false;
     std::deque<Event> script;
@@ -281,6 +283,7 @@ double text_width(std::string_view text, double h) {
 // counter-clockwise about that corner.
 void emit_text(std::string_view text, double x, double y, int h, int deg) {
     State& s = st();
+    ++s.drawn;
     if (s.testing)
         s.texts.push_back({std::string(text), int(std::lround(x)), int(std::lround(y)), h, s.colour, deg});
     if (!s.cr)
@@ -336,6 +339,7 @@ void clip_to_frame(cairo_t* cr) {
 // `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
 void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
     State& s = st();
+    ++s.drawn;
     if (s.testing)
         for (const auto& r : runs)
             for (size_t i = 1; i < r.size(); ++i)
@@ -368,6 +372,7 @@ void emit_fill(const std::vector<Pt>& poly, bool in_frame = false) {
     State& s = st();
     if (poly.size() < 3)
         return;
+    ++s.drawn;
     if (s.testing) {
         test::Fill f{{}, {}, s.colour, s.pattern};
         for (const Pt& p : poly) {
@@ -692,13 +697,19 @@ void disini() {
     }
     s.cr = cairo_create(s.surface);
     cairo_scale(s.cr, s.scale, s.scale);
-    cairo_set_source_rgb(s.cr, 1, 1, 1); // the white page, which also makes the bounding box the page
-    cairo_paint(s.cr);
+    // The white page. An EPS file keeps the paper's white instead: its bounding box is then what
+    // is drawn, so a paper or a slide takes the figure without cropping.
+    if (s.out != Out::eps) {
+        cairo_set_source_rgb(s.cr, 1, 1, 1);
+        cairo_paint(s.cr);
+    }
     if (s.win)
         s.win->show(s.surface);
 }
 
 void disfin() { st().close(true); }
+
+long long drawn() { return st().drawn; }
 
 bool output_open() {
     const State& s = st();
@@ -960,7 +971,12 @@ void erase() {
         return;
     cairo_save(s.cr);
     cairo_identity_matrix(s.cr);
-    cairo_set_source_rgb(s.cr, 1, 1, 1);
+    if (s.out == Out::eps) {
+        // Cleared, not painted white: what was drawn before leaves the file and its bounding box.
+        cairo_set_operator(s.cr, CAIRO_OPERATOR_CLEAR);
+    } else {
+        cairo_set_source_rgb(s.cr, 1, 1, 1);
+    }
     cairo_paint(s.cr);
     cairo_restore(s.cr);
 }

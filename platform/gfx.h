@@ -8,7 +8,8 @@
 // label digits, ticks, angle, font) persist until changed.
 //
 // Outputs: "XWIN" (an X11 window; in test mode the off-screen test page), "EPS" (a PostScript
-// file of the whole page, A4 landscape), "PNG" (an image of the page). One renderer (cairo)
+// file on an A4 landscape page, oriented as on the screen, whose %%BoundingBox encloses what is
+// drawn), "PNG" (an image of the page). One renderer (cairo)
 // serves all of them.
 //
 // The window is titled with the program's file name ("kesta", "vimo", "sylvor", ...). Its page
@@ -36,6 +37,9 @@ void setvlt(std::string_view table);                       // "VGA": the 16-colo
 void pagera();                                             // draws a border around the page
 void disfin();                                             // closes the output (writes the file for EPS/PNG)
 bool output_open(); // an output is open (always in test mode): a page to draw on and, for a window, input
+// The drawing requests (texts, lines, areas) made so far, on any output: a routine that leaves
+// the count unchanged drew nothing.
+long long drawn();
 void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
 
 // ---- fonts and text

@@ -582,7 +582,6 @@ TEST_F(Gfx, WritesEpsAndPngPages) {
     ASSERT_GT(e.size(), 1000u);
     EXPECT_EQ(e.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(e.find("EPSF"), std::string::npos);
-    EXPECT_NE(e.find("%%BoundingBox: 0 0 842 595"), std::string::npos);
     if (have("gs")) {
         const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + eps.string() +
                                 "' > '" + eps.string() + ".log' 2>&1";
@@ -626,6 +625,85 @@ TEST_F(Gfx, WritesEpsAndPngPages) {
     gfx::disini();
     draw();
     EXPECT_NO_THROW(gfx::disfin());
+    gfx::metafl("XWIN");
+}
+
+// The %%BoundingBox of an EPS file encloses what is drawn and little else: compared with the
+// extent of the display list in points (A4 landscape, y up), and, with ghostscript's bbox device,
+// with the ink itself. What an erase removed counts no longer.
+TEST_F(Gfx, EpsBoundingBoxEnclosesTheDrawing) {
+    gfx::disfin();
+    const fs::path eps = scratch("box.eps");
+    gfx::metafl("EPS");
+    gfx::setfil(eps.string());
+    gfx::disini();
+    gfx::setclr(15);
+    gfx::messag("far corner, erased", 2800, 2000);
+    gfx::erase();
+    gfx::height(30);
+    gfx::messag("TITLE 1850", 900, 500);
+    gfx::axspos(800, 1500);
+    gfx::axslen(1000, 800);
+    gfx::graf(0, 10, 0, 2, 0, 10, 0, 5);
+    gfx::linwid(6);
+    const double x[] = {0, 5, 10}, y[] = {1, 9, 3};
+    gfx::curve(x, y, 3);
+    gfx::endgrf();
+    const int fx[] = {1900, 2000, 2000}, fy[] = {1000, 1000, 1200};
+    gfx::areaf(fx, fy, 3);
+    gfx::linwid(1);
+    gfx::height(25);
+
+    // The extent of the display list, page units: texts by their cell (fixed pitch: 0.6 of the
+    // font size per character, the height 0.73 of it), lines widened by half their width.
+    double l = 1e9, r = -1e9, t = 1e9, b = -1e9;
+    auto take = [&](double px, double py, double pad) {
+        l = std::min(l, px - pad);
+        r = std::max(r, px + pad);
+        t = std::min(t, py - pad);
+        b = std::max(b, py + pad);
+    };
+    for (const Text& tx : gfx::test::texts()) {
+        take(tx.x, tx.y, 0);
+        take(tx.x + double(tx.text.size()) * tx.height * 0.6 / 0.73, tx.y + tx.height, 0);
+    }
+    for (const Line& ln : gfx::test::lines()) {
+        take(ln.x1, ln.y1, ln.width / 2.0);
+        take(ln.x2, ln.y2, ln.width / 2.0);
+    }
+    for (const Fill& f : gfx::test::fills())
+        for (size_t i = 0; i < f.x.size(); ++i)
+            take(f.x[i], f.y[i], 0);
+    ASSERT_LT(l, r);
+    gfx::disfin();
+
+    const double k = std::min(842 / 2970.0, 595 / 2100.0);
+    const double want[4] = {l * k, 595 - b * k, r * k, 595 - t * k};
+    auto box_of = [](const std::string& text, const char* key, double v[4]) {
+        const size_t at = text.find(key);
+        return at != std::string::npos && std::sscanf(text.c_str() + at + std::strlen(key), "%lf %lf %lf %lf",
+                                                      &v[0], &v[1], &v[2], &v[3]) == 4;
+    };
+    double box[4];
+    ASSERT_TRUE(box_of(gfx_read_file(eps), "%%BoundingBox:", box));
+    const char* side[4] = {"left", "bottom", "right", "top"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(box[i], want[i], 4) << side[i];
+
+    if (have("gs")) {
+        const std::string log = eps.string() + ".bbox";
+        const std::string cmd =
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + eps.string() + "' > '" + log + "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << gfx_read_file(log);
+        double ink[4];
+        ASSERT_TRUE(box_of(gfx_read_file(log), "%%HiResBoundingBox:", ink)) << gfx_read_file(log);
+        EXPECT_GE(ink[0], box[0] - 0.5);
+        EXPECT_GE(ink[1], box[1] - 0.5);
+        EXPECT_LE(ink[2], box[2] + 0.5);
+        EXPECT_LE(ink[3], box[3] + 0.5);
+        EXPECT_GT(ink[2] - ink[0], (box[2] - box[0]) - 8); // little white around the ink
+        EXPECT_GT(ink[3] - ink[1], (box[3] - box[1]) - 8);
+    }
     gfx::metafl("XWIN");
 }
 

@@ -14,6 +14,7 @@
 #include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "series/file_data.h"
 
 namespace rawfmt {
 
@@ -634,6 +635,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
         return false;
     }
     status_() = 0;
+    stand::note_written(name_);
     return true;
 }
 

@@ -139,10 +139,21 @@ const std::vector<study::Binding>& bindings() {
     return b;
 }
 
+// The group climate files that entries 10 to 16 write and later entries read.
+constexpr const char* kPrecDdc = "../../raw/bbb/clim/P_DDC.met";
+constexpr const char* kPrecQty = "../../raw/bbb/clim/P_QTY.met";
+constexpr const char* kPrecAll = "../../raw/bbb/clim/P_DDCQTY.met";
+constexpr const char* kTempAll = "../../raw/bbb/clim/T_DDCQTY.met";
+const study::Need kNeeds[] = {
+    {20, kPrecDdc, 10}, {20, kPrecQty, 11}, {20, kPrecAll, 12}, {21, kPrecDdc, 10},
+    {21, kPrecQty, 11}, {21, kPrecAll, 12}, {22, kPrecDdc, 10}, {22, kPrecQty, 11},
+    {22, kPrecAll, 12}, {52, kTempAll, 16}, {52, kPrecAll, 12},
+};
+
 } // namespace
 
 void china_val() { study::fill_labels(chnam, labels()); }
 
-void chinav(int cur, int prev) { study::dispatch({"china/ch", bindings()}, cur, prev); }
+void chinav(int cur, int prev) { study::dispatch({"china/ch", bindings(), 3, true, kNeeds}, cur, prev); }
 
 } // namespace china

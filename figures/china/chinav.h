@@ -13,9 +13,9 @@ namespace china {
 void china_val();
 
 // Runs entry cur (2 to 90), prev being the entry chosen before it (3 before the first choice):
-// entry 2 draws the figure of entry prev again into "china/ch" + prev in two digits + ".eps" (an
-// empty page when prev has no drawing routine); an entry whose study has landed runs it, then
-// its drawing routine, with the entry's variants; any other runs nothing. Then waits for
+// entry 2 draws the figure of entry prev again into "china/ch" + prev in two digits + ".eps" (its
+// no-figure line when prev has no drawing routine); an entry whose study has landed runs it, then
+// its drawing routine, with the entry's variants; any other shows its no-figure line. Then waits for
 // "Continue" (button 272), at most 50 clicks, highlighting the label grid (button 271).
 void chinav(int cur, int prev);
 

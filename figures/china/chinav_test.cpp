@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/program.h"
@@ -137,12 +138,32 @@ TEST_F(Chinav, EmptyEntriesRunNothing) {
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const auto& t : gfx::test::texts())
             EXPECT_TRUE(core::trim(t.text).empty() || core::trim(t.text) == "Continue" ||
-                        t.text.starts_with("Click Mouse") || t.text.starts_with("Running"))
+                        t.text.starts_with("Click Mouse") || t.text.starts_with("Running") ||
+                        t.text == "Entry " + std::to_string(n) + " wrote no file; no figure")
                 << t.text;
+        EXPECT_EQ(gfx::test::texts_with("; no figure").size(), 1u);
         EXPECT_TRUE(gfx::test::lines().empty());
         EXPECT_EQ(detdata::b(272).on, 0);
     }
     EXPECT_TRUE(fs::is_empty("china"));
+}
+
+// The precipitation seasons of the station groups and the covariance study read the group
+// files of entries 10 to 16: without them, the entries that write them are named.
+TEST_F(Chinav, GroupClimateEntriesNameTheEntriesToRunFirst) {
+    const std::pair<int, const char*> cases[] = {{20, "Run entries 10, 11 and 12 first"},
+                                                 {52, "Run entries 12 and 16 first"}};
+    for (const auto& [entry, last] : cases) {
+        SCOPED_TRACE(entry);
+        for (int i = 0; i < 6; ++i)
+            gfx::test::click(100, 2000); // answers the boxes; the rest fall beside "Continue"
+        cont();
+        china::chinav(entry, 3);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        const auto said = testsupport::messages();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), last);
+    }
 }
 
 TEST_F(Chinav, TheFiftiethClickEndsTheWait) {

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "figures/china/china_data.h"
 #include "figures/common/study.h"
+#include "series/file_data.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/climate.h"
@@ -74,6 +75,7 @@ void group_file(int k, bool temp) {
     mess = temp ? g.temp : g.prec;
     if (!temp) {
         std::ofstream empty("zzz.prn", std::ios::trunc);
+        stand::note_written("zzz.prn");
     }
     if (!align_common(1, 12 * n))
         return;

@@ -1,11 +1,15 @@
 #include "figures/common/dispatch.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <fmt/format.h>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/file_data.h"
 #include "series/screen.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -26,6 +30,54 @@ const Binding* bound(std::span<const Binding> bindings, int entry) {
             return &b;
     return nullptr;
 }
+
+std::string no_figure_line(int entry, const std::vector<std::string>& written) {
+    std::string files;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        files += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
+    return fmt::format("Entry {} wrote {}; no figure", entry, files.empty() ? "no file" : files);
+}
+
+std::string run_first(std::span<const Need> needs, int entry) {
+    std::vector<int> writers;
+    for (const Need& n : needs)
+        if (n.entry == entry && !std::filesystem::exists(n.file != nullptr ? n.file : n.path()) &&
+            std::find(writers.begin(), writers.end(), n.writer) == writers.end())
+            writers.push_back(n.writer);
+    if (writers.empty())
+        return "";
+    std::sort(writers.begin(), writers.end());
+    std::string list;
+    for (std::size_t i = 0; i < writers.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == writers.size() ? " and " : ", ") + std::to_string(writers[i]);
+    return fmt::format("Run {} {} first", writers.size() == 1 ? "entry" : "entries", list);
+}
+
+namespace {
+
+// Writes an entry's no-figure line at the top left of the page, broken after a comma where it
+// would run past the page's width; the drawing settings are left as they were.
+void show_note(const std::string& note) {
+    constexpr int kLeft = 200, kTop = 100, kHeight = 30, kStep = 45;
+    constexpr std::size_t kWidth = 100; // characters a line
+    const gfx::Settings keep = gfx::settings();
+    gfx::height(kHeight);
+    gfx::setclr(15);
+    gfx::angle(0);
+    std::size_t from = 0;
+    for (int y = kTop; from < note.size(); y += kStep) {
+        std::size_t to = note.size();
+        if (to - from > kWidth) {
+            const std::size_t comma = note.rfind(", ", from + kWidth);
+            to = comma != std::string::npos && comma > from ? comma + 1 : from + kWidth;
+        }
+        gfx::messag(core::trim(note.substr(from, to - from)), kLeft, y);
+        from = to;
+    }
+    gfx::restore(keep);
+}
+
+} // namespace
 
 void wait_continue(int help, bool highlight_grid) {
     detdata::b(kContinue).on = 1;
@@ -51,20 +103,35 @@ void dispatch(const Frame& frame, int cur, int prev) {
             // those its screen drawing started from, and the screen keeps those it had.
             const gfx::Settings screen = gfx::settings();
             crcsutil::open_ps(prev, pos);
+            const bool ran_last = dispatch_data.entry == prev && dispatch_data.save == frame.save;
+            const long long before = gfx::drawn();
             if (const Binding* b = bound(frame.bindings, prev); b != nullptr && b->draw != nullptr) {
-                if (dispatch_data.entry == prev && dispatch_data.save == frame.save)
+                if (ran_last)
                     gfx::restore(dispatch_data.start);
                 b->draw(b->draw_arg);
             }
+            if (gfx::drawn() == before)
+                show_note(ran_last && !dispatch_data.note.empty() ? dispatch_data.note
+                                                                  : fmt::format("Entry {}: no figure", prev));
             crcsutil::plot_psend();
             gfx::restore(screen);
         }
-    } else if (const Binding* b = bound(frame.bindings, cur)) {
-        if (b->study != nullptr)
+    } else {
+        const Binding* b = bound(frame.bindings, cur);
+        stand::file_data.written.clear();
+        if (b != nullptr && b->study != nullptr) {
+            const std::string first = run_first(frame.needs, cur);
             b->study(b->study_arg);
-        if (b->draw != nullptr) {
-            dispatch_data = {frame.save, cur, gfx::settings()};
+            if (!first.empty())
+                core::message(first);
+        }
+        dispatch_data = {frame.save, cur, gfx::settings(), ""};
+        const long long before = gfx::drawn();
+        if (b != nullptr && b->draw != nullptr)
             b->draw(b->draw_arg);
+        if (gfx::drawn() == before) {
+            dispatch_data.note = no_figure_line(cur, stand::file_data.written);
+            show_note(dispatch_data.note);
         }
     }
     wait_continue(frame.help, frame.highlight_grid);

@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "platform/gfx.h"
@@ -38,6 +39,16 @@ struct Binding {
     int draw_arg;
 };
 
+// An input that another entry of the set writes: when `file` is missing as `entry` starts, the
+// entry's own message about it is followed by "Run entry <writer> first".
+struct Need {
+    int entry;
+    const char* file; // nullptr: path() names it
+    int writer;
+    // For an input whose name follows the state (the current region's folder).
+    std::string (*path)() = nullptr;
+};
+
 // What a set's dispatcher differs in.
 struct Frame {
     // The EPS name before the entry's two digits: "yamal/ym1" saves entry 5 as "yamal/ym105.eps".
@@ -47,15 +58,18 @@ struct Frame {
     int help = 3;
     // Whether each pass of the wait highlights the browser's label grid.
     bool highlight_grid = true;
+    // The entries' inputs written by other entries.
+    std::span<const Need> needs = {};
 };
 
 // The plotting layer's settings that the last screen drawing of an entry started from, kept so
 // that "Save this plot" draws the entry's figure from them again. Written by: dispatch. Worker
 // threads: none read it.
 struct DispatchData {
-    std::string save;    // the EPS prefix of the frame whose entry drew; empty: none yet
+    std::string save;    // the EPS prefix of the frame whose entry ran last; empty: none yet
     int entry = 0;       // that entry
     gfx::Settings start; // the settings its drawing started from
+    std::string note;    // its line when it drew no figure (no_figure_line); empty when it drew
 
     bool operator==(const DispatchData&) const = default;
 };
@@ -71,13 +85,25 @@ void fill_labels(core::Vec1<std::string>& names, std::span<const Label> labels);
 // The binding of an entry; nullptr when the entry runs nothing.
 const Binding* bound(std::span<const Binding> bindings, int entry);
 
+// The line an entry that draws no figure leaves on the page, naming the files it wrote:
+// "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure".
+std::string no_figure_line(int entry, const std::vector<std::string>& written);
+
+// "Run entry 48 first", "Run entries 79 and 80 first" for the writers of entry's needs whose
+// files are missing; empty when none is.
+std::string run_first(std::span<const Need> needs, int entry);
+
 // Runs entry cur, prev being the entry chosen before it, on the cleared page:
 // - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
-//   and nothing written), the drawing routine bound to prev, with its argument, draws into it (an
-//   empty page when prev has none) from the settings its last screen drawing started from (when
-//   prev of this frame drew last); the screen is reopened after, with the settings it had before;
-// - a bound entry: its study, then its drawing routine, whose starting settings are kept;
-// - any other entry: nothing.
+//   and nothing written), the drawing routine bound to prev, with its argument, draws into it
+//   from the settings its last screen drawing started from (when prev of this frame drew last);
+//   when that draws nothing, prev's no-figure line goes into the file instead ("Entry 3: no
+//   figure" when prev of this frame did not run last); the screen is reopened after, with the
+//   settings it had before;
+// - a bound entry: its study (followed by the run_first message when one of its needs is
+//   missing as it starts), then its drawing routine, whose starting settings are kept;
+// - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not
+//   finish) shows its no-figure line, naming the files that its study opened for writing.
 // Then the Continue wait.
 void dispatch(const Frame& frame, int cur, int prev);
 

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/raw_format.h"
 #include "series/screen.h"
+#include "series/store.h"
 #include "testing/reset_check.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
@@ -28,13 +33,27 @@ void draw_a(int v) {
 }
 void draw_b(int v) { calls.push_back("draw_b " + std::to_string(v)); }
 
+// A report: writes two files through the text writer, one of them twice, and says what it
+// reads is missing when "clim.prn" is.
+void report(int) {
+    calls.push_back("report");
+    for (const char* name : {"PY_Clim.prn", "ClimVar.prn", "PY_Clim.prn"}) {
+        rawfmt::OutFile out([]() -> int& { return detdata::ios; }, rawfmt::hook_report());
+        out.open(name, false, "Open");
+        out.put("1", "Write", name);
+        out.close();
+    }
+    if (!fs::exists("clim.prn"))
+        core::message("'clim.prn' - Does not exist");
+}
+
 const study::Binding kBindings[] = {
-    {5, study_a, 3, draw_a, 1},
-    {28, study_a, 0, draw_b, 2},
-    {48, study_a, 7, nullptr, 0},
-    {61, nullptr, 0, draw_b, 12},
+    {5, study_a, 3, draw_a, 1},   {28, study_a, 0, draw_b, 2}, {48, study_a, 7, nullptr, 0},
+    {61, nullptr, 0, draw_b, 12}, {70, report, 0, nullptr, 0}, {83, report, 0, draw_a, 0},
 };
-const study::Frame kFrame{"sets/ab1", kBindings};
+// Entry 70 reads what 48 writes; 83 what 79 and 80 write.
+const study::Need kNeeds[] = {{70, "clim.prn", 48}, {83, "a.crn", 79}, {83, "b.crn", 80}};
+const study::Frame kFrame{"sets/ab1", kBindings, 3, true, kNeeds};
 
 // Two figures with a year axis: the first sets its label digits and heights, the second leaves
 // them to the figure before it. Each keeps the texts it drew (the page is reopened after
@@ -188,10 +207,87 @@ TEST_F(Dispatch, ContinueWaitEndsAfterFiftyClicksBesideIt) {
     EXPECT_EQ(detdata::mous, 0);
 }
 
+// An entry that draws no figure names on the page the files its study wrote; "Save this plot"
+// on it writes that line into the file (read back with ghostscript's text device).
+TEST_F(Dispatch, EntryWithoutFigureNamesTheFilesItWrote) {
+    struct Case {
+        int cur;
+        const char* line; // nullptr: no such line
+    };
+    const Case cases[] = {
+        {70, "Entry 70 wrote PY_Clim.prn and ClimVar.prn; no figure"},
+        {48, "Entry 48 wrote no file; no figure"},
+        {12, "Entry 12 wrote no file; no figure"}, // a blank label
+        {28, "Entry 28 wrote no file; no figure"}, // a drawing routine that draws nothing
+        {5, nullptr},
+        {83, nullptr}, // writes files, but draws
+    };
+    for (const char* input : {"clim.prn", "a.crn", "b.crn"})
+        std::ofstream(input) << "x\n";
+    for (const Case& c : cases) {
+        run(c.cur, 3);
+        const auto lines = gfx::test::texts_with("; no figure");
+        if (c.line == nullptr) {
+            EXPECT_TRUE(lines.empty()) << c.cur;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.cur;
+        EXPECT_EQ(lines[0].text, c.line);
+        EXPECT_EQ(lines[0].colour, 15);
+        EXPECT_GT(lines[0].height, 0);
+    }
+    EXPECT_EQ(study::no_figure_line(9, {"a.prn", "b.prn", "c.prn"}),
+              "Entry 9 wrote a.prn, b.prn and c.prn; no figure");
+
+    // The page saved after entry 70 carries its line; after an entry of another frame, or none
+    // run, the entry's number alone.
+    run(70, 3);
+    run(2, 70);
+    run(2, 12);
+    if (std::system("command -v gs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ghostscript to read the saved pages";
+    auto text_of = [](const std::string& eps) {
+        const std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=" + eps +
+                                ".txt " + eps + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << eps;
+        std::string all;
+        for (const std::string& l : testsupport::lines_of(eps + ".txt"))
+            all += core::trim(l) + " ";
+        return all;
+    };
+    EXPECT_NE(text_of("sets/ab170.eps").find("Entry 70 wrote PY_Clim.prn and ClimVar.prn; no figure"),
+              std::string::npos)
+        << text_of("sets/ab170.eps");
+    EXPECT_NE(text_of("sets/ab112.eps").find("Entry 12: no figure"), std::string::npos)
+        << text_of("sets/ab112.eps");
+}
+
+// An entry whose input another entry writes follows its own message about the missing file with
+// the entry to run first; once the file is there, no such message.
+TEST_F(Dispatch, MissingInputOfAnotherEntrySaysWhichToRunFirst) {
+    std::vector<std::string> said;
+    core::set_message_display([&](const std::string& m) { said.push_back(m); });
+    run(70, 3);
+    EXPECT_EQ(said, (std::vector<std::string>{"'clim.prn' - Does not exist", "Run entry 48 first"}));
+    said.clear();
+    run(83, 3);
+    EXPECT_EQ(said, (std::vector<std::string>{"'clim.prn' - Does not exist", "Run entries 79 and 80 first"}));
+    said.clear();
+    std::ofstream("b.crn") << "x\n";
+    run(83, 3);
+    EXPECT_EQ(said.back(), "Run entry 79 first");
+    said.clear();
+    std::ofstream("clim.prn") << "x\n";
+    run(70, 3);
+    EXPECT_TRUE(said.empty()) << said.front();
+    core::set_message_display({});
+}
+
 TEST(DispatchData, ResetGivesAFreshInstance) {
     testsupport::expect_resets("dispatch", study::dispatch_data, study::reset_dispatch,
                                {TR_DIRT(study::dispatch_data.save), TR_DIRT(study::dispatch_data.entry),
-                                TR_DIRT(study::dispatch_data.start.name_h)});
+                                TR_DIRT(study::dispatch_data.start.name_h),
+                                TR_DIRT(study::dispatch_data.note)});
 }
 
 TEST(DispatchLabels, NumberedEntriesAndTheSetsTexts) {

@@ -7,6 +7,7 @@
 #include "engine/detrend.h"
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
+#include "figures/nat98/neur.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/raw_read.h"
@@ -59,6 +60,8 @@ void hug_comp() {
     data.hug_pages = false;
     data.comp_ready = false;
     data.site_ready = false;
+    if (!current_raw())
+        return;
     const int keep_cf = cf;
     cf = 1;
     const std::string site = core::rtrim(cnam(1));

@@ -14,8 +14,8 @@ void nat98_val();
 
 // Runs entry cur (2 to 90), prev being the entry chosen before it (3 before the first choice):
 // entry 2 draws the figure of entry prev again into "nat98/nat" + prev in two digits + ".eps"
-// (an empty page when prev has no drawing routine); a bound entry runs its study, then its
-// drawing routine; any other runs nothing. Then waits for "Continue" (button 272), at most 50
+// (its no-figure line when prev has no drawing routine); a bound entry runs its study, then its
+// drawing routine; any other shows its no-figure line. Then waits for "Continue" (button 272), at most 50
 // clicks, highlighting the label grid (button 271).
 void nat98s(int cur, int prev);
 

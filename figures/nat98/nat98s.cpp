@@ -1,5 +1,6 @@
 #include "figures/nat98/nat98.h"
 
+#include <string>
 #include <vector>
 
 #include "figures/common/dispatch.h"
@@ -16,6 +17,7 @@
 #include "figures/nat98/site_eps.h"
 #include "figures/nat98/sites.h"
 #include "figures/nat98/ulvo.h"
+#include "series/store.h"
 
 namespace nat98 {
 
@@ -110,10 +112,31 @@ const std::vector<study::Binding>& bindings() {
     return b;
 }
 
+// The region comp_crn reads: that of the current slot, else the first.
+int current_region() { return detdata::cf >= 1 && detdata::cf <= kRegions98 ? detdata::cf : 1; }
+std::string region_ulvo() { return region_folder(current_region()) + kVersions[0]; }
+std::string region_hug() { return region_folder(current_region()) + kVersions[1]; }
+
+// Inputs written by other entries: the site plots read the chronology files of entry 9 (without
+// signal-free passes) or 10 (with), the comparisons the region's files of entries 79 and 80.
+const std::vector<study::Need>& needs() {
+    static const std::vector<study::Need> n = [] {
+        std::vector<study::Need> r;
+        for (int e = 14; e <= 25; ++e)
+            r.push_back({e, kNeurFiles[static_cast<std::size_t>((e - 14) % 6)], (e - 14) % 2 == 0 ? 9 : 10});
+        for (int e : {83, 84}) {
+            r.push_back({e, nullptr, 79, region_ulvo});
+            r.push_back({e, nullptr, 80, region_hug});
+        }
+        return r;
+    }();
+    return n;
+}
+
 } // namespace
 
 void nat98_val() { study::fill_labels(natnam, labels()); }
 
-void nat98s(int cur, int prev) { study::dispatch({"nat98/nat", bindings()}, cur, prev); }
+void nat98s(int cur, int prev) { study::dispatch({"nat98/nat", bindings(), 3, true, needs()}, cur, prev); }
 
 } // namespace nat98

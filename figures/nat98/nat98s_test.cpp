@@ -16,6 +16,7 @@
 #include "series/store.h"
 #include "testing/reset_check.h"
 #include "testing/set_menu.h"
+#include "testing/set_page.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 
@@ -111,13 +112,44 @@ TEST_F(Nat98s, EntriesWithoutStudyRunNothing) {
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const auto& t : gfx::test::texts())
             EXPECT_TRUE(core::trim(t.text).empty() || core::trim(t.text) == "Continue" ||
-                        t.text.starts_with("Click Mouse") || t.text.starts_with("Running"))
+                        t.text.starts_with("Click Mouse") || t.text.starts_with("Running") ||
+                        t.text == "Entry " + std::to_string(n) + " wrote no file; no figure")
                 << t.text;
+        EXPECT_EQ(gfx::test::texts_with("; no figure").size(), 1u);
         EXPECT_TRUE(gfx::test::lines().empty());
         EXPECT_EQ(detdata::b(272).on, 0);
     }
     EXPECT_TRUE(fs::is_empty("nat98"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// An entry whose input another entry writes follows its own messages with the entry to run
+// first; after a site plot the current file is a chronology file, which entries 27 and 77 cannot
+// read as raw data: they say which entries set a raw file.
+TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
+    struct Case {
+        int entry;
+        const char* last;
+    };
+    const Case cases[] = {
+        {14, "Run entry 9 first"},
+        {21, "Run entry 10 first"},
+        {83, "Run entries 79 and 80 first"},
+        {27, "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first"},
+        {77, "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        testsupport::answer_boxes(4);
+        cont();
+        nat98::nat98s(c.entry, 3);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        const auto said = testsupport::messages();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), c.last);
+        if (c.entry == 27 || c.entry == 77)
+            EXPECT_EQ(said.size(), 1u);
+    }
 }
 
 TEST_F(Nat98s, TheFiftiethClickEndsTheWait) {

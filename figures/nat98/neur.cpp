@@ -90,6 +90,17 @@ std::string mxd_path(std::string_view path) {
 
 std::string site_file(int entry) { return kNeurFiles[static_cast<std::size_t>((entry - 14) % 6)]; }
 
+bool current_raw() {
+    const std::string name = core::rtrim(detdata::cnam(1));
+    const std::string up = core::upper(name);
+    for (const char* ext : {".CRN", ".IND", ".HCI"})
+        if (up.ends_with(ext)) {
+            stand::out_err(name + " is a chronology file - Run entry 5 or 9 first");
+            return false;
+        }
+    return true;
+}
+
 void neur_crns(int entry) {
     using namespace detdata;
     data.site_ready = false;

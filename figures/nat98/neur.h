@@ -47,6 +47,11 @@ std::string mxd_path(std::string_view path);
 // The file entries 14 to 25 draw: (entry - 14) mod 6 + 1 of kNeurFiles.
 std::string site_file(int entry);
 
+// Entries 27 and 77 read the current file cnam(1) as raw data, which the site plots (14 to 25)
+// and entry 79 leave naming a chronology file (".crn", ".ind", ".hci"). True when it is none of
+// those; else false after the message "<name> is a chronology file - Run entry 5 or 9 first".
+bool current_raw();
+
 // Entries 9 (no signal-free passes) and 10 (signal-free, the default passes): the list's TRW and
 // MXD files into cnam 1 to 92, labelled from their 15th character; each detrended with a
 // Hugershoff curve, a 20-year and a 100-year spline into its own slot and appended to the

@@ -10,6 +10,7 @@
 #include "engine/detrend.h"
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
+#include "figures/nat98/neur.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -131,6 +132,8 @@ void eps_calc(core::Span1<double> eps, std::vector<std::string>& report) {
 void site_eps() {
     using namespace detdata;
     data.comp_ready = false;
+    if (!current_raw())
+        return;
     const int keep_cf = cf;
     crcsutil::det_default();
     cf = 1;

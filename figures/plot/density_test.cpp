@@ -249,7 +249,8 @@ TEST_F(Density, FigureAndItsRedrawing) {
     ASSERT_TRUE(fs::exists("Plot/Plot18.eps"));
     gfx::test::click(2800, 50);
     plot::pl_plot(2, 3);
-    EXPECT_GT(fs::file_size("Plot/Plot18.eps"), 3 * fs::file_size("Plot/Plot03.eps"));
+    // The figure went into its file: far more than the one line saved for an entry without one.
+    EXPECT_GT(fs::file_size("Plot/Plot18.eps"), 20000u);
 }
 
 } // namespace

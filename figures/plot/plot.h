@@ -50,9 +50,9 @@ inline void reset() { core::renew(data); }
 void plot_val();
 
 // Runs entry cur (2 to 90), prev being the entry chosen before it: entry 2 draws the figure of
-// entry prev again into "Plot/Plot" + prev in two digits + ".eps" (an empty page when prev has no
+// entry prev again into "Plot/Plot" + prev in two digits + ".eps" (its no-figure line when prev has no
 // drawing routine; no "Plot" folder: the "Open" box and nothing written); a bound entry runs its
-// routine, then its drawing routine; any other runs nothing. Then the Continue wait (help page
+// routine, then its drawing routine; any other shows its no-figure line. Then the Continue wait (help page
 // 6; the browser's label grid left as it is).
 void pl_plot(int cur, int prev);
 

@@ -76,7 +76,7 @@ class PlPlot : public testsupport::SetPage {
     }
 };
 
-TEST_F(PlPlot, SaveThisPlotWritesEmptyPagesUntilStudiesDraw) {
+TEST_F(PlPlot, SaveThisPlotWritesTheNoFigureLineUntilStudiesDraw) {
     detdata::b(271).hi = 0;
     run(2, 3);  // first click after the browser opens
     run(2, 2);  // twice in a row
@@ -86,9 +86,10 @@ TEST_F(PlPlot, SaveThisPlotWritesEmptyPagesUntilStudiesDraw) {
     run(55, 2);
     run(2, 55);
     EXPECT_EQ(detdata::figm.substr(0, 9), "Plot/Plot");
+    // Each page holds its entry's no-figure line alone: a page of one text line.
     for (const char* eps : {"Plot/Plot03.eps", "Plot/Plot02.eps", "Plot/Plot46.eps", "Plot/Plot55.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_EQ(fs::file_size(eps), fs::file_size("Plot/Plot03.eps")) << eps;
+        EXPECT_NEAR(double(fs::file_size(eps)), double(fs::file_size("Plot/Plot03.eps")), 4000) << eps;
     }
     // The label grid is not the set's to highlight.
     EXPECT_EQ(detdata::b(271).hi, 0);

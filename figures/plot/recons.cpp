@@ -76,6 +76,17 @@ void write_slot(int s, const std::string& name) {
     stand::write_index(name);
 }
 
+// Writes slot s as a new Tucson chronology file in hundredths, the normal-chronology scale that
+// the header then names ("Normal CRN"): temperatures below -0.999 do not fit the four-column
+// thousandths. The index reader takes them back at a tenth of their value. The option is put
+// back afterwards.
+void write_slot_hundredths(int s, const std::string& name) {
+    const int keep = idb;
+    idb = 2;
+    write_slot(s, name);
+    idb = keep;
+}
+
 // Reads n lines of a table after `heads` heading lines, the fields (column, width) of `cols`
 // into v(row, c); false (said) when the table is short or a field does not read.
 bool read_table(const char* path, int heads, int n, const std::vector<std::pair<int, int>>& cols,
@@ -197,7 +208,7 @@ void readorlk() {
         num(r, 1) = static_cast<int>(v(r, 2));
         okc(r, 1) = num(r, 1) > 0 ? 1 : 0;
     }
-    write_slot(1, "Orlk2002.crn");
+    write_slot_hundredths(1, "Orlk2002.crn");
     std::vector<std::string> lines;
     for (int r = 1; r <= 10; ++r)
         lines.push_back(core::fmt_i(r, 8) + core::fmt_i(num(r, 1), 8) + core::fmt_f(crn(r, 1), 8, 3));
@@ -216,7 +227,7 @@ void readtorn() {
     for (int r = 1; r <= kYears; ++r)
         crn(r, 3) = v(r, 3);
     wnam(1) = core::pad("Vantle2002.crn", 20);
-    write_slot(1, "Vantle2002.crn");
+    write_slot_hundredths(1, "Vantle2002.crn");
 }
 
 void readqelc() {

@@ -37,6 +37,8 @@ void read_qsr();
 void readorlk();
 // Entry 78: the Tornetrask reconstruction into slots 1 to 3 and its first column as
 // "Vantle2002.crn".
+// Both chronology files hold hundredths of a degree (header "Normal CRN"), so that every value
+// down to -9.99 is kept; the index reader gives them back at a tenth.
 void readtorn();
 // Entry 82: the three Qinghai tables into slots 1 to 6 and the index save file of those read.
 void readqelc();

@@ -160,11 +160,12 @@ TEST_F(Recons, QsrTableOfFewerThan19Entries) {
     EXPECT_FALSE(fs::exists("QSR2000.crn"));
 }
 
-// The Orlkanov table: three heading lines, then (16X,F8.0,I8) for each of n years.
+// The Orlkanov table: three heading lines, then (16X,F8.0,I8) for each of n years; line 100
+// holds -350 hundredths (-3.5 degrees).
 std::string orlk_table(int n) {
     std::string s = "h1\nh2\nh3\n";
     for (int i = 1; i <= n; ++i)
-        s += fmt("%16s%8d%8d\n", "", i % 900, i % 7);
+        s += fmt("%16s%8d%8d\n", "", i == 100 ? -350 : i % 900, i % 7);
     return s;
 }
 
@@ -184,10 +185,16 @@ TEST_F(Recons, OrlkanovYearZeroAndShortTable) {
     const auto z = lines_of("zzz.prn");
     ASSERT_EQ(z.size(), 10U);
     EXPECT_EQ(z[2], "       3       3   0.030");
+    EXPECT_NEAR(crn(100, 1), -3.5, 1e-9);
+    detdata::idb = 1;
     read_back("Orlk2002.crn");
     ASSERT_EQ(cfy(1), -2067);
-    // Index 2068 is the year 0: 2068 % 900 = 268 hundredths, depth 2068 % 7 = 3.
-    EXPECT_NEAR(crn(2068, 1), 2.68, 1e-9);
+    // The file holds hundredths, named in its header, and reads back at a tenth: index 2068 is
+    // the year 0, 2068 % 900 = 268 hundredths, depth 2068 % 7 = 3; -3.5 degrees is kept whole.
+    EXPECT_NE(lines_of("Orlk2002.crn").at(1).find("Normal CRN"), std::string::npos);
+    EXPECT_EQ(detdata::idb, 1);
+    EXPECT_NEAR(crn(2068, 1), 0.268, 1e-9);
+    EXPECT_NEAR(crn(100, 1), -0.35, 1e-9);
     EXPECT_EQ(num(2068, 1), 3);
     EXPECT_EQ(okc(2065, 1), 0); // depth 0
 }
@@ -195,7 +202,7 @@ TEST_F(Recons, OrlkanovYearZeroAndShortTable) {
 TEST_F(Recons, TornetraskFirstColumnSaved) {
     std::string s;
     for (int i = 1; i <= 7405; ++i)
-        s += fmt("%8s%8.2f%8.2f%8.2f\n", "", (i % 500) / 100.0, -1.0 * (i % 3), 7.0);
+        s += fmt("%8s%8.2f%8.2f%8.2f\n", "", i == 7 ? -3.5 : (i % 500) / 100.0, -1.0 * (i % 3), 7.0);
     write_file(plot::kTornTable, s);
     plot::readtorn();
     EXPECT_EQ(cfy(2), -5407);
@@ -206,7 +213,10 @@ TEST_F(Recons, TornetraskFirstColumnSaved) {
     EXPECT_EQ(detdata::icf, 1);
     EXPECT_EQ(cfy(1), -5407);
     EXPECT_EQ(detdata::cly(1), 1997);
-    EXPECT_NEAR(crn(499, 1), 4.99, 1e-9);
+    // Hundredths, read back at a tenth; -3.5 is kept whole.
+    EXPECT_NE(lines_of("Vantle2002.crn").at(1).find("Normal CRN"), std::string::npos);
+    EXPECT_NEAR(crn(499, 1), 0.499, 1e-9);
+    EXPECT_NEAR(crn(7, 1), -0.35, 1e-9);
     EXPECT_EQ(okc(500, 1), 1);
 }
 

@@ -16,9 +16,9 @@ namespace yamal2 {
 void yam2_val();
 
 // Runs entry cur (2 to 90), prev being the entry chosen before it: entry 2 draws the figure of
-// entry prev again into "yamal/ym2" + prev in two digits + ".eps" (an empty page when prev has
-// no drawing routine); a bound entry runs its study, then its drawing routine; any other runs
-// nothing. Then shows "Continue" (button 272) and waits for a click on it, at most 50 clicks.
+// entry prev again into "yamal/ym2" + prev in two digits + ".eps" (its no-figure line when prev has
+// no drawing routine); a bound entry runs its study, then its drawing routine; any other shows
+// its no-figure line. Then shows "Continue" (button 272) and waits for a click on it, at most 50 clicks.
 void yam2v(int cur, int prev);
 
 } // namespace yamal2

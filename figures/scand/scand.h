@@ -12,9 +12,9 @@ namespace scand {
 void scand_val();
 
 // Runs entry cur (2 to 90), prev being the entry chosen before it: entry 2 draws the figure of
-// entry prev again into "scand/Scan" + prev in two digits + ".eps" (an empty page when prev has
-// no drawing routine); a bound entry runs its study, then its drawing routine; any other runs
-// nothing. Then the Continue wait.
+// entry prev again into "scand/Scan" + prev in two digits + ".eps" (its no-figure line when prev has
+// no drawing routine); a bound entry runs its study, then its drawing routine; any other shows
+// its no-figure line. Then the Continue wait.
 void scandv(int cur, int prev);
 
 } // namespace scand

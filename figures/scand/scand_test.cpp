@@ -92,7 +92,8 @@ class Scandv : public testsupport::TthhPage {
 };
 
 TEST_F(Scandv, SaveThisPlotAndTheContinueWait) {
-    // "Save this plot" first (prev 3, an empty entry) and twice in a row: empty pages.
+    // "Save this plot" first (prev 3, an empty entry) and twice in a row: pages of one line each,
+    // the entry's no-figure line.
     run(2, 3);
     run(2, 2);
     // Entry 34, then its figure saved.
@@ -102,7 +103,7 @@ TEST_F(Scandv, SaveThisPlotAndTheContinueWait) {
     run(2, 34);
     for (const char* eps : {"scand/Scan03.eps", "scand/Scan02.eps", "scand/Scan34.eps"})
         ASSERT_TRUE(fs::exists(eps)) << eps;
-    EXPECT_EQ(fs::file_size("scand/Scan03.eps"), fs::file_size("scand/Scan02.eps"));
+    EXPECT_NEAR(double(fs::file_size("scand/Scan03.eps")), double(fs::file_size("scand/Scan02.eps")), 200);
     EXPECT_GT(fs::file_size("scand/Scan34.eps"), 3 * fs::file_size("scand/Scan03.eps"));
     EXPECT_EQ(detdata::b(271).hi, 1);
     EXPECT_EQ(detdata::b(272).on, 0);

@@ -19,9 +19,9 @@ inline core::Vec1<std::string>& vtnam = data.vtnam;
 void vantle_val();
 
 // Runs entry n (2 to 90), prev being the entry chosen before it: entry 2 draws the figure of
-// entry prev again into "vantle/irv" + prev in two digits + ".eps" (an empty page when prev has
-// no drawing routine); a bound entry runs its study, then its drawing routine; any other runs
-// nothing. Then shows "Continue" (button 272) and waits for a click on it, at most 50 clicks,
+// entry prev again into "vantle/irv" + prev in two digits + ".eps" (its no-figure line when prev has
+// no drawing routine); a bound entry runs its study, then its drawing routine; any other shows
+// its no-figure line. Then shows "Continue" (button 272) and waits for a click on it, at most 50 clicks,
 // highlighting the label grid (button 271); hides "Continue" again.
 void vantlev(int n, int prev);
 

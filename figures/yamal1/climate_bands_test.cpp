@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -474,6 +475,50 @@ TEST_F(ClimateBands, DemoGridBoxesShowEveryInfillCase) {
     EXPECT_LE(num(12 * 6 + 6, 3), 0);
     EXPECT_EQ(crn(12 * 6 + 6, 3), 0.0);
     EXPECT_EQ(testsupport::lines_of(yamal1::kAdjusted)[0].substr(56), "18802010");
+}
+
+} // namespace
+
+namespace {
+
+// Without the adjusted grid-box file the climate entries follow their own messages with the entry
+// that writes it; entry 48 then names on its page the files it wrote, and "Save this plot" puts
+// that line into its file.
+TEST_F(ClimateBands, ClimateEntriesNameEntry48WhichNamesItsFiles) {
+    fs::remove(yamal1::kAdjusted);
+    for (int e : {49, 56}) {
+        SCOPED_TRACE(e);
+        testsupport::answer_boxes(3);
+        gfx::test::click(2800, 50);
+        yamal1::yam1v(e, 3);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        const auto said = testsupport::messages();
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_EQ(said.front(), "'" + std::string(yamal1::kAdjusted) + "' - Does not exist");
+        EXPECT_EQ(said.back(), "Run entry 48 first");
+    }
+
+    gfx::test::click(2800, 50);
+    yamal1::yam1v(48, 56);
+    EXPECT_TRUE(testsupport::messages().empty());
+    const std::string line =
+        "Entry 48 wrote PY_Clim.prn and " + std::string(yamal1::kAdjusted) + "; no figure";
+    const auto shown = gfx::test::texts_with("; no figure");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, line);
+
+    gfx::test::click(2800, 50);
+    yamal1::yam1v(2, 48);
+    ASSERT_TRUE(fs::exists("yamal/ym148.eps"));
+    if (std::system("command -v gs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ghostscript to read the saved page";
+    ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile=ym148.txt "
+                          "yamal/ym148.eps >/dev/null 2>&1"),
+              0);
+    std::string text;
+    for (const std::string& l : testsupport::lines_of("ym148.txt"))
+        text += core::trim(l);
+    EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 } // namespace

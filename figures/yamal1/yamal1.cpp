@@ -193,7 +193,12 @@ const std::vector<study::Binding> kBindings = {
     {83, [](int) { pol_old(); }, 0, [](int) { pol_oldd(); }, 0},
 };
 
-const study::Frame kFrame{"yamal/ym1", kBindings};
+// Entry 48 writes the adjusted grid-box file that the climate entries 49 to 56 read.
+const study::Need kNeeds[] = {{49, kAdjusted, 48}, {50, kAdjusted, 48}, {51, kAdjusted, 48},
+                              {52, kAdjusted, 48}, {53, kAdjusted, 48}, {54, kAdjusted, 48},
+                              {55, kAdjusted, 48}, {56, kAdjusted, 48}};
+
+const study::Frame kFrame{"yamal/ym1", kBindings, 3, true, kNeeds};
 
 } // namespace
 
