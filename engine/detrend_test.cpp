@@ -707,10 +707,28 @@ TEST_F(Detrend, ChronologyStepsFollowTheirCodes) {
         int* code;
         int value;
         std::function<void()> step;
+        int* code2 = nullptr; // a second code set with the first: both steps, in the engine's order
+        int value2 = 0;
     } cases[] = {
-        {"krb 2", &krb, 2, [] { stand::robust_mean(dx); }}, {"idb 2", &idb, 2, [] { stand::norm_distrib(); }},
-        {"jrb 2", &jrb, 2, [] { stand::ar_model(); }},      {"jrb 3", &jrb, 3, [] { stand::ar_model(); }},
-        {"isb 2", &isb, 2, [] { stand::stabvar(); }},       {"isb 3", &isb, 3, [] { stand::stabvar2(30); }},
+        {"krb 2", &krb, 2, [] { stand::robust_mean(dx); }},
+        {"idb 2", &idb, 2, [] { stand::norm_distrib(); }},
+        {"jrb 2", &jrb, 2, [] { stand::ar_model(); }},
+        {"jrb 3", &jrb, 3, [] { stand::ar_model(); }},
+        {"isb 2", &isb, 2, [] { stand::stabvar(); }},
+        {"isb 3", &isb, 3, [] { stand::stabvar2(30); }},
+        // A residual chronology is stabilised after its AR model.
+        {"jrb 2, isb 2", &jrb, 2,
+         [] {
+             stand::ar_model();
+             stand::stabvar();
+         },
+         &isb, 2},
+        {"jrb 2, isb 3", &jrb, 2,
+         [] {
+             stand::ar_model();
+             stand::stabvar2(30);
+         },
+         &isb, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -720,6 +738,8 @@ TEST_F(Detrend, ChronologyStepsFollowTheirCodes) {
         for (int p = 1; p <= xyr; ++p)
             plain(p) = xcrn(p, 12);
         *c.code = c.value;
+        if (c.code2 != nullptr)
+            *c.code2 = c.value2;
         c.step();
         double change = 0;
         for (int p = 1; p <= xyr; ++p) {
@@ -729,6 +749,8 @@ TEST_F(Detrend, ChronologyStepsFollowTheirCodes) {
         EXPECT_GT(change, 1e-4); // the step does something here
         codes(32, 1);
         *c.code = c.value;
+        if (c.code2 != nullptr)
+            *c.code2 = c.value2;
         stand::detrend();
         double moved = 0;
         for (int p = 1; p <= xyr; ++p) {

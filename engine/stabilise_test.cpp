@@ -319,6 +319,37 @@ TEST_F(Stabilise, RbarAgreesWithPairByPairOnLargerSets) {
     }
 }
 
+// Two blocks of 128 series whose years meet in exactly 21 (then 20) years: every series of the
+// first block ends by 1960 and several in 1960, every one of the second starts in 1940 (1941) or
+// later; the pairs across the blocks count only with 21 years, as pair by pair.
+TEST_F(Stabilise, RbarAcrossTwoBlocksMeetingInTwentyOneYears) {
+    core::Vec1<double> e(300 * 140 + 205);
+    stand::randnorm(300 * 140 + 200, e);
+    for (const int shift : {0, 1}) {
+        SCOPED_TRACE(shift);
+        detdata::nc = 0;
+        auto add = [&](int i, int first, int last) {
+            StabiliseSeries v(static_cast<std::size_t>(last - first + 1));
+            for (int y = first; y <= last; ++y)
+                v[static_cast<std::size_t>(y - first)] =
+                    1.0 + 0.3 * e(y - 1879) + 0.3 * e(200 + i * 140 + y - 1879);
+            add_series(first, v);
+        };
+        for (int s = 0; s < 128; ++s) {
+            const int first = 1880 + (s * 7) % 40;
+            add(s, first, s % 3 == 0 ? 1955 : 1960);
+        }
+        for (int s = 0; s < 128; ++s)
+            add(128 + s, 1940 + shift + (s % 3 == 0 ? 0 : (s * 11) % 30), 2010);
+        set_span();
+        double r = 0, sd = 0, rn = 0, sdn = 0;
+        stand::rbar(detdata::dx, r, sd);
+        naive_rbar(detdata::dx, rn, sdn);
+        EXPECT_NEAR(r, rn, 1e-12);
+        EXPECT_NEAR(sd, sdn, 1e-12);
+    }
+}
+
 TEST_F(Stabilise, RbarLeavesOutPairsConstantOverTheirSpanByTheirValues) {
     using namespace detdata;
     // C varies around 1e6 for 30 years, then holds 5.0 over the 31 years it shares with A and B

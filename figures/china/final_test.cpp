@@ -35,10 +35,10 @@ class ChinaFinal : public chtest::ChinaStudy {
 
 // The merged file: 14 trees from -500, one every 180 years, of up to 420 rings to 2000; one
 // missing ring.
-void final_write_merged() {
+void final_write_merged(int first = -500) {
     std::vector<chtest::Ser> trees;
     for (int i = 0; i < 14; ++i) {
-        const int fy0 = -500 + 180 * i;
+        const int fy0 = first + 180 * i;
         std::vector<int> v = chtest::wave(std::min(420, 2001 - fy0), 900 + 37 * i, 1 + i % 3, 1);
         if (i == 4)
             v[50] = -1;
@@ -119,6 +119,48 @@ TEST_F(ChinaFinal, ReportBeforeTheZScoresOverThePeriodTheDataHave) {
     EXPECT_EQ(grl, 200);
     EXPECT_EQ(grt, 660);
     EXPECT_TRUE(fs::exists("china/ch50.eps"));
+}
+
+// Trees from -1010: the z-scores' mean and spread take -1000 to 1600 and leave out the ten
+// years before -1000 and those after 1600; checked against the engine's chronology run again
+// with each slot's options, at a tolerance far below one year's weight in the mean.
+TEST_F(ChinaFinal, ZScorePeriodStartsAtMinusOneThousand) {
+    final_write_merged(-1010);
+    china::chron1();
+    ASSERT_TRUE(testsupport::messages().empty());
+    ASSERT_EQ(cfy(1), -1010);
+    struct Run {
+        int slot, srcno, idb;
+    };
+    for (const Run& run : {Run{1, 1, 1}, Run{3, 4, 1}, Run{5, 4, 2}}) {
+        SCOPED_TRACE(run.slot);
+        crcsutil::det_default();
+        cdsp = 50;
+        sfo = 2;
+        idt = -2;
+        src = run.srcno == 1 ? 1 : 2;
+        srcno = run.srcno;
+        idb = run.idb;
+        cf = 30;
+        stand::detrend();
+        idb = 1;
+        ASSERT_EQ(cfy(30), -1010);
+        double sum = 0.0, q = 0.0;
+        int m = 0;
+        for (int r = 1; r <= cyr(30); ++r)
+            if (okc(r, 30) == 1 && cfy(30) + r - 1 >= -1000 && cfy(30) + r - 1 <= 1600) {
+                sum += crn(r, 30);
+                ++m;
+            }
+        const double mean = sum / m;
+        for (int r = 1; r <= cyr(30); ++r)
+            if (okc(r, 30) == 1 && cfy(30) + r - 1 >= -1000 && cfy(30) + r - 1 <= 1600)
+                q += (crn(r, 30) - mean) * (crn(r, 30) - mean);
+        const double sd = std::sqrt(q / (m - 1));
+        for (int r = 1; r <= cyr(30); ++r)
+            if (okc(r, 30) == 1)
+                ASSERT_NEAR(crn(r, run.slot), (crn(r, 30) - mean) / sd, 1e-9) << r;
+    }
 }
 
 TEST_F(ChinaFinal, SitesTwoCurveMeanAndSlotReport) {

@@ -415,6 +415,15 @@ TEST_F(BootTest, MomentsOfTheSums) {
     }
     EXPECT_EQ(crn(7, 30), 0.0);
     EXPECT_EQ(crn(7, 31), 0.0);
+    // The sample form: divisor c - 1 from 2 replicates on (one replicate has no spread).
+    const double sample[] = {0.0, 0.0, std::sqrt(2.0), std::sqrt(14.0 / 2.0), 0.0};
+    study::boot_moments(10, 12, static_cast<int>(std::size(rows)), 32, 33, true);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_DOUBLE_EQ(crn(r, 32), rows[i].mean) << r;
+        EXPECT_NEAR(crn(r, 33), sample[i], 1e-12) << r;
+    }
+    EXPECT_EQ(crn(7, 33), 0.0);
 }
 
 // The spread run: replicate 0 of all series first, then 1000 resampled ones, each in the file

@@ -84,6 +84,9 @@ void draw_leaves(int) {
 }
 const study::Binding kLabelled[] = {{7, nullptr, 0, draw_sets, 0}, {8, nullptr, 0, draw_leaves, 0}};
 const study::Frame kLabelFrame{"sets/lb1", kLabelled};
+// Another set whose entry 8 draws the same figure.
+const study::Binding kOtherLabelled[] = {{8, nullptr, 0, draw_leaves, 0}};
+const study::Frame kOtherFrame{"sets/ot1", kOtherLabelled};
 
 class Dispatch : public ::testing::Test {
   protected:
@@ -185,6 +188,38 @@ TEST_F(Dispatch, SaveDrawsFromTheSettingsTheScreenDrawingStartedFrom) {
     EXPECT_EQ(drawn, screen);
     run_in(8, 2);
     EXPECT_EQ(drawn, screen);
+}
+
+// Entry 8 of another set (or entry 7 of this one) drew last, from settings of its own: saving
+// entry 8 of this set takes none of them, and draws as a save does when nothing has drawn.
+TEST_F(Dispatch, SaveTakesNoSettingsKeptByTheSameEntryOfAnotherSet) {
+    auto run_in = [](const study::Frame& f, int cur, int prev) {
+        gfx::test::click(2800, 50);
+        study::dispatch(f, cur, prev);
+    };
+    auto heights = [](int digits, int text, int name) {
+        gfx::labdig(digits, "XY");
+        gfx::height(text);
+        gfx::hname(name);
+    };
+    heights(1, 20, 24);
+    run_in(kLabelFrame, 2, 8); // nothing drew yet
+    const auto fresh = drawn;
+    heights(3, 40, 44);
+    run_in(kOtherFrame, 8, 3);
+    const auto other = drawn;
+    ASSERT_NE(other, fresh);
+    heights(1, 20, 24);
+    drawn.clear();
+    run_in(kLabelFrame, 2, 8);
+    EXPECT_EQ(drawn, fresh);
+    // Nor the settings of another entry of this set.
+    heights(3, 40, 44);
+    run_in(kLabelFrame, 7, 3);
+    heights(1, 20, 24);
+    drawn.clear();
+    run_in(kLabelFrame, 2, 8);
+    EXPECT_EQ(drawn, fresh);
 }
 
 TEST_F(Dispatch, SaveWithoutTheFolderShowsTheOpenBoxAndWritesNothing) {

@@ -121,4 +121,32 @@ TEST_F(YearSpread, SmallCountsAndNoQualifyingYear) {
         EXPECT_TRUE(crn(r, 1) == 0.0 && num(r, 2) == 0 && okc(r, 3) == 0) << r;
 }
 
+// Years whose values hardly differ take the floored spread: 2007's five equal values and 2004's
+// five values 0.01 apart (squared deviations 0.001 in all, at the floor) and 2003's four values
+// 0.01 apart (0.0005, below it) all give sqrt(0.001 / (n - 1)); the spread over the mean follows.
+TEST_F(YearSpread, NearlyEqualValuesTakeTheFlooredSpread) {
+    struct Case {
+        int year;
+        std::vector<double> v;
+    };
+    const Case cases[] = {{2007, {1.2, 1.2, 1.2, 1.2, 1.2}},
+                          {2004, {1.18, 1.19, 1.2, 1.21, 1.22}},
+                          {2003, {1.185, 1.195, 1.205, 1.215}}};
+    for (const Case& c : cases) {
+        std::size_t k = 0;
+        for (int i = 1; i <= nc; ++i)
+            if (c.year >= fy(i) && c.year <= ly(i) && xok(ad(i) + c.year - fy(i)) == 1)
+                values_[static_cast<std::size_t>(ad(i) + c.year - fy(i) - 1)] = c.v.at(k++);
+        ASSERT_EQ(k, c.v.size()) << c.year;
+    }
+    ASSERT_EQ(study::year_spread(values(), {1, 2}), kSpreadYears);
+    for (const Case& c : cases) {
+        const double n = static_cast<double>(c.v.size()), sd = std::sqrt(0.001 / (n - 1));
+        const int r = c.year - kSpreadFirst + 1;
+        EXPECT_NEAR(crn(r, 2), 1.2, 1e-12) << c.year;
+        EXPECT_NEAR(crn(r, 3), sd, 1e-9) << c.year;
+        EXPECT_NEAR(crn(r, 5), sd / 1.2, 1e-9) << c.year;
+    }
+}
+
 } // namespace

@@ -140,6 +140,59 @@ TEST_F(Yelt, ShareTruncates) {
     EXPECT_EQ(row.substr(0, 36), "    30     7    23     0     0    23");
 }
 
+// The slope needs more than 20 years from 1930 (or the first year) to the last: chronologies
+// ending in 1950 and 1949, and ones starting after 1930 with 21 and 20 years.
+TEST_F(Yelt, SlopeNeedsMoreThanTwentyYears) {
+    struct Case {
+        const char* file;
+        int row, first, last;
+        bool sloped;
+    };
+    const Case cases[] = {{"DP21", 1, 1880, 1950, true},
+                          {"DP27", 2, 1880, 1949, false},
+                          {"DP30", 3, 1935, 1955, true},
+                          {"OC9", 4, 1935, 1954, false}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int k = 1; k <= 5; ++k) {
+            std::vector<int> v;
+            for (int y = c.first; y <= c.last; ++y) {
+                const int j = y - c.first;
+                v.push_back(static_cast<int>(1500 * std::exp(-0.03 * j)) + 300 + ((j * 7 + k * 3) % 11) * 30);
+            }
+            text += fixtures::tucson(fixtures::fmt("S%02d", k), c.first, v, -9999);
+        }
+        const std::string stem = std::string("../../raw/div/Yelt2/") + c.file;
+        fixtures::write_file(stem + ".raw", text);
+        fs::remove(stem + ".pth");
+    }
+    odds::yelt_nexp();
+    ASSERT_TRUE(testsupport::messages().empty());
+    const std::vector<std::string> t = testsupport::lines_of("zzz.prn");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(cfy(c.row), c.first);
+        ASSERT_EQ(cly(c.row), c.last);
+        // Lines: heading, group line, row 1, group line, rows 2 onwards; then the signal-free
+        // rows after their own two group lines.
+        const std::size_t off = static_cast<std::size_t>(c.row + (c.row == 1 ? 1 : 2)),
+                          on = static_cast<std::size_t>(23 + c.row + (c.row == 1 ? 4 : 5));
+        if (!c.sloped) {
+            EXPECT_EQ(t.at(off).substr(36, 8), "        ");
+            EXPECT_EQ(t.at(on).substr(36, 8), "        ");
+            EXPECT_EQ(crn(23 + c.row, 25), 0.0);
+            continue;
+        }
+        std::vector<double> v;
+        for (int y = std::max(c.first, 1930); y <= c.last; ++y)
+            v.push_back(crn(y - c.first + 1, c.row));
+        ASSERT_EQ(v.size(), 21u);
+        EXPECT_NEAR(crn(23 + c.row, 25), ls_slope(v), 1e-12);
+        EXPECT_EQ(t.at(on).substr(36, 8), fixtures::fmt("%8.4f", ls_slope(v)));
+        EXPECT_NE(t.at(off).substr(36, 8), "        ");
+    }
+}
+
 TEST_F(Yelt, MissingFileEndsTheStudy) {
     fs::remove("../../raw/div/Yelt2/OC53.raw");
     testsupport::answer_boxes(2);

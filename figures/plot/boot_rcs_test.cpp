@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -184,6 +185,17 @@ TEST_F(BootRcs, ReplicatesMomentsAndEnvelopes) {
         EXPECT_NEAR(crn(r, 61), lo, 6e-4) << r;
         EXPECT_NEAR(crn(r, 64), hi, 6e-4) << r;
     }
+    // Exactly, from the run's own sums (value, count, squares) by year and by age: divisor
+    // count - 1.
+    for (auto [rows, sums, sq, mean, sd] : {std::array{n, 21, 27, 41, 44}, std::array{35, 24, 30, 47, 50}})
+        for (int i = 1; i <= rows; ++i) {
+            const int c = num(i, sums);
+            ASSERT_GT(c, 1) << sums << " " << i;
+            const double mu = crn(i, sums) / c;
+            ASSERT_NEAR(crn(i, mean), mu, 1e-12) << sums << " " << i;
+            ASSERT_NEAR(crn(i, sd), std::sqrt(std::max(0.0, (crn(i, sq) - c * mu * mu) / (c - 1))), 1e-9)
+                << sums << " " << i;
+        }
 }
 
 // One series: every replicate is replicate 0, the envelopes coincide with it, deviation 0; a

@@ -201,3 +201,128 @@ TEST_F(SupSmo, FifteenthSeriesAndItsFigure) {
 }
 
 } // namespace
+
+namespace {
+
+// A second, direct form of the smoothers for ordinary data with distinct abscissae: each window
+// is summed afresh (no running updates), so a slip in the sliding sums, the half-width, the
+// window ends, the leave-one-out divisor or the span mixing shows as a different number.
+struct Direct {
+    const V& x;
+    const V& w;
+    double vsmlsq;
+
+    // Running lines at `span`; residuals into r when r is given.
+    V lines(const V& y, double span, V* r) const {
+        const int n = static_cast<int>(x.size());
+        const int ibw = std::max(2, static_cast<int>(std::floor(0.5 * span * n + 0.5)));
+        V s(x.size());
+        if (r)
+            r->assign(x.size(), 0.0);
+        for (int j = 1; j <= n; ++j) {
+            int lo = 1, hi = n;
+            if (2 * ibw + 1 <= n) {
+                lo = std::clamp(j - ibw, 1, n - 2 * ibw);
+                hi = lo + 2 * ibw;
+            }
+            double sw = 0, sx = 0, sy = 0;
+            for (int i = lo; i <= hi; ++i) {
+                const auto u = static_cast<std::size_t>(i - 1);
+                sw += w[u];
+                sx += w[u] * x[u];
+                sy += w[u] * y[u];
+            }
+            const double xm = sx / sw, ym = sy / sw;
+            double sxx = 0, sxy = 0;
+            for (int i = lo; i <= hi; ++i) {
+                const auto u = static_cast<std::size_t>(i - 1);
+                sxx += w[u] * (x[u] - xm) * (x[u] - xm);
+                sxy += w[u] * (x[u] - xm) * (y[u] - ym);
+            }
+            const auto u = static_cast<std::size_t>(j - 1);
+            const double slope = sxx > vsmlsq ? sxy / sxx : 0.0;
+            s[u] = ym + slope * (x[u] - xm);
+            if (r) {
+                double lev = 1.0 / sw;
+                if (sxx > vsmlsq)
+                    lev += (x[u] - xm) * (x[u] - xm) / sxx;
+                (*r)[u] = std::abs(y[u] - s[u]) / (1.0 - w[u] * lev);
+            }
+        }
+        return s;
+    }
+
+    V super(const V& y, double alpha) const {
+        const std::size_t n = x.size();
+        const double spans[3] = {0.05, 0.2, 0.5};
+        V fit[3], res[3];
+        for (int k = 0; k < 3; ++k) {
+            V r;
+            fit[k] = lines(y, spans[k], &r);
+            res[k] = lines(r, 0.2, nullptr);
+        }
+        V pick(n);
+        for (std::size_t p = 0; p < n; ++p) {
+            int best = 0;
+            for (int k = 1; k < 3; ++k)
+                if (res[k][p] < res[best][p])
+                    best = k;
+            pick[p] = spans[best];
+            const double rmin = res[best][p], rw = res[2][p];
+            if (alpha > 0 && alpha <= 10 && rmin > 0 && rmin < rw)
+                pick[p] += (0.5 - pick[p]) * std::pow(std::max(1e-7, rmin / rw), 10.0 - alpha);
+        }
+        const V sp = lines(pick, 0.2, nullptr);
+        V mix(n);
+        for (std::size_t p = 0; p < n; ++p) {
+            const double s = std::clamp(sp[p], 0.05, 0.5);
+            if (s < 0.2) {
+                const double f = (0.2 - s) / 0.15;
+                mix[p] = (1 - f) * fit[1][p] + f * fit[0][p];
+            } else {
+                const double f = (s - 0.2) / 0.3;
+                mix[p] = (1 - f) * fit[1][p] + f * fit[2][p];
+            }
+        }
+        return lines(mix, 0.05, nullptr);
+    }
+};
+
+// Automatic span on an odd and an even ring count (101 and 240 rings, as a tree's series), with
+// unequal weights on one of them: the running-lines fits and their cross-validated residuals at
+// all three spans, then the whole super smooth, against the direct form. The series mixes a slow
+// trend, a burst of fast wiggles and noise, so every span is chosen somewhere.
+TEST(Supsmu, AutomaticSpanAgainstDirectForm) {
+    for (const int n : {101, 240}) {
+        V x(static_cast<std::size_t>(n)), y(x.size()), w(x.size(), 1.0);
+        core::Rng rng(static_cast<unsigned>(n));
+        for (int i = 1; i <= n; ++i) {
+            const auto u = static_cast<std::size_t>(i - 1);
+            x[u] = i;
+            y[u] = 2.0 * std::exp(-i / 40.0) + (i > n / 2 && i < 3 * n / 4 ? 0.8 * std::sin(i * 1.3) : 0.0) +
+                   0.3 * (rng.uniform() - 0.5);
+            if (n == 240)
+                w[u] = 1.0 + (i % 4) * 0.5;
+        }
+        // Interquartile distance: x(3 (n / 4)) - x(n / 4).
+        const double scale = 3 * (n / 4) - n / 4;
+        const double vs = (0.001 * scale) * (0.001 * scale);
+        const Direct d{x, w, vs};
+        for (const double span : {0.05, 0.2, 0.5}) {
+            V s(x.size()), r(x.size()), rr;
+            plot::smooth(n, sup_c(x), sup_c(y), sup_c(w), span, 1, vs, m(s), m(r));
+            const V ds = d.lines(y, span, &rr);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                EXPECT_NEAR(s[i], ds[i], 1e-10) << n << " span " << span << " point " << i + 1;
+                EXPECT_NEAR(r[i], rr[i], 1e-10) << n << " span " << span << " residual " << i + 1;
+            }
+        }
+        for (const double alpha : {0.0, 5.0, 8.0}) {
+            const V got = supsmu(x, y, w, 1, 0.0, alpha), want = d.super(y, alpha);
+            for (std::size_t i = 0; i < x.size(); ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-10) << n << " alpha " << alpha << " point " << i + 1;
+        }
+    }
+}
+
+} // namespace

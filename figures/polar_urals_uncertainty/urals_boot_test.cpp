@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -353,6 +354,17 @@ TEST_F(UralsBoot, Entry18ReplicateFileMeanAndSpread) {
     };
     check(true, n, 41, 42);
     check(false, m, 43, 44);
+    // Exactly, from the run's own sums (value, count, squares): the divide-by-c deviation.
+    for (auto [rows, sums, sq, mean, sd] : {std::array{n, 21, 23, 41, 42}, std::array{m, 22, 24, 43, 44}})
+        for (int i = 1; i <= rows; ++i) {
+            const int c = num(i, sums);
+            if (c < 3)
+                continue;
+            const double mu = crn(i, sums) / c;
+            ASSERT_NEAR(crn(i, mean), mu, 1e-12) << sums << " " << i;
+            ASSERT_NEAR(crn(i, sd), std::sqrt(std::max(0.0, (crn(i, sq) - c * mu * mu) / c)), 1e-9)
+                << sums << " " << i;
+        }
     EXPECT_LT(num(1, 21), 1001); // year 1000: one series, in the replicates that draw it
     EXPECT_EQ(crn(1, 44), 0.0);  // age 1: no rings
 

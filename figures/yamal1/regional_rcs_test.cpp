@@ -23,6 +23,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -114,6 +115,69 @@ TEST_F(RegionalRcs, Fig9StandardErrorsAndTable) {
         std::snprintf(buf, sizeof buf, "%6d%6d%6d", cfy(k), cly(k), cyr(k));
         EXPECT_EQ(lines[lines.size() - 4 + static_cast<std::size_t>(k)], buf) << k;
     }
+}
+
+// Six staggered trees in each set (one more every ten years, then one fewer): rows of 1 to 6
+// trees, so the 3-tree and 4-tree years on either side of the cut are both there. Rows of 3
+// trees or fewer take 1.99 and no deviation; from 4 trees two standard errors with divisor N - 1.
+TEST_F(RegionalRcs, Fig9StandardErrorsEitherSideOfFourTrees) {
+    std::string raw, pith;
+    for (int t = 0; t < 6; ++t) {
+        std::vector<int> v;
+        for (int j = 0; j < 80; ++j)
+            v.push_back(300 + static_cast<int>(1200 * std::exp(-0.04 * j)) + ((j * 13 + t * 7) % 17) * 25);
+        const std::string name = fixtures::fmt("TRE%02d", t + 1);
+        raw += fixtures::tucson(name, 1800 + 10 * t, v, -9999);
+        pith += fixtures::pith_line(name, 1795 + 10 * t - t, 1.0);
+    }
+    for (const char* f :
+         {"../../raw/yam/yml-all.raw", "../../raw/polar/polar.raw", "../../raw/polar/polarxs.mxd"}) {
+        const std::string path = f;
+        fixtures::write_file(path, raw);
+        fixtures::write_file(path.substr(0, path.rfind('.') + 1) + "pth", pith);
+    }
+    yamal1::fig9();
+    ASSERT_FALSE(yamal1::data.regional_ended);
+    ASSERT_TRUE(testsupport::messages().empty());
+    std::map<int, std::vector<double>> by_year;
+    for (int i = 1; i <= nc; ++i) {
+        std::vector<double> g(static_cast<std::size_t>(yr(i)));
+        stand::splinet(yr(i), core::Span1<const double>(dx.data() + ad(i) - 1, yr(i)), 50,
+                       core::Span1<double>(g.data(), yr(i)));
+        for (int j = 0; j < yr(i); ++j)
+            if (xok(ad(i) + j) == 1)
+                by_year[fy(i) + j].push_back(g[static_cast<std::size_t>(j)]);
+    }
+    std::set<int> depths;
+    ASSERT_EQ(cyr(15), 130);
+    for (int r = 1; r <= cyr(15); ++r) {
+        const auto& v = by_year[cfy(15) + r - 1];
+        const int n = static_cast<int>(v.size());
+        ASSERT_EQ(num(r, 15), n) << r;
+        depths.insert(n);
+        double sum = 0.0, sq = 0.0;
+        for (double x : v) {
+            sum += x;
+            sq += x * x;
+        }
+        EXPECT_NEAR(crn(r, 31), sum / n, 1e-12) << r;
+        EXPECT_NEAR(crn(r, 33), sq, 1e-12) << r;
+        if (n <= 3) {
+            EXPECT_EQ(crn(r, 32), 0.0) << r;
+            EXPECT_EQ(crn(r, 36), 1.99) << r;
+        } else {
+            double ss = 0.0;
+            for (double x : v)
+                ss += (x - sum / n) * (x - sum / n);
+            const double sd = std::sqrt(std::max(ss, 0.001) / (n - 1));
+            EXPECT_NEAR(crn(r, 32), sd, 1e-9) << r;
+            EXPECT_NEAR(crn(r, 36), 2.0 * sd / std::sqrt(n), 1e-9) << r;
+        }
+        // The three sets are the same trees: the same errors.
+        EXPECT_EQ(crn(r, 34), crn(r, 36)) << r;
+        EXPECT_EQ(crn(r, 35), crn(r, 36)) << r;
+    }
+    EXPECT_EQ(depths, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(RegionalRcs, PolCompRunsOneTwoThree) {

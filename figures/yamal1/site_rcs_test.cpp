@@ -206,7 +206,7 @@ TEST_F(SiteRcs, StitchMeasuresAndReport) {
         measures[k] = {crn(k, 26), crn(k, 27), crn(11 + k, 26), crn(11 + k, 27)};
     const int axis = cfy(35);
     // The store still holds the run: the sites' series in order.
-    int first = 1;
+    int first = 1, off_one = 0;
     for (int k = 1; k <= 11; ++k) {
         int last = first;
         const std::string code = core::rtrim(nam(first)).substr(0, 3);
@@ -236,9 +236,17 @@ TEST_F(SiteRcs, StitchMeasuresAndReport) {
                   fixtures::fmt("%6d%6d%6d%8.3f%8.3f%8.3f%8.3f%8.3f%8.3f  %-20s", y1, y2, y2 - y1 + 1,
                                 measures[k][0], measures[k][1], measures[k][2], measures[k][3], 0.0, 0.0,
                                 wnam(20 + k).c_str()));
+        // Scaled to fit: the site's smoothed mean divided by its own factor (the smoothing spline
+        // is linear, so dividing before or after it is the same).
+        const double f = measures[k][1];
+        if (std::abs(f - 1.0) > 0.01)
+            ++off_one;
+        for (int r = cfy(k); r <= cly(k); ++r)
+            ASSERT_NEAR(crn(r, 11 + k), crn(r, k) / f, 1e-9) << k << " " << r;
         first = last + 1;
     }
     EXPECT_EQ(first, nc + 1);
+    EXPECT_GT(off_one, 0); // at least one site whose factor is not 1
 }
 
 // Sites of one and the same tree each: every site's index is the common chronology, so its
