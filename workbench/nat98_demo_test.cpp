@@ -20,6 +20,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -112,6 +113,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     ASSERT_GT(before.files, 0);
 
     testsupport::SetsRoot root;
+    testsupport::LayoutCheck layout; // every screen of every entry
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
@@ -127,6 +129,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
             }
         nat98_click_entry(1);
     });
+    layout.expect_none();
     EXPECT_EQ(after, before);
     EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
     EXPECT_TRUE(testsupport::messages().empty());

@@ -18,6 +18,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
 
@@ -201,6 +202,11 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
         gfx::test::click(2800, 50);
         nat98::nat98s(entry, 3);
         ASSERT_EQ(gfx::test::pending(), 0);
+        {
+            testsupport::LayoutCheck layout;
+            layout.check();
+            layout.expect_none();
+        }
         for (int p = 1; p <= 5; ++p) {
             const std::string label = chron(1, p + (entry == 84 ? 6 : 0)).label;
             testsupport::expect_captions({{label.c_str(), 250, 150 + 370 * (p - 1) + 30, 15}});
