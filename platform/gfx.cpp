@@ -1050,7 +1050,6 @@ namespace test {
 void enable(bool on) {
     State& s = st();
     s.testing = on;
-    s.on_wait = nullptr;
     clear_script();
     s.clear_list();
 }

@@ -167,7 +167,7 @@ const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from
 Frame extent(const Text& text);
 // Called each time csrpos waits for the next event of the script (also when the script has
 // ended, before ScriptEnded is thrown): a test looks at every screen the user would see.
-// An empty function removes the call; enable() removes it too.
+// An empty function removes the call; it stays in force across enable() and erase().
 void on_wait(std::function<void()> fn);
 // The texts containing s; the first text whose trimmed content equals s (nullptr if none).
 std::vector<Text> texts_with(std::string_view s);

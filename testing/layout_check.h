@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -71,9 +72,20 @@ class LayoutCheck {
 
     // Names the screens checked from now on in the faults found ("set 9 entry 81").
     void where(std::string w) { where_ = std::move(w); }
+    // Names each screen by what the script has done so far: `mark` before queueing the clicks
+    // of a step names the screens that the step's events lead to.
+    void mark(std::string step) { marks_.push_back({gfx::test::pending(), std::move(step)}); }
 
     // Checks the page as it is now.
     void check() {
+        if (!marks_.empty()) {
+            if (queued_ < 0)
+                queued_ = gfx::test::pending(); // the first wait: the whole script is queued
+            const int done = queued_ - gfx::test::pending();
+            for (const auto& [first, step] : marks_)
+                if (first < std::max(done, 1))
+                    where_ = step;
+        }
         using gfx::test::Frame;
         using gfx::test::Text;
         const auto& texts = gfx::test::texts();
@@ -178,6 +190,8 @@ class LayoutCheck {
 
     std::vector<LayoutAllowance> allowed_;
     std::string where_;
+    std::vector<std::pair<int, std::string>> marks_; // the first event of each step, its name
+    int queued_ = -1;
     std::vector<std::string> faults_;
     std::set<std::string> seen_;
 };

@@ -193,19 +193,32 @@ TEST_F(Nat98Compare, CompCrnFillsTheQuartersWithZScores) {
 
 // Entry 83 draws sites 1 to 5 (chronologies 1-5), entry 84 their MXD chronologies 7 to 11: a
 // panel each with the label of version 1, the legend above the first; a redraw gives the same
-// lines, and "Save this plot" right after draws the figure into "nat98/natNN.eps".
+// lines, and "Save this plot" right after draws the figure into "nat98/natNN.eps". With the
+// screens' ticks outside, each panel's year labels stay above the next panel, and every panel
+// shows its values even after a figure that hid them.
 TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
     region("esib");
     cf = 1;
+    stand::axis_settings(20);
+    gfx::labels("NONE", "Y");
     for (const int entry : {83, 84}) {
         SCOPED_TRACE(entry);
         gfx::test::click(2800, 50);
         nat98::nat98s(entry, 3);
         ASSERT_EQ(gfx::test::pending(), 0);
-        {
-            testsupport::LayoutCheck layout;
-            layout.check();
-            layout.expect_none();
+        testsupport::LayoutCheck layout;
+        layout.check();
+        layout.expect_none();
+        const auto& frames = gfx::test::frames();
+        ASSERT_EQ(frames.size(), 5u);
+        for (int p = 1; p <= 5; ++p) {
+            const auto& f = frames[static_cast<std::size_t>(p - 1)];
+            EXPECT_EQ(f.t, 150 + 370 * (p - 1)) << p;
+            EXPECT_EQ(f.b, f.t + 310) << p;
+            int values = 0; // y labels: level texts of this panel left of its frame
+            for (const auto& t : gfx::test::texts())
+                values += t.frame == p && t.angle == 0 && gfx::test::extent(t).r < f.l ? 1 : 0;
+            EXPECT_GE(values, 3) << p;
         }
         for (int p = 1; p <= 5; ++p) {
             const std::string label = chron(1, p + (entry == 84 ? 6 : 0)).label;
