@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,18 @@ class LayoutCheck {
     // of a step names the screens that the step's events lead to.
     void mark(std::string step) { marks_.push_back({gfx::test::pending(), std::move(step)}); }
 
+    // The message boxes shown so far, in order, without their " - hit key to continue": read at
+    // each wait, while the page still holds them (the studies' own boxes included, which do not
+    // pass through core's message hook), each once.
+    std::vector<std::string> take_messages() {
+        std::vector<std::string> r;
+        r.swap(messages_);
+        return r;
+    }
+
     // Checks the page as it is now.
     void check() {
+        read_messages();
         if (!marks_.empty()) {
             if (queued_ < 0)
                 queued_ = gfx::test::pending(); // the first wait: the whole script is queued
@@ -190,6 +201,21 @@ class LayoutCheck {
 
     std::vector<LayoutAllowance> allowed_;
     std::string where_;
+    void read_messages() {
+        constexpr std::string_view kPrompt = " - hit key to continue";
+        const auto& texts = gfx::test::texts();
+        // A page cleared since the last look starts again from its first text.
+        if (texts.size() < read_ || (read_ > 0 && texts[read_ - 1].text != last_read_))
+            read_ = 0;
+        for (; read_ < texts.size(); ++read_)
+            if (texts[read_].text.ends_with(kPrompt))
+                messages_.push_back(texts[read_].text.substr(0, texts[read_].text.size() - kPrompt.size()));
+        last_read_ = read_ > 0 ? texts[read_ - 1].text : std::string();
+    }
+
+    std::vector<std::string> messages_;
+    size_t read_ = 0;
+    std::string last_read_;
     std::vector<std::pair<int, std::string>> marks_; // the first event of each step, its name
     int queued_ = -1;
     std::vector<std::string> faults_;
