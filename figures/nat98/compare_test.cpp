@@ -199,6 +199,7 @@ TEST_F(Nat98Compare, CompCrnFillsTheQuartersWithZScores) {
 TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
     region("esib");
     cf = 1;
+    const gfx::Settings start = gfx::settings();
     stand::axis_settings(20);
     gfx::labels("NONE", "Y");
     for (const int entry : {83, 84}) {
@@ -250,6 +251,7 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
         EXPECT_EQ(grt, 150 + 370 * 4);
         EXPECT_TRUE(fs::exists("nat98/nat" + std::to_string(entry) + ".eps"));
     }
+    gfx::restore(start);
     // Without a finished comparison nothing is drawn.
     nat98::reset();
     gfx::erase();
