@@ -16,6 +16,7 @@
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -118,6 +119,20 @@ TEST_F(VimoStart, LabelsAndFlagsAtStart) {
     EXPECT_FALSE(shown("Choose a Chronology"));
     // Messages 6 and 11 once for each of buttons 94 to 100.
     EXPECT_EQ(gfx::test::texts_with("PARAMETER OPTIONS").size(), 7u);
+}
+
+// The start page keeps its texts apart and inside their buttons, and the range limit stands on
+// the row of the number it limits, the autoregressive model's highest order.
+TEST_F(VimoStart, TextsKeepTheirPlaces) {
+    testsupport::LayoutCheck layout;
+    run([] {});
+    layout.expect_none();
+    const auto* limit = gfx::test::find_text("(Range limit 1 to 11)");
+    const auto* ar = gfx::test::find_text("AR model - max years");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_NE(ar, nullptr);
+    EXPECT_EQ(limit->y, ar->y);
+    EXPECT_GT(limit->x, vimodata::b(98).x2);
 }
 
 TEST_F(VimoStart, TogglesAndOutputTypes) {

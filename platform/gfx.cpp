@@ -169,6 +169,8 @@ struct State : Settings {
     std::vector<test::Text> texts;
     std::vector<test::Line> lines;
     std::vector<test::Fill> fills;
+    std::vector<test::Frame> frames;
+    std::function<void()> on_wait;
 
     ~State() { close(false); }
     // Closes the output; wait: a window waits for one key first unless winmod "NONE" was set.
@@ -177,6 +179,7 @@ struct State : Settings {
         texts.clear();
         lines.clear();
         fills.clear();
+        frames.clear();
     }
 };
 
@@ -285,7 +288,8 @@ void emit_text(std::string_view text, double x, double y, int h, int deg) {
     State& s = st();
     ++s.drawn;
     if (s.testing)
-        s.texts.push_back({std::string(text), int(std::lround(x)), int(std::lround(y)), h, s.colour, deg});
+        s.texts.push_back({std::string(text), int(std::lround(x)), int(std::lround(y)), h, s.colour, deg,
+                           s.axes ? int(s.frames.size()) : 0, int(s.fills.size())});
     if (!s.cr)
         return;
     int n = 0;
@@ -803,6 +807,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     s.box_t = s.pos_y - s.len_y;
     const double l = s.box_l, r = s.box_r, t = s.box_t, b = s.box_b;
 
+    if (s.testing)
+        s.frames.push_back({l, t, r, b});
     emit_runs({{{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}}, 0);
 
     // Ticks on the lower and left axes: inside the frame, or outside with "REVERS".
@@ -1008,6 +1014,10 @@ void note_wait() {
 int csrpos(int& x, int& y) {
     State& s = st();
     if (s.testing) {
+        if (s.on_wait) {
+            const std::function<void()> fn = s.on_wait; // the call may replace it
+            fn();
+        }
         if (s.script.empty())
             throw test::ScriptEnded("the input script has ended");
         const Event e = s.script.front();
@@ -1090,6 +1100,42 @@ int pending() { return int(st().script.size()); }
 const std::vector<Text>& texts() { return st().texts; }
 const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
+const std::vector<Frame>& frames() { return st().frames; }
+
+Frame extent(const Text& text) {
+    int n = 0;
+    const std::string u = printable(text.text, n);
+    int first = -1, last = -1, k = 0; // characters, counted from 0
+    for (size_t i = 0; i < u.size(); ++i) {
+        if ((static_cast<unsigned char>(u[i]) & 0xc0) == 0x80)
+            continue; // continuation byte
+        if (u[i] != ' ') {
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+        ++k;
+    }
+    if (first < 0)
+        return {0, 0, 0, 0};
+    const double w = text_width("0", text.height); // one character
+    const double a = first * w, e = (last + 1) * w, h = text.height;
+    // The corners (a, 0)-(e, h) in the text's own frame, turned counter-clockwise about its
+    // upper-left corner (page y runs down).
+    const double rad = text.angle * pi / 180, c = std::cos(rad), sn = std::sin(rad);
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (const double u0 : {a, e})
+        for (const double v0 : {0.0, h}) {
+            const double px = text.x + u0 * c + v0 * sn, py = text.y - u0 * sn + v0 * c;
+            l = std::min(l, px);
+            r = std::max(r, px);
+            t = std::min(t, py);
+            b = std::max(b, py);
+        }
+    return {l, t, r, b};
+}
+
+void on_wait(std::function<void()> fn) { st().on_wait = std::move(fn); }
 
 std::vector<Text> texts_with(std::string_view s) {
     std::vector<Text> r;

@@ -18,6 +18,7 @@
 // screen. Texts use one fixed-pitch face; their height is the height of a capital letter.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ struct Text {
     int height;
     int colour;
     int angle = 0; // degrees counter-clockwise (the y-axis name reads upwards: 90)
+    int frame = 0; // the axis frame in force when it was written: its number in frames(), 0 none
+    int fills = 0; // the fills drawn on the page before it (a later fill may cover it)
 };
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
@@ -156,9 +159,21 @@ struct Fill {
     std::vector<double> x, y; // page units
     int colour, pattern;
 };
+// An axis frame drawn by graf, page units (t < b).
+struct Frame {
+    double l, t, r, b;
+};
 const std::vector<Text>& texts();
 const std::vector<Line>& lines();
 const std::vector<Fill>& fills();
+const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from 1
+// The box a text's ink covers, page units (t < b): from its first to its last non-blank
+// character, one text height high, turned with the text; all zero for a blank text.
+Frame extent(const Text& text);
+// Called each time csrpos waits for the next event of the script (also when the script has
+// ended, before ScriptEnded is thrown): a test looks at every screen the user would see.
+// An empty function removes the call; it stays in force across enable() and erase().
+void on_wait(std::function<void()> fn);
 // The texts containing s; the first text whose trimmed content equals s (nullptr if none).
 std::vector<Text> texts_with(std::string_view s);
 const Text* find_text(std::string_view s);

@@ -510,6 +510,52 @@ TEST_F(Gfx, ScriptedInputGivesCodesAndPositions) {
     EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
 }
 
+// The ink box of a text runs from its first to its last non-blank character at the fixed pitch
+// of the face (DejaVu Sans Mono: advance 0.602 and capital height 0.729 of the font size), one
+// text height high, turned with the text; texts know the axis frame they were written in; the
+// wait hook sees every wait, the last one before the script's end included.
+TEST_F(Gfx, TextExtentsFramesAndWaits) {
+    const double w = 30 * 0.602 / 0.729; // one character at height 30
+    gfx::height(30);
+    gfx::messag("  AB  ", 100, 200);
+    gfx::angle(90);
+    gfx::messag("ABC", 500, 600);
+    gfx::angle(0);
+    gfx::messag("   ", 700, 700);
+    const auto& t = gfx::test::texts();
+    ASSERT_EQ(t.size(), 3u);
+    struct {
+        double l, t, r, b;
+    } want[] = {{100 + 2 * w, 200, 100 + 4 * w, 230}, {500, 600 - 3 * w, 530, 600}, {0, 0, 0, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        const gfx::test::Frame e = gfx::test::extent(t[i]);
+        EXPECT_NEAR(e.l, want[i].l, 0.3) << i;
+        EXPECT_NEAR(e.t, want[i].t, 0.3) << i;
+        EXPECT_NEAR(e.r, want[i].r, 0.3) << i;
+        EXPECT_NEAR(e.b, want[i].b, 0.3) << i;
+        EXPECT_EQ(t[i].frame, 0) << i;
+    }
+
+    open_axes();
+    gfx::messag("in", 400, 900);
+    ASSERT_EQ(gfx::test::frames().size(), 1u);
+    const gfx::test::Frame f = gfx::test::frames()[0];
+    EXPECT_EQ(std::vector<double>({f.l, f.t, f.r, f.b}), std::vector<double>({300, 800, 2300, 1800}));
+    EXPECT_EQ(gfx::test::texts().back().frame, 1);
+    gfx::erase();
+    EXPECT_TRUE(gfx::test::frames().empty());
+
+    int waits = 0, x = 0, y = 0;
+    gfx::test::on_wait([&waits] { ++waits; });
+    gfx::test::click(10, 10);
+    gfx::csrpos(x, y);
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
+    EXPECT_EQ(waits, 2);
+    gfx::test::on_wait(nullptr);
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
+    EXPECT_EQ(waits, 2);
+}
+
 TEST_F(Gfx, LongPolylinesAndOddTextsAreDrawn) {
     open_axes();
     const int n = 10002;

@@ -21,6 +21,7 @@
 #include "series/store.h"
 #include "standardiser/start.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/workdir.h"
 #include "testing/xvfb.h"
 #include "utils/index_file.h"
@@ -150,8 +151,10 @@ TEST_F(KestaRoad, OnTheTestPage) {
         if (s.keys != nullptr)
             gfx::test::keys(std::string(s.keys) + "\r");
     }
+    testsupport::LayoutCheck layout; // every screen of the road
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
+    layout.expect_none();
     // The state the road leaves: ca533.rwl current, the spline's options read back from the
     // options file, which the RCS menu left with its own.
     EXPECT_EQ(detdata::cf, 1);

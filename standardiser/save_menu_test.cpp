@@ -30,6 +30,7 @@
 #include "testing/fixtures.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "utils/index_file.h"
 #include "utils/list_file.h"
 #include "utils/options_file.h"
@@ -124,10 +125,12 @@ TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
         }
     }
 
-    // "New File": the save replaces what was there.
+    // "New File": the save replaces what was there; the label stays inside its button.
     click(201);
     click(204);
+    testsupport::LayoutCheck layout;
     run_save();
+    layout.expect_none();
     EXPECT_EQ(append, 0);
     EXPECT_EQ(label(201), "New File");
     icf = 0;

@@ -20,6 +20,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -105,6 +106,18 @@ int key_waits(int entry) {
     }
 }
 
+// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
+const std::string kDepthScale = "the sample-depth scale right of a panel reaches into the panel beside it";
+const std::vector<testsupport::LayoutAllowance> kNat98Layout = {
+    {"", "", "the current file's path is wider than the file button", 1410, 42},
+    {"Sample", "", kDepthScale, 1508, 746},
+    {"Count", "", kDepthScale, 1508, 848},
+    {"Sample", "", kDepthScale, 1508, 1181},
+    {"Count", "", kDepthScale, 1508, 1283},
+    {"Sample", "", kDepthScale, 1508, 1616},
+    {"Count", "", kDepthScale, 1508, 1718},
+};
+
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
     const Nat98DemoUserState before = nat98_demo_run_sylvor(plain, [] {});
@@ -112,6 +125,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     ASSERT_GT(before.files, 0);
 
     testsupport::SetsRoot root;
+    testsupport::LayoutCheck layout(kNat98Layout); // every screen of every entry
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
@@ -127,6 +141,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
             }
         nat98_click_entry(1);
     });
+    layout.expect_none();
     EXPECT_EQ(after, before);
     EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
     EXPECT_TRUE(testsupport::messages().empty());

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "figures/scand/scand.h"
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
@@ -19,6 +21,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
+const std::string kStacked = "stacked panels lower than their y axis names: neighbouring names meet";
+const std::vector<testsupport::LayoutAllowance> kScandLayout = {
+    {"Index Value", "Index Value", kStacked},
+    {"Ring Width", "Index Value", kStacked},
+    {"Index Values", "Index Values", kStacked},
+    {"Ring Width", "Ring Width", kStacked},
+    {"Ring Width (mm)", "Ring Width (mm)", kStacked},
+    {"Standard Deviation", "Standard Deviation", kStacked},
+    {"Standard Deviation", "Status", "entry 36: the top panel's y axis name reaches up into the status box"},
+    {"12.0", "20.0", "entry 42: the level labels of two axis systems on one frame meet"},
+    {"Year", "Tornetrask TRW", "entry 63: the x axis name meets the lower panel's title"},
+    {"Blickling", "Felbrigg", "entry 80: site names 150 units apart are wider than that"},
+    {"Hethersett", "Hevingham", "entry 80: site names 150 units apart are wider than that"},
+    {"Hevingham", "Sandringham", "entry 80: site names 150 units apart are wider than that"},
+    {"Sandringham", "Cambridge", "entry 80: site names 150 units apart are wider than that"},
+    {"Cambridge", "CastleAcre", "entry 80: site names 150 units apart are wider than that"},
+    {"CastleAcre", "Norwich", "entry 80: site names 150 units apart are wider than that"},
+};
 
 void scand_demo_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
@@ -36,16 +58,21 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
+    testsupport::LayoutCheck layout(kScandLayout);
+    layout.mark("set 9 opened");
     for (int n = 2; n <= 90; ++n) {
+        layout.mark("set 9 entry " + std::to_string(n));
         scand_demo_click_entry(n);
         gfx::test::click(2800, 52);
         if (std::find(std::begin(bound), std::end(bound), n) != std::end(bound)) {
+            layout.mark("set 9 entry 2 after " + std::to_string(n));
             scand_demo_click_entry(2);
             gfx::test::click(2800, 52);
         }
     }
     scand_demo_click_entry(1);
     zibprocs::tfigs_menu(9);
+    layout.expect_none();
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
     for (const auto& m : testsupport::messages())

@@ -23,6 +23,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/workdir.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
@@ -129,7 +130,9 @@ TEST_F(Sylvor, FirstStartInAnEmptyDirectory) {
 
 TEST_F(Sylvor, DemoDirectoryReadsAndStandardisesTheFirstFile) {
     demo();
+    testsupport::LayoutCheck layout; // the main menu's texts apart and inside their buttons
     run();
+    layout.expect_none();
     EXPECT_EQ(lfileok, 1);
     EXPECT_EQ(chronok, 1);
     EXPECT_EQ(nfil, 6);

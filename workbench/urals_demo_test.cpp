@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -14,6 +15,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 #include "workbench/start.h"
@@ -22,6 +24,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
+const std::vector<testsupport::LayoutAllowance> kUralsLayout = {
+    {"0.6", "0.4", "entry 77: the level labels of two axis systems on one frame meet"},
+};
 
 void urals_demo_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
@@ -41,16 +48,21 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     detdata::lnam = "ars.fil";
     ASSERT_TRUE(zibprocs::start_initt());
     const std::string data = core::trim(detdata::cnam(detdata::cf));
+    testsupport::LayoutCheck layout(kUralsLayout);
+    layout.mark("set 4 opened");
     for (int n = 2; n <= 90; ++n) {
+        layout.mark("set 4 entry " + std::to_string(n));
         urals_demo_click_entry(n);
         gfx::test::click(2800, 52);
         if (std::find(std::begin(drawn), std::end(drawn), n) != std::end(drawn)) {
+            layout.mark("set 4 entry 2 after " + std::to_string(n));
             urals_demo_click_entry(2);
             gfx::test::click(2800, 52);
         }
     }
     urals_demo_click_entry(1);
     zibprocs::tfigs_menu(4);
+    layout.expect_none();
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
     EXPECT_TRUE(testsupport::messages().empty());

@@ -27,6 +27,7 @@
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
@@ -36,6 +37,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Fixed by a demo data change under way: the messages the demo data makes these entries show
+// today, by set and entry. Delete this table once the demo data is mended.
+const std::map<std::pair<int, int>, std::vector<std::string>> kFixedByDemoData = {
+    {{3, 6}, {"fail PLX02   PLU02   "}}, // the update header's mistyped tree name
+    {{3, 35}, {"fail PLX02   PLU02   "}},
+    {{3, 36}, {"fail PLX02   PLU02   "}},
+};
 
 // One set's run: its label table, the labelled entries that write reports only (every other
 // labelled entry draws a figure on "Save this plot", every unlabelled one saves the empty page),
@@ -48,6 +57,7 @@ struct SetRun {
     std::set<int> reports;
     std::map<int, int> waits;
     std::map<int, std::vector<std::string>> files;
+    std::map<int, std::vector<std::string>> said; // the messages the entry itself shows
 
     bool draws(int n) const {
         char number[8];
@@ -147,6 +157,8 @@ void run_set(const SetRun& run) {
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
     std::string empty_page;
+    // Reads the message boxes at every wait (the layout faults of these sets are not yet sorted).
+    testsupport::LayoutCheck watch;
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
         testsupport::click_entry(n);
@@ -167,6 +179,10 @@ void run_set(const SetRun& run) {
         EXPECT_EQ(detdata::b(272).on, 0); // "Continue" hidden again
         detdata::b(272).on = 0;
         gfx::test::clear_script();
+        std::vector<std::string> want = run.said.contains(n) ? run.said.at(n) : std::vector<std::string>{};
+        if (const auto fixed = kFixedByDemoData.find({run.set, n}); fixed != kFixedByDemoData.end())
+            want.insert(want.end(), fixed->second.begin(), fixed->second.end());
+        EXPECT_EQ(watch.take_messages(), want);
 
         const Snapshot after = snapshot(root.root());
         const std::vector<fs::path> files = written(before, after);
@@ -234,12 +250,13 @@ TEST(SylvorWholeSets, YamalEveryEntry) {
               {79, {"PolarTRW2013.crn"}},
               {80, {"PolarMXD2013.crn"}},
               {81, {"zzz.prn"}},
-              {83, {"zzz.prn"}}}});
+              {83, {"zzz.prn"}}},
+             {}});
 }
 
 // Set 5: two figures and the table of entry 20.
 TEST(SylvorWholeSets, OddsEveryEntry) {
-    run_set({5, &odds::odnam, "other/oth", {20}, {}, {{20, {"zzz.prn"}}}});
+    run_set({5, &odds::odnam, "other/oth", {20}, {}, {{20, {"zzz.prn"}}}, {}});
 }
 
 } // namespace

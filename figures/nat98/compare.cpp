@@ -127,12 +127,16 @@ void comp_crnd(int entry) {
     gfx::name(entry == 84 ? "MXD Indices" : "TRW Indices", "Y");
     gfx::name("", "X");
     gfx::ticks(0, "Y");
+    gfx::labels("FLOAT", "XY"); // whatever the figure before left hidden
+    // The year labels under a frame take 54 page units with the ticks outside (as the screens
+    // have them): each frame ends 60 above the next panel's top, so they stay clear of it.
+    constexpr int kYearLabels = 60;
     for (int p = 1; p <= std::min(5, sites); ++p) {
         const int c = p + offset, depth = m + c;
         grl = 200;
         grr = 2800;
         grt = 150 + 370 * (p - 1);
-        grb = grt + 340;
+        grb = grt + 370 - kYearLabels;
         if (p == 5)
             gfx::name("Calendar Year", "X");
         const int n = std::clamp(cyr(depth), 0, kYearCap);

@@ -18,6 +18,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
 
@@ -192,15 +193,34 @@ TEST_F(Nat98Compare, CompCrnFillsTheQuartersWithZScores) {
 
 // Entry 83 draws sites 1 to 5 (chronologies 1-5), entry 84 their MXD chronologies 7 to 11: a
 // panel each with the label of version 1, the legend above the first; a redraw gives the same
-// lines, and "Save this plot" right after draws the figure into "nat98/natNN.eps".
+// lines, and "Save this plot" right after draws the figure into "nat98/natNN.eps". With the
+// screens' ticks outside, each panel's year labels stay above the next panel, and every panel
+// shows its values even after a figure that hid them.
 TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
     region("esib");
     cf = 1;
+    const gfx::Settings start = gfx::settings();
+    stand::axis_settings(20);
+    gfx::labels("NONE", "Y");
     for (const int entry : {83, 84}) {
         SCOPED_TRACE(entry);
         gfx::test::click(2800, 50);
         nat98::nat98s(entry, 3);
         ASSERT_EQ(gfx::test::pending(), 0);
+        testsupport::LayoutCheck layout;
+        layout.check();
+        layout.expect_none();
+        const auto& frames = gfx::test::frames();
+        ASSERT_EQ(frames.size(), 5u);
+        for (int p = 1; p <= 5; ++p) {
+            const auto& f = frames[static_cast<std::size_t>(p - 1)];
+            EXPECT_EQ(f.t, 150 + 370 * (p - 1)) << p;
+            EXPECT_EQ(f.b, f.t + 310) << p;
+            int values = 0; // y labels: level texts of this panel left of its frame
+            for (const auto& t : gfx::test::texts())
+                values += t.frame == p && t.angle == 0 && gfx::test::extent(t).r < f.l ? 1 : 0;
+            EXPECT_GE(values, 3) << p;
+        }
         for (int p = 1; p <= 5; ++p) {
             const std::string label = chron(1, p + (entry == 84 ? 6 : 0)).label;
             testsupport::expect_captions({{label.c_str(), 250, 150 + 370 * (p - 1) + 30, 15}});
@@ -231,6 +251,7 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
         EXPECT_EQ(grt, 150 + 370 * 4);
         EXPECT_TRUE(fs::exists("nat98/nat" + std::to_string(entry) + ".eps"));
     }
+    gfx::restore(start);
     // Without a finished comparison nothing is drawn.
     nat98::reset();
     gfx::erase();

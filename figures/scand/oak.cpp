@@ -191,7 +191,7 @@ void ger_oakd() {
     constexpr int colours[kCurves] = {6, 9, 2, 12, 11, 15};
     for (int k = 1; k <= kCurves; ++k) {
         gfx::setclr(colours[k - 1]);
-        gfx::messag(core::pad(wnam(19 + k), 20), grl + 270 * k, grt - 45);
+        gfx::messag(core::pad(wnam(19 + k), 20), grl + 285 * k, grt - 45);
         slot_thickthin(k, k, r0, m, f, 999);
     }
     gfx::setclr(15);

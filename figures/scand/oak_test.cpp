@@ -18,6 +18,7 @@
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/layout_check.h"
 #include "testing/scand_methods.h"
 #include "utils/options_file.h"
 
@@ -200,9 +201,14 @@ TEST_F(Oak, GermanOakCurves) {
     }
     EXPECT_EQ(thick, 0);
     EXPECT_GE(left, 4);
-    testsupport::expect_captions({{"One-Curve RCS", 470, 95, 6},
-                                  {"Six-Curve RCS", 1820, 95, 15},
+    testsupport::expect_captions({{"One-Curve RCS", 485, 95, 6},
+                                  {"Three-Curve RCS", 1055, 95, 2},
+                                  {"Four-Curve RCS", 1340, 95, 12},
+                                  {"Six-Curve RCS", 1910, 95, 15},
                                   {"German Oak, One to Six RCS Curves", 350, 170, 15}});
+    testsupport::LayoutCheck layout; // the six legends side by side, none over the next
+    layout.check();
+    layout.expect_none();
     const auto shown = oak_page();
     gfx::erase();
     scand::ger_oakd();

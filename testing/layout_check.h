@@ -1,0 +1,225 @@
+// Test support: the layout check of every screen a run shows. At each wait for input (and on
+// demand) the texts of the page are checked against each other and against the boxes and axis
+// frames around them, by the ink each text covers (gfx::test::extent):
+// - no two visible texts overlap (a text that a later solid fill covers wholly is hidden);
+// - a text that starts inside an outlined box (a button) stays inside it, and no other text
+//   reaches into the box;
+// - a text written for one axis frame does not reach into another frame of the page;
+// - no text leaves the page.
+// The documented layouts put a few texts so on purpose: those are listed as allowances, each
+// with its reason (the screen kit's own below, a screen's or figure's own passed in).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/gfx.h"
+
+namespace testsupport {
+
+// Texts `a` and `b` (trimmed) may overlap; with `b` empty, `a` may leave its box or frame or the
+// page. With x >= 0 the allowance holds for the texts written at (x, y) only, and an empty `a`
+// stands for any text there.
+struct LayoutAllowance {
+    std::string a, b;
+    std::string why;
+    int x = -1, y = -1;
+
+    bool holds(const gfx::test::Text& t) const {
+        return (a.empty() || core::trim(t.text) == a) && (x < 0 || (t.x == x && t.y == y));
+    }
+};
+
+// The screen kit's texts that its documented boxes do not hold.
+inline const std::vector<LayoutAllowance>& kit_allowances() {
+    static const std::vector<LayoutAllowance> v = {
+        {"Input Integer", "", "the status text of a typed integer is wider than the status box (150 to 400)"},
+    };
+    return v;
+}
+
+// Not yet mended: places where a documented box is too small for what is documented to go in it,
+// which need a decision on the layout before they can change. Delete a line once it is mended.
+inline const std::vector<LayoutAllowance>& known_faults() {
+    static const std::vector<LayoutAllowance> v = {
+        {"", "",
+         "Kesta's spline field 51: five characters at the label height end past the 95-unit box and the page",
+         2875, 1552},
+        {"", "",
+         "Kesta's spline field 52: five characters at the label height end past the 95-unit box and the page",
+         2875, 1612},
+    };
+    return v;
+}
+
+class LayoutCheck {
+  public:
+    // Checks every screen shown from now on, until destroyed.
+    explicit LayoutCheck(std::vector<LayoutAllowance> allowed = {}) : allowed_(std::move(allowed)) {
+        allowed_.insert(allowed_.end(), kit_allowances().begin(), kit_allowances().end());
+        allowed_.insert(allowed_.end(), known_faults().begin(), known_faults().end());
+        gfx::test::on_wait([this] { check(); });
+    }
+    ~LayoutCheck() { gfx::test::on_wait(nullptr); }
+    LayoutCheck(const LayoutCheck&) = delete;
+    LayoutCheck& operator=(const LayoutCheck&) = delete;
+
+    // Names the screens checked from now on in the faults found ("set 9 entry 81").
+    void where(std::string w) { where_ = std::move(w); }
+    // Names each screen by what the script has done so far: `mark` before queueing the clicks
+    // of a step names the screens that the step's events lead to.
+    void mark(std::string step) { marks_.push_back({gfx::test::pending(), std::move(step)}); }
+
+    // The message boxes shown so far, in order, without their " - hit key to continue": read at
+    // each wait, while the page still holds them (the studies' own boxes included, which do not
+    // pass through core's message hook), each once.
+    std::vector<std::string> take_messages() {
+        std::vector<std::string> r;
+        r.swap(messages_);
+        return r;
+    }
+
+    // Checks the page as it is now.
+    void check() {
+        read_messages();
+        if (!marks_.empty()) {
+            if (queued_ < 0)
+                queued_ = gfx::test::pending(); // the first wait: the whole script is queued
+            const int done = queued_ - gfx::test::pending();
+            for (const auto& [first, step] : marks_)
+                if (first < std::max(done, 1))
+                    where_ = step;
+        }
+        using gfx::test::Frame;
+        using gfx::test::Text;
+        const auto& texts = gfx::test::texts();
+        const auto& frames = gfx::test::frames();
+        std::vector<Frame> boxes; // outlined rectangles: buttons, boxes of the screens
+        for (const auto& f : gfx::test::fills())
+            if (f.pattern == 0 && f.x.size() == 4 && rectangle(f))
+                boxes.push_back(bounds(f));
+        std::vector<size_t> shown;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!blank(texts[i]) && !hidden(texts[i]))
+                shown.push_back(i);
+        for (size_t p = 0; p < shown.size(); ++p) {
+            const Text& t = texts[shown[p]];
+            const Frame e = gfx::test::extent(t);
+            if ((e.l < -0.5 || e.t < -0.5 || e.r > 2970.5 || e.b > 2100.5) && !allowed(t))
+                fault(t, "leaves the page");
+            for (size_t q = p + 1; q < shown.size(); ++q) {
+                const Text& u = texts[shown[q]];
+                if (u.x == t.x && u.y == t.y && u.angle == t.angle && u.height == t.height &&
+                    (u.text.rfind(t.text, 0) == 0 || t.text.rfind(u.text, 0) == 0))
+                    continue; // the same text, or more of it (a typed name's echo), drawn again in its place
+                if (meet(e, gfx::test::extent(u)) && !allowed(t, u))
+                    fault(t, "overlaps '" + core::trim(u.text) + "'");
+            }
+            for (const Frame& bx : boxes)
+                if (inside(t.x, t.y, bx) ? !within(e, bx) : meet(e, bx))
+                    if (!allowed(t))
+                        fault(t, inside(t.x, t.y, bx) ? "leaves its box" : "runs into a box");
+            if (t.frame > 0) {
+                const Frame own = frames[size_t(t.frame - 1)];
+                for (const Frame& f : frames)
+                    if (!same(f, own) && meet(e, f) && !allowed(t))
+                        fault(t, "reaches into another panel");
+            }
+        }
+    }
+
+    // The faults found so far, each once.
+    const std::vector<std::string>& faults() const { return faults_; }
+
+    // Fails the test with every fault found.
+    void expect_none() const {
+        for (const std::string& f : faults_)
+            ADD_FAILURE() << f;
+    }
+
+  private:
+    static bool blank(const gfx::test::Text& t) { return core::trim(t.text).empty(); }
+    static bool rectangle(const gfx::test::Fill& f) {
+        return f.x[0] == f.x[3] && f.x[1] == f.x[2] && f.y[0] == f.y[1] && f.y[2] == f.y[3];
+    }
+    static gfx::test::Frame bounds(const gfx::test::Fill& f) {
+        const auto [l, r] = std::minmax_element(f.x.begin(), f.x.end());
+        const auto [t, b] = std::minmax_element(f.y.begin(), f.y.end());
+        return {*l, *t, *r, *b};
+    }
+    // The ink of two texts, or a text and a frame, share more than a sliver (half a unit).
+    static bool meet(const gfx::test::Frame& a, const gfx::test::Frame& b) {
+        return std::min(a.r, b.r) - std::max(a.l, b.l) > 0.5 && std::min(a.b, b.b) - std::max(a.t, b.t) > 0.5;
+    }
+    static bool inside(double x, double y, const gfx::test::Frame& f) {
+        return x > f.l && x < f.r && y > f.t && y < f.b;
+    }
+    static bool within(const gfx::test::Frame& e, const gfx::test::Frame& f) {
+        return e.l >= f.l - 0.5 && e.r <= f.r + 0.5 && e.t >= f.t - 0.5 && e.b <= f.b + 0.5;
+    }
+    static bool same(const gfx::test::Frame& a, const gfx::test::Frame& b) {
+        return a.l == b.l && a.r == b.r && a.t == b.t && a.b == b.b;
+    }
+    // A text that a solid fill drawn after it covers wholly (a button or strip drawn again).
+    static bool hidden(const gfx::test::Text& t) {
+        const gfx::test::Frame e = gfx::test::extent(t);
+        const auto& fills = gfx::test::fills();
+        for (size_t i = size_t(std::max(0, t.fills)); i < fills.size(); ++i)
+            if (fills[i].pattern == 16 && fills[i].x.size() == 4 && rectangle(fills[i]) &&
+                within(e, bounds(fills[i])))
+                return true;
+        return false;
+    }
+    bool allowed(const gfx::test::Text& t, const gfx::test::Text& u) const {
+        const std::string a = core::trim(t.text), b = core::trim(u.text);
+        for (const LayoutAllowance& w : allowed_)
+            if (!w.b.empty() && ((w.holds(t) && w.b == b) || (w.holds(u) && w.b == a)))
+                return true;
+        return allowed(t) && allowed(u); // two texts that may both leave their places
+    }
+    bool allowed(const gfx::test::Text& t) const {
+        for (const LayoutAllowance& w : allowed_)
+            if (w.b.empty() && w.holds(t))
+                return true;
+        return false;
+    }
+    void fault(const gfx::test::Text& t, const std::string& what) {
+        std::string f = "'" + core::trim(t.text) + "' at (" + std::to_string(t.x) + ", " +
+                        std::to_string(t.y) + ") height " + std::to_string(t.height) + " " + what;
+        if (!where_.empty())
+            f = where_ + ": " + f;
+        if (seen_.insert(f).second)
+            faults_.push_back(f);
+    }
+
+    std::vector<LayoutAllowance> allowed_;
+    std::string where_;
+    void read_messages() {
+        constexpr std::string_view kPrompt = " - hit key to continue";
+        const auto& texts = gfx::test::texts();
+        // A page cleared since the last look starts again from its first text.
+        if (texts.size() < read_ || (read_ > 0 && texts[read_ - 1].text != last_read_))
+            read_ = 0;
+        for (; read_ < texts.size(); ++read_)
+            if (texts[read_].text.ends_with(kPrompt))
+                messages_.push_back(texts[read_].text.substr(0, texts[read_].text.size() - kPrompt.size()));
+        last_read_ = read_ > 0 ? texts[read_ - 1].text : std::string();
+    }
+
+    std::vector<std::string> messages_;
+    size_t read_ = 0;
+    std::string last_read_;
+    std::vector<std::pair<int, std::string>> marks_; // the first event of each step, its name
+    int queued_ = -1;
+    std::vector<std::string> faults_;
+    std::set<std::string> seen_;
+};
+
+} // namespace testsupport
