@@ -26,6 +26,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -95,16 +96,6 @@ std::string non_finite(const fs::path& file) {
     return {};
 }
 
-// An EPS file without its comment lines (creation date and the like).
-std::string eps_body(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, body;
-    while (std::getline(in, line))
-        if (!line.starts_with("%%"))
-            body += line + '\n';
-    return body;
-}
-
 std::string eps_name(const SetRun& run, int n) {
     char name[40];
     std::snprintf(name, sizeof name, "%s%02d.eps", run.eps, n);
@@ -146,7 +137,6 @@ void run_set(const SetRun& run) {
     const fs::path png = root.root() / "png";
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
-    std::string empty_page;
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
         testsupport::click_entry(n);
@@ -185,10 +175,8 @@ void run_set(const SetRun& run) {
         for (const auto& f : files)
             EXPECT_EQ(non_finite(f), "") << f;
         EXPECT_EQ(non_finite_slot(), "");
-        // Entry 2 comes first: its save draws nothing, and is the empty page the others compare with.
-        if (n == 2)
-            empty_page = eps_body(eps);
-        const bool empty = eps_body(eps) == empty_page;
+        // A page without a figure holds the entry's one line.
+        const bool empty = !testsupport::eps_figure(eps);
         if (run.draws(n)) {
             EXPECT_FALSE(empty) << eps << " is the empty page";
             EXPECT_TRUE(testsupport::xvfb::renders(eps, png / "figure.png"));
