@@ -12,6 +12,7 @@
 #include "figures/scand/scand.h"
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -84,7 +85,7 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
+        EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
     }
     core::set_program(core::Program::kesta);
 }

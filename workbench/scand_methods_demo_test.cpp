@@ -19,6 +19,7 @@
 #include "figures/scand/scand.h"
 #include "platform/gfx.h"
 #include "testing/browser_page.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -79,7 +80,7 @@ TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
+        EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
         std::ifstream in(eps);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text.find("nan"), std::string::npos) << eps;
@@ -119,7 +120,7 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", c.entry);
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("scand/Scan03.eps")) << eps;
+        EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
         std::ifstream in(eps);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text.find("nan"), std::string::npos) << eps;
@@ -139,7 +140,7 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     EXPECT_TRUE(fs::exists("randexp.raw"));
     for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot55.eps", "Plot/Plot87.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_EQ(fs::file_size(eps), fs::file_size("Plot/Plot37.eps")) << eps;
+        EXPECT_FALSE(testsupport::eps_figure(eps)) << eps;
     }
     EXPECT_EQ(core::rtrim(plot::plnam(3)), "(3)   read Pek data");
 }
@@ -159,7 +160,7 @@ TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "Plot/Plot%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot37.eps")) << eps;
+        EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
         for (const std::string& file : {std::string(eps), std::string("Col.prn"), std::string("zzz.prn")}) {
             if (n > 13 && file != eps)
                 continue;
@@ -201,7 +202,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
         finite(boot);
     for (const char* eps : {"Plot/Plot15.eps", "Plot/Plot16.eps", "Plot/Plot42.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
-        EXPECT_GT(fs::file_size(eps), 3 * fs::file_size("Plot/Plot03.eps")) << eps;
+        EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
         finite(eps);
     }
 }
@@ -261,8 +262,8 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
                 EXPECT_EQ(text.find(bad), std::string::npos) << f << " " << bad;
         }
     }
-    EXPECT_GT(fs::file_size("Plot/Plot18.eps"), 3 * fs::file_size("Plot/Plot37.eps"));
-    EXPECT_EQ(fs::file_size("Plot/Plot85.eps"), fs::file_size("Plot/Plot37.eps"));
+    EXPECT_TRUE(testsupport::eps_figure("Plot/Plot18.eps"));
+    EXPECT_FALSE(testsupport::eps_figure("Plot/Plot85.eps"));
 }
 
 TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
@@ -367,7 +368,7 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
     EXPECT_GT(report.size(), 31U * 69);
     for (const char* bad : {"nan", "inf", "***"})
         EXPECT_EQ(report.find(bad), std::string::npos) << bad;
-    EXPECT_GT(fs::file_size("Plot/Plot10.eps"), 3 * fs::file_size("Plot/Plot37.eps"));
+    EXPECT_TRUE(testsupport::eps_figure("Plot/Plot10.eps"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "series/store.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
@@ -83,14 +84,14 @@ TEST_F(ScandPlotWindow, YamalStepFigureAndAnEmptySitePage) {
     EXPECT_TRUE(testsupport::xvfb::renders(work / "scand/Scan05.eps", out_ / "Scan05.png"));
     ASSERT_TRUE(fs::exists(work / "scand/Scan62.eps"));
     ASSERT_TRUE(fs::exists(work / "Plot/Plot37.eps"));
-    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "scand/Scan05.eps"));
+    EXPECT_TRUE(testsupport::eps_figure(work / "scand/Scan05.eps"));
     ASSERT_TRUE(fs::exists(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot15.eps", out_ / "Plot15.png"));
-    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot15.eps"));
+    EXPECT_TRUE(testsupport::eps_figure(work / "Plot/Plot15.eps"));
     EXPECT_TRUE(fs::exists(work / "work/nscan.pth"));
     ASSERT_TRUE(fs::exists(work / "Plot/Plot88.eps"));
     EXPECT_TRUE(testsupport::xvfb::renders(work / "Plot/Plot88.eps", out_ / "Plot88.png"));
-    EXPECT_LT(3 * fs::file_size(work / "Plot/Plot37.eps"), fs::file_size(work / "Plot/Plot88.eps"));
+    EXPECT_TRUE(testsupport::eps_figure(work / "Plot/Plot88.eps"));
     // The default 5-degree box of the demo's set (January 1850 to June 1851).
     testsupport::reset_all();
     crcsutil::read_metf((work / "T50N  5W.met").string());

@@ -15,6 +15,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -73,15 +74,14 @@ TEST_F(SylvorSiteDivergenceDemo, EntriesRunAndSaveTheirFigures) {
             EXPECT_EQ(text.find(bad), std::string::npos) << file << " " << bad;
     }
     EXPECT_NE(slurp("Journal.prn").find("PRINCIPLE COMPONENT REPORT"), std::string::npos);
-    const auto empty = fs::file_size("Plot/Plot03.eps");
     for (int n : entries) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "Plot/Plot%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
         if (n == 19 || n == 46 || n == 63)
-            EXPECT_EQ(fs::file_size(eps), empty) << eps;
+            EXPECT_FALSE(testsupport::eps_figure(eps)) << eps;
         else
-            EXPECT_GT(fs::file_size(eps), 3 * empty) << eps;
+            EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
         const std::string text = slurp(eps);
         EXPECT_EQ(text.find("nan"), std::string::npos) << eps;
     }

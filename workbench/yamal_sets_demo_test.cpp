@@ -26,6 +26,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
+#include "testing/eps_box.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -37,14 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Fixed by a demo data change under way: the messages the demo data makes these entries show
-// today, by set and entry. Delete this table once the demo data is mended.
-const std::map<std::pair<int, int>, std::vector<std::string>> kFixedByDemoData = {
-    {{3, 6}, {"fail PLX02   PLU02   "}}, // the update header's mistyped tree name
-    {{3, 35}, {"fail PLX02   PLU02   "}},
-    {{3, 36}, {"fail PLX02   PLU02   "}},
-};
 
 // One set's run: its label table, the labelled entries that write reports only (every other
 // labelled entry draws a figure on "Save this plot", every unlabelled one saves the empty page),
@@ -105,16 +98,6 @@ std::string non_finite(const fs::path& file) {
     return {};
 }
 
-// An EPS file without its comment lines (creation date and the like).
-std::string eps_body(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, body;
-    while (std::getline(in, line))
-        if (!line.starts_with("%%"))
-            body += line + '\n';
-    return body;
-}
-
 std::string eps_name(const SetRun& run, int n) {
     char name[40];
     std::snprintf(name, sizeof name, "%s%02d.eps", run.eps, n);
@@ -156,7 +139,6 @@ void run_set(const SetRun& run) {
     const fs::path png = root.root() / "png";
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
-    std::string empty_page;
     // Reads the message boxes at every wait (the layout faults of these sets are not yet sorted).
     testsupport::LayoutCheck watch;
     for (int n = 2; n <= 90; ++n) {
@@ -180,8 +162,6 @@ void run_set(const SetRun& run) {
         detdata::b(272).on = 0;
         gfx::test::clear_script();
         std::vector<std::string> want = run.said.contains(n) ? run.said.at(n) : std::vector<std::string>{};
-        if (const auto fixed = kFixedByDemoData.find({run.set, n}); fixed != kFixedByDemoData.end())
-            want.insert(want.end(), fixed->second.begin(), fixed->second.end());
         EXPECT_EQ(watch.take_messages(), want);
 
         const Snapshot after = snapshot(root.root());
@@ -201,10 +181,8 @@ void run_set(const SetRun& run) {
         for (const auto& f : files)
             EXPECT_EQ(non_finite(f), "") << f;
         EXPECT_EQ(non_finite_slot(), "");
-        // Entry 2 comes first: its save draws nothing, and is the empty page the others compare with.
-        if (n == 2)
-            empty_page = eps_body(eps);
-        const bool empty = eps_body(eps) == empty_page;
+        // A page without a figure holds the entry's one line.
+        const bool empty = !testsupport::eps_figure(eps);
         if (run.draws(n)) {
             EXPECT_FALSE(empty) << eps << " is the empty page";
             EXPECT_TRUE(testsupport::xvfb::renders(eps, png / "figure.png"));
@@ -215,14 +193,13 @@ void run_set(const SetRun& run) {
     core::set_program(core::Program::kesta);
 }
 
-// Set 3: the climate data reports 48 and 55 draw nothing; the Polar Urals update header, whose
-// second tree's name is mistyped, shows its message in entries 6, 35 and 36.
+// Set 3: the climate data reports 48 and 55 draw nothing.
 TEST(SylvorWholeSets, YamalEveryEntry) {
     run_set({3,
              &yamal1::y1nam,
              "yamal/ym1",
              {48, 55},
-             {{6, 1}, {35, 1}, {36, 1}},
+             {},
              {{6, {"Fig5.col"}},
               {10, {"zzz.prn"}},
               {25, {"zzz.prn"}},
