@@ -46,7 +46,7 @@
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
-//     name and type: "stem" and "root" by turns, the third "STEM", the second's name "PLX02";
+//     name and type: "stem" and "root" by turns, the third "STEM";
 //     pou_la_stem.raw and .mxd (PLST.., stem-only trees), polustem.raw (the update trees typed
 //     "stem"), pou_la_modadj.mxd (PLMA.., densities of the modern trees), polurulaxadj.mxd
 //     (PLUA.., densities of the update trees and three trees from 700 to 720).
@@ -300,13 +300,13 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     sink.raw(poula + "polurula.mxd", upd_d);
 
     // The update trees' header: stems and roots by turns, the third tree's type in capitals (a
-    // root), the second tree's name mistyped.
+    // root); every name as in polurula.raw.
     std::vector<std::string> head = {"Polar Urals update collection", "sample types", "name     notes",
                                      "-------- -----"};
     Set stems;
     for (std::size_t i = 0; i < upd_w.size(); ++i) {
         const std::string type = i == 2 ? "STEM" : i % 2 == 0 ? "stem" : "root";
-        std::string name = i == 1 ? std::string("PLX02") : upd_w[i].name;
+        std::string name = upd_w[i].name;
         name.resize(8, ' ');
         std::string note = "field sample";
         note.resize(51, ' ');

@@ -199,14 +199,13 @@ void run_set(const SetRun& run) {
     core::set_program(core::Program::kesta);
 }
 
-// Set 3: the climate data reports 48 and 55 draw nothing; the Polar Urals update header, whose
-// second tree's name is mistyped, shows its message in entries 6, 35 and 36.
+// Set 3: the climate data reports 48 and 55 draw nothing.
 TEST(SylvorWholeSets, YamalEveryEntry) {
     run_set({3,
              &yamal1::y1nam,
              "yamal/ym1",
              {48, 55},
-             {{6, 1}, {35, 1}, {36, 1}},
+             {},
              {{6, {"Fig5.col"}},
               {10, {"zzz.prn"}},
               {25, {"zzz.prn"}},
