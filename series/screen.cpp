@@ -267,8 +267,10 @@ bool io_err(std::string_view label, std::string_view name) {
     if (detdata::ios == 0)
         return false;
     const LabelHeight label_height;
-    gfx::messag(std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6),
-                kStripX, kStripY);
+    const std::string text =
+        std::string(label) + core::rtrim(name) + " fail err =" + core::fmt_i(detdata::ios, 6);
+    core::heard(text);
+    gfx::messag(text, kStripX, kStripY);
     read_key();
     gfx::setclr(0);
     screen_box(300, 1550, 2100, 1760);
@@ -276,7 +278,9 @@ bool io_err(std::string_view label, std::string_view name) {
     return true;
 }
 
-void out_err(std::string_view text) {
+namespace {
+// The message strip: the text, a key wait, the strip cleared.
+void show_message(std::string_view text) {
     // Before a program's window opens there is no strip to show it in, nor a key to wait for.
     if (!gfx::output_open()) {
         std::fprintf(stderr, "%s\n", std::string(text).c_str());
@@ -290,6 +294,12 @@ void out_err(std::string_view text) {
     screen_box(300, 1550, 2100, 1610);
     gfx::setclr(15);
 }
+} // namespace
+
+void out_err(std::string_view text) {
+    core::heard(std::string(text));
+    show_message(text);
+}
 
 void install_displays() {
     core::set_stop_display([](const std::string& text) {
@@ -298,7 +308,7 @@ void install_displays() {
         gfx::messag(text, kStripX, kStripY);
         gfx::sendbf();
     });
-    core::set_message_display([](const std::string& text) { out_err(text); });
+    core::set_message_display([](const std::string& text) { show_message(text); });
     core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
         detdata::ios = status;
         return io_err(label, name);
