@@ -139,6 +139,7 @@ const RawFile kRaw[] = {
     {"a/b/work/holt.raw", 6, 2000, 0, false},
     {"a/b/work/swan.raw", 6, 2000, 0, false},
     {"treerings/wsl/lot1.raw", 6, 2000, 0, false},
+    {"a/b/Obzrel/obz1.raw", 6, 1990, 0, false},
     {"raw/div/Obzrel/kqlcm.raw", 16, 2005, 0, false},
     {"a/b/slow_sit.raw", 12, 2009, 0, false},
     {"raw/torn/torn-liv.raw", 76, 2010, 0, false},
