@@ -559,7 +559,12 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     }
     std::sort(polar.begin(), polar.end(),
               [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-    const Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR);
+    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR);
+    // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
+    // collections they are drawn with by ring age.
+    for (Series& t : pw)
+        for (double& w : t.v)
+            w *= 0.42;
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
