@@ -17,6 +17,13 @@ void message(const std::string& text);
 // restores that).
 void set_message_display(std::function<void(const std::string&)> show);
 
+// Every message shown to the user, whether said through message() or shown by a screen layer
+// itself, is handed to the listener first (none by default; an empty function removes it). Tests
+// read what was said here: the screen's page is cleared between passes.
+void set_message_listener(std::function<void(const std::string&)> listen);
+// Hands the text to the listener; the screen layers call it for messages they show themselves.
+void heard(const std::string& text);
+
 // A failed file operation: `label` names the operation, `name` the file, `status` is the errno
 // of the failure (-1 end of file). Nothing is shown for status 0. Returns true when it was shown
 // (the caller abandons that operation).

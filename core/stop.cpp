@@ -35,7 +35,22 @@ void stop(const std::string& text) {
     throw Stop(text);
 }
 
+namespace {
+std::function<void(const std::string&)>& listener() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+} // namespace
+
+void set_message_listener(std::function<void(const std::string&)> listen) { listener() = std::move(listen); }
+
+void heard(const std::string& text) {
+    if (auto& listen = listener())
+        listen(text);
+}
+
 void message(const std::string& text) {
+    heard(text);
     if (auto& show = display(Kind::message))
         show(text);
     else

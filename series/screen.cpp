@@ -275,7 +275,9 @@ bool io_err(const Kit& kit, std::string_view label, std::string_view name, int s
     if (status == 0)
         return false;
     const LabelHeight label_height;
-    gfx::messag(core::io_error_text(label, core::rtrim(name), status), kStripX, kStripY);
+    const std::string text = core::io_error_text(label, core::rtrim(name), status);
+    core::heard(text);
+    gfx::messag(text, kStripX, kStripY);
     read_key(kit);
     gfx::setclr(0);
     screen_box(300, 1550, 2100, 1760);
@@ -283,7 +285,7 @@ bool io_err(const Kit& kit, std::string_view label, std::string_view name, int s
     return true;
 }
 
-void out_err(const Kit& kit, std::string_view text) {
+void show_message(const Kit& kit, std::string_view text) {
     // Before a program's window opens there is no strip to show it in, nor a key to wait for.
     if (!gfx::output_open()) {
         std::fprintf(stderr, "%s\n", std::string(text).c_str());
@@ -296,6 +298,11 @@ void out_err(const Kit& kit, std::string_view text) {
     gfx::setclr(0);
     screen_box(300, 1550, 2100, kit.strip_bottom);
     gfx::setclr(15);
+}
+
+void out_err(const Kit& kit, std::string_view text) {
+    core::heard(std::string(text));
+    show_message(kit, text);
 }
 
 void but_draw(int k, std::string_view text) { but_draw(kit(), k, text); }
@@ -361,7 +368,7 @@ void install_displays() {
         gfx::messag(text, kStripX, kStripY);
         gfx::sendbf();
     });
-    core::set_message_display([](const std::string& text) { out_err(text); });
+    core::set_message_display([](const std::string& text) { show_message(kit(), text); });
     core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
         detdata::ios = status;
         return io_err(label, name);

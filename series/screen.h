@@ -120,6 +120,9 @@ struct Kit {
 
 // Kesta's and Sylvor's kit, from the current detdata (bhigh, gright(1), sccc).
 Kit kit();
+// The message strip: the text with " - hit key to continue", a key wait, the strip cleared (the
+// display of core::message, which has handed the text to the listener already).
+void show_message(const Kit& kit, std::string_view text);
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in the kit's
 // highlight colour (hi set) or 7, outlined in 12; `text` when it has a non-blank character,
@@ -141,8 +144,8 @@ void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& nam
 // When status is non-zero: shows the I/O error text (core::io_error_text) on the message strip,
 // waits for one key or click and clears the strip down to 1760. Returns whether it showed it.
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status);
-// Shows the text followed by " - hit key to continue", waits for a key and clears the strip
-// down to kit.strip_bottom.
+// Hands the text to core's message listener, shows it followed by " - hit key to continue",
+// waits for a key and clears the strip down to kit.strip_bottom.
 void out_err(const Kit& kit, std::string_view text);
 
 // Kesta's and Sylvor's routines, with kit():

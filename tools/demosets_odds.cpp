@@ -53,6 +53,10 @@ std::vector<double> signal(core::Rng& rng) {
 
 // Four lanes of overlapping trees of lmin..lmax rings from first to last, each lane's last tree
 // ending in `last`; series named prefix01...
+// Scale of the stem and living widths: their young rings average about 0.8 mm, so the regional
+// curves by ring age stay below 1 mm as the by-age figure's frame expects.
+constexpr double kOddsLevel = 0.5;
+
 Set odds_lanes(const std::string& prefix, int first, int last, int lmin, int lmax,
                const std::vector<double>& common, core::Rng& rng) {
     struct Place {
@@ -92,7 +96,7 @@ Set odds_lanes(const std::string& prefix, int first, int last, int lmin, int lma
             own = 0.5 * own + 0.2 * odds_normal(rng);
             const double w = (level * std::exp(-rate * (y - t.pith)) + floor) * growth *
                              std::exp(common[static_cast<std::size_t>(y - kOddsFirst)] + own);
-            t.v.push_back(std::clamp(w, 0.005, 9.0));
+            t.v.push_back(std::clamp(kOddsLevel * w, 0.005, 9.0));
         }
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));

@@ -36,7 +36,9 @@
 //                                       lot1.mnd (its mean densities) and lot1.par beside it
 //   a/b/SitesH.fil, treerings/wsl/her/h1.her, h2.her     width and maximum density tables
 //   a/b/SitesHug.fil, treerings/wsl/hug/g1.hug .. g3.hug site chronology tables
-//   a/b/Obzrel/list.fil, obz1.txt, obz1.dat   a column table in two blocks, its trees' sizes
+//   a/b/Obzrel/list.fil, obz1.txt, obz1.dat   a column table in two blocks, its trees' sizes;
+//                                       obz1.raw the same trees (Tucson, with pith file)
+//   a/b/plot1.fil                       list: treerings/wsl/lot1.raw, Obzrel/obz1.raw
 //   a/b/Obz_meta/BRNF envirodata.prn    88 trees' environmental data
 //   a/b/work/holt.raw, swan.raw         six oaks each (Tucson, with pith files)
 // Climate grids, station tables and reconstructions (the converters' inputs), from their own
@@ -44,7 +46,8 @@
 //   clim/qordata/qortem3v.dat       5-degree anomalies, January 1850 to June 1851 (ends mid-year);
 //                                   bands north of 70 N missing (-1.0E30)
 //   clim/qordata/QORTEM4*.txt       the four variants, 1850 only
-//   clim/usdata/anomgrid.dat        US anomalies, 1880 only (shorter than its layout)
+//   clim/usdata/anomgrid.dat        US anomalies 1880-2005 in the full layout, values on the
+//                                   lines of 25-50 N only (seed + 12600 after 1880)
 //   clim/qordata/scpdsi.europe.dat  scPDSI blocks of the cells of rows 286-289, columns 400-403
 //                                   (keys one above), 1901-2002
 //   raw/cyprus/scpdsi-cyprus.dat    three scPDSI series 1901-2008
@@ -447,6 +450,10 @@ void write_treeline(Sink& sink, const std::vector<double>& sig, core::Rng& rng) 
         meta.push_back(line("%-8s%16s%8d%16s%8.1f%8.1f", s.name.c_str(), "", age, "", height, dbh));
     }
     sink.text("a/b/Obzrel/obz1.dat", meta);
+    // The table's trees as a raw file beside it, and a list naming the two raw files that the
+    // pith and density entries read as the current list entry.
+    sink.raw("a/b/Obzrel/obz1.raw", obz);
+    sink.text("a/b/plot1.fil", {"../../treerings/wsl/lot1.raw", "Obzrel/obz1.raw"});
 
     std::vector<std::string> env{"BRNF environmental data",
                                  "name age code lat lon elev text height dbh mass"};
@@ -497,20 +504,31 @@ void global_grid(Sink& sink, const std::string& path, int months, double shift, 
     sink.text(path, l);
 }
 
-void write_grids(Sink& sink, core::Rng& rng) {
+// The US grid's years, and its lines holding values: the bands from 50 N down to 25 N; the
+// other lines are blank (read as zero anomalies), which keeps the file small.
+constexpr int kUsFirst = 1880, kUsLast = 2005, kUsRow1 = 48, kUsRow2 = 83;
+
+void write_grids(Sink& sink, core::Rng& rng, core::Rng& us_rng) {
     global_grid(sink, "clim/qordata/qortem3v.dat", 18, 0.0, rng);
     const char* v4[4] = {"QORTEM4.txt", "QORTEM4v.txt", "QORTEM4_2.5pc.txt", "QORTEM4_97.5pc.txt"};
     const double shift[4] = {0.0, 0.05, -0.4, 0.4};
     for (int k = 0; k < 4; ++k)
         global_grid(sink, std::string("clim/qordata/") + v4[k], 12, shift[k], rng);
+    // The US grid in its full layout (1880-2005, per month a heading and 216 lines of twelve
+    // 5-degree boxes, hundredths of a degree). 1880 draws from `rng` as every line had values,
+    // so the files after it keep their numbers; later years draw from `us_rng`.
     std::vector<std::string> us;
-    for (int m = 1; m <= 12; ++m) {
-        us.push_back(fmti("%4d", m) + fmti("%5d", 1880));
-        for (int r = 1; r <= 216; ++r) {
-            std::string line;
-            for (int f = 1; f <= 12; ++f)
-                line += fmti("%6d", r % 50 == 0 ? -32768 : static_cast<int>(std::lround(100 * normal(rng))));
-            us.push_back(line);
+    for (int y = kUsFirst; y <= kUsLast; ++y) {
+        core::Rng& r1 = y == kUsFirst ? rng : us_rng;
+        for (int m = 1; m <= 12; ++m) {
+            us.push_back(fmti("%4d", m) + fmti("%5d", y));
+            for (int r = 1; r <= 216; ++r) {
+                std::string line;
+                for (int f = 1; f <= 12; ++f)
+                    line +=
+                        fmti("%6d", r % 50 == 0 ? -32768 : static_cast<int>(std::lround(100 * normal(r1))));
+                us.push_back(r >= kUsRow1 && r <= kUsRow2 ? line : "");
+            }
         }
     }
     sink.text("clim/usdata/anomgrid.dat", us);
@@ -747,8 +765,8 @@ void write_site(Sink& sink, std::uint32_t seed) {
     write_oak_measurements(sink, sig, tables);
     write_site_tables(sink, sig, tables);
     write_treeline(sink, sig, tables);
-    core::Rng crng(seed + 12500);
-    write_grids(sink, crng);
+    core::Rng crng(seed + 12500), us_rng(seed + 12600);
+    write_grids(sink, crng, us_rng);
     write_stations(sink, crng);
     write_recons(sink, crng);
     write_divergence(sink, sig, rng);

@@ -139,6 +139,7 @@ const RawFile kRaw[] = {
     {"a/b/work/holt.raw", 6, 2000, 0, false},
     {"a/b/work/swan.raw", 6, 2000, 0, false},
     {"treerings/wsl/lot1.raw", 6, 2000, 0, false},
+    {"a/b/Obzrel/obz1.raw", 6, 1990, 0, false},
     {"raw/div/Obzrel/kqlcm.raw", 16, 2005, 0, false},
     {"a/b/slow_sit.raw", 12, 2009, 0, false},
     {"raw/torn/torn-liv.raw", 76, 2010, 0, false},
@@ -1002,6 +1003,48 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
             EXPECT_GT(means.back() / means.front(), 2.0) << c.path;
         }
     }
+}
+
+// The Polar Urals widths agree as a real site's trees do: each series' log widths less their
+// centred 31-year mean (shorter at the ends), correlated over the pairs of 50 common years or
+// more; the mean (R-bar) and the median lie between 0.3 and 0.6, not near 1.
+TEST_F(DemoSets, PolarWidthsAgreeAsARealSiteDoes) {
+    std::vector<std::map<int, double>> high;
+    for (const DemosetsRead& t : read("raw/polar/polar.raw")) {
+        const int n = static_cast<int>(t.v.size());
+        std::map<int, double> h;
+        for (int i = 0; i < n; ++i) {
+            const int a = std::max(0, i - 15), b = std::min(n, i + 16);
+            double m = 0.0;
+            for (int j = a; j < b; ++j)
+                m += std::log(t.v[static_cast<std::size_t>(j)]);
+            h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+        }
+        high.push_back(h);
+    }
+    ASSERT_EQ(high.size(), 22u);
+    std::vector<double> r;
+    for (std::size_t i = 0; i < high.size(); ++i)
+        for (std::size_t j = i + 1; j < high.size(); ++j) {
+            std::vector<double> a, b;
+            for (const auto& [y, v] : high[i])
+                if (const auto it = high[j].find(y); it != high[j].end()) {
+                    a.push_back(v);
+                    b.push_back(it->second);
+                }
+            if (a.size() >= 50)
+                r.push_back(ds_pearson(a, b));
+        }
+    ASSERT_GE(r.size(), 30u);
+    double sum = 0.0;
+    for (double x : r)
+        sum += x;
+    std::sort(r.begin(), r.end());
+    const double rbar = sum / static_cast<double>(r.size()), median = r[r.size() / 2];
+    EXPECT_GE(rbar, 0.3);
+    EXPECT_LE(rbar, 0.6);
+    EXPECT_GE(median, 0.3);
+    EXPECT_LE(median, 0.6);
 }
 
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {

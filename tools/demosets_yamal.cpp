@@ -7,7 +7,8 @@
 // summer part shared by June to August and each month's own noise. Ring widths follow the
 // June-July mean, densities the July-August mean; each tree adds its age trend (pith year
 // before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
-// its own autocorrelated noise (the Polar Urals widths: a stronger response, less noise).
+// its own autocorrelated noise (the Polar Urals widths: a stronger response and more noise, which
+// alternates from year to year, so that their trees agree as a real site's do, R-bar about 0.45).
 // Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid) and + 8001 (the
 // trees); the other writers below name their own.
 //
@@ -46,7 +47,7 @@
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
-//     name and type: "stem" and "root" by turns, the third "STEM", the second's name "PLX02";
+//     name and type: "stem" and "root" by turns, the third "STEM";
 //     pou_la_stem.raw and .mxd (PLST.., stem-only trees), polustem.raw (the update trees typed
 //     "stem"), pou_la_modadj.mxd (PLMA.., densities of the modern trees), polurulaxadj.mxd
 //     (PLUA.., densities of the update trees and three trees from 700 to 720).
@@ -84,10 +85,12 @@ namespace demosets {
 namespace {
 
 constexpr int kYamalLast = 2006; // last year of the living trees
-// The Polar Urals widths: log-width response per degree of the June-July anomaly and the spread
-// of each tree's own noise (log units). With fewer trees than Yamal's, a stronger response and
-// quieter trees keep their chronology on the June-July mean at decadal scales as well.
-constexpr double kPolarJJ = 0.5, kPolarNoise = 0.09;
+// The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
+// each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
+// trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
+// the negative autocorrelation keeps the noise out of the decades, so that 22 trees still keep
+// their chronology on the June-July mean at decadal scales.
+constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -141,9 +144,9 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly, own noise of
-// spread `noise` (log units).
+// spread `noise` (log units) and lag-one autocorrelation `ar`.
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
-                               double jj = 0.25, double noise = 0.22) {
+                               double jj = 0.25, double noise = 0.22, double ar = 0.5) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -151,7 +154,7 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
         const double floor = 0.1 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
-            own = 0.5 * own + noise * std::sqrt(0.75) * normal(rng);
+            own = ar * own + noise * std::sqrt(1.0 - ar * ar) * normal(rng);
             const double w =
                 (level * std::exp(-rate * age) + floor) * p.growth * std::exp(jj * c.jj(y) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
@@ -175,7 +178,8 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 }
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
-                   const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22) {
+                   const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
+                   double ar = 0.5) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -184,7 +188,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -302,13 +306,13 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     sink.raw(poula + "polurula.mxd", upd_d);
 
     // The update trees' header: stems and roots by turns, the third tree's type in capitals (a
-    // root), the second tree's name mistyped.
+    // root); every name as in polurula.raw.
     std::vector<std::string> head = {"Polar Urals update collection", "sample types", "name     notes",
                                      "-------- -----"};
     Set stems;
     for (std::size_t i = 0; i < upd_w.size(); ++i) {
         const std::string type = i == 2 ? "STEM" : i % 2 == 0 ? "stem" : "root";
-        std::string name = i == 1 ? std::string("PLX02") : upd_w[i].name;
+        std::string name = upd_w[i].name;
         name.resize(8, ' ');
         std::string note = "field sample";
         note.resize(51, ' ');
@@ -376,7 +380,7 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     core::portable_sort(larch.begin(), larch.end(),
                         [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
     sink.raw("raw/polar/poula/pou_lam.raw",
-             yamal_make_set("PLL", larch, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise));
+             yamal_make_set("PLL", larch, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR));
     sink.raw("raw/polar/poula/pou_lam.mxd", yamal_make_set("PLL", larch, YamalKind::Density, c, rng));
 
     // A reconstruction: the June-July (or July-August) anomaly plus AR(1) noise, shifted by `offset`.
@@ -558,7 +562,12 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     }
     core::portable_sort(polar.begin(), polar.end(),
                         [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-    const Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise);
+    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR);
+    // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
+    // collections they are drawn with by ring age.
+    for (Series& t : pw)
+        for (double& w : t.v)
+            w *= 0.42;
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);

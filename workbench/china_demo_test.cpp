@@ -17,6 +17,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -158,6 +159,7 @@ int g_entry = 0;
 const std::vector<int>* g_before = nullptr;
 
 TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
+    const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot plain;
     const UserState before = run_sylvor(plain, [] {});
     plain.leave();
@@ -182,7 +184,7 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
             click_entry(1);
         });
         EXPECT_EQ(after, before);
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         char eps[32];
         std::snprintf(eps, sizeof eps, "china/ch%02d.eps", e.n);

@@ -1,8 +1,11 @@
 // Set 9 through Sylvor's figure-set browser on the demo data set: every entry from 2 to 90 once,
-// each bound one followed by "Save this plot", with no missing-data message; the reports and
-// figures the bound entries write.
+// each bound one followed by "Save this plot", with nothing said (messages taken from core's
+// message listener, as the browser clears the page at every pass); the reports and figures the
+// bound entries write. Each input file of the set, removed from a copy, is said missing by an
+// entry that reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "testing/eps_box.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -72,12 +76,12 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
         }
     }
     scand_demo_click_entry(1);
+    const testsupport::Heard heard;
     zibprocs::tfigs_menu(9);
     layout.expect_none();
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
-    for (const auto& m : testsupport::messages())
-        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const char* f : {"zzz.prn", "crns.crn", "Rescale_tthh.prn", "../../raw/tthh/tthh_origadj.raw",
                           "Tornedalen.prn", "Torn_Finn.prn"})
         EXPECT_TRUE(fs::exists(f)) << f;
@@ -86,6 +90,63 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
         std::snprintf(eps, sizeof eps, "scand/Scan%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
         EXPECT_TRUE(testsupport::eps_figure(eps)) << eps;
+    }
+    core::set_program(core::Program::kesta);
+}
+
+// Each input file of the set (path under the sets folder) and the first entry of the set that
+// reads it: without the file the entry says the file does not exist.
+TEST(SylvorScandDemo, EachInputFileMissingIsSaid) {
+    struct Case {
+        int entry;
+        const char* file;
+    };
+    const Case cases[] = {
+        {4, "raw/torn/alltrw.raw"},         {4, "raw/torn/torn-liv.raw"},
+        {5, "raw/yam/yml-all.raw"},         {6, "raw/finnmrg.raw"},
+        {9, "raw/RCS/finn150.raw"},         {9, "raw/RCS/finn200.raw"},
+        {9, "raw/RCS/finn250.raw"},         {9, "raw/RCS/finn300.raw"},
+        {9, "raw/RCS/finn350.raw"},         {31, "clim/canada/dawsonCHTD.dat"},
+        {31, "clim/canada/dawsonGHCN.dat"}, {32, "raw/tthh/tthh_allm.raw"},
+        {37, "raw/tthh/tthh_all.raw"},      {39, "raw/tthh/tthh.raw"},
+        {40, "raw/tthh/tthhymb.prn"},       {42, "clim/canada/montemp/mm2100402.txt"},
+        {52, "raw/tthh/tthh_orig.raw"},     {52, "raw/tthh/tthh_upda.raw"},
+        {61, "raw/torn/S88G0812.raw"},      {61, "raw/torn/S88G1112A.mxd"},
+        {62, "raw/yam/yamalad.raw"},        {80, "raw/EAoak/bli.raw"},
+        {80, "raw/EAoak/cam.raw"},          {80, "raw/EAoak/cas.raw"},
+        {80, "raw/EAoak/fel.raw"},          {80, "raw/EAoak/fox.raw"},
+        {80, "raw/EAoak/het.raw"},          {80, "raw/EAoak/hev.raw"},
+        {80, "raw/EAoak/nor.raw"},          {80, "raw/EAoak/otl.raw"},
+        {80, "raw/EAoak/pas.raw"},          {80, "raw/EAoak/pet.raw"},
+        {80, "raw/EAoak/san.raw"},          {81, "raw/euroak/germ1000.raw"},
+        {88, "clim/swetemp.raw"},           {89, "raw/advance.raw"},
+        {89, "raw/tornetrask.raw"},
+    };
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = root.root() / c.file, away = file.string() + ".away";
+        fs::rename(file, away);
+        testsupport::reset_all();
+        scand::reset();
+        zibprocs::zib_setup();
+        zibprocs::fill_set_labels();
+        testsupport::open_test_page();
+        scand_demo_click_entry(c.entry);
+        for (int k = 0; k < 8; ++k)
+            gfx::test::click(2800, 52);
+        const testsupport::Heard heard;
+        try {
+            zibprocs::tfigs_menu(9);
+        } catch (const gfx::test::ScriptEnded&) {
+        }
+        gfx::test::clear_script();
+        const std::string want = "'../../" + std::string(c.file) + "' - Does not exist";
+        EXPECT_NE(std::find(heard.said().begin(), heard.said().end(), want), heard.said().end())
+            << testing::PrintToString(heard.said());
+        fs::rename(away, file);
     }
     core::set_program(core::Program::kesta);
 }

@@ -20,6 +20,7 @@
 #include "platform/gfx.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -39,6 +40,7 @@ using testsupport::save_entry;
 
 class SylvorMethodsDemo : public ::testing::Test {
   protected:
+    const testsupport::Heard heard; // what is said, pass after pass
     void SetUp() override {
         root_.enter();
         testsupport::open_browser([] {
@@ -64,7 +66,7 @@ TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
         gfx::erase();
         run_entry(9, n);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         // The entry's report: lines of integers only, (4I6) then for the slope studies (3I7).
         const auto report = testsupport::lines_of("zzz.prn");
@@ -106,7 +108,7 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
         gfx::erase();
         run_entry(9, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         // Finite numbers only in the report.
         if (*c.report != '\0') {
@@ -155,7 +157,7 @@ TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
         gfx::erase();
         run_entry(2, n);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         char eps[32];
         std::snprintf(eps, sizeof eps, "Plot/Plot%02d.eps", n);
@@ -187,7 +189,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
     auto finite = [](const std::string& name) {
         std::ifstream in(name);
@@ -343,7 +345,7 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
         click_entry(1);
         zibprocs::tfigs_menu(2);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         for (const std::string& m : c.mets)
             met_reads(m);

@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "testing/browser_page.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
@@ -24,6 +25,7 @@ using testsupport::click_continue;
 using testsupport::click_entry;
 
 TEST(SylvorTornDemo, EntriesOfEachKind) {
+    const testsupport::Heard heard; // what is said, pass after pass
     const std::pair<int, const char*> entries[] = {{23, "S23.col"}, {31, "UpdateG08MXD.prn"}, {35, "S1.col"},
                                                    {40, "S6.col"},  {61, "Fig1.col"},         {53, "S15.col"},
                                                    {55, "S17.col"}, {51, "S13.col"}};
@@ -41,7 +43,7 @@ TEST(SylvorTornDemo, EntriesOfEachKind) {
         zibprocs::tfigs_menu(6);
         EXPECT_EQ(gfx::test::pending(), 0);
         gfx::test::clear_script();
-        for (const auto& m : testsupport::messages())
+        for (const auto& m : heard.said())
             EXPECT_EQ(m.find("missing"), std::string::npos) << m;
         EXPECT_TRUE(fs::exists(file)) << file;
         char eps[32];

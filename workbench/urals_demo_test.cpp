@@ -1,6 +1,8 @@
 // The Polar Urals uncertainty set through Sylvor's figure-set browser (set 4) on the demo data
 // set: every entry once, each followed by "Continue", and "Save this plot" right after each entry
-// that draws; no missing-data message, the bootstrap files and the figures written.
+// that draws; nothing said (messages taken from core's message listener, as the browser clears the
+// page at every pass), the bootstrap files and the figures written. Each input file of the set,
+// removed from a copy, is said missing by an entry that reads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -61,11 +64,12 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
         }
     }
     urals_demo_click_entry(1);
+    const testsupport::Heard heard;
     zibprocs::tfigs_menu(4);
     layout.expect_none();
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
-    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     // Entry 18 makes the Urals file the current one, so entry 22 after it bootstraps that file.
     for (const std::string& file :
          {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
@@ -92,6 +96,98 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
         char eps[32];
         std::snprintf(eps, sizeof eps, "yamal/ym2%02d.eps", n);
         EXPECT_TRUE(fs::exists(eps)) << eps;
+    }
+    core::set_program(core::Program::kesta);
+}
+
+// Each input file of the set (path under the sets folder) and the first entry of the set that
+// reads it: without the file the entry says the file does not exist.
+TEST(SylvorUralsDemo, EachInputFileMissingIsSaid) {
+    struct Case {
+        int entry;
+        const char* file;
+    };
+    const Case cases[] = {
+        {15, "raw/siberia/urals.raw"},
+        {17, "raw/yam/supp/urals.boot"},
+        {18, "raw/ural/urals.raw"},
+        {31, "raw/polar/poula/larch.raw"},
+        {31, "raw/polar/poula/larchm.raw"},
+        {31, "raw/polar/poula/polurula.raw"},
+        {31, "raw/polar/poula/pou_la_mod.raw"},
+        {31, "raw/polar/poula/pou_la_modc.raw"},
+        {31, "raw/polar/poula/pou_la_sub.raw"},
+        {31, "raw/polar/poula/pou_la_subc.raw"},
+        {31, "raw/polar/spruce/pou_pc.raw"},
+        {31, "raw/polar/spruce/pou_pcm.raw"},
+        {31, "raw/yam/yamalad.raw"},
+        {31, "raw/yam/yamaladm.raw"},
+        {31, "raw/yam/yml-all.raw"},
+        {32, "raw/polar/polar.raw"},
+        {32, "raw/polar/polarx.mxd"},
+        {37, "raw/polar/polar.mxd"},
+        {45, "raw/polar/poula/poluroot.raw"},
+        {45, "raw/polar/poula/polustem.raw"},
+        {46, "raw/polar/poula/poluroot.mxd"},
+        {46, "raw/polar/poula/polustem.mxd"},
+        {47, "raw/polar/poula/pou_la_stem.raw"},
+        {48, "raw/polar/poula/pou_la_mod.mxd"},
+        {48, "raw/polar/poula/pou_la_stem.mxd"},
+        {51, "raw/polar/poula/poupolux.raw"},
+        {51, "raw/polar/purla/purlax.raw"},
+        {52, "raw/polar/poula/poupolux.mxd"},
+        {52, "raw/polar/purla/purlax.mxd"},
+        {53, "raw/polar/poula/polurulax.raw"},
+        {54, "raw/polar/poula/polurulax.mxd"},
+        {55, "raw/polar/purla/purlasi_scm.raw"},
+        {55, "raw/polar/purla/purlasim.raw"},
+        {56, "raw/polar/purla/purlasi_scm.mxd"},
+        {56, "raw/polar/purla/purlasim.mxd"},
+        {61, "raw/ural/polarmav.raw"},
+        {61, "raw/ural/polarmav_nor.raw"},
+        {61, "raw/ural/urals_nor.raw"},
+        {70, "raw/polar/poula/pou_la.raw"},
+        {70, "raw/ural/KEDVLANO.raw"},
+        {70, "raw/ural/KHADYTLA.raw"},
+        {70, "raw/ural/KHEYLANA.raw"},
+        {70, "raw/ural/KOZHLASI.raw"},
+        {70, "raw/ural/MUZYLASI.raw"},
+        {70, "raw/ural/NADILASI.raw"},
+        {70, "raw/ural/NONBLASI.raw"},
+        {70, "raw/ural/PDP.rwl"},
+        {70, "raw/ural/PLL.rwl"},
+        {70, "raw/ural/PLO.rwl"},
+        {70, "raw/ural/PLR.rwl"},
+        {70, "raw/ural/SHCHLA.raw"},
+        {70, "raw/ural/russ001.rwl"},
+        {70, "raw/ural/russ002.rwl"},
+        {74, "raw/polar/polarxs.mxd"},
+    };
+    testsupport::SetsRoot root;
+    root.enter();
+    core::set_program(core::Program::sylvor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = root.root() / c.file, away = file.string() + ".away";
+        fs::rename(file, away);
+        testsupport::reset_all();
+        zibprocs::zib_setup();
+        testsupport::open_test_page();
+        detdata::lnam = "ars.fil";
+        ASSERT_TRUE(zibprocs::start_initt());
+        urals_demo_click_entry(c.entry);
+        for (int k = 0; k < 8; ++k)
+            gfx::test::click(2800, 52);
+        const testsupport::Heard heard;
+        try {
+            zibprocs::tfigs_menu(4);
+        } catch (const gfx::test::ScriptEnded&) {
+        }
+        gfx::test::clear_script();
+        const std::string want = "'../../" + std::string(c.file) + "' - Does not exist";
+        EXPECT_NE(std::find(heard.said().begin(), heard.said().end(), want), heard.said().end())
+            << testing::PrintToString(heard.said());
+        fs::rename(away, file);
     }
     core::set_program(core::Program::kesta);
 }

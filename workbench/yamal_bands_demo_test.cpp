@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "testing/browser_page.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -25,6 +26,7 @@ using testsupport::click_continue;
 using testsupport::click_entry;
 
 TEST(SylvorYamalBands, EntriesRunAndSave) {
+    const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot root;
     root.enter();
     testsupport::open_browser();
@@ -39,7 +41,7 @@ TEST(SylvorYamalBands, EntriesRunAndSave) {
     EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
     gfx::test::clear_script();
     core::set_program(core::Program::kesta);
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
     for (int entry : {22, 23, 24, 25, 26, 27, 28, 29, 30, 60, 49, 50, 51, 52, 53, 54, 56})
         EXPECT_GT(fs::file_size("yamal/ym1" + std::to_string(entry) + ".eps"), 50000u) << entry;

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "series/options.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 void yamal_menu(int k) { gfx::test::click(2700, 352 + 60 * (k - 455)); }
 
 TEST(SylvorYamalDemo, BothSetsSaveAndLeave) {
+    const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot root;
     root.enter();
     testsupport::reset_all();
@@ -47,7 +49,7 @@ TEST(SylvorYamalDemo, BothSetsSaveAndLeave) {
     gfx::test::clear_script();
     EXPECT_TRUE(fs::exists("yamal/ym103.eps"));
     EXPECT_TRUE(fs::exists("other/oth03.eps"));
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         ADD_FAILURE() << m;
     core::set_program(core::Program::kesta);
 }

@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "testing/browser_page.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -26,6 +27,7 @@ using testsupport::click_continue;
 using testsupport::click_entry;
 
 TEST(SylvorYamalPolar, EntriesRunAndSave) {
+    const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot root;
     root.enter();
     testsupport::open_browser();
@@ -41,7 +43,7 @@ TEST(SylvorYamalPolar, EntriesRunAndSave) {
     EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
     gfx::test::clear_script();
     core::set_program(core::Program::kesta);
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
     for (int entry : entries)
         EXPECT_GT(fs::file_size((entry < 10 ? "yamal/ym10" : "yamal/ym1") + std::to_string(entry) + ".eps"),

@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -38,6 +39,7 @@ bool finite_slots() {
 }
 
 TEST(SylvorYamalRcs, EntriesRunAndSave) {
+    const testsupport::Heard heard; // what is said, pass after pass
     testsupport::SetsRoot root;
     root.enter();
     core::set_program(core::Program::sylvor);
@@ -56,7 +58,7 @@ TEST(SylvorYamalRcs, EntriesRunAndSave) {
     gfx::test::clear_script();
     core::set_program(core::Program::kesta);
     EXPECT_TRUE(finite_slots());
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
     for (int entry : entries)
         EXPECT_GT(fs::file_size((entry < 10 ? "yamal/ym10" : "yamal/ym1") + std::to_string(entry) + ".eps"),

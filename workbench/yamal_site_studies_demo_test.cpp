@@ -15,6 +15,7 @@
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 
 class SylvorSiteStudies : public ::testing::Test {
   protected:
+    const testsupport::Heard heard; // what is said, pass after pass
     void SetUp() override {
         root_.enter();
         testsupport::open_browser();
@@ -42,7 +44,7 @@ class SylvorSiteStudies : public ::testing::Test {
             testsupport::save_entry(entry);
             EXPECT_THROW(zibprocs::tfigs_menu(set), gfx::test::ScriptEnded);
             EXPECT_EQ(detdata::b(272).on, 0);
-            for (const auto& m : testsupport::messages())
+            for (const auto& m : heard.said())
                 EXPECT_EQ(m.find("missing"), std::string::npos) << m;
             if (fs::exists("zzz.prn")) {
                 const std::string report = fixtures::slurp("zzz.prn");

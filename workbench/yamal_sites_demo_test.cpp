@@ -12,6 +12,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "testing/browser_page.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -27,13 +28,14 @@ namespace fs = std::filesystem;
 
 using testsupport::click_entry;
 
-void expect_no_missing() {
-    for (const auto& m : testsupport::messages())
+void expect_no_missing(const testsupport::Heard& heard) {
+    for (const auto& m : heard.said())
         EXPECT_EQ(m.find("missing"), std::string::npos) << m;
 }
 
 class SylvorYamalSites : public ::testing::Test {
   protected:
+    const testsupport::Heard heard; // what is said, pass after pass
     void SetUp() override {
         root_.enter();
         core::set_program(core::Program::sylvor);
@@ -61,7 +63,7 @@ TEST_F(SylvorYamalSites, ContinueHiddenAfterEachEntry) {
         EXPECT_THROW(zibprocs::tfigs_menu(3), gfx::test::ScriptEnded);
         EXPECT_EQ(detdata::b(272).on, 0);
     }
-    expect_no_missing();
+    expect_no_missing(heard);
     EXPECT_TRUE(fs::exists("yamal/ym103.eps"));
 }
 
@@ -82,7 +84,7 @@ TEST_F(SylvorYamalSites, MainMenuRoadQuits) {
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
-    expect_no_missing();
+    expect_no_missing(heard);
     EXPECT_TRUE(fs::exists("yamal/ym103.eps"));
     EXPECT_GT(fs::file_size("yamal/ym103.eps"), 100000u);
 }

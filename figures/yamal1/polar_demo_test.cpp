@@ -1,6 +1,5 @@
-// Entries 6 and 31-43 on the demo data through the set's dispatcher: no missing-data message (the
-// update header's mistyped name is the only message), finite numbers in the slots they fill,
-// their pinned captions, "Save this plot" redrawing the same display list into its EPS file.
+// Entries 6 and 31-43 on the demo data through the set's dispatcher: no message, finite numbers in the slots
+// they fill, their pinned captions, "Save this plot" redrawing the same display list into its EPS file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,7 +64,6 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
         std::vector<Box> frames;
         Caps captions;
         std::vector<Colours> colours;
-        bool header; // reads the update header, whose second tree's name is mistyped
         void (*draw)();
     };
     const auto groups2 = stack(2400, {{150, 600}, {700, 1150}, {1250, 1700}});
@@ -98,7 +96,6 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"e) 100-year Smoothed", 1500, 1370, 15},
           {"f) Standard Deviation", 1500, 1660, 15}},
          {{120, 400, kGroups}, {410, 690, kGroups}, {700, 980, kGroups}, {1050, 1330, {2, 5, 9, 11, 12}}},
-         true,
          yamal1::fig5d},
         {31,
          {1, 3, 4, 5, 6, 11, 13, 14, 15, 16},
@@ -109,14 +106,12 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"a) TRW 100-year Spline", 1200, 180, 15},
           {"b) MXD 100-year Spline", 1200, 590, 15}},
          {{150, 550, kGroups}, {560, 960, kGroups}},
-         false,
          yamal1::pu_sep100d},
         {32,
          {4, 5, 6, 24, 25, 26, 34, 35, 36},
          groups2,
          with_title(sep2, {"100-year Spline, Sig free ON", 800, 110, 15}),
          {{150, 600, {12}}, {700, 1150, {12}}, {1250, 1700, {12}}},
-         false,
          yamal1::pu_sep2d},
         {33,
          {4, 5, 6, 14, 15, 16, 21, 22, 23, 24, 25, 26},
@@ -129,14 +124,12 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"c) MXD Separate Chronologies", 800, 900, 15},
           {"d) MXD one-curve RCS", 800, 1260, 15}},
          {{150, 500, kGroups}, {510, 860, kGroups}, {870, 1220, kGroups}, {1230, 1580, kGroups}},
-         false,
          yamal1::pu_sepd},
         {34,
          {4, 5, 6, 24, 25, 26, 34, 35, 36},
          groups2,
          with_title(sep2, {"One-curve Signal-free RCS", 800, 110, 15}),
          {{150, 600, {12}}, {700, 1150, {12}}, {1250, 1700, {12}}},
-         false,
          yamal1::pu_sep2d},
         {35,
          {1},
@@ -150,14 +143,12 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"b) 100-year Smoothed", 1800, 690, 15},
           {"c) Standard Deviation", 1800, 1200, 12}},
          {{150, 650, {2, 5, 9, 11, 12}}, {660, 1160, {2, 5, 9, 11, 12}}, {1170, 1670, {12}}},
-         true,
          [] { yamal1::pu_indivd(1); }},
         {36,
          {1},
          stack(2400, {{150, 650}, {660, 1160}, {1170, 1670}}),
          {{"MXD Polar Modern", 220, 110, 11}, {"c) Standard Deviation", 1800, 1200, 12}},
          {{150, 650, {2, 5, 9, 11, 12}}},
-         true,
          [] { yamal1::pu_indivd(2); }},
         {37,
          {1, 6, 7, 12, 13, 18, 19, 24, 25, 26},
@@ -169,14 +160,12 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"b) 10-year Low-Pass Smoothed", 700, 540, 15},
           {"c) One-curve Signal-free RCS", 700, 900, 15}},
          {{150, 500, kSix}, {510, 860, kSix}, {870, 1220, kSix}, {1230, 1580, kSix}},
-         false,
          [] { yamal1::uu_sepd(1); }},
         {38,
          {1, 5, 6, 10, 11, 15, 16, 20, 21, 22},
          four(2000),
          {{"MXD", 450, 180, 15}, {"Polurula", 820, 105, 3}},
          {{150, 500, kFive}, {1230, 1580, kFive}},
-         false,
          [] { yamal1::uu_sepd(2); }},
         {39,
          {1, 6, 25, 30, 31, 36, 80, 81, 82},
@@ -187,7 +176,6 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"Pou_la_mod", 250, 75, 1},
           {"Russ001", 2000, 75, 12}},
          {{120, 470, kSix}, {480, 830, kSix}, {840, 1190, kSix}},
-         false,
          [] { yamal1::figuurd(1); }},
         {40,
          {7, 12, 19, 24, 80, 81, 82},
@@ -198,21 +186,18 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"Two RCS curves", 1800, 1350, 15},
           {"d) TRW Chronologies", 240, 1350, 15}},
          {{120, 470, kSix}, {480, 830, kSix}, {840, 1190, kSix}, {1320, 1720, {9, 12}}},
-         false,
          [] { yamal1::figuucd(1); }},
         {41,
          {1, 5, 21, 25, 26, 30, 80, 81, 82},
          three,
          {{"a) MXD Separate Chronologies", 1200, 150, 15}},
          {{120, 470, kFive}, {840, 1190, kFive}},
-         false,
          [] { yamal1::figuurd(2); }},
         {42,
          {6, 10, 16, 20, 80, 81, 82},
          with4,
          {{"d) MXD Chronologies", 240, 1350, 15}, {"Purlasi-scm", 1650, 75, 5}},
          {{120, 470, kFive}, {1320, 1720, {9, 12}}},
-         false,
          [] { yamal1::figuucd(2); }},
         {43,
          {6, 9, 10, 16, 19, 20, 26, 29, 30},
@@ -224,19 +209,14 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"Purlasim", 240, 510, 15},
           {"Purlasi-scm", 240, 870, 15}},
          {{120, 470, {9, 12}}, {480, 830, {9, 12}}, {840, 1190, {9, 12}}},
-         false,
          yamal1::figuuzd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         gfx::erase();
-        if (c.header)
-            gfx::test::click(2800, 50); // the mismatch message's wait
         gfx::test::click(2800, 50);
         yamal1::yam1v(c.entry, c.entry);
-        const std::vector<std::string> want =
-            c.header ? std::vector<std::string>{"fail PLX02   PLU02   "} : std::vector<std::string>{};
-        EXPECT_EQ(testsupport::messages(), want);
+        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
         expect_finite(c.slots);
         for (const Box& b : c.frames)
             EXPECT_TRUE(ytest::framed(b.l, b.r, b.t, b.b)) << b.t;
@@ -246,12 +226,6 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
             std::set<int> got = ytest::colours_in(k.top, k.bottom);
             got.erase(8);
             EXPECT_EQ(got, k.want) << k.top;
-        }
-        if (c.header) { // the message strip's clearing took lines of the page: draw from a save's state
-            gfx::test::click(2800, 50);
-            yamal1::yam1v(2, c.entry);
-            gfx::erase();
-            c.draw();
         }
         const ytest::List shown = ytest::display();
         gfx::test::click(2800, 50);

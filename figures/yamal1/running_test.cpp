@@ -218,8 +218,13 @@ TEST_F(Running, StudyOnDemoSets) {
         const char* labels[4] = {"Yamal TRW ", "Polar TRW ", "Polar MXD ", "Yamalia TR"};
         ASSERT_LT(at, lines.size());
         EXPECT_EQ(lines[at], labels[k - 1]);
-        EXPECT_EQ(lines[at + 1].substr(0, 30), running_fmt("%5d%4d%7.2f%7.2f%7.2f", cfy(k) + 50, num(51, k),
-                                                           crn(51, 8 + k), crn(51, 16 + k), crn(51, 24 + k)));
+        // (I5,I4,3F7.2); a value that rounds to zero may keep or drop its sign.
+        const std::string row = lines[at + 1].substr(0, 30);
+        EXPECT_EQ(row.substr(0, 9), running_fmt("%5d%4d", cfy(k) + 50, num(51, k)));
+        for (int f = 0; f < 3; ++f)
+            EXPECT_NEAR(std::stod(row.substr(static_cast<std::size_t>(9 + 7 * f), 7)),
+                        crn(51, 8 * (f + 1) + k), 0.005 + 1e-9)
+                << row;
         at += 1 + static_cast<std::size_t>((cyr(k) - 51) / 10 + 1);
     }
     EXPECT_EQ(at, lines.size());

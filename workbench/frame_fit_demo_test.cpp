@@ -1,0 +1,90 @@
+// Figures with fixed y ranges on the demo data set, run through Sylvor's figure-set browser: each
+// entry drawn up to its "Continue", where the page still holds the figure. A curve that leaves
+// its frame is clipped at the frame's edge, so no point of a curve may lie on the top or bottom
+// edge of the frame around it (display list: curve segments vs the frames' horizontal edges).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "figures/odds/odds.h"
+#include "platform/gfx.h"
+#include "testing/browser_page.h"
+#include "testing/heard.h"
+#include "testing/sets_root.h"
+#include "workbench/browser.h"
+
+namespace {
+
+using gfx::test::Line;
+
+// Entry n of set `set` up to its "Continue"; the page keeps what it drew.
+void draw_entry(int set, int n) {
+    testsupport::click_entry(n);
+    try {
+        zibprocs::tfigs_menu(set);
+    } catch (const gfx::test::ScriptEnded&) {
+    }
+    gfx::test::clear_script();
+}
+
+// Horizontal frame edges: foreground lines at least `min_len` page units long.
+std::vector<Line> edges(double min_len) {
+    std::vector<Line> e;
+    for (const Line& l : gfx::test::lines())
+        if (l.colour == 15 && l.y1 == l.y2 && std::abs(l.x2 - l.x1) >= min_len)
+            e.push_back(l);
+    return e;
+}
+
+// Curve points (segment ends of the given colours) that lie on a frame edge: "x,y" texts.
+std::vector<std::string> clipped(const std::set<int>& colours, double min_len) {
+    const std::vector<Line> frame = edges(min_len);
+    std::vector<std::string> out;
+    auto on_edge = [&](double x, double y) {
+        for (const Line& e : frame)
+            if (std::abs(y - e.y1) < 0.01 && x >= std::min(e.x1, e.x2) && x <= std::max(e.x1, e.x2))
+                return true;
+        return false;
+    };
+    for (const Line& l : gfx::test::lines()) {
+        if (!colours.contains(l.colour))
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            if (on_edge(x, y))
+                out.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+    return out;
+}
+
+class FrameFitDemo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_.enter();
+        testsupport::open_browser();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+    }
+    testsupport::SetsRoot root_;
+};
+
+// The regional curves by ring age of the three collections (colours 9, 12, 2) in frames of 0 to 1.
+TEST_F(FrameFitDemo, OddsRcsCurvesByAgeStayBelowOne) {
+    const testsupport::Heard heard;
+    draw_entry(5, 25);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_GE(edges(300).size(), 6U); // three frames, top and bottom each
+    int drawn = 0;
+    for (const Line& l : gfx::test::lines())
+        drawn += l.colour == 9 || l.colour == 12 || l.colour == 2;
+    EXPECT_GT(drawn, 300);
+    const auto out = clipped({9, 12, 2}, 300);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+} // namespace
