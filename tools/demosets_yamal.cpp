@@ -195,6 +195,15 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
     return s;
 }
 
+// The update sites' densities 0.15 g/cm3 up (young rings about 0.65, old about 0.78), so their
+// curves by ring age lie inside the 0.55-0.85 frames of the update-site figure.
+Set lifted(Set s) {
+    for (Series& t : s)
+        for (double& d : t.v)
+            d += 0.15;
+    return s;
+}
+
 // Fewer than 4 series in a year of first..last: the set is not a regional set.
 void need_four(const Set& s, int first, int last, const char* what) {
     std::vector<int> d(static_cast<std::size_t>(last - first + 1), 0);
@@ -325,24 +334,25 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     // Stem-only files: the modern stems and the update stems.
     const std::vector<YamalPlace> stem_places = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
     sink.raw(poula + "pou_la_stem.raw", yamal_make_set("PLST", stem_places, YamalKind::Width, c, rng));
-    sink.raw(poula + "pou_la_stem.mxd", yamal_make_set("PLST", stem_places, YamalKind::Density, c, rng));
+    sink.raw(poula + "pou_la_stem.mxd",
+             lifted(yamal_make_set("PLST", stem_places, YamalKind::Density, c, rng)));
     sink.raw(poula + "polustem.raw", stems);
 
     // Adjusted densities: the modern trees, and the update trees with three old trees before 778.
-    sink.raw(poula + "pou_la_modadj.mxd", yamal_make_set("PLMA", modern, YamalKind::Density, c, rng));
+    sink.raw(poula + "pou_la_modadj.mxd", lifted(yamal_make_set("PLMA", modern, YamalKind::Density, c, rng)));
     std::vector<YamalPlace> old_update = update;
     for (int t = 0; t < 3; ++t)
         old_update.push_back(place(700 + 20 * t, rng.between(150, 250), rng));
     sink.raw(poula + "polurulaxadj.mxd",
-             yamal_make_set("PLUA", sorted(old_update), YamalKind::Density, c, rng));
+             lifted(yamal_make_set("PLUA", sorted(old_update), YamalKind::Density, c, rng)));
 
     // The other update sites.
     const std::vector<YamalPlace> sim = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
     const std::vector<YamalPlace> scm = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
     sink.raw(purla + "purlasim.raw", yamal_make_set("PUS", sim, YamalKind::Width, c, rng));
-    sink.raw(purla + "purlaxadj1.mxd", yamal_make_set("PUSA", sim, YamalKind::Density, c, rng));
+    sink.raw(purla + "purlaxadj1.mxd", lifted(yamal_make_set("PUSA", sim, YamalKind::Density, c, rng)));
     sink.raw(purla + "purlasi_scm.raw", yamal_make_set("PSC", scm, YamalKind::Width, c, rng));
-    sink.raw(purla + "purlaxadj2.mxd", yamal_make_set("PSCA", scm, YamalKind::Density, c, rng));
+    sink.raw(purla + "purlaxadj2.mxd", lifted(yamal_make_set("PSCA", scm, YamalKind::Density, c, rng)));
     sink.raw("raw/ural/russ001.rwl",
              yamal_make_set("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng)), YamalKind::Width, c, rng));
 }

@@ -87,4 +87,19 @@ TEST_F(FrameFitDemo, OddsRcsCurvesByAgeStayBelowOne) {
                              << (out.empty() ? "" : out.front());
 }
 
+// The update sites' density curves (colours 1 to 5) in frames of 0.55 to 0.85 g/cm3.
+TEST_F(FrameFitDemo, UpdateSiteDensityCurvesFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(3, 41);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_GE(edges(300).size(), 6U);
+    int drawn = 0;
+    for (const Line& l : gfx::test::lines())
+        drawn += l.colour >= 1 && l.colour <= 5;
+    EXPECT_GT(drawn, 300);
+    const auto out = clipped({1, 2, 3, 4, 5}, 300);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
 } // namespace
