@@ -151,7 +151,7 @@ void get_str(const Kit& kit, int k) {
     status(kit, "Input Name");
     const detdata::Button old = (*kit.b)(k);
     std::string& label = (*kit.b)(k).label;
-    label.assign(detdata::kLabel, ' ');
+    label.assign(static_cast<std::size_t>(std::max(detdata::kLabel, kit.name_keys)), ' ');
     but_draw(kit, k, "");
     const auto& btn = (*kit.b)(k);
     int n = 0;
@@ -161,8 +161,8 @@ void get_str(const Kit& kit, int k) {
         restore(kit, k, old);
     } else if (key == kEnter) {
         label[static_cast<std::size_t>(n - 1)] = ' ';
-        // Fewer than two characters before Enter keep the old name.
-        if (n <= 2)
+        // Fewer than keep_below characters before Enter keep the old name.
+        if (n - 1 < kit.keep_below)
             label = core::pad(old.label, detdata::kLabel);
     }
     status(kit, "Running");

@@ -105,6 +105,7 @@ struct Kit {
     int highlight = 14;              // fill of a highlighted button: Kesta bhigh, Vimo 14
     int label_dx = 10;               // label x offset in a button: Kesta 10, Vimo 5
     int name_keys = detdata::kLabel; // characters of a typed name: Kesta 60, Vimo 12
+    int keep_below = 2;              // fewer typed characters keep the old name (0: never)
     int name_dx = 10;                // echo x offset of a typed name: Kesta 10, Vimo 0
     int number_dx = 10;              // echo x offset of a typed number: Kesta 10, Vimo 8
     bool status = true;              // typed input shows its state in status box 268
@@ -131,7 +132,7 @@ void but_draw(const Kit& kit, int k, std::string_view text, int colour = 0);
 // Writes message k at (x1, y1 + 15) of its box.
 void mwrite(const Kit& kit, int k);
 // Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
-// fewer than two characters keep the old label. BackSpace takes back the last character and
+// fewer than kit.keep_below characters keep the old label. BackSpace takes back the last character and
 // the field shows it at once; Escape leaves the field as it was.
 void get_str(const Kit& kit, int k);
 // Typed integer into button k: an optional minus, at most five digits and Enter; `value`

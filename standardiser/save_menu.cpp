@@ -21,8 +21,6 @@ constexpr int kFirst = kSaveExit, kLast = kTreeArInd;
 constexpr int kSaveMenuHelp = 4;
 constexpr int kNameWidth = 20;  // characters of a typed name that name the file
 constexpr int kPathWidth = 120; // characters of a typed directory
-constexpr int kEnterKey = 13;
-constexpr int kStatusBox = 268; // the status box: message and button 268
 
 void save_menu_label(int k, const std::string& text) {
     detdata::b(k).label = core::pad(text, detdata::kLabel);
@@ -41,39 +39,23 @@ void typed_name(int k, std::string& var, const std::string& standard) {
     }
 }
 
-// The status box showing `text`.
-void save_menu_status(const std::string& text) {
-    stand::mwrite(kStatusBox);
-    stand::but_draw(kStatusBox, text);
-    gfx::sendbf();
-}
-
-// A directory typed into button k, up to 120 characters ended by Enter: an absolute path does
-// not fit the 60 of a typed label, so the keys are read here. Fewer than two keys keep the old
-// directory; "." and "./" are the working directory; any other text of fewer than three
-// characters gives `standard`, which the button then shows.
+// A directory typed into button k, up to 120 characters ended by Enter (an absolute path does
+// not fit the 60 of a typed name); BackSpace and Escape as in every typed field. Fewer than two
+// keys keep the old directory; "." and "./" are the working directory; any other text of fewer
+// than three characters gives `standard`, which the button then shows.
 void typed_dir(int k, std::string& var, const std::string& standard) {
     auto& btn = detdata::b(k);
     const std::string old = btn.label;
-    save_menu_status("Input Name");
-    btn.label.assign(detdata::kLabel, ' ');
-    stand::but_draw(k, "");
-    std::string text;
-    int typed = kPathWidth; // keys read, Enter included
-    for (int i = 1; i <= kPathWidth; ++i) {
-        const int key = gfx::csrpos(detdata::msx, detdata::msy);
-        if (key == kEnterKey) {
-            typed = i;
-            break;
-        }
-        text += static_cast<char>(key);
-        const stand::LabelHeight label_height;
-        gfx::messag(text, btn.x1 + 10, btn.y1 + 12);
-    }
-    save_menu_status("Running");
-    const std::string t = core::rtrim(text);
-    if (typed <= 2 && t != ".") {
+    stand::Kit kit = stand::kit();
+    kit.name_keys = kPathWidth;
+    kit.keep_below = 0;
+    stand::get_str(kit, k);
+    if (btn.label == old) // Escape: the field and the directory as they were
+        return;
+    const std::string t = core::rtrim(btn.label);
+    if (t.empty() || (t.size() == 1 && t != ".")) {
         btn.label = old;
+        stand::but_draw(k, "");
         return;
     }
     if (t.size() < 3 && t != "." && t != "./") {

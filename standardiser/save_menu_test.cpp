@@ -295,9 +295,13 @@ TEST_F(Save, TypedDirectoryForms) {
         std::string keys, dir, file;
     };
     const std::vector<Case> cases = {
-        {".\r", ".", "crns.crn"},          {"./\r", "./", "crns.crn"}, {abs + "\r", abs, abs + "/crns.crn"},
+        {".\r", ".", "crns.crn"},
+        {"./\r", "./", "crns.crn"},
+        {abs + "\r", abs, abs + "/crns.crn"},
         {"x\r", abs, abs + "/crns.crn"}, // one key: kept
         {"ab\r", "work", "work/crns.crn"},
+        {"sub/reX\bal\r", "sub/real", "sub/real/crns.crn"}, // BackSpace takes back the X
+        {"other\x1b", "sub/real", "sub/real/crns.crn"},     // Escape: as it was
     };
     click(215);
     run_save();
