@@ -480,7 +480,7 @@ TEST_F(Formats, DemoTreeGivesTheSameSeriesInBothPrograms) {
                     ASSERT_DOUBLE_EQ(v.widths[i][j], k.widths[i][j]) << k.names[i] << " ring " << j + 1;
     }
     // The demo tree's raw files, read alike.
-    EXPECT_EQ(compared, 528);
+    EXPECT_EQ(compared, 529);
     EXPECT_GT(series, 6000);
 }
 

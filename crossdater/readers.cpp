@@ -448,9 +448,9 @@ bool read_heidel() {
         // separated by blanks), as Kesta reads them.
         const int from = st.rings + 1;
         rawfmt::heidel_data(in, line, count, vals);
-        if (static_cast<long>(vals.v.size()) < count) {
+        if (static_cast<long>(vals.values.size()) < count) {
             if (vals.header) {
-                st.problems.refuse(key, std::to_string(vals.v.size()) + " of " + std::to_string(count) +
+                st.problems.refuse(key, std::to_string(vals.values.size()) + " of " + std::to_string(count) +
                                             " values");
                 continue;
             }
@@ -462,7 +462,7 @@ bool read_heidel() {
             return false;
         }
         double sum = 0.0;
-        for (const double v : vals.v) {
+        for (const double v : vals.values) {
             st.push(v);
             sum += v;
         }

@@ -562,7 +562,7 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string> fields;
-    while (static_cast<long>(d.v.size()) < count) {
+    while (static_cast<long>(d.values.size()) < count) {
         if (!read_line(in, line, d.status))
             return;
         if (starts_upper(line, "HEADER:")) {
@@ -571,9 +571,9 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         }
         heidel_values(line, fields);
         for (const std::string& t : fields) {
-            if (static_cast<long>(d.v.size()) == count)
+            if (static_cast<long>(d.values.size()) == count)
                 break;
-            const long j = static_cast<long>(d.v.size()) + 1;
+            const long j = static_cast<long>(d.values.size()) + 1;
             double v = 0.0;
             const Field f = real_text(t, 0, v);
             if (f == kBlank && d.blank_at == 0)
@@ -583,7 +583,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
                     d.bad_at = j;
                 v = 0.0;
             }
-            d.v.push_back(v);
+            d.values.push_back(v);
         }
     }
 }

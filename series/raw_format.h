@@ -243,11 +243,11 @@ void heidel_values(const std::string& line, std::vector<std::string>& out);
 // or ten), the rest of the last line ignored. Reading stops early at a "HEADER:" line (left in
 // `line`) or at the end of the file.
 struct HeidelData {
-    std::vector<double> v; // the values as written, one per ring read; a field that is no number 0
-    long blank_at = 0;     // ring number of the first blank field, 0 none
-    long bad_at = 0;       // ring number of the first field that is no finite number, 0 none
-    bool header = false;   // a "HEADER:" line came before `count` values
-    int status = 0;        // the status of a read that ended early (-1 the end of the file)
+    std::vector<double> values; // the values as written, one per ring read; a field that is no number 0
+    long blank_at = 0;          // ring number of the first blank field, 0 none
+    long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    bool header = false;        // a "HEADER:" line came before `count` values
+    int status = 0;             // the status of a read that ended early (-1 the end of the file)
 };
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 

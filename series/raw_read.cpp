@@ -679,11 +679,11 @@ void heidel_read(const std::string& file) {
         finished = cut;
         // Values, value by value, until the count is reached; the rest of the last line is ignored.
         rawfmt::heidel_data(in, line, cnt, vals);
-        const long j = static_cast<long>(vals.v.size());
+        const long j = static_cast<long>(vals.values.size());
         const long blank_at = vals.blank_at;
         const bool next_header = vals.header;
         for (long k = 0; k < j; ++k)
-            x(a + static_cast<int>(k)) = vals.v[static_cast<std::size_t>(k)] / unit;
+            x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
         bool ok = vals.bad_at == 0;
         if (!ok)
             fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);

@@ -48,8 +48,11 @@ std::string run_first(std::span<const Need> needs, int entry) {
         return "";
     std::sort(writers.begin(), writers.end());
     std::string list;
-    for (std::size_t i = 0; i < writers.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == writers.size() ? " and " : ", ") + std::to_string(writers[i]);
+    std::size_t i = 0;
+    for (const int w : writers) {
+        list += (i == 0 ? "" : i + 1 == writers.size() ? " and " : ", ") + std::to_string(w);
+        ++i;
+    }
     return fmt::format("Run {} {} first", writers.size() == 1 ? "entry" : "entries", list);
 }
 

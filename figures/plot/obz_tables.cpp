@@ -45,7 +45,7 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
     std::string line;
     const int rows = last - first + 1;
     int negative = 0, negative_at = 0; // negative values inside a series, the first one's line
-    std::vector<int> row_line(static_cast<std::size_t>(rows) + 1);
+    core::Vec1<int> row_line(std::max(rows, 1));
     for (int c0 = 1; c0 <= cols; c0 += block) {
         const int c1 = std::min(cols, c0 + block - 1), width = c1 - c0 + 1;
         bool ok = f.next(line);
@@ -57,7 +57,7 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
         core::Mat1<double> vals(rows, width); // (table row, block column)
         for (int r = 1; ok && r <= rows; ++r) {
             ok = f.next(line);
-            row_line[static_cast<std::size_t>(r)] = f.line();
+            row_line(r) = f.line();
             for (int j = 1; ok && j <= width; ++j)
                 ok = real_at(line, 1 + w * (j - 1), w, vals(r, j));
         }
@@ -84,7 +84,7 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
             for (int r = r0; r <= r1; ++r) {
                 const bool measured = vals(r, j) >= 0.0;
                 if (!measured && negative++ == 0)
-                    negative_at = row_line[static_cast<std::size_t>(r)];
+                    negative_at = row_line(r);
                 t.add(measured ? vals(r, j) : 0.0, measured);
             }
             t.pthr = 1.0;
