@@ -117,6 +117,19 @@ inline std::string crlf(const std::string& text) {
     return r;
 }
 
+// Texts no reader should take for data: empty, binary, one overlong line, blank lines, and
+// numbers out of range, not numbers or malformed. A reader given any says so or reads nothing;
+// it never crashes nor keeps a value that is no number.
+inline std::vector<std::string> garbage_texts() {
+    return {
+        "",
+        std::string("\0\xff\xfe\x01\n\0\n", 7),
+        std::string(6000, '9') + "\n",
+        "\n\n\n   \n",
+        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
+    };
+}
+
 inline void write_file(const std::filesystem::path& p, const std::string& text) {
     std::ofstream f(p, std::ios::binary);
     f << text;

@@ -19,6 +19,7 @@
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
+#include "testing/missing_inputs.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
@@ -97,11 +98,7 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
 // Each input file of the set (path under the sets folder) and the first entry of the set that
 // reads it: without the file the entry says the file does not exist.
 TEST(SylvorScandDemo, EachInputFileMissingIsSaid) {
-    struct Case {
-        int entry;
-        const char* file;
-    };
-    const Case cases[] = {
+    const testsupport::SetInput cases[] = {
         {4, "raw/torn/alltrw.raw"},         {4, "raw/torn/torn-liv.raw"},
         {5, "raw/yam/yml-all.raw"},         {6, "raw/finnmrg.raw"},
         {9, "raw/RCS/finn150.raw"},         {9, "raw/RCS/finn200.raw"},
@@ -122,33 +119,8 @@ TEST(SylvorScandDemo, EachInputFileMissingIsSaid) {
         {88, "clim/swetemp.raw"},           {89, "raw/advance.raw"},
         {89, "raw/tornetrask.raw"},
     };
-    testsupport::SetsRoot root;
-    root.enter();
-    core::set_program(core::Program::sylvor);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const fs::path file = root.root() / c.file, away = file.string() + ".away";
-        fs::rename(file, away);
-        testsupport::reset_all();
-        scand::reset();
-        zibprocs::zib_setup();
-        zibprocs::fill_set_labels();
-        testsupport::open_test_page();
-        scand_demo_click_entry(c.entry);
-        for (int k = 0; k < 8; ++k)
-            gfx::test::click(2800, 52);
-        const testsupport::Heard heard;
-        try {
-            zibprocs::tfigs_menu(9);
-        } catch (const gfx::test::ScriptEnded&) {
-        }
-        gfx::test::clear_script();
-        const std::string want = "'../../" + std::string(c.file) + "' - Does not exist";
-        EXPECT_NE(std::find(heard.said().begin(), heard.said().end(), want), heard.said().end())
-            << testing::PrintToString(heard.said());
-        fs::rename(away, file);
-    }
-    core::set_program(core::Program::kesta);
+    testsupport::expect_each_missing_said(
+        9, cases, [] { scand::reset(); }, nullptr);
 }
 
 } // namespace

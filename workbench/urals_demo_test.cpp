@@ -19,6 +19,7 @@
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
+#include "testing/missing_inputs.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 #include "workbench/start.h"
@@ -103,11 +104,7 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
 // Each input file of the set (path under the sets folder) and the first entry of the set that
 // reads it: without the file the entry says the file does not exist.
 TEST(SylvorUralsDemo, EachInputFileMissingIsSaid) {
-    struct Case {
-        int entry;
-        const char* file;
-    };
-    const Case cases[] = {
+    const testsupport::SetInput cases[] = {
         {15, "raw/siberia/urals.raw"},
         {17, "raw/yam/supp/urals.boot"},
         {18, "raw/ural/urals.raw"},
@@ -163,33 +160,10 @@ TEST(SylvorUralsDemo, EachInputFileMissingIsSaid) {
         {70, "raw/ural/russ002.rwl"},
         {74, "raw/polar/polarxs.mxd"},
     };
-    testsupport::SetsRoot root;
-    root.enter();
-    core::set_program(core::Program::sylvor);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const fs::path file = root.root() / c.file, away = file.string() + ".away";
-        fs::rename(file, away);
-        testsupport::reset_all();
-        zibprocs::zib_setup();
-        testsupport::open_test_page();
+    testsupport::expect_each_missing_said(4, cases, nullptr, [] {
         detdata::lnam = "ars.fil";
         ASSERT_TRUE(zibprocs::start_initt());
-        urals_demo_click_entry(c.entry);
-        for (int k = 0; k < 8; ++k)
-            gfx::test::click(2800, 52);
-        const testsupport::Heard heard;
-        try {
-            zibprocs::tfigs_menu(4);
-        } catch (const gfx::test::ScriptEnded&) {
-        }
-        gfx::test::clear_script();
-        const std::string want = "'../../" + std::string(c.file) + "' - Does not exist";
-        EXPECT_NE(std::find(heard.said().begin(), heard.said().end(), want), heard.said().end())
-            << testing::PrintToString(heard.said());
-        fs::rename(away, file);
-    }
-    core::set_program(core::Program::kesta);
+    });
 }
 
 } // namespace

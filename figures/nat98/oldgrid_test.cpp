@@ -211,13 +211,7 @@ TEST_F(Nat98OldGrid, MalformedValueReportedWithItsLine) {
 
 // Garbage files: reported, boxes left missing, never a crash or a value that is no number.
 TEST_F(Nat98OldGrid, GarbageFiles) {
-    const std::string garbage[] = {
-        "",
-        std::string("\0\xff\xfe\x01\n\0\n", 7),
-        std::string(6000, '9') + "\n",
-        "\n\n\n   \n",
-        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
-    };
+    const std::vector<std::string> garbage = fixtures::garbage_texts();
     core::Vec1<double> lat(99), lon(99);
     for (const auto& g : garbage) {
         fixtures::write_file("../../raw/hug/N98_clim/all_instrts.txt", g + g);

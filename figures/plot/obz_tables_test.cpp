@@ -117,13 +117,7 @@ TEST_F(ObzTables, ObzrelNegativeValueIsAMissingRing) {
 
 // Garbage column tables and lists: a message or nothing, never a crash.
 TEST_F(ObzTables, ObzrelGarbage) {
-    const std::string garbage[] = {
-        "",
-        std::string("\0\xff\xfe\x01\n\0\n", 7),
-        std::string(6000, '9') + "\n",
-        "\n\n\n   \n",
-        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
-    };
+    const std::vector<std::string> garbage = fixtures::garbage_texts();
     for (const auto& g : garbage) {
         fixtures::write_file("Obzrel/g.txt", g);
         fixtures::write_file("Obzrel/list.fil",

@@ -156,13 +156,7 @@ TEST_F(PithTables, ZorlenBlankLinesAndRowsAfterTheClosingRow) {
 
 // Garbage spruce tables: a message or nothing, never a crash.
 TEST_F(PithTables, ZorlenGarbage) {
-    const std::string garbage[] = {
-        "",
-        std::string("\0\xff\xfe\x01\n\0\n", 7),
-        std::string(6000, '9') + "\n",
-        "\n\n\n   \n",
-        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
-    };
+    const std::vector<std::string> garbage = fixtures::garbage_texts();
     for (const auto& g : garbage) {
         fixtures::write_file("../../PIPE/data/zorlen/spruce.prn", "header\n" + g);
         gfx::test::clear_script();

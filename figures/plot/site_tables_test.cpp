@@ -100,13 +100,7 @@ TEST_F(SiteTables, MulticrnsBlankLinesBetweenSeries) {
 
 // Garbage decadal tables: a message or nothing, never a crash or a file named from garbage.
 TEST_F(SiteTables, MulticrnsGarbage) {
-    const std::string garbage[] = {
-        "",
-        std::string("\0\xff\xfe\x01\n\0\n", 7),
-        std::string(6000, '9') + "\n",
-        "\n\n\n   \n",
-        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
-    };
+    const std::vector<std::string> garbage = fixtures::garbage_texts();
     const std::string dir = "../../treerings/ivrels/";
     for (const auto& g : garbage) {
         fixtures::write_file(dir + "tree.rg", g + rg_series("A1", 1903, {50, 70, 90}, 0, "S1") + g);

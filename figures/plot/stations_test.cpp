@@ -127,13 +127,7 @@ TEST_F(Stations, StationTableWideValueAndRowsPastCapacity) {
 
 // Garbage station tables and lists: a message or nothing, never a crash or a shifted row.
 TEST_F(Stations, GarbageStationTables) {
-    const std::string garbage[] = {
-        "",
-        std::string("\0\xff\xfe\x01\n\0\n", 7),
-        std::string(6000, '9') + "\n",
-        "\n\n\n   \n",
-        "-99999999999999999999 1e999 nan inf 0+873 12,5 --1\n",
-    };
+    const std::vector<std::string> garbage = fixtures::garbage_texts();
     for (const auto& g : garbage) {
         write_file("g.txt", "heading\n" + g);
         write_file("stat.fil", "g.txt\n" + g);
