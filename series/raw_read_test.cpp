@@ -606,8 +606,8 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read2t.rwl BA fail err =    22: Invalid argument", "Read2t.rwl DC fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2t.rwl BA fail err =    22: Invalid argument",
+                                                  "Read2t.rwl DC fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the

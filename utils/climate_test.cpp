@@ -198,8 +198,8 @@ TEST_F(Climate, FailedFilesLeaveTheStoreAsItWas) {
     keys(1);
     crcsutil::read_metf("short.met");
 
-    EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Read bad.met fail err =    22: Invalid argument", "Read short.met fail err =    -1: end of file"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Read bad.met fail err =    22: Invalid argument",
+                                                  "Read short.met fail err =    -1: end of file"}));
     EXPECT_EQ(mcf, 12);
     EXPECT_EQ(met(1, 1), before);
     EXPECT_EQ(mfy(13), 0);
@@ -400,8 +400,8 @@ TEST_F(Climate, SaveFileFailuresLeaveTheStore) {
     std::ofstream("bad.met") << "   1  1900  1901  a\n   1  1900  1901\n  1900    1.0\n  1901    x\n";
     keys(1);
     crcsutil::read_metsav("bad.met");
-    EXPECT_EQ(errors(),
-              (std::vector<std::string>{"Opennone.met fail err =     2: No such file or directory", "Read2bad.met fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Opennone.met fail err =     2: No such file or directory",
+                                                  "Read2bad.met fail err =    22: Invalid argument"}));
     EXPECT_EQ(mcf, 3);
     EXPECT_EQ(mnam(1), "kept");
 }

@@ -314,7 +314,8 @@ TEST_F(SrcsFile, AFailedReadChangesNothing) {
          "Read1site.src fail err =    22: Invalid argument"},
         {"a tree line that is no number", [](auto& l) { l[9] = "A1             x   1"; },
          "Read3site.src fail err =    22: Invalid argument"},
-        {"a missing class line", [](auto& l) { l.pop_back(); }, "Read4site.src fail err =    -1: end of file"},
+        {"a missing class line", [](auto& l) { l.pop_back(); },
+         "Read4site.src fail err =    -1: end of file"},
         {"a value too wide for its field", [](auto& l) { l[18].replace(5, 6, "******"); },
          "Read4site.src fail err =    22: Invalid argument"},
         {"no End line", [](auto& l) { l[16] = "Stop        3       4       4"; },
@@ -323,7 +324,8 @@ TEST_F(SrcsFile, AFailedReadChangesNothing) {
          "SRCS class    4501 outside 0 to 4500"},
         {"a negative first class", [](auto& l) { l[15] = "Start      -1       2       1"; },
          "SRCS class      -1 outside 0 to 4500"},
-        {"ends after the trees", [](auto& l) { l.resize(13); }, "Read2site.src fail err =    -1: end of file"},
+        {"ends after the trees", [](auto& l) { l.resize(13); },
+         "Read2site.src fail err =    -1: end of file"},
     };
     for (const Case& c : cases) {
         auto lines = good;

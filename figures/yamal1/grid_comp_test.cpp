@@ -278,7 +278,9 @@ TEST_F(GridComp, AdjustedFileThatCannotBeOpened) {
     fs::create_directories("../../raw/yam/clim/AdjvT67.5N67.5E.dat");
     answer(1);
     yamal1::grid_comp();
-    EXPECT_NE(gfx::test::find_text("Open ../../raw/yam/clim/AdjvT67.5N67.5E.dat fail err =    21: Is a directory"), nullptr);
+    EXPECT_NE(
+        gfx::test::find_text("Open ../../raw/yam/clim/AdjvT67.5N67.5E.dat fail err =    21: Is a directory"),
+        nullptr);
     EXPECT_TRUE(fs::exists("PY_Clim.prn"));
     EXPECT_EQ(okm(1896 - 1895 + 1, 6), 1);
 }

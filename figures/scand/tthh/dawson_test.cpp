@@ -149,7 +149,8 @@ TEST_F(DawsonSeries, CanadianFileFailuresEndTheStudy) {
     };
     for (const Case& c :
          {Case{100, 0, "Read ../../clim/canada/montemp/mm2100402.txt line 101 fail err =    -1: end of file"},
-          Case{108, 40, "Read ../../clim/canada/montemp/mm2100402.txt line 40 fail err =    22: Invalid argument"}}) {
+          Case{108, 40,
+               "Read ../../clim/canada/montemp/mm2100402.txt line 40 fail err =    22: Invalid argument"}}) {
         gfx::erase();
         canada(c.lines, c.bad);
         answer(1);
