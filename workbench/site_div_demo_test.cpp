@@ -16,6 +16,7 @@
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
@@ -55,6 +56,7 @@ class SylvorSiteDivergenceDemo : public ::testing::Test {
 };
 
 TEST_F(SylvorSiteDivergenceDemo, EntriesRunAndSaveTheirFigures) {
+    const testsupport::Heard heard;
     click_entry(2); // an empty page to compare with
     click_continue();
     // Entry 19 last: it leaves the current entry at its all-site age curve (118).
@@ -65,7 +67,7 @@ TEST_F(SylvorSiteDivergenceDemo, EntriesRunAndSaveTheirFigures) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_TRUE(heard.said().empty()) << testing::PrintToString(heard.said());
     for (const char* file :
          {"zzz.prn", "Col.prn", "DivStats.prn", "SiteCompare.prn", "oak_dist.prn", "RCScrns.crn"}) {
         const std::string text = slurp(file);
