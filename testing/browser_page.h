@@ -3,9 +3,12 @@
 // is "Save this plot") and on its "Continue" button.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
@@ -47,5 +50,20 @@ inline void run_entry(int set, int n) {
     click_entry(1);
     zibprocs::tfigs_menu(set);
 }
+
+// A test working in a fresh copy of the figure sets with Sylvor's browser open on the test page;
+// at the end the script left is dropped and Kesta is the program again.
+class BrowserInSets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_.enter();
+        open_browser();
+    }
+    void TearDown() override {
+        gfx::test::clear_script();
+        core::set_program(core::Program::kesta);
+    }
+    SetsRoot root_;
+};
 
 } // namespace testsupport

@@ -59,18 +59,7 @@ std::vector<std::string> clipped(const std::set<int>& colours, double min_len) {
     return out;
 }
 
-class FrameFitDemo : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_.enter();
-        testsupport::open_browser();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-    }
-    testsupport::SetsRoot root_;
-};
+using FrameFitDemo = testsupport::BrowserInSets;
 
 // The regional curves by ring age of the three collections (colours 9, 12, 2) in frames of 0 to 1.
 TEST_F(FrameFitDemo, OddsRcsCurvesByAgeStayBelowOne) {

@@ -26,17 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SylvorSiteStudies : public ::testing::Test {
+class SylvorSiteStudies : public testsupport::BrowserInSets {
   protected:
     const testsupport::Heard heard; // what is said, pass after pass
-    void SetUp() override {
-        root_.enter();
-        testsupport::open_browser();
-    }
-    void TearDown() override {
-        gfx::test::clear_script();
-        core::set_program(core::Program::kesta);
-    }
     // Each entry, then its save, each followed by Continue; the report left has no non-number.
     void road(int set, const std::vector<int>& entries) {
         for (int entry : entries) {
@@ -56,7 +48,6 @@ class SylvorSiteStudies : public ::testing::Test {
                     ASSERT_TRUE(std::isfinite(detdata::crn(r, s))) << s << " " << r;
         }
     }
-    testsupport::SetsRoot root_;
 };
 
 TEST_F(SylvorSiteStudies, YamalSiteEntries) {

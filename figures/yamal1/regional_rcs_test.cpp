@@ -59,13 +59,9 @@ class RegionalRcs : public testsupport::SetsPage {
     }
 };
 
-TEST_F(RegionalRcs, Fig9StandardErrorsAndTable) {
-    yamal1::fig9();
-    ASSERT_FALSE(yamal1::data.regional_ended);
-    EXPECT_TRUE(testsupport::messages().empty());
-    EXPECT_EQ(idb, 1);
-    // The store holds set 3 as its last (two-curve) run left it: the trees' smoothed indices by
-    // year, summed by the test.
+// The trees' measured indices smoothed with a 50-year spline, by calendar year, as the store holds
+// them after a run.
+std::map<int, std::vector<double>> smoothed_by_year() {
     std::map<int, std::vector<double>> by_year;
     for (int i = 1; i <= nc; ++i) {
         std::vector<double> g(static_cast<std::size_t>(yr(i)));
@@ -75,6 +71,17 @@ TEST_F(RegionalRcs, Fig9StandardErrorsAndTable) {
             if (xok(ad(i) + j) == 1)
                 by_year[fy(i) + j].push_back(g[static_cast<std::size_t>(j)]);
     }
+    return by_year;
+}
+
+TEST_F(RegionalRcs, Fig9StandardErrorsAndTable) {
+    yamal1::fig9();
+    ASSERT_FALSE(yamal1::data.regional_ended);
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_EQ(idb, 1);
+    // The store holds set 3 as its last (two-curve) run left it: the trees' smoothed indices by
+    // year, summed by the test.
+    std::map<int, std::vector<double>> by_year = smoothed_by_year();
     int wide = 0, narrow = 0;
     for (int r = 1; r <= cyr(15); ++r) {
         const int n = num(r, 15);
@@ -139,15 +146,7 @@ TEST_F(RegionalRcs, Fig9StandardErrorsEitherSideOfFourTrees) {
     yamal1::fig9();
     ASSERT_FALSE(yamal1::data.regional_ended);
     ASSERT_TRUE(testsupport::messages().empty());
-    std::map<int, std::vector<double>> by_year;
-    for (int i = 1; i <= nc; ++i) {
-        std::vector<double> g(static_cast<std::size_t>(yr(i)));
-        stand::splinet(yr(i), core::Span1<const double>(dx.data() + ad(i) - 1, yr(i)), 50,
-                       core::Span1<double>(g.data(), yr(i)));
-        for (int j = 0; j < yr(i); ++j)
-            if (xok(ad(i) + j) == 1)
-                by_year[fy(i) + j].push_back(g[static_cast<std::size_t>(j)]);
-    }
+    std::map<int, std::vector<double>> by_year = smoothed_by_year();
     std::set<int> depths;
     ASSERT_EQ(cyr(15), 130);
     for (int r = 1; r <= cyr(15); ++r) {
