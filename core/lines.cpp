@@ -42,24 +42,32 @@ bool read_line(std::istream& in, std::string& line) {
     }
     using Tr = std::char_traits<char>;
     bool any = false;
-    while (true) {
-        const int c = sb->sbumpc();
-        if (c == Tr::eof()) {
-            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-            return any;
+    // The stream buffer reports a failed read (a folder given as the file, a device error) by
+    // throwing: the stream then holds badbit, as std::getline leaves it, and nothing is read.
+    try {
+        while (true) {
+            const int c = sb->sbumpc();
+            if (c == Tr::eof()) {
+                in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+                return any;
+            }
+            any = true;
+            if (c == '\n')
+                return true;
+            if (c == '\r') {
+                int next = sb->sgetc();
+                while (next == '\r')
+                    next = sb->snextc();
+                if (next == '\n')
+                    sb->sbumpc();
+                return true;
+            }
+            line += static_cast<char>(c);
         }
-        any = true;
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            int next = sb->sgetc();
-            while (next == '\r')
-                next = sb->snextc();
-            if (next == '\n')
-                sb->sbumpc();
-            return true;
-        }
-        line += static_cast<char>(c);
+    } catch (...) {
+        line.clear();
+        in.setstate(std::ios::badbit);
+        return false;
     }
 }
 

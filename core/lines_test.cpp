@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,3 +76,16 @@ TEST(Lines, EveryLineEndGivesTheSameLines) {
 }
 
 } // namespace
+
+// A folder opened as a file: the read fails, and the stream says so with badbit as std::getline
+// leaves it, instead of the failure leaving the reader as an exception.
+TEST(Lines, FailedReadLeavesBadbit) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    std::ifstream in(dir, std::ios::binary);
+    if (!in.is_open())
+        GTEST_SKIP() << "this library does not open a folder as a file";
+    std::string line = "x";
+    EXPECT_FALSE(core::read_line(in, line));
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(in.bad());
+}

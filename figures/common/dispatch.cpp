@@ -71,7 +71,7 @@ void show_note(const std::string& note) {
     for (int y = kTop; from < note.size(); y += kStep) {
         std::size_t to = note.size();
         if (to - from > kWidth) {
-            const std::size_t comma = note.rfind(", ", from + kWidth);
+            const std::size_t comma = note.rfind(", ", from + kWidth - 1);
             to = comma != std::string::npos && comma > from ? comma + 1 : from + kWidth;
         }
         gfx::messag(core::trim(note.substr(from, to - from)), kLeft, y);
