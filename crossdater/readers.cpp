@@ -355,6 +355,11 @@ bool read_heidel() {
     }
     bool finished = false;
     rawfmt::HeidelData vals;
+    // A failed read leaves the file: the problems held back to be said once are said first.
+    const auto leave = [&st] {
+        st.problems.close();
+        return false;
+    };
     while (!finished) {
         // Key lines up to the "DATA" line.
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
@@ -369,7 +374,7 @@ bool read_heidel() {
                 if (core::try_int_field(value, 1, static_cast<int>(value.size()), v))
                     return true;
                 read_failed(EINVAL, "Read ", line);
-                return false;
+                return leave();
             };
             if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
                 if (name == "KEYCODE") {
@@ -377,19 +382,19 @@ bool read_heidel() {
                     keys = true;
                 } else if (name == "DATEBEGIN") {
                     if (!number())
-                        return false;
+                        return leave();
                     first = v;
                     lastyear = count != kUnset ? first + count - 1 : kUnset;
                     keys = true;
                 } else if (name == "DATEEND") {
                     if (!number())
-                        return false;
+                        return leave();
                     lastyear = v;
                     first = count != kUnset ? lastyear - count + 1 : kUnset;
                     keys = true;
                 } else if (name == "LENGTH") {
                     if (!number())
-                        return false;
+                        return leave();
                     count = v;
                     if (first == kUnset && lastyear != kUnset)
                         first = lastyear - count + 1;
@@ -409,7 +414,7 @@ bool read_heidel() {
             if (!read_line(in, line)) {
                 if (ios != -1) {
                     io_err("Read3 ", file);
-                    return false;
+                    return leave();
                 }
                 // The end of the file among key lines ends the file; a block cut short is named.
                 if (keys)
@@ -423,7 +428,7 @@ bool read_heidel() {
             break;
         if (!data) {
             out_err("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
-            return false;
+            return leave();
         }
         if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset) {
             st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
@@ -431,7 +436,7 @@ bool read_heidel() {
             if (!next_header(in, line)) {
                 if (ios != -1) {
                     io_err("Read4", file);
-                    return false;
+                    return leave();
                 }
                 break;
             }
@@ -439,10 +444,10 @@ bool read_heidel() {
         }
         if (st.series() + 1 > kHeidel) {
             too_large("Too many Heidelberg series", file, kHeidel);
-            return false;
+            return leave();
         }
         if (!st.room_for(count))
-            return false;
+            return leave();
 
         // Values, value by value over their lines (ten a line in 6 columns, one a line, or
         // separated by blanks), as Kesta reads them.
@@ -455,11 +460,11 @@ bool read_heidel() {
                 continue;
             }
             read_failed(vals.status, "Read2 ", file);
-            return false;
+            return leave();
         }
         if (vals.bad_at > 0) {
             read_failed(EINVAL, "Read2 ", file);
-            return false;
+            return leave();
         }
         double sum = 0.0;
         for (const double v : vals.values) {
@@ -478,7 +483,7 @@ bool read_heidel() {
         if (!read_line(in, line)) {
             if (ios != -1) {
                 io_err("Read4", file);
-                return false;
+                return leave();
             }
             break;
         }
