@@ -94,5 +94,9 @@ targets="core_tests tools_tests" build "$tmp/fresh" Debug clang++
 check "targets" "configure $tmp/fresh compiler=kept|build $tmp/fresh targets core_tests tools_tests" \
   "$(paste -sd'|' "$CMAKE_LOG")"
 
+# Sourced, the script only defines its functions: the caller's folder and shell options stay.
+check "sourced leaves the shell" "/ no-e no-u" "$(cd / && bash -c 'source "$1/run"
+  echo "$(pwd) $([[ $- == *e* ]] && echo e || echo no-e) $([[ $- == *u* ]] && echo u || echo no-u)"' _ "$src")"
+
 [ "$fails" -eq 0 ] && echo "run script: build folders kept"
 exit "$fails"
