@@ -1,11 +1,13 @@
 // Sets 1 (reports) and 2 (site studies) whole through Sylvor's figure-set browser on the demo data
-// set, each in one visit as Sylvor starts (the demo list "ars.fil" read and the screen set up by
-// the start-up): every entry from 2 to 90 in order, each followed by "Continue" and by "Save this
-// plot". The layout of every screen shown is checked (no two texts meet, none leaves its box,
-// panel or the page) and the messages are those the demo data calls for.
+// set, as Sylvor starts (the demo list "ars.fil" read and the screen set up by the start-up):
+// every entry from 2 to 90 in order, each followed by "Continue" and by "Save this plot". The
+// layout of every screen shown is checked (no two texts meet, none leaves its box, panel or the
+// page), the messages are those the demo data call for, and the entries that draw save figures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
+#include "testing/eps_box.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -23,11 +26,13 @@ namespace {
 
 using testsupport::LayoutAllowance;
 
-// One set's run: the clicks that entries wait for on screens of their own before their message
-// boxes and "Continue", the messages each entry says (one click each), and the texts that the
-// set's documented layouts place so.
+// One set's run: its figure names and the entries that draw, the clicks that entries wait for
+// on screens of their own before their message boxes and "Continue", the messages each entry
+// says (one click each), and per entry the texts that the set's documented layouts place so.
 struct WholeSetVisit {
     int set;
+    const char* eps;       // the saved figures' names before the entry's two digits
+    std::set<int> figures; // the entries that draw on the demo data
     std::map<int, std::vector<std::pair<int, int>>> clicks;
     std::map<int, std::vector<std::string>> said;
     std::map<int, std::vector<LayoutAllowance>> layout;
@@ -68,11 +73,18 @@ void visit_whole_set(const WholeSetVisit& v) {
         EXPECT_EQ(heard.said(), said);
         heard.clear();
         layout.expect_none();
+        if (v.figures.contains(n)) {
+            char eps[40];
+            std::snprintf(eps, sizeof eps, "%s%02d.eps", v.eps, n);
+            EXPECT_TRUE(testsupport::eps_figure(eps)) << eps << ": the figure whose layout was checked";
+        }
     }
     core::set_program(core::Program::kesta);
 }
 
-TEST(SylvorWholeSetVisit, ReportsSet) { visit_whole_set({1, {}, {}, {}}); }
+TEST(SylvorWholeSetVisit, ReportsSet) {
+    visit_whole_set({1, "rfigs/rfig", {15, 16, 26, 27, 29, 30}, {}, {}, {}});
+}
 
 TEST(SylvorWholeSetVisit, SiteStudiesSet) {
     std::map<int, std::vector<std::pair<int, int>>> clicks;
@@ -115,7 +127,9 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
                       "RCS method",
                       "the figure writes its 95-character title at x 215 and the RCS label at x 2360 on "
                       "one line (y 100)"}};
-    visit_whole_set({2, clicks, said, layout});
+    const std::set<int> figures = {10, 11, 12, 13, 15, 16, 31, 32, 33, 34, 35,
+                                   36, 42, 61, 62, 65, 66, 68, 88, 89, 90};
+    visit_whole_set({2, "Plot/Plot", figures, clicks, said, layout});
 }
 
 } // namespace
