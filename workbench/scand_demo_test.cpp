@@ -15,6 +15,7 @@
 #include "figures/scand/scand.h"
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/eps_box.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
@@ -28,24 +29,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
-const std::string kStacked = "stacked panels lower than their y axis names: neighbouring names meet";
+// The texts of set 9 that its documented layouts place so.
+const std::string kEaNames =
+    "entry 80 writes the twelve site names 150 units apart at text height 22, wider than that";
 const std::vector<testsupport::LayoutAllowance> kScandLayout = {
-    {"Index Value", "Index Value", kStacked},
-    {"Ring Width", "Index Value", kStacked},
-    {"Index Values", "Index Values", kStacked},
-    {"Ring Width", "Ring Width", kStacked},
-    {"Ring Width (mm)", "Ring Width (mm)", kStacked},
-    {"Standard Deviation", "Standard Deviation", kStacked},
-    {"Standard Deviation", "Status", "entry 36: the top panel's y axis name reaches up into the status box"},
-    {"12.0", "20.0", "entry 42: the level labels of two axis systems on one frame meet"},
-    {"Year", "Tornetrask TRW", "entry 63: the x axis name meets the lower panel's title"},
-    {"Blickling", "Felbrigg", "entry 80: site names 150 units apart are wider than that"},
-    {"Hethersett", "Hevingham", "entry 80: site names 150 units apart are wider than that"},
-    {"Hevingham", "Sandringham", "entry 80: site names 150 units apart are wider than that"},
-    {"Sandringham", "Cambridge", "entry 80: site names 150 units apart are wider than that"},
-    {"Cambridge", "CastleAcre", "entry 80: site names 150 units apart are wider than that"},
-    {"CastleAcre", "Norwich", "entry 80: site names 150 units apart are wider than that"},
+    {"12.0", "20.0",
+     "entry 42 stacks its twelve month strips 10 units apart: the lowest level label of one strip meets "
+     "the highest of the next"},
+    {"Year", "Tornetrask TRW",
+     "entry 63 writes the RBar panel's data-set name 45 units above it (y 795), where the x axis name of the "
+     "window panels above (bottom 740) comes"},
+    {"Blickling", "Felbrigg", kEaNames},
+    {"Hethersett", "Hevingham", kEaNames},
+    {"Hevingham", "Sandringham", kEaNames},
+    {"Sandringham", "Cambridge", kEaNames},
+    {"Cambridge", "CastleAcre", kEaNames},
+    {"CastleAcre", "Norwich", kEaNames},
 };
 
 void scand_demo_click_entry(int n) {
@@ -64,6 +63,7 @@ TEST(SylvorScandDemo, EveryEntryOnceAndEachBoundFigureSaved) {
     zibprocs::zib_setup();
     zibprocs::fill_set_labels();
     testsupport::open_test_page();
+    stand::axis_settings(20); // the axis settings of Sylvor's start-up, kept by its screen
     testsupport::LayoutCheck layout(kScandLayout);
     layout.mark("set 9 opened");
     for (int n = 2; n <= 90; ++n) {

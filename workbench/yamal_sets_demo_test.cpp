@@ -24,6 +24,7 @@
 #include "figures/odds/odds.h"
 #include "figures/yamal1/yamal1.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
@@ -51,6 +52,8 @@ struct SetRun {
     std::map<int, int> waits;
     std::map<int, std::vector<std::string>> files;
     std::map<int, std::vector<std::string>> said; // the messages the entry itself shows
+    // The texts the set's documented layouts place so; null: the layout is not checked.
+    const std::vector<testsupport::LayoutAllowance>* layout = nullptr;
 
     bool draws(int n) const {
         char number[8];
@@ -136,13 +139,16 @@ void run_set(const SetRun& run) {
     testsupport::SetsRoot root;
     root.enter();
     testsupport::open_browser();
+    stand::axis_settings(20); // the axis settings of Sylvor's start-up, kept by its screen
     const fs::path png = root.root() / "png";
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
-    // Reads the message boxes at every wait (the layout faults of these sets are not yet sorted).
-    testsupport::LayoutCheck watch;
+    // Reads the message boxes at every wait and checks the layout of every screen.
+    testsupport::LayoutCheck watch(run.layout != nullptr ? *run.layout
+                                                         : std::vector<testsupport::LayoutAllowance>{});
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
+        watch.where("set " + std::to_string(run.set) + " entry " + std::to_string(n));
         testsupport::click_entry(n);
         for (int k = 0; k < (run.waits.contains(n) ? run.waits.at(n) : 0); ++k)
             testsupport::click_continue();
@@ -190,8 +196,22 @@ void run_set(const SetRun& run) {
             EXPECT_TRUE(empty) << "an unlabelled entry or a report draws";
         }
     }
+    if (run.layout != nullptr)
+        watch.expect_none();
     core::set_program(core::Program::kesta);
 }
+
+// The texts of set 3 that its documented layouts place so: panel a's legends at its top less 45
+// (y 65) begin inside the status box (150 to 400, 30 to 75), over "Click Mouse".
+const std::string kYamalLegend = "the figure writes panel a's first legend at y 65, inside the status box";
+const std::vector<testsupport::LayoutAllowance> kYamalLayout = {
+    {"One-curve Normal", "Click Mouse", "entries 10 and 81: " + kYamalLegend},
+    {"One-curve Normal", "", "entries 10 and 81: " + kYamalLegend, 200, 65},
+    {"25-year Mean Index", "Click Mouse", "entry 75: " + kYamalLegend},
+    {"25-year Mean Index", "", "entry 75: " + kYamalLegend, 300, 65},
+    {"25-year Mean SDev", "Click Mouse", "entry 76: " + kYamalLegend},
+    {"25-year Mean SDev", "", "entry 76: " + kYamalLegend, 300, 65},
+};
 
 // Set 3: the climate data reports 48 and 55 draw nothing.
 TEST(SylvorWholeSets, YamalEveryEntry) {
@@ -228,7 +248,8 @@ TEST(SylvorWholeSets, YamalEveryEntry) {
               {80, {"PolarMXD2013.crn"}},
               {81, {"zzz.prn"}},
               {83, {"zzz.prn"}}},
-             {}});
+             {},
+             &kYamalLayout});
 }
 
 // Set 5: two figures and the table of entry 20.

@@ -32,8 +32,11 @@ constexpr int kWidthClasses = 200, kDiamClasses = 500;
 // Flag columns of cok.
 constexpr int kFlagWidth = 4, kFlagDiam = 5, kFlagYear = 6, kFlagAge = 7;
 
+// The current list entry's name, blank while none is current (before a list is read).
+std::string current() { return cf >= 1 && cf <= kListCap ? cnam(cf) : std::string(); }
+
 // The current list entry less its extension, followed by ext.
-std::string input(const char* ext) { return new_ext(cnam(cf), 3, ext); }
+std::string input(const char* ext) { return new_ext(current(), 3, ext); }
 
 // Mean and deviation of a row: sums in `sum` (mean replaces it) and `sq`, modelled sums in `model`
 // (mean replaces them); the deviation into `sd` where the count is above 3, else 0.
@@ -290,7 +293,7 @@ void dens_c1d() {
         }
         gfx::setclr(15);
         if (k == 0)
-            gfx::messag(" File " + core::pad(cnam(cf), 66), grl, grt - 60);
+            gfx::messag(" File " + core::pad(current(), 66), grl, grt - 60);
         gfx::linwid(1);
         gfx::endgrf();
     }

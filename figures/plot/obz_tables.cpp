@@ -131,7 +131,8 @@ void read_obzrel() {
 }
 
 void read_obzp() {
-    const std::string raw = core::rtrim(cnam(cf));
+    // Blank while no list entry is current: the reader then says the file is missing.
+    const std::string raw = core::rtrim(cf >= 1 && cf <= kListCap ? cnam(cf) : std::string());
     study::empty_store();
     if (!stand::read_rft(raw))
         return;

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/reset_check.h"
 #include "testing/set_menu.h"
 #include "testing/set_page.h"
@@ -120,6 +122,19 @@ TEST_F(PlPlot, ContinueWaitHelpIsPageSix) {
 TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {
     testsupport::expect_open_box(plot::pl_plot, "Plot", 37, "Plot/Plot37.eps");
     EXPECT_EQ(detdata::b(272).on, 0);
+}
+
+// Before a list is read no list entry is current (cf 0): the entries on the current entry's file
+// say their input missing, as for a file that is not there, and end.
+TEST_F(PlPlot, EntriesOnTheCurrentFileBeforeAList) {
+    detdata::cf = 0;
+    const testsupport::Heard heard;
+    answer(1);
+    run(8, 2);
+    answer(2);
+    run(18, 2);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"'' - Does not exist", "'raw' - Does not exist",
+                                                      "Site data missing - study ended"}));
 }
 
 } // namespace

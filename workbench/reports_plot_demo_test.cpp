@@ -1,0 +1,135 @@
+// Sets 1 (reports) and 2 (site studies) whole through Sylvor's figure-set browser on the demo data
+// set, as Sylvor starts (the demo list "ars.fil" read and the screen set up by the start-up):
+// every entry from 2 to 90 in order, each followed by "Continue" and by "Save this plot". The
+// layout of every screen shown is checked (no two texts meet, none leaves its box, panel or the
+// page), the messages are those the demo data call for, and the entries that draw save figures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/gfx.h"
+#include "series/store.h"
+#include "testing/browser_page.h"
+#include "testing/eps_box.h"
+#include "testing/heard.h"
+#include "testing/layout_check.h"
+#include "testing/sets_root.h"
+#include "workbench/browser.h"
+#include "workbench/start.h"
+
+namespace {
+
+using testsupport::LayoutAllowance;
+
+// One set's run: its figure names and the entries that draw, the clicks that entries wait for
+// on screens of their own before their message boxes and "Continue", the messages each entry
+// says (one click each), and per entry the texts that the set's documented layouts place so.
+struct WholeSetVisit {
+    int set;
+    const char* eps;       // the saved figures' names before the entry's two digits
+    std::set<int> figures; // the entries that draw on the demo data
+    std::map<int, std::vector<std::pair<int, int>>> clicks;
+    std::map<int, std::vector<std::string>> said;
+    std::map<int, std::vector<LayoutAllowance>> layout;
+};
+
+// Each entry in a browser visit of its own (the entry, its clicks, Continue, "Save this plot",
+// Continue, entry 1 to leave), so that an entry that waits for more is told apart.
+void visit_whole_set(const WholeSetVisit& v) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::open_browser();
+    detdata::lnam = "ars.fil";
+    ASSERT_TRUE(zibprocs::start_initt());
+    testsupport::Heard heard;
+    for (int n = 2; n <= 90; ++n) {
+        SCOPED_TRACE("entry " + std::to_string(n));
+        testsupport::LayoutCheck layout(v.layout.contains(n) ? v.layout.at(n)
+                                                             : std::vector<LayoutAllowance>{});
+        const std::string entry = "set " + std::to_string(v.set) + " entry " + std::to_string(n);
+        const std::vector<std::string> said = v.said.contains(n) ? v.said.at(n) : std::vector<std::string>{};
+        layout.mark(entry);
+        testsupport::click_entry(n);
+        if (v.clicks.contains(n))
+            for (const auto& [x, y] : v.clicks.at(n))
+                gfx::test::click(x, y);
+        for (std::size_t k = 0; k < said.size(); ++k)
+            testsupport::click_continue();
+        testsupport::click_continue();
+        layout.mark(entry + ", saved");
+        testsupport::click_entry(2);
+        testsupport::click_continue();
+        testsupport::click_entry(1);
+        EXPECT_NO_THROW(zibprocs::tfigs_menu(v.set));
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(detdata::b(272).on, 0);
+        detdata::b(272).on = 0;
+        gfx::test::clear_script();
+        EXPECT_EQ(heard.said(), said);
+        heard.clear();
+        layout.expect_none();
+        if (v.figures.contains(n)) {
+            char eps[40];
+            std::snprintf(eps, sizeof eps, "%s%02d.eps", v.eps, n);
+            EXPECT_TRUE(testsupport::eps_figure(eps)) << eps << ": the figure whose layout was checked";
+        }
+    }
+    core::set_program(core::Program::kesta);
+}
+
+TEST(SylvorWholeSetVisit, ReportsSet) {
+    visit_whole_set({1, "rfigs/rfig", {15, 16, 26, 27, 29, 30}, {}, {}, {}});
+}
+
+TEST(SylvorWholeSetVisit, SiteStudiesSet) {
+    std::map<int, std::vector<std::pair<int, int>>> clicks;
+    for (int n : {22, 23, 24, 26, 27, 28, 29})
+        clicks[n] = {{700, 800}}; // the grid screen's "Write Grid data", on its first box
+    clicks[25] = {{2800, 52}};    // the half-degree grid screen's "Quit"
+    // The demo data hold no pith file for the list's first file and no station file at the
+    // absolute path of entry 72; entry 81 shows the boxes of its climate file one by one.
+    const std::map<int, std::vector<std::string>> said = {
+        {8, {"'torn.dat' - Does not exist"}},
+        {22, {"No Data this Grid"}},
+        {18, {"'torn.raw' - Does not exist", "Site data missing - study ended"}},
+        {70, {"1 records with a month outside 1 to 12 left out of ../../raw/bbb/clim/Clim Qinghai.prn"}},
+        {72, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
+        {81,
+         {"tmp box 30N50N            tmp.90E110E                  19901995",
+          "pre box 30N50N            pre.90E110E                  19901995",
+          "cld box 30N50N            cld.90E110E                  19901995"}},
+    };
+    // Texts that the documented layouts place so.
+    std::map<int, std::vector<LayoutAllowance>> layout;
+    for (const char* year : {"1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000"})
+        layout[13].push_back({year, "",
+                              "entry 13 puts panel 5 (top 1530) 50 units under panel 4's numbered year axis "
+                              "(bottom 1480): the year labels reach its frame"});
+    layout[25] = {{"Precipitation", "",
+                   "button 472 is 260 units wide: its label at the screens' text height ends past it"}};
+    for (const char* text :
+         {"1600", "1650", "1700", "1750", "1800", "1850", "1900", "1950", "2000", "Calendar Year"})
+        layout[42].push_back({text, "",
+                              "entry 42 puts each data set's curve panel 30 units under its chronology "
+                              "panel's numbered year axis, and the next chronology panel 90 units under "
+                              "the curve panel's: labels and axis names reach the panel below"});
+    layout[54] = {{"../../treerings/morvane/vax_raw/Raw2/fbindexra.w9", "",
+                   "entry 54 makes its 49-character input the current file, wider than the data-file box "
+                   "(1400 to 2300)"}};
+    for (int n : {65, 66})
+        layout[n] = {{"Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
+                      "correlations",
+                      "RCS method",
+                      "the figure writes its 95-character title at x 215 and the RCS label at x 2360 on "
+                      "one line (y 100)"}};
+    const std::set<int> figures = {10, 11, 12, 13, 15, 16, 31, 32, 33, 34, 35,
+                                   36, 42, 61, 62, 65, 66, 68, 88, 89, 90};
+    visit_whole_set({2, "Plot/Plot", figures, clicks, said, layout});
+}
+
+} // namespace
