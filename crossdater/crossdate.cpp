@@ -337,9 +337,9 @@ void cross_menu() {
     tr2 = 2;
     if (!vimoutil::set_chs())
         return;
-    b(34).on = tr1ok;
-    b(35).on = tr2ok;
-    b(25).on = b(26).on = 0;
+    // The screen opens in Normal mode whatever mode it was left in (after its last pass): no
+    // answer buttons or pending action over the scroll and choice buttons.
+    vimoutil::normal_mode();
     for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
         gfx::sendbf();
