@@ -17,6 +17,7 @@
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -404,6 +405,29 @@ TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
     EXPECT_EQ(yr(2), 159);
     EXPECT_EQ(x(ad(2) + 110), bottom.x[111]);
     EXPECT_TRUE(vimotest::packed());
+}
+
+// The screen left in Confirm mode (its passes ran out) opens again in Normal mode: the answer
+// buttons and the pending "Insert 1900" are not drawn over the choice and the delete buttons.
+TEST_F(VimoCross, OpensInNormalModeWhateverModeItWasLeftIn) {
+    using namespace vimodata;
+    pair(1800, 200, 1820, 160);
+    fs = 1850;
+    run_until_end([] {
+        click_button(19);
+        gfx::test::click(area_x(1900), 500);
+    });
+    ASSERT_EQ(b(21).on + b(22).on, 2);
+    testsupport::LayoutCheck check;
+    run([] {});
+    check.expect_none();
+    for (int k = 21; k <= 26; ++k)
+        EXPECT_EQ(b(k).on, 0) << k;
+    for (int k : {1, 18, 19, 20, 28, 33})
+        EXPECT_EQ(b(k).on, 1) << k;
+    EXPECT_EQ(gfx::test::find_text("Insert 1900"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("NOT"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Choose Cores"), nullptr);
 }
 
 TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
