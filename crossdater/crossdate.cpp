@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/fields.h"
@@ -28,8 +29,20 @@ constexpr int kLiveH = 24;
 
 bool xd_is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
-// First x label: the decade after fs, or the decade of a negative fs (truncated toward zero).
-int first_label(int fs) { return fs >= 0 ? (fs / 10 + 1) * 10 : fs / 10 * 10; }
+// Years between x labels: 10, or for a wide window the smallest of 20, 50, 100, ... 5000 that
+// keeps the labels (up to 6 characters at height 20, 100 page units) apart.
+int label_step(double scx) {
+    constexpr int kSteps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+    constexpr double kLabelRoom = 100.0;
+    for (int s : kSteps)
+        if (s * scx >= kLabelRoom)
+            return s;
+    return kSteps[std::size(kSteps) - 1];
+}
+
+// First x label: the step's multiple after fs, or the one of a negative fs (truncated toward
+// zero); with the step 10, the decade after fs.
+int first_label(int fs, int step) { return fs >= 0 ? (fs / step + 1) * step : fs / step * step; }
 
 // A rectangle one year wide and one unit high at `year`, its top edge at `top`, as an outline.
 void year_box(int year, double top) {
@@ -299,7 +312,8 @@ void plot_graph() {
     gfx::setclr(7);
     gfx::name("Years", "X");
     gfx::name("S.Dev", "Y");
-    gfx::graf(fs - 0.5, ls + 0.5, first_label(fs), 10, -3, 3, -3, 1);
+    const int step = label_step(scx);
+    gfx::graf(fs - 0.5, ls + 0.5, first_label(fs, step), step, -3, 3, -3, 1);
     gfx::grid(1, 1);
 
     if (b(21).on != 0 || b(23).on != 0) {

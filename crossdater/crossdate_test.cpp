@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -428,6 +429,38 @@ TEST_F(VimoCross, OpensInNormalModeWhateverModeItWasLeftIn) {
     EXPECT_EQ(gfx::test::find_text("Insert 1900"), nullptr);
     EXPECT_EQ(gfx::test::find_text("NOT"), nullptr);
     EXPECT_NE(gfx::test::find_text("Choose Cores"), nullptr);
+}
+
+// The x labels keep apart at every typed width: every 10 years while that leaves them 100 page
+// units apart, else every 20, 50, 100, 200, 500 ... years, from the step's multiple after fs.
+TEST_F(VimoCross, XLabelsKeepApartAtEveryWidth) {
+    using namespace vimodata;
+    pair(-1200, 3000, -1100, 2900);
+    const struct {
+        const char* width;
+        int step;
+    } cases[] = {{"100\r", 10}, {"250\r", 10}, {"300\r", 20}, {"1000\r", 50}, {"12000\r", 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        testsupport::LayoutCheck check;
+        run([&c] {
+            click_button(31);
+            gfx::test::keys(c.width);
+        });
+        check.expect_none();
+        std::vector<int> labels;
+        for (const auto& t : gfx::test::texts()) {
+            int v = 0;
+            if (t.y > 1300 && t.y < 1360 && t.colour == 7 && core::parse_int(core::trim(t.text), v))
+                labels.push_back(v);
+        }
+        std::sort(labels.begin(), labels.end());
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(labels[1] - labels[0], c.step);
+        EXPECT_EQ(labels[0] % c.step, 0);
+        EXPECT_GT(labels[0], fs);
+        EXPECT_LE(labels[0], fs + c.step);
+    }
 }
 
 TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
