@@ -270,33 +270,3 @@ TEST_F(VimoLayout, ManySeriesPagesAndMessages) {
 }
 
 } // namespace
-
-TEST_F(VimoLayout, Explore4) {
-    using namespace vimodata;
-    vimoprocs::set_up_graph();
-    vimotest::add_core("TOP", -1200, layout_rings(3000, 1.0));
-    vimotest::add_core("BOT", -1100, layout_rings(2900, 1.1));
-    sl = 100;
-    scx = 25;
-    seg = 50;
-    olap = 25;
-    b(31).label = vimoutil::number_label(sl);
-    tr1 = 1;
-    tr2 = 2;
-    ASSERT_TRUE(vimoutil::set_chs());
-    LayoutCheck check;
-    gfx::test::clear_script();
-    for (const char* w : {"21\r", "200\r", "500\r", "1000\r", "3000\r", "12000\r"}) {
-        layout_step(check, w, 31, w);
-    }
-    layout_step(check, "cor", 30);
-    layout_step(check, "seg", 47, "10\r");
-    layout_step(check, "olap", 48, "1\r");
-    layout_step(check, "start", 50, "-1100\r");
-    layout_step(check, "best", 51);
-    layout_step(check, "cor exit", 46);
-    vimotest::click_button(29);
-    vimoprocs::cross_menu();
-    for (const auto& f : check.faults())
-        std::printf("%s\n", f.c_str());
-}
