@@ -249,6 +249,9 @@ void cor_graph() {
     const int xs[4] = {x0, x1, x1, x0}, ys[4] = {1400, 1400, 1580, 1580};
     gfx::areaf(xs, ys, 4);
 
+    // The right texts 40 units right of the bar's left edge, and clear of a bar wider than 25
+    // units (a display width below 100 years), which would hide them in the text colour.
+    const int right_x = x0 + std::max(40, x1 - x0 + 15);
     const char* const lag[5] = {"-2", "-1", " 0", "+1", "+2"};
     auto cell = [](bool valid, double r) { return valid ? core::fmt_f(r, 5, 2) : std::string(" None"); };
     gfx::winfnt("Times New Roman");
@@ -264,7 +267,7 @@ void cor_graph() {
         for (int g = -2; g <= 2; ++g) {
             double r = 0.0;
             const bool valid = pair_cor(t, c + g, bt, c, e - c + 1, r);
-            gfx::messag(std::string(lag[g + 2]) + " > " + cell(valid, r), x0 + 40, 1470 + 36 * g);
+            gfx::messag(std::string(lag[g + 2]) + " > " + cell(valid, r), right_x, 1470 + 36 * g);
         }
     }
     gfx::winfnt("Arial");

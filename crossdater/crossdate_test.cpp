@@ -600,6 +600,44 @@ void stats(const core::Vec1<double>& pool, int k, int a, int e, double& m, doubl
     d = std::sqrt(q / (n - 1));
 }
 
+// The right correlations start 40 units right of the bar's left edge while the bar is 25 units
+// wide (100 years shown), and clear of a wider bar of a narrower window, which is drawn in the
+// text colour.
+TEST_F(VimoCross, RightCorrelationsStandClearOfTheBar) {
+    using namespace vimodata;
+    const auto w = crossdate_rings(1801, 150, 1);
+    add_core("SAME1", 1801, w);
+    add_core("SAME2", 1801, w);
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    for (const int width : {100, 40, 21}) {
+        SCOPED_TRACE(width);
+        sl = width;
+        scx = 2500.0 / sl;
+        fs = 1850;
+        ls = fs + sl - 1;
+        gfx::erase();
+        vimoutil::plot_graph();
+        double bar_l = 0, bar_r = 0;
+        for (const auto& f : gfx::test::fills())
+            if (f.colour == 15 && f.y.front() == 1400) {
+                bar_l = f.x.front();
+                bar_r = f.x[1];
+            }
+        ASSERT_GT(bar_r, bar_l);
+        int right = 0;
+        for (const auto& t : gfx::test::texts())
+            if (t.y >= 1398 && t.y <= 1542 && t.text.find(" > ") != std::string::npos) {
+                ++right;
+                EXPECT_GE(gfx::test::extent(t).l, bar_r + 10) << t.text;
+                if (width == 100)
+                    EXPECT_EQ(t.x, bar_l + 40);
+            }
+        EXPECT_EQ(right, 5);
+    }
+}
+
 TEST_F(VimoCross, CurvesAreStandardisedOverTheWindow) {
     using namespace vimodata;
     std::vector<double> a;
