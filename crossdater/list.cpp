@@ -25,6 +25,9 @@ const char* const kListFile = "Vimo.fil";
 // The listing while the list is read: rows 39 units apart from y 260, as many as end above the
 // message strip (from y 1550), a page at a time.
 constexpr int kListingTop = 260, kListingStep = 39, kListingRows = 33;
+// The layout stands at x 920 beside a name of up to 34 characters (at height 25 they end before
+// it); beside a longer name, at x 1460, clear of the 60 characters a name may have.
+constexpr int kLayoutX = 920, kLayoutFarX = 1460, kNameFits = 34;
 
 // The files of the listed page that cannot be used stay in view until a key.
 void hold_unusable(int unusable) {
@@ -167,7 +170,8 @@ void read_list() {
         else if (t == 5 && empty_file(cnam(i)))
             shown = "empty file";
         unusable += rawok(i) == 0 || t == 5 ? 1 : 0;
-        gfx::messag(shown, 920, y);
+        const int layout_x = core::rtrim(cnam(i)).size() <= kNameFits ? kLayoutX : kLayoutFarX;
+        gfx::messag(shown, layout_x, y);
         gfx::sendbf();
     }
     nfil = n;

@@ -258,6 +258,22 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     EXPECT_EQ(at(200, 260), "file100.rwl");
 }
 
+// The layout stands at x 920 beside a name that ends before it, and clear of a longer name.
+TEST_F(VimoList, LayoutStandsClearOfALongName) {
+    const std::string fits(30, 'a'), longest(60, 'b'), longer = std::string(31, 'c') + ".rwl";
+    write_file("Vimo.fil", fits + ".rwl\n" + longest + "\n" + longer + "\n");
+    for (const std::string& f : {fits + ".rwl", longest, longer})
+        write_file(f, site("A", 1, 1900, 30));
+    testsupport::LayoutCheck check;
+    vimoutil::read_list();
+    check.expect_none();
+    std::vector<int> xs;
+    for (const auto& t : gfx::test::texts())
+        if (core::trim(t.text) == "Tuscon Raw")
+            xs.push_back(t.x);
+    EXPECT_EQ(xs, (std::vector<int>{920, 1460, 1460}));
+}
+
 TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {
     write_file("Vimo.fil", "nothere.rwl\nempty.rwl\nnotes.txt\nb.rwl\n");
     write_file("empty.rwl", "\n  \n");
