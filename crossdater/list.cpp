@@ -170,7 +170,8 @@ void read_list() {
         else if (t == 5 && empty_file(cnam(i)))
             shown = "empty file";
         unusable += rawok(i) == 0 || t == 5 ? 1 : 0;
-        const int layout_x = core::rtrim(cnam(i)).size() <= kNameFits ? kLayoutX : kLayoutFarX;
+        const int layout_x =
+            static_cast<int>(core::rtrim(cnam(i)).size()) <= kNameFits ? kLayoutX : kLayoutFarX;
         gfx::messag(shown, layout_x, y);
         gfx::sendbf();
     }
