@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/fields.h"
@@ -28,8 +29,20 @@ constexpr int kLiveH = 24;
 
 bool xd_is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
-// First x label: the decade after fs, or the decade of a negative fs (truncated toward zero).
-int first_label(int fs) { return fs >= 0 ? (fs / 10 + 1) * 10 : fs / 10 * 10; }
+// Years between x labels: 10, or for a wide window the smallest of 20, 50, 100, ... 5000 that
+// keeps the labels (up to 6 characters at height 20, 100 page units) apart.
+int label_step(double scx) {
+    constexpr int kSteps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+    constexpr double kLabelRoom = 100.0;
+    for (int s : kSteps)
+        if (s * scx >= kLabelRoom)
+            return s;
+    return kSteps[std::size(kSteps) - 1];
+}
+
+// First x label: the step's multiple after fs, or the one of a negative fs (truncated toward
+// zero); with the step 10, the decade after fs.
+int first_label(int fs, int step) { return fs >= 0 ? (fs / step + 1) * step : fs / step * step; }
 
 // A rectangle one year wide and one unit high at `year`, its top edge at `top`, as an outline.
 void year_box(int year, double top) {
@@ -236,6 +249,9 @@ void cor_graph() {
     const int xs[4] = {x0, x1, x1, x0}, ys[4] = {1400, 1400, 1580, 1580};
     gfx::areaf(xs, ys, 4);
 
+    // The right texts 40 units right of the bar's left edge, and clear of a bar wider than 25
+    // units (a display width below 100 years), which would hide them in the text colour.
+    const int right_x = x0 + std::max(40, x1 - x0 + 15);
     const char* const lag[5] = {"-2", "-1", " 0", "+1", "+2"};
     auto cell = [](bool valid, double r) { return valid ? core::fmt_f(r, 5, 2) : std::string(" None"); };
     gfx::winfnt("Times New Roman");
@@ -251,7 +267,7 @@ void cor_graph() {
         for (int g = -2; g <= 2; ++g) {
             double r = 0.0;
             const bool valid = pair_cor(t, c + g, bt, c, e - c + 1, r);
-            gfx::messag(std::string(lag[g + 2]) + " > " + cell(valid, r), x0 + 40, 1470 + 36 * g);
+            gfx::messag(std::string(lag[g + 2]) + " > " + cell(valid, r), right_x, 1470 + 36 * g);
         }
     }
     gfx::winfnt("Arial");
@@ -299,7 +315,8 @@ void plot_graph() {
     gfx::setclr(7);
     gfx::name("Years", "X");
     gfx::name("S.Dev", "Y");
-    gfx::graf(fs - 0.5, ls + 0.5, first_label(fs), 10, -3, 3, -3, 1);
+    const int step = label_step(scx);
+    gfx::graf(fs - 0.5, ls + 0.5, first_label(fs, step), step, -3, 3, -3, 1);
     gfx::grid(1, 1);
 
     if (b(21).on != 0 || b(23).on != 0) {
@@ -337,9 +354,9 @@ void cross_menu() {
     tr2 = 2;
     if (!vimoutil::set_chs())
         return;
-    b(34).on = tr1ok;
-    b(35).on = tr2ok;
-    b(25).on = b(26).on = 0;
+    // The screen opens in Normal mode whatever mode it was left in (after its last pass): no
+    // answer buttons or pending action over the scroll and choice buttons.
+    vimoutil::normal_mode();
     for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
         gfx::sendbf();

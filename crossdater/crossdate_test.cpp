@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -406,6 +408,61 @@ TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
     EXPECT_TRUE(vimotest::packed());
 }
 
+// The screen left in Confirm mode (its passes ran out) opens again in Normal mode: the answer
+// buttons and the pending "Insert 1900" are not drawn over the choice and the delete buttons.
+TEST_F(VimoCross, OpensInNormalModeWhateverModeItWasLeftIn) {
+    using namespace vimodata;
+    pair(1800, 200, 1820, 160);
+    fs = 1850;
+    run_until_end([] {
+        click_button(19);
+        gfx::test::click(area_x(1900), 500);
+    });
+    ASSERT_EQ(b(21).on + b(22).on, 2);
+    testsupport::LayoutCheck check;
+    run([] {});
+    check.expect_none();
+    for (int k = 21; k <= 26; ++k)
+        EXPECT_EQ(b(k).on, 0) << k;
+    for (int k : {1, 18, 19, 20, 28, 33})
+        EXPECT_EQ(b(k).on, 1) << k;
+    EXPECT_EQ(gfx::test::find_text("Insert 1900"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("NOT"), nullptr);
+    EXPECT_NE(gfx::test::find_text("Choose Cores"), nullptr);
+}
+
+// The x labels keep apart at every typed width: every 10 years while that leaves them 100 page
+// units apart, else every 20, 50, 100, 200, 500 ... years, from the step's multiple after fs.
+TEST_F(VimoCross, XLabelsKeepApartAtEveryWidth) {
+    using namespace vimodata;
+    pair(-1200, 3000, -1100, 2900);
+    const struct {
+        const char* width;
+        int step;
+    } cases[] = {{"100\r", 10}, {"250\r", 10}, {"300\r", 20}, {"1000\r", 50}, {"12000\r", 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        testsupport::LayoutCheck check;
+        run([&c] {
+            click_button(31);
+            gfx::test::keys(c.width);
+        });
+        check.expect_none();
+        std::vector<int> labels;
+        for (const auto& t : gfx::test::texts()) {
+            int v = 0;
+            if (t.y > 1300 && t.y < 1360 && t.colour == 7 && core::parse_int(core::trim(t.text), v))
+                labels.push_back(v);
+        }
+        std::sort(labels.begin(), labels.end());
+        ASSERT_GE(labels.size(), 3u);
+        EXPECT_EQ(labels[1] - labels[0], c.step);
+        EXPECT_EQ(labels[0] % c.step, 0);
+        EXPECT_GT(labels[0], fs);
+        EXPECT_LE(labels[0], fs + c.step);
+    }
+}
+
 TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
     using namespace vimodata;
     pair(1900, 10, 1880, 100);
@@ -541,6 +598,44 @@ void stats(const core::Vec1<double>& pool, int k, int a, int e, double& m, doubl
     for (int y = a; y <= e; ++y)
         q += (pool(ad(k) + y - fy(k)) - m) * (pool(ad(k) + y - fy(k)) - m);
     d = std::sqrt(q / (n - 1));
+}
+
+// The right correlations start 40 units right of the bar's left edge while the bar is 25 units
+// wide (100 years shown), and clear of a wider bar of a narrower window, which is drawn in the
+// text colour.
+TEST_F(VimoCross, RightCorrelationsStandClearOfTheBar) {
+    using namespace vimodata;
+    const auto w = crossdate_rings(1801, 150, 1);
+    add_core("SAME1", 1801, w);
+    add_core("SAME2", 1801, w);
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    for (const int width : {100, 40, 21}) {
+        SCOPED_TRACE(width);
+        sl = width;
+        scx = 2500.0 / sl;
+        fs = 1850;
+        ls = fs + sl - 1;
+        gfx::erase();
+        vimoutil::plot_graph();
+        double bar_l = 0, bar_r = 0;
+        for (const auto& f : gfx::test::fills())
+            if (f.colour == 15 && f.y.front() == 1400) {
+                bar_l = f.x.front();
+                bar_r = f.x[1];
+            }
+        ASSERT_GT(bar_r, bar_l);
+        int right = 0;
+        for (const auto& t : gfx::test::texts())
+            if (t.y >= 1398 && t.y <= 1542 && t.text.find(" > ") != std::string::npos) {
+                ++right;
+                EXPECT_GE(gfx::test::extent(t).l, bar_r + 10) << t.text;
+                if (width == 100)
+                    EXPECT_EQ(t.x, bar_l + 40);
+            }
+        EXPECT_EQ(right, 5);
+    }
 }
 
 TEST_F(VimoCross, CurvesAreStandardisedOverTheWindow) {

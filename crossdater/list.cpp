@@ -1,6 +1,7 @@
 #include "crossdater/list.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/array.h"
@@ -20,6 +21,19 @@ namespace vimoutil {
 namespace {
 
 const char* const kListFile = "Vimo.fil";
+
+// The listing while the list is read: rows 39 units apart from y 260, as many as end above the
+// message strip (from y 1550), a page at a time.
+constexpr int kListingTop = 260, kListingStep = 39, kListingRows = 33;
+// The layout stands at x 920 beside a name of up to 34 characters (at height 25 they end before
+// it); beside a longer name, at x 1460, clear of the 60 characters a name may have.
+constexpr int kLayoutX = 920, kLayoutFarX = 1460, kNameFits = 34;
+
+// The files of the listed page that cannot be used stay in view until a key.
+void hold_unusable(int unusable) {
+    if (unusable > 0)
+        out_err(std::to_string(unusable) + " listed files cannot be used");
+}
 
 // Layout names as shown while the list is read (index 1 to 5).
 const char* const kTypeNames[6] = {"",           "Heidelberg",     "Compact",
@@ -123,7 +137,7 @@ void read_list() {
     if (!open_in(in, kListFile, "Open"))
         return;
     gfx::setclr(15);
-    int n = 0, unusable = 0;
+    int n = 0, unusable = 0; // unusable files of the page shown
     std::string line;
     for (int i = 1; i <= kList; ++i) {
         if (!read_line(in, line)) {
@@ -139,7 +153,13 @@ void read_list() {
         cf = i;
         if (rawok(i) != 0)
             find_rftyp();
-        const int y = 260 + 39 * (i - 1);
+        const int row = (i - 1) % kListingRows;
+        if (row == 0 && i > 1) { // the page is full: the next one starts at the top
+            hold_unusable(unusable);
+            unusable = 0;
+            gfx::erase();
+        }
+        const int y = kListingTop + kListingStep * row;
         gfx::setclr(15);
         gfx::messag(cnam(i), 200, y);
         const int t = rftype(i) >= 1 && rftype(i) <= 5 ? rftype(i) : 5;
@@ -150,13 +170,13 @@ void read_list() {
         else if (t == 5 && empty_file(cnam(i)))
             shown = "empty file";
         unusable += rawok(i) == 0 || t == 5 ? 1 : 0;
-        gfx::messag(shown, 920, y);
+        const int layout_x =
+            static_cast<int>(core::rtrim(cnam(i)).size()) <= kNameFits ? kLayoutX : kLayoutFarX;
+        gfx::messag(shown, layout_x, y);
         gfx::sendbf();
     }
     nfil = n;
-    // The listing stays until a key when a listed file cannot be used.
-    if (unusable > 0)
-        out_err(std::to_string(unusable) + " listed files cannot be used");
+    hold_unusable(unusable);
 }
 
 void check_files() {

@@ -12,8 +12,9 @@
 namespace vimoutil {
 
 // Reads "Vimo.fil" into cnam, the existence flag, type and header count of each entry, and
-// nfil (names read); writes each name and its type on the window. A missing "Vimo.fil", or one
-// that cannot be opened, is shown and the program stops.
+// nfil (names read); writes each name and its type on the window, 33 to a page, and holds a
+// page that lists files that cannot be used until a key. A missing "Vimo.fil", or one that cannot
+// be opened, is shown and the program stops.
 void read_list();
 // Keeps the existing entries of types 1 to 4 in list order (nraw counts types 1 to 3) and
 // loads them from the last to the first, so the store ends with the cores of the first raw

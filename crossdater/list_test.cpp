@@ -20,6 +20,8 @@
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -216,24 +218,60 @@ TEST_F(VimoList, ListReadsAtMost100NamesAndShowsEachWithItsType) {
     write_file("Vimo.fil", l);
     write_file("file2.rwl", site("A", 1, 1900, 30));
     write_file("file3.rwl", "not a data file\n");
-    vimotest::answer(1); // the listing of the files that cannot be used waits for a key
-    vimoutil::read_list();
-    EXPECT_EQ(vimodata::nfil, 100);
-    EXPECT_EQ(core::rtrim(vimodata::cnam(100)), "file100.rwl");
-    EXPECT_EQ(vimodata::rawok(2), 1);
-    EXPECT_EQ(vimodata::rftype(2), 3);
-    EXPECT_EQ(vimodata::rftype(3), 5);
     auto at = [](int x, int y) {
         for (const auto& t : gfx::test::texts())
             if (t.x == x && t.y == y)
                 return core::rtrim(t.text);
         return std::string("(none)");
     };
+    // The first page: 33 rows from y 260, 39 apart, the last ending above the message strip; it
+    // lists files that cannot be used, so it waits for a key before the next page.
+    EXPECT_THROW(vimoutil::read_list(), gfx::test::ScriptEnded);
     EXPECT_EQ(at(200, 260), "file1.rwl");
     EXPECT_EQ(at(920, 260), "File does not exist");
     EXPECT_EQ(at(920, 299), "Tuscon Raw");
     EXPECT_EQ(at(920, 338), "Format not recognised");
-    EXPECT_EQ(at(200, 260 + 39 * 99), "file100.rwl");
+    EXPECT_EQ(at(200, 260 + 39 * 32), "file33.rwl");
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"32 listed files cannot be used"});
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 200 || t.x == 920)
+            EXPECT_LT(gfx::test::extent(t).b, 1550) << t.text;
+
+    // The whole list: four pages (33, 33, 33 and 1 rows), each held by a key; every page keeps
+    // its texts apart and on the page.
+    gfx::erase();
+    gfx::test::clear_script();
+    vimotest::answer(4);
+    testsupport::LayoutCheck check;
+    const testsupport::Heard heard;
+    vimoutil::read_list();
+    check.expect_none();
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"32 listed files cannot be used", "33 listed files cannot be used",
+                                        "33 listed files cannot be used", "1 listed files cannot be used"}));
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(vimodata::nfil, 100);
+    EXPECT_EQ(core::rtrim(vimodata::cnam(100)), "file100.rwl");
+    EXPECT_EQ(vimodata::rawok(2), 1);
+    EXPECT_EQ(vimodata::rftype(2), 3);
+    EXPECT_EQ(vimodata::rftype(3), 5);
+    EXPECT_EQ(at(200, 260), "file100.rwl");
+}
+
+// The layout stands at x 920 beside a name that ends before it, and clear of a longer name.
+TEST_F(VimoList, LayoutStandsClearOfALongName) {
+    const std::string fits(30, 'a'), longest(60, 'b'), longer = std::string(31, 'c') + ".rwl";
+    write_file("Vimo.fil", fits + ".rwl\n" + longest + "\n" + longer + "\n");
+    for (const std::string& f : {fits + ".rwl", longest, longer})
+        write_file(f, site("A", 1, 1900, 30));
+    testsupport::LayoutCheck check;
+    vimoutil::read_list();
+    check.expect_none();
+    std::vector<int> xs;
+    for (const auto& t : gfx::test::texts())
+        if (core::trim(t.text) == "Tuscon Raw")
+            xs.push_back(t.x);
+    EXPECT_EQ(xs, (std::vector<int>{920, 1460, 1460}));
 }
 
 TEST_F(VimoList, UnusableFilesStayListedWithTheirReasonUntilAKey) {

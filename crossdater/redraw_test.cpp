@@ -10,6 +10,7 @@
 #include "crossdater/crossdate.h"
 #include "crossdater/start.h"
 #include "crossdater/store.h"
+#include "crossdater/tables.h"
 #include "testing/redraw.h"
 #include "testing/vimo_setup.h"
 
@@ -52,6 +53,7 @@ class VimoRedraw : public vimotest::VimoTest {
     // Vimo from its start over the road; the page it waits on when the road ends.
     static testsupport::Heights page_after(const Road& road) {
         vimodata::reset();
+        vimoprocs::set_up_graph(); // the boxes the road aims at
         gfx::test::enable();
         for (const Step& s : road) {
             const auto& b = vimodata::b(s.button);
@@ -67,20 +69,27 @@ class VimoRedraw : public vimotest::VimoTest {
 TEST_F(VimoRedraw, EveryScreenKeepsItsTextHeights) {
     struct Case {
         const char* screen;
-        Road to;    // from the start to the screen's first draw
-        Road again; // one action that comes back to the screen
+        Road to;             // from the start to the screen's first draw
+        Road again;          // one action that comes back to the screen
+        const char* caption; // a text that only this screen shows
     };
     const Case cases[] = {
-        {"start menu after a typed number", {}, {{kSegment, "40"}}},
-        {"start menu after the crossdating screen", {}, {{kCrossdate}, {kExitMenu}}},
-        {"crossdating screen", {{kCrossdate}}, {{kScroll}}},
-        {"crossdating screen after the correlation screen", {{kCrossdate}}, {{kCorrelate}, {kCorExit}}},
-        {"correlation screen", {{kCrossdate}, {kCorrelate}}, {{kCorSegment, "40"}}},
-        {"choice screen", {{kCrossdate}, {kChoose}}, {{kScroll}}},
+        {"start menu after a typed number", {}, {{kSegment, "40"}}, "PARAMETER OPTIONS"},
+        {"start menu after the crossdating screen", {}, {{kCrossdate}, {kExitMenu}}, "PARAMETER OPTIONS"},
+        {"crossdating screen", {{kCrossdate}}, {{kScroll}}, "Scroll"},
+        {"crossdating screen after the correlation screen",
+         {{kCrossdate}},
+         {{kCorrelate}, {kCorExit}},
+         "Scroll"},
+        {"correlation screen", {{kCrossdate}, {kCorrelate}}, {{kCorSegment, "40"}}, "Start Year"},
+        {"choice screen", {{kCrossdate}, {kChoose}}, {{kScroll}}, "Choose a Pair of Trees"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        testsupport::expect_same_heights(page_after(c.to), page_after(c.to + c.again));
+        const testsupport::Heights first = page_after(c.to);
+        EXPECT_NE(gfx::test::find_text(c.caption), nullptr);
+        testsupport::expect_same_heights(first, page_after(c.to + c.again));
+        EXPECT_NE(gfx::test::find_text(c.caption), nullptr);
     }
 }
 

@@ -43,6 +43,19 @@ void framed_box(int x1, int y1, int x2, int y2, int fill) {
     gfx::shdpat(16);
 }
 
+// The message strip, cleared before a text is written on it: the strip lies over the lower rows
+// of the choose list and the edit table, and a message must not stand on their texts.
+constexpr int kStripX1 = 300, kStripY1 = 1550, kStripX2 = 2100, kStripY2 = 1760;
+
+void clear_strip() {
+    if (!gfx::output_open())
+        return; // no window yet: the kit writes the text to stderr
+    gfx::setclr(0);
+    gfx::shdpat(16);
+    scr_box(kStripX1, kStripY1, kStripX2, kStripY2);
+    gfx::setclr(15);
+}
+
 // Waits for one key or mouse button; the pointer goes to msx, msy.
 int read_key() { return gfx::csrpos(vimodata::msx, vimodata::msy); }
 
@@ -78,7 +91,7 @@ stand::Kit kit() {
     k.highlight = 14;
     k.label_dx = 5;
     k.name_keys = kNameKeys;
-    k.name_dx = 0;
+    k.name_dx = 5; // a typed name stands where its label will, clear of the box's left border
     k.number_dx = 8;
     k.status = false;
     k.strip_bottom = 1760;
@@ -121,9 +134,14 @@ void get_str(int k) { stand::get_str(kit(), k); }
 
 void get_int(int k, int& value) { stand::get_int(kit(), k, value); }
 
-void out_err(std::string_view text) { stand::out_err(kit(), text); }
+void out_err(std::string_view text) {
+    clear_strip();
+    stand::out_err(kit(), text);
+}
 
 bool io_err(std::string_view label, std::string_view name) {
+    if (vimodata::ios != 0)
+        clear_strip();
     return stand::io_err(kit(), label, name, vimodata::ios);
 }
 

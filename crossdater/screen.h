@@ -13,7 +13,7 @@
 namespace vimoutil {
 
 // Vimo's screen kit: its tables and cursor fields in vimodata and Vimo's rules (labels at x1 + 5,
-// names of 12 keys echoed at x1, numbers at x1 + 8, no status box, the strip cleared down to
+// names of 12 keys echoed at x1 + 5, numbers at x1 + 8, no status box, the strip cleared down to
 // 1760, the name grid from y 240 in rows 46 high over 2500 units, showing entries sccc + 1 on,
 // chosen entries in 11 and the last in 4 unless chok), for the screen routines of stand.
 stand::Kit kit();
@@ -34,10 +34,10 @@ void get_str(int k);
 // Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
 // changes only when Enter ends the input. BackSpace and Escape as in get_str.
 void get_int(int k, int& value);
-// Shows the text with " - hit key to continue" on the message strip, waits for one key or
-// click, and clears the strip.
+// Shows the text with " - hit key to continue" on the message strip (cleared first), waits for
+// one key or click, and clears the strip.
 void out_err(std::string_view text);
-// When vimodata::ios is not 0: shows "label name fail err = ios" on the strip, waits for one
+// When vimodata::ios is not 0: shows "label name fail err = ios" on the cleared strip, waits for one
 // key or click, clears the strip and returns true (the caller abandons the operation).
 bool io_err(std::string_view label, std::string_view name);
 // Waits for a click (key code 5; code 6 shows the help box and the wait goes on) and sets

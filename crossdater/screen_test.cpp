@@ -140,8 +140,9 @@ TEST_F(VimoScreen, TypedText) {
         EXPECT_EQ(vimodata::b(9).label.size(), 60u);
         EXPECT_EQ(gfx::test::pending(), c.left);
     }
-    // Each key is echoed at (x1, y1 + 12).
-    EXPECT_NE(text_at(500, 512), nullptr);
+    // Each key is echoed where the label stands, (x1 + 5, y1 + 12), clear of the border at x1.
+    EXPECT_NE(text_at(505, 512), nullptr);
+    EXPECT_EQ(text_at(500, 512), nullptr);
 }
 
 TEST_F(VimoScreen, TypedInteger) {
@@ -200,7 +201,7 @@ TEST_F(VimoScreen, KestaAndVimoThroughOneKit) {
         {"Kesta", [] { stand::get_str(5); }, []() -> const std::string& { return detdata::b(5).label; }, 510,
          true},
         {"Vimo", [] { vimoutil::get_str(9); }, []() -> const std::string& { return vimodata::b(9).label; },
-         500, false},
+         505, false},
     };
     for (const auto& p : programs) {
         SCOPED_TRACE(p.name);
@@ -244,8 +245,9 @@ TEST_F(VimoScreen, KestaAndVimoThroughOneKit) {
         else
             vimoutil::out_err("No series");
         EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"No series"});
-        ASSERT_EQ(gfx::test::fills().size(), 1u);
-        EXPECT_TRUE(is_box(gfx::test::fills()[0], 300, 1550, 2100, bottom));
+        // Vimo also clears its strip before the text.
+        ASSERT_EQ(gfx::test::fills().size(), bottom == 1610 ? 1u : 2u);
+        EXPECT_TRUE(is_box(gfx::test::fills().back(), 300, 1550, 2100, bottom));
     }
 }
 
@@ -387,15 +389,26 @@ TEST_F(VimoScreen, ErrorStrip) {
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
     ASSERT_NE(text_at(310, 1560), nullptr);
     EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2: No such file or directory");
-    ASSERT_EQ(gfx::test::fills().size(), 1u);
-    EXPECT_EQ(gfx::test::fills()[0].colour, 0);
-    EXPECT_TRUE(is_box(gfx::test::fills()[0], 300, 1550, 2100, 1760));
+    // The strip is cleared before the text (which stands on no text of the page) and after the key.
+    auto strip_cleared_around = [](const Text& t) {
+        const auto& f = gfx::test::fills();
+        ASSERT_EQ(f.size(), 2u);
+        EXPECT_EQ(t.fills, 1);
+        for (const auto& box : f) {
+            EXPECT_EQ(box.colour, 0);
+            EXPECT_EQ(box.pattern, 16);
+            EXPECT_TRUE(is_box(box, 300, 1550, 2100, 1760));
+        }
+    };
+    strip_cleared_around(*text_at(310, 1560));
     EXPECT_EQ(gfx::test::pending(), 0);
 
     reset_page();
     gfx::test::click(5, 5);
     vimoutil::out_err("Vimo.fil does not exist");
+    ASSERT_NE(text_at(310, 1560), nullptr);
     EXPECT_EQ(text_at(310, 1560)->text, "Vimo.fil does not exist - hit key to continue");
+    strip_cleared_around(*text_at(310, 1560));
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
