@@ -1,5 +1,7 @@
 #include "standardiser/browser.h"
 
+#include <string>
+
 #include "core/program.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
@@ -18,6 +20,22 @@ namespace {
 constexpr int kGrid = 271, kContinue = 272, kFile = 273;
 constexpr int kRows = 30, kCols = 3, kRowH = 50, kEntries = 90;
 
+// The current file's name as its button shows it: a path wider than the button keeps its end,
+// which names the file, behind "...".
+std::string file_label(const std::string& name) {
+    const detdata::Button& btn = detdata::b(kFile);
+    const stand::Kit kit = stand::kit();
+    const double room = btn.x2 - btn.x1 - 2 * kit.label_dx;
+    if (gfx::text_length(name, stand::kLabelHeight) <= room)
+        return name;
+    std::size_t from = 0;
+    while (from < name.size() && gfx::text_length("..." + name.substr(from), stand::kLabelHeight) > room)
+        ++from;
+    while (from < name.size() && (static_cast<unsigned char>(name[from]) & 0xc0) == 0x80)
+        ++from; // not within a character of several bytes
+    return "..." + name.substr(from);
+}
+
 // The browser's passes; `user` follows the user's choice of file.
 void browse(const FigureSet* set, crcsutil::UserState& user) {
     using namespace detdata;
@@ -33,7 +51,7 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
         chc(1) = current;
         if (set != nullptr)
             stand::ch_disp(kCols, kEntries, *set->labels, chs, chc, 1);
-        stand::but_draw(kFile, crcsutil::current_file());
+        stand::but_draw(kFile, file_label(crcsutil::current_file()));
         stand::mwrite(kFile);
         if (core::sylvor() && b(kContinue).on != 0)
             stand::but_draw(kContinue, "");

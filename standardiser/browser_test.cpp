@@ -73,4 +73,39 @@ TEST_F(Browser, SaveThisPlotTwiceWritesThePreviousEntryThenEntryTwo) {
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
+// The current file's button (1400-2350): a name that fits is shown whole; a longer path shows as
+// much of its end as fits after "...", so the file's own name stays in the button.
+TEST_F(Browser, FileButtonShowsTheEndOfALongPath) {
+    const std::string longest = "../../treerings/WSL/INDICES/CHRONOS//swn001.HCI";
+    for (const std::string& name :
+         {std::string("abis.rwm"), longest, "../../" + longest, std::string(120, 'x')}) {
+        SCOPED_TRACE(name);
+        nfil = 1;
+        cf = 1;
+        cnam(1) = name;
+        gfx::test::click(300, 210); // entry 1
+        kestaprocs::tfigs_menu(99);
+        const gfx::test::Text* shown = nullptr;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 1410 && t.y == 42)
+                shown = &t;
+        ASSERT_NE(shown, nullptr);
+        const gfx::test::Frame e = gfx::test::extent(*shown);
+        EXPECT_GE(e.l, 1400);
+        EXPECT_LE(e.r, 2350);
+        if (name.size() < 40) {
+            EXPECT_EQ(shown->text, name);
+            continue;
+        }
+        ASSERT_EQ(shown->text.rfind("...", 0), 0u) << shown->text;
+        const std::string tail = shown->text.substr(3);
+        ASSERT_LT(tail.size(), name.size());
+        EXPECT_EQ(name.substr(name.size() - tail.size()), tail);
+        // One character more would not fit between the button's margins.
+        gfx::test::Text more = *shown;
+        more.text = "..." + name.substr(name.size() - tail.size() - 1);
+        EXPECT_GT(gfx::test::extent(more).r, 2340);
+    }
+}
+
 } // namespace

@@ -59,7 +59,12 @@ void yticks(double low, double high, double& label1, double& step) {
         step = 1000;
     else
         step = 2000;
-    const double t = std::trunc(low / step);
+    // A bound that is a whole number of steps in decimals may fall a hair short of it in binary
+    // (0.6 / 0.2 gives 2.9999999999999996): such a quotient counts as the whole number.
+    double q = low / step;
+    if (std::abs(q - std::round(q)) < 1e-9)
+        q = std::round(q);
+    const double t = std::trunc(q);
     label1 = low >= -1e-9 ? (t + 1) * step : t * step;
 }
 

@@ -78,9 +78,12 @@ TEST(Ticks, YFirstLabel) {
     struct Case {
         double low, high, label1;
     };
+    // The last three: whole numbers of steps that binary division leaves a hair short (the next
+    // label above a positive bound, the bound itself when negative).
     const Case cases[] = {
         {0, 0.5, 0.1},    {-1e-10, 0.5, 0.1}, {-0.35, 0.1, -0.3}, {-2e-9, 0.4, 0.0},
         {0.25, 0.5, 0.3}, {1.5, 4, 2.0},      {-7.5, 0, -6.0},    {100, 150, 110},
+        {0.6, 1.3, 0.8},  {0.3, 0.7, 0.4},    {-0.6, 0.3, -0.6},
     };
     for (const Case& c : cases) {
         double label1 = 0, step = 0;

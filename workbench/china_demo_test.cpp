@@ -19,6 +19,7 @@
 #include "testing/browser_page.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "utils/options_file.h"
@@ -195,6 +196,71 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
         }
         core::set_program(core::Program::kesta);
     }
+}
+
+// What the figures themselves place so: each figure's boxes, axis ranges and text positions are
+// fixed, and these texts of theirs cross a neighbour, a box or the page's edge.
+std::vector<testsupport::LayoutAllowance> china_layout() {
+    const std::string depth =
+        "entry 43: the sample-depth scale of a panel reaching to x 2900 runs off the page";
+    const std::string years48 =
+        "entry 48: panels 10 units apart, the upper two keep their year labels, which "
+        "reach into the panel below and meet its texts";
+    const std::string ages65 =
+        "entry 65: the first panel keeps its age labels and name, 20 units above the second";
+    std::vector<testsupport::LayoutAllowance> v = {
+        {"Sample", "", depth, 2908, 292},
+        {"Count", "", depth, 2908, 388},
+        {"Sample", "", depth, 2908, 702},
+        {"Count", "", depth, 2908, 798},
+        {"Precipitation", "", "entry 52: the bar chart's legend stands inside the chart, among the bars", 990,
+         755},
+        {"b) With Trend(Solid) No Trend (Outline)", "",
+         "entry 52: the bar chart's legend stands inside the chart, among the bars", 210, 755},
+        {"-1.0", "1.5", "entry 56: panels 10 units apart, each labelled at its bottom and top edge", 129,
+         991},
+        {"2nd-Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1480,
+         220},
+        {"Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1750, 220},
+        {"Ring Age", "", ages65, 1234, 730},
+        {"800", "Two-Curve", years48, 488, 576},
+        {"1800", "chin006m(count)", years48, 2041, 576},
+        {"800", "Three-Curve", years48, 488, 986},
+        {"1800", "dulanm(count)", years48, 2041, 986},
+    };
+    for (const int y : {576, 986})
+        for (const int x : {488, 793, 1105, 1417, 1729, 2041, 2353})
+            v.push_back({"", "", years48, x, y});
+    for (const int x : {538, 901, 1265, 1629, 1992, 2356})
+        v.push_back({"", "", ages65, x, 692});
+    return v;
+}
+
+// Every entry of set 8 in one visit of the browser, in their order (the station-group files come
+// before the entries that read them), with its "Continue" and a few clicks more for the message
+// boxes an entry shows; each screen checked for texts that overlap or leave their places.
+testsupport::LayoutCheck* g_layout = nullptr;
+
+TEST(SylvorChinaDemo, EveryEntryLaidOut) {
+    testsupport::SetsRoot root;
+    const testsupport::Heard heard;
+    testsupport::LayoutCheck layout(china_layout());
+    g_layout = &layout;
+    run_sylvor(root, [] {
+        g_layout->mark("set 8 opened");
+        click_china();
+        for (int n = 2; n <= 90; ++n) {
+            g_layout->mark("set 8 entry " + std::to_string(n));
+            click_entry(n);
+            for (int k = 0; k < 4; ++k)
+                click_continue();
+        }
+        click_entry(1);
+    });
+    g_layout = nullptr;
+    layout.expect_none();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    core::set_program(core::Program::kesta);
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 
 #include "figures/odds/odds.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/browser_page.h"
 #include "testing/heard.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 
@@ -89,6 +91,26 @@ TEST_F(FrameFitDemo, UpdateSiteDensityCurvesFitTheirFrames) {
     const auto out = clipped({1, 2, 3, 4, 5}, 300);
     EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
                              << (out.empty() ? "" : out.front());
+}
+
+// Every entry of set 5 in one visit of the browser, each screen checked for texts that overlap or
+// leave their places.
+TEST_F(FrameFitDemo, OddsEveryEntryLaidOut) {
+    stand::axis_settings(20); // the axis settings Sylvor starts with
+    const testsupport::Heard heard;
+    testsupport::LayoutCheck layout;
+    layout.mark("set 5 opened");
+    for (int n = 2; n <= 90; ++n) {
+        layout.mark("set 5 entry " + std::to_string(n));
+        testsupport::click_entry(n);
+        for (int k = 0; k < 4; ++k)
+            testsupport::click_continue();
+    }
+    testsupport::click_entry(1);
+    zibprocs::tfigs_menu(5);
+    layout.expect_none();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 } // namespace

@@ -106,16 +106,14 @@ int key_waits(int entry) {
     }
 }
 
-// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
-const std::string kDepthScale = "the sample-depth scale right of a panel reaches into the panel beside it";
+// What the figure itself places so: entries 66 and 67 set their panels 50 units apart and the
+// sample-depth caption 8 units right of the left panel, where at its height it is wider than the gap.
+const std::string kDepthScale =
+    "entries 66, 67: the left panel's sample-depth caption reaches into the panel beside it";
 const std::vector<testsupport::LayoutAllowance> kNat98Layout = {
-    {"", "", "the current file's path is wider than the file button", 1410, 42},
-    {"Sample", "", kDepthScale, 1508, 746},
-    {"Count", "", kDepthScale, 1508, 848},
-    {"Sample", "", kDepthScale, 1508, 1181},
-    {"Count", "", kDepthScale, 1508, 1283},
-    {"Sample", "", kDepthScale, 1508, 1616},
-    {"Count", "", kDepthScale, 1508, 1718},
+    {"Sample", "", kDepthScale, 1508, 746},  {"Count", "", kDepthScale, 1508, 848},
+    {"Sample", "", kDepthScale, 1508, 1181}, {"Count", "", kDepthScale, 1508, 1283},
+    {"Sample", "", kDepthScale, 1508, 1616}, {"Count", "", kDepthScale, 1508, 1718},
 };
 
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {

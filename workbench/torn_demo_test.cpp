@@ -10,9 +10,11 @@
 
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/browser_page.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
@@ -51,6 +53,32 @@ TEST(SylvorTornDemo, EntriesOfEachKind) {
         EXPECT_TRUE(fs::exists(eps)) << eps;
         core::set_program(core::Program::kesta);
     }
+}
+
+// Every entry of set 6 in one visit of the browser, with its "Continue" (and a few clicks more
+// for the message boxes an entry shows), each screen checked for texts that overlap or leave
+// their places.
+TEST(SylvorTornDemo, EveryEntryLaidOut) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::open_browser();
+    stand::axis_settings(20); // the axis settings Sylvor starts with
+    const testsupport::Heard heard;
+    testsupport::LayoutCheck layout;
+    layout.mark("set 6 opened");
+    for (int n = 2; n <= 90; ++n) {
+        layout.mark("set 6 entry " + std::to_string(n));
+        click_entry(n);
+        for (int k = 0; k < 4; ++k)
+            click_continue();
+    }
+    click_entry(1);
+    zibprocs::tfigs_menu(6);
+    layout.expect_none();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    gfx::test::clear_script();
+    core::set_program(core::Program::kesta);
 }
 
 } // namespace

@@ -29,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Found by the layout check, not yet mended: each needs a decision on its figure's layout.
-const std::vector<testsupport::LayoutAllowance> kUralsLayout = {
-    {"0.6", "0.4", "entry 77: the level labels of two axis systems on one frame meet"},
-};
-
 void urals_demo_click_entry(int n) {
     const int col = (n - 1) / 30, row = (n - 1) % 30;
     gfx::test::click(200 + col * 733 + 100, 200 + row * 50 + 10);
@@ -52,7 +47,7 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     detdata::lnam = "ars.fil";
     ASSERT_TRUE(zibprocs::start_initt());
     const std::string data = core::trim(detdata::cnam(detdata::cf));
-    testsupport::LayoutCheck layout(kUralsLayout);
+    testsupport::LayoutCheck layout;
     layout.mark("set 4 opened");
     for (int n = 2; n <= 90; ++n) {
         layout.mark("set 4 entry " + std::to_string(n));

@@ -13,8 +13,10 @@
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/options.h"
+#include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/stats.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
@@ -160,6 +162,29 @@ TEST_F(IndexSpread, FigurePanelsRangesAndRedraw) {
         gfx::test::click(2800, 50);
         yamal2::yam2v(2, 74 + c.k);
         EXPECT_TRUE(fs::exists(fixtures::fmt("yamal/ym2%02d.eps", 74 + c.k)));
+    }
+}
+
+// Panel a of k 3 spans 0.6 to 1.3 right above panel b's 0.0 to 0.4: its level labels start one
+// step above its bottom edge (0.8, not 0.6), so they keep clear of panel b's top label; no text of
+// any variant's figure meets another.
+TEST_F(IndexSpread, LevelLabelsOfStackedPanelsKeepApart) {
+    stand::axis_settings(20); // the axis-name height Sylvor starts with
+    for (const int k : {1, 3, 4}) {
+        SCOPED_TRACE(k);
+        yamal2::yam_sdev(k);
+        gfx::erase();
+        yamal2::yam_sdevd(k);
+        testsupport::LayoutCheck layout;
+        layout.check();
+        EXPECT_EQ(layout.faults(), std::vector<std::string>{});
+        if (k != 3)
+            continue;
+        std::vector<std::string> levels; // panel a's y labels, bottom up
+        for (const auto& t : gfx::test::texts())
+            if (t.x < 200 && t.angle == 0 && t.y > 130 && t.y < 380)
+                levels.push_back(core::trim(t.text));
+        EXPECT_EQ(levels, (std::vector<std::string>{"0.8", "1.0", "1.2"}));
     }
 }
 
