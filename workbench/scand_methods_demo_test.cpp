@@ -40,7 +40,7 @@ using testsupport::save_entry;
 
 class SylvorMethodsDemo : public ::testing::Test {
   protected:
-    const testsupport::Heard heard; // what is said, pass after pass
+    testsupport::Heard heard; // what is said, pass after pass
     void SetUp() override {
         root_.enter();
         testsupport::open_browser([] {
@@ -252,9 +252,10 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
             detdata::cf = 3;
         }
         gfx::erase();
+        heard.clear();
         run_entry(2, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         for (const char* f : c.files) {
             ASSERT_TRUE(fs::exists(f)) << f;
             std::ifstream in(f);
