@@ -27,8 +27,8 @@
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
-#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
@@ -116,7 +116,8 @@ std::string non_finite_slot() {
 
 // Entry n of the set run again up to its Continue: the messages it showed and whether it got
 // there, for the report of an entry whose visit went wrong.
-std::string probe(const SetRun& run, int n) {
+std::string probe(const SetRun& run, int n, testsupport::Heard& heard) {
+    heard.clear();
     testsupport::click_entry(n);
     for (int k = 0; k < (run.waits.contains(n) ? run.waits.at(n) : 0); ++k)
         testsupport::click_continue();
@@ -126,7 +127,7 @@ std::string probe(const SetRun& run, int n) {
     }
     gfx::test::clear_script();
     std::string r = detdata::b(272).on != 0 ? "reached its Continue" : "waited before its Continue";
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         r += "; message \"" + m + "\"";
     detdata::b(272).on = 0;
     return r;
@@ -139,10 +140,10 @@ void run_set(const SetRun& run) {
     const fs::path png = root.root() / "png";
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
-    // Reads the message boxes at every wait (the layout faults of these sets are not yet sorted).
-    testsupport::LayoutCheck watch;
+    testsupport::Heard heard; // what each entry's visit says
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
+        heard.clear();
         testsupport::click_entry(n);
         for (int k = 0; k < (run.waits.contains(n) ? run.waits.at(n) : 0); ++k)
             testsupport::click_continue();
@@ -162,7 +163,7 @@ void run_set(const SetRun& run) {
         detdata::b(272).on = 0;
         gfx::test::clear_script();
         std::vector<std::string> want = run.said.contains(n) ? run.said.at(n) : std::vector<std::string>{};
-        EXPECT_EQ(watch.take_messages(), want);
+        EXPECT_EQ(heard.said(), want);
 
         const Snapshot after = snapshot(root.root());
         const std::vector<fs::path> files = written(before, after);
@@ -172,7 +173,8 @@ void run_set(const SetRun& run) {
         };
         const fs::path eps = eps_name(run, n);
         if (ended || !wrote(eps)) {
-            ADD_FAILURE() << eps << (wrote(eps) ? "" : " not saved") << ": the entry " << probe(run, n);
+            ADD_FAILURE() << eps << (wrote(eps) ? "" : " not saved") << ": the entry "
+                          << probe(run, n, heard);
             continue;
         }
         if (run.files.contains(n))
