@@ -59,6 +59,43 @@ std::vector<std::string> clipped(const std::set<int>& colours, double min_len) {
     return out;
 }
 
+// Curve points and fill corners of the given colours that lie on the top or bottom edge of an
+// axis frame (frames of the display list), where clipping leaves them: "x,y" texts. Axis lines,
+// ticks and grid lines (horizontal or vertical) are no curve segments.
+std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool fills = false) {
+    std::vector<std::string> out;
+    auto on_edge = [](double x, double y) {
+        for (const gfx::test::Frame& f : gfx::test::frames())
+            if ((std::abs(y - f.t) < 0.01 || std::abs(y - f.b) < 0.01) && x >= f.l - 0.01 && x <= f.r + 0.01)
+                return true;
+        return false;
+    };
+    auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
+    for (const Line& l : gfx::test::lines()) {
+        if (!colours.contains(l.colour) || l.x1 == l.x2 || l.y1 == l.y2)
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            if (on_edge(x, y))
+                out.push_back(point(x, y));
+    }
+    if (fills)
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            if (colours.contains(f.colour))
+                for (std::size_t k = 0; k < f.x.size(); ++k)
+                    if (on_edge(f.x[k], f.y[k]))
+                        out.push_back(point(f.x[k], f.y[k]));
+    return out;
+}
+
+// Lines of each of the given colours on the page.
+std::vector<int> drawn(const std::vector<int>& colours) {
+    std::vector<int> n(colours.size(), 0);
+    for (const Line& l : gfx::test::lines())
+        for (std::size_t k = 0; k < colours.size(); ++k)
+            n[k] += l.colour == colours[k];
+    return n;
+}
+
 using FrameFitDemo = testsupport::BrowserInSets;
 
 // The regional curves by ring age of the three collections (colours 9, 12, 2) in frames of 0 to 1.
@@ -87,6 +124,20 @@ TEST_F(FrameFitDemo, UpdateSiteDensityCurvesFitTheirFrames) {
         drawn += l.colour >= 1 && l.colour <= 5;
     EXPECT_GT(drawn, 300);
     const auto out = clipped({1, 2, 3, 4, 5}, 300);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The one-, two- and three-curve ratio chronologies (colours 15, 9, 12) of Yamal TRW, Polar TRW
+// and Polar MXD in frames of 0.25 to 1.9 (0.85 to 1.18 for the densities).
+TEST_F(FrameFitDemo, RatioRcsComparisonFitsItsFrames) {
+    const testsupport::Heard heard;
+    draw_entry(3, 21);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    for (int n : drawn({15, 9, 12}))
+        EXPECT_GT(n, 4 * 1000);
+    const auto out = cut_at_frames({15, 9, 12});
     EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
                              << (out.empty() ? "" : out.front());
 }
