@@ -142,4 +142,22 @@ TEST_F(FrameFitDemo, RatioRcsComparisonFitsItsFrames) {
                              << (out.empty() ? "" : out.front());
 }
 
+// The RCS curves by ring age (colour 12) of the Urals and Polar Urals sets with and without their
+// root samples, and the bootstrap bands about them drawn as fills (colour 11), in frames of 0 to
+// 1.2 mm.
+TEST_F(FrameFitDemo, RootSetCurvesAndBandsFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(4, 61);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    EXPECT_GT(drawn({12})[0], 4 * 100);
+    int bars = 0;
+    for (const gfx::test::Fill& f : gfx::test::fills())
+        bars += f.colour == 11;
+    EXPECT_GT(bars, 4 * 100);
+    const auto out = cut_at_frames({12, 11}, true);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
 } // namespace
