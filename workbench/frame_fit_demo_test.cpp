@@ -160,4 +160,17 @@ TEST_F(FrameFitDemo, RootSetCurvesAndBandsFitTheirFrames) {
                              << (out.empty() ? "" : out.front());
 }
 
+// The Qinghai group's 50-year spline chronology (colour 15), its whole span and from 1800 on, in
+// frames of 0.4 to 1.9.
+TEST_F(FrameFitDemo, QinghaiSplineChronologyFitsItsFrames) {
+    const testsupport::Heard heard;
+    draw_entry(8, 33);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 2U);
+    EXPECT_GT(drawn({15})[0], 3000);
+    const auto out = cut_at_frames({15});
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
 } // namespace
