@@ -1,7 +1,8 @@
 // Figures with fixed y ranges on the demo data set, run through Sylvor's figure-set browser: each
 // entry drawn up to its "Continue", where the page still holds the figure. A curve that leaves
-// its frame is clipped at the frame's edge, so no point of a curve may lie on the top or bottom
-// edge of the frame around it (display list: curve segments vs the frames' horizontal edges).
+// its frame is clipped at the frame's edge, so no point of a curve (nor corner of a band drawn as
+// fills) may lie on the top or bottom edge of the frame around it (display list: curve segments
+// and fill corners vs the frames' horizontal edges).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +170,21 @@ TEST_F(FrameFitDemo, QinghaiSplineChronologyFitsItsFrames) {
     ASSERT_EQ(gfx::test::frames().size(), 2U);
     EXPECT_GT(drawn({15})[0], 3000);
     const auto out = cut_at_frames({15});
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The paper figure's 50-year smoothed normal-score chronologies from -1500 on: growth-rate groups,
+// site means, the sites' own two-curve chronologies (colours 9, 13, 2, 12, 11, 10, 15) in frames
+// of -1.0 to 1.5, the all-site ones in a frame of -0.8 to 1.2.
+TEST_F(FrameFitDemo, QinghaiPaperChronologiesFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(8, 56);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    for (int n : drawn({9, 13, 2, 12, 11, 10, 15}))
+        EXPECT_GT(n, 1000);
+    const auto out = cut_at_frames({9, 13, 2, 12, 11, 10, 15});
     EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
                              << (out.empty() ? "" : out.front());
 }
