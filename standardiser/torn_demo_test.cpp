@@ -1,6 +1,7 @@
 // The Tornetrask studies on the demo data set (demo/sets/) through Kesta's figure-set browser:
-// every bound entry runs without a missing-data message, writes its tables and reports with
-// finite numbers only, and "Save this plot" right after it writes its figure file.
+// every bound entry runs without a message (taken from core's message listener), writes its
+// tables and reports with finite numbers only, and "Save this plot" right after it writes its
+// figure file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "series/store.h"
 #include "standardiser/browser.h"
 #include "standardiser/tables.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 
@@ -104,9 +106,9 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
     click_entry(2);
     gfx::test::click(2800, 52);
     click_entry(1);
+    const testsupport::Heard heard;
     kestaprocs::tfigs_menu(7);
-    for (const auto& m : testsupport::messages())
-        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const char* f : e.files) {
         ASSERT_TRUE(fs::exists(f)) << f;
         std::ifstream in(f);

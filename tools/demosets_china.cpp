@@ -3,13 +3,16 @@
 //
 // Driver: one synthetic moisture signal (log growth units) for the years -2100 to 2011, an AR(1)
 // part and a slow part shared by every tree; each site adds its own yearly part, each tree its
-// age trend (negative exponential towards a floor) and its own AR(1) noise. Random numbers:
+// age trend (negative exponential towards a floor) and its own AR(1) noise. The signal's spread
+// (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
+// 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
+// from -1500 on, the frames their figures draw them in. Random numbers:
 // core::Rng seeded with the generator's seed + 8000. No ring is missing. Series are named by
 // site and number (DLH001, GM001, HYG001, ZMSX01, DUL001, C05001, C06001, QF001; P01001 ... in
 // the 19-site file); within a site the trees lie in random order.
 //
 // Site files (one series a tree; each tree's pith year lies 1 to 31 years before its first ring):
-//   raw/bbb/DLHm.raw      Tucson      -2100-2011  four lanes of trees of 350-600 rings cover
+//   raw/bbb/DLHm.raw      Tucson      -2100-2011  twelve lanes of trees of 350-600 rings cover
 //                                                 every year; 8 living trees (to 2011) besides
 //   raw/bbb/GMm.raw       compact      1001-2011  two lanes of 200-450 rings, 6 living trees
 //   raw/bbb/HYGm.raw      Heidelberg    801-2011  as GM
@@ -119,8 +122,8 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
     t.fy = p.fy;
     t.pith = p.fy - 1 - rng.between(0, 30);
     t.pthr = 0.5 + 15.0 * rng.uniform();
-    const double level = 0.4 + 0.8 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
-    const double floor = 0.1 + 0.2 * rng.uniform();
+    const double level = 0.7 + 0.2 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
+    const double floor = 0.15 + 0.1 * rng.uniform();
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
@@ -174,7 +177,7 @@ struct ChinaSite {
 };
 // The seven sites of the group in reading order, then QF.
 const ChinaSite kChinaSites[] = {
-    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kChinaY0, 4, 350, 600, 8, 3700, 4100},
+    {"raw/bbb/DLHm.raw", Layout::tucson, "DLH", 3, kChinaY0, 12, 350, 600, 8, 3700, 4100},
     {"raw/bbb/GMm.raw", Layout::compact, "GM", 3, 1001, 2, 200, 450, 6, 0, 0},
     {"raw/bbb/HYGm.raw", Layout::heidelberg, "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
     {"raw/bbb/ZMSXm.raw", Layout::tucson, "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
@@ -318,12 +321,12 @@ void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
 
 void write_china(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 8000);
-    const Yearly common(rng, 0.4, 0.3, 0.02);
+    const Yearly common(rng, 0.4, 0.15, 0.011);
 
     // The site files.
     std::vector<Set> sites;
     for (const ChinaSite& s : kChinaSites) {
-        const Yearly own(rng, 0.3, 0.1, 0.0);
+        const Yearly own(rng, 0.3, 0.06, 0.0);
         Set set;
         int k = 0;
         for (const ChinaPlace& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))

@@ -41,10 +41,10 @@
 // treerings/WSL/RAW-DATA/SINGLES/<stem>.HER ("(A12,I4,12X,F4.0,20X,F4.0)" name, year, MXD and
 // TRW in hundredths; following lines without the name; a line of year 9999 after each series)
 // and INDICES/SINGLES/<stem>.HEI (a line per raw line, "(28X,F4.0,20X,F4.0)": MXD index as raw
-// less curve, TRW index as raw over curve, thousandths; the curve a 31-year running mean). Site
-// nr05 has a TRW index of 0 in its first tree's 10th ring and MXD raw values of -999 in its
-// 20th and 21st. abisko also gets its own curves, abiskoTRW.crv and abiskoMXD.crv under raw/mxd/
-// (Tucson, 51-year running means).
+// less curve, TRW index as raw over curve, thousandths, at least 1; the curve a 31-year running
+// mean). Site nr05 has MXD raw values of -999 in its first tree's 20th and 21st rings. abisko
+// also gets its own curves, abiskoTRW.crv and abiskoMXD.crv under raw/mxd/ (Tucson, 51-year
+// running means).
 // Climate, under raw/hug/N98_clim/ (write_nat98_clim, core::Rng seeded with the seed + 13100):
 //   reginstr_<season>_<REGION>.txt  22 series (seasons aprsep, junaug; regions ESU ... ALL), a
 //                             header line, then "(I4,A10)" year and anomaly (F10.3) from 1860
@@ -179,9 +179,9 @@ void singles(Sink& sink, const std::string& stem, const Set& trw, const Set& mxd
                 rm = core::nint(100 * d.v[j]);
                 rw = core::nint(100 * w.v[j]);
                 im = core::nint(1000 * (d.v[j] - cd[j]));
-                iw = core::nint(1000 * w.v[j] / cw[j]);
-                if (faults && t == 0 && k == 9)
-                    iw = 0;
+                // An index of exactly 0 is a fault the reading study reports: a ring that small
+                // keeps the smallest index written.
+                iw = std::max(1LL, core::nint(1000 * w.v[j] / cw[j]));
                 if (faults && t == 0 && (k == 19 || k == 20))
                     rm = -999;
             }

@@ -128,6 +128,35 @@ TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
     EXPECT_EQ(trw_gaps, 314 / 11);
 }
 
+// The northern European single-series files: an index line for each raw line, and every ring's
+// TRW index above 0 (the reading study reports an index of exactly 0 as a fault); nr05's first
+// tree has MXD raw -999 in its 20th and 21st rings.
+TEST_F(Nat98Demo, SingleSeriesIndicesAreNeverZero) {
+    int sites = 0, rings = 0, gaps = 0;
+    for (const std::string& path : n98_lines(at("raw/neur/sites.fil"))) {
+        if (path.size() < 10)
+            continue;                                               // a group's count line
+        const std::string stem = path.substr(14, path.size() - 18); // "../../raw/mxd/<stem>.raw"
+        SCOPED_TRACE(stem);
+        const auto her = n98_lines(at("treerings/WSL/RAW-DATA/SINGLES/" + stem + ".HER"));
+        const auto hei = n98_lines(at("treerings/WSL/INDICES/SINGLES/" + stem + ".HEI"));
+        ASSERT_EQ(her.size(), hei.size());
+        ASSERT_FALSE(her.empty());
+        ++sites;
+        for (std::size_t i = 0; i < her.size(); ++i) {
+            if (core::int_field(her[i], 13, 4) == 9999)
+                continue;
+            ++rings;
+            EXPECT_GT(core::int_field(hei[i], 53, 4), 0) << i + 1 << ": " << hei[i];
+            if (core::int_field(her[i], 29, 4) == -999)
+                gaps += stem == "nr05" && i >= 19 && i <= 20 ? 1 : 100;
+        }
+    }
+    EXPECT_EQ(sites, 46);
+    EXPECT_GT(rings, 46 * 5 * 150);
+    EXPECT_EQ(gaps, 2);
+}
+
 } // namespace
 
 namespace {

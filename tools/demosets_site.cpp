@@ -51,7 +51,7 @@
 //   clim/qordata/scpdsi.europe.dat  scPDSI blocks of the cells of rows 286-289, columns 400-403
 //                                   (keys one above), 1901-2002
 //   raw/cyprus/scpdsi-cyprus.dat    three scPDSI series 1901-2008
-//   raw/bbb/clim/Clim Qinghai.prn   two stations, 1990-1992, one record of month 13
+//   raw/bbb/clim/Clim Qinghai.prn   two stations, 1990-1992, months 1 to 12 (one month absent)
 //   raw/bbb/clim/stations/*.txt     three station tables, listed in a/b/stat.fil (the working
 //                                   folder's list)
 //   Desktop/for_Zib/tmp.1109091428.30N50N.90E110E.dat  three blocks of a downloaded file
@@ -575,7 +575,6 @@ void write_stations(Sink& sink, core::Rng& rng) {
                 const int prec = static_cast<int>(std::lround(20 + 15 * rng.uniform()));
                 gq.push_back(rec(st, y, m, temp, prec));
             }
-    gq.push_back(rec(52818, 1992, 13, 0, 0));
     sink.text("raw/bbb/clim/Clim Qinghai.prn", gq);
     std::vector<std::string> list;
     for (const char* st : {"52737", "52818", "52836"}) {

@@ -6,7 +6,8 @@
 // numbers: core::Rng seeded with the generator's seed + 9001. Tucson layout, each with its
 // pith file (".pth").
 //   raw/ural/urals.raw         URS01.. six lanes of stem series of 60-147 rings over 1850-1996,
-//                              then the root series URR01..URR04: 6 or more series every year
+//                              then the root series URR01..URR04: 6 or more series every year;
+//                              widths at half the level of the other files (also polarmav.raw)
 //   raw/ural/urals_nor.raw     urals.raw less its root series (URS.. only)
 //   raw/ural/polarmav.raw      PMS01.. four lanes of 100-300 rings over 1400-1996, then the root
 //                              series PMR01..PMR04
@@ -361,21 +362,37 @@ void write_count_sets(Sink& sink, const core::Mat1<double>& grid, std::uint32_t 
     sink.raw("raw/polar/poula/larchm.raw", every_second(larch));
 }
 
+// The widths of a set times `f`.
+Set urals_scaled(Set s, double f) {
+    for (Series& t : s)
+        for (double& w : t.v)
+            w *= f;
+    return s;
+}
+
 } // namespace
 
 void write_urals(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
     core::Rng rng(seed + 9001);
 
-    Set urals = urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng);
-    const Set ural_roots = urals_grow("URR", roots(1850, 40, 120, rng), grid, rng);
+    // The with- and without-root sets at half the common level: their RCS curves by ring age and
+    // the bootstrap limits about them, highest in the first ages where few trees have rings, lie
+    // inside the 0-1.2 mm frames of the set's curve figure.
+    constexpr double kRootSetsLevel = 0.5;
+    Set urals =
+        urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng), kRootSetsLevel);
+    const Set ural_roots =
+        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng), kRootSetsLevel);
     need(urals, 1856, 6, "urals_nor.raw");
     sink.raw("raw/ural/urals_nor.raw", urals);
     urals.insert(urals.end(), ural_roots.begin(), ural_roots.end());
     sink.raw("raw/ural/urals.raw", urals);
 
-    Set polar = urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng);
-    const Set polar_roots = urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng);
+    Set polar =
+        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng), kRootSetsLevel);
+    const Set polar_roots =
+        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng), kRootSetsLevel);
     sink.raw("raw/ural/polarmav_nor.raw", polar);
     polar.insert(polar.end(), polar_roots.begin(), polar_roots.end());
     sink.raw("raw/ural/polarmav.raw", polar);

@@ -572,6 +572,14 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     }
     core::portable_sort(polar.begin(), polar.end(),
                         [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+    // Slow and fast growers by turns in order of first year, each keeping its place within its
+    // class: a run of fast growers would lift the one-curve chronology of the years they cover
+    // above the 0.25-1.9 frames of the ratio RCS comparison.
+    for (std::size_t i = 0; i < polar.size(); ++i) {
+        double& g = polar[i].growth;
+        const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
+        g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
+    }
     Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.

@@ -87,6 +87,7 @@ struct Entry {
     int n;
     std::vector<const char*> files;
     std::vector<int> before = {};
+    std::vector<std::string> said = {}; // what the visit says, in order
 };
 // The station-group climate files that entries 20-22 and 52 read.
 const std::vector<int> kGroupFiles = {10, 11, 12, 14, 15, 16};
@@ -160,7 +161,7 @@ int g_entry = 0;
 const std::vector<int>* g_before = nullptr;
 
 TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
-    const testsupport::Heard heard; // what is said, pass after pass
+    testsupport::Heard heard; // what each entry's visit says
     testsupport::SetsRoot plain;
     const UserState before = run_sylvor(plain, [] {});
     plain.leave();
@@ -168,6 +169,7 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
     ASSERT_GT(before.files, 0);
     for (const Entry& e : kEntries) {
         SCOPED_TRACE(e.n);
+        heard.clear();
         testsupport::SetsRoot root;
         g_entry = e.n;
         g_before = &e.before;
@@ -185,8 +187,7 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
             click_entry(1);
         });
         EXPECT_EQ(after, before);
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), e.said);
         char eps[32];
         std::snprintf(eps, sizeof eps, "china/ch%02d.eps", e.n);
         EXPECT_TRUE(fs::exists(eps)) << eps;

@@ -1,7 +1,8 @@
 // Figures with fixed y ranges on the demo data set, run through Sylvor's figure-set browser: each
 // entry drawn up to its "Continue", where the page still holds the figure. A curve that leaves
-// its frame is clipped at the frame's edge, so no point of a curve may lie on the top or bottom
-// edge of the frame around it (display list: curve segments vs the frames' horizontal edges).
+// its frame is clipped at the frame's edge, so no point of a curve (nor corner of a band drawn as
+// fills) may lie on the top or bottom edge of the frame around it (display list: curve segments
+// and fill corners vs the frames' horizontal edges).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +62,43 @@ std::vector<std::string> clipped(const std::set<int>& colours, double min_len) {
     return out;
 }
 
+// Curve points and fill corners of the given colours that lie on the top or bottom edge of an
+// axis frame (frames of the display list), where clipping leaves them: "x,y" texts. Axis lines,
+// ticks and grid lines (horizontal or vertical) are no curve segments.
+std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool fills = false) {
+    std::vector<std::string> out;
+    auto on_edge = [](double x, double y) {
+        for (const gfx::test::Frame& f : gfx::test::frames())
+            if ((std::abs(y - f.t) < 0.01 || std::abs(y - f.b) < 0.01) && x >= f.l - 0.01 && x <= f.r + 0.01)
+                return true;
+        return false;
+    };
+    auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
+    for (const Line& l : gfx::test::lines()) {
+        if (!colours.contains(l.colour) || l.x1 == l.x2 || l.y1 == l.y2)
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            if (on_edge(x, y))
+                out.push_back(point(x, y));
+    }
+    if (fills)
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            if (colours.contains(f.colour))
+                for (std::size_t k = 0; k < f.x.size(); ++k)
+                    if (on_edge(f.x[k], f.y[k]))
+                        out.push_back(point(f.x[k], f.y[k]));
+    return out;
+}
+
+// Lines of each of the given colours on the page.
+std::vector<int> drawn(const std::vector<int>& colours) {
+    std::vector<int> n(colours.size(), 0);
+    for (const Line& l : gfx::test::lines())
+        for (std::size_t k = 0; k < colours.size(); ++k)
+            n[k] += l.colour == colours[k];
+    return n;
+}
+
 using FrameFitDemo = testsupport::BrowserInSets;
 
 // The regional curves by ring age of the three collections (colours 9, 12, 2) in frames of 0 to 1.
@@ -111,6 +149,66 @@ TEST_F(FrameFitDemo, OddsEveryEntryLaidOut) {
     layout.expect_none();
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
     EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// The one-, two- and three-curve ratio chronologies (colours 15, 9, 12) of Yamal TRW, Polar TRW
+// and Polar MXD in frames of 0.25 to 1.9 (0.85 to 1.18 for the densities).
+TEST_F(FrameFitDemo, RatioRcsComparisonFitsItsFrames) {
+    const testsupport::Heard heard;
+    draw_entry(3, 21);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    for (int n : drawn({15, 9, 12}))
+        EXPECT_GT(n, 4 * 1000);
+    const auto out = cut_at_frames({15, 9, 12});
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The RCS curves by ring age (colour 12) of the Urals and Polar Urals sets with and without their
+// root samples, and the bootstrap bands about them drawn as fills (colour 11), in frames of 0 to
+// 1.2 mm.
+TEST_F(FrameFitDemo, RootSetCurvesAndBandsFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(4, 61);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    EXPECT_GT(drawn({12})[0], 4 * 100);
+    int bars = 0;
+    for (const gfx::test::Fill& f : gfx::test::fills())
+        bars += f.colour == 11;
+    EXPECT_GT(bars, 4 * 100);
+    const auto out = cut_at_frames({12, 11}, true);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The Qinghai group's 50-year spline chronology (colour 15), its whole span and from 1800 on, in
+// frames of 0.4 to 1.9.
+TEST_F(FrameFitDemo, QinghaiSplineChronologyFitsItsFrames) {
+    const testsupport::Heard heard;
+    draw_entry(8, 33);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 2U);
+    EXPECT_GT(drawn({15})[0], 3000);
+    const auto out = cut_at_frames({15});
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The paper figure's 50-year smoothed normal-score chronologies from -1500 on: growth-rate groups,
+// site means, the sites' own two-curve chronologies (colours 9, 13, 2, 12, 11, 10, 15) in frames
+// of -1.0 to 1.5, the all-site ones in a frame of -0.8 to 1.2.
+TEST_F(FrameFitDemo, QinghaiPaperChronologiesFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(8, 56);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 4U);
+    for (int n : drawn({9, 13, 2, 12, 11, 10, 15}))
+        EXPECT_GT(n, 1000);
+    const auto out = cut_at_frames({9, 13, 2, 12, 11, 10, 15});
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -89,21 +90,27 @@ void nat98_demo_expect_finite(const std::string& file) {
 // age bands come first, since entry 85 writes the same report file after them.
 const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12, 14, 2,
                      21, 2, 83, 2, 84, 2,  85, 61, 2,  63, 2,  66, 2, 67, 2};
-// The key waits an entry of the road meets: entry 12 names the three "sf0" files it reads in
-// place of the unsuffixed ones, entry 76 shows nr05's TRW index of 0, entry 77 pauses after the
-// page of each of abisko's 5 series. A message more would take a Continue click, and the road
-// would skip an entry and its figure.
+// What the road's entries say, in the road's order, each a key wait: entry 77's figure pauses
+// with "A" after the page of each of abisko's 5 series; entry 12 reads the "sf0" files entry 9
+// wrote (no entry writes the unsuffixed names it looks for first) and says so for each. A
+// message more would take a Continue click, and the road would skip an entry and its figure.
+struct Nat98Said {
+    int entry;
+    const char* text;
+};
+const Nat98Said kSaid[] = {
+    {77, "A"},
+    {77, "A"},
+    {77, "A"},
+    {77, "A"},
+    {77, "A"},
+    {12, "nat98/neurhug.crn not found - reading nat98/neurhugsf0.crn"},
+    {12, "nat98/neurs20.crn not found - reading nat98/neurs20sf0.crn"},
+    {12, "nat98/neurs100.crn not found - reading nat98/neurs100sf0.crn"},
+};
 int key_waits(int entry) {
-    switch (entry) {
-    case 12:
-        return 3;
-    case 76:
-        return 1;
-    case 77:
-        return 5;
-    default:
-        return 0;
-    }
+    return static_cast<int>(std::count_if(std::begin(kSaid), std::end(kSaid),
+                                          [entry](const Nat98Said& s) { return s.entry == entry; }));
 }
 
 // What the figure itself places so: entries 66 and 67 set their panels 50 units apart and the
@@ -124,6 +131,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
 
     testsupport::SetsRoot root;
     testsupport::LayoutCheck layout(kNat98Layout); // every screen of every entry
+    const testsupport::Heard heard;
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
         for (int n : kRoad) {
@@ -142,7 +150,10 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     layout.expect_none();
     EXPECT_EQ(after, before);
     EXPECT_LE(icf, kBankLimit); // entry 85 left a region of 424 chronologies
-    EXPECT_TRUE(testsupport::messages().empty());
+    std::vector<std::string> said;
+    for (const Nat98Said& s : kSaid)
+        said.push_back(s.text);
+    EXPECT_EQ(heard.said(), said);
     EXPECT_EQ(testsupport::lines_of("../../raw/hug/site1998.prn").size(), 8u + 314u);
     EXPECT_EQ(testsupport::lines_of("../../raw/hug/site2001.prn").size(), 10u + 389u);
     for (const char* code : {"esib", "csib", "wsib", "neur", "seur", "ena", "nwna", "swna"})

@@ -40,7 +40,7 @@ using testsupport::save_entry;
 
 class SylvorMethodsDemo : public ::testing::Test {
   protected:
-    const testsupport::Heard heard; // what is said, pass after pass
+    testsupport::Heard heard; // what is said, pass after pass
     void SetUp() override {
         root_.enter();
         testsupport::open_browser([] {
@@ -64,10 +64,10 @@ TEST_F(SylvorMethodsDemo, StepAndSlopeEntriesAndTheirSavedFigures) {
         SCOPED_TRACE(n);
         // The browser opened for the entry, then "Save this plot", then left.
         gfx::erase();
+        heard.clear();
         run_entry(9, n);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         // The entry's report: lines of integers only, (4I6) then for the slope studies (3I7).
         const auto report = testsupport::lines_of("zzz.prn");
         ASSERT_GE(report.size(), 21u);
@@ -106,10 +106,10 @@ TEST_F(SylvorMethodsDemo, MeasuredDataEntriesAndTheirSavedFigures) {
         std::error_code ec;
         fs::remove("zzz.prn", ec);
         gfx::erase();
+        heard.clear();
         run_entry(9, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         // Finite numbers only in the report.
         if (*c.report != '\0') {
             ASSERT_TRUE(fs::exists(c.report)) << c.report;
@@ -139,6 +139,7 @@ TEST_F(SylvorMethodsDemo, SiteSetSavesEmptyPages) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists("randexp.raw"));
     for (const char* eps : {"Plot/Plot37.eps", "Plot/Plot46.eps", "Plot/Plot55.eps", "Plot/Plot87.eps"}) {
         ASSERT_TRUE(fs::exists(eps)) << eps;
@@ -155,10 +156,10 @@ TEST_F(SylvorMethodsDemo, SiteGroupEntriesAndTheirSavedFigures) {
     for (int n : {11, 12, 13, 31, 32, 33, 34, 35, 36}) {
         SCOPED_TRACE(n);
         gfx::erase();
+        heard.clear();
         run_entry(2, n);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         char eps[32];
         std::snprintf(eps, sizeof eps, "Plot/Plot%02d.eps", n);
         ASSERT_TRUE(fs::exists(eps)) << eps;
@@ -189,8 +190,7 @@ TEST_F(SylvorMethodsDemo, SiteBootstrapEntriesAndTheirSavedFigures) {
     click_entry(1);
     zibprocs::tfigs_menu(2);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const auto& m : heard.said())
-        EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     auto finite = [](const std::string& name) {
         std::ifstream in(name);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -252,9 +252,10 @@ TEST_F(SylvorMethodsDemo, SiteTableEntriesAndTheDensityFigure) {
             detdata::cf = 3;
         }
         gfx::erase();
+        heard.clear();
         run_entry(2, c.entry);
         EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(testsupport::messages(), std::vector<std::string>{});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         for (const char* f : c.files) {
             ASSERT_TRUE(fs::exists(f)) << f;
             std::ifstream in(f);
@@ -290,8 +291,9 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
     };
     struct Case {
         int entry;
-        std::function<void()> screen;  // clicks, keys and answers to message boxes after the entry
-        std::vector<std::string> mets; // climate files written
+        std::function<void()> screen;       // clicks, keys and answers to message boxes after the entry
+        std::vector<std::string> mets;      // climate files written
+        std::vector<std::string> said = {}; // the prompts the entry shows, in order
     };
     const std::vector<Case> cases = {
         {4, nullptr, {}},
@@ -308,27 +310,36 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
              type(700, 910, "35\r");
              type(700, 1045, "100\r");
              write_grid();
-             answer();
          },
          {}},
+        // The half-degree global data sets (470,880 lines of 5,760 characters each) are not in
+        // the demo tree.
         {25,
          [&] {
              write_grid();
              answer();
          },
-         {}},
+         {},
+         {"'../../clim/qor3.0/qorts3_2009tmp.dat' - Does not exist"}},
         {26, write_grid, {"T50N  5Wn.met"}},
         {27, write_grid, {"T50N  5Wv.met"}},
         {28, write_grid, {"T50N  5WL.met"}},
         {29, write_grid, {"T50N  5WH.met"}},
         {69, nullptr, {"../../raw/bbb/clim/stations/52737.met", "../../raw/bbb/clim/stations/52836.met"}},
-        {70, [&] { answer(); }, {}},
-        {72, [&] { answer(); }, {}},
+        {70, nullptr, {}},
+        // The Delingha table's name is a fixed absolute path.
+        {72, [&] { answer(); }, {}, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
         {76, nullptr, {}},
         {77, nullptr, {}},
         {78, nullptr, {}},
         {79, nullptr, {"vT62.5N  67.5E.dat", "vT67.5N  67.5E.dat", "vT62.5N  72.5E.dat"}},
-        {81, [&] { answer(3); }, {}},
+        // Each block's heading shown and a key awaited.
+        {81,
+         [&] { answer(3); },
+         {},
+         {"tmp box 30N50N            tmp.90E110E                  19901995",
+          "pre box 30N50N            pre.90E110E                  19901995",
+          "cld box 30N50N            cld.90E110E                  19901995"}},
         {82, nullptr, {}},
         {10, nullptr, {}},
     };
@@ -336,6 +347,7 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         gfx::erase();
+        heard.clear();
         click_entry(c.entry);
         if (c.screen)
             c.screen();
@@ -345,8 +357,7 @@ TEST_F(SylvorMethodsDemo, SiteConverterEntriesAndTheOakClimateStudy) {
         click_entry(1);
         zibprocs::tfigs_menu(2);
         EXPECT_EQ(gfx::test::pending(), 0);
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), c.said);
         for (const std::string& m : c.mets)
             met_reads(m);
     }

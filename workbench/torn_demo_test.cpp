@@ -1,6 +1,6 @@
 // The Tornetrask set through Sylvor's figure-set browser (set 6) on the demo data set: entries of
-// each kind of study run without a missing-data message, write their files, and "Save this plot"
-// right after writes the figure.
+// each kind of study run without a message (taken from core's message listener), write their
+// files, and "Save this plot" right after writes the figure.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,12 +27,13 @@ using testsupport::click_continue;
 using testsupport::click_entry;
 
 TEST(SylvorTornDemo, EntriesOfEachKind) {
-    const testsupport::Heard heard; // what is said, pass after pass
+    testsupport::Heard heard; // what each entry's visit says
     const std::pair<int, const char*> entries[] = {{23, "S23.col"}, {31, "UpdateG08MXD.prn"}, {35, "S1.col"},
                                                    {40, "S6.col"},  {61, "Fig1.col"},         {53, "S15.col"},
                                                    {55, "S17.col"}, {51, "S13.col"}};
     for (const auto& [n, file] : entries) {
         SCOPED_TRACE(n);
+        heard.clear();
         testsupport::SetsRoot root;
         root.enter();
         testsupport::open_browser();
@@ -45,8 +46,7 @@ TEST(SylvorTornDemo, EntriesOfEachKind) {
         zibprocs::tfigs_menu(6);
         EXPECT_EQ(gfx::test::pending(), 0);
         gfx::test::clear_script();
-        for (const auto& m : heard.said())
-            EXPECT_EQ(m.find("missing"), std::string::npos) << m;
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
         EXPECT_TRUE(fs::exists(file)) << file;
         char eps[32];
         std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", n);

@@ -28,8 +28,8 @@
 #include "series/store.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
-#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "testing/xvfb.h"
@@ -119,7 +119,8 @@ std::string non_finite_slot() {
 
 // Entry n of the set run again up to its Continue: the messages it showed and whether it got
 // there, for the report of an entry whose visit went wrong.
-std::string probe(const SetRun& run, int n) {
+std::string probe(const SetRun& run, int n, testsupport::Heard& heard) {
+    heard.clear();
     testsupport::click_entry(n);
     for (int k = 0; k < (run.waits.contains(n) ? run.waits.at(n) : 0); ++k)
         testsupport::click_continue();
@@ -129,7 +130,7 @@ std::string probe(const SetRun& run, int n) {
     }
     gfx::test::clear_script();
     std::string r = detdata::b(272).on != 0 ? "reached its Continue" : "waited before its Continue";
-    for (const auto& m : testsupport::messages())
+    for (const auto& m : heard.said())
         r += "; message \"" + m + "\"";
     detdata::b(272).on = 0;
     return r;
@@ -143,12 +144,14 @@ void run_set(const SetRun& run) {
     const fs::path png = root.root() / "png";
     fs::create_directories(png);
     Snapshot before = snapshot(root.root());
-    // Reads the message boxes at every wait and checks the layout of every screen.
+    // Checks the layout of every screen; what each entry's visit says is heard where it is said.
     testsupport::LayoutCheck watch(run.layout != nullptr ? *run.layout
                                                          : std::vector<testsupport::LayoutAllowance>{});
+    testsupport::Heard heard;
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
         watch.where("set " + std::to_string(run.set) + " entry " + std::to_string(n));
+        heard.clear();
         testsupport::click_entry(n);
         for (int k = 0; k < (run.waits.contains(n) ? run.waits.at(n) : 0); ++k)
             testsupport::click_continue();
@@ -168,7 +171,7 @@ void run_set(const SetRun& run) {
         detdata::b(272).on = 0;
         gfx::test::clear_script();
         std::vector<std::string> want = run.said.contains(n) ? run.said.at(n) : std::vector<std::string>{};
-        EXPECT_EQ(watch.take_messages(), want);
+        EXPECT_EQ(heard.said(), want);
 
         const Snapshot after = snapshot(root.root());
         const std::vector<fs::path> files = written(before, after);
@@ -178,7 +181,8 @@ void run_set(const SetRun& run) {
         };
         const fs::path eps = eps_name(run, n);
         if (ended || !wrote(eps)) {
-            ADD_FAILURE() << eps << (wrote(eps) ? "" : " not saved") << ": the entry " << probe(run, n);
+            ADD_FAILURE() << eps << (wrote(eps) ? "" : " not saved") << ": the entry "
+                          << probe(run, n, heard);
             continue;
         }
         if (run.files.contains(n))
