@@ -207,6 +207,14 @@ TEST_F(Abisko, ClimateSeriesInDegrees) {
     }
     EXPECT_NEAR(met(8, 2), abisko(1997, 5) / 10.0, 1e-12);
     EXPECT_EQ(okm(6, 2), 0);
+
+    // A file that ends one year past 2008 is cut as well.
+    write_trees();
+    climtest::write_met(torn("supp/abisko.dat"), 1990, 2009, abisko);
+    ASSERT_TRUE(vantle::vantle5());
+    EXPECT_EQ(mly(1), 2008);
+    EXPECT_EQ(myr(2), 19);
+    EXPECT_EQ(okm(20, 2), 0);
 }
 
 // Six panels; panel f at the April to August years; "Save this plot"; a missing climate file
