@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/array.h"
@@ -132,6 +133,13 @@ TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
                 ++n;
             }
         EXPECT_NEAR(c / (n - 1) / (sa * sb), 1.0, 1e-9) << s;
+        // Row by row: slot s less its mean over each period, over its SD there (rows without
+        // rings 0), the rows outside the period included.
+        for (const auto& [t, lo, hi] : {std::tuple{s + 20, mfy(k), 2008}, std::tuple{s + 22, 600, 9999}}) {
+            const auto [m, d] = mean_sd(cyr(s), slot(s), present(lo, hi));
+            for (int r = 1; r <= cyr(s); ++r)
+                EXPECT_NEAR(crn(r, t), okc(r, s) == 1 ? (crn(r, s) - m) / d : 0.0, 1e-9) << t << " " << r;
+        }
     }
     // The ring-width chronology starts before 600, so the two periods differ.
     ASSERT_LT(cfy(1), 600);
@@ -173,7 +181,40 @@ TEST_F(Abisko, ScalingsOverTheClimateYearsAndFrom600) {
     EXPECT_EQ(lines[clim + 2], fixtures::fmt("  1990-999.000%8.3f", met(1, 2)));
     EXPECT_EQ(lines[clim + 4], fixtures::fmt("  1992%8.3f%8.3f", met(1, 1), met(3, 2)));
     EXPECT_EQ(lines[clim + 7], fixtures::fmt("  1995%8.3f-999.000", met(4, 1)));
-    EXPECT_EQ(lines.back().substr(0, 6), "  2008");
+    EXPECT_EQ(lines.back(), fixtures::fmt("  2008%8.3f%8.3f", met(17, 1), met(19, 2)));
+}
+
+// The climate series as read, in degrees C before the study z-scores them: July with its gaps,
+// April to August the mean of the months present.
+TEST_F(Abisko, ClimateSeriesInDegrees) {
+    write_climate();
+    ASSERT_TRUE(vantle::read_aclim(1));
+    EXPECT_EQ(mfy(1), 1992);
+    EXPECT_EQ(myr(1), 21);
+    EXPECT_EQ(mfy(2), 1990);
+    EXPECT_EQ(myr(2), 23);
+    for (int y = 1992; y <= 2012; ++y) {
+        const bool gap = abisko(y, 7) == -999.0;
+        EXPECT_EQ(okm(y - 1991, 1), gap ? 0 : 1) << y;
+        if (!gap)
+            EXPECT_DOUBLE_EQ(met(y - 1991, 1), abisko(y, 7) / 10.0) << y;
+    }
+    for (int y : {2000, 2012}) {
+        double s = 0.0;
+        for (int m = 4; m <= 8; ++m)
+            s += abisko(y, m);
+        EXPECT_NEAR(met(y - 1989, 2), s / 50.0, 1e-12) << y;
+    }
+    EXPECT_NEAR(met(8, 2), abisko(1997, 5) / 10.0, 1e-12);
+    EXPECT_EQ(okm(6, 2), 0);
+
+    // A file that ends one year past 2008 is cut as well.
+    write_trees();
+    climtest::write_met(torn("supp/abisko.dat"), 1990, 2009, abisko);
+    ASSERT_TRUE(vantle::vantle5());
+    EXPECT_EQ(mly(1), 2008);
+    EXPECT_EQ(myr(2), 19);
+    EXPECT_EQ(okm(20, 2), 0);
 }
 
 // Six panels; panel f at the April to August years; "Save this plot"; a missing climate file

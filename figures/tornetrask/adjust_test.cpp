@@ -336,6 +336,34 @@ TEST_F(Adjust, UndefinedComparisonsNameTheirReason) {
     }
 }
 
+// The least cohort that is compared: two rings in two years (1929, and 1930 of the second tree,
+// the first tree's 1930 ring missing). Its raw SD and index spread are those of two values.
+TEST_F(Adjust, CohortOfTwoRingsInTwoYearsIsAdjusted) {
+    std::vector<Tree> old = {grown("G08O1", 1929, 70, 700, 21), grown("G08O2", 1930, 60, 720, 22)};
+    old[0].v[1] = -9990;
+    write_trees(root("raw/torn/S88.mxd"), reference());
+    write_trees(root("raw/torn/G08o.mxd"), old);
+    write_trees(root("raw/torn/G08y.mxd"),
+                {grown("G08Y1", 1900, 90, 640, 33), grown("G08Y2", 1910, 80, 620, 34)});
+    study::rcs_options(1, true);
+    ASSERT_TRUE(study::read_group({"../../raw/torn/S88.mxd", "../../raw/torn/G08o.mxd"}));
+    stand::detrend();
+    const auto ic = index_stats(7, 8, 1929, 1930);
+    const Raw rc = raw_stats(old, 1929, 1930);
+    ASSERT_EQ(rc.count, 2);
+
+    reset_store();
+    answer();
+    vantle::adjg08();
+    EXPECT_TRUE(messages().empty());
+    const auto rep = lines_of("UpdateG08MXD.prn");
+    ASSERT_GT(rep.size(), 8u);
+    EXPECT_EQ(rep[4], "Common period 1929 to 1930");
+    EXPECT_EQ(rep[8].substr(0, 52), "Update   " + f94(rc.mean) + f94(rc.sd) + f94(ic.first) + f94(ic.second) +
+                                        fixtures::fmt("%7d", 2));
+    EXPECT_TRUE(fs::exists("G08oA.mxd"));
+}
+
 // A young cohort of one ring is refused after the old cohort was adjusted and written: its
 // block ends with the reason, no file of it is written, and the store keeps its values as read.
 TEST_F(Adjust, YoungCohortRefused) {

@@ -235,4 +235,36 @@ TEST_F(Botten, MissingClimateFileEndsTheStudy) {
     testsupport::expect_ended("../../raw/torn/supp/BottenT.dat", "Fig5.col", vantle::bottend);
 }
 
+// The RMS error hand-worked: the climate years 2001-2004 (2004 missing) against a chronology of
+// 2002-2003 whose last row is a climate year, one of 2003-2004 (2004 has no climate value) and one
+// before the climate years (no pair).
+TEST_F(Botten, RmsErrorOverTheCommonPresentYears) {
+    struct Case {
+        int first;
+        std::vector<double> values;
+        double want;
+    };
+    const Case cases[] = {{2002, {5.0, 7.0}, std::sqrt((9.0 + 16.0) / 2.0)},
+                          {2003, {1.0, 9.0}, 2.0},
+                          {1999, {1.0, 1.0}, -999.0}};
+    mfy(1) = 2001;
+    mly(1) = 2004;
+    myr(1) = 4;
+    for (int r = 1; r <= 4; ++r) {
+        met(r, 1) = r;
+        okm(r, 1) = r < 4 ? 1 : 0;
+    }
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.values.size());
+        cfy(4) = c.first;
+        cly(4) = c.first + n - 1;
+        cyr(4) = n;
+        for (int r = 1; r <= n; ++r) {
+            crn(r, 4) = c.values[static_cast<std::size_t>(r - 1)];
+            okc(r, 4) = 1;
+        }
+        EXPECT_DOUBLE_EQ(vantle::rms_error(4), c.want) << c.first;
+    }
+}
+
 } // namespace

@@ -228,6 +228,10 @@ TEST_F(Methods, HistoryStudy) {
         EXPECT_NEAR(got[8][r], want_o[r], 1e-9) << r;
     }
     EXPECT_EQ(got[9][1980 - 1000 + 1], 0.0);
+    // The fits keep their own first years.
+    EXPECT_EQ(cfy(12), 402);
+    EXPECT_EQ(cfy(13), 441);
+    EXPECT_EQ(cfy(14), 441);
     EXPECT_NE(got[9][1980 - 1000], 0.0);
 
     // Drawing: legends, colours and panel texts.
@@ -315,13 +319,20 @@ TEST_F(Methods, HistoryFailures) {
     vantle::vantle4d();
     EXPECT_TRUE(gfx::test::lines().empty());
 
-    write_inputs();
-    mtest::fs::remove("../../raw/torn/tornold.crn");
-    fixtures::write_file("../../raw/torn/tornold.crn", chronology("ONE", 1100, hist_wave(101, 2)));
-    answer(2);
-    run_entry(64);
-    EXPECT_EQ(testsupport::messages()[0], "../../raw/torn/tornold.crn holds fewer than three chronologies");
-    EXPECT_FALSE(mtest::fs::exists("Fig4.col"));
+    // An older chronology file of one or two chronologies (three are needed).
+    for (const std::string& old :
+         {chronology("ONE", 1100, hist_wave(101, 2)),
+          chronology("ONE", 1100, hist_wave(101, 2)) + chronology("TWO", 1100, hist_wave(101, 3))}) {
+        write_inputs();
+        mtest::fs::remove("Fig4.col");
+        fixtures::write_file("../../raw/torn/tornold.crn", old);
+        answer(2);
+        run_entry(64);
+        ASSERT_FALSE(testsupport::messages().empty());
+        EXPECT_EQ(testsupport::messages()[0],
+                  "../../raw/torn/tornold.crn holds fewer than three chronologies");
+        EXPECT_FALSE(mtest::fs::exists("Fig4.col"));
+    }
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
         EXPECT_NEAR(mean, 0.0, 1e-9) << s;
         EXPECT_NEAR(sd, 1.0, 1e-9) << s;
     }
-    std::vector<double> want7(static_cast<std::size_t>(cyr(1))), want14;
+    std::vector<double> want7(static_cast<std::size_t>(cyr(1)));
     for (int r = 1; r <= cyr(7); ++r)
         want7[static_cast<std::size_t>(r - 1)] = crn(r, 7);
     // Slot 7 again here: the one-curve chronology of the original file, 100-year spline, z-scores.
@@ -86,6 +86,37 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
             q += (g[r] - sum / m) * (g[r] - sum / m);
     for (int r = 0; r < n; ++r)
         EXPECT_NEAR(want7[r], (g[r] - sum / m) / std::sqrt(q / (m - 1)), 1e-9) << r;
+
+    // Slots 13 and 14 again: each file's 100-year spline chronology, its 10-year spline, z-scores
+    // over 600-1800.
+    for (const auto& [slot, path] :
+         {std::pair{13, "../../raw/torn/S88G08.mxd"}, std::pair{14, "../../raw/torn/S88G08A.mxd"}}) {
+        std::vector<double> want;
+        for (int r = 1; r <= cyr(slot); ++r)
+            want.push_back(crn(r, slot));
+        nc = 0;
+        idt = 100;
+        ASSERT_TRUE(stand::read_rft(path));
+        cf = 71;
+        stand::detrend();
+        const int k = cyr(71);
+        ASSERT_EQ(k, static_cast<int>(want.size()));
+        std::vector<double> h(static_cast<std::size_t>(k));
+        stand::spline_miss(k, core::Span1<const double>(crn.column(71), k), 10,
+                           core::Span1<double>(h.data(), k), core::Span1<const int>(okc.column(71), k));
+        double hs = 0.0, hq = 0.0;
+        int hm = 0;
+        for (int r = 0; r < k; ++r)
+            if (cfy(71) + r >= 600 && cfy(71) + r <= 1800) {
+                hs += h[r];
+                ++hm;
+            }
+        for (int r = 0; r < k; ++r)
+            if (cfy(71) + r >= 600 && cfy(71) + r <= 1800)
+                hq += (h[r] - hs / hm) * (h[r] - hs / hm);
+        for (int r = 0; r < k; ++r)
+            EXPECT_NEAR(want[r], (h[r] - hs / hm) / std::sqrt(hq / (hm - 1)), 1e-9) << slot << " " << r;
+    }
 
     // Titles, legends and colours of the three panels.
     testsupport::expect_captions({{"One RCS Curve", 250, 165, 8},

@@ -220,6 +220,30 @@ TEST_F(Methods, MultiCurveDrawing) {
                     thick = std::min({thick, l.x1, l.x2});
             EXPECT_NEAR(thick, 200.0 + 2200.0 * (446 - 441) / 1569, 0.01) << v;
         }
+        // Panel a, ring widths: the first RCS curve age by age (x 200 at age 1, 2400 at 580; y 560
+        // at 0.2, 140 at 1.7), thin where rings stand behind both ends, thick where more than 4 do;
+        // the segments inside the frame (the densities' young ages lie above theirs).
+        if (v > 1) {
+            auto px = [](int a) { return 200.0 + 2200.0 * (a - 1) / 579.0; };
+            auto py = [](int a) { return 560.0 - (mval(a, 1) - 0.2) / 1.5 * 420.0; };
+            const auto thin = mtest::lines_in(9, 1), thick = mtest::lines_in(9, 4);
+            auto drawn = [&](int width, int a) {
+                for (const auto& l : width == 1 ? thin : thick)
+                    if (std::abs(l.x1 - px(a)) < 0.01 && std::abs(l.y1 - py(a)) < 0.01 &&
+                        std::abs(l.x2 - px(a + 1)) < 0.01 && std::abs(l.y2 - py(a + 1)) < 0.01)
+                        return true;
+                return false;
+            };
+            int checked = 0;
+            for (int a = std::max(sfy(1), 1); a < std::min(sly(1), 580); ++a) {
+                if (py(a) <= 140 || py(a) >= 560 || py(a + 1) <= 140 || py(a + 1) >= 560)
+                    continue;
+                ++checked;
+                EXPECT_EQ(drawn(1, a), mcnt(a, 1) > 0 && mcnt(a + 1, 1) > 0) << v << " " << a;
+                EXPECT_EQ(drawn(4, a), mcnt(a, 1) > 4 && mcnt(a + 1, 1) > 4) << v << " " << a;
+            }
+            EXPECT_GT(checked, 50) << v;
+        }
         const auto screen = mtest::dump();
         gfx::erase();
         vantle::irv_12rcsd(v);
