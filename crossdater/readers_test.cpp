@@ -421,6 +421,36 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
 }
 
+// Blocks passed over are said once, also when a later block fails and ends the file: a block
+// that is not one value per ring, then a block whose count does not read, or whose values end
+// before its count with no block after them.
+TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
+    const std::string skipped = heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
+                                       {100, 5, 100, 5}, "DATA:Quadro");
+    const std::string said = "Heidelberg block skipped, not one value per ring: MEAN1 h.fh";
+    const struct {
+        std::string tail, failure;
+    } cases[] = {
+        {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
+         "Read Length=3x fail err =    22: Invalid argument"},
+        {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
+         "Read2 h.fh fail err =    -1: end of file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        vimodata::reset();
+        vimotest::add_core("KEEP", 1900, {1, 2, 3});
+        gfx::erase();
+        write_file("h.fh", skipped + c.tail);
+        vimotest::answer(3);
+        EXPECT_FALSE(load("h.fh"));
+        EXPECT_EQ(messages(), (std::vector<std::string>{c.failure, said}));
+        EXPECT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::nam(1), "KEEP    ");
+        gfx::test::clear_script();
+    }
+}
+
 TEST_F(VimoRead, HeidelbergSeriesLimit) {
     std::string text;
     for (int i = 1; i <= 5001; ++i)
