@@ -267,13 +267,18 @@ bool read_raw() {
             }
             if (core::blank_field(line, 1, 8)) {
                 // A line of no name ends the file: where, and what is left unread, is said.
+                // A read error cuts the count short: it is said, and the count is a lower bound.
                 const int at = lines;
                 int left = 0;
                 while (next_nonblank(in, line, lines))
                     ++left;
-                if (left > 0)
+                const bool failed = ios != -1;
+                if (left > 0 || failed)
                     st.problems.say("Null name " + file + " line " + std::to_string(at) + ", " +
-                                    std::to_string(left) + " more lines not read");
+                                    (failed ? "at least " : "") + std::to_string(left) +
+                                    " more lines not read");
+                if (failed)
+                    st.problems.io("Read2", file + " line " + std::to_string(lines + 1), ios);
                 ended = true;
                 break;
             }

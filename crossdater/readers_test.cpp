@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "series/raw_format.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -338,6 +340,41 @@ TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("No end marker"), std::string::npos);
     EXPECT_NE(messages()[0].find("B1"), std::string::npos);
+}
+
+// A line without a name ends the file; the lines after it are counted, and a read error among
+// them is said and makes the count a lower bound. The series before the line are kept.
+TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
+    const std::string head = readers_tucson("AB01", 1958, {100, 101}, 999) + // lines 1-2
+                             std::string(8, ' ') + "1960   100   999\n";     // line 3
+    const std::string rest = readers_tucson("AB02", 1950, {7, 8}, 999) + "AB03    1953   250   251 -9999\n";
+    write_file("noname.rwl", head + rest);
+    const std::size_t to_line_5 = head.size() + rest.find('\n') + 1; // line 4 read, then the error
+    const struct {
+        std::size_t fail_at;
+        std::vector<std::string> said;
+    } cases[] = {
+        {0, {"Null name noname.rwl line 3, 2 more lines not read"}},
+        {to_line_5,
+         {"Null name noname.rwl line 3, at least 1 more lines not read",
+          "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
+        {head.size(),
+         {"Null name noname.rwl line 3, at least 0 more lines not read",
+          "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail_at);
+        gfx::erase();
+        vimotest::answer(2);
+        rawfmt::TextFile::fail_reads_after(c.fail_at, c.fail_at > 0 ? EIO : 0);
+        const bool ok = load("noname.rwl");
+        rawfmt::TextFile::fail_reads_after(0, 0);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::yr(1), 2);
+        EXPECT_EQ(messages(), c.said);
+        gfx::test::clear_script();
+    }
 }
 
 TEST_F(VimoRead, TucsonRawLineBufferLimit) {

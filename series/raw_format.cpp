@@ -110,7 +110,15 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
 
 namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
+// The read failure tests ask for (TextFile::fail_reads_after).
+std::size_t g_fail_at = 0;
+int g_fail_err = 0;
 } // namespace
+
+void TextFile::fail_reads_after(std::size_t bytes, int err) {
+    g_fail_at = bytes;
+    g_fail_err = err;
+}
 
 bool TextFile::open(const std::string& path) {
     close();
@@ -118,6 +126,9 @@ bool TextFile::open(const std::string& path) {
     begin_ = end_ = 0;
     eof_ = false;
     error_ = 0;
+    read_ = 0;
+    fail_at_ = g_fail_at;
+    fail_err_ = g_fail_err;
     return fd_ >= 0;
 }
 
@@ -142,9 +153,19 @@ bool TextFile::fill() {
     if (buf_.size() - end_ < kBlock / 2)
         buf_.resize(std::max(kBlock, 2 * buf_.size()));
     while (true) {
-        const ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        std::size_t room = buf_.size() - end_;
+        if (fail_err_ != 0) {
+            if (read_ >= fail_at_) {
+                eof_ = true;
+                error_ = fail_err_;
+                return false;
+            }
+            room = std::min(room, fail_at_ - read_);
+        }
+        const ssize_t got = ::read(fd_, buf_.data() + end_, room);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
+            read_ += static_cast<std::size_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR)

@@ -105,6 +105,10 @@ class TextFile {
     // read error the errno, false then.
     bool next(std::string_view& line, int& status);
 
+    // For tests of what a reader does on a read error: every file opened after this call has
+    // its reads fail with `err` once `bytes` bytes of it have been read; err 0 turns it off.
+    static void fail_reads_after(std::size_t bytes, int err);
+
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
     int fd_ = -1;
@@ -112,6 +116,9 @@ class TextFile {
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
     bool eof_ = false;
     int error_ = 0;
+    std::size_t read_ = 0;    // bytes read from the file
+    std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
+    int fail_err_ = 0;
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
