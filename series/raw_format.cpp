@@ -740,4 +740,52 @@ std::string compact_header(int count, int first, std::string_view name, int e, s
            std::string(35, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
 }
 
+namespace {
+// An integer left-aligned in w columns (wider when it needs more).
+std::string left_i(long long v, int w) {
+    std::string s = core::fmt_i(v, 1);
+    return core::pad(s, std::max(w, static_cast<int>(s.size())));
+}
+} // namespace
+
+bool heidel_series(std::string_view name, int last, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&, bool header)>& put) {
+    const std::string head[] = {"HEADER:",
+                                "KeyCode=" + std::string(name),
+                                "Unit=1/1000 mm",
+                                "DateEnd=" + left_i(last, 6),
+                                "Length=" + left_i(n, 6),
+                                "DATA:Tree"};
+    for (const auto& h : head)
+        if (!put(h, true))
+            return false;
+    std::string line;
+    for (int j = 1; j <= (n + 9) / 10 * 10; ++j) {
+        line += core::fmt_i(j <= n ? value(j) : 0, 6);
+        if (j % 10 == 0) {
+            if (!put(line, false))
+                return false;
+            line.clear();
+        }
+    }
+    return true;
+}
+
+bool compact_series(std::string_view name, int first, int n, int e, std::string_view format, int per,
+                    int width, const std::function<long long(int)>& value,
+                    const std::function<bool(const std::string&, bool header)>& put) {
+    if (!put(compact_header(n, first, name, e, format), true))
+        return false;
+    std::string line;
+    for (int j = 1; j <= n; ++j) {
+        line += core::fmt_i(value(j), width);
+        if (j % per == 0 || j == n) {
+            if (!put(line, false))
+                return false;
+            line.clear();
+        }
+    }
+    return true;
+}
+
 } // namespace rawfmt

@@ -317,6 +317,18 @@ std::string tucson_head(std::string_view name, int year);
 // as soon as put fails.
 bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
                    const std::function<bool(const std::string&)>& put);
+// The lines of one series in the Heidelberg layout: "HEADER:", "KeyCode=" and `name` as given,
+// "Unit=1/1000 mm", "DateEnd=" and `last`, "Length=" and n (both left-aligned in 6 columns),
+// "DATA:Tree", then value(j) for j = 1 .. n ten a line in 6 columns, the last line filled up
+// with zeros. Each line goes to put (true for a header line); false as soon as put fails.
+bool heidel_series(std::string_view name, int last, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&, bool header)>& put);
+// The lines of one series in the compact layout: compact_header(n, first, name, e, format),
+// then value(j) for j = 1 .. n, `per` a line in `width` columns (the format's count and width).
+// Each line goes to put (true for the header); false as soon as put fails.
+bool compact_series(std::string_view name, int first, int n, int e, std::string_view format, int per,
+                    int width, const std::function<long long(int)>& value,
+                    const std::function<bool(const std::string&, bool header)>& put);
 // The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
 std::string index_head(std::string_view site, int year);
 // Compact header: count and first year in 8 columns each, the name in columns 22-33, the
