@@ -510,6 +510,7 @@ bool read_compact() {
     std::string line;
     int lines = 0;
     bool started = false;
+    rawfmt::CompactData vals;
     while (true) {
         const bool got = started ? read_line(in, line) : next_nonblank(in, line, lines);
         started = true;
@@ -535,27 +536,25 @@ bool read_compact() {
             return false;
         const std::string id = core::pad(core::cut(h.name, kId), kId);
         // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
-        // the series reader takes 0.01 mm for 3-column fields only).
-        const rawfmt::Scale scale =
-            h.e != 0 ? rawfmt::compact_scale(h.e, h.w) : rawfmt::Scale{h.w == 4 ? 1000.0 : 100.0, true};
-        for (int j = 0; j < count; ++j) {
-            const int k = j % h.per;
-            if (k == 0 && !read_line(in, line)) {
-                io_err("Read c2", file);
-                return false;
-            }
-            double v = 0.0;
-            if (!core::try_real_field(line, 1 + k * h.w, h.w, v, h.d)) {
-                read_failed(EINVAL, "Read c2", file);
-                return false;
-            }
-            v = scale.apply(v);
-            if (!std::isfinite(v)) {
-                read_failed(ERANGE, "Read c2", file);
-                return false;
-            }
-            st.push(v);
+        // Kesta takes 0.01 mm for 3-column fields only).
+        rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
+                             vals);
+        // A value that does not read, a header among the values or a file that ends before
+        // them refuses the file.
+        if (vals.bad_at > 0) {
+            read_failed(vals.bad_status, "Read c2", file);
+            return false;
         }
+        if (vals.header) {
+            read_failed(EINVAL, "Read c2", file);
+            return false;
+        }
+        if (static_cast<long>(vals.values.size()) < count) {
+            read_failed(vals.status, "Read c2", file);
+            return false;
+        }
+        for (const double v : vals.values)
+            st.push(v);
         if (count == 0) {
             st.problems.refuse(id, "no rings");
             continue;

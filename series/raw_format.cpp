@@ -488,12 +488,45 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     return Head::ok;
 }
 
-Scale compact_scale(int e, int w) {
+Scale compact_scale(int e, int w, NoExponent rule) {
     if (e < 0)
         return {std::pow(10.0, -e), true};
     if (e > 0)
         return {std::pow(10.0, e), false};
+    if (rule == NoExponent::vimo)
+        return {w == 4 ? 1000.0 : 100.0, true};
     return {w == 3 ? 100.0 : 1000.0, true};
+}
+
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d) {
+    d = CompactData{};
+    d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
+    CompactHead next;
+    for (long j = 0; j < count; ++j) {
+        const int k = static_cast<int>(j % h.per);
+        if (k == 0) {
+            if (!read_line(in, line, d.status))
+                return;
+            if (compact_head(line, next) != Head::none) {
+                d.header = true;
+                return;
+            }
+        }
+        double v = 0.0;
+        const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+        if (f == kBlank && d.blank_at == 0)
+            d.blank_at = j + 1;
+        v = scale.apply(v);
+        if (f == kBad || !std::isfinite(v)) {
+            if (d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_status = f == kBad ? EINVAL : ERANGE;
+            }
+            v = 0.0;
+        }
+        d.values.push_back(v);
+    }
 }
 
 // ---- Heidelberg layout

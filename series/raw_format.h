@@ -209,14 +209,33 @@ enum class Head { ok, blank_name, bad, none };
 // no name (which ends the file), bad when a field does not read, the count is negative, the
 // first year is beyond +-kYearLimit or the exponent beyond +-300.
 Head compact_head(std::string_view line, CompactHead& h);
-// Factor that turns compact numbers into millimetres: units of 10^e mm, or 0.001 mm (0.01 mm
-// for width 3) when e is 0. Dividing by a power of ten keeps decimal values exact.
+// Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
+// field width as the rule says. Dividing by a power of ten keeps decimal values exact.
 struct Scale {
     double f = 1.0;
     bool divide = true;
     double apply(double v) const { return divide ? v / f : v * f; }
 };
-Scale compact_scale(int e, int w);
+enum class NoExponent {
+    kesta, // 0.01 mm for 3-column fields, else 0.001 mm
+    vimo,  // 0.001 mm for 4-column fields, else 0.01 mm
+};
+Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
+
+// The values of one compact series, read from the lines after its header: `count` fields of
+// h.w columns, h.per a line, as numbers with h.d implied decimals (blanks ignored), scaled to
+// mm. Reading stops early at a line that is a compact header (left in `line`) or at the end of
+// the file or a read error.
+struct CompactData {
+    std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
+    long blank_at = 0;          // ring number of the first blank field, 0 none
+    long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    bool header = false;        // a header line came before `count` values
+    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+};
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d);
 
 // ---- Heidelberg layout
 

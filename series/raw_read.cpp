@@ -479,6 +479,7 @@ void compact_read(const std::string& file) {
     bool have = false; // `line` holds a header not yet read
     int n = first;
     CompactHead h, next;
+    rawfmt::CompactData vals;
     while (true) {
         if (!have && !read_line(in, line)) {
             if (ios != -1)
@@ -514,37 +515,22 @@ void compact_read(const std::string& file) {
         // Each series in the unit of its own header line.
         const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
         const int a = ad(n);
-        long blank_at = 0;
-        bool bad = false, ended = false;
-        long j = 0;
-        for (; j < cnt; ++j) {
-            const int k = static_cast<int>(j % h.per);
-            if (k == 0) {
-                if (!read_line(in, line)) {
-                    ended = true;
-                    if (ios != -1) {
-                        box(cut ? "Readc2" : "Readc3", file);
-                        bad = true;
-                    }
-                    break;
-                }
-                if (rawfmt::compact_head(line, next) != Head::none) {
-                    have = true; // the next header came early
-                    break;
-                }
-            }
-            double v = 0.0;
-            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
-            if (f == kBlank && blank_at == 0)
-                blank_at = j + 1;
-            v = sc.apply(v);
-            if (f == kBad || !std::isfinite(v)) {
-                if (!bad)
-                    fail(f == kBad ? EINVAL : ERANGE, cut ? "Readc2" : "Readc3", file + " " + h.name);
-                bad = true;
-                v = 0.0;
-            }
-            x(a + static_cast<int>(j)) = v;
+        bool bad = false;
+        rawfmt::compact_data(in, line, h, cnt, sc, vals);
+        const long j = static_cast<long>(vals.values.size());
+        const long blank_at = vals.blank_at;
+        for (long r = 0; r < j; ++r)
+            x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
+        if (vals.bad_at > 0) {
+            fail(vals.bad_status, cut ? "Readc2" : "Readc3", file + " " + h.name);
+            bad = true;
+        }
+        ios = vals.status;
+        have = vals.header; // the next header came early
+        const bool ended = j < cnt && !have;
+        if (ended && ios != -1) {
+            box(cut ? "Readc2" : "Readc3", file);
+            bad = true;
         }
         if (bad) {
             // Shown.
