@@ -335,6 +335,41 @@ bool same_series(std::string& name, const std::string& line_name) {
     return true;
 }
 
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
+                  const std::function<void(const TucsonLine& l)>& spoiled) {
+    while (true) {
+        do {
+            if (!read_line(in, line, status))
+                return status == -1 ? RunEnd::eof : RunEnd::read_error;
+            ++lines;
+        } while (blank(line));
+        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8))))
+            return RunEnd::no_name;
+        parse_tucson(line, l);
+        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
+            return RunEnd::bad_line;
+        if (!same_series(s.name, l.name))
+            return RunEnd::next;
+        if (l.year_f == kBad) {
+            // Its year does not read: it takes its decade, the series spoiled.
+            spoiled(l);
+            s.p += 10;
+            continue;
+        }
+        const int y = s.name[7] == '-' ? -l.year : l.year;
+        if (y != s.first + s.p - 1)
+            return RunEnd::next;
+        if (!l.values_ok())
+            spoiled(l);
+        if (!keep(s.p, l))
+            return RunEnd::refused;
+        s.last = l;
+        s.lastp = s.p;
+        s.p += 10;
+    }
+}
+
 int last_marker(const core::Vec1<int>& v) {
     for (int j = v.size(); j >= 1; --j)
         if (is_marker(v(j)))

@@ -172,6 +172,41 @@ inline long second_line_pos(int first) {
 // Position 1..10 of the last end marker among a line's values, 0 without one.
 int last_marker(const core::Vec1<int>& v);
 
+// Reading the lines of one Tucson series after its first line. Values go to a buffer by
+// position: position j is year first + j - 1, so a line's ten values take positions p .. p + 9.
+struct TucsonRun {
+    std::string name; // name field as the series goes on (column 8 may carry the year's sign)
+    int first = 0;    // first year, signed
+    TucsonLine last;  // the series' last line read into the buffer
+    long lastp = 1;   // buffer position of its first value
+    long p = 0;       // position the next line of the series would take
+    // Starts a series at its first line, whose values take positions 1 .. 10.
+    void start(const TucsonLine& t) {
+        name = t.name;
+        first = t.signed_year();
+        last = t;
+        lastp = 1;
+        p = second_line_pos(first);
+    }
+};
+// Why tucson_run stopped: a line that begins another series (left parsed in `l`), the end of
+// the file, a line without a name (columns 1-8 blank), a read error (status), a line that does
+// not read (vimo rule), or keep refused a line.
+enum class RunEnd { next, eof, no_name, read_error, bad_line, refused };
+// How a series' line that does not read is taken.
+enum class BadLine {
+    kesta, // the series is spoiled (told to `spoiled`); a line whose year does not read still
+           // takes its decade, one whose values do not read is kept
+    vimo,  // any line that does not read, of this series or the next, ends the run
+};
+// Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
+// are passed over; `lines` counts every line read. A line continues the series when its name is
+// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
+// stores its values (false refuses it and ends the run).
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
+                  const std::function<void(const TucsonLine& l)>& spoiled);
+
 // How the first line of a Tucson series is recognised.
 enum class FirstLine {
     // The line's length must match the values the year's last digit leaves on the first line
