@@ -13,6 +13,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/crn_write.h"
+#include "series/raw_format.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -72,14 +73,15 @@ bool line_year(const std::string& s, int& year) {
     return true;
 }
 
-// A line read as a decade line: the year and ten pairs of value (I4) and depth (I3).
+// A line read as a decade line by the format layer (the layout Vimo reads too), its year
+// right-aligned: the year and ten pairs of value (I4) and depth (I3).
 bool read_decade(const std::string& s, Decade& out) {
-    if (!line_year(s, out.year))
+    rawfmt::IndexLine l;
+    if (core::sub(s, 10, 1) == " " || !rawfmt::parse_index(s, l))
         return false;
-    for (int p = 0; p < 10; ++p)
-        if (!core::try_int_field(s, 11 + 7 * p, 4, out.v[static_cast<std::size_t>(p)]) ||
-            !core::try_int_field(s, 15 + 7 * p, 3, out.d[static_cast<std::size_t>(p)]))
-            return false;
+    out.year = l.year;
+    std::copy(std::begin(l.v), std::end(l.v), out.v.begin());
+    std::copy(std::begin(l.d), std::end(l.d), out.d.begin());
     return true;
 }
 
