@@ -400,6 +400,90 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     }
 }
 
+// Every layout as the fixture writers write it (independent of both programs' writers) gives
+// both programs the same series, years and values and no message: Tucson in 0.01 and 0.001 mm
+// with years before -999 and from -9 to -1, compact with a fixed-column and a left-aligned
+// header and their exponents, Heidelberg one and ten values a line.
+TEST_F(Formats, FixtureLayoutsGiveTheSameSeriesInBothPrograms) {
+    using fixtures::ramp;
+    const struct {
+        std::string file, text;
+        std::vector<std::string> names;
+        std::vector<int> first;
+        std::vector<std::vector<double>> widths; // hand-worked from the file units
+    } cases[] = {
+        {"t.rwl",
+         fixtures::tucson("OLD1", -1003, {120, 130, 140, 150, 160}, 999) +
+             fixtures::tucson("NEG", -5, {7, 8, 9, 10, 11, 12}, -9999) +
+             fixtures::tucson("AD", 1959, {250}, 999),
+         {"OLD1", "NEG", "AD"},
+         {-1003, -5, 1959},
+         {{1.2, 1.3, 1.4, 1.5, 1.6}, {0.007, 0.008, 0.009, 0.01, 0.011, 0.012}, {2.5}}},
+        {"c.rwm",
+         fixtures::compact_header(3, 1800, "CF01", " -2", "(10F5.0)", "~") +
+             fixtures::compact_values(fixtures::texts({100, 250, 75}), 10, 5) +
+             fixtures::compact_header_left(4, -12, "CL02", -3, "(3F5.0)") +
+             fixtures::compact_values(fixtures::texts({1500, 20, 3, 999}), 3, 5) +
+             fixtures::compact_header(2, 1, "CF03", "   ", "(19F4.0)", "~") +
+             fixtures::compact_values(fixtures::texts({1234, 5}), 19, 4),
+         {"CF01", "CL02", "CF03"},
+         {1800, -12, 1},
+         {{1.0, 2.5, 0.75}, {1.5, 0.02, 0.003, 0.999}, {1.234, 0.005}}},
+        {"h.fh",
+         fixtures::heidel("H1", 1901, ramp(12, 100), "1/100 mm", 1, 6) +
+             fixtures::heidel("H2", -30, {1500, 2500, 3500}, "1/1000 mm", 10, 6),
+         {"H1", "H2"},
+         {1901, -30},
+         {{1.0, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06, 1.07, 1.08, 1.09, 1.1, 1.11}, {1.5, 2.5, 3.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        const Loaded k = kesta_load(c.file), v = vimo_load(c.file);
+        for (const Loaded* r : {&k, &v}) {
+            SCOPED_TRACE(r == &k ? "Kesta" : "Vimo");
+            EXPECT_TRUE(r->ok);
+            EXPECT_TRUE(r->msgs.empty()) << all(r->msgs);
+            EXPECT_EQ(r->names, c.names);
+            EXPECT_EQ(r->first, c.first);
+            ASSERT_EQ(r->widths.size(), c.widths.size());
+            for (std::size_t i = 0; i < c.widths.size(); ++i) {
+                ASSERT_EQ(r->widths[i].size(), c.widths[i].size()) << c.names[i];
+                for (std::size_t j = 0; j < c.widths[i].size(); ++j)
+                    EXPECT_DOUBLE_EQ(r->widths[i][j], c.widths[i][j]) << c.names[i] << " ring " << j + 1;
+            }
+        }
+    }
+}
+
+// The fixtures' garbage texts (empty, binary, an overlong line, blank lines, numbers that are
+// none) give neither program a series: each leaves its store as it was. The one exception is
+// Vimo's: a line of 6000 nines is, by its first 85 columns, an index line (site 999999, year
+// 9999, ten pairs 9999 and 999), read as a chronology of the one year 9999.
+TEST_F(Formats, GarbageGivesNeitherProgramASeries) {
+    const auto texts = fixtures::garbage_texts();
+    for (std::size_t g = 0; g < texts.size(); ++g) {
+        const bool nines = texts[g].starts_with("9999999999");
+        SCOPED_TRACE(g);
+        vimotest::write_file("garbage", texts[g]);
+        const Loaded k = kesta_load("garbage"), v = vimo_load("garbage");
+        EXPECT_FALSE(k.ok);
+        EXPECT_TRUE(k.names.empty());
+        EXPECT_TRUE(k.kept);
+        EXPECT_EQ(v.ok, nines);
+        EXPECT_TRUE(v.names.empty());
+        EXPECT_EQ(vimodata::rftype(1), nines ? 4 : 5);
+        EXPECT_EQ(vimodata::nc, 1); // the core in store before
+        if (nines) {
+            EXPECT_EQ(vimodata::cfy(1), 9999);
+            EXPECT_EQ(vimodata::cyr(1), 1);
+            EXPECT_DOUBLE_EQ(vimodata::crn(1, 1), 9.999);
+        } else {
+            EXPECT_TRUE(v.kept);
+        }
+    }
+}
+
 TEST_F(Formats, RealFilesGiveTheSameSeriesInBothPrograms) {
     namespace fs = std::filesystem;
     const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");

@@ -241,76 +241,68 @@ bool read_raw() {
 
     // Values of the series in hand by buffer position: position j is year first + j - 1.
     core::Vec1<int> buf(kLineBuf);
-    // The ten values of a line into buf(p .. p + 9).
-    auto put = [&buf](const rawfmt::TucsonLine& l, int p) {
+    // The ten values of a line into buf(p .. p + 9); a line past the buffer refuses the file.
+    auto put = [&buf](long p, const rawfmt::TucsonLine& l) {
+        if (p + 9 > kLineBuf)
+            return false;
         for (int k = 1; k <= 10; ++k)
-            buf(p + k - 1) = l.v(k);
+            buf(static_cast<int>(p) + k - 1) = l.v(k);
+        return true;
     };
-    std::string id = t.name;
-    int first = t.signed_year();
-    rawfmt::TucsonLine last = t; // the series' last line, its first value at buffer position lastp
-    int lastp = 1;
-    put(t, 1);
+    rawfmt::TucsonRun s;
+    s.start(t);
+    put(1, t);
+    rawfmt::TucsonLine l;
     while (true) {
-        int p = static_cast<int>(rawfmt::second_line_pos(first));
-        bool ended = false;
-        rawfmt::TucsonLine l;
-        while (true) {
-            // Blank lines are passed over, as Kesta passes them over.
-            if (!next_nonblank(in, line, lines)) {
-                if (ios != -1) {
-                    io_err("Read2", file);
-                    return false;
-                }
-                ended = true;
-                break;
-            }
-            if (core::blank_field(line, 1, 8)) {
-                // A line of no name ends the file: where, and what is left unread, is said.
-                const int at = lines;
-                int left = 0;
-                while (next_nonblank(in, line, lines))
-                    ++left;
-                if (left > 0)
-                    st.problems.say("Null name " + file + " line " + std::to_string(at) + ", " +
-                                    std::to_string(left) + " more lines not read");
-                ended = true;
-                break;
-            }
-            if (!tucson_line(line, l)) {
-                read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
-                return false;
-            }
-            std::string next_id = id;
-            if (!rawfmt::same_series(next_id, l.name))
-                break;
-            const int y = next_id[7] == '-' ? -l.year : l.year;
-            if (y != first + p - 1)
-                break;
-            if (p + 9 > kLineBuf) {
-                too_large("Series too long", file, kLineBuf);
-                return false;
-            }
-            id = next_id;
-            put(l, p);
-            last = l;
-            lastp = p;
-            p += 10;
+        const rawfmt::RunEnd end = rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::vimo, lines, ios, put,
+                                                      [](const rawfmt::TucsonLine&) {});
+        switch (end) {
+        case rawfmt::RunEnd::read_error:
+            io_err("Read2", file);
+            return false;
+        case rawfmt::RunEnd::bad_line:
+            read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
+            return false;
+        case rawfmt::RunEnd::refused:
+            too_large("Series too long", file, kLineBuf);
+            return false;
+        case rawfmt::RunEnd::no_name: {
+            // A line of no name ends the file: where, and what is left unread, is said. A read
+            // error cuts the count short: it is said, and the count is a lower bound.
+            const int at = lines;
+            int left = 0;
+            while (next_nonblank(in, line, lines))
+                ++left;
+            const bool failed = ios != -1;
+            if (left > 0 || failed)
+                st.problems.say("Null name " + file + " line " + std::to_string(at) + ", " +
+                                (failed ? "at least " : "") + std::to_string(left) + " more lines not read");
+            if (failed)
+                st.problems.io("Read2", file + " line " + std::to_string(lines + 1), ios);
+            break;
         }
+        default:
+            break;
+        }
+        const bool ended = end != rawfmt::RunEnd::next;
+        std::string id = s.name;
+        const rawfmt::TucsonLine& last = s.last;
+        const long lastp = s.lastp;
+        const int first = s.first;
 
         // End marker: -9999 (0.001 mm) or 999 (0.01 mm) on the series' last line.
         int n = -1;
         double unit = 100.0;
         if (const int j = rawfmt::last_marker(last.v)) {
-            n = lastp + j - 2;
+            n = static_cast<int>(lastp) + j - 2;
             unit = rawfmt::marker_unit(last.v(j));
         }
         if (n < 0) {
             // Without a marker the series ends at its last value, taken in 0.01 mm.
-            n = lastp - 1;
+            n = static_cast<int>(lastp) - 1;
             for (int j = 10; j >= 1; --j) {
                 if (last.f(j) != rawfmt::kBlank) {
-                    n = lastp + j - 1;
+                    n = static_cast<int>(lastp) + j - 1;
                     break;
                 }
             }
@@ -330,12 +322,9 @@ bool read_raw() {
         if (ended)
             break;
         // The line that began the next series is its first line.
-        id = l.name;
-        first = l.signed_year();
+        s.start(l);
         buf.fill(0);
-        put(l, 1);
-        last = l;
-        lastp = 1;
+        put(1, l);
     }
     return st.commit();
 }
@@ -505,6 +494,7 @@ bool read_compact() {
     std::string line;
     int lines = 0;
     bool started = false;
+    rawfmt::CompactData vals;
     while (true) {
         const bool got = started ? read_line(in, line) : next_nonblank(in, line, lines);
         started = true;
@@ -530,27 +520,25 @@ bool read_compact() {
             return false;
         const std::string id = core::pad(core::cut(h.name, kId), kId);
         // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
-        // the series reader takes 0.01 mm for 3-column fields only).
-        const rawfmt::Scale scale =
-            h.e != 0 ? rawfmt::compact_scale(h.e, h.w) : rawfmt::Scale{h.w == 4 ? 1000.0 : 100.0, true};
-        for (int j = 0; j < count; ++j) {
-            const int k = j % h.per;
-            if (k == 0 && !read_line(in, line)) {
-                io_err("Read c2", file);
-                return false;
-            }
-            double v = 0.0;
-            if (!core::try_real_field(line, 1 + k * h.w, h.w, v, h.d)) {
-                read_failed(EINVAL, "Read c2", file);
-                return false;
-            }
-            v = scale.apply(v);
-            if (!std::isfinite(v)) {
-                read_failed(ERANGE, "Read c2", file);
-                return false;
-            }
-            st.push(v);
+        // Kesta takes 0.01 mm for 3-column fields only).
+        rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
+                             vals);
+        // A value that does not read, a header among the values or a file that ends before
+        // them refuses the file.
+        if (vals.bad_at > 0) {
+            read_failed(vals.bad_status, "Read c2", file);
+            return false;
         }
+        if (vals.header) {
+            read_failed(EINVAL, "Read c2", file);
+            return false;
+        }
+        if (static_cast<long>(vals.values.size()) < count) {
+            read_failed(vals.status, "Read c2", file);
+            return false;
+        }
+        for (const double v : vals.values)
+            st.push(v);
         if (count == 0) {
             st.problems.refuse(id, "no rings");
             continue;

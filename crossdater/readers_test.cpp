@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "platform/gfx.h"
+#include "series/raw_format.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -340,6 +342,41 @@ TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
     EXPECT_NE(messages()[0].find("B1"), std::string::npos);
 }
 
+// A line without a name ends the file; the lines after it are counted, and a read error among
+// them is said and makes the count a lower bound. The series before the line are kept.
+TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
+    const std::string head = readers_tucson("AB01", 1958, {100, 101}, 999) + // lines 1-2
+                             std::string(8, ' ') + "1960   100   999\n";     // line 3
+    const std::string rest = readers_tucson("AB02", 1950, {7, 8}, 999) + "AB03    1953   250   251 -9999\n";
+    write_file("noname.rwl", head + rest);
+    const std::size_t to_line_5 = head.size() + rest.find('\n') + 1; // line 4 read, then the error
+    const struct {
+        std::size_t fail_at;
+        std::vector<std::string> said;
+    } cases[] = {
+        {0, {"Null name noname.rwl line 3, 2 more lines not read"}},
+        {to_line_5,
+         {"Null name noname.rwl line 3, at least 1 more lines not read",
+          "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
+        {head.size(),
+         {"Null name noname.rwl line 3, at least 0 more lines not read",
+          "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail_at);
+        gfx::erase();
+        vimotest::answer(2);
+        rawfmt::TextFile::fail_reads_after(c.fail_at, c.fail_at > 0 ? EIO : 0);
+        const bool ok = load("noname.rwl");
+        rawfmt::TextFile::fail_reads_after(0, 0);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::yr(1), 2);
+        EXPECT_EQ(messages(), c.said);
+        gfx::test::clear_script();
+    }
+}
+
 TEST_F(VimoRead, TucsonRawLineBufferLimit) {
     // From a decade's first year the lines hold buffer positions 1-10, 11-20, ...: 10009 rings
     // and the marker fill the 10010-value buffer; one ring more is refused.
@@ -419,6 +456,36 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_EQ(flag(5, 2), 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
+}
+
+// Blocks passed over are said once, also when a later block fails and ends the file: a block
+// that is not one value per ring, then a block whose count does not read, or whose values end
+// before its count with no block after them.
+TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
+    const std::string skipped = heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
+                                       {100, 5, 100, 5}, "DATA:Quadro");
+    const std::string said = "Heidelberg block skipped, not one value per ring: MEAN1 h.fh";
+    const struct {
+        std::string tail, failure;
+    } cases[] = {
+        {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
+         "Read Length=3x fail err =    22: Invalid argument"},
+        {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
+         "Read2 h.fh fail err =    -1: end of file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        vimodata::reset();
+        vimotest::add_core("KEEP", 1900, {1, 2, 3});
+        gfx::erase();
+        write_file("h.fh", skipped + c.tail);
+        vimotest::answer(3);
+        EXPECT_FALSE(load("h.fh"));
+        EXPECT_EQ(messages(), (std::vector<std::string>{c.failure, said}));
+        EXPECT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::nam(1), "KEEP    ");
+        gfx::test::clear_script();
+    }
 }
 
 TEST_F(VimoRead, HeidelbergSeriesLimit) {

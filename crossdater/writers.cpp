@@ -55,23 +55,9 @@ void write_rrec(int k, OutFile& out) {
 void write_hrec(int k, OutFile& out) {
     using namespace vimodata;
     const std::string id = id_of(k);
-    const int n = yr(k);
-    const std::string head[6] = {"HEADER:",
-                                 "KeyCode=" + id,
-                                 "Unit=1/1000 mm",
-                                 "DateEnd=" + core::pad(std::to_string(ly(k)), 6),
-                                 "Length=" + core::pad(std::to_string(n), 6),
-                                 "DATA:Tree"};
-    for (const auto& h : head)
-        if (!out.put(h, "Write ", id))
-            return;
-    for (int first = 1; first <= n; first += 10) {
-        std::string line;
-        for (int j = first; j < first + 10; ++j)
-            line += core::fmt_i(j <= n ? fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out) : 0, 6);
-        if (!out.put(line, "Write ", id))
-            return;
-    }
+    rawfmt::heidel_series(
+        id, ly(k), yr(k), [&](int j) { return fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out); },
+        [&](const std::string& line, bool) { return out.put(line, "Write ", id); });
 }
 
 void write_crec(int k, OutFile& out) {
@@ -83,21 +69,15 @@ void write_crec(int k, OutFile& out) {
     bool hundredths = false;
     for (int j = 1; j <= n && !hundredths; ++j)
         hundredths = ring_value(k, j, 0) > 9999;
-    const std::string head = rawfmt::compact_header(n, fy(k), id, hundredths ? -2 : 0, "(19F4.0)");
-    if (!out.put(head, "writeH", id))
-        return;
-    for (int first = 1; first <= n; first += 19) {
-        std::string line;
-        for (int j = first; j <= std::min(n, first + 18); ++j) {
-            const int p = ring_pos(k, j);
-            long long v = kCompactMissing;
-            if (xok(p) != 0)
-                v = fit(core::nint(x(p) * (hundredths ? 100.0 : 1000.0)), 0, 9999, out);
-            line += core::fmt_i(v, 4);
-        }
-        if (!out.put(line, "writeD", id))
-            return;
-    }
+    auto value = [&](int j) -> long long {
+        const int p = ring_pos(k, j);
+        return xok(p) != 0 ? fit(core::nint(x(p) * (hundredths ? 100.0 : 1000.0)), 0, 9999, out)
+                           : kCompactMissing;
+    };
+    rawfmt::compact_series(id, fy(k), n, hundredths ? -2 : 0, "(19F4.0)", 19, 4, value,
+                           [&](const std::string& line, bool header) {
+                               return out.put(line, header ? "writeH" : "writeD", id);
+                           });
 }
 
 // ---- files

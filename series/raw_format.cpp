@@ -110,7 +110,15 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
 
 namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
+// The read failure tests ask for (TextFile::fail_reads_after).
+std::size_t g_fail_at = 0;
+int g_fail_err = 0;
 } // namespace
+
+void TextFile::fail_reads_after(std::size_t bytes, int err) {
+    g_fail_at = bytes;
+    g_fail_err = err;
+}
 
 bool TextFile::open(const std::string& path) {
     close();
@@ -118,6 +126,9 @@ bool TextFile::open(const std::string& path) {
     begin_ = end_ = 0;
     eof_ = false;
     error_ = 0;
+    read_ = 0;
+    fail_at_ = g_fail_at;
+    fail_err_ = g_fail_err;
     return fd_ >= 0;
 }
 
@@ -142,9 +153,19 @@ bool TextFile::fill() {
     if (buf_.size() - end_ < kBlock / 2)
         buf_.resize(std::max(kBlock, 2 * buf_.size()));
     while (true) {
-        const ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        std::size_t room = buf_.size() - end_;
+        if (fail_err_ != 0) {
+            if (read_ >= fail_at_) {
+                eof_ = true;
+                error_ = fail_err_;
+                return false;
+            }
+            room = std::min(room, fail_at_ - read_);
+        }
+        const ssize_t got = ::read(fd_, buf_.data() + end_, room);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
+            read_ += static_cast<std::size_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR)
@@ -314,6 +335,41 @@ bool same_series(std::string& name, const std::string& line_name) {
     return true;
 }
 
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
+                  const std::function<void(const TucsonLine& l)>& spoiled) {
+    while (true) {
+        do {
+            if (!read_line(in, line, status))
+                return status == -1 ? RunEnd::eof : RunEnd::read_error;
+            ++lines;
+        } while (blank(line));
+        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8))))
+            return RunEnd::no_name;
+        parse_tucson(line, l);
+        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
+            return RunEnd::bad_line;
+        if (!same_series(s.name, l.name))
+            return RunEnd::next;
+        if (l.year_f == kBad) {
+            // Its year does not read: it takes its decade, the series spoiled.
+            spoiled(l);
+            s.p += 10;
+            continue;
+        }
+        const int y = s.name[7] == '-' ? -l.year : l.year;
+        if (y != s.first + s.p - 1)
+            return RunEnd::next;
+        if (!l.values_ok())
+            spoiled(l);
+        if (!keep(s.p, l))
+            return RunEnd::refused;
+        s.last = l;
+        s.lastp = s.p;
+        s.p += 10;
+    }
+}
+
 int last_marker(const core::Vec1<int>& v) {
     for (int j = v.size(); j >= 1; --j)
         if (is_marker(v(j)))
@@ -467,12 +523,45 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     return Head::ok;
 }
 
-Scale compact_scale(int e, int w) {
+Scale compact_scale(int e, int w, NoExponent rule) {
     if (e < 0)
         return {std::pow(10.0, -e), true};
     if (e > 0)
         return {std::pow(10.0, e), false};
+    if (rule == NoExponent::vimo)
+        return {w == 4 ? 1000.0 : 100.0, true};
     return {w == 3 ? 100.0 : 1000.0, true};
+}
+
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d) {
+    d = CompactData{};
+    d.values.reserve(static_cast<std::size_t>(std::max(count, 0L)));
+    CompactHead next;
+    for (long j = 0; j < count; ++j) {
+        const int k = static_cast<int>(j % h.per);
+        if (k == 0) {
+            if (!read_line(in, line, d.status))
+                return;
+            if (compact_head(line, next) != Head::none) {
+                d.header = true;
+                return;
+            }
+        }
+        double v = 0.0;
+        const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+        if (f == kBlank && d.blank_at == 0)
+            d.blank_at = j + 1;
+        v = scale.apply(v);
+        if (f == kBad || !std::isfinite(v)) {
+            if (d.bad_at == 0) {
+                d.bad_at = j + 1;
+                d.bad_status = f == kBad ? EINVAL : ERANGE;
+            }
+            v = 0.0;
+        }
+        d.values.push_back(v);
+    }
 }
 
 // ---- Heidelberg layout
@@ -717,6 +806,54 @@ std::string index_head(std::string_view site, int year) {
 std::string compact_header(int count, int first, std::string_view name, int e, std::string_view format) {
     return core::fmt_i(count, 8) + "=N" + core::fmt_i(first, 8) + "=I " + core::pad(name, 12) +
            std::string(35, ' ') + (e == 0 ? std::string("   ") : core::fmt_i(e, 3)) + std::string(format);
+}
+
+namespace {
+// An integer left-aligned in w columns (wider when it needs more).
+std::string left_i(long long v, int w) {
+    std::string s = core::fmt_i(v, 1);
+    return core::pad(s, std::max(w, static_cast<int>(s.size())));
+}
+} // namespace
+
+bool heidel_series(std::string_view name, int last, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&, bool header)>& put) {
+    const std::string head[] = {"HEADER:",
+                                "KeyCode=" + std::string(name),
+                                "Unit=1/1000 mm",
+                                "DateEnd=" + left_i(last, 6),
+                                "Length=" + left_i(n, 6),
+                                "DATA:Tree"};
+    for (const auto& h : head)
+        if (!put(h, true))
+            return false;
+    std::string line;
+    for (int j = 1; j <= (n + 9) / 10 * 10; ++j) {
+        line += core::fmt_i(j <= n ? value(j) : 0, 6);
+        if (j % 10 == 0) {
+            if (!put(line, false))
+                return false;
+            line.clear();
+        }
+    }
+    return true;
+}
+
+bool compact_series(std::string_view name, int first, int n, int e, std::string_view format, int per,
+                    int width, const std::function<long long(int)>& value,
+                    const std::function<bool(const std::string&, bool header)>& put) {
+    if (!put(compact_header(n, first, name, e, format), true))
+        return false;
+    std::string line;
+    for (int j = 1; j <= n; ++j) {
+        line += core::fmt_i(value(j), width);
+        if (j % per == 0 || j == n) {
+            if (!put(line, false))
+                return false;
+            line.clear();
+        }
+    }
+    return true;
 }
 
 } // namespace rawfmt

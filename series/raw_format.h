@@ -105,6 +105,10 @@ class TextFile {
     // read error the errno, false then.
     bool next(std::string_view& line, int& status);
 
+    // For tests of what a reader does on a read error: every file opened after this call has
+    // its reads fail with `err` once `bytes` bytes of it have been read; err 0 turns it off.
+    static void fail_reads_after(std::size_t bytes, int err);
+
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
     int fd_ = -1;
@@ -112,6 +116,9 @@ class TextFile {
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
     bool eof_ = false;
     int error_ = 0;
+    std::size_t read_ = 0;    // bytes read from the file
+    std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
+    int fail_err_ = 0;
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
@@ -165,6 +172,41 @@ inline long second_line_pos(int first) {
 // Position 1..10 of the last end marker among a line's values, 0 without one.
 int last_marker(const core::Vec1<int>& v);
 
+// Reading the lines of one Tucson series after its first line. Values go to a buffer by
+// position: position j is year first + j - 1, so a line's ten values take positions p .. p + 9.
+struct TucsonRun {
+    std::string name; // name field as the series goes on (column 8 may carry the year's sign)
+    int first = 0;    // first year, signed
+    TucsonLine last;  // the series' last line read into the buffer
+    long lastp = 1;   // buffer position of its first value
+    long p = 0;       // position the next line of the series would take
+    // Starts a series at its first line, whose values take positions 1 .. 10.
+    void start(const TucsonLine& t) {
+        name = t.name;
+        first = t.signed_year();
+        last = t;
+        lastp = 1;
+        p = second_line_pos(first);
+    }
+};
+// Why tucson_run stopped: a line that begins another series (left parsed in `l`), the end of
+// the file, a line without a name (columns 1-8 blank), a read error (status), a line that does
+// not read (vimo rule), or keep refused a line.
+enum class RunEnd { next, eof, no_name, read_error, bad_line, refused };
+// How a series' line that does not read is taken.
+enum class BadLine {
+    kesta, // the series is spoiled (told to `spoiled`); a line whose year does not read still
+           // takes its decade, one whose values do not read is kept
+    vimo,  // any line that does not read, of this series or the next, ends the run
+};
+// Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
+// are passed over; `lines` counts every line read. A line continues the series when its name is
+// the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
+// stores its values (false refuses it and ends the run).
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
+                  const std::function<void(const TucsonLine& l)>& spoiled);
+
 // How the first line of a Tucson series is recognised.
 enum class FirstLine {
     // The line's length must match the values the year's last digit leaves on the first line
@@ -202,14 +244,33 @@ enum class Head { ok, blank_name, bad, none };
 // no name (which ends the file), bad when a field does not read, the count is negative, the
 // first year is beyond +-kYearLimit or the exponent beyond +-300.
 Head compact_head(std::string_view line, CompactHead& h);
-// Factor that turns compact numbers into millimetres: units of 10^e mm, or 0.001 mm (0.01 mm
-// for width 3) when e is 0. Dividing by a power of ten keeps decimal values exact.
+// Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
+// field width as the rule says. Dividing by a power of ten keeps decimal values exact.
 struct Scale {
     double f = 1.0;
     bool divide = true;
     double apply(double v) const { return divide ? v / f : v * f; }
 };
-Scale compact_scale(int e, int w);
+enum class NoExponent {
+    kesta, // 0.01 mm for 3-column fields, else 0.001 mm
+    vimo,  // 0.001 mm for 4-column fields, else 0.01 mm
+};
+Scale compact_scale(int e, int w, NoExponent rule = NoExponent::kesta);
+
+// The values of one compact series, read from the lines after its header: `count` fields of
+// h.w columns, h.per a line, as numbers with h.d implied decimals (blanks ignored), scaled to
+// mm. Reading stops early at a line that is a compact header (left in `line`) or at the end of
+// the file or a read error.
+struct CompactData {
+    std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
+    long blank_at = 0;          // ring number of the first blank field, 0 none
+    long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
+    bool header = false;        // a header line came before `count` values
+    int status = 0;             // the status of a read that ended early (-1 the end of the file)
+};
+void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
+                  CompactData& d);
 
 // ---- Heidelberg layout
 
@@ -310,6 +371,18 @@ std::string tucson_head(std::string_view name, int year);
 // as soon as put fails.
 bool tucson_series(std::string_view name, int first, int n, const std::function<long long(int)>& value,
                    const std::function<bool(const std::string&)>& put);
+// The lines of one series in the Heidelberg layout: "HEADER:", "KeyCode=" and `name` as given,
+// "Unit=1/1000 mm", "DateEnd=" and `last`, "Length=" and n (both left-aligned in 6 columns),
+// "DATA:Tree", then value(j) for j = 1 .. n ten a line in 6 columns, the last line filled up
+// with zeros. Each line goes to put (true for a header line); false as soon as put fails.
+bool heidel_series(std::string_view name, int last, int n, const std::function<long long(int)>& value,
+                   const std::function<bool(const std::string&, bool header)>& put);
+// The lines of one series in the compact layout: compact_header(n, first, name, e, format),
+// then value(j) for j = 1 .. n, `per` a line in `width` columns (the format's count and width).
+// Each line goes to put (true for the header); false as soon as put fails.
+bool compact_series(std::string_view name, int first, int n, int e, std::string_view format, int per,
+                    int width, const std::function<long long(int)>& value,
+                    const std::function<bool(const std::string&, bool header)>& put);
 // The same for an index line: a 6-column site code and a 4-column year, or 5 and 5.
 std::string index_head(std::string_view site, int year);
 // Compact header: count and first year in 8 columns each, the name in columns 22-33, the

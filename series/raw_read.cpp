@@ -239,28 +239,6 @@ TucsonBuffer& tucson_buffer() {
     return b;
 }
 
-// The series being read from a Tucson file.
-struct TucsonSeries {
-    std::string cur; // name field (column 8 may carry a year's minus sign)
-    int fy = 0;
-    bool spoiled = false; // a line of it did not read (shown)
-    core::Vec1<int> lastv{10};
-    long lastp = 1; // buffer position of the first value of the series' last line
-
-    int year_of(const TucsonLine& l) const { return cur[7] == '-' ? -l.year : l.year; }
-    void keep(TucsonBuffer& b, long p, const TucsonLine& l) {
-        lastp = p;
-        for (int k = 1; k <= 10; ++k)
-            lastv(k) = l.v(k);
-        if (p + 9 > b.v.size())
-            return;
-        for (int k = 1; k <= 10; ++k) {
-            b.v(static_cast<int>(p) + k - 1) = l.v(k);
-            b.f(static_cast<int>(p) + k - 1) = l.f(k);
-        }
-    }
-};
-
 // Name of the pith file beside a raw file, without its last three letters: the raw file's name
 // up to and including its last "." (at the third character or later, in the file's own name,
 // not a directory's), else the whole name followed by ".".
@@ -308,84 +286,70 @@ void tucson_read(const std::string& file, int skip) {
 
     int i = first;        // number the next kept series takes
     int last = first - 1; // last series kept
-    TucsonSeries s;
+    rawfmt::TucsonRun s;
+    bool spoiled = false; // a line of the series did not read (shown)
     Unnamed unnamed;
     int ord = 1; // number of the series in the file
-    s.cur = t.name;
-    s.fy = s.year_of(t);
-    s.spoiled = false;
-    std::string lastname = t.name; // name field and year of the line read last
-    int lastyear = s.fy;
-    auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.cur, 12); };
+    s.start(t);
+    l = t; // the line read last
+    auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.name, 12); };
     auto bad_line = [&](const TucsonLine& x) {
         fail(EINVAL, "Read2", file + " " + core::rtrim(x.name) + prev_name());
     };
-    if (!t.values_ok()) {
-        bad_line(t);
-        s.spoiled = true;
-    }
-    s.keep(buf, 1, t);
+    // A line that does not read spoils its series: a year that does not read is shown each time,
+    // values the first time.
+    auto spoil = [&](const TucsonLine& x) {
+        if (x.year_f == kBad || !spoiled)
+            bad_line(x);
+        spoiled = true;
+    };
+    // Values by position; positions beyond the buffer are not kept (the series is cut).
+    auto store = [&buf](long p, const TucsonLine& x) {
+        if (p + 9 <= buf.v.size())
+            for (int k = 1; k <= 10; ++k) {
+                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
+                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
+            }
+        return true;
+    };
+    if (!t.values_ok())
+        spoil(t);
+    store(1, t);
 
     bool finished = false;
+    int lines = 0;
     while (true) {
-        // Position of the year that begins the next line (a multiple of 10).
-        long p = rawfmt::second_line_pos(s.fy);
-        bool read_failed = false;
-        while (true) {
-            if (!next_line(in, line)) {
-                finished = true;
-                read_failed = ios != -1;
-                break;
-            }
-            if (blank(std::string_view(line).substr(0, 8))) {
-                say("Null name" + file + core::pad(s.cur, 12) + core::fmt_i(s.fy + p - 1, 5));
-                finished = true;
-                break;
-            }
-            rawfmt::parse_tucson(line, l);
-            lastname = l.name;
-            lastyear = l.name[7] == '-' ? -l.year : l.year;
-            if (!rawfmt::same_series(s.cur, l.name))
-                break; // the first line of the next series
-            if (l.year_f == kBad) {
-                // A line of this series whose year does not read: the series is refused.
-                bad_line(l);
-                s.spoiled = true;
-                p += 10;
-                continue;
-            }
-            const int y = s.year_of(l);
-            if (y != s.fy + p - 1)
-                break; // the first line of the next series
-            if (!l.values_ok() && !s.spoiled) {
-                bad_line(l);
-                s.spoiled = true;
-            }
-            s.keep(buf, p, l);
-            p += 10;
-        }
+        const rawfmt::RunEnd end =
+            rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::kesta, lines, ios, store, spoil);
+        const bool read_failed = end == rawfmt::RunEnd::read_error;
+        if (end == rawfmt::RunEnd::no_name)
+            say("Null name" + file + core::pad(s.name, 12) +
+                core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
+        finished = end != rawfmt::RunEnd::next;
+        const std::string lastname = l.name; // name field and year of the line read last
+        const int lastyear = l.signed_year();
 
         // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
         long k = 0;
         double unit = 1000.0;
-        if (const int j = rawfmt::last_marker(s.lastv)) {
+        if (const int j = rawfmt::last_marker(s.last.v)) {
             k = s.lastp + j - 1;
-            unit = rawfmt::marker_unit(s.lastv(j));
+            unit = rawfmt::marker_unit(s.last.v(j));
         }
         if (read_failed)
             box("Read2", file + " " + prev_name());
-        if (s.spoiled) {
+        if (spoiled) {
             // Shown when its line was read.
         } else if (k == 0) {
             if (!read_failed) {
                 // The file is refused from here on; the series before are kept.
-                say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) + core::fmt_i(s.fy - 1, 5) +
-                    prev_name());
+                say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
+                    core::fmt_i(s.first - 1, 5) + prev_name());
                 problems.explained = true;
             }
             break;
         } else if (k == 1) {
-            refuse(file, s.cur, "no rings");
+            refuse(file, s.name, "no rings");
         } else {
             long n = k - 1;
             long blank_at = 0;
@@ -393,7 +357,7 @@ void tucson_read(const std::string& file, int skip) {
                 if (buf.f(static_cast<int>(j)) != kOk)
                     blank_at = j;
             if (blank_at > 0) {
-                refuse(file, s.cur, "blank value in " + std::to_string(s.fy + blank_at - 1));
+                refuse(file, s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
             } else {
                 const int a = ad(i);
                 bool keep = true;
@@ -407,13 +371,13 @@ void tucson_read(const std::string& file, int skip) {
                     n = std::min(n, room);
                 }
                 if (keep) {
-                    std::string nm = s.cur;
+                    std::string nm = s.name;
                     if (nm[7] == '-')
                         nm[7] = ' ';
                     nm = core::rtrim(nm);
                     if (nm.empty())
                         nm = unnamed.name(file, ord);
-                    set_rings(i, nm, s.fy, n);
+                    set_rings(i, nm, s.first, n);
                     const core::Span1<double> r = rings(x, i);
                     for (int j = 1; j <= yr(i); ++j)
                         r(j) = buf.v(j) / unit;
@@ -451,16 +415,12 @@ void tucson_read(const std::string& file, int skip) {
         }
         if (finished)
             break;
-        s.cur = l.name;
-        s.fy = s.year_of(l);
-        s.spoiled = false;
+        s.start(l);
+        spoiled = false;
         ++ord;
-        lastyear = s.fy;
-        if (!l.values_ok()) {
-            bad_line(l);
-            s.spoiled = true;
-        }
-        s.keep(buf, 1, l);
+        if (!l.values_ok())
+            spoil(l);
+        store(1, l);
     }
     unnamed.report(file, "series number");
     finish_read(in, file, first, last);
@@ -479,6 +439,7 @@ void compact_read(const std::string& file) {
     bool have = false; // `line` holds a header not yet read
     int n = first;
     CompactHead h, next;
+    rawfmt::CompactData vals;
     while (true) {
         if (!have && !read_line(in, line)) {
             if (ios != -1)
@@ -514,37 +475,22 @@ void compact_read(const std::string& file) {
         // Each series in the unit of its own header line.
         const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
         const int a = ad(n);
-        long blank_at = 0;
-        bool bad = false, ended = false;
-        long j = 0;
-        for (; j < cnt; ++j) {
-            const int k = static_cast<int>(j % h.per);
-            if (k == 0) {
-                if (!read_line(in, line)) {
-                    ended = true;
-                    if (ios != -1) {
-                        box(cut ? "Readc2" : "Readc3", file);
-                        bad = true;
-                    }
-                    break;
-                }
-                if (rawfmt::compact_head(line, next) != Head::none) {
-                    have = true; // the next header came early
-                    break;
-                }
-            }
-            double v = 0.0;
-            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
-            if (f == kBlank && blank_at == 0)
-                blank_at = j + 1;
-            v = sc.apply(v);
-            if (f == kBad || !std::isfinite(v)) {
-                if (!bad)
-                    fail(f == kBad ? EINVAL : ERANGE, cut ? "Readc2" : "Readc3", file + " " + h.name);
-                bad = true;
-                v = 0.0;
-            }
-            x(a + static_cast<int>(j)) = v;
+        bool bad = false;
+        rawfmt::compact_data(in, line, h, cnt, sc, vals);
+        const long j = static_cast<long>(vals.values.size());
+        const long blank_at = vals.blank_at;
+        for (long r = 0; r < j; ++r)
+            x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
+        if (vals.bad_at > 0) {
+            fail(vals.bad_status, cut ? "Readc2" : "Readc3", file + " " + h.name);
+            bad = true;
+        }
+        ios = vals.status;
+        have = vals.header; // the next header came early
+        const bool ended = j < cnt && !have;
+        if (ended && ios != -1) {
+            box(cut ? "Readc2" : "Readc3", file);
+            bad = true;
         }
         if (bad) {
             // Shown.

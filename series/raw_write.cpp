@@ -34,29 +34,6 @@ long long tucson_value(const core::Vec1<double>& a, int p, bool& clamped) {
     return fit(w, -99999, 999999, clamped);
 }
 
-// An integer left-aligned in w columns (wider when it needs more).
-std::string left_i(long long v, int w) {
-    std::string s = core::fmt_i(v, 1);
-    return core::pad(s, std::max(w, static_cast<int>(s.size())));
-}
-
-// Writes value(1) .. value(count) in lines of `per` fields of `width` columns, the last line
-// holding what is left; false after a failed write (shown).
-template <class F>
-bool put_values(OutFile& out, int count, int per, int width, F value, std::string_view label,
-                std::string_view errname) {
-    std::string line;
-    for (int j = 1; j <= count; ++j) {
-        line += core::fmt_i(value(j), width);
-        if (j % per == 0 || j == count) {
-            if (!out.put(line, label, errname))
-                return false;
-            line.clear();
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::string name_field(std::string_view name, int width, int sign) {
@@ -104,16 +81,15 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
     bool clamped = false;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
-        const int n = detdata::yr(s), at = detdata::ad(s);
-        const std::string nm = core::pad(detdata::nam(s), 12);
-        const std::string head = rawfmt::compact_header(n, detdata::fy(s), nm, exponent, "(19F4.0)~");
-        if (!out.put(head, "write", core::rtrim(nm)))
-            return;
+        const int at = detdata::ad(s);
+        const std::string nm = core::rtrim(core::pad(detdata::nam(s), 12));
         auto value = [&](int j) -> long long {
             const int p = at + j - 1;
             return detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
         };
-        if (!put_values(out, n, 19, 4, value, "write", core::rtrim(nm)))
+        if (!rawfmt::compact_series(
+                detdata::nam(s), detdata::fy(s), detdata::yr(s), exponent, "(19F4.0)~", 19, 4, value,
+                [&](const std::string& line, bool) { return out.put(line, "write", nm); }))
             return;
     }
     out.close("write", fname);
@@ -130,24 +106,14 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
     bool clamped = false;
     for (int k = 1; k <= detdata::nc; ++k) {
         const int s = detdata::tre(k);
-        const int n = detdata::yr(s), at = detdata::ad(s);
-        const std::string head[] = {"HEADER:",
-                                    "KeyCode=" + core::rtrim(core::cut(detdata::nam(s), 12)),
-                                    "Unit=1/1000 mm",
-                                    "DateEnd=" + left_i(detdata::ly(s), 6),
-                                    "Length=" + left_i(n, 6),
-                                    "DATA:Tree"};
-        for (const auto& h : head)
-            if (!out.put(h, "Write ", fname))
-                return;
-        // Ten values a line, the last line filled up with zeros.
+        const int at = detdata::ad(s);
         auto value = [&](int j) -> long long {
-            if (j > n)
-                return 0;
             const int p = at + j - 1;
             return detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
         };
-        if (!put_values(out, (n + 9) / 10 * 10, 10, 6, value, "Write ", fname))
+        if (!rawfmt::heidel_series(
+                core::rtrim(core::cut(detdata::nam(s), 12)), detdata::ly(s), detdata::yr(s), value,
+                [&](const std::string& line, bool) { return out.put(line, "Write ", fname); }))
             return;
     }
     out.close("Write ", fname);

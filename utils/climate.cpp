@@ -59,6 +59,15 @@ void met_span() {
     }
 }
 
+// Whether a line is text: no control character but the tab (a binary file given as a climate
+// file has them).
+bool text_line(const std::string& line) {
+    return std::none_of(line.begin(), line.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 && c != '\t';
+    });
+}
+
 void choose_first() {
     detdata::chs = 1;
     detdata::chc(1) = 1;
@@ -85,6 +94,15 @@ void read_metf(std::string_view name) {
         ios = EINVAL;
         return fail();
     }
+    // A file that is no climate file (binary, or without years in its first line) would give
+    // series at year 0: refused, naming the line.
+    auto refuse = [&](int lineno, const std::string& why) {
+        core::message(file + " line " + std::to_string(lineno) + " - " + why + ", not read");
+    };
+    if (!text_line(line))
+        return refuse(1, "not text");
+    if (core::blank_field(line, 57, 8))
+        return refuse(1, "no first and last year in columns 57-64");
     const int base = std::max(mcf, 0);
     if (base + 12 > kMetSeries) {
         core::message(file + " - climate store full (360 series), not read");
@@ -105,6 +123,8 @@ void read_metf(std::string_view name) {
     for (int r = 1; r <= n; ++r) {
         if (!stand::read_line(in, line))
             return fail();
+        if (!text_line(line))
+            return refuse(r + 1, "not text");
         for (int m = 1; m <= 12; ++m)
             if (!core::try_real_field(line, 5 + 5 * (m - 1), 5, v(r, m))) {
                 ios = EINVAL;

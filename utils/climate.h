@@ -14,6 +14,8 @@
 //   one row per year             year (I6), then one value per series (F7.1), -999.0 missing
 //
 // A file that cannot be opened or read is reported and abandoned: the store keeps what it held.
+// A climate file with a line that is not text (a control character other than the tab) or
+// without years in its first line is refused, naming the file and the line.
 // Capacities are checked as data enter (360 series, 360 years a series); what does not fit is
 // refused with a message.
 #pragma once

@@ -225,6 +225,12 @@ TEST_F(Climate, GarbageIsSaidThroughTheHooks) {
         {"a row of garbage", header + "19501950\n1950 ab\x7f!cd#$%^&*()\n",
          "Read a row of garbage fail err =    22"},
         {"rows missing", header + "19001999\n1900\n", "Read rows missing fail err =    -1"},
+        // Refused rather than read as series at year 0.
+        {"binary short", fixtures::garbage_texts()[1], "binary short line 1 - not text, not read"},
+        {"no years", header + "\n1950   12\n",
+         "no years line 1 - no first and last year in columns 57-64, not read"},
+        {"binary row", header + "19501951\n1950   12\n" + std::string("\0\0\x01\n", 4),
+         "binary row line 3 - not text, not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

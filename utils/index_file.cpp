@@ -13,6 +13,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/crn_write.h"
+#include "series/raw_format.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -72,14 +73,15 @@ bool line_year(const std::string& s, int& year) {
     return true;
 }
 
-// A line read as a decade line: the year and ten pairs of value (I4) and depth (I3).
+// A line read as a decade line by the format layer (the layout Vimo reads too), its year
+// right-aligned: the year and ten pairs of value (I4) and depth (I3).
 bool read_decade(const std::string& s, Decade& out) {
-    if (!line_year(s, out.year))
+    rawfmt::IndexLine l;
+    if (core::sub(s, 10, 1) == " " || !rawfmt::parse_index(s, l))
         return false;
-    for (int p = 0; p < 10; ++p)
-        if (!core::try_int_field(s, 11 + 7 * p, 4, out.v[static_cast<std::size_t>(p)]) ||
-            !core::try_int_field(s, 15 + 7 * p, 3, out.d[static_cast<std::size_t>(p)]))
-            return false;
+    out.year = l.year;
+    std::copy(std::begin(l.v), std::end(l.v), out.v.begin());
+    std::copy(std::begin(l.d), std::end(l.d), out.d.begin());
     return true;
 }
 
@@ -91,6 +93,7 @@ IndexSource& isrc = data.index_src;
 bool next_line(std::string_view label, std::string_view name) {
     std::string line;
     if (stand::read_line(isrc.in, line)) {
+        ++isrc.line;
         detdata::mess = core::cut(line, 160);
         return true;
     }
@@ -102,6 +105,26 @@ bool next_line(std::string_view label, std::string_view name) {
         core::io_error(label, name, detdata::ios);
     }
     return false;
+}
+
+// Whether a line may hold a chronology: not blank, and not the decade line of no-data pairs
+// (9990, depth 0) that closes a chronology ending in a year ending in 9, whose year of five
+// digits (10000) keeps it from reading as the next decade.
+bool has_data(const std::string& line) {
+    if (core::trim(line).empty())
+        return false;
+    const std::string pairs = core::trim(core::sub(line, 11, 71));
+    return pairs.empty() || pairs.find_first_not_of("90 ") != std::string::npos;
+}
+
+// Where the line in mess stands: "<file> line <n>".
+std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
+
+// The error box for a line that does not read, naming the chronology, the file and the line.
+void unreadable(std::string_view label, const std::string& name) {
+    detdata::ios = EINVAL;
+    core::io_error(label, core::rtrim(name) + " (" + here() + ")", detdata::ios);
+    isrc.failed = true;
 }
 
 // One chronology as read: values in file units (thousandths) and depths of its years 1 .. n,
@@ -119,7 +142,7 @@ bool stage(Chron& c, const std::string& name) {
     Decade d;
     if (!read_decade(mess, d)) {
         ios = EINVAL;
-        core::io_error("Read1", "MESS", detdata::ios);
+        core::io_error("Read1", " " + here(), detdata::ios);
         return false;
     }
     std::vector<Decade> lines{d};
@@ -135,9 +158,7 @@ bool stage(Chron& c, const std::string& name) {
         int y = 0;
         if (line_year(mess, y) && y > d.year && y <= d.year + 10) {
             if (!read_decade(mess, e)) {
-                ios = EINVAL;
-                core::io_error("Read2", name, detdata::ios);
-                isrc.failed = true;
+                unreadable("Read2", name);
                 return false;
             }
             lines.push_back(e);
@@ -146,9 +167,7 @@ bool stage(Chron& c, const std::string& name) {
                 if (!line_year(mess, y) || y != lines.back().year + 10)
                     break;
                 if (!read_decade(mess, e)) {
-                    ios = EINVAL;
-                    core::io_error("Read3", name, detdata::ios);
-                    isrc.failed = true;
+                    unreadable("Read3", name);
                     return false;
                 }
                 lines.push_back(e);
@@ -296,6 +315,7 @@ void read_index(std::string_view name, int limit) {
     const std::string file = core::rtrim(name);
     Session session;
     isrc.eof = isrc.failed = false;
+    isrc.line = 0;
     if (!stand::read_open(isrc.in, file))
         return;
     isrc.file = file;
@@ -315,21 +335,29 @@ void read_index(std::string_view name, int limit) {
         }
         Chron c;
         c.name = core::rtrim(core::sub(mess, 21, 20));
+        const int name_at = isrc.line;
+        bool text = has_data(mess); // more than blank or no-data lines since the name line
         // Up to two more header lines before the first decade line.
         bool found = false;
         for (int t = 0; t < 3 && !found; ++t) {
             if (!next_line("Read3", file))
                 break;
+            text = text || has_data(mess);
             Decade d;
             found = read_decade(mess, d);
         }
         if (isrc.failed)
             return;
-        if (isrc.eof) // a name line without decade lines ends the file
+        if (isrc.eof) {
+            // A name line without decade lines ends the file; said unless only blank lines are left.
+            if (text)
+                core::message(file + " line " + std::to_string(name_at) +
+                              " - a name line without decade lines, not read");
             break;
+        }
         if (!found) {
             ios = EINVAL;
-            core::io_error("Read1", "MESS", detdata::ios);
+            core::io_error("Read1", " " + here(), detdata::ios);
             return;
         }
         if (!stage(c, c.name))

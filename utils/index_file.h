@@ -14,6 +14,8 @@
 // decimals and -9.999 for a year outside a chronology.
 //
 // A file that cannot be opened or read is reported and abandoned: the bank keeps what it held.
+// A line that does not read is named by file and line number in its error box; a name line
+// with no decade line after it before the end of the file is said likewise.
 // Capacities are checked as data enter (120 chronologies, detdata::kBankLimit, however many slots
 // the bank has; 10000 years a slot); what does not fit is refused with a message.
 #pragma once

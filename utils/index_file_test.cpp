@@ -294,14 +294,14 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         {"a value that is not a number on a third line",
          {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
           decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read3x fail err =    22: Invalid argument"},
+         "Read3x (bad.crn line 7) fail err =    22: Invalid argument"},
         {"a value that is not a number on a second line",
          {name_line("y"), decade("AB", 1900, {{1000, 1}}),
           decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read2y fail err =    22: Invalid argument"},
+         "Read2y (bad.crn line 6) fail err =    22: Invalid argument"},
         {"three header lines",
          {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
-         "Read1MESS fail err =    22: Invalid argument"},
+         "Read1 bad.crn line 7 fail err =    22: Invalid argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,11 +321,13 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     crcsutil::read_index("none.crn");
     EXPECT_EQ(messages().back(), "'none.crn' - Does not exist");
     EXPECT_EQ(icf, 1);
-    // A trailing name line without decade lines ends the file quietly.
+    // A trailing name line without decade lines ends the file, said with its line.
     std::vector<std::string> lines = good;
     lines.push_back(name_line("empty"));
     write("tail.crn", lines);
+    keys(1);
     crcsutil::read_index("tail.crn");
+    EXPECT_EQ(messages().back(), "tail.crn line 4 - a name line without decade lines, not read");
     EXPECT_EQ(icf, 2);
     EXPECT_EQ(cyr(2), 12);
     EXPECT_FALSE(crcsutil::read_ind()); // only while a file is read
@@ -342,12 +344,14 @@ TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
         std::string text;
         const char* said;
     } cases[] = {
-        {"a name line alone", "x\n", nullptr},
-        {"binary", std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11), "Read1MESS fail err =    22"},
+        {"a name line alone", "x\n", "a name line alone line 1 - a name line without decade lines, not read"},
+        {"blank lines", "\n  \n\n", nullptr},
+        {"binary", std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11),
+         "Read1 binary line 4 fail err =    22"},
         {"a value that is no number",
          name_line("g") + "\n" + decade("AB", 1900, {{1000, 1}}) + "\n" +
              decade("AB", 1910, {{1000, 1}}).replace(10, 4, "12,5") + "\n" + std::string(5000, '#') + "\n",
-         "Read2g fail err =    22"},
+         "Read2g (a value that is no number line 3) fail err =    22"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,11 +18,12 @@ struct IndexSource {
     bool active = false;
     bool eof = false;    // the last read reached the end of the file
     bool failed = false; // a read failed (and was reported)
+    int line = 0;        // number of the line in detdata::mess (lines read so far)
 
     // Same state and the same file name, both open or both closed.
     bool operator==(const IndexSource& o) const {
         return in.is_open() == o.in.is_open() && file == o.file && active == o.active && eof == o.eof &&
-               failed == o.failed;
+               failed == o.failed && line == o.line;
     }
 };
 
