@@ -743,6 +743,7 @@ void hname(int h) { st().name_h = std::max(1, h); }
 void angle(int degrees) { st().angle = degrees; }
 
 void messag(std::string_view text, int x, int y) { emit_text(text, x, y, st().text_h, st().angle); }
+double text_length(std::string_view text, int h) { return text_width(text, h); }
 
 void rlmess(std::string_view text, double x, double y) {
     const Pt p = map(x, y);

@@ -48,14 +48,7 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const std::vector<LayoutAllowance> v = {
-        {"", "",
-         "Kesta's spline field 51: five characters at the label height end past the 95-unit box and the page",
-         2875, 1552},
-        {"", "",
-         "Kesta's spline field 52: five characters at the label height end past the 95-unit box and the page",
-         2875, 1612},
-    };
+    static const std::vector<LayoutAllowance> v = {};
     return v;
 }
 
