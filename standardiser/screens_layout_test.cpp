@@ -105,4 +105,35 @@ TEST_F(KestaScreens, RemainingMenusOnTheDemoData) {
     EXPECT_TRUE(fs::exists("rawstats.prn")); // the report of entry 5 ran
 }
 
+// The raw-data report set through the browser: a report, an entry that runs nothing and a
+// figure; the first two leave the line that names what they wrote in place of a figure, shown
+// while "Continue" waits.
+TEST_F(KestaScreens, ReportEntriesSayTheyDrewNoFigure) {
+    const auto entry = [](int n) { gfx::test::click(300 + (n - 1) / 30 * 733, 210 + (n - 1) % 30 * 50); };
+    const auto click = [](int k) {
+        const auto& b = detdata::b(k);
+        gfx::test::click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+    };
+    click(458);                   // Figures: the raw-data reports
+    for (int n : {5, 8, 15, 7}) { // 7 saves the missing rings of the current file, torn.rwl
+        entry(n);
+        click(272); // Continue
+    }
+    entry(1);
+    click(454);
+    std::vector<std::string> notes; // at each wait, the lines on the page
+    gfx::test::on_wait([&] {
+        for (const auto& t : gfx::test::texts_with("no figure"))
+            if (notes.empty() || notes.back() != t.text)
+                notes.push_back(t.text);
+    });
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_TRUE(fs::exists("rawstats.prn"));
+    EXPECT_EQ(notes, (std::vector<std::string>{"Entry 5 wrote rawstats.prn; no figure",
+                                               "Entry 8 wrote no file; no figure",
+                                               "Entry 7 wrote torn.mis; no figure"}));
+}
+
 } // namespace
