@@ -594,6 +594,31 @@ TEST_F(Screen, LongMessagesLeaveNoTailUnderTheNext) {
     EXPECT_TRUE(is_box(fills_of(0)[0], 300, 1550, 2100, 1610));
 }
 
+// The layout check reads texts slanted alike in their own frame: names of table columns side by
+// side have boxes that meet on the page but no shared ink; slanted over each other they do.
+TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
+    struct Case {
+        int angle, dx, dy;
+        bool fault;
+    } const cases[] = {
+        {-20, 121, 0, false}, {-27, 121, 0, false}, // table column names, 121 apart
+        {-20, 40, 0, true},   {-20, 0, 10, true},   // on top of each other
+        {0, 140, 0, false},   {0, 121, 0, true},    // level: the boxes themselves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << c.dx << " " << c.dy);
+        reset_page();
+        gfx::height(18);
+        gfx::angle(c.angle);
+        gfx::messag("climT.Jan", 1000, 500);
+        gfx::messag("climT.Feb", 1000 + c.dx, 500 + c.dy);
+        gfx::angle(0);
+        testsupport::LayoutCheck layout;
+        layout.check();
+        EXPECT_EQ(!layout.faults().empty(), c.fault);
+    }
+}
+
 TEST_F(Screen, MessageBoxWaitsForOneKey) {
     EXPECT_THROW(stand::out_err("No series"), gfx::test::ScriptEnded);
     ASSERT_NE(text_at(310, 1560), nullptr);
