@@ -32,7 +32,7 @@ constexpr int kPoint = 46;
 constexpr int kStatus = 268; // status box: message and button 268
 
 // Message strip shared by the error and message boxes: the text's place, and the area cleared
-// after it from (300, 1550), 1790 wide unless the text runs further.
+// after it from (300, 1550) to x 2100, or further when the text runs further.
 constexpr int kStripX = 310, kStripY = 1560;
 constexpr int kStripLeft = 300, kStripTop = 1550, kStripRight = 2100, kPageRight = 2970;
 
