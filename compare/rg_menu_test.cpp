@@ -48,7 +48,7 @@ class RgMenu : public testsupport::ComparePage {
         gfx::test::click(200 + ((e - 1) / 30) * w + w / 2, 200 + ((e - 1) % 30) * 50 + 25);
     }
     // "Ok" stands beside the button that armed it.
-    static void click_ok(int k) { gfx::test::click(2980, (b(k).y1 + b(k).y2) / 2); }
+    static void click_ok(int k) { gfx::test::click(2935, (b(k).y1 + b(k).y2) / 2); }
     static std::string label(int k) { return core::rtrim(b(k).label); }
     std::vector<std::string> shown;
 };

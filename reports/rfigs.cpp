@@ -18,7 +18,9 @@
 #include "reports/pith.h"
 #include "reports/raw_stats.h"
 #include "reports/tree_figure.h"
+#include "series/file_data.h"
 #include "series/screen.h"
+#include "utils/figure_note.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
 
@@ -122,11 +124,17 @@ void rf_plot(int cur, int prev) {
                 b->draw();
             crcsutil::plot_psend();
         }
-    } else if (const Binding* b = bound(cur)) {
-        if (b->run != nullptr)
+    } else {
+        // A report or an export draws no figure: the page says so and names what it wrote.
+        stand::file_data.written.clear();
+        const Binding* b = bound(cur);
+        if (b != nullptr && b->run != nullptr)
             b->run(b->arg);
-        if (b->draw != nullptr)
+        const long long before = gfx::drawn();
+        if (b != nullptr && b->draw != nullptr)
             b->draw();
+        if (gfx::drawn() == before)
+            crcsutil::show_note(crcsutil::no_figure_line(cur, stand::file_data.written));
     }
     wait_continue();
 }

@@ -1,6 +1,7 @@
 #include "series/screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -30,8 +31,10 @@ constexpr int kMinus = 45;
 constexpr int kPoint = 46;
 constexpr int kStatus = 268; // status box: message and button 268
 
-// Message strip shared by the error and message boxes.
+// Message strip shared by the error and message boxes: the text's place, and the area cleared
+// after it from (300, 1550) to x 2100, or further when the text runs further.
 constexpr int kStripX = 310, kStripY = 1560;
+constexpr int kStripLeft = 300, kStripTop = 1550, kStripRight = 2100, kPageRight = 2970;
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
 constexpr int kRows = 30, kGridX = 200;
@@ -43,6 +46,21 @@ void screen_box(int x1, int y1, int x2, int y2) {
     const int xs[4] = {x1, x2, x2, x1};
     const int ys[4] = {y1, y1, y2, y2};
     gfx::areaf(xs, ys, 4);
+}
+
+// The right edge of the strip that `text` written in it covers: the strip's own edge, or past
+// the text's end (at most the page's) when the text runs further. Clearing this much leaves no
+// tail of a long text for the next one to be written over.
+int strip_right(std::string_view text) {
+    const double end = kStripX + gfx::text_length(core::rtrim(text), kLabelHeight) + 10;
+    return std::min(kPageRight, std::max(kStripRight, static_cast<int>(std::ceil(end))));
+}
+
+// Clears the strip from its left edge to `right`, down to `bottom`; colour 15 after.
+void clear_strip(int right, int bottom) {
+    gfx::setclr(0);
+    screen_box(kStripLeft, kStripTop, right, bottom);
+    gfx::setclr(15);
 }
 
 // Waits for one key or mouse button; the cursor position goes to the kit's msx, msy.
@@ -72,13 +90,42 @@ void button_box(const detdata::Button& btn, int fill) {
 
 int fill_of(const Kit& kit, const detdata::Button& btn) { return btn.hi != 0 ? kit.highlight : 7; }
 
+// The largest text height, at most h, at which the ink of `text` written from x ends by `right`
+// (blanks and control characters paint nothing): h itself when it fits.
+int fitting_height(std::string_view text, int x, int right, int h) {
+    std::size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) <= ' ' || text[end - 1] == 0x7f))
+        --end;
+    if (end == 0)
+        return h;
+    const double w = gfx::text_length(text.substr(0, end), h);
+    if (x + w <= right)
+        return h;
+    return std::max(1, static_cast<int>(std::floor(h * (right - x) / w)));
+}
+
+// Keeps a text written from x inside a box whose right edge is x2: 2 units of space before it.
+constexpr int kInset = 2;
+
 // Reads keys into button k's label from its first character; each key is echoed with the
 // characters before it at (x, y). BackSpace takes back the last character and redraws the
 // field with what is left; `ends(n, key)` says whether the key just stored as character n ends
-// the input. Returns the ending key and the characters held (the ending key included), or
-// kEscape when Escape abandoned the input.
-template <class Ends> int type_into(const Kit& kit, int k, int x, int y, int& n, Ends ends) {
+// the input. With `fit`, an echo that would end past the box is written smaller, on the box
+// painted afresh, so that the field shows every key typed inside it. Returns the ending key and
+// the characters held (the ending key included), or kEscape when Escape abandoned the input.
+template <class Ends> int type_into(const Kit& kit, int k, int x, int y, int& n, bool fit, Ends ends) {
     auto& btn = (*kit.b)(k);
+    const int full = gfx::text_height();
+    const auto echo = [&] {
+        const std::string_view typed = std::string_view(btn.label).substr(0, static_cast<std::size_t>(n));
+        if (fit) {
+            const int h = fitting_height(typed, x, btn.x2 - kInset, full);
+            if (h < gfx::text_height())
+                button_box(btn, fill_of(kit, btn)); // the larger echo before goes
+            gfx::height(h);
+        }
+        gfx::messag(typed, x, y);
+    };
     n = 0;
     for (;;) {
         const int key = read_key(kit);
@@ -89,14 +136,30 @@ template <class Ends> int type_into(const Kit& kit, int k, int x, int y, int& n,
                 btn.label[static_cast<std::size_t>(--n)] = ' ';
             button_box(btn, fill_of(kit, btn));
             if (n > 0)
-                gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), x, y);
+                echo();
             continue;
         }
         btn.label[static_cast<std::size_t>(n++)] = static_cast<char>(key);
-        gfx::messag(std::string_view(btn.label).substr(0, static_cast<std::size_t>(n)), x, y);
+        echo();
         if (ends(n, key))
             return key;
     }
+}
+
+// but_draw; with `fit` the text is written smaller where its ink would end past the box.
+void draw_button(const Kit& kit, int k, std::string_view text, int colour, bool fit) {
+    const auto& btn = (*kit.b)(k);
+    if (btn.on == 0)
+        return;
+    button_box(btn, colour != 0 ? colour : fill_of(kit, btn));
+    const LabelHeight label_height;
+    const std::string shown = text.find_first_not_of(' ') != std::string_view::npos
+                                  ? std::string(text)
+                                  : core::pad(btn.label, detdata::kLabel);
+    const int x = btn.x1 + kit.label_dx;
+    if (fit)
+        gfx::height(fitting_height(shown, x, btn.x2 - kInset, kLabelHeight));
+    gfx::messag(shown, x, btn.y1 + 12);
 }
 
 // Button k as it was before a typed input that Escape abandoned, drawn again.
@@ -128,16 +191,10 @@ Kit kit() {
 }
 
 void but_draw(const Kit& kit, int k, std::string_view text, int colour) {
-    const auto& btn = (*kit.b)(k);
-    if (btn.on == 0)
-        return;
-    button_box(btn, colour != 0 ? colour : fill_of(kit, btn));
-    const LabelHeight label_height;
-    if (text.find_first_not_of(' ') != std::string_view::npos)
-        gfx::messag(text, btn.x1 + kit.label_dx, btn.y1 + 12);
-    else
-        gfx::messag(core::pad(btn.label, detdata::kLabel), btn.x1 + kit.label_dx, btn.y1 + 12);
+    draw_button(kit, k, text, colour, false);
 }
+
+void field_draw(const Kit& kit, int k) { draw_button(kit, k, "", 0, true); }
 
 void mwrite(const Kit& kit, int k) {
     const auto& m = (*kit.madd)(k);
@@ -155,7 +212,7 @@ void get_str(const Kit& kit, int k) {
     but_draw(kit, k, "");
     const auto& btn = (*kit.b)(k);
     int n = 0;
-    const int key = type_into(kit, k, btn.x1 + kit.name_dx, btn.y1 + 12, n,
+    const int key = type_into(kit, k, btn.x1 + kit.name_dx, btn.y1 + 12, n, false,
                               [&](int i, int c) { return c == kEnter || i == kit.name_keys; });
     if (key == kEscape) {
         restore(kit, k, old);
@@ -177,7 +234,7 @@ void get_int(const Kit& kit, int k, int& value) {
     const std::string& label = btn.label;
     // A leading minus is not one of the six keys, Enter included, that the number may take.
     int n = 0;
-    const int key = type_into(kit, k, btn.x1 + kit.number_dx, btn.y1 + 12, n, [&](int i, int c) {
+    const int key = type_into(kit, k, btn.x1 + kit.number_dx, btn.y1 + 12, n, true, [&](int i, int c) {
         const int sign = label[0] == '-' ? 1 : 0;
         if (i == 1 && c == kMinus)
             return false;
@@ -270,6 +327,22 @@ void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& nam
     }
 }
 
+namespace {
+
+// Writes a text in the strip, waits for one key or mouse button and clears the strip down to
+// `bottom` and as far right as the text reaches; a text that runs past the strip's edge first
+// clears its place there, over whatever the screen holds.
+void write_strip(const Kit& kit, const std::string& text, int bottom) {
+    const int right = strip_right(text);
+    if (right > kStripRight)
+        clear_strip(right, bottom);
+    gfx::messag(text, kStripX, kStripY);
+    read_key(kit);
+    clear_strip(right, bottom);
+}
+
+} // namespace
+
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status) {
     gfx::setclr(15);
     if (status == 0)
@@ -277,11 +350,7 @@ bool io_err(const Kit& kit, std::string_view label, std::string_view name, int s
     const LabelHeight label_height;
     const std::string text = core::io_error_text(label, core::rtrim(name), status);
     core::heard(text);
-    gfx::messag(text, kStripX, kStripY);
-    read_key(kit);
-    gfx::setclr(0);
-    screen_box(300, 1550, 2100, 1760);
-    gfx::setclr(15);
+    write_strip(kit, text, 1760);
     return true;
 }
 
@@ -293,11 +362,7 @@ void show_message(const Kit& kit, std::string_view text) {
     }
     gfx::setclr(15);
     const LabelHeight label_height;
-    gfx::messag(std::string(text) + " - hit key to continue", kStripX, kStripY);
-    read_key(kit);
-    gfx::setclr(0);
-    screen_box(300, 1550, 2100, kit.strip_bottom);
-    gfx::setclr(15);
+    write_strip(kit, std::string(text) + " - hit key to continue", kit.strip_bottom);
 }
 
 void out_err(const Kit& kit, std::string_view text) {
@@ -306,6 +371,7 @@ void out_err(const Kit& kit, std::string_view text) {
 }
 
 void but_draw(int k, std::string_view text) { but_draw(kit(), k, text); }
+void field_draw(int k) { field_draw(kit(), k); }
 void mwrite(int k) { mwrite(kit(), k); }
 void get_str(int k) { get_str(kit(), k); }
 void get_int(int k, int& value) { get_int(kit(), k, value); }
@@ -328,7 +394,7 @@ void get_real(int k, double& value) {
     const std::string& label = btn.label;
     // The minus, the point and the ending key take places among the nine keys.
     int n = 0;
-    const int key = type_into(g, k, btn.x1 + g.number_dx, btn.y1 + 12, n, [&](int i, int c) {
+    const int key = type_into(g, k, btn.x1 + g.number_dx, btn.y1 + 12, n, true, [&](int i, int c) {
         if (i == 9)
             return true;
         if (i == 1 && c == kMinus)

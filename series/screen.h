@@ -122,13 +122,18 @@ struct Kit {
 // Kesta's and Sylvor's kit, from the current detdata (bhigh, gright(1), sccc).
 Kit kit();
 // The message strip: the text with " - hit key to continue", a key wait, the strip cleared (the
-// display of core::message, which has handed the text to the listener already).
+// display of core::message, which has handed the text to the listener already). The strip is
+// (300, 1550) to x 2100; a text that runs further clears its place before it is written and is
+// cleared to its end after, so that no tail of it stays under the next message.
 void show_message(const Kit& kit, std::string_view text);
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in the kit's
 // highlight colour (hi set) or 7, outlined in 12; `text` when it has a non-blank character,
 // else the label, at (x1 + label_dx, y1 + 12).
 void but_draw(const Kit& kit, int k, std::string_view text, int colour = 0);
+// Draws number field k as but_draw does with its label, but where the label's ink would end
+// past the box (five characters in a narrow field) at the largest height that keeps it inside.
+void field_draw(const Kit& kit, int k);
 // Writes message k at (x1, y1 + 15) of its box.
 void mwrite(const Kit& kit, int k);
 // Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
@@ -136,7 +141,8 @@ void mwrite(const Kit& kit, int k);
 // the field shows it at once; Escape leaves the field as it was.
 void get_str(const Kit& kit, int k);
 // Typed integer into button k: an optional minus, at most five digits and Enter; `value`
-// unchanged when the input ends otherwise (Escape included). BackSpace as in get_str.
+// unchanged when the input ends otherwise (Escape included). BackSpace as in get_str. The keys
+// echo at height 30, smaller where that would end past the button's box.
 void get_int(const Kit& kit, int k, int& value);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
 // mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
@@ -151,9 +157,11 @@ void out_err(const Kit& kit, std::string_view text);
 
 // Kesta's and Sylvor's routines, with kit():
 void but_draw(int k, std::string_view text);
+void field_draw(int k);
 void mwrite(int k);
 void get_str(int k);
-// Typed real number into button k; -999999.0 when the input did not end with Enter.
+// Typed real number into button k; -999999.0 when the input did not end with Enter. The keys
+// echo at the label height, smaller where that would end past the button's box.
 void get_real(int k, double& value);
 void get_int(int k, int& value);
 // The cell of a name grid of ncol columns under the point (x, y), counted from 0 down the

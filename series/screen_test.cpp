@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "testing/layout_check.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -304,6 +306,68 @@ TEST_F(Screen, TypedInteger) {
 
 // BackSpace and Escape in number fields: the value is read from the characters held; Escape
 // gives no value and puts back the field's label and highlight.
+// Typed numbers echo at their height (30 for integers, 25 for reals) while the keys fit the
+// field, smaller once they would end past its box; a stiffness field's five characters are drawn
+// inside its box too. The layout check looks at the field at every key's wait.
+TEST_F(Screen, NumbersStayInsideNarrowFields) {
+    struct Case {
+        int x1, x2;       // the field's box, 45 high from y 1160
+        std::string keys; // typed into it
+        bool real;
+        int first_h; // height of the first key's echo
+    } const cases[] = {
+        {520, 640, "1000\r", false, 30},   {520, 640, "10000\r", false, 30},  // display-menu field
+        {520, 640, "-10000\r", false, 30}, {2865, 2960, "1000\r", false, 30}, // spline field
+        {2865, 2960, "-200\r", false, 30}, {520, 640, "-12.5\r", true, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys + " into " + std::to_string(c.x1));
+        reset_page();
+        auto& f = detdata::b(kField);
+        f.x1 = c.x1, f.x2 = c.x2, f.y1 = 1160, f.y2 = 1205;
+        gfx::test::keys(c.keys);
+        {
+            testsupport::LayoutCheck layout(
+                {{"Input Integer", "", "the status box, as in every typed integer"},
+                 {"Input Real", "", "the status box, as in every typed real"}});
+            int v = 0;
+            double r = 0;
+            if (c.real)
+                stand::get_real(kField, r);
+            else
+                stand::get_int(kField, v);
+            layout.expect_none();
+        }
+        std::vector<Text> echoes;
+        for (const Text& t : gfx::test::texts())
+            if (t.x == c.x1 + 10 && t.y == 1172 && !core::trim(t.text).empty())
+                echoes.push_back(t); // the keys, not the emptied label before them
+        ASSERT_GE(echoes.size(), 2u);
+        EXPECT_EQ(echoes.front().height, c.first_h);
+        // The whole number, the last echo, inside the box: the width of a character is
+        // 0.602 / 0.729 of the height in the suite's fixed-pitch face.
+        const Text& last = echoes.back();
+        const std::size_t ink = core::rtrim(last.text).find_last_not_of("\r") + 1;
+        EXPECT_LE(c.x1 + 10 + ink * last.height * 0.602 / 0.729, c.x2 + 0.5) << last.text;
+        const bool fits = c.x1 + 10 + ink * c.first_h * 0.602 / 0.729 <= c.x2 - 2;
+        EXPECT_EQ(last.height == c.first_h, fits) << last.text;
+    }
+
+    // The stiffness field drawn with its label: five characters, smaller than the label height;
+    // four fit at it.
+    for (const auto& [label, full] :
+         {std::pair<const char*, bool>{"  100", false}, {"  -66", false}, {" 100", true}, {"", true}}) {
+        SCOPED_TRACE(label);
+        reset_page();
+        detdata::b(51) = {2865, 1540, 2960, 1585, core::pad(label, 60), 1, 1};
+        stand::field_draw(51);
+        const Text* t = text_at(2875, 1552);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->height == stand::kLabelHeight, full);
+        EXPECT_LE(gfx::test::extent(*t).r, 2960.5);
+    }
+}
+
 TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
     struct Case {
         std::string keys;
@@ -488,6 +552,71 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
     EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));
+}
+
+// Messages and error texts longer than the strip: each clears its place before it is written
+// and is cleared to its end after, so no tail stays for the next to be written over; a short one
+// clears the strip as it always does, to x 2100.
+TEST_F(Screen, LongMessagesLeaveNoTailUnderTheNext) {
+    const std::string a = "A long message " + std::string(70, 'a'),
+                      b = "Another long one " + std::string(60, 'b');
+    gfx::test::keys("xyz");
+    {
+        testsupport::LayoutCheck layout;
+        stand::out_err(a);
+        detdata::ios = 2;
+        stand::io_err("Open", "x" + std::string(50, 'c'));
+        stand::out_err(b);
+        layout.expect_none();
+    }
+    EXPECT_EQ(gfx::test::pending(), 0);
+    for (const Text& t : gfx::test::texts()) {
+        // The last clear over each text covers it wholly.
+        const auto e = gfx::test::extent(t);
+        bool covered = false;
+        for (std::size_t i = std::size_t(t.fills); i < gfx::test::fills().size(); ++i) {
+            const Fill& f = gfx::test::fills()[i];
+            covered = covered ||
+                      (f.colour == 0 && f.x[0] <= e.l && f.x[1] >= e.r && f.y[0] <= e.t && f.y[2] >= e.b);
+        }
+        EXPECT_TRUE(covered) << t.text;
+    }
+    const auto cleared = fills_of(0);
+    ASSERT_EQ(cleared.size(), 6u); // before and after each
+    EXPECT_TRUE(is_box(cleared[4], 300, 1550, int(cleared[4].x[1]), 1610));
+    EXPECT_GT(cleared[4].x[1], 2100);
+    EXPECT_EQ(cleared[2].y[2], 1760); // the error text's taller strip
+
+    reset_page();
+    gfx::test::keys("x");
+    stand::out_err(std::string(64, 's')); // with " - hit key to continue", 86 characters: inside
+    ASSERT_EQ(fills_of(0).size(), 1u);
+    EXPECT_TRUE(is_box(fills_of(0)[0], 300, 1550, 2100, 1610));
+}
+
+// The layout check reads texts slanted alike in their own frame: names of table columns side by
+// side have boxes that meet on the page but no shared ink; slanted over each other they do.
+TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
+    struct Case {
+        int angle, dx, dy;
+        bool fault;
+    } const cases[] = {
+        {-20, 121, 0, false}, {-27, 121, 0, false}, // table column names, 121 apart
+        {-20, 40, 0, true},   {-20, 0, 10, true},   // on top of each other
+        {0, 140, 0, false},   {0, 121, 0, true},    // level: the boxes themselves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << c.dx << " " << c.dy);
+        reset_page();
+        gfx::height(18);
+        gfx::angle(c.angle);
+        gfx::messag("climT.Jan", 1000, 500);
+        gfx::messag("climT.Feb", 1000 + c.dx, 500 + c.dy);
+        gfx::angle(0);
+        testsupport::LayoutCheck layout;
+        layout.check();
+        EXPECT_EQ(!layout.faults().empty(), c.fault);
+    }
 }
 
 TEST_F(Screen, MessageBoxWaitsForOneKey) {

@@ -45,8 +45,11 @@ void draw() {
     stand::but_draw(31, "");
     stand::but_draw(33, "");
     stand::but_draw(34, ""); // "Display Opt", shown in Sylvor only
-    for (int k = kFirstCurve; k <= 52; ++k)
+    for (int k = kFirstCurve; k <= kLastCurve; ++k)
         stand::but_draw(k, "");
+    // The stiffness fields: five characters in a 95-unit box at the page's right edge.
+    stand::field_draw(51);
+    stand::field_draw(52);
     stand::mwrite(41);
     stand::but_draw(56, "");
     stand::but_draw(57, "");

@@ -169,8 +169,8 @@ const Run kMessages[] = {
     {41, 2530, 1000, 2960, 1045, "Curve-fitting Options", 0, 0},
     // tree menu
     {7, 180, 90, 540, 135, "Current Tree Name", 0, 0},
-    {8, 2500, 30, 2800, 75, "Leave Tree Menu", 0, 0},
-    {9, 1250, 30, 1600, 75, "Current Chronology", 0, 0},
+    {8, 2485, 30, 2800, 75, "Leave Tree Menu", 0, 0},
+    {9, 1225, 30, 1600, 75, "Current Chronology", 0, 0},
     {55, 1900, 120, 2180, 165, "Sort Trees by", 0, 0},
     {56, 1600, 30, 2200, 75, "Chronology", 0, 0},
     // display menu: row captions (x 80-520), block captions, grid headings and row names

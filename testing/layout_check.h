@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,14 +49,7 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const std::vector<LayoutAllowance> v = {
-        {"", "",
-         "Kesta's spline field 51: five characters at the label height end past the 95-unit box and the page",
-         2875, 1552},
-        {"", "",
-         "Kesta's spline field 52: five characters at the label height end past the 95-unit box and the page",
-         2875, 1612},
-    };
+    static const std::vector<LayoutAllowance> v = {};
     return v;
 }
 
@@ -119,7 +113,7 @@ class LayoutCheck {
                 if (u.x == t.x && u.y == t.y && u.angle == t.angle && u.height == t.height &&
                     (u.text.rfind(t.text, 0) == 0 || t.text.rfind(u.text, 0) == 0))
                     continue; // the same text, or more of it (a typed name's echo), drawn again in its place
-                if (meet(e, gfx::test::extent(u)) && !allowed(t, u))
+                if (meet(e, gfx::test::extent(u)) && inked_together(t, u) && !allowed(t, u))
                     fault(t, "overlaps '" + core::trim(u.text) + "'");
             }
             for (const Frame& bx : boxes)
@@ -166,6 +160,26 @@ class LayoutCheck {
     }
     static bool same(const gfx::test::Frame& a, const gfx::test::Frame& b) {
         return a.l == b.l && a.r == b.r && a.t == b.t && a.b == b.b;
+    }
+    // Two texts whose boxes meet share ink: always for texts at different angles; texts slanted
+    // alike (the column names of a table) are compared in their own frame, where parallel texts
+    // side by side have boxes that meet on the page but ink that does not.
+    static bool inked_together(const gfx::test::Text& t, const gfx::test::Text& u) {
+        if (t.angle != u.angle || t.angle == 0)
+            return true;
+        const auto span = [](const gfx::test::Text& x) { // ink along the text, from its corner
+            gfx::test::Text flat = x;
+            flat.angle = 0;
+            const gfx::test::Frame e = gfx::test::extent(flat);
+            return std::pair<double, double>{e.l - x.x, e.r - x.x};
+        };
+        const double rad = t.angle * 3.14159265358979 / 180, c = std::cos(rad), sn = std::sin(rad);
+        const double dx = u.x - t.x, dy = u.y - t.y;
+        const double along = dx * c - dy * sn, across = dx * sn + dy * c; // u's corner in t's frame
+        const auto [ta, te] = span(t);
+        const auto [ua, ue] = span(u);
+        return std::min(te, along + ue) - std::max(ta, along + ua) > 0.5 &&
+               std::min<double>(t.height, across + u.height) - std::max(0.0, across) > 0.5;
     }
     // A text that a solid fill drawn after it covers wholly (a button or strip drawn again).
     static bool hidden(const gfx::test::Text& t) {

@@ -11,6 +11,7 @@
 #include "platform/gfx.h"
 #include "series/file_data.h"
 #include "series/screen.h"
+#include "utils/figure_note.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
 
@@ -31,13 +32,6 @@ const Binding* bound(std::span<const Binding> bindings, int entry) {
     return nullptr;
 }
 
-std::string no_figure_line(int entry, const std::vector<std::string>& written) {
-    std::string files;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        files += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
-    return fmt::format("Entry {} wrote {}; no figure", entry, files.empty() ? "no file" : files);
-}
-
 std::string run_first(std::span<const Need> needs, int entry) {
     std::vector<int> writers;
     for (const Need& n : needs)
@@ -55,32 +49,6 @@ std::string run_first(std::span<const Need> needs, int entry) {
     }
     return fmt::format("Run {} {} first", writers.size() == 1 ? "entry" : "entries", list);
 }
-
-namespace {
-
-// Writes an entry's no-figure line at the top left of the page, broken after a comma where it
-// would run past the page's width; the drawing settings are left as they were.
-void show_note(const std::string& note) {
-    constexpr int kLeft = 200, kTop = 100, kHeight = 30, kStep = 45;
-    constexpr std::size_t kWidth = 100; // characters a line
-    const gfx::Settings keep = gfx::settings();
-    gfx::height(kHeight);
-    gfx::setclr(15);
-    gfx::angle(0);
-    std::size_t from = 0;
-    for (int y = kTop; from < note.size(); y += kStep) {
-        std::size_t to = note.size();
-        if (to - from > kWidth) {
-            const std::size_t comma = note.rfind(", ", from + kWidth - 1);
-            to = comma != std::string::npos && comma > from ? comma + 1 : from + kWidth;
-        }
-        gfx::messag(core::trim(note.substr(from, to - from)), kLeft, y);
-        from = to;
-    }
-    gfx::restore(keep);
-}
-
-} // namespace
 
 void wait_continue(int help, bool highlight_grid) {
     detdata::b(kContinue).on = 1;
@@ -114,8 +82,9 @@ void dispatch(const Frame& frame, int cur, int prev) {
                 b->draw(b->draw_arg);
             }
             if (gfx::drawn() == before)
-                show_note(ran_last && !dispatch_data.note.empty() ? dispatch_data.note
-                                                                  : fmt::format("Entry {}: no figure", prev));
+                crcsutil::show_note(ran_last && !dispatch_data.note.empty()
+                                        ? dispatch_data.note
+                                        : fmt::format("Entry {}: no figure", prev));
             crcsutil::plot_psend();
             gfx::restore(screen);
         }
@@ -134,7 +103,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
             b->draw(b->draw_arg);
         if (gfx::drawn() == before) {
             dispatch_data.note = no_figure_line(cur, stand::file_data.written);
-            show_note(dispatch_data.note);
+            crcsutil::show_note(dispatch_data.note);
         }
     }
     wait_continue(frame.help, frame.highlight_grid);

@@ -16,6 +16,7 @@
 
 #include "core/array.h"
 #include "platform/gfx.h"
+#include "utils/figure_note.h"
 
 namespace study {
 
@@ -87,7 +88,7 @@ const Binding* bound(std::span<const Binding> bindings, int entry);
 
 // The line an entry that draws no figure leaves on the page, naming the files it wrote:
 // "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure".
-std::string no_figure_line(int entry, const std::vector<std::string>& written);
+using crcsutil::no_figure_line;
 
 // "Run entry 48 first", "Run entries 79 and 80 first" for the writers of entry's needs whose
 // files are missing; empty when none is.

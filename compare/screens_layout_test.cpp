@@ -1,0 +1,95 @@
+// Sylvor's comparison menus on the demo's chronologies and climate files, every screen checked by
+// its display list: no two texts overlap, none leaves its button, panel or the page. The
+// comparison menu in its three displays with typed years and stiffness, the climate and index
+// series menus, the cross-correlation display as table and plot, and the regression menu with
+// its list and a regression run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
+#include "compare/menu.h"
+#include "platform/gfx.h"
+#include "series/screen.h"
+#include "series/store.h"
+#include "testing/compare_setup.h"
+#include "testing/layout_check.h"
+
+namespace {
+
+// One user action: a click on button k (or at a page position), then typed text ended by Return.
+struct Act {
+    const char* what;
+    int k;
+    const char* keys = nullptr;
+    int x = 0, y = 0;
+};
+
+class CompareScreens : public testsupport::ComparePage {
+  protected:
+    CompareScreens() : ComparePage("compare_screens") {}
+    static void queue(testsupport::LayoutCheck& layout, const std::vector<Act>& acts) {
+        for (const Act& a : acts) {
+            layout.mark(a.what);
+            if (a.k > 0)
+                click_button(a.k);
+            else
+                gfx::test::click(a.x, a.y);
+            if (a.keys != nullptr)
+                gfx::test::keys(std::string(a.keys) + "\r");
+        }
+    }
+};
+
+TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    testsupport::LayoutCheck layout;
+    queue(layout, {
+                      {"comparison menu", 351},
+                      {"scatter plot: nearest year marked", 359},
+                      {"pair sort", 352},
+                      {"line graph", 350},
+                      {"first year typed", 343, "1950"},
+                      {"last year typed", 344, "2000"},
+                      {"stiffness typed", 345, "99999"},
+                      {"journal on", 347},
+                      {"climate series menu", 341},
+                      {"climate series: Create Mean", 369},
+                      {"climate series: entries chosen", 0, nullptr, 250, 275},
+                      {"climate series: Exit", 381},
+                      {"index series menu", 342},
+                      {"index series: Last Year", 431},
+                      {"index series: Exit", 445},
+                      {"cross-correlation table", 353},
+                      {"cross-correlation: Down", 394},
+                      {"cross-correlation: Select Row", 398},
+                      {"cross-correlation: plot", 402},
+                      {"cross-correlation: Exit", 404},
+                      {"regression menu", 354},
+                      {"regression: Column 'Y'", 415},
+                      {"regression: the first entry", 0, nullptr, 300, 225},
+                      {"regression: Ok", 0, nullptr, 2935, 1072},
+                      {"regression: Rows 'Xs'", 416},
+                      {"regression: the second entry", 0, nullptr, 300, 275},
+                      {"regression: Ok", 0, nullptr, 2935, 1132},
+                      {"regression: Regress", 418},
+                      {"regression: run", 0, "", 2935, 1252},
+                      {"regression: Exit", 420},
+                      {"quit", 340},
+                  });
+    zibprocs::chron_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    layout.expect_none();
+    // The road went where it was meant to: the typed period and stiffness taken, the regression
+    // of the climate series stored after them.
+    EXPECT_EQ(chrondata::dsfy, 1950);
+    EXPECT_EQ(chrondata::dsly, 2000);
+    EXPECT_EQ(detdata::cdsp, 99999);
+    ASSERT_EQ(detdata::mcf, 25);
+    EXPECT_EQ(detdata::mnam(25), "Reg1");
+}
+
+} // namespace

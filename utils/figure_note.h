@@ -1,0 +1,17 @@
+// The line a figure-set entry that draws no figure leaves on the page in place of one, naming
+// the files it wrote, so that the user sees the entry ran and where its results went.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace crcsutil {
+
+// "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure".
+std::string no_figure_line(int entry, const std::vector<std::string>& written);
+
+// Writes such a line at the top left of the page, at height 30, broken after a comma where it
+// would run past 100 characters; the drawing settings are left as they were.
+void show_note(const std::string& note);
+
+} // namespace crcsutil
