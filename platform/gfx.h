@@ -52,7 +52,6 @@ int text_height();                                      // the text height in fo
 void hname(int h);                                      // axis-name height
 void angle(int degrees);                                // rotation of following texts, counter-clockwise
 void messag(std::string_view text, int x, int y);       // upper-left corner at page position (x, y)
-double text_length(std::string_view text, int h);       // page units a text of height h takes across
 void rlmess(std::string_view text, double x, double y); // upper-left corner at user position
 // Page units that a text takes at height h, from its first character to its last, blanks included.
 double text_length(std::string_view text, int h);
