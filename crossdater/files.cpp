@@ -58,7 +58,7 @@ rawfmt::Report report() {
 }
 
 void install_displays() {
-    core::set_message_display([](const std::string& text) { stand::show_message(kit(), text); });
+    core::set_message_display([](const std::string& text) { show_message(text); });
     core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
         vimodata::ios = status;
         return io_err(label, name);

@@ -139,6 +139,11 @@ void out_err(std::string_view text) {
     stand::out_err(kit(), text);
 }
 
+void show_message(std::string_view text) {
+    clear_strip();
+    stand::show_message(kit(), text);
+}
+
 bool io_err(std::string_view label, std::string_view name) {
     if (vimodata::ios != 0)
         clear_strip();

@@ -37,6 +37,8 @@ void get_int(int k, int& value);
 // Shows the text with " - hit key to continue" on the message strip (cleared first), waits for
 // one key or click, and clears the strip.
 void out_err(std::string_view text);
+// The same for a text said through core's message hook (already heard there).
+void show_message(std::string_view text);
 // When vimodata::ios is not 0: shows "label name fail err = ios" on the cleared strip, waits for one
 // key or click, clears the strip and returns true (the caller abandons the operation).
 bool io_err(std::string_view label, std::string_view name);

@@ -410,6 +410,15 @@ TEST_F(VimoScreen, ErrorStrip) {
     EXPECT_EQ(text_at(310, 1560)->text, "Vimo.fil does not exist - hit key to continue");
     strip_cleared_around(*text_at(310, 1560));
     EXPECT_EQ(gfx::test::pending(), 0);
+
+    // A reader's message said through core's hook goes the same way.
+    reset_page();
+    gfx::test::click(5, 5);
+    core::message("Heidelberg block skipped");
+    ASSERT_NE(text_at(310, 1560), nullptr);
+    EXPECT_EQ(text_at(310, 1560)->text, "Heidelberg block skipped - hit key to continue");
+    strip_cleared_around(*text_at(310, 1560));
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 // ---- help
