@@ -54,6 +54,15 @@ class VimoCross : public vimotest::VimoTest {
         vimodata::b(31).label = vimoutil::number_label(vimodata::sl);
         vimoprocs::choose_screen = nullptr;
     }
+    // Two identical cores of 150 rings from 1801 as the compared pair, with their working copies.
+    static bool same_pair() {
+        const auto w = crossdate_rings(1801, 150, 1);
+        add_core("SAME1", 1801, w);
+        add_core("SAME2", 1801, w);
+        vimodata::tr1 = 1;
+        vimodata::tr2 = 2;
+        return vimoutil::set_chs();
+    }
     // Two cores of the store from scratch as the compared pair, with their working copies.
     static void pair(int first1, int n1, int first2, int n2) {
         vimodata::reset();
@@ -481,12 +490,7 @@ TEST_F(VimoCross, ARefusedEditLeavesNothingToConfirm) {
 
 TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     using namespace vimodata;
-    const auto w = crossdate_rings(1801, 150, 1);
-    add_core("SAME1", 1801, w);
-    add_core("SAME2", 1801, w);
-    tr1 = 1;
-    tr2 = 2;
-    ASSERT_TRUE(vimoutil::set_chs());
+    ASSERT_TRUE(same_pair());
     fs = 1850;
     ls = 1949;
     vimoutil::plot_graph();
@@ -547,6 +551,7 @@ TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     // (the pool holds the bottom copy's first rings there), so lag 0 still shows 1.00.
     reset();
     vimoprocs::set_up_graph();
+    const auto w = crossdate_rings(1801, 150, 1);
     add_core("SHORT", 1801, std::vector<double>(w.begin(), w.begin() + 100));
     add_core("LONG", 1801, w);
     ASSERT_TRUE(vimoutil::set_chs());
@@ -605,12 +610,7 @@ void stats(const core::Vec1<double>& pool, int k, int a, int e, double& m, doubl
 // text colour.
 TEST_F(VimoCross, RightCorrelationsStandClearOfTheBar) {
     using namespace vimodata;
-    const auto w = crossdate_rings(1801, 150, 1);
-    add_core("SAME1", 1801, w);
-    add_core("SAME2", 1801, w);
-    tr1 = 1;
-    tr2 = 2;
-    ASSERT_TRUE(vimoutil::set_chs());
+    ASSERT_TRUE(same_pair());
     for (const int width : {100, 40, 21}) {
         SCOPED_TRACE(width);
         sl = width;

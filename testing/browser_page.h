@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/program.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 #include "workbench/browser.h"
@@ -49,6 +56,32 @@ inline void run_entry(int set, int n) {
     save_entry(n);
     click_entry(1);
     zibprocs::tfigs_menu(set);
+}
+
+// Scripts every entry of set `set` from 2 to 90 with its "Continue" and three clicks more for the
+// message boxes an entry may show, then leaving; `check` names each entry's screens.
+inline void script_every_entry(int set, LayoutCheck& check) {
+    check.mark("set " + std::to_string(set) + " opened");
+    for (int n = 2; n <= 90; ++n) {
+        check.mark("set " + std::to_string(set) + " entry " + std::to_string(n));
+        click_entry(n);
+        for (int k = 0; k < 4; ++k)
+            click_continue();
+    }
+    click_entry(1);
+}
+
+// Every entry of set `set` in one visit of the open browser, each screen checked for texts that
+// overlap or leave their places: nothing said, every click used.
+inline void every_entry_laid_out(int set, std::vector<LayoutAllowance> allowed = {}) {
+    stand::axis_settings(20); // the axis settings Sylvor starts with
+    const Heard heard;
+    LayoutCheck layout(std::move(allowed));
+    script_every_entry(set, layout);
+    zibprocs::tfigs_menu(set);
+    layout.expect_none();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 // A test working in a fresh copy of the figure sets with Sylvor's browser open on the test page;

@@ -232,7 +232,7 @@ std::vector<testsupport::LayoutAllowance> china_layout() {
     for (const int y : {576, 986})
         for (const int x : {488, 793, 1105, 1417, 1729, 2041, 2353})
             v.push_back({"", "", years48, x, y});
-    for (const int x : {538, 901, 1265, 1629, 1992, 2356})
+    for (const int x : {529, 884, 1239, 1594, 1948, 2303})
         v.push_back({"", "", ages65, x, 692});
     return v;
 }
@@ -248,15 +248,8 @@ TEST(SylvorChinaDemo, EveryEntryLaidOut) {
     testsupport::LayoutCheck layout(china_layout());
     g_layout = &layout;
     run_sylvor(root, [] {
-        g_layout->mark("set 8 opened");
         click_china();
-        for (int n = 2; n <= 90; ++n) {
-            g_layout->mark("set 8 entry " + std::to_string(n));
-            click_entry(n);
-            for (int k = 0; k < 4; ++k)
-                click_continue();
-        }
-        click_entry(1);
+        testsupport::script_every_entry(8, *g_layout);
     });
     g_layout = nullptr;
     layout.expect_none();

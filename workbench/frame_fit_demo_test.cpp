@@ -133,23 +133,7 @@ TEST_F(FrameFitDemo, UpdateSiteDensityCurvesFitTheirFrames) {
 
 // Every entry of set 5 in one visit of the browser, each screen checked for texts that overlap or
 // leave their places.
-TEST_F(FrameFitDemo, OddsEveryEntryLaidOut) {
-    stand::axis_settings(20); // the axis settings Sylvor starts with
-    const testsupport::Heard heard;
-    testsupport::LayoutCheck layout;
-    layout.mark("set 5 opened");
-    for (int n = 2; n <= 90; ++n) {
-        layout.mark("set 5 entry " + std::to_string(n));
-        testsupport::click_entry(n);
-        for (int k = 0; k < 4; ++k)
-            testsupport::click_continue();
-    }
-    testsupport::click_entry(1);
-    zibprocs::tfigs_menu(5);
-    layout.expect_none();
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
-    EXPECT_EQ(gfx::test::pending(), 0);
-}
+TEST_F(FrameFitDemo, OddsEveryEntryLaidOut) { testsupport::every_entry_laid_out(5); }
 
 // The one-, two- and three-curve ratio chronologies (colours 15, 9, 12) of Yamal TRW, Polar TRW
 // and Polar MXD in frames of 0.25 to 1.9 (0.85 to 1.18 for the densities).

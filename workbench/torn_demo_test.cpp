@@ -62,21 +62,7 @@ TEST(SylvorTornDemo, EveryEntryLaidOut) {
     testsupport::SetsRoot root;
     root.enter();
     testsupport::open_browser();
-    stand::axis_settings(20); // the axis settings Sylvor starts with
-    const testsupport::Heard heard;
-    testsupport::LayoutCheck layout;
-    layout.mark("set 6 opened");
-    for (int n = 2; n <= 90; ++n) {
-        layout.mark("set 6 entry " + std::to_string(n));
-        click_entry(n);
-        for (int k = 0; k < 4; ++k)
-            click_continue();
-    }
-    click_entry(1);
-    zibprocs::tfigs_menu(6);
-    layout.expect_none();
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
-    EXPECT_EQ(gfx::test::pending(), 0);
+    testsupport::every_entry_laid_out(6);
     gfx::test::clear_script();
     core::set_program(core::Program::kesta);
 }
