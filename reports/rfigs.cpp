@@ -120,8 +120,14 @@ void rf_plot(int cur, int prev) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
         if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
             crcsutil::open_ps(prev, 11);
+            const long long before = gfx::drawn();
             if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
                 b->draw();
+            // A page without a figure holds the entry's line, as on the screen.
+            if (gfx::drawn() == before)
+                crcsutil::show_note(data.last == prev && !data.note.empty()
+                                        ? data.note
+                                        : fmt::format("Entry {}: no figure", prev));
             crcsutil::plot_psend();
         }
     } else {
@@ -133,8 +139,10 @@ void rf_plot(int cur, int prev) {
         const long long before = gfx::drawn();
         if (b != nullptr && b->draw != nullptr)
             b->draw();
-        if (gfx::drawn() == before)
-            crcsutil::show_note(crcsutil::no_figure_line(cur, stand::file_data.written));
+        data.last = cur;
+        data.note = gfx::drawn() == before ? crcsutil::no_figure_line(cur, stand::file_data.written) : "";
+        if (!data.note.empty())
+            crcsutil::show_note(data.note);
     }
     wait_continue();
 }

@@ -15,6 +15,8 @@ TEST(RfigsData, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("rfigs", data, rfigs::reset,
                                {TR_DIRT(data.rfnam),
                                 TR_DIRT(data.eps_ready),
+                                TR_DIRT(data.last),
+                                TR_DIRT(data.note),
                                 {"zzz", [] { data.zzz.open("rfigs_data_test.tmp", false, "Open"); }}});
     EXPECT_FALSE(data.zzz.is_open());
     std::remove("rfigs_data_test.tmp");

@@ -4,7 +4,9 @@
 // curve-fit menu's spline fields typed into, and the two figure menus with a report and a figure.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,18 +116,17 @@ TEST_F(KestaScreens, ReportEntriesSayTheyDrewNoFigure) {
         const auto& b = detdata::b(k);
         gfx::test::click((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
     };
-    click(458);                   // Figures: the raw-data reports
-    for (int n : {5, 8, 15, 7}) { // 7 saves the missing rings of the current file, torn.rwl
+    click(458);                      // Figures: the raw-data reports
+    for (int n : {5, 8, 15, 7, 2}) { // 7 saves the missing rings of torn.rwl; 2 saves that page
         entry(n);
         click(272); // Continue
     }
     entry(1);
     click(454);
-    std::vector<std::string> notes; // at each wait, the lines on the page
+    std::vector<std::string> notes; // at each wait, the line on the page
     gfx::test::on_wait([&] {
         for (const auto& t : gfx::test::texts_with("no figure"))
-            if (notes.empty() || notes.back() != t.text)
-                notes.push_back(t.text);
+            notes.push_back(t.text);
     });
     EXPECT_EQ(kestaprocs::kesta(), 0);
     gfx::test::on_wait(nullptr);
@@ -134,6 +135,15 @@ TEST_F(KestaScreens, ReportEntriesSayTheyDrewNoFigure) {
     EXPECT_EQ(notes, (std::vector<std::string>{"Entry 5 wrote rawstats.prn; no figure",
                                                "Entry 8 wrote no file; no figure",
                                                "Entry 7 wrote torn.mis; no figure"}));
+    // The saved page holds that line (a box one line high and wide), not an empty page.
+    std::ifstream eps("rfigs/rfig07.eps");
+    ASSERT_TRUE(eps.is_open());
+    double l = 0, b = 0, r = 0, t = 0;
+    for (std::string line; std::getline(eps, line);)
+        if (line.starts_with("%%BoundingBox:"))
+            std::sscanf(line.c_str() + 14, "%lf %lf %lf %lf", &l, &b, &r, &t);
+    EXPECT_GT(r - l, 200);
+    EXPECT_LT(t - b, 60);
 }
 
 } // namespace
