@@ -77,14 +77,15 @@ void BM_split(benchmark::State& state) {
 }
 BENCHMARK(BM_split)->Name("ea_bfmsort")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Slots 1 .. n of `years` years each, written as one Tucson file (read_index) or one index
+// Slots 1 .. n of `years` years each up to 2000, written as one Tucson file (read_index) or one index
 // save file (read_indsav).
 void fill_slots(int n, int years) {
     using namespace detdata;
     reset_store();
     core::Rng rng(3);
     for (int s = 1; s <= n; ++s) {
-        cfy(s) = 1, cyr(s) = years, cly(s) = years;
+        // Ending in 2000: the decade lines' four-digit year field holds every year.
+        cfy(s) = 2001 - years, cyr(s) = years, cly(s) = 2000;
         wnam(s) = "chron";
         wnam(s) += std::to_string(s);
         for (int r = 1; r <= years; ++r) {

@@ -97,7 +97,6 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
         {8, {"'torn.dat' - Does not exist"}},
         {22, {"No Data this Grid"}},
         {18, {"'torn.raw' - Does not exist", "Site data missing - study ended"}},
-        {70, {"1 records with a month outside 1 to 12 left out of ../../raw/bbb/clim/Clim Qinghai.prn"}},
         {72, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
         {81,
          {"tmp box 30N50N            tmp.90E110E                  19901995",
