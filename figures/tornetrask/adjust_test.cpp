@@ -87,12 +87,15 @@ std::string f94(double v) { return fixtures::fmt("%9.4f", v); }
 
 class Adjust : public TornTest {};
 
-// A cohort of the reference's own series: nothing changes and the files hold the input values.
+// A cohort of the reference's own series: nothing changes and the files hold the input values,
+// a measured ring of 0 among them (0 is a measurement, only values below it are missing).
 TEST_F(Adjust, CohortsOfTheReferenceItselfStayAsRead) {
-    write_trees(root("raw/torn/S88.mxd"), reference());
-    write_trees(root("raw/torn/G08o.mxd"), reference());
-    write_trees(root("raw/torn/G08y.mxd"), reference());
-    vantle::adjg08();
+    std::vector<Tree> ref = reference();
+    ref[2].v[40] = 0;
+    write_trees(root("raw/torn/S88.mxd"), ref);
+    write_trees(root("raw/torn/G08o.mxd"), ref);
+    write_trees(root("raw/torn/G08y.mxd"), ref);
+    vantle::adjg08(); // a message box here would wait for a key the script does not give
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(cf, 13);
     EXPECT_EQ(tst, 1);
@@ -103,8 +106,9 @@ TEST_F(Adjust, CohortsOfTheReferenceItselfStayAsRead) {
     for (const char* f : {"G08oA.mxd", "G08yA.mxd"}) {
         reset_store();
         ASSERT_TRUE(stand::read_rft(f));
-        const auto in = reference();
+        const auto& in = ref;
         ASSERT_EQ(nc, 6);
+        EXPECT_EQ(xok(ad(3) + 40), 1) << f;
         for (int i = 1; i <= nc; ++i) {
             EXPECT_EQ(nam(i), in[i - 1].name);
             EXPECT_EQ(pth(i), in[i - 1].pith);
