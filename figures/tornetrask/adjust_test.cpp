@@ -87,12 +87,15 @@ std::string f94(double v) { return fixtures::fmt("%9.4f", v); }
 
 class Adjust : public TornTest {};
 
-// A cohort of the reference's own series: nothing changes and the files hold the input values.
+// A cohort of the reference's own series: nothing changes and the files hold the input values,
+// a measured ring of 0 among them (0 is a measurement, only values below it are missing).
 TEST_F(Adjust, CohortsOfTheReferenceItselfStayAsRead) {
-    write_trees(root("raw/torn/S88.mxd"), reference());
-    write_trees(root("raw/torn/G08o.mxd"), reference());
-    write_trees(root("raw/torn/G08y.mxd"), reference());
-    vantle::adjg08();
+    std::vector<Tree> ref = reference();
+    ref[2].v[40] = 0;
+    write_trees(root("raw/torn/S88.mxd"), ref);
+    write_trees(root("raw/torn/G08o.mxd"), ref);
+    write_trees(root("raw/torn/G08y.mxd"), ref);
+    vantle::adjg08(); // a message box here would wait for a key the script does not give
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(cf, 13);
     EXPECT_EQ(tst, 1);
@@ -103,8 +106,9 @@ TEST_F(Adjust, CohortsOfTheReferenceItselfStayAsRead) {
     for (const char* f : {"G08oA.mxd", "G08yA.mxd"}) {
         reset_store();
         ASSERT_TRUE(stand::read_rft(f));
-        const auto in = reference();
+        const auto& in = ref;
         ASSERT_EQ(nc, 6);
+        EXPECT_EQ(xok(ad(3) + 40), 1) << f;
         for (int i = 1; i <= nc; ++i) {
             EXPECT_EQ(nam(i), in[i - 1].name);
             EXPECT_EQ(pth(i), in[i - 1].pith);
@@ -386,44 +390,54 @@ TEST_F(Adjust, YoungCohortRefused) {
 }
 
 // A measured ring taken below 0 by the adjustment is written as missing, counted in the report
-// and a message.
+// and a message: one inside the first old series, and the last ring of the last one.
 TEST_F(Adjust, RingsBelowZeroAreWrittenMissing) {
-    // A reference with a strong yearly signal and a flat cohort with one low ring: the cohort's
-    // index spread is small, so its deviations grow.
-    std::vector<Tree> ref;
-    for (int t = 0; t < 6; ++t) {
-        Tree s{"S88" + std::to_string(t), 1840 + 3 * t, {}, 0, 0.5};
-        for (int j = 0; j < 120; ++j)
-            s.v.push_back((s.fy + j) % 2 == 0 ? 840 : 360);
-        ref.push_back(s);
+    struct Case {
+        int tree, ring; // the low ring: tree of the old cohort (1 or 2), ring from 1
+    };
+    for (const Case c : {Case{1, 41}, Case{2, 80}}) {
+        // A reference with a strong yearly signal and a flat cohort with one low ring: the
+        // cohort's index spread is small, so its deviations grow.
+        std::vector<Tree> ref;
+        for (int t = 0; t < 6; ++t) {
+            Tree s{"S88" + std::to_string(t), 1840 + 3 * t, {}, 0, 0.5};
+            for (int j = 0; j < 120; ++j)
+                s.v.push_back((s.fy + j) % 2 == 0 ? 840 : 360);
+            ref.push_back(s);
+        }
+        std::vector<Tree> old = {{"G1112O1", 1850, std::vector<int>(80, 700), 1845, 0.5},
+                                 {"G1112O2", 1850, std::vector<int>(80, 700), 1845, 0.5}};
+        for (int j = 0; j < 80; ++j) {
+            old[0].v[j] += (j % 2) * 4;
+            old[1].v[j] += (j % 3) * 3;
+        }
+        old[c.tree - 1].v[c.ring - 1] = 300;
+        write_trees(root("raw/torn/S88.mxd"), ref);
+        write_trees(root("raw/torn/G1112o.mxd"), old);
+        write_trees(root("raw/torn/G1112y.mxd"),
+                    {grown("G1112Y1", 1900, 90, 640, 33), grown("G1112Y2", 1910, 80, 620, 34)});
+        gfx::erase(); // the message boxes of the case before
+        answer(3);
+        vantle::adjg1112();
+        const auto msg = messages();
+        ASSERT_EQ(msg,
+                  (std::vector<std::string>{"1 adjusted rings below 0 written as missing in G1112oA.mxd",
+                                            "1 adjusted rings below 0 written as missing in G1112yA.mxd"}))
+            << c.tree;
+        const auto rep = lines_of("UpdateG1112MXD.prn");
+        ASSERT_EQ(rep.size(), 37u);
+        EXPECT_EQ(rep[19], msg[0]);
+        EXPECT_EQ(rep[36], msg[1]);
+        reset_store();
+        ASSERT_TRUE(stand::read_rft("G1112oA.mxd"));
+        ASSERT_EQ(nc, 2);
+        EXPECT_EQ(xok(ad(c.tree) + c.ring - 1), 0) << c.tree;
+        int missing = 0;
+        for (int p = 1; p <= pool_used(); ++p)
+            missing += xok(p) == 0;
+        EXPECT_EQ(missing, 1) << c.tree;
+        reset_store();
     }
-    Tree flat{"G1112O1", 1850, std::vector<int>(80, 700), 1845, 0.5};
-    Tree flat2{"G1112O2", 1850, std::vector<int>(80, 700), 1845, 0.5};
-    for (int j = 0; j < 80; ++j) {
-        flat.v[j] += (j % 2) * 4;
-        flat2.v[j] += (j % 3) * 3;
-    }
-    flat.v[40] = 300;
-    write_trees(root("raw/torn/S88.mxd"), ref);
-    write_trees(root("raw/torn/G1112o.mxd"), {flat, flat2});
-    write_trees(root("raw/torn/G1112y.mxd"),
-                {grown("G1112Y1", 1900, 90, 640, 33), grown("G1112Y2", 1910, 80, 620, 34)});
-    answer(3);
-    vantle::adjg1112();
-    const auto msg = messages();
-    ASSERT_EQ(msg, (std::vector<std::string>{"1 adjusted rings below 0 written as missing in G1112oA.mxd",
-                                             "1 adjusted rings below 0 written as missing in G1112yA.mxd"}));
-    const auto rep = lines_of("UpdateG1112MXD.prn");
-    ASSERT_EQ(rep.size(), 37u);
-    EXPECT_EQ(rep[19], msg[0]);
-    EXPECT_EQ(rep[36], msg[1]);
-    reset_store();
-    ASSERT_TRUE(stand::read_rft("G1112oA.mxd"));
-    EXPECT_EQ(xok(ad(1) + 40), 0);
-    int missing = 0;
-    for (int p = 1; p <= pool_used(); ++p)
-        missing += xok(p) == 0;
-    EXPECT_EQ(missing, 1);
 }
 
 // A missing input ends the study before anything is written; the dispatcher runs entry 31 and

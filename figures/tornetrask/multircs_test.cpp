@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -252,6 +254,44 @@ TEST_F(Methods, MultiCurveDrawing) {
         run_entry(2, 3);
         EXPECT_GT(mtest::fs::file_size(fmt::format("vantle/irv{}.eps", entry)),
                   mtest::fs::file_size("vantle/irv03.eps") + 10000);
+    }
+}
+
+// Panels b and c carry the sample counts of the years 441 to 2010 as a profile under the curves:
+// the set's nine series by year (at most nine, so the scale tops at 50), one step of 2200 / 1570
+// page units a year; years before 441 are left out, years past the last ring count none.
+TEST_F(Methods, MultiCurveYearBars) {
+    auto covering = [](int y) {
+        int n = y >= 470 && y <= 509 ? 1 : 0; // the fast series
+        for (int i = 0; i < 8; ++i)
+            n += y >= 430 + 4 * i && y <= 549 + i ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(covering(556), 1); // the last ring of the set
+    for (int v = 1; v <= 3; ++v) {
+        write_set(kPath[v - 1]);
+        vantle::irv_12rcs(v);
+        gfx::erase();
+        vantle::irv_12rcsd(v);
+        for (int bottom : {1100, 1540}) {
+            std::vector<std::pair<int, int>> want = {{0, bottom}};
+            for (int j = 1; j <= 1570; ++j)
+                want.emplace_back(200 + static_cast<int>(std::lround(j * 2200.0 / 1570.0)),
+                                  bottom - static_cast<int>(std::lround(covering(440 + j) * 420.0 / 50.0)));
+            want.front().first = want[1].first;
+            want.emplace_back(2400, bottom);
+            const gfx::test::Fill* bars = nullptr;
+            for (const auto& f : gfx::test::fills())
+                if (f.colour == 7 && f.x.size() == want.size() && f.y.front() == bottom)
+                    bars = &f;
+            ASSERT_NE(bars, nullptr) << v << " " << bottom;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(static_cast<int>(std::lround(bars->x[i])), want[i].first)
+                    << v << " " << bottom << " " << i;
+                EXPECT_EQ(static_cast<int>(std::lround(bars->y[i])), want[i].second)
+                    << v << " " << bottom << " " << i;
+            }
+        }
     }
 }
 

@@ -257,4 +257,26 @@ TEST_F(StdError, GapYearsAndAFlatChronology) {
         EXPECT_GT(std::abs(x - (200.0 + 1560.0 * 2600.0 / 1610.0)), 0.5);
 }
 
+// Two years are enough to z-score: whatever their values, they become -1/sqrt(2) and +1/sqrt(2)
+// (sample deviation over two values: their distance over sqrt(2)).
+TEST_F(StdError, TwoYearChronologyIsZScored) {
+    write_inputs();
+    // Densities of 1950 from one tree, of 1951 from that tree and a younger one.
+    fixtures::write_file(torn("S88G1112A.mxd"), fixtures::tucson("A", 1950, {500, 700}, -9999) +
+                                                    fixtures::tucson("B", 1951, {400}, -9999));
+    answer();
+    ASSERT_TRUE(vantle::tcompc(1));
+    EXPECT_TRUE(testsupport::messages().empty());
+    EXPECT_TRUE(vantle::tcomp_done[3]);
+    ASSERT_EQ(cfy(7), 1950);
+    ASSERT_EQ(cyr(7), 2);
+    EXPECT_NEAR(std::abs(crn(1, 7)), 1.0 / std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(crn(1, 7) + crn(2, 7), 0.0, 1e-12);
+    const auto lines = testsupport::lines_of("S15.col");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], core::pad("c) Adjusted MXD", 20));
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 20),
+              crn(1, 7) < 0 ? "  1950     1  -0.707" : "  1950     1   0.707");
+}
+
 } // namespace
