@@ -46,35 +46,106 @@ V supsmu(const V& x, const V& y, const V& w, int iper, double span, double alpha
     return s;
 }
 
+// A second, direct form of the smoothers for ordinary data with distinct abscissae: each window
+// is summed afresh (no running updates), so a slip in the sliding sums, the half-width, the
+// window ends, the leave-one-out divisor or the span mixing shows as a different number.
+struct Direct {
+    const V& x;
+    const V& w;
+    double vsmlsq;
+
+    // Running lines at `span`; residuals into r when r is given.
+    V lines(const V& y, double span, V* r) const {
+        const int n = static_cast<int>(x.size());
+        const int ibw = std::max(2, static_cast<int>(std::floor(0.5 * span * n + 0.5)));
+        V s(x.size());
+        if (r)
+            r->assign(x.size(), 0.0);
+        for (int j = 1; j <= n; ++j) {
+            int lo = 1, hi = n;
+            if (2 * ibw + 1 <= n) {
+                lo = std::clamp(j - ibw, 1, n - 2 * ibw);
+                hi = lo + 2 * ibw;
+            }
+            double sw = 0, sx = 0, sy = 0;
+            for (int i = lo; i <= hi; ++i) {
+                const auto u = static_cast<std::size_t>(i - 1);
+                sw += w[u];
+                sx += w[u] * x[u];
+                sy += w[u] * y[u];
+            }
+            const double xm = sx / sw, ym = sy / sw;
+            double sxx = 0, sxy = 0;
+            for (int i = lo; i <= hi; ++i) {
+                const auto u = static_cast<std::size_t>(i - 1);
+                sxx += w[u] * (x[u] - xm) * (x[u] - xm);
+                sxy += w[u] * (x[u] - xm) * (y[u] - ym);
+            }
+            const auto u = static_cast<std::size_t>(j - 1);
+            const double slope = sxx > vsmlsq ? sxy / sxx : 0.0;
+            s[u] = ym + slope * (x[u] - xm);
+            if (r) {
+                double lev = 1.0 / sw;
+                if (sxx > vsmlsq)
+                    lev += (x[u] - xm) * (x[u] - xm) / sxx;
+                (*r)[u] = std::abs(y[u] - s[u]) / (1.0 - w[u] * lev);
+            }
+        }
+        return s;
+    }
+
+    V super(const V& y, double alpha) const {
+        const std::size_t n = x.size();
+        const double spans[3] = {0.05, 0.2, 0.5};
+        V fit[3], res[3];
+        for (int k = 0; k < 3; ++k) {
+            V r;
+            fit[k] = lines(y, spans[k], &r);
+            res[k] = lines(r, 0.2, nullptr);
+        }
+        V pick(n);
+        for (std::size_t p = 0; p < n; ++p) {
+            int best = 0;
+            for (int k = 1; k < 3; ++k)
+                if (res[k][p] < res[best][p])
+                    best = k;
+            pick[p] = spans[best];
+            const double rmin = res[best][p], rw = res[2][p];
+            if (alpha > 0 && alpha <= 10 && rmin > 0 && rmin < rw)
+                pick[p] += (0.5 - pick[p]) * std::pow(std::max(1e-7, rmin / rw), 10.0 - alpha);
+        }
+        const V sp = lines(pick, 0.2, nullptr);
+        V mix(n);
+        for (std::size_t p = 0; p < n; ++p) {
+            const double s = std::clamp(sp[p], 0.05, 0.5);
+            if (s < 0.2) {
+                const double f = (0.2 - s) / 0.15;
+                mix[p] = (1 - f) * fit[1][p] + f * fit[0][p];
+            } else {
+                const double f = (s - 0.2) / 0.3;
+                mix[p] = (1 - f) * fit[1][p] + f * fit[2][p];
+            }
+        }
+        return lines(mix, 0.05, nullptr);
+    }
+};
+
+// Automatic span on an odd and an even ring count (101 and 240 rings, as a tree's series), with
+// unequal weights on one of them: the running-lines fits and their cross-validated residuals at
+// all three spans, then the whole super smooth, against the direct form. The series mixes a slow
+// trend, a burst of fast wiggles and noise, so every span is chosen somewhere.
 TEST(Smooth, WindowIsALocalWeightedLeastSquaresLine) {
     // Span 0.2 of 30 points: half-width 3, so point 10 uses points 7..13; the ends use the first
-    // and last 7; the test fits each window itself.
+    // and last 7, as the direct form above fits each window afresh.
     V x, y;
     noisy(30, false, x, y);
     V w(30);
     for (int i = 0; i < 30; ++i)
         w[static_cast<std::size_t>(i)] = 1.0 + (i % 3);
     const V s = smooth(x, y, w, 0.2, 1, 0.0);
-    for (int j = 1; j <= 30; ++j) {
-        const int lo = std::clamp(j - 3, 1, 24);
-        double sw = 0, sx = 0, sy = 0;
-        for (int i = lo; i < lo + 7; ++i) {
-            const auto u = static_cast<std::size_t>(i - 1);
-            sw += w[u];
-            sx += w[u] * x[u];
-            sy += w[u] * y[u];
-        }
-        const double xm = sx / sw, ym = sy / sw;
-        double sxx = 0, sxy = 0;
-        for (int i = lo; i < lo + 7; ++i) {
-            const auto u = static_cast<std::size_t>(i - 1);
-            sxx += w[u] * (x[u] - xm) * (x[u] - xm);
-            sxy += w[u] * (x[u] - xm) * (y[u] - ym);
-        }
-        EXPECT_NEAR(s[static_cast<std::size_t>(j - 1)],
-                    ym + sxy / sxx * (x[static_cast<std::size_t>(j - 1)] - xm), 1e-9)
-            << j;
-    }
+    const V direct = Direct{x, w, 0.0}.lines(y, 0.2, nullptr);
+    for (std::size_t j = 0; j < 30; ++j)
+        EXPECT_NEAR(s[j], direct[j], 1e-9) << j + 1;
     // Shorter than one window (4 points, window 5): the whole series is the window.
     const V x4 = {1, 2, 3, 5}, y4 = {1, 3, 2, 6}, w4 = {1, 1, 1, 1};
     const V s4 = smooth(x4, y4, w4, 0.05, 1, 0.0);
@@ -204,94 +275,6 @@ TEST_F(SupSmo, FifteenthSeriesAndItsFigure) {
 
 namespace {
 
-// A second, direct form of the smoothers for ordinary data with distinct abscissae: each window
-// is summed afresh (no running updates), so a slip in the sliding sums, the half-width, the
-// window ends, the leave-one-out divisor or the span mixing shows as a different number.
-struct Direct {
-    const V& x;
-    const V& w;
-    double vsmlsq;
-
-    // Running lines at `span`; residuals into r when r is given.
-    V lines(const V& y, double span, V* r) const {
-        const int n = static_cast<int>(x.size());
-        const int ibw = std::max(2, static_cast<int>(std::floor(0.5 * span * n + 0.5)));
-        V s(x.size());
-        if (r)
-            r->assign(x.size(), 0.0);
-        for (int j = 1; j <= n; ++j) {
-            int lo = 1, hi = n;
-            if (2 * ibw + 1 <= n) {
-                lo = std::clamp(j - ibw, 1, n - 2 * ibw);
-                hi = lo + 2 * ibw;
-            }
-            double sw = 0, sx = 0, sy = 0;
-            for (int i = lo; i <= hi; ++i) {
-                const auto u = static_cast<std::size_t>(i - 1);
-                sw += w[u];
-                sx += w[u] * x[u];
-                sy += w[u] * y[u];
-            }
-            const double xm = sx / sw, ym = sy / sw;
-            double sxx = 0, sxy = 0;
-            for (int i = lo; i <= hi; ++i) {
-                const auto u = static_cast<std::size_t>(i - 1);
-                sxx += w[u] * (x[u] - xm) * (x[u] - xm);
-                sxy += w[u] * (x[u] - xm) * (y[u] - ym);
-            }
-            const auto u = static_cast<std::size_t>(j - 1);
-            const double slope = sxx > vsmlsq ? sxy / sxx : 0.0;
-            s[u] = ym + slope * (x[u] - xm);
-            if (r) {
-                double lev = 1.0 / sw;
-                if (sxx > vsmlsq)
-                    lev += (x[u] - xm) * (x[u] - xm) / sxx;
-                (*r)[u] = std::abs(y[u] - s[u]) / (1.0 - w[u] * lev);
-            }
-        }
-        return s;
-    }
-
-    V super(const V& y, double alpha) const {
-        const std::size_t n = x.size();
-        const double spans[3] = {0.05, 0.2, 0.5};
-        V fit[3], res[3];
-        for (int k = 0; k < 3; ++k) {
-            V r;
-            fit[k] = lines(y, spans[k], &r);
-            res[k] = lines(r, 0.2, nullptr);
-        }
-        V pick(n);
-        for (std::size_t p = 0; p < n; ++p) {
-            int best = 0;
-            for (int k = 1; k < 3; ++k)
-                if (res[k][p] < res[best][p])
-                    best = k;
-            pick[p] = spans[best];
-            const double rmin = res[best][p], rw = res[2][p];
-            if (alpha > 0 && alpha <= 10 && rmin > 0 && rmin < rw)
-                pick[p] += (0.5 - pick[p]) * std::pow(std::max(1e-7, rmin / rw), 10.0 - alpha);
-        }
-        const V sp = lines(pick, 0.2, nullptr);
-        V mix(n);
-        for (std::size_t p = 0; p < n; ++p) {
-            const double s = std::clamp(sp[p], 0.05, 0.5);
-            if (s < 0.2) {
-                const double f = (0.2 - s) / 0.15;
-                mix[p] = (1 - f) * fit[1][p] + f * fit[0][p];
-            } else {
-                const double f = (s - 0.2) / 0.3;
-                mix[p] = (1 - f) * fit[1][p] + f * fit[2][p];
-            }
-        }
-        return lines(mix, 0.05, nullptr);
-    }
-};
-
-// Automatic span on an odd and an even ring count (101 and 240 rings, as a tree's series), with
-// unequal weights on one of them: the running-lines fits and their cross-validated residuals at
-// all three spans, then the whole super smooth, against the direct form. The series mixes a slow
-// trend, a burst of fast wiggles and noise, so every span is chosen somewhere.
 TEST(Supsmu, AutomaticSpanAgainstDirectForm) {
     for (const int n : {101, 240}) {
         V x(static_cast<std::size_t>(n)), y(x.size()), w(x.size(), 1.0);
