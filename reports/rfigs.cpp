@@ -125,9 +125,7 @@ void rf_plot(int cur, int prev) {
                 b->draw();
             // A page without a figure holds the entry's line, as on the screen.
             if (gfx::drawn() == before)
-                crcsutil::show_note(data.last == prev && !data.note.empty()
-                                        ? data.note
-                                        : fmt::format("Entry {}: no figure", prev));
+                crcsutil::show_note(crcsutil::saved_note(prev, data.last == prev, data.note));
             crcsutil::plot_psend();
         }
     } else {

@@ -14,6 +14,10 @@ std::string no_figure_line(int entry, const std::vector<std::string>& written) {
     return fmt::format("Entry {} wrote {}; no figure", entry, files.empty() ? "no file" : files);
 }
 
+std::string saved_note(int entry, bool ran_last, const std::string& last_note) {
+    return ran_last && !last_note.empty() ? last_note : fmt::format("Entry {}: no figure", entry);
+}
+
 void show_note(const std::string& note) {
     constexpr int kLeft = 200, kTop = 100, kHeight = 30, kStep = 45;
     constexpr std::size_t kWidth = 100; // characters a line

@@ -10,6 +10,10 @@ namespace crcsutil {
 // "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure".
 std::string no_figure_line(int entry, const std::vector<std::string>& written);
 
+// The line of a saved page without a figure: the entry's own line when it was the entry run last
+// (`last_note` its line, empty when it drew), else "Entry 12: no figure".
+std::string saved_note(int entry, bool ran_last, const std::string& last_note);
+
 // Writes such a line at the top left of the page, at height 30, broken after a comma where it
 // would run past 100 characters; the drawing settings are left as they were.
 void show_note(const std::string& note);

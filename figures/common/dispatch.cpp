@@ -82,9 +82,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
                 b->draw(b->draw_arg);
             }
             if (gfx::drawn() == before)
-                crcsutil::show_note(ran_last && !dispatch_data.note.empty()
-                                        ? dispatch_data.note
-                                        : fmt::format("Entry {}: no figure", prev));
+                crcsutil::show_note(crcsutil::saved_note(prev, ran_last, dispatch_data.note));
             crcsutil::plot_psend();
             gfx::restore(screen);
         }
