@@ -110,14 +110,11 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
 
 namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
-// The read failure tests ask for (TextFile::fail_reads_after).
-std::size_t g_fail_at = 0;
-int g_fail_err = 0;
 } // namespace
 
 void TextFile::fail_reads_after(std::size_t bytes, int err) {
-    g_fail_at = bytes;
-    g_fail_err = err;
+    stand::file_data.fail_at = bytes;
+    stand::file_data.fail_err = err;
 }
 
 bool TextFile::open(const std::string& path) {
@@ -127,8 +124,8 @@ bool TextFile::open(const std::string& path) {
     eof_ = false;
     error_ = 0;
     read_ = 0;
-    fail_at_ = g_fail_at;
-    fail_err_ = g_fail_err;
+    fail_at_ = stand::file_data.fail_at;
+    fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
 }
 

@@ -106,7 +106,8 @@ class TextFile {
     bool next(std::string_view& line, int& status);
 
     // For tests of what a reader does on a read error: every file opened after this call has
-    // its reads fail with `err` once `bytes` bytes of it have been read; err 0 turns it off.
+    // its reads fail with `err` once `bytes` bytes of it have been read; err 0 or
+    // stand::reset_files turns it off.
     static void fail_reads_after(std::size_t bytes, int err);
 
   private:

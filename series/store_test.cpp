@@ -144,7 +144,10 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                {{"crnf", [] { file_data.crnf.open("reset_check.crn", false, "Write"); }},
                                 TR_DIRT(file_data.crnname),
                                 {"problems", [] { file_data.problems.explained = true; }},
-                                TR_DIRT(file_data.problem_depth)});
+                                TR_DIRT(file_data.problem_depth),
+                                TR_DIRT(file_data.fail_at),
+                                TR_DIRT(file_data.fail_err),
+                                TR_DIRT(file_data.written)});
     EXPECT_FALSE(file_data.crnf.is_open());
     std::remove("reset_check.crn");
 }
