@@ -13,6 +13,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/torn_cohort_setup.h"
 
@@ -21,7 +22,6 @@ namespace {
 using namespace cohort_test;
 using namespace detdata;
 using testsupport::lines_of;
-using testsupport::messages;
 
 // Six reference trees over 1800-1995, staggered, with their pith years; values in multiples of
 // 4, so that 1.25 times them is exact.
@@ -85,7 +85,12 @@ std::pair<double, double> index_stats(int first, int last, int a, int b) {
 
 std::string f94(double v) { return fixtures::fmt("%9.4f", v); }
 
-class Adjust : public TornTest {};
+// Messages are taken where they are said; the boxes still wait for the keys each test scripts.
+class Adjust : public TornTest {
+  protected:
+    const std::vector<std::string>& messages() const { return heard_.said(); }
+    testsupport::Heard heard_;
+};
 
 // A cohort of the reference's own series: nothing changes and the files hold the input values,
 // a measured ring of 0 among them (0 is a measurement, only values below it are missing).
@@ -290,8 +295,9 @@ TEST_F(Adjust, CohortWithTooFewRingsAndAFailedWrite) {
     fs::create_directory("G12yA.mxd");
     answer(2);
     vantle::adjg12();
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "G12o.mxd not adjusted: cohort has fewer than two rings in the common period"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "G12o.mxd not adjusted: cohort has fewer than two rings in the common period",
+                              "OpenG12yA.mxd fail err =    21: Is a directory"}));
     EXPECT_FALSE(fs::exists("G12oA.mxd"));
     EXPECT_TRUE(fs::exists("G12yA.pth"));
     const auto rep = lines_of("UpdateG12MXD.prn");
@@ -318,7 +324,7 @@ TEST_F(Adjust, UndefinedComparisonsNameTheirReason) {
         {reference(), late, "cohort has fewer than two years with rings in the common period"},
     };
     for (const Case& c : cases) {
-        gfx::erase();
+        heard_.clear();
         fs::remove("UpdateG08MXD.prn");
         write_trees(root("raw/torn/S88.mxd"), c.ref);
         write_trees(root("raw/torn/G08o.mxd"), c.old);
@@ -416,10 +422,10 @@ TEST_F(Adjust, RingsBelowZeroAreWrittenMissing) {
         write_trees(root("raw/torn/G1112o.mxd"), old);
         write_trees(root("raw/torn/G1112y.mxd"),
                     {grown("G1112Y1", 1900, 90, 640, 33), grown("G1112Y2", 1910, 80, 620, 34)});
-        gfx::erase(); // the message boxes of the case before
+        heard_.clear(); // the messages of the case before
         answer(3);
         vantle::adjg1112();
-        const auto msg = messages();
+        const std::vector<std::string> msg = messages();
         ASSERT_EQ(msg,
                   (std::vector<std::string>{"1 adjusted rings below 0 written as missing in G1112oA.mxd",
                                             "1 adjusted rings below 0 written as missing in G1112yA.mxd"}))
