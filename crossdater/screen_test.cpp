@@ -13,6 +13,8 @@
 #include "crossdater/store.h"
 #include "platform/gfx.h"
 #include "series/help.h"
+#include "series/screen.h"
+#include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -348,6 +350,35 @@ TEST_F(VimoScreen, GridOf31NamesInThreeColumns) {
     reset_page();
     vimoutil::ch_disp(7, 40, names);
     EXPECT_NE(text_at(200 + 357 + 5, 252), nullptr);
+}
+
+// The start menu lists files by path, up to 60 characters in columns 833 wide: a name wider
+// than its cell shows its end, which names the file, and stays in its cell.
+TEST_F(VimoScreen, GridNamesWiderThanTheirCellShowTheirEnd) {
+    core::Vec1<std::string> names(40);
+    for (int i = 1; i <= 40; ++i)
+        names(i) = core::pad("/home/researcher/sites/tornetrask/cores/" + vimotest::numbered("core", i) +
+                                 "_site.rwl",
+                             60); // padded as the list table holds them
+    names(2) = core::pad("short.rwl", 60);
+    testsupport::LayoutCheck check;
+    vimoutil::ch_disp(3, 40, names);
+    check.check();
+    check.expect_none();
+    const Text* n1 = text_at(205, 252);
+    const Text* n2 = text_at(205, 252 + 46);
+    const Text* n31 = text_at(1038, 252);
+    ASSERT_TRUE(n1 && n2 && n31);
+    EXPECT_EQ(n2->text, names(2));
+    for (const Text* t : {n1, n31}) {
+        ASSERT_TRUE(t->text.starts_with("...")) << t->text;
+        EXPECT_TRUE(core::rtrim(names(t == n1 ? 1 : 31)).ends_with(t->text.substr(3))) << t->text;
+        EXPECT_LE(gfx::text_length(t->text, stand::kLabelHeight), 833 - 10) << t->text;
+        // One character more would not fit.
+        const std::string whole = core::rtrim(names(t == n1 ? 1 : 31));
+        const std::string wider = "..." + whole.substr(whole.size() - (t->text.size() - 3) - 1);
+        EXPECT_GT(gfx::text_length(wider, stand::kLabelHeight), 833 - 10) << wider;
+    }
 }
 
 TEST_F(VimoScreen, GridScrolledTo180) {

@@ -253,6 +253,18 @@ void get_int(const Kit& kit, int k, int& value) {
     status(kit, "Running");
 }
 
+std::string fit_end(const std::string& text, double room) {
+    const std::string shown = core::rtrim(text); // trailing blanks of a padded name draw nothing
+    if (gfx::text_length(shown, kLabelHeight) <= room)
+        return text;
+    std::size_t from = 0;
+    while (from < shown.size() && gfx::text_length("..." + shown.substr(from), kLabelHeight) > room)
+        ++from;
+    while (from < shown.size() && (static_cast<unsigned char>(shown[from]) & 0xc0) == 0x80)
+        ++from; // not within a character of several bytes
+    return "..." + shown.substr(from);
+}
+
 int ch_cell(int ncol, int x, int y) {
     const Kit g = kit();
     const int w = ncol >= 1 ? (g.grid_right - kGridX) / ncol : 0;
@@ -305,12 +317,13 @@ void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& nam
         if (e < 1)
             continue;
         const int x = kGridX + (i / kRows) * w + 5, y = top + 12 + h * (i % kRows);
+        const double room = w - 10; // 5 units clear of each side
         switch (mode) {
         case 1:
-            gfx::messag(names(e), x, y);
+            gfx::messag(fit_end(names(e), room), x, y);
             break;
         case 2:
-            gfx::messag(names(detdata::tre(e)), x, y);
+            gfx::messag(fit_end(names(detdata::tre(e)), room), x, y);
             break;
         case 3: {
             const int t = detdata::tre(e);

@@ -93,6 +93,10 @@ class LabelHeight {
     int saved_;
 };
 
+// The text as a box `room` page units wide shows it at the label height: whole when it fits,
+// else its end behind "..." (the end of a path names the file).
+std::string fit_end(const std::string& text, double room);
+
 // A program's screen kit: its button and message tables, the cursor fields its key reads
 // fill, and the rules in which the programs' kits differ. Kesta and Sylvor draw with kit(),
 // Vimo with vimoutil::kit(); the routines below take it as their first argument.
@@ -145,7 +149,8 @@ void get_str(const Kit& kit, int k);
 // echo at height 30, smaller where that would end past the button's box.
 void get_int(const Kit& kit, int k, int& value);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
-// mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups.
+// mode 1 names, 2 names in sort order, 3 names in sort order with their RCS groups. A name
+// wider than its cell shows its end (fit_end).
 void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& names, int chs,
              const core::Vec1<int>& chc, int mode);
 // When status is non-zero: shows the I/O error text (core::io_error_text) on the message strip,

@@ -24,16 +24,7 @@ constexpr int kRows = 30, kCols = 3, kRowH = 50, kEntries = 90;
 // which names the file, behind "...".
 std::string file_label(const std::string& name) {
     const detdata::Button& btn = detdata::b(kFile);
-    const stand::Kit kit = stand::kit();
-    const double room = btn.x2 - btn.x1 - 2 * kit.label_dx;
-    if (gfx::text_length(name, stand::kLabelHeight) <= room)
-        return name;
-    std::size_t from = 0;
-    while (from < name.size() && gfx::text_length("..." + name.substr(from), stand::kLabelHeight) > room)
-        ++from;
-    while (from < name.size() && (static_cast<unsigned char>(name[from]) & 0xc0) == 0x80)
-        ++from; // not within a character of several bytes
-    return "..." + name.substr(from);
+    return stand::fit_end(name, btn.x2 - btn.x1 - 2 * stand::kit().label_dx);
 }
 
 // The browser's passes; `user` follows the user's choice of file.
