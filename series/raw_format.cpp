@@ -133,7 +133,8 @@ void TextFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    std::vector<char>().swap(buf_);
+    buf_.reset();
+    size_ = 0;
     begin_ = end_ = 0;
 }
 
@@ -142,15 +143,19 @@ bool TextFile::fill() {
         return false;
     // The unread rest moves to the front; a line longer than the buffer grows it.
     if (begin_ > 0) {
-        std::copy(buf_.begin() + static_cast<long>(begin_), buf_.begin() + static_cast<long>(end_),
-                  buf_.begin());
+        std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buf_.size() - end_ < kBlock / 2)
-        buf_.resize(std::max(kBlock, 2 * buf_.size()));
+    if (size_ - end_ < kBlock / 2) {
+        const std::size_t size = std::max(kBlock, 2 * size_);
+        auto bigger = std::make_unique_for_overwrite<char[]>(size);
+        std::copy(buf_.get(), buf_.get() + end_, bigger.get());
+        buf_ = std::move(bigger);
+        size_ = size;
+    }
     while (true) {
-        std::size_t room = buf_.size() - end_;
+        std::size_t room = size_ - end_;
         if (fail_err_ != 0) {
             if (read_ >= fail_at_) {
                 eof_ = true;
@@ -159,7 +164,7 @@ bool TextFile::fill() {
             }
             room = std::min(room, fail_at_ - read_);
         }
-        const ssize_t got = ::read(fd_, buf_.data() + end_, room);
+        const ssize_t got = ::read(fd_, buf_.get() + end_, room);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
             read_ += static_cast<std::size_t>(got);
@@ -177,7 +182,7 @@ bool TextFile::fill() {
 bool TextFile::next(std::string_view& line, int& status) {
     std::size_t searched = begin_; // no line end before this
     while (true) {
-        const std::string_view rest(buf_.data() + begin_, end_ - begin_);
+        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
         std::size_t stop = 0;
         const std::size_t after = core::line_end(rest, searched - begin_, eof_, stop);
         if (after != std::string_view::npos) {
@@ -189,7 +194,7 @@ bool TextFile::next(std::string_view& line, int& status) {
         if (!fill()) {
             // At the end of the file (or a read error) the rest is the last line.
             if (begin_ < end_) {
-                const std::string_view last(buf_.data() + begin_, end_ - begin_);
+                const std::string_view last(buf_.get() + begin_, end_ - begin_);
                 core::line_end(last, resume, true, stop);
                 line = last.substr(0, stop);
                 begin_ = end_;

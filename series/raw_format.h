@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,7 +114,8 @@ class TextFile {
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
     int fd_ = -1;
-    std::vector<char> buf_;
+    std::unique_ptr<char[]> buf_;     // not zeroed: only the bytes read are used
+    std::size_t size_ = 0;            // of buf_
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
     bool eof_ = false;
     int error_ = 0;

@@ -95,25 +95,41 @@ class LayoutCheck {
         using gfx::test::Text;
         const auto& texts = gfx::test::texts();
         const auto& frames = gfx::test::frames();
-        std::vector<Frame> boxes; // outlined rectangles: buttons, boxes of the screens
-        for (const auto& f : gfx::test::fills())
-            if (f.pattern == 0 && f.x.size() == 4 && rectangle(f))
-                boxes.push_back(bounds(f));
+        std::vector<Frame> boxes;                    // outlined rectangles: buttons, boxes of the screens
+        std::vector<std::pair<size_t, Frame>> solid; // solid rectangles, by their place in the list
+        const auto& fills = gfx::test::fills();
+        for (size_t i = 0; i < fills.size(); ++i)
+            if (fills[i].x.size() == 4 && rectangle(fills[i])) {
+                if (fills[i].pattern == 0)
+                    boxes.push_back(bounds(fills[i]));
+                else if (fills[i].pattern == 16)
+                    solid.push_back({i, bounds(fills[i])});
+            }
+        // The texts shown and their ink, each measured once.
         std::vector<size_t> shown;
-        for (size_t i = 0; i < texts.size(); ++i)
-            if (!blank(texts[i]) && !hidden(texts[i]))
+        std::vector<Frame> ink;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (blank(texts[i]))
+                continue;
+            const Frame e = gfx::test::extent(texts[i]);
+            if (!hidden(texts[i], e, solid)) {
                 shown.push_back(i);
+                ink.push_back(e);
+            }
+        }
         for (size_t p = 0; p < shown.size(); ++p) {
             const Text& t = texts[shown[p]];
-            const Frame e = gfx::test::extent(t);
+            const Frame& e = ink[p];
             if ((e.l < -0.5 || e.t < -0.5 || e.r > 2970.5 || e.b > 2100.5) && !allowed(t))
                 fault(t, "leaves the page");
             for (size_t q = p + 1; q < shown.size(); ++q) {
+                if (!meet(e, ink[q]))
+                    continue;
                 const Text& u = texts[shown[q]];
                 if (u.x == t.x && u.y == t.y && u.angle == t.angle && u.height == t.height &&
                     (u.text.rfind(t.text, 0) == 0 || t.text.rfind(u.text, 0) == 0))
                     continue; // the same text, or more of it (a typed name's echo), drawn again in its place
-                if (meet(e, gfx::test::extent(u)) && inked_together(t, u) && !allowed(t, u))
+                if (inked_together(t, u) && !allowed(t, u))
                     fault(t, "overlaps '" + core::trim(u.text) + "'");
             }
             for (const Frame& bx : boxes)
@@ -181,13 +197,13 @@ class LayoutCheck {
         return std::min(te, along + ue) - std::max(ta, along + ua) > 0.5 &&
                std::min<double>(t.height, across + u.height) - std::max(0.0, across) > 0.5;
     }
-    // A text that a solid fill drawn after it covers wholly (a button or strip drawn again).
-    static bool hidden(const gfx::test::Text& t) {
-        const gfx::test::Frame e = gfx::test::extent(t);
-        const auto& fills = gfx::test::fills();
-        for (size_t i = size_t(std::max(0, t.fills)); i < fills.size(); ++i)
-            if (fills[i].pattern == 16 && fills[i].x.size() == 4 && rectangle(fills[i]) &&
-                within(e, bounds(fills[i])))
+    // A text (ink e) that a solid fill drawn after it covers wholly (a button or strip drawn
+    // again); `solid` holds the solid rectangles with their places in the list of fills.
+    static bool hidden(const gfx::test::Text& t, const gfx::test::Frame& e,
+                       const std::vector<std::pair<size_t, gfx::test::Frame>>& solid) {
+        const size_t from = size_t(std::max(0, t.fills));
+        for (const auto& [i, f] : solid)
+            if (i >= from && within(e, f))
                 return true;
         return false;
     }
