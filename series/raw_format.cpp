@@ -149,7 +149,7 @@ bool TextFile::fill() {
     }
     if (size_ - end_ < kBlock / 2) {
         const std::size_t size = std::max(kBlock, 2 * size_);
-        auto bigger = std::make_unique_for_overwrite<char[]>(size);
+        std::unique_ptr<char[]> bigger(new char[size]); // default-initialised: not zeroed
         std::copy(buf_.get(), buf_.get() + end_, bigger.get());
         buf_ = std::move(bigger);
         size_ = size;
