@@ -283,4 +283,39 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     testsupport::expect_ended("../../raw/torn/supp/abisko.dat", "S20.col", vantle::vantle5d);
 }
 
+// Ring widths from 490: panels a and b begin at the year 500, the left edge, with the band of
+// every present year from 500 to 2008 and the chronology from its value of 500 on.
+TEST_F(Abisko, BandPanelsBeginAt500) {
+    climtest::write_trees(torn("alltrw.raw"), 10, 490, 70, 30, 41, false);
+    std::string text = fixtures::slurp(torn("alltrw.raw"));
+    climtest::write_trees(torn("alltrw.raw"), 10, 1900, 90, 20, 42, false);
+    fixtures::write_file(torn("alltrw.raw"), text + fixtures::slurp(torn("alltrw.raw")));
+    climtest::write_trees(torn("S88G0812.raw"), 8, 1900, 60, 10, 43, false);
+    climtest::write_trees(torn("S88G1112A.mxd"), 10, 1905, 90, 20, 44, true);
+    write_climate();
+    ASSERT_TRUE(vantle::vantle5());
+    gfx::erase();
+    vantle::vantle5d();
+    ASSERT_EQ(cfy(1), 490);
+    int bands = 0;
+    for (const auto& l : gfx::test::lines())
+        bands += l.colour == 7 && l.width == 4;
+    int expect = 0;
+    for (int s : {1, 7})
+        for (int r = 1; r <= cyr(s); ++r) {
+            const int y = cfy(s) + r - 1;
+            expect += okc(r, s) == 1 && y >= 500 && y <= 2008;
+        }
+    EXPECT_EQ(bands, expect);
+    // Panel a (150-425, values -2.9 to 2.9): the chronology's first segment joins 500 and 501.
+    const double y500 = 425.0 - (crn(11, 1) + 2.9) / 5.8 * 275.0;
+    const double y501 = 425.0 - (crn(12, 1) + 2.9) / 5.8 * 275.0;
+    bool first = false;
+    for (const auto& l : gfx::test::lines())
+        first |= l.colour == 9 && l.width == 1 && std::abs(l.x1 - 200.0) < 0.01 &&
+                 std::abs(l.y1 - y500) < 0.01 && std::abs(l.x2 - (200.0 + 2200.0 / 1508.0)) < 0.01 &&
+                 std::abs(l.y2 - y501) < 0.01;
+    EXPECT_TRUE(first);
+}
+
 } // namespace

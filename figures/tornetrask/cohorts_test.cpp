@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/torn_cohort_setup.h"
 
@@ -415,6 +416,102 @@ TEST_F(Cohorts, S6FigureDrawsEachSetInItsYears) {
     ASSERT_EQ(gfx::test::fills().size(), 1u);
     EXPECT_EQ(gfx::test::fills()[0].x, drawn[1].x);
     EXPECT_EQ(gfx::test::fills()[0].y, drawn[1].y);
+}
+
+// The copy slots hold 10000 rows: a pair whose years run from the base year m to m + 9999
+// fills them to the last row with nothing left out; a year more is left out of each slot that
+// holds it, with one message.
+TEST_F(Cohorts, S18CopiesFillTheLastRow) {
+    struct Case {
+        int g12o_last;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {{2010, {}}, {2011, {"2 rows beyond 10000 years left out"}}};
+    for (const Case& c : cases) {
+        write_s18();
+        // G08o begins 9999 years before 2010: row 10000 is the year 2010.
+        write_trees(root("raw/torn/G08o.raw"), {grown("G08O1", -7989, 60, 1100, 1)});
+        write_trees(root("raw/torn/G12o.raw"), {grown("G12O1", 1700, c.g12o_last - 1700 + 1, 900, 5),
+                                                grown("G12O2", 1750, 250, 950, 6)});
+        reset_store();
+        const auto g12o = alone({"../../raw/torn/G12o.raw"});
+        reset_store();
+        const testsupport::Heard heard;
+        if (!c.said.empty())
+            answer(1);
+        vantle::g12g08t();
+        EXPECT_EQ(heard.said(), c.said) << c.g12o_last;
+        ASSERT_EQ(cfy(10), -7989);
+        EXPECT_EQ(cfy(13), 1700 + 7989 + 1);
+        EXPECT_EQ(cly(13), 10000);
+        // Row 10000 of G12o's copies (alone and pooled) is its year 2010.
+        EXPECT_EQ(num(10000, 13), g12o.at(2010).first);
+        EXPECT_DOUBLE_EQ(crn(10000, 13), g12o.at(2010).second);
+        EXPECT_GT(num(10000, 16), 0);
+        const auto t = lines_of("S18.col");
+        ASSERT_EQ(t.size(), 6u + 10000u) << c.g12o_last;
+        EXPECT_EQ(t.back().substr(0, 6), "  2010");
+        EXPECT_EQ(t.back().substr(6 + 26, 13), pair_text(g12o.at(2010).first, g12o.at(2010).second));
+    }
+}
+
+// Panels 1 and 2 of S9 carry the tree counts of the pooled collections (slots 15 and 16) of
+// every year from the base year to 2010, 2011 - m bars, years past the data counting none.
+TEST_F(Cohorts, S9CountBarsRunTo2010) {
+    write_trees(root("raw/torn/G11o.mxd"),
+                {grown("G11O1", 1800, 150, 600, 1), grown("G11O2", 1820, 150, 620, 2)});
+    write_trees(root("raw/torn/G11y.mxd"),
+                {grown("G11Y1", 1900, 90, 640, 3), grown("G11Y2", 1910, 80, 600, 4)});
+    write_trees(root("raw/torn/G12o.mxd"),
+                {grown("G12O1", 1810, 150, 610, 5), grown("G12O2", 1830, 150, 630, 6)});
+    write_trees(root("raw/torn/G12y.mxd"),
+                {grown("G12Y1", 1930, 60, 650, 7), grown("G12Y2", 1940, 50, 660, 8)});
+    vantle::g12g11();
+    gfx::erase();
+    vantle::g12g11d();
+    std::vector<gfx::test::Fill> drawn;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 7)
+            drawn.push_back(f);
+    ASSERT_EQ(drawn.size(), 2u);
+    // Trees by year: G11 1800-1949, 1820-1969, 1900-1989, 1910-1989; G12 1810-1959, 1830-1979,
+    // 1930-1989, 1940-1989.
+    auto in = [](int y, int a, int b) { return y >= a && y <= b ? 1 : 0; };
+    std::vector<int> g11, g12;
+    for (int y = 1800; y <= 2010; ++y) {
+        g11.push_back(in(y, 1800, 1949) + in(y, 1820, 1969) + in(y, 1900, 1989) + in(y, 1910, 1989));
+        g12.push_back(in(y, 1810, 1959) + in(y, 1830, 1979) + in(y, 1930, 1989) + in(y, 1940, 1989));
+    }
+    const int n = 2010 - 1800 + 1;
+    for (int p = 0; p < 2; ++p) {
+        gfx::erase();
+        grl = 200, grr = 2400, grt = 140 + 330 * p, grb = 460 + 330 * p;
+        stand::plot_trees(n, core::Span1<const int>((p == 0 ? g11 : g12).data(), n));
+        ASSERT_EQ(gfx::test::fills().size(), 1u);
+        EXPECT_EQ(gfx::test::fills()[0].x, drawn[static_cast<std::size_t>(p)].x) << p;
+        EXPECT_EQ(gfx::test::fills()[0].y, drawn[static_cast<std::size_t>(p)].y) << p;
+    }
+}
+
+// The S6 rows run from the earliest to the latest year of the four chronologies, here both
+// G11 adjusted's (1790-2003); each column holds its chronology in its own years.
+TEST_F(Cohorts, S6RowsSpanTheAdjustedG11) {
+    write_s6();
+    write_trees(root("raw/torn/G11oA.mxd"),
+                {grown("G11OA1", 1790, 214, 610, 1), grown("G11OA2", 1840, 150, 630, 2)});
+    vantle::g11g08();
+    ASSERT_EQ(cfy(3), 1790);
+    ASSERT_EQ(cly(3), 2003);
+    const auto t = lines_of("S6.col");
+    ASSERT_EQ(t.size(), 8u + (2003 - 1790 + 1));
+    auto row = [&](int year) { return t[static_cast<std::size_t>(8 + year - 1790)]; };
+    auto f = [](double v) { return fixtures::fmt("%8.3f", v); };
+    EXPECT_EQ(row(1790), "  1790" + f(0) + f(0) + f(crn(1, 3)) + f(0) + f(0) + f(0) + f(0) + f(0));
+    EXPECT_EQ(row(1798).substr(0, 30), "  1798" + f(0) + f(0) + f(crn(9, 3)));
+    EXPECT_EQ(row(1798).substr(54, 8), f(crn(1, 7)));
+    EXPECT_EQ(row(1800).substr(6, 8), f(crn(1, 1)));
+    EXPECT_EQ(row(1999).substr(6, 8), f(crn(200, 1)));
+    EXPECT_EQ(row(2003), "  2003" + f(0) + f(0) + f(crn(214, 3)) + f(0) + f(0) + f(0) + f(0) + f(0));
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/program.h"
+#include "engine/curvefit.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/torn_trees_setup.h"
 
@@ -194,6 +198,90 @@ TEST_F(DiffRcs, GroupsMeanSingleAndRefusal) {
     EXPECT_EQ(vantle::detail::detdiff_passes(), 0);
     ASSERT_FALSE(testsupport::messages().empty());
     EXPECT_NE(testsupport::messages().back().find("src 1 or 2"), std::string::npos);
+}
+
+// A span of 10000 years is detrended, its final chronology smoothed to the last row; a span of
+// 10001 years is refused with a message and nothing is detrended.
+TEST_F(DiffRcs, SpanLimitAndLastRowSmoothed) {
+    // Tree 1 moved back to begin 9999 years before tree 4's last year (1989).
+    fy(1) = 1989 - 9999;
+    ly(1) = fy(1) + 59;
+    pth(1) = fy(1) - 1;
+    testsupport::Heard heard;
+    vantle::detdiff();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(vantle::detail::detdiff_passes(), 1);
+    ASSERT_EQ(xyr, 10000);
+    std::vector<double> c(10000), g(10000);
+    for (int p = 1; p <= 10000; ++p)
+        c[static_cast<std::size_t>(p - 1)] = xcrn(p, 12);
+    stand::splinet(10000, core::Span1<const double>(c.data(), 10000), cdsp,
+                   core::Span1<double>(g.data(), 10000));
+    EXPECT_NE(g[9999], 0.0);
+    for (int p : {1, 60, 9900, 9999, 10000})
+        EXPECT_DOUBLE_EQ(xcsm(p, 12), g[static_cast<std::size_t>(p - 1)]) << p;
+
+    fy(1) -= 1;
+    ly(1) -= 1;
+    pth(1) -= 1;
+    crn(1, 3) = 42.0;
+    heard.clear();
+    answer(1);
+    vantle::detdiff();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Chronology span 10001 years, over 10000: not detrended"});
+    EXPECT_EQ(vantle::detail::detdiff_passes(), 0);
+    EXPECT_EQ(crn(1, 3), 42.0);
+}
+
+// Two groups: each group chronology is smoothed over its own rows, the last group's too. Six
+// more trees of 50 rings from 1903, 1907, ..., 1923; of the ten, trees 1-6 (1900-1989) form
+// group 1 and trees 7-10 (1911-1972) group 2.
+TEST_F(DiffRcs, EachGroupChronologySmoothed) {
+    for (int j = 0; j < 6; ++j) {
+        const int i = testsupport::append_series("E" + std::to_string(j + 1), 1903 + 4 * j, 50);
+        for (int k = 1; k <= 50; ++k) {
+            x(ad(i) + k - 1) = (0.8 + 0.1 * j) * curve(k) * (1.0 + 0.3 * std::sin(k * (j + 5) * 0.7));
+            xok(ad(i) + k - 1) = 1;
+        }
+    }
+    src = 2;
+    srcno = 2;
+    tst = 1; // store order
+    vantle::detdiff();
+    ASSERT_EQ(trm(6), 1);
+    ASSERT_EQ(trm(7), 2);
+    for (const auto& [g, first, n] : {std::tuple{1, 1, 90}, std::tuple{2, 12, 62}}) {
+        std::vector<double> c(static_cast<std::size_t>(n)), s(c.size());
+        for (int k = 1; k <= n; ++k)
+            c[static_cast<std::size_t>(k - 1)] = xcrn(first + k - 1, g);
+        stand::splinet(n, core::Span1<const double>(c.data(), n), cdsp, core::Span1<double>(s.data(), n));
+        for (int k = 1; k <= n; ++k)
+            ASSERT_DOUBLE_EQ(xcsm(first + k - 1, g), s[static_cast<std::size_t>(k - 1)]) << g << " " << k;
+        EXPECT_GT(std::abs(xcsm(first + n - 1, g)), 1e-3) << g;
+    }
+}
+
+// The change of a signal-free pass is the largest over every year of column 12, the last year
+// included: a one-ring tree of 0.02 in 1990 (age 62) moves that year most.
+TEST_F(DiffRcs, PassChangeCoversTheLastYear) {
+    const int i = testsupport::append_series("L", 1990, 1, 1928);
+    x(ad(i)) = 0.02;
+    xok(ad(i)) = 1;
+    sfo = 2;
+    sfono = 0;
+    vantle::detdiff();
+    ASSERT_EQ(xyr, 91);
+    std::vector<double> first(92);
+    for (int p = 1; p <= 91; ++p)
+        first[static_cast<std::size_t>(p)] = xcrn(p, 12);
+    sfono = 1;
+    vantle::detdiff();
+    ASSERT_EQ(vantle::detail::detdiff_passes(), 2);
+    auto moved = [&](int p) { return std::abs(xcrn(p, 12) - first[static_cast<std::size_t>(p)]); };
+    for (int p = 1; p <= 90; ++p)
+        ASSERT_LT(moved(p) + 1e-3, moved(91)) << p;
+    EXPECT_DOUBLE_EQ(vantle::detail::detdiff_change(2), moved(91));
 }
 
 } // namespace

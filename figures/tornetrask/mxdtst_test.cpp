@@ -197,4 +197,18 @@ TEST_F(MxdTst, AWrongSeriesCountEndsTheStudy) {
     EXPECT_TRUE(gfx::test::lines().empty());
 }
 
+// A pair with two rings in common has the spread of those two; with one ring in common the
+// spreads are 0 and so is their ratio.
+TEST_F(MxdTst, PairsWithOneOrTwoCommonRings) {
+    g11[20].v.resize(2); // TR21: 680 560, re-measured 714 588
+    g11[21].v.resize(1); // TR22: 720, re-measured 756
+    write();
+    vantle::mxd_tst();
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_GT(lines.size(), 24u);
+    // TR21: means 0.620 and 0.651, spreads 0.12 / sqrt 2 = 0.085 and 0.126 / sqrt 2 = 0.089.
+    EXPECT_EQ(lines[2 + 20], "     2   0.62   0.65   0.08   0.09   0.95   0.95  TR21    ");
+    EXPECT_EQ(lines[2 + 21], "     1   0.72   0.76   0.00   0.00   0.95   0.00  TR22    ");
+}
+
 } // namespace
