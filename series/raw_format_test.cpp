@@ -390,6 +390,19 @@ TEST(IndexChron, CapacityExactlyAndOneOver) {
     EXPECT_EQ(
         read_chron({d1, d2, idx_line(1970, {21}), idx_line(1980, {31}).replace(10, 4, "  x1")}, rules).c.end,
         IndexEnd::bad_line);
+
+    // Eleven 9990 past a capacity of 19: the last 11 rows, but one of them not on the last line.
+    const std::vector<std::string> tail11 = {d1, idx_line(1960, idx_ramp(11, 9)), idx_line(1970, {})};
+    rules = kVimoRules;
+    rules.capacity = 19;
+    ChronRun r = read_chron(tail11, rules);
+    EXPECT_EQ(r.c.end, IndexEnd::eof);
+    EXPECT_EQ(r.values(), idx_ramp(1, 19));
+    rules = kKestaRules;
+    rules.capacity = 19;
+    r = read_chron(tail11, rules);
+    EXPECT_TRUE(r.c.cut);
+    EXPECT_EQ(r.values(), idx_ramp(1, 19));
 }
 
 } // namespace
