@@ -286,7 +286,8 @@ struct IndexChron {
     bool cut = false; // rows were left out for the capacity (rules.cut)
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
-// line into `line`: false at the end of the file (status -1) or on a read error.
+// line into `line`: false at the end of the file (status -1) or on a read error. After a read
+// error or a line that does not read the rows are those read so far.
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
                  const IndexRules& rules, IndexChron& c);
 

@@ -62,9 +62,9 @@ bool is_decade(const std::string& s) {
     return core::sub(s, 10, 1) != " " && rawfmt::parse_index(s, l);
 }
 
-// A chronology's decade lines as this reader takes them: from the first pair with data of a
-// decade year's line, on while each line's year follows on, the last line up to its last pair
-// with data; at most kYearCap years, the rest read but not kept.
+// A chronology's decade lines as this reader takes them: the first line's leading 9990 passed
+// over, on while each line's year follows on, the last line up to its last pair with data; at
+// most kYearCap years, the rest read but not kept.
 const rawfmt::IndexRules kRules{rawfmt::IndexFirst::fillers, rawfmt::IndexNext::decades,
                                 rawfmt::IndexTail::last_line, detdata::kYearCap, true};
 
