@@ -215,8 +215,9 @@ TEST(IndexChron, FirstRowByRule) {
         EXPECT_EQ(r.c.site, c.year < -999 ? "SITE -" : "SITE  ");
         EXPECT_EQ(r.c.first, c.first);
         EXPECT_EQ(r.values(), c.rows);
-        if (!r.c.rows.empty())
+        if (!r.c.rows.empty()) {
             EXPECT_EQ(r.c.rows[0].depth, c.rows[0] == kNo ? 0 : c.rows[0] + 1);
+        }
     }
     // A decade line of ten 9990 gives no row: the first year is the next decade's.
     const ChronRun r = read_chron({idx_line(1950, {}), idx_line(1960, {1, 2})}, kKestaRules);
@@ -280,10 +281,12 @@ TEST(IndexChron, ContinuationByRule) {
             EXPECT_EQ(r.c.end, end) << kesta;
             EXPECT_EQ(r.c.lines, lines) << kesta;
             EXPECT_EQ(r.c.at, end == IndexEnd::bad_line ? lines : 0) << kesta;
-            if (end == IndexEnd::next)
+            if (end == IndexEnd::next) {
                 EXPECT_EQ(r.line, c.lines[static_cast<std::size_t>(lines)]) << kesta;
-            if (end == IndexEnd::eof && lines == 3 && c.lines.size() == 3)
+            }
+            if (end == IndexEnd::eof && lines == 3 && c.lines.size() == 3) {
                 EXPECT_EQ(r.c.rows.size(), 7u + 10u + 1u) << kesta;
+            }
         }
     }
     // The first line's year must be right-aligned where the years are read.
