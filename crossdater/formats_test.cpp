@@ -18,6 +18,7 @@
 #include "crossdater/trw.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/crn_write.h"
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
@@ -612,54 +613,91 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
     }
 }
 
-TEST_F(Formats, IndexFileVimoWritesReadsBack) {
-    // 2 years from 1953 and 10000 years from -4001, some without data (depth 0).
-    for (const auto& [first, n] : {std::pair{1953, 2}, std::pair{-4001, 10000}}) {
-        SCOPED_TRACE(n);
-        vimodata::reset();
-        vimotest::open_page();
-        vimotest::list_one("site.crn", 4);
-        for (int j = 1; j <= n; ++j) {
-            vimodata::crn(j, 1) = ((j * 7) % 1999 + 1) / 1000.0;
-            vimodata::num(j, 1) = j % 5 == 3 && j < n ? 0 : j % 40 + 1;
-        }
-        vimodata::cfy(1) = first;
-        vimodata::cyr(1) = n;
-        vimodata::cly(1) = first + n - 1;
-        vimoutil::write_indcrn();
-        vimotest::list_one("Index.prn");
-        vimoutil::find_rftyp();
-        ASSERT_EQ(vimodata::rftype(1), 4);
-        EXPECT_EQ(vimodata::rfhead(1), 1);
-        ASSERT_TRUE(vimoutil::read_ind());
-        EXPECT_EQ(vimodata::cfy(1), first);
-        ASSERT_EQ(vimodata::cyr(1), n);
-        for (int j = 1; j <= n; ++j) {
-            const bool data = j % 5 != 3 || j == n;
-            ASSERT_EQ(vimodata::num(j, 1), data ? j % 40 + 1 : 0) << j;
-            ASSERT_NEAR(vimodata::crn(j, 1), data ? ((j * 7) % 1999 + 1) / 1000.0 : 1.0, 1e-12) << j;
-        }
-        EXPECT_TRUE(vimotest::messages().empty());
-
-        // Kesta's chronology reader takes the same file into the bank: values, depths and the
-        // years with data.
-        core::set_program(core::Program::kesta);
-        testsupport::reset_data();
-        testsupport::open_test_page();
-        detdata::icf = 0;
-        crcsutil::read_index("Index.prn");
-        ASSERT_EQ(detdata::icf, 1);
-        EXPECT_EQ(detdata::cfy(1), first);
-        ASSERT_EQ(detdata::cyr(1), n);
-        for (int j = 1; j <= n; ++j) {
-            const bool data = j % 5 != 3 || j == n;
-            ASSERT_EQ(detdata::okc(j, 1), data ? 1 : 0) << j;
-            if (data) {
-                ASSERT_EQ(detdata::num(j, 1), j % 40 + 1) << j;
-                ASSERT_NEAR(detdata::crn(j, 1), ((j * 7) % 1999 + 1) / 1000.0, 1e-12) << j;
+// A chronology written by either program's writer reads back in both with the same years,
+// values and depths (Kesta's bank marks the years with data): 2 years from 1953, 10000 years
+// from -4001 with years without data (depth 0) inside, and 23 years from year 1 whose first
+// year has no data.
+TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
+    struct Case {
+        int first, n;
+        bool empty_first;
+    };
+    for (const bool kesta_writes : {false, true})
+        for (const Case& c : {Case{1953, 2, false}, Case{-4001, 10000, false}, Case{1, 23, true}}) {
+            const int first = c.first, n = c.n;
+            SCOPED_TRACE(std::string(kesta_writes ? "Kesta" : "Vimo") + " writes from " +
+                         std::to_string(first));
+            auto data = [&](int j) { return j == 1 ? !c.empty_first : j % 5 != 3 || j == n; };
+            auto value = [](int j) { return ((j * 7) % 1999 + 1) / 1000.0; };
+            auto depth = [&](int j) { return data(j) ? j % 40 + 1 : 0; };
+            std::string file = "Index.prn";
+            int header = 1; // lines before the decade lines
+            if (kesta_writes) {
+                core::set_program(core::Program::kesta);
+                testsupport::reset_data();
+                testsupport::open_test_page();
+                using namespace detdata;
+                idt = -2, itn = 1, ind = 1, krb = 1, isb = 1, poo = 2, rdt = 1, idb = 1;
+                for (int j = 1; j <= n; ++j) {
+                    crn(j, 1) = value(j);
+                    num(j, 1) = depth(j);
+                }
+                cfy(1) = first;
+                cyr(1) = n;
+                cly(1) = first + n - 1;
+                wnam(1) = "SITE";
+                cf = 1;
+                file = "Kesta.crn";
+                stand::write_index(file);
+                kesta_done();
+                header = 3;
+            } else {
+                vimodata::reset();
+                vimotest::open_page();
+                vimotest::list_one("site.crn", 4);
+                for (int j = 1; j <= n; ++j) {
+                    vimodata::crn(j, 1) = data(j) ? value(j) : 1.0;
+                    vimodata::num(j, 1) = depth(j);
+                }
+                vimodata::cfy(1) = first;
+                vimodata::cyr(1) = n;
+                vimodata::cly(1) = first + n - 1;
+                vimoutil::write_indcrn();
             }
+            vimodata::reset();
+            vimotest::open_page();
+            vimotest::list_one(file);
+            vimoutil::find_rftyp();
+            ASSERT_EQ(vimodata::rftype(1), 4);
+            EXPECT_EQ(vimodata::rfhead(1), header);
+            ASSERT_TRUE(vimoutil::read_ind());
+            EXPECT_EQ(vimodata::cfy(1), first);
+            ASSERT_EQ(vimodata::cyr(1), n);
+            for (int j = 1; j <= n; ++j) {
+                ASSERT_EQ(vimodata::num(j, 1), depth(j)) << j;
+                ASSERT_NEAR(vimodata::crn(j, 1), data(j) ? value(j) : 1.0, 1e-12) << j;
+            }
+            EXPECT_TRUE(vimotest::messages().empty());
+
+            // Kesta's chronology reader takes the same file into the bank: values, depths and
+            // the years with data.
+            core::set_program(core::Program::kesta);
+            testsupport::reset_data();
+            testsupport::open_test_page();
+            detdata::icf = 0;
+            crcsutil::read_index(file);
+            ASSERT_EQ(detdata::icf, 1);
+            EXPECT_EQ(detdata::cfy(1), first);
+            ASSERT_EQ(detdata::cyr(1), n);
+            for (int j = 1; j <= n; ++j) {
+                ASSERT_EQ(detdata::okc(j, 1), data(j) ? 1 : 0) << j;
+                if (data(j)) {
+                    ASSERT_EQ(detdata::num(j, 1), depth(j)) << j;
+                    ASSERT_NEAR(detdata::crn(j, 1), value(j), 1e-12) << j;
+                }
+            }
+            kesta_done();
         }
-    }
 }
 
 // A measuring file: one record per ring, year in columns 15-20, width in 21-27.

@@ -556,78 +556,53 @@ bool read_ind() {
     int lines = 0;
     if (!open_at_data(in, file, "Read1", line, lines))
         return false;
-    // Values (file units) and depths by row, row 1 the first year.
-    core::Vec1<int> value(kYears), depth(kYears); // year first + j - 1 at j
-    int rows = 0;
-    // The pairs from..10 of a decade line (the format layer's index line).
-    rawfmt::IndexLine il;
-    auto pairs = [&](const std::string& l, int from, const char* label) {
-        if (!rawfmt::parse_index(l, il)) {
-            read_failed(EINVAL, label, file);
-            return false;
-        }
-        for (int k = from; k <= 10; ++k) {
-            if (rows >= kYears) {
-                too_large("Chronology too long", file, kYears);
-                return false;
-            }
-            ++rows;
-            value(rows) = il.v[k - 1];
-            depth(rows) = il.d[k - 1];
-        }
-        return true;
-    };
-    if (!rawfmt::parse_index(line, il)) {
-        read_failed(EINVAL, "Read2", file);
+    // The first row by the year's place in its decade, every line up to a blank line, trailing
+    // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
+    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::unblank,
+                                   rawfmt::IndexTail::last_rows, kYears, false};
+    rawfmt::IndexChron ch;
+    rawfmt::index_chron(
+        line,
+        [&](std::string& l, int& status) {
+            const bool ok = read_line(in, l);
+            status = ios;
+            return ok;
+        },
+        rules, ch);
+    switch (ch.end) {
+    case rawfmt::IndexEnd::bad_line:
+        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3", file);
         return false;
-    }
-    const int first = il.year;
-    const std::string site = il.site;
-    if (!pairs(line, first - rawfmt::decade_of(first) + 1, "Read2"))
+    case rawfmt::IndexEnd::read_error:
+        io_err("Read3", file);
         return false;
-    while (true) {
-        if (!read_line(in, line)) {
-            if (ios != -1) {
-                io_err("Read3", file);
-                return false;
-            }
-            break;
-        }
-        if (blank(line))
-            break; // the chronology ends at a blank line
-        if (!pairs(line, 1, "Read3"))
-            return false;
+    case rawfmt::IndexEnd::full:
+        too_large("Chronology too long", file, kYears);
+        return false;
+    default:
+        break;
     }
-    // Trailing years marked 9990 (at most the last 11 rows) are not part of the chronology.
-    const int stop = std::max(rows - 11, 0);
-    while (rows > stop && value(rows) == kMissingYear)
-        --rows;
     // A chronology without one year of data is refused: the bank column stays as it was.
-    bool any = false;
-    for (int j = 1; j <= rows && !any; ++j)
-        any = value(j) != kMissingYear;
-    if (!any) {
-        out_err(file + " - " + core::rtrim(site) + " not read: no year with data");
+    const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
+    if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {
+        out_err(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
         return false;
     }
 
     const int c = cf;
+    const int rows = static_cast<int>(ch.rows.size());
     for (int j = 1; j <= kYears; ++j) {
         crn(j, c) = 0.0;
         num(j, c) = 0;
     }
-    for (int j = 1; j <= rows; ++j) {
-        if (value(j) == kMissingYear) {
-            crn(j, c) = 1.0;
-            num(j, c) = 0;
-        } else {
-            crn(j, c) = value(j) / 1000.0;
-            num(j, c) = depth(j);
-        }
+    for (int j = 1; j <= rows; ++j) { // a year without data: 1.0, depth 0
+        const rawfmt::IndexRow& r = ch.rows[static_cast<std::size_t>(j - 1)];
+        crn(j, c) = data(r) ? r.value / 1000.0 : 1.0;
+        num(j, c) = data(r) ? r.depth : 0;
     }
-    cfy(c) = first;
+    cfy(c) = ch.first;
     cyr(c) = rows;
-    cly(c) = first + rows - 1;
+    cly(c) = ch.first + rows - 1;
     return true;
 }
 

@@ -10,10 +10,11 @@
 // is left as it was and the reader returns false. A series of no rings is refused by name and
 // the rest of the file read; a file that gives no series (or an index file without a year of
 // data) leaves the store as it was. The first five problems of a file are shown, the rest
-// counted in one "n more problems in <file>". Lines are parsed, and a Tucson series' lines and
-// a compact series' values read, by the format layer Kesta's readers use (series/raw_format.h),
-// with Vimo's rules as arguments; blank lines are passed over; every line end (LF, CR LF, CR CR LF, a
-// lone CR) reads alike. A Tucson line without a name ends the file: the line and the number of
+// counted in one "n more problems in <file>". Lines are parsed, and a Tucson series' lines, a
+// compact series' values and an index file's decade lines read, by the format layer Kesta's
+// readers use (series/raw_format.h), with Vimo's rules as arguments; blank lines are passed
+// over (an index file's decade lines end at one); every line end (LF, CR LF, CR CR LF, a lone
+// CR) reads alike. A Tucson line without a name ends the file: the line and the number of
 // lines left unread are said. Heidelberg values are read value by value over their lines, as
 // Kesta reads them (ten a line, one a line or apart by blanks).
 #pragma once

@@ -13,6 +13,7 @@
 
 #include "core/text.h"
 #include "crossdater/store.h"
+#include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/raw_format.h"
 #include "testing/vimo_setup.h"
@@ -594,6 +595,33 @@ TEST_F(VimoRead, IndexLongerThanTheBankIsRefused) {
     EXPECT_EQ(vimodata::cyr(1), 12000);
     EXPECT_EQ(vimodata::cfy(1), -5000);
     EXPECT_EQ(vimodata::cly(1), 6999);
+}
+
+// A chronology as long as the bank column reads back from the file Vimo writes, whose last
+// decade line is filled up with 9990 past the last year (a whole line of them after a year
+// ending in 9).
+TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
+    using namespace vimodata;
+    for (const int first : {-5000, -4999}) {
+        SCOPED_TRACE(first);
+        vimodata::reset();
+        vimotest::list_one("site.crn", 4);
+        for (int j = 1; j <= kYears; ++j) {
+            crn(j, 1) = 1.0 + (j % 7) / 1000.0;
+            num(j, 1) = j % 9 + 1;
+        }
+        cfy(1) = first;
+        cyr(1) = kYears;
+        cly(1) = first + kYears - 1;
+        vimoutil::write_indcrn();
+        crn(kYears, 1) = 0.0;
+        ASSERT_TRUE(load("Index.prn"));
+        EXPECT_EQ(cfy(1), first);
+        EXPECT_EQ(cyr(1), kYears);
+        EXPECT_DOUBLE_EQ(crn(kYears, 1), 1.0 + (kYears % 7) / 1000.0);
+        EXPECT_EQ(num(kYears, 1), kYears % 9 + 1);
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 // ---- missing-ring estimate

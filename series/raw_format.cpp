@@ -453,6 +453,117 @@ bool parse_index(std::string_view line, IndexLine& l) {
     return true;
 }
 
+namespace {
+
+// The year of a decade line right-aligned in columns 7-10, negated when column 6 holds "-";
+// false when column 10 is blank or the field does not read.
+bool decade_year(std::string_view line, int& year) {
+    int y = 0;
+    if (core::sub(line, 10, 1) == " " || !core::try_int_field(line, 7, 4, y))
+        return false;
+    year = core::sub(line, 6, 1) == "-" ? -y : y;
+    return true;
+}
+
+} // namespace
+
+void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
+                 const IndexRules& rules, IndexChron& c) {
+    c = IndexChron();
+    const bool decades = rules.next == IndexNext::decades;
+    const std::size_t cap = static_cast<std::size_t>(std::max(rules.capacity, 0));
+    // Rows past the capacity are held while they are 9990 that the tail rule may still drop.
+    const std::size_t hold = cap + (rules.tail == IndexTail::last_rows ? 11 : 10);
+    std::size_t last_from = 0; // the first row of the last line read
+    // The pairs from..9 (from 0) of a line as the next rows; false when they do not fit.
+    auto take = [&](const IndexLine& l, int from) {
+        last_from = c.rows.size();
+        for (int k = from; k < 10 && !c.cut; ++k) {
+            if (c.rows.size() >= cap && (l.v[k] != kNoData || c.rows.size() >= hold)) {
+                if (!rules.cut)
+                    return false;
+                c.cut = true;
+                break;
+            }
+            c.rows.push_back({l.v[k], l.d[k]});
+        }
+        return true;
+    };
+    auto full = [&] {
+        c.end = IndexEnd::full;
+        c.rows.resize(std::min(c.rows.size(), cap));
+    };
+
+    IndexLine l;
+    c.lines = 1;
+    if ((decades && core::sub(line, 10, 1) == " ") || !parse_index(line, l)) {
+        c.end = IndexEnd::bad_line;
+        c.at = 1;
+        return;
+    }
+    c.site = l.site;
+    const int place = l.year - decade_of(l.year); // pairs before the year's own, from 0
+    int from = place;
+    if (rules.first == IndexFirst::fillers) {
+        int j = 0;
+        while (j < 10 && l.v[j] == kNoData)
+            ++j;
+        from = place == 0 ? j : std::min(j, place);
+    }
+    c.first = place == 0 ? l.year + from : l.year;
+    if (!take(l, from))
+        return full();
+
+    int year = l.year; // of the last line read
+    while (true) {
+        int status = 0;
+        if (!next(line, status)) {
+            if (status != -1) {
+                c.end = IndexEnd::read_error;
+                c.status = status;
+                c.at = c.lines + 1;
+                return;
+            }
+            c.end = IndexEnd::eof;
+            break;
+        }
+        if (decades) {
+            int y = 0;
+            if (!decade_year(line, y) || !(c.lines == 1 ? y > year && y <= year + 10 : y == year + 10)) {
+                c.end = IndexEnd::next;
+                break;
+            }
+            year = y;
+        } else if (blank(line)) {
+            c.end = IndexEnd::next;
+            break;
+        }
+        ++c.lines;
+        if (!parse_index(line, l)) {
+            c.end = IndexEnd::bad_line;
+            c.at = c.lines;
+            return;
+        }
+        if (!take(l, 0))
+            return full();
+    }
+
+    if (c.cut) {
+        c.rows.resize(cap);
+        return;
+    }
+    const std::size_t keep =
+        rules.tail == IndexTail::last_line ? last_from : (c.rows.size() > 11 ? c.rows.size() - 11 : 0);
+    while (c.rows.size() > keep && c.rows.back().value == kNoData)
+        c.rows.pop_back();
+    if (c.rows.size() > cap) {
+        if (!rules.cut)
+            return full();
+        c.cut = true;
+        c.rows.resize(cap);
+    }
+}
+
 // ---- compact layout
 
 namespace {

@@ -234,6 +234,66 @@ struct IndexLine {
 // False when a field does not read as an integer.
 bool parse_index(std::string_view line, IndexLine& l);
 
+// Reading the decade lines of one chronology into rows from its first year. The two programs
+// differ in the rules below; index_chron takes them as arguments and says where it stopped, so
+// that each reader keeps its own messages.
+
+// Which pair of the first line is the first row.
+enum class IndexFirst {
+    place, // the pair of the line's year in its decade (1953 pair 4, -5 pair 6); the year is the first
+    // The leading 9990 pairs are passed over. On a decade year's line the first year is that of
+    // the first other pair (a line of ten 9990 gives no row); on another year's line the year
+    // is the first, from the first other pair (a line with data from pair 1 reads so), or from
+    // the year's own pair when the 9990 run past it (a first year without data).
+    fillers,
+};
+// Which lines after the first belong to the chronology.
+enum class IndexNext {
+    // Lines whose year, right-aligned in columns 7-10, follows on: the second line's year within
+    // the ten after the first line's, every later line's the year before + 10. The first line
+    // also needs its year right-aligned.
+    decades,
+    // Every line up to a blank line or the end of the file; the year is not read.
+    unblank,
+};
+// Which trailing 9990 are not part of the chronology.
+enum class IndexTail {
+    last_line, // those of the last line after its last other value
+    last_rows, // those among the last 11 rows
+};
+struct IndexRules {
+    IndexFirst first = IndexFirst::place;
+    IndexNext next = IndexNext::unblank;
+    IndexTail tail = IndexTail::last_rows;
+    int capacity = 0; // rows the reader can store
+    // More rows than that: the first `capacity` are kept and the chronology is read to its end
+    // (cut); else reading stops at once (IndexEnd::full). Trailing 9990 that the tail rule drops
+    // are no rows.
+    bool cut = false;
+};
+struct IndexRow {
+    int value = 0; // thousandths; kNoData a year without data
+    int depth = 0;
+};
+// Why index_chron stopped: the end of the file, a read error (status), a line of the chronology
+// that does not read, a line that does not continue it (left in `line`), or full (see cut).
+enum class IndexEnd { eof, read_error, bad_line, next, full };
+struct IndexChron {
+    std::string site;           // columns 1-6 of the first line
+    int first = 0;              // the year of row 1
+    std::vector<IndexRow> rows; // from the first year, at most `capacity`
+    IndexEnd end = IndexEnd::eof;
+    int lines = 0;    // lines of the chronology read, the first one included
+    int at = 0;       // read_error, bad_line: the number of the line that failed (1 the first)
+    int status = 0;   // read_error: the status of the read
+    bool cut = false; // rows were left out for the capacity (rules.cut)
+};
+// Reads the chronology whose first line is in `line`. next(line, status) reads the following
+// line into `line`: false at the end of the file (status -1) or on a read error. After a read
+// error or a line that does not read the rows are those read so far.
+void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
+                 const IndexRules& rules, IndexChron& c);
+
 // ---- compact layout
 
 struct CompactHead {

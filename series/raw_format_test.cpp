@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "core/fields.h"
 
 namespace {
 
@@ -99,6 +102,310 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     EXPECT_FALSE(missing.open((dir / "none").string()));
     EXPECT_FALSE(missing.is_open());
     std::filesystem::remove_all(dir);
+}
+
+// ---- one chronology of index lines
+
+constexpr int kNo = rawfmt::kNoData;
+
+// An index line of site "SITE": the year, then ten values (missing ones 9990), each with the
+// depth value % 100 + 1, or 0 for 9990.
+std::string idx_line(int year, std::vector<int> v) {
+    v.resize(10, kNo);
+    std::string s = rawfmt::index_head("SITE", year);
+    for (const int x : v)
+        s += core::fmt_i(x, 4) + core::fmt_i(x == kNo ? 0 : x % 100 + 1, 3);
+    return s;
+}
+
+// The values 1 .. n.
+std::vector<int> idx_ramp(int from, int n) {
+    std::vector<int> v;
+    for (int k = 0; k < n; ++k)
+        v.push_back(from + k);
+    return v;
+}
+
+// index_chron on `lines`, the first one in hand; the read of line `fail_at` (from 1) fails.
+struct ChronRun {
+    rawfmt::IndexChron c;
+    std::string line;      // the line left in hand
+    std::size_t taken = 1; // lines taken from the source, the first included
+    std::vector<int> values() const {
+        std::vector<int> v;
+        for (const rawfmt::IndexRow& r : c.rows)
+            v.push_back(r.value);
+        return v;
+    }
+};
+ChronRun read_chron(const std::vector<std::string>& lines, const rawfmt::IndexRules& rules,
+                    std::size_t fail_at = 0) {
+    ChronRun r;
+    r.line = lines.at(0);
+    rawfmt::index_chron(
+        r.line,
+        [&](std::string& l, int& status) {
+            if (r.taken + 1 == fail_at) {
+                status = EIO;
+                return false;
+            }
+            if (r.taken >= lines.size()) {
+                status = -1;
+                return false;
+            }
+            l = lines[r.taken++];
+            status = 0;
+            return true;
+        },
+        rules, r.c);
+    return r;
+}
+
+using rawfmt::IndexEnd;
+using rawfmt::IndexFirst;
+using rawfmt::IndexNext;
+using rawfmt::IndexTail;
+const rawfmt::IndexRules kKestaRules{IndexFirst::fillers, IndexNext::decades, IndexTail::last_line, 100,
+                                     true};
+const rawfmt::IndexRules kVimoRules{IndexFirst::place, IndexNext::unblank, IndexTail::last_rows, 100, false};
+
+// The first row: by the year's place in its decade, or with the leading 9990 passed over (a
+// decade year's line then starts later; another year's line keeps its year, read from pair 1
+// when its data start there, and a first year without data stays in place).
+TEST(IndexChron, FirstRowByRule) {
+    struct Case {
+        int year;
+        std::vector<int> v;
+        IndexFirst rule;
+        int first;
+        std::vector<int> rows;
+    };
+    const std::vector<int> from4 = {kNo, kNo, kNo, 4, 5, 6, 7, 8, 9, 10};
+    const Case cases[] = {
+        {1953, from4, IndexFirst::place, 1953, {4, 5, 6, 7, 8, 9, 10}},
+        {1953, from4, IndexFirst::fillers, 1953, {4, 5, 6, 7, 8, 9, 10}},
+        {1950, idx_ramp(1, 10), IndexFirst::place, 1950, idx_ramp(1, 10)},
+        {1950, idx_ramp(1, 10), IndexFirst::fillers, 1950, idx_ramp(1, 10)},
+        {-5, {kNo, kNo, kNo, kNo, kNo, 6, 7, 8, 9, 10}, IndexFirst::place, -5, {6, 7, 8, 9, 10}},
+        {-5, {kNo, kNo, kNo, kNo, kNo, 6, 7, 8, 9, 10}, IndexFirst::fillers, -5, {6, 7, 8, 9, 10}},
+        {0, idx_ramp(1, 10), IndexFirst::place, 0, idx_ramp(1, 10)},
+        {0, idx_ramp(1, 10), IndexFirst::fillers, 0, idx_ramp(1, 10)},
+        {-10, idx_ramp(1, 10), IndexFirst::place, -10, idx_ramp(1, 10)},
+        {-10, idx_ramp(1, 10), IndexFirst::fillers, -10, idx_ramp(1, 10)},
+        {-1234, {kNo, kNo, kNo, kNo, kNo, kNo, 7, 8, 9, 10}, IndexFirst::place, -1234, {7, 8, 9, 10}},
+        {-1234, {kNo, kNo, kNo, kNo, kNo, kNo, 7, 8, 9, 10}, IndexFirst::fillers, -1234, {7, 8, 9, 10}},
+        // A decade year's line starting with 9990.
+        {1950, {kNo, kNo, 3, 4}, IndexFirst::place, 1950, {kNo, kNo, 3, 4}},
+        {1950, {kNo, kNo, 3, 4}, IndexFirst::fillers, 1952, {3, 4}},
+        {0, {kNo, 2}, IndexFirst::fillers, 1, {2}},
+        // Data from pair 1 on the line of 1703.
+        {1703, {1, 2}, IndexFirst::place, 1703, {}},
+        {1703, {1, 2}, IndexFirst::fillers, 1703, {1, 2}},
+        // 1953 without data: its pair stays the first row.
+        {1953, {kNo, kNo, kNo, kNo, 5, 6}, IndexFirst::place, 1953, {kNo, 5, 6}},
+        {1953, {kNo, kNo, kNo, kNo, 5, 6}, IndexFirst::fillers, 1953, {kNo, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + (c.rule == IndexFirst::place ? " place" : " fillers"));
+        rawfmt::IndexRules rules = kVimoRules;
+        rules.first = c.rule;
+        rules.tail = IndexTail::last_line;
+        const ChronRun r = read_chron({idx_line(c.year, c.v)}, rules);
+        EXPECT_EQ(r.c.end, IndexEnd::eof);
+        EXPECT_EQ(r.c.site, c.year < -999 ? "SITE -" : "SITE  ");
+        EXPECT_EQ(r.c.first, c.first);
+        EXPECT_EQ(r.values(), c.rows);
+        if (!r.c.rows.empty()) {
+            EXPECT_EQ(r.c.rows[0].depth, c.rows[0] == kNo ? 0 : c.rows[0] + 1);
+        }
+    }
+    // A decade line of ten 9990 gives no row: the first year is the next decade's.
+    const ChronRun r = read_chron({idx_line(1950, {}), idx_line(1960, {1, 2})}, kKestaRules);
+    EXPECT_EQ(r.c.first, 1960);
+    EXPECT_EQ(r.values(), (std::vector<int>{1, 2}));
+}
+
+// Which lines follow the first: by their years (the second within ten years of the first
+// line's, each later one + 10, right-aligned), or every line to a blank one. A line that does
+// not read fails where it belongs to the chronology; a read error says the line it was.
+TEST(IndexChron, ContinuationByRule) {
+    const std::string l1 = idx_line(1953, {kNo, kNo, kNo, 4}), l2 = idx_line(1960, idx_ramp(11, 10)),
+                      l3 = idx_line(1970, {21});
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        IndexEnd kesta_end, vimo_end;
+        int kesta_lines, vimo_lines; // lines of the chronology
+    };
+    std::string left = l3;
+    left.replace(6, 4, "197 "); // the year left-aligned
+    std::string bad2 = l2, bad3 = l3;
+    bad2.replace(10, 4, "  x1");
+    bad3.replace(17, 4, "1 2x");
+    const Case cases[] = {
+        {"three decades", {l1, l2, l3}, IndexEnd::eof, IndexEnd::eof, 3, 3},
+        {"a gap of 15 years", {l1, l2, idx_line(1985, {1}), l3}, IndexEnd::next, IndexEnd::eof, 2, 4},
+        {"a blank line", {l1, l2, "", l3}, IndexEnd::next, IndexEnd::next, 2, 2},
+        {"a name line", {l1, l2, std::string(20, ' ') + "NEXT"}, IndexEnd::next, IndexEnd::bad_line, 2, 3},
+        {"second line 1963",
+         {l1, idx_line(1963, {1}), idx_line(1973, {1})},
+         IndexEnd::eof,
+         IndexEnd::eof,
+         3,
+         3},
+        {"second line 1954", {l1, idx_line(1954, {1})}, IndexEnd::eof, IndexEnd::eof, 2, 2},
+        {"second line 1964", {l1, idx_line(1964, {1})}, IndexEnd::next, IndexEnd::eof, 1, 2},
+        {"second line 1953", {l1, idx_line(1953, {1})}, IndexEnd::next, IndexEnd::eof, 1, 2},
+        {"a year left-aligned", {l1, l2, left}, IndexEnd::next, IndexEnd::eof, 2, 3},
+        {"a bad second line", {l1, bad2, l3}, IndexEnd::bad_line, IndexEnd::bad_line, 2, 2},
+        {"a bad third line", {l1, l2, bad3}, IndexEnd::bad_line, IndexEnd::bad_line, 3, 3},
+        {"a bad line of another year",
+         {l1, l2, idx_line(1990, {1}).replace(10, 4, "  x1")},
+         IndexEnd::next,
+         IndexEnd::bad_line,
+         2,
+         3},
+        {"a bad first line",
+         {idx_line(1953, {1}).replace(10, 4, "   x"), l2},
+         IndexEnd::bad_line,
+         IndexEnd::bad_line,
+         1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool kesta : {true, false}) {
+            const ChronRun r = read_chron(c.lines, kesta ? kKestaRules : kVimoRules);
+            const IndexEnd end = kesta ? c.kesta_end : c.vimo_end;
+            const int lines = kesta ? c.kesta_lines : c.vimo_lines;
+            EXPECT_EQ(r.c.end, end) << kesta;
+            EXPECT_EQ(r.c.lines, lines) << kesta;
+            EXPECT_EQ(r.c.at, end == IndexEnd::bad_line ? lines : 0) << kesta;
+            if (end == IndexEnd::next) {
+                EXPECT_EQ(r.line, c.lines[static_cast<std::size_t>(lines)]) << kesta;
+            }
+            if (end == IndexEnd::eof && lines == 3 && c.lines.size() == 3) {
+                EXPECT_EQ(r.c.rows.size(), 7u + 10u + 1u) << kesta;
+            }
+        }
+    }
+    // The first line's year must be right-aligned where the years are read.
+    std::string first = l1;
+    first.replace(6, 4, "195 ");
+    EXPECT_EQ(read_chron({first}, kKestaRules).c.end, IndexEnd::bad_line);
+    EXPECT_EQ(read_chron({first}, kVimoRules).c.end, IndexEnd::eof);
+
+    for (const bool kesta : {true, false}) {
+        const ChronRun r = read_chron({l1, l2, l3}, kesta ? kKestaRules : kVimoRules, 3);
+        EXPECT_EQ(r.c.end, IndexEnd::read_error);
+        EXPECT_EQ(r.c.at, 3);
+        EXPECT_EQ(r.c.status, EIO);
+    }
+}
+
+// Trailing 9990: after the last value of the last line, or among the last 11 rows.
+TEST(IndexChron, TrailingNoDataByRule) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<int> last_line, last_rows;
+    };
+    std::vector<int> eight = idx_ramp(1, 8);
+    std::vector<int> eight_n = eight;
+    eight_n.push_back(kNo);
+    std::vector<int> eight_nn = eight_n;
+    eight_nn.push_back(kNo);
+    std::vector<int> inside = idx_ramp(1, 10);
+    for (const int v : {1, 2, 3, kNo, 5})
+        inside.push_back(v);
+    const Case cases[] = {
+        // Rows 9-20 without data: the last line goes; by rows, the last 11.
+        {"a last line of 9990", {idx_line(1950, eight), idx_line(1960, {})}, eight_nn, eight_n},
+        {"9990 inside and after",
+         {idx_line(1950, idx_ramp(1, 10)), idx_line(1960, {1, 2, 3, kNo, 5, kNo, kNo})},
+         inside,
+         inside},
+        {"one line", {idx_line(1950, {1, kNo, 3, kNo})}, {1, kNo, 3}, {1, kNo, 3}},
+        {"one line of 9990", {idx_line(1957, {})}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rawfmt::IndexRules rules = kVimoRules;
+        rules.tail = IndexTail::last_line;
+        EXPECT_EQ(read_chron(c.lines, rules).values(), c.last_line);
+        rules.tail = IndexTail::last_rows;
+        EXPECT_EQ(read_chron(c.lines, rules).values(), c.last_rows);
+    }
+}
+
+// The capacity counts the years kept, not the 9990 the tail rule drops: a chronology of
+// exactly the capacity reads whole, one year more is cut (the first years kept, the rest of
+// the chronology read) or stops the reading at once.
+TEST(IndexChron, CapacityExactlyAndOneOver) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::size_t stop_at; // 0 fits; else the line whose row does not fit
+    };
+    const std::string d1 = idx_line(1950, idx_ramp(1, 10)), d2 = idx_line(1960, idx_ramp(11, 10));
+    const Case cases[] = {
+        {"20 years", {d1, d2}, 0},
+        {"20 years and a line of 9990", {d1, d2, idx_line(1970, {})}, 0},
+        {"20 years from 1951",
+         {idx_line(1951, {kNo, 1, 2, 3, 4, 5, 6, 7, 8, 9}), idx_line(1960, idx_ramp(10, 10)),
+          idx_line(1970, {20})},
+         0},
+        {"21 years", {d1, d2, idx_line(1970, {21}), idx_line(1980, {31}), idx_line(1990, {41})}, 3},
+        {"9990 past the capacity, then data", {d1, d2, idx_line(1970, {kNo, kNo, 23})}, 3},
+        {"a decade of 9990 past the capacity, then 9990 and data",
+         {d1, d2, idx_line(1970, {}), idx_line(1980, {kNo, kNo, 33})},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool kesta : {true, false}) {
+            rawfmt::IndexRules rules = kesta ? kKestaRules : kVimoRules;
+            rules.capacity = 20;
+            const ChronRun r = read_chron(c.lines, rules);
+            const std::size_t all = c.lines.size();
+            if (c.stop_at == 0) {
+                EXPECT_EQ(r.c.end, IndexEnd::eof) << kesta;
+                EXPECT_FALSE(r.c.cut) << kesta;
+                EXPECT_EQ(r.c.rows.size(), 20u) << kesta;
+                EXPECT_EQ(r.c.rows.back().value, 20) << kesta;
+            } else if (kesta) {
+                // Cut: the first 20 kept, every line of the chronology read.
+                EXPECT_EQ(r.c.end, IndexEnd::eof);
+                EXPECT_TRUE(r.c.cut);
+                EXPECT_EQ(r.values(), idx_ramp(1, 20));
+                EXPECT_EQ(r.c.lines, static_cast<int>(all));
+            } else {
+                // Full: no line read after the one that did not fit.
+                EXPECT_EQ(r.c.end, IndexEnd::full);
+                EXPECT_FALSE(r.c.cut);
+                EXPECT_EQ(r.taken, c.stop_at);
+            }
+        }
+    }
+    // A cut chronology still fails on a line of it that does not read.
+    rawfmt::IndexRules rules = kKestaRules;
+    rules.capacity = 20;
+    EXPECT_EQ(
+        read_chron({d1, d2, idx_line(1970, {21}), idx_line(1980, {31}).replace(10, 4, "  x1")}, rules).c.end,
+        IndexEnd::bad_line);
+
+    // Eleven 9990 past a capacity of 19: the last 11 rows, but one of them not on the last line.
+    const std::vector<std::string> tail11 = {d1, idx_line(1960, idx_ramp(11, 9)), idx_line(1970, {})};
+    rules = kVimoRules;
+    rules.capacity = 19;
+    ChronRun r = read_chron(tail11, rules);
+    EXPECT_EQ(r.c.end, IndexEnd::eof);
+    EXPECT_EQ(r.values(), idx_ramp(1, 19));
+    rules = kKestaRules;
+    rules.capacity = 19;
+    r = read_chron(tail11, rules);
+    EXPECT_TRUE(r.c.cut);
+    EXPECT_EQ(r.values(), idx_ramp(1, 19));
 }
 
 } // namespace

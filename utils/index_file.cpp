@@ -1,7 +1,6 @@
 #include "utils/index_file.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -26,7 +25,6 @@ namespace crcsutil {
 namespace {
 
 constexpr double kNoIndex = -9.999; // the index save file's value outside a chronology's years
-constexpr int kGap = 9990;          // a decade-line value without data
 
 std::string limit_text(int limit) { return "Max CRN limit reached " + core::fmt_i(limit, 5); }
 
@@ -57,52 +55,48 @@ core::Vec1<int> chosen_slots() {
 
 // ---- Tucson chronology files
 
-struct Decade {
-    int year = 0;
-    std::array<int, 10> v{}, d{};
-};
-
-// The year of a decade line: columns 7-10, right-aligned, negated when column 6 holds "-".
-bool line_year(const std::string& s, int& year) {
-    if (core::sub(s, 10, 1) == " ")
-        return false;
-    int y = 0;
-    if (!core::try_int_field(s, 7, 4, y))
-        return false;
-    year = core::sub(s, 6, 1) == "-" ? -y : y;
-    return true;
-}
-
 // A line read as a decade line by the format layer (the layout Vimo reads too), its year
 // right-aligned: the year and ten pairs of value (I4) and depth (I3).
-bool read_decade(const std::string& s, Decade& out) {
+bool is_decade(const std::string& s) {
     rawfmt::IndexLine l;
-    if (core::sub(s, 10, 1) == " " || !rawfmt::parse_index(s, l))
-        return false;
-    out.year = l.year;
-    std::copy(std::begin(l.v), std::end(l.v), out.v.begin());
-    std::copy(std::begin(l.d), std::end(l.d), out.d.begin());
-    return true;
+    return core::sub(s, 10, 1) != " " && rawfmt::parse_index(s, l);
 }
+
+// A chronology's decade lines as this reader takes them: the first line's leading 9990 passed
+// over, on while each line's year follows on, the last line up to its last pair with data; at
+// most kYearCap years, the rest read but not kept.
+const rawfmt::IndexRules kRules{rawfmt::IndexFirst::fillers, rawfmt::IndexNext::decades,
+                                rawfmt::IndexTail::last_line, detdata::kYearCap, true};
 
 // The file that read_index is reading, for read_ind (utils_data.h).
 IndexSource& isrc = data.index_src;
 
-// Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
-// error box `label` `name` of a failed read (src.failed).
-bool next_line(std::string_view label, std::string_view name) {
+// Reads the next line into `out`: false at the end of the file (src.eof, status -1) or on a
+// failed read (status the errno).
+bool read_next(std::string& out, int& status) {
     std::string line;
     if (stand::read_line(isrc.in, line)) {
         ++isrc.line;
-        detdata::mess = core::cut(line, 160);
+        out = core::cut(line, 160);
+        status = 0;
         return true;
     }
-    detdata::mess.clear();
-    if (detdata::ios == -1) {
+    out.clear();
+    status = detdata::ios;
+    if (status == -1)
         isrc.eof = true;
-    } else {
+    return false;
+}
+
+// Reads the next line into detdata::mess: false at the end of the file (src.eof) or after the
+// error box `label` `name` of a failed read (src.failed).
+bool next_line(std::string_view label, std::string_view name) {
+    int status = 0;
+    if (read_next(detdata::mess, status))
+        return true;
+    if (status != -1) {
         isrc.failed = true;
-        core::io_error(label, name, detdata::ios);
+        core::io_error(label, name, status);
     }
     return false;
 }
@@ -127,79 +121,36 @@ void unreadable(std::string_view label, const std::string& name) {
     isrc.failed = true;
 }
 
-// One chronology as read: values in file units (thousandths) and depths of its years 1 .. n,
-// from its first year.
+// One chronology as read: values in file units (thousandths) and depths of its years from its
+// first year.
 struct Chron {
     std::string name;
     int first = 0;
-    int n = 0;
-    core::Vec1<int> v, d;
+    std::vector<rawfmt::IndexRow> rows;
 };
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
 bool stage(Chron& c, const std::string& name) {
     using namespace detdata;
-    Decade d;
-    if (!read_decade(mess, d)) {
-        ios = EINVAL;
-        core::io_error("Read1", " " + here(), detdata::ios);
+    rawfmt::IndexChron r;
+    rawfmt::index_chron(mess, read_next, kRules, r);
+    if (r.end == rawfmt::IndexEnd::bad_line) {
+        if (r.at > 1) {
+            unreadable(r.at == 2 ? "Read2" : "Read3", name);
+        } else {
+            ios = EINVAL;
+            core::io_error("Read1", " " + here(), detdata::ios);
+        }
         return false;
     }
-    std::vector<Decade> lines{d};
-    int j = 0; // leading pairs without data on the first line
-    while (j < 10 && d.v[static_cast<std::size_t>(j)] == kGap)
-        ++j;
-    c.first = d.year % 10 == 0 ? d.year + j : d.year;
-
-    // The second line follows the first within ten years (a first line of a year that is not a
-    // multiple of ten is followed by the next decade); every later line is ten years on.
-    if (next_line("Read2", name)) {
-        Decade e;
-        int y = 0;
-        if (line_year(mess, y) && y > d.year && y <= d.year + 10) {
-            if (!read_decade(mess, e)) {
-                unreadable("Read2", name);
-                return false;
-            }
-            lines.push_back(e);
-            while (next_line("Read4", name)) {
-                int y = 0;
-                if (!line_year(mess, y) || y != lines.back().year + 10)
-                    break;
-                if (!read_decade(mess, e)) {
-                    unreadable("Read3", name);
-                    return false;
-                }
-                lines.push_back(e);
-            }
-        }
-    }
-    if (isrc.failed)
+    if (r.end == rawfmt::IndexEnd::read_error) {
+        isrc.failed = true;
+        core::io_error(r.at == 2 ? "Read2" : "Read4", name, r.status);
         return false;
-
-    // Positions p (0 .. 9 on a line) taken from each line: from j on the first, up to the last
-    // value with data on the last.
-    const std::size_t last = lines.size() - 1;
-    int hi_last = 9;
-    while (hi_last >= 0 && lines[last].v[static_cast<std::size_t>(hi_last)] == kGap)
-        --hi_last;
-    const auto lo_of = [&](std::size_t li) { return li == 0 ? j : 0; };
-    const auto hi_of = [&](std::size_t li) { return li == last ? hi_last : 9; };
-    long total = 0;
-    for (std::size_t li = 0; li <= last; ++li)
-        total += std::max(hi_of(li) - lo_of(li) + 1, 0);
-    const bool cut = total > kYearCap;
-    c.n = static_cast<int>(std::min<long>(total, kYearCap));
-    c.v.resize(c.n);
-    c.d.resize(c.n);
-    int r = 0;
-    for (std::size_t li = 0; li <= last && r < c.n; ++li)
-        for (int p = lo_of(li); p <= hi_of(li) && r < c.n; ++p) {
-            ++r;
-            c.v(r) = lines[li].v[static_cast<std::size_t>(p)];
-            c.d(r) = lines[li].d[static_cast<std::size_t>(p)];
-        }
-    if (cut)
+    }
+    c.first = r.first;
+    c.rows = std::move(r.rows);
+    if (r.cut)
         core::message(core::rtrim(name) + " - more than 10000 years, the rest not read");
     return true;
 }
@@ -207,15 +158,16 @@ bool stage(Chron& c, const std::string& name) {
 // Puts a chronology as read into slot s.
 void commit(int s, const Chron& c) {
     using namespace detdata;
-    const int n = c.n;
+    const int n = static_cast<int>(c.rows.size());
     wnam(s) = c.name;
     cfy(s) = c.first;
     cyr(s) = n;
     cly(s) = c.first + n - 1;
     for (int r = 1; r <= kYearCap; ++r) {
         const bool in = r <= n;
-        crn(r, s) = in ? c.v(r) / 1000.0 : 0.0;
-        num(r, s) = in ? c.d(r) : 0;
+        const rawfmt::IndexRow row = in ? c.rows[static_cast<std::size_t>(r - 1)] : rawfmt::IndexRow();
+        crn(r, s) = in ? row.value / 1000.0 : 0.0;
+        num(r, s) = in ? row.depth : 0;
         okc(r, s) = in && num(r, s) > 0 ? 1 : 0;
     }
 }
@@ -343,8 +295,7 @@ void read_index(std::string_view name, int limit) {
             if (!next_line("Read3", file))
                 break;
             text = text || has_data(mess);
-            Decade d;
-            found = read_decade(mess, d);
+            found = is_decade(mess);
         }
         if (isrc.failed)
             return;
