@@ -94,14 +94,19 @@ TEST_F(Cohorts, S18TableRowsAndColumns) {
     EXPECT_EQ(cly(13), 613);
 }
 
-// With every chronology ending before 2010 the table still runs to 2010. S9 titles.
-TEST_F(Cohorts, S9TableEndsIn2010) {
+// G11's old and young trees and G12's old trees of the S9 studies (G12's young trees vary).
+void write_old_and_g11() {
     write_trees(root("raw/torn/G11o.mxd"),
                 {grown("G11O1", 1800, 150, 600, 1), grown("G11O2", 1820, 150, 620, 2)});
     write_trees(root("raw/torn/G11y.mxd"),
                 {grown("G11Y1", 1900, 90, 640, 3), grown("G11Y2", 1910, 80, 600, 4)});
     write_trees(root("raw/torn/G12o.mxd"),
                 {grown("G12O1", 1810, 150, 610, 5), grown("G12O2", 1830, 150, 630, 6)});
+}
+
+// With every chronology ending before 2010 the table still runs to 2010. S9 titles.
+TEST_F(Cohorts, S9TableEndsIn2010) {
+    write_old_and_g11();
     write_trees(root("raw/torn/G12y.mxd"),
                 {grown("G12Y1", 1930, 60, 650, 7), grown("G12Y2", 1940, 50, 660, 8)});
     vantle::g12g11();
@@ -204,12 +209,7 @@ int expect_pair_curve(int s, int colour, int top, int bottom, int x2, double ylo
 // S9's figure: its texts, each curve on the index axis 0.6 to 1.53 from the base year to 2010,
 // and a gap where a chronology has years without rings. S18's curves on 0.3 to 2.0.
 TEST_F(Cohorts, S9FigureAxesAndGaps) {
-    write_trees(root("raw/torn/G11o.mxd"),
-                {grown("G11O1", 1800, 150, 600, 1), grown("G11O2", 1820, 150, 620, 2)});
-    write_trees(root("raw/torn/G11y.mxd"),
-                {grown("G11Y1", 1900, 90, 640, 3), grown("G11Y2", 1910, 80, 600, 4)});
-    write_trees(root("raw/torn/G12o.mxd"),
-                {grown("G12O1", 1810, 150, 610, 5), grown("G12O2", 1830, 150, 630, 6)});
+    write_old_and_g11();
     // G12y has no rings in 1951-1959.
     write_trees(root("raw/torn/G12y.mxd"),
                 {grown("G12Y1", 1930, 21, 650, 7), grown("G12Y2", 1960, 30, 660, 8)});
@@ -458,12 +458,7 @@ TEST_F(Cohorts, S18CopiesFillTheLastRow) {
 // Panels 1 and 2 of S9 carry the tree counts of the pooled collections (slots 15 and 16) of
 // every year from the base year to 2010, 2011 - m bars, years past the data counting none.
 TEST_F(Cohorts, S9CountBarsRunTo2010) {
-    write_trees(root("raw/torn/G11o.mxd"),
-                {grown("G11O1", 1800, 150, 600, 1), grown("G11O2", 1820, 150, 620, 2)});
-    write_trees(root("raw/torn/G11y.mxd"),
-                {grown("G11Y1", 1900, 90, 640, 3), grown("G11Y2", 1910, 80, 600, 4)});
-    write_trees(root("raw/torn/G12o.mxd"),
-                {grown("G12O1", 1810, 150, 610, 5), grown("G12O2", 1830, 150, 630, 6)});
+    write_old_and_g11();
     write_trees(root("raw/torn/G12y.mxd"),
                 {grown("G12Y1", 1930, 60, 650, 7), grown("G12Y2", 1940, 50, 660, 8)});
     vantle::g12g11();
