@@ -110,7 +110,17 @@ TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
     }
 }
 
+// Four trees over the period are refused; five, the fewest, are studied.
 TEST_F(Sfindex, TreeCountOutsideFiveToOneEightyIsRefused) {
+    fixtures::write_file("site.raw", sfindex_site(5));
+    plot::sfindex(2);
+    EXPECT_TRUE(testsupport::messages().empty());
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "T5          5 1880 2000  121");
+    EXPECT_EQ(lines[5], "");
+    std::filesystem::remove("zzz.prn");
+
     fixtures::write_file("site.raw", sfindex_site(4));
     answer(1);
     plot::sfindex(2);
