@@ -192,6 +192,20 @@ TEST_F(Nat98Grid, StabvarmLimits) {
     EXPECT_EQ(rep.back().substr(21, 8), "   1.000");
     for (int r = 1; r <= 30; ++r)
         EXPECT_NEAR(crn(r, 49), crn(r, 41), 1e-9) << r;
+    // The same boxes under a regional series of two values (2 and 4), the fewest stabilised,
+    // and of one.
+    std::vector<double> two(30, NAN);
+    two[4] = 2.0;
+    two[20] = 4.0;
+    put_slot(41, 1901, two);
+    rep.clear();
+    nat98::stabvarm(8, 41, rep);
+    EXPECT_EQ(rep.back(), "  41  Var stab      2   1.000   3.000   1.414   3.000   1.414");
+    two[20] = NAN;
+    put_slot(41, 1901, two);
+    rep.clear();
+    nat98::stabvarm(8, 41, rep);
+    EXPECT_EQ(rep.back(), "  41  No var stab   1   1.000");
 
     put_slot(1, 1901, {1, 2, 3, 4, 5});
     put_slot(2, 1903, {2, 1, 4, 3, 7});
