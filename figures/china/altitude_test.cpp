@@ -245,6 +245,20 @@ TEST_F(ChinaAltitude, ASiteWithoutItsPithFileGoesOn) {
               "      0.00      0.00      0.00      0.00      0.00      0.00");
     expect_line(4, 9, 21, crn(3, 29), crn(4, 29));
     EXPECT_EQ(crn(2, 29), 3450);
+
+    // Two altitudes in DLH's file, the fewest: its group's lines run through both trees.
+    std::ofstream("../../raw/bbb/DLHm.PTH") << core::pad("S0T0", 10) + core::fmt_i(1700, 6) +
+                                                   core::fmt_f(1, 8, 1) + core::fmt_i(3800, 6) + "\n" +
+                                                   core::pad("S0T1", 10) + core::fmt_i(1700, 6) +
+                                                   core::fmt_f(1, 8, 1) + core::fmt_i(3900, 6) + "\n";
+    gfx::erase();
+    answer(7);
+    china::bbb_alt();
+    EXPECT_EQ(okc(1, 28), 1);
+    EXPECT_EQ(crn(1, 28), 3800);
+    EXPECT_EQ(crn(2, 28), 3900);
+    expect_line(1, 3, 21, crn(3, 28), crn(4, 28));
+    expect_line(1, 3, 10, crn(5, 28), crn(6, 28));
 }
 
 } // namespace

@@ -133,6 +133,43 @@ TEST_F(ChinaSeasons, EverySeasonAgainstAnIndependentEnumeration) {
     EXPECT_EQ(core::rtrim(wnam(31)), "1950 to 2000");
 }
 
+// The common period of chronology and climate needs 20 years: a chronology of 1981-2000 against
+// a file of 1950-2000 fills the tables; one of 1982-2000 ends after "Insufficient data" with the
+// twelve month lines, the tables untouched.
+TEST_F(ChinaSeasons, TwentyCommonYearsAreTheFewest) {
+    write_met("c.met", 1950, 2000, clim);
+    crcsutil::read_metf("c.met");
+    for (const int first : {1981, 1982}) {
+        SCOPED_TRACE(first);
+        const int n = 2001 - first;
+        cf = 1;
+        cfy(1) = first;
+        cly(1) = 2000;
+        cyr(1) = n;
+        for (int r = 1; r <= n; ++r) {
+            crn(r, 1) = ring(first + r - 1);
+            okc(r, 1) = 1;
+        }
+        core::Mat1<int> raw(15, 12, 7), det(15, 12, 7);
+        std::vector<std::string> lines;
+        gfx::erase();
+        if (n < 20)
+            answer();
+        const bool done = china::cseasons(1, raw, det, lines);
+        if (n >= 20) {
+            ASSERT_TRUE(done);
+            EXPECT_TRUE(testsupport::messages().empty());
+            EXPECT_EQ(lines[12].substr(0, 24), "1981 to 2000  CRN Slope ");
+            EXPECT_NE(raw(6, 1), 7);
+        } else {
+            EXPECT_FALSE(done);
+            EXPECT_EQ(testsupport::messages(), std::vector<std::string>{"Insufficient data"});
+            EXPECT_EQ(lines.size(), 12u);
+            EXPECT_TRUE(raw(6, 1) == 7 && det(6, 1) == 7);
+        }
+    }
+}
+
 // Variant 3 on files of years Y gives the tables of variant 1 on the same values labelled Y - 1:
 // ring 1990 meets the months recorded for 1991.
 TEST_F(ChinaSeasons, LaterVariantPairsRingWithNextYearsMonths) {

@@ -76,6 +76,9 @@ TEST_F(ChinaCovClim, LevelWithAndWithoutAutocorrelation) {
         EXPECT_NEAR(china::cov_level(r, r == -1.0 ? 1.0 : r), std::tanh(1.96), 1e-12) << r;
     EXPECT_NEAR(china::cov_level(0.95, 0.95), 0.961, 5e-4);
     EXPECT_NEAR(china::cov_level(0.5, 0.5), std::tanh(1.96 / std::sqrt(56.0 * 0.75 / 1.25 - 3)), 1e-12);
+    // Either side of the floor of 4: 56 x 0.15 / 1.85 = 4.54 stays, 56 x 0.12 / 1.88 = 3.57 is raised.
+    EXPECT_NEAR(china::cov_level(0.85, 1.0), std::tanh(1.96 / std::sqrt(56.0 * 0.15 / 1.85 - 3)), 1e-12);
+    EXPECT_NEAR(china::cov_level(0.88, 1.0), std::tanh(1.96), 1e-12);
 }
 
 TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {

@@ -112,7 +112,8 @@ TEST_F(ChinaDelingha, StationKindsAndMissingFiles) {
 }
 
 // July values that follow the chronology of their own year and August values that follow the
-// next year's correlate 1.00; a month with 4 values and one with none print -2.00.
+// next year's correlate 1.00; a month with 4 values and one with none print -2.00, a month with
+// 5 values (the fewest) its correlation.
 TEST_F(ChinaDelingha, AugustMeetsTheNextYearsRing) {
     chtest::write_sites(4);
     const char* names[] = {"Chaka", "Delingha", "Dulan", "Jiuquan", "Qilian", "Yeniugou", "Zhangye"};
@@ -134,6 +135,10 @@ TEST_F(ChinaDelingha, AugustMeetsTheNextYearsRing) {
                 return y < last ? chron[static_cast<std::size_t>(y + 1 - 1950)] / 10 : 0;
             if (m == 1)
                 return y == 1951 || y == 1960 || y == 1970 || y == last ? y % 13 : -999;
+            if (m == 2) // the July values of five years
+                return y == 1951 || y == 1960 || y == 1970 || y == 1980 || y == last
+                           ? chron[static_cast<std::size_t>(y - 1950)] / 10
+                           : -999;
             return (y * 7 + m) % 11;
         });
     fs::remove("zzz.prn");
@@ -145,6 +150,8 @@ TEST_F(ChinaDelingha, AugustMeetsTheNextYearsRing) {
     EXPECT_EQ(l[8].substr(0, 22), " 1952" + core::fmt_i(last, 5) + core::fmt_i(last - 1951, 4) + "    1.00");
     EXPECT_EQ(l[8].substr(32), "T_Chaka.Aug         ");
     EXPECT_EQ(l[1].substr(14), "   -2.00   -2.00  T_Chaka.Jan         ");
+    EXPECT_EQ(l[2].substr(0, 22), " 1951" + core::fmt_i(last, 5) + core::fmt_i(last - 1950, 4) + "    1.00");
+    EXPECT_EQ(l[2].substr(32), "T_Chaka.Feb         ");
     EXPECT_TRUE(l[13].empty());
     // January's missing years were filled with the mean of its 4 values, still not present.
     EXPECT_EQ(okm(2, 1), 0);

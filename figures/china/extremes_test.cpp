@@ -93,14 +93,15 @@ TEST_F(ChinaExtremes, EventFlagsAndTheTreesOnOneSide) {
     chtest::expect_same_redraw(china::bbb_volcd);
 }
 
-// nt trees of 150 rings from 1700 + 3 (i mod 20), every fifth one with three missing rings.
+// nt trees of 150 rings from 1700 + (i - 1) mod 30, every fifth one with three missing rings:
+// from 1704 one tree more each year, so 34 trees pass through 24, 25 and 26 in turn.
 void write_many(int nt) {
     std::vector<chtest::Ser> t;
     for (int i = 1; i <= nt; ++i) {
         std::vector<int> v = chtest::wave(150, 500 + 17 * i, 1 + i % 3, 1);
         if (i % 5 == 0)
             v[60] = v[61] = v[90] = -1;
-        t.push_back({"M" + std::to_string(100 + i), 1700 + 3 * (i % 20), v});
+        t.push_back({"M" + std::to_string(100 + i), 1700 + (i - 1) % 30, v});
     }
     ttest::raw("raw/bbb/Allm.raw", t);
 }

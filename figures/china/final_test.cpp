@@ -112,6 +112,21 @@ TEST_F(ChinaFinal, ReportBeforeTheZScoresOverThePeriodTheDataHave) {
         {"b)", 1950, 225, 15, 22},
         {"c) High-frequency Chronology", 800, 705, 15, 22},
     });
+    // Sample depths to 2007 in each panel, from -500, 1901 and 1801: one corner per year and two
+    // on the base line. A few trees a year still take the scale top of 900 (the floor 800).
+    std::vector<std::size_t> corners;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 7)
+            corners.push_back(f.x.size());
+    ASSERT_GE(corners.size(), 3u); // the three profiles come first
+    corners.resize(3);
+    EXPECT_EQ(corners, (std::vector<std::size_t>{2508 + 2, 107 + 2, 207 + 2}));
+    for (const auto& [x, y] : {std::pair{1758, 190}, {2408, 190}, {2408, 660}}) {
+        bool found = false;
+        for (const auto& t : gfx::test::texts())
+            found |= t.text == "900" && t.x == x && t.y == y;
+        EXPECT_TRUE(found) << x << " " << y;
+    }
     chtest::expect_same_redraw(china::chron1d);
     grl = 0;
     gfx::test::click(2800, 50);

@@ -253,6 +253,14 @@ TEST_F(ChinaGroups, FiguresAndTheirRedraw) {
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const testsupport::Caption& t : c.captions)
             testsupport::expect_captions({t});
+        if (c.entry != 67) {
+            // The growth panel's depth profile over ages 1 to 2500: a corner each, two on the base.
+            const auto& fills = gfx::test::fills();
+            const auto depth =
+                std::find_if(fills.begin(), fills.end(), [](const auto& f) { return f.colour == 7; });
+            ASSERT_NE(depth, fills.end());
+            EXPECT_EQ(depth->x.size(), 2500u + 2);
+        }
         chtest::expect_same_redraw(c.draw);
         grt = grb = 0;
         gfx::test::click(2800, 50);

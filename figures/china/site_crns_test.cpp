@@ -85,6 +85,14 @@ TEST_F(ChinaSiteCrns, SiteAndRegionMeansAndTheRegionLines) {
     }
     EXPECT_GT(left, 10);
     EXPECT_GT(right, 10);
+    // The axis runs from 1801 to the last year: a region's first segment, 1801 to 1802, starts
+    // on the left edge and is one year's width long.
+    const double year_width = 2500.0 / (cly(1) - 1801);
+    bool first_segment = false;
+    for (const auto& l : gfx::test::lines())
+        first_segment |=
+            l.colour != 15 && std::abs(l.x1 - 200) < 0.01 && std::abs(l.x2 - 200 - year_width) < 0.01;
+    EXPECT_TRUE(first_segment);
     testsupport::expect_captions({{"China", 215, 100, 15}});
     chtest::expect_same_redraw(china::bbb_sitd);
 }

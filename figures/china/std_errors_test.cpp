@@ -214,8 +214,14 @@ TEST_F(StdErrorStudy, FigureAndRedraw) {
         bars[p] += l.colour == 7 ? 1 : 0;
         curves[p] += l.colour == 12 ? 1 : 0;
     }
+    // A bar in each year of more than 3 series (1008 holds 4), none in those of 3.
+    const auto w = per_year(1);
+    int deep = 0;
+    for (int j = 1; j <= cyr(1); ++j)
+        deep += w[static_cast<std::size_t>(j)].n > 3 ? 1 : 0;
+    ASSERT_EQ(w[8].n, 4);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_GT(bars[p], 0) << p;
+        EXPECT_EQ(bars[p], deep) << p;
         EXPECT_GT(curves[p], 0) << p;
     }
     expect_redraw(78, china::bcomplpd);

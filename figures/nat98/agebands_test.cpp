@@ -105,8 +105,9 @@ TEST_F(Nat98AgeBands, RingsByAgeMeansZScoresAndReport) {
 
 // The z-score period's ends inside the data (age = year - pith year + 1, the pith the year
 // before the first ring): band 1 has ages 2-10 in 1696-1704 (widths 0.1 to 0.9 mm), band 2 ages
-// 12-18 in 1990-1996 (0.1 to 0.7 mm); only 1700-1704 and 1990-1994 enter the mean and spread (5
-// rings each: mean 0.7 and 0.3, SD sqrt(0.025)), and every year is z-scored.
+// 12-18 in 1992-1998 (0.1 to 0.7 mm); only 1700-1704 and 1992-1994 enter the mean and spread (5
+// rings: mean 0.7, SD sqrt(0.025); 3 rings, the fewest: mean 0.2, SD 0.1), and every year is
+// z-scored.
 TEST_F(Nat98AgeBands, ZScorePeriodEndsInsideTheData) {
     std::vector<int> early, late;
     for (int i = 1; i <= 9; ++i)
@@ -114,9 +115,9 @@ TEST_F(Nat98AgeBands, ZScorePeriodEndsInsideTheData) {
     for (int i = 1; i <= 7; ++i)
         late.push_back(100 * i);
     fixtures::write_file("../../raw/tornend.raw", fixtures::tucson("early", 1696, early, -9999) +
-                                                      fixtures::tucson("late", 1990, late, -9999));
+                                                      fixtures::tucson("late", 1992, late, -9999));
     fixtures::write_file("../../raw/tornend.pth",
-                         fixtures::pith_line("early", 1695, 1.0) + fixtures::pith_line("late", 1979, 1.0));
+                         fixtures::pith_line("early", 1695, 1.0) + fixtures::pith_line("late", 1981, 1.0));
     nat98::abdmeth();
     ASSERT_TRUE(testsupport::messages().empty());
     ASSERT_EQ(cfy(40), 1696);
@@ -125,15 +126,20 @@ TEST_F(Nat98AgeBands, ZScorePeriodEndsInsideTheData) {
     const struct {
         int year, band;
         double z;
-    } cases[] = {{1696, 1, (0.1 - 0.7) / sd}, {1699, 1, (0.4 - 0.7) / sd}, {1700, 1, (0.5 - 0.7) / sd},
-                 {1704, 1, (0.9 - 0.7) / sd}, {1990, 2, (0.1 - 0.3) / sd}, {1994, 2, (0.5 - 0.3) / sd},
-                 {1995, 2, (0.6 - 0.3) / sd}, {1996, 2, (0.7 - 0.3) / sd}};
+    } cases[] = {{1696, 1, (0.1 - 0.7) / sd},
+                 {1699, 1, (0.4 - 0.7) / sd},
+                 {1700, 1, (0.5 - 0.7) / sd},
+                 {1704, 1, (0.9 - 0.7) / sd},
+                 {1992, 2, -1.0},
+                 {1994, 2, 1.0},
+                 {1995, 2, 2.0},
+                 {1998, 2, 5.0}};
     for (const auto& c : cases)
         EXPECT_NEAR(crn(at(c.year), c.band + 19), c.z, 1e-9) << c.year;
     const auto rep = testsupport::lines_of("zzz.prn");
     ASSERT_GE(rep.size(), 4u);
     EXPECT_EQ(rep[2], "    5   0.700   0.158");
-    EXPECT_EQ(rep[3], "    5   0.300   0.158");
+    EXPECT_EQ(rep[3], "    3   0.200   0.100");
 }
 
 // The figure over 1700-1994 on the axis 0.01-20 (1600 page units each way from (200, 1800)):

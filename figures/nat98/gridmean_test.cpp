@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/fields.h"
@@ -191,6 +192,20 @@ TEST_F(Nat98Grid, StabvarmLimits) {
     EXPECT_EQ(rep.back().substr(21, 8), "   1.000");
     for (int r = 1; r <= 30; ++r)
         EXPECT_NEAR(crn(r, 49), crn(r, 41), 1e-9) << r;
+    // The same boxes under a regional series of two values (2 and 4), the fewest stabilised,
+    // and of one.
+    std::vector<double> two(30, NAN);
+    two[4] = 2.0;
+    two[20] = 4.0;
+    put_slot(41, 1901, two);
+    rep.clear();
+    nat98::stabvarm(8, 41, rep);
+    EXPECT_EQ(rep.back(), "  41  Var stab      2   1.000   3.000   1.414   3.000   1.414");
+    two[20] = NAN;
+    put_slot(41, 1901, two);
+    rep.clear();
+    nat98::stabvarm(8, 41, rep);
+    EXPECT_EQ(rep.back(), "  41  No var stab   1   1.000");
 
     put_slot(1, 1901, {1, 2, 3, 4, 5});
     put_slot(2, 1903, {2, 1, 4, 3, 7});
@@ -447,6 +462,38 @@ TEST_F(Nat98Grid, MetRegRegionWithoutList) {
     for (int r = 1; r <= cyr(2); ++r)
         EXPECT_EQ(okc(r, 2), 0);
     EXPECT_EQ(okc(1, 3), 1);
+}
+
+// A grid box's line gives the mean and SD of its season values from 5 years on; with 4 it shows
+// 99.90 for both.
+TEST_F(Nat98Grid, MetRegBoxLineNeedsFiveYears) {
+    grid_regions();
+    const std::string wsib = nat98::region_folder(3);
+    for (const auto& [name, first, last] : {std::tuple{"five.met", 1900, 1904}, {"four.met", 1910, 1913}}) {
+        core::Mat1<double> v(last - first + 1, 12);
+        for (int y = first; y <= last; ++y)
+            for (int m = 1; m <= 12; ++m)
+                v(y - first + 1, m) = grid_value(1, y, m);
+        ASSERT_TRUE(crcsutil::write_met(wsib + name, "grid box", first, last, v));
+    }
+    fixtures::write_file(wsib + "clim.fil", wsib + "five.met\n" + wsib + "four.met\n");
+    nat98::met_reg(66);
+    std::vector<double> june_august;
+    for (int y = 1900; y <= 1904; ++y)
+        june_august.push_back((grid_value(1, y, 6) + grid_value(1, y, 7) + grid_value(1, y, 8)) / 300);
+    const auto [m, sd] = mean_sd(june_august);
+    int found = 0;
+    for (const std::string& l : gm_lines_of("Grid_mean.prn")) {
+        if (l.find("  1900  1904     5     5") != std::string::npos) {
+            EXPECT_TRUE(l.ends_with(fixtures::fmt("%8.2f%8.2f", m, sd))) << l;
+            ++found;
+        }
+        if (l.find("  1910  1913     4     4") != std::string::npos) {
+            EXPECT_TRUE(l.ends_with("   99.90   99.90")) << l;
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 2);
 }
 
 // A report that cannot be opened ends the study. Boxes spanning more than 360 years together:

@@ -109,11 +109,12 @@ class Nat98NeurStats : public testsupport::SetPage {
     }
 };
 
-// A 3-series file (1901-1960, 1921-1970, 1950-1975): pairs over 20 common years only in RBar;
-// Corr against the chronology less each series' share; MnRaw over every ring. The header stands
-// before the first MXD file only.
+// A 4-series file (1901-1960, 1921-1970, 1950-1975, 1941-1960): pairs over 20 common years
+// only in RBar (the fourth shares exactly 20 with the first two); Corr against the chronology
+// less each series' share; MnRaw over every ring. The header stands before the first MXD file
+// only.
 TEST_F(Nat98NeurStats, StatisticsAgainstIndependentComputation) {
-    list({{1901, 60}, {1921, 50}, {1950, 26}});
+    list({{1901, 60}, {1921, 50}, {1950, 26}, {1941, 20}});
     cf = 4;
     nat98::neur_stats();
     EXPECT_TRUE(messages().empty());
@@ -127,7 +128,7 @@ TEST_F(Nat98NeurStats, StatisticsAgainstIndependentComputation) {
         EXPECT_EQ(lines[k].starts_with("File name"), k == 46) << k;
 
     // The store holds the last file: an independent computation from its indices.
-    ASSERT_EQ(nc, 3);
+    ASSERT_EQ(nc, 4);
     auto idx = [](int i, int from, int n) {
         std::vector<double> v;
         for (int y = from; y < from + n; ++y)
@@ -137,22 +138,22 @@ TEST_F(Nat98NeurStats, StatisticsAgainstIndependentComputation) {
     const double rbar =
         (ns_pearson(idx(1, 1921, 40), idx(2, 1921, 40)) + ns_pearson(idx(2, 1950, 21), idx(3, 1950, 21))) / 2;
     double corr = 0, mn = 0;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 4; ++i) {
         std::vector<double> reduced;
         for (int y = fy(i); y <= ly(i); ++y) {
             const int row = y - cfy(1) + 1;
             reduced.push_back(crn(row, 1) - dx(ad(i) + y - fy(i)) / std::max(num(row, 1), 1));
         }
-        corr += ns_pearson(idx(i, fy(i), yr(i)), reduced) / 3;
+        corr += ns_pearson(idx(i, fy(i), yr(i)), reduced) / 4;
     }
-    for (int j = 1; j <= 60 + 50 + 26; ++j)
-        mn += x(j) / 136;
-    EXPECT_EQ(lines[92], core::pad("../../raw/mxd/s46.mxd", 30) + "     3  1901  1975    75     136" +
+    for (int j = 1; j <= 60 + 50 + 26 + 20; ++j)
+        mn += x(j) / 156;
+    EXPECT_EQ(lines[92], core::pad("../../raw/mxd/s46.mxd", 30) + "     4  1901  1975    75     156" +
                              core::fmt_f(corr, 6, 2) + core::fmt_f(rbar, 6, 2) + core::fmt_f(mn, 7, 3));
     EXPECT_EQ(lines[93], "");
     EXPECT_EQ(lines[94], "                Cores     Rings     Sites");
     EXPECT_EQ(lines[95],
-              "Totals     " + core::fmt_i(91 * 2 + 3, 10) + core::fmt_i(91 * 60 + 136, 10) + "        92");
+              "Totals     " + core::fmt_i(91 * 2 + 4, 10) + core::fmt_i(91 * 60 + 156, 10) + "        92");
 }
 
 // Rows with more than 3 series shared by 29 rows give no correlation, by 30 rows one; the

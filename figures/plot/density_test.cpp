@@ -101,14 +101,14 @@ void write_site() {
     fixtures::write_file(dir + "sitesh.fil", dir + "siteA.txt\n");
     // Widths in 0.01 mm (W3's 0.004 and 2.005 mm are set in the raw file below), densities x 1000.
     fixtures::write_file(dir + "siteA.txt", row("W1", 2001, 50, 400, 1) + row("", 2002, 50, 500) +
-                                                row("", 2003, 100, 600) + row("", 2004, 50, 700) + end +
+                                                row("", 2003, 100, 600) + row("", 2004, 100, 700) + end +
                                                 row("W2", 2002, 50, 440, 1) + row("", 2003, 50, 540) +
-                                                row("", 2004, 50, 640) + end + row("W3", 2001, 1, 300, 1) +
+                                                row("", 2004, 100, 640) + end + row("W3", 2001, 1, 300, 1) +
                                                 row("", 2002, 200, 310) + row("", 2003, 200, 320) + end +
                                                 row("X9", 2001, 50, 900, 1) + end);
     plot::meanden();
-    fixtures::write_file(dir + "siteA.raw", fixtures::tucson("W1", 2001, {500, 500, 1000, 500}, -9999) +
-                                                fixtures::tucson("W2", 2002, {500, 500, 500}, -9999) +
+    fixtures::write_file(dir + "siteA.raw", fixtures::tucson("W1", 2001, {500, 500, 1000, 1000}, -9999) +
+                                                fixtures::tucson("W2", 2002, {500, 500, 1000}, -9999) +
                                                 fixtures::tucson("W3", 2001, {4, 2005, 2004}, -9999));
     fixtures::write_file(dir + "siteA.pth", fixtures::pith_line("W1", 2000, 0.01, 4) +
                                                 fixtures::pith_line("W2", 2001, 0.01, 4) +
@@ -137,15 +137,15 @@ TEST_F(Density, ClassYearAndAgeMeansFromConvertedDensities) {
                                        "rings outside the ages left out"});
     EXPECT_EQ(cf, 3);
     EXPECT_EQ(nc, 3);
-    // Width class 50 (0.50 mm): six rings, mean and deviation.
-    const std::vector<double> c50 = {0.4, 0.5, 0.7, 0.44, 0.54, 0.64};
-    EXPECT_EQ(num(50, 4), 6);
-    EXPECT_NEAR(crn(50, 4), 3.22 / 6, 1e-9);
+    // Width class 50 (0.50 mm): four rings, the fewest with a deviation.
+    const std::vector<double> c50 = {0.4, 0.5, 0.44, 0.54};
+    EXPECT_EQ(num(50, 4), 4);
+    EXPECT_NEAR(crn(50, 4), 1.88 / 4, 1e-9);
     EXPECT_NEAR(crn(50, 6), sd(c50), 1e-9);
     EXPECT_NEAR(crn(50, 22), 0.5, 1e-12);
-    // One ring: its mean, deviation 0 (class 100; class 200 takes W3's 2.004 mm ring).
-    EXPECT_EQ(num(100, 4), 1);
-    EXPECT_NEAR(crn(100, 4), 0.6, 1e-9);
+    // Three rings (class 100) and one (class 200 takes W3's 2.004 mm ring): means, deviation 0.
+    EXPECT_EQ(num(100, 4), 3);
+    EXPECT_NEAR(crn(100, 4), (0.6 + 0.7 + 0.64) / 3, 1e-9);
     EXPECT_EQ(crn(100, 6), 0.0);
     EXPECT_EQ(num(200, 4), 1);
     EXPECT_NEAR(crn(200, 4), 0.32, 1e-9);
@@ -184,7 +184,7 @@ TEST_F(Density, ClassYearAndAgeMeansFromConvertedDensities) {
     const auto r = testsupport::lines_of("zzzd.prn");
     ASSERT_EQ(r.size(), 7u);
     EXPECT_EQ(r[0],
-              fmt("%-8s%6d  %-8s%6d  %6d%6d%6d%6d%6d%6d%6d", "W1", 2001, "W1", 2001, 4, 1, 11, 1, 3, 5, 50));
+              fmt("%-8s%6d  %-8s%6d  %6d%6d%6d%6d%6d%6d%6d", "W1", 2001, "W1", 2001, 4, 1, 11, 1, 3, 5, 100));
     EXPECT_EQ(r[2], fmt("%-8s%6d  %-8s%6d  %6d%6d%6d%6d%6d%6d%6d", "W3", 2001, "W3", 2001, 6, 3, 18, 8, 2,
                         504, 200));
     EXPECT_EQ(r[4], "21" + fmt("%8.3f", 0.0) + fmt("%8.3f", 0.0) + fmt("%8.3f", 0.0) + fmt("%8.3f", 0.0) +

@@ -25,8 +25,8 @@ using namespace detdata;
 using testsupport::pearson;
 
 // n trees with a shared signal and noise of their own (0.01 mm), from `first` to `last`, named
-// Q001...; then a tree from 1901 and one to 1949.
-std::string oaks(int n, int first, int last) {
+// Q001...; then, with `late_early`, a tree from 1901 and one to 1949.
+std::string oaks(int n, int first, int last, bool late_early = true) {
     unsigned state = 12345u;
     const auto noise = [&] {
         state = state * 1103515245u + 12345u;
@@ -41,8 +41,10 @@ std::string oaks(int n, int first, int last) {
     };
     for (int k = 1; k <= n; ++k)
         add(fixtures::fmt("Q%03d", k), first, last);
-    add("LATE", 1901, 1990);
-    add("EARLY", 1880, 1949);
+    if (late_early) {
+        add("LATE", 1901, 1990);
+        add("EARLY", 1880, 1949);
+    }
     return text;
 }
 
@@ -113,6 +115,21 @@ TEST_F(OakDist, CorrelationsAgainstPearsonAndTheHandOver) {
     const std::string journal_text = fixtures::slurp("Journal.prn");
     EXPECT_EQ(journal_text.rfind("before\n", 0), 0u);
     EXPECT_NE(journal_text.find("PRINCIPLE COMPONENT REPORT"), std::string::npos);
+}
+
+// Two trees alone: the chronology rests on two trees, enough for indices relative to it.
+TEST_F(OakDist, TwoTreesAreRelativeToTheirChronology) {
+    fixtures::write_file("oak.raw", oaks(2, 1880, 2000, false));
+    list("oak.raw");
+    plot::oak_dist();
+    ASSERT_EQ(nc, 2);
+    ASSERT_EQ(mcf, 4);
+    for (int k = 1; k <= 2; ++k)
+        for (int y : {1900, 1950}) {
+            const int t = y - cfy(1) + 1;
+            ASSERT_EQ(xnum(t, 12), 2);
+            EXPECT_EQ(met(y - 1899, k), dx(ad(k) + y - fy(k)) / xcrn(t, 12)) << k << " " << y;
+        }
 }
 
 TEST_F(OakDist, ThirtyColumnsAndTheTreeLimit) {

@@ -110,7 +110,17 @@ TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
     }
 }
 
+// Four trees over the period are refused, and 181; five, the fewest, are studied, and 180.
 TEST_F(Sfindex, TreeCountOutsideFiveToOneEightyIsRefused) {
+    fixtures::write_file("site.raw", sfindex_site(5));
+    plot::sfindex(2);
+    EXPECT_TRUE(testsupport::messages().empty());
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "T5          5 1880 2000  121");
+    EXPECT_EQ(lines[5], "");
+    std::filesystem::remove("zzz.prn");
+
     fixtures::write_file("site.raw", sfindex_site(4));
     answer(1);
     plot::sfindex(2);
@@ -121,6 +131,24 @@ TEST_F(Sfindex, TreeCountOutsideFiveToOneEightyIsRefused) {
     gfx::erase();
     plot::sfindexd(1);
     EXPECT_TRUE(gfx::test::texts().empty());
+
+    fixtures::write_file("site.raw", sfindex_site(180));
+    plot::sfindex(2);
+    EXPECT_TRUE(testsupport::messages().empty());
+    const auto most = testsupport::lines_of("zzz.prn");
+    ASSERT_GT(most.size(), 181u);
+    EXPECT_EQ(most[179].substr(0, 5), "T180 ");
+    EXPECT_EQ(most[180], "");
+    std::filesystem::remove("zzz.prn");
+
+    fixtures::write_file("site.raw", sfindex_site(181));
+    gfx::erase();
+    answer(1);
+    plot::sfindex(2);
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{
+                  "Sig-free indices: 181 trees cover 1900-2000, the study needs 5 to 180 - study ended"}));
+    EXPECT_FALSE(std::filesystem::exists("zzz.prn"));
 }
 
 TEST_F(Sfindex, MissingFileEndsTheStudy) {

@@ -40,14 +40,15 @@ class SiteRcs : public testsupport::SetPage {
   protected:
     SiteRcs() : SetPage("sitercs", core::Program::sylvor, {"a/b/Plot"}, plot::reset) {}
     // Site 1: five trees 1901-2000; site 2: two trees with no ring in 1941-1950; site 3: four
-    // trees 1921-1990. One climate file 1901-2000 with January 1950 missing.
+    // trees from 1921, three to 1990 and one to 1980. One climate file 1901-2000 with January
+    // 1950 missing.
     void SetUp() override {
         SetPage::SetUp();
         std::string s1, s3;
         for (int k = 1; k <= 5; ++k)
             s1 += src_tree("A" + std::to_string(k), 1901, 2000, 80 + 10 * k, k);
         for (int k = 1; k <= 4; ++k)
-            s3 += src_tree("C" + std::to_string(k), 1921, 1990, 90 + 7 * k, 3 * k);
+            s3 += src_tree("C" + std::to_string(k), 1921, k == 4 ? 1980 : 1990, 90 + 7 * k, 3 * k);
         fixtures::write_file("s1.raw", s1);
         fixtures::write_file("s2.raw",
                              src_tree("B1", 1901, 1940, 100, 2) + src_tree("B2", 1951, 2000, 120, 5));
@@ -165,6 +166,7 @@ TEST_F(SiteRcs, SiteChronologiesAndCorrelationsOverValidYears) {
     for (int i = 1; i <= 5; ++i)
         width1 += x(ad(i) + 9); // age 10
     EXPECT_NEAR(crn(10, first_free), width1 / 5, 0.0015);
+    EXPECT_EQ(cly(3), 60);  // site 3: the last age of more than 3 rings, not of 3
     EXPECT_EQ(cly(4), 100); // all sites: the highest age of any ring
 }
 

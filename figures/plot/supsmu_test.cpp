@@ -308,4 +308,24 @@ TEST(Supsmu, AutomaticSpanAgainstDirectForm) {
     }
 }
 
+// A bent line with a trace of noise: away from the bend the tweeter's residuals are some 1e-9,
+// under a 1e-7 share of the woofer's, so alpha near 10 lifts those spans by the floored ratio.
+TEST(Supsmu, BassControlAtTheResidualFloor) {
+    const int n = 200;
+    V x(n), y(n), w(n, 1.0);
+    core::Rng rng(11);
+    for (int i = 1; i <= n; ++i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        x[u] = i;
+        y[u] = 0.05 * std::abs(i - 100) + 1e-9 * (rng.uniform() - 0.5);
+    }
+    const double scale = 3 * (n / 4) - n / 4;
+    const Direct d{x, w, (0.001 * scale) * (0.001 * scale)};
+    for (const double alpha : {9.9, 9.99}) {
+        const V got = supsmu(x, y, w, 1, 0.0, alpha), want = d.super(y, alpha);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], 1e-10) << "alpha " << alpha << " point " << i + 1;
+    }
+}
+
 } // namespace

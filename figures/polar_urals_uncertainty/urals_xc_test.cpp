@@ -56,14 +56,16 @@ class UralsXc : public testsupport::TornPage {
         yamal2::reset();
         // Spans: sites 1, 2 1800-1949; 3 1850-1949 (100 years with 1 and 2); 4 1851-1949 (99);
         // 5 1600-1800 with rings only to 1646 and from 1750; 6 1645-1751 (4 valued common
-        // years with 5); 7 to 17 three series (no span).
+        // years with 5); 7 four series 1900-1950 and a fifth 1910-1940 (span 1910-1940); 8 to 17
+        // three series (no span).
         fixtures::write_file(kPaths[0], site(1, 5, 1800, 1949));
         fixtures::write_file(kPaths[1], site(2, 5, 1800, 1949));
         fixtures::write_file(kPaths[2], site(3, 5, 1850, 1949));
         fixtures::write_file(kPaths[3], site(4, 5, 1851, 1949));
         fixtures::write_file(kPaths[4], site(5, 5, 1600, 1646) + site(5, 5, 1750, 1800, "T"));
         fixtures::write_file(kPaths[5], site(6, 5, 1645, 1751));
-        for (int k = 7; k <= 17; ++k)
+        fixtures::write_file(kPaths[6], site(7, 4, 1900, 1950) + site(7, 1, 1910, 1940, "T"));
+        for (int k = 8; k <= 17; ++k)
             fixtures::write_file(kPaths[k - 1], site(k, 3, 1900, 1950));
     }
 };
@@ -92,7 +94,9 @@ TEST_F(UralsXc, PairsAndMatrix) {
     EXPECT_EQ(cly(21), 1949);
     EXPECT_EQ(cfy(25), 1600);
     EXPECT_EQ(cly(25), 1800);
-    EXPECT_GT(cfy(27), cly(27)); // three series: no span
+    EXPECT_EQ(cfy(27), 1910); // the years of five series, not those of four
+    EXPECT_EQ(cly(27), 1940);
+    EXPECT_GT(cfy(28), cly(28)); // three series: no span
     const auto t = lines_of("UTab1.prn");
     ASSERT_EQ(t.size(), 1u + 4 + 1 + 1 + 17);
     EXPECT_EQ(t[0], "  X  Y  From    To Years");
@@ -131,7 +135,7 @@ TEST_F(UralsXc, PairsAndMatrix) {
     EXPECT_EQ(ns[0], 0);
     EXPECT_EQ(ns[4], 20);
     EXPECT_EQ(ns[5], 30);
-    EXPECT_EQ(ns[17], 30 + 5 + 11 * 3);
+    EXPECT_EQ(ns[17], 30 + 5 + 5 + 10 * 3);
 }
 
 // A table that cannot be created: its box, no table; a missing site ends the study once.

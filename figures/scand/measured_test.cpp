@@ -201,6 +201,38 @@ TEST_F(Measured, SubsetStepRunsOnTheCommonAxis) {
         EXPECT_EQ(cnam(std::stoi(k)), core::pad(text, 60));
 }
 
+// Trees of rings near 15 mm, every one 0.001 mm in 1960 and 0.015 mm in 1970: the reference
+// chronologies (run 2) fall below the 0.0001 floor in 1960, which forms no ratio, and stay above
+// it in 1970, which forms both.
+TEST_F(Measured, SubsetRatiosOfThinYearsAgainstTheFloor) {
+    for (int k = 150; k <= 350; k += 50) {
+        std::string text;
+        for (const auto& t : testsupport::method_trees(subset_first(k))) {
+            std::vector<int> w;
+            for (int y = t.fy; y <= t.ly; ++y)
+                w.push_back(y == 1960   ? 1
+                            : y == 1970 ? 15
+                                        : 13000 + 1000 * ((y * 7 + t.fy) % 5) + 200000 / (y - t.fy + 20));
+            text += fixtures::tucson(t.name, t.fy, w, -9999);
+        }
+        fixtures::write_file(subset(k), text);
+    }
+    scand::rcfig06(1);
+    ASSERT_TRUE(testsupport::messages().empty());
+    for (int f = 1; f <= 5; ++f)
+        for (const int y : {1960, 1970}) {
+            SCOPED_TRACE(testing::Message() << f << " " << y);
+            const int s = 3 * f - 2, t = y - cfy(s) + 1, i = y - cfy(13) + 1;
+            const double ref = crn(t, s + 1);
+            const bool above = y == 1970;
+            ASSERT_TRUE(okc(t, s + 1) == 1 && ref > 0.0 && ref < 0.01 && (ref > 0.0001) == above) << ref;
+            EXPECT_EQ(okc(i, s + 15), above ? 1 : 0);
+            EXPECT_EQ(okc(i, s + 16), above ? 1 : 0);
+            EXPECT_DOUBLE_EQ(crn(i, s + 15), above ? crn(t, s) / ref : 0.0);
+            EXPECT_DOUBLE_EQ(crn(i, s + 16), above ? crn(t, s + 2) / ref : 0.0);
+        }
+}
+
 TEST_F(Measured, SubsetSlopeTrendLines) {
     scand::rcfig06(2);
     ASSERT_TRUE(testsupport::messages().empty());

@@ -155,6 +155,10 @@ TEST_F(TthhBarSteps, TrendFreeSlopesAndHighPassCorrelations) {
     Fixture f;
     for (auto& [y, v] : f.chron[1])
         v += 0.01 * (y - 1880); // a slope to remove
+    // Column 23 keeps two values in 1965-1999, the fewest that give a slope.
+    for (int y = 1965; y <= 1999; ++y)
+        if (y != 1970 && y != 1990)
+            f.col[23].erase(y);
     f.store();
     const double before_1900 = met(1900 - 1894, 7);
     const auto lines = scand::tthh::remove_trends();
@@ -177,6 +181,9 @@ TEST_F(TthhBarSteps, TrendFreeSlopesAndHighPassCorrelations) {
         EXPECT_EQ(lines[2 * h + 1].substr(0, 16), heads[h]);
     }
     EXPECT_EQ(lines[103].substr(0, 16), "Met 1965-1999 24");
+    std::snprintf(want, sizeof want, "Met 1965-1999 23%12.6f",
+                  (f.col[23].at(1990) - f.col[23].at(1970)) / 20);
+    EXPECT_EQ(lines[94], want);
     for (std::size_t i = 1; i < lines.size(); i += 2)
         EXPECT_LT(std::abs(std::stod(lines[i].substr(16))), 1e-9) << lines[i];
     EXPECT_EQ(met(1900 - 1894, 7), before_1900); // outside both periods

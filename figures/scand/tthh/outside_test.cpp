@@ -206,6 +206,15 @@ TEST_F(OutsideChronology, CorrelationsAndTheMismatchCap) {
     testsupport::expect_redraws_same(scand::ymbbard);
 }
 
+// Five mismatched year fields give five messages and no count line, which starts at six.
+TEST_F(OutsideChronology, FiveMismatchesGiveNoCountLine) {
+    outside(401, {3, 4, 5, 6, 7});
+    answer(5);
+    ASSERT_TRUE(scand::tthh::read_outside(1, "mismatch", scand::tthh::Mismatch::plain));
+    EXPECT_EQ(testsupport::messages(), std::vector<std::string>(5, "mismatch"));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
 // A zero mantissa with an exponent ("0+873", three implied decimals) is zero, not a NaN stored in
 // the chronology.
 TEST_F(OutsideChronology, ZeroWithAnExponentIsZero) {

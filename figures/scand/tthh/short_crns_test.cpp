@@ -130,16 +130,35 @@ TEST_F(ShortCrns, FourCutsEachFromTheFile) {
     testsupport::expect_redraws_same(scand::tthh3d);
 }
 
+// The trend window runs from row 90 to 99 rows before the chronology's end: 189 years (to 1999)
+// are the fewest that give one; 188 and 150 keep the trend of every cut.
 TEST_F(ShortCrns, ShortChronologyKeepsItsTrend) {
-    testsupport::write_tthh("../../raw/tthh/tthh.raw",
-                            {tthh_tree("T1", 1850, 150, false, 1), tthh_tree("T2", 1860, 140, true, 2)});
-    answer();
-    scand::tthh3();
-    EXPECT_EQ(testsupport::messages(),
-              (std::vector<std::string>{"Signal-free chronology shorter than 189 years: no trend removed"}));
-    for (int m : {2, 12, 22, 32})
-        for (int r = 1; r <= cyr(m); ++r)
-            ASSERT_EQ(crn(r, m + 1), crn(r, m)) << m << " " << r;
+    for (const int years : {150, 188, 189}) {
+        SCOPED_TRACE(years);
+        const int first = 2000 - years;
+        testsupport::write_tthh(
+            "../../raw/tthh/tthh.raw",
+            {tthh_tree("T1", first, years, false, 1), tthh_tree("T2", first + 10, years - 10, true, 2)});
+        gfx::erase();
+        if (years < 189)
+            answer();
+        scand::tthh3();
+        ASSERT_EQ(cyr(2), years);
+        if (years < 189) {
+            EXPECT_EQ(testsupport::messages(),
+                      (std::vector<std::string>{
+                          "Signal-free chronology shorter than 189 years: no trend removed"}));
+            for (int m : {2, 12, 22, 32})
+                for (int r = 1; r <= cyr(m); ++r)
+                    ASSERT_EQ(crn(r, m + 1), crn(r, m)) << m << " " << r;
+        } else {
+            EXPECT_TRUE(testsupport::messages().empty());
+            double d = 0;
+            for (int r = 1; r <= cyr(2); ++r)
+                d = std::max(d, std::abs(crn(r, 3) - crn(r, 2)));
+            EXPECT_GT(d, 1e-6);
+        }
+    }
 }
 
 TEST_F(ShortCrns, MissingSiteFileEndsTheStudy) {
