@@ -17,6 +17,7 @@
 #include "figures/scand/tthh/climate.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/tthh_page.h"
 #include "utils/climate.h"
 
@@ -158,27 +159,34 @@ std::vector<double> jja(int k, int first, int last) {
 TEST_F(SplineStudies, ScaledToTemperatureOverTheCommonYears) {
     struct Case {
         int chronology_from;
-        int lo, hi; // common years
+        int first, last; // the station's years
+        int lo, hi;      // common years
     };
-    for (const Case& c : {Case{1580, 1897, 2000}, Case{1910, 1910, 2000}}) {
+    // The last: exactly two common years.
+    for (const Case& c : {Case{1580, 1897, 2000, 1897, 2000}, Case{1910, 1897, 2000, 1910, 2000},
+                          Case{1580, 1897, 1898, 1897, 1898}}) {
         SCOPED_TRACE(c.chronology_from);
+        SCOPED_TRACE(c.last);
         trees(c.chronology_from);
-        station("../../clim/canada/dawsonGHCN.dat", 2, 1897, 2000);
+        station("../../clim/canada/dawsonGHCN.dat", 2, c.first, c.last);
+        const testsupport::Heard heard;
         scand::tthh_splin2();
         ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::splin2);
-        EXPECT_EQ(cly(1), 2000); // the chronology cut at the temperature's end
+        EXPECT_EQ(cly(1), c.last); // the chronology cut at the temperature's end
+        EXPECT_TRUE(heard.said().empty());
         EXPECT_EQ(core::pad(wnam(20), 20).substr(0, 5), "GHCN ");
-        const auto own = jja(2, 1897, 2000);
-        for (int r = 1; r <= 104; ++r)
+        const int years = c.last - c.first + 1;
+        const auto own = jja(2, c.first, c.last);
+        for (int r = 1; r <= years; ++r)
             EXPECT_NEAR(met(r, 13), own[static_cast<std::size_t>(r - 1)], 1e-9);
         std::vector<double> t13, t15, s2, s3, all13, all15;
-        for (int r = 1; r <= 104; ++r) {
+        for (int r = 1; r <= years; ++r) {
             all13.push_back(met(r, 13));
             all15.push_back(met(r, 15));
         }
         for (int y = c.lo; y <= c.hi; ++y) {
-            t13.push_back(met(y - 1896, 13));
-            t15.push_back(met(y - 1896, 15));
+            t13.push_back(met(y - c.first + 1, 13));
+            t15.push_back(met(y - c.first + 1, 15));
             s2.push_back(crn(y - cfy(1) + 1, 2));
             s3.push_back(crn(y - cfy(1) + 1, 3));
         }
@@ -191,6 +199,9 @@ TEST_F(SplineStudies, ScaledToTemperatureOverTheCommonYears) {
                 EXPECT_NEAR(d1, d2, 1e-9);
             }
         }
+        if (c.hi - c.lo > 1) // a stiff spline through two years is their mean: no high-pass left
+            EXPECT_GT(d1, 0.0);
+        moments(s2, m1, d1);
         EXPECT_GT(d1, 0.0);
     }
 
