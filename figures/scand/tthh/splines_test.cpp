@@ -222,14 +222,34 @@ TEST_F(SplineStudies, ScaledToTemperatureOverTheCommonYears) {
     testsupport::expect_redraws_same(scand::tthh_splin2d);
 }
 
+// The high-pass chronology (slot 2) and temperature (climate column 2) over the common years of
+// a station first..last: mean 0 and deviation 1 each, both present.
+void expect_zscores(int first, int last) {
+    std::vector<double> zs, zc;
+    for (int y = first; y <= std::min(last, cly(1)); ++y) {
+        const int p = y - cfy(1) + 1, r = y - first + 1;
+        EXPECT_EQ(okc(p, 2), 1) << y;
+        EXPECT_EQ(okm(r, 2), 1) << y;
+        zs.push_back(crn(p, 2));
+        zc.push_back(met(r, 2));
+    }
+    double m = 0, sd = 0;
+    for (const auto* v : {&zs, &zc}) {
+        moments(*v, m, sd);
+        EXPECT_NEAR(m, 0.0, 1e-9);
+        EXPECT_NEAR(sd, 1.0, 1e-9);
+    }
+}
+
 TEST_F(SplineStudies, HighPassRunningCorrelations) {
     trees(1580);
     struct Case {
         int first, last;
         int from, to; // window centres; 0: under 30 common years
     };
-    for (const Case& c :
-         {Case{1980, 2004, 0, 0}, Case{1897, 2000, 1912, 1984}, Case{1900, 2004, 1915, 1987}}) {
+    // The second: exactly two common years (the chronology ends in 2005), still z-scored.
+    for (const Case& c : {Case{1980, 2004, 0, 0}, Case{2004, 2007, 0, 0}, Case{1897, 2000, 1912, 1984},
+                          Case{1900, 2004, 1915, 1987}}) {
         SCOPED_TRACE(c.first);
         gfx::erase();
         station("../../clim/canada/dawsonCHTD.dat", 1, c.first, c.last);
@@ -240,6 +260,7 @@ TEST_F(SplineStudies, HighPassRunningCorrelations) {
         if (c.from == 0) {
             EXPECT_EQ(cyr(10), 0);
             EXPECT_EQ(testsupport::messages().size(), 1u);
+            expect_zscores(c.first, c.last);
             continue;
         }
         EXPECT_EQ(cfy(10), c.from);
@@ -260,18 +281,7 @@ TEST_F(SplineStudies, HighPassRunningCorrelations) {
             }
             EXPECT_NEAR(crn(i, 11), spl_pearson(a, b), 1e-9) << i;
         }
-        // z-scores over the common years.
-        std::vector<double> zs, zc;
-        for (int y = c.first; y <= std::min(c.last, cly(1)); ++y) {
-            zs.push_back(crn(y - cfy(1) + 1, 2));
-            zc.push_back(met(y - c.first + 1, 2));
-        }
-        double m = 0, sd = 0;
-        for (const auto* v : {&zs, &zc}) {
-            moments(*v, m, sd);
-            EXPECT_NEAR(m, 0.0, 1e-9);
-            EXPECT_NEAR(sd, 1.0, 1e-9);
-        }
+        expect_zscores(c.first, c.last);
     }
 
     gfx::erase();
