@@ -3,6 +3,7 @@
 // the figure, and the ends on a missing file or too few series.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,28 @@ TEST_F(RespCompare, ReportSlotsAndFigure) {
         if (l.colour == 11)
             ASSERT_LT(l.y1, 830);
     testsupport::expect_redraws_same(scand::ttresmd);
+}
+
+// Every tree ends in 1901: the 1900-1975 window of the slots from 1570 holds two rows, and its
+// slope is the rise from 1900 to 1901.
+TEST_F(RespCompare, TwoRowWindowHasTheSlopeOfItsTwoValues) {
+    auto t = mean_trees();
+    for (auto& tree : t)
+        tree.w.resize(static_cast<std::size_t>(1902 - tree.fy));
+    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", t);
+    scand::ttresm();
+    ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::resm);
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_GE(lines.size(), 20u);
+    const int r1900 = 1900 - 1569;
+    for (int k : {1, 6}) { // all trees, from 1570
+        SCOPED_TRACE(k);
+        ASSERT_EQ(cfy(k), 1570);
+        ASSERT_EQ(cyr(k), r1900 + 1);
+        const double rise = crn(r1900 + 1, k) - crn(r1900, k);
+        EXPECT_GT(std::abs(rise), 5e-5);
+        EXPECT_EQ(lines[k - 1].substr(33, 9), core::fmt_f(rise, 9, 4));
+    }
 }
 
 TEST_F(RespCompare, EndsOnMissingFileOrTooFewSeries) {
