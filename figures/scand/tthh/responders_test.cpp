@@ -13,6 +13,7 @@
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/tthh_page.h"
 
 namespace {
@@ -104,6 +105,28 @@ TEST_F(Responders, SlopeReportLevelsAndFigure) {
                                   {"a) Mean Ring Width", 250, 230, 15, 22},
                                   {"b) Chronology tthh_allm.raw", 250, 640, 15, 22}});
     testsupport::expect_redraws_same(scand::tthhrespd);
+}
+
+// A responder of two rings (1998-1999): its slopes are the rise from the first ring to the second,
+// in widths and in indices.
+TEST_F(Responders, TwoRingSeriesSlopeIsItsRise) {
+    auto t = resp_mean_trees();
+    t.insert(t.begin() + 4, testsupport::TthhTree{"U3", 1998, {900, 1300}});
+    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", t);
+    const testsupport::Heard heard;
+    answer(); // too short for a curve
+    scand::tthhresp();
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"CURVE: Only 19 values or fewer in 1 series, no exp fitted"}));
+    ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::resp);
+    ASSERT_EQ(core::rtrim(nam(5)), "U3");
+    ASSERT_EQ(yr(5), 2);
+    const int p = ad(5);
+    EXPECT_NEAR(x(p + 1) - x(p), 0.4, 1e-12); // 1.3 mm less 0.9 mm
+    const auto lines = testsupport::lines_of("zzz.prn");
+    ASSERT_GE(lines.size(), 4u); // 00B (series 4) ends in 1974: not listed
+    EXPECT_EQ(lines[3], fixtures::fmt("%-10.10s%6d%6d", "U3", 1998, 1999) + core::fmt_f(0.4, 9, 4) +
+                            core::fmt_f(dx(p + 1) - dx(p), 9, 4));
 }
 
 TEST_F(Responders, OriginGroupsWithoutTheNonResponders) {
