@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "figures/scand/scand_data.h"
+#include "figures/scand/tthh/common.h"
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/sets_page.h"
 #include "testing/tthh_page.h"
+#include "utils/climate.h"
 
 namespace {
 
@@ -125,6 +129,38 @@ TEST_F(TthhResultPage, MissingDawsonFileEndsTheStudy) {
     answer(2);
     scand::ttresult(1);
     testsupport::expect_ended("TTHH", "../../clim/canada/dawsonCHTD.dat", "zzz.prn", scand::ttresultd);
+}
+
+// The trees end in 1999, both Dawson files run 1998-2005: two common years, each pair z-scored
+// to -1/sqrt(2) and +1/sqrt(2) over them (the temperatures rise, so 1998 is the lower).
+TEST_F(TthhResultPage, TwoCommonYearsAreZScored) {
+    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw",
+                            {testsupport::tthh_tree("00A", 1600, 400, false, 1),
+                             testsupport::tthh_tree("U1", 1620, 380, true, 2),
+                             testsupport::tthh_tree("U2", 1640, 360, false, 3)});
+    core::Mat1<double> v(8, 12);
+    for (int r = 1; r <= 8; ++r)
+        for (int m = 1; m <= 12; ++m)
+            v(r, m) = 100.0 + 7.0 * r * r + m;
+    for (auto path : {scand::tthh::kChtd, scand::tthh::kGhcn})
+        ASSERT_TRUE(crcsutil::write_met(std::string(path), "Dawson test", 1998, 2005, v));
+    const testsupport::Heard heard;
+    scand::ttresult(1);
+    ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::result);
+    EXPECT_TRUE(heard.said().empty());
+    const double z = 1.0 / std::sqrt(2.0);
+    for (const auto& [s, c] : {std::pair{1, 13}, std::pair{4, 1}}) {
+        SCOPED_TRACE(s);
+        ASSERT_EQ(cly(s), 1999);
+        const int r = 1998 - cfy(s) + 1, m = 1998 - mfy(c) + 1;
+        const double lo = crn(r, s) < crn(r + 1, s) ? -z : z;
+        EXPECT_NEAR(crn(r, s), lo, 1e-12);
+        EXPECT_NEAR(crn(r + 1, s), -lo, 1e-12);
+        EXPECT_EQ(okm(m, c), 1);
+        EXPECT_EQ(okm(m + 1, c), 1);
+        EXPECT_NEAR(met(m, c), -z, 1e-12);
+        EXPECT_NEAR(met(m + 1, c), z, 1e-12);
+    }
 }
 
 } // namespace
