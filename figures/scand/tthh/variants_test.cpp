@@ -3,6 +3,7 @@
 // non-responders, and the end on missing or too small data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,27 @@ TEST_F(Variants, GroupsByFitAndOriginOnFourteenTrees) {
             EXPECT_NEAR(value_at(g.slot, y), n > 0 ? sum / n : 0.0, 1e-12) << y;
         }
         EXPECT_EQ(cfy(g.slot), first);
+    }
+}
+
+// Slot 50: slot 1 before 1900; from 1900 the horizontal and sloping means (slots 2, 3) weighted
+// by their ring counts over 1900-1975.
+TEST_F(Variants, CombinedChronologyFrom1900) {
+    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw", fourteen());
+    scand::ttexample4(1);
+    ASSERT_EQ(scand::data.tthh_ready, scand::TthhReady::variants4);
+    long long a = 0, b = 0;
+    for (int y = 1900; y <= 1975; ++y)
+        a += count_at(2, y), b += count_at(3, y);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const double wh = static_cast<double>(a) / static_cast<double>(a + b), ws = 1.0 - wh;
+    for (int y : {1600, 1899, 1900, 1901, 1975, 1999}) {
+        SCOPED_TRACE(y);
+        const int p = y - cfy(1) + 1;
+        const double want = y < 1900 ? crn(p, 1) : wh * value_at(2, y) + ws * value_at(3, y);
+        EXPECT_NEAR(crn(p, 50), want, 1e-12);
+        EXPECT_GT(std::abs(crn(p, 1) - wh * value_at(2, y) - ws * value_at(3, y)), 1e-6); // the two differ
     }
 }
 
