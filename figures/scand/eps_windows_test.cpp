@@ -256,6 +256,48 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
     EXPECT_EQ(page(), shown);
 }
 
+// The Tornetrask RBar and EPS curves over the rows of slot 2's first to its last valid centre but
+// one: two rows make a segment across the panel; one row draws neither curves nor legends.
+TEST_F(EpsWindows, TornetraskCurvesOfTwoRows) {
+    struct Case {
+        int last; // cly(2); cfy(2) = 10
+        bool drawn;
+    };
+    for (const Case& c : {Case{12, true}, Case{11, false}}) {
+        SCOPED_TRACE(c.last);
+        nc = 0;
+        cfy(1) = 1600;
+        cly(1) = 1800;
+        cfy(2) = 10;
+        cly(2) = c.last;
+        for (int r = 10; r <= 11; ++r) {
+            okc(r, 8) = 1;
+            for (int s : {8, 11, 16, 17, 19})
+                crn(r, s) = r == 10 ? 0.3 : 0.5;
+        }
+        crn(10, 16) = 0.8;
+        crn(11, 16) = 0.95;
+        scand::data.eps_ready = 63;
+        gfx::erase();
+        scand::rcsepsd();
+        for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS Adjusted EPS"})
+            EXPECT_EQ(gfx::test::texts_with(legend).size(), c.drawn ? 1u : 0u) << legend;
+        // Slot 8 (colour 15) over 1609-1610 across the RBar panel (0.1-0.72, page 840-1140); slot
+        // 16 across the EPS panel (0.7-1.0, page 1150-1750).
+        const auto has = [](double ya, double yb) {
+            for (const auto& l : gfx::test::lines())
+                if (l.colour == 15 && std::abs(l.x1 - 200) < 0.01 && std::abs(l.x2 - 2400) < 0.01 &&
+                    std::abs(l.y1 - ya) < 0.01 && std::abs(l.y2 - yb) < 0.01)
+                    return true;
+            return false;
+        };
+        const auto rbar = [](double v) { return 1140 - (v - 0.1) / 0.62 * 300; };
+        const auto eps = [](double v) { return 1750 - (v - 0.7) / 0.3 * 600; };
+        EXPECT_EQ(has(rbar(0.3), rbar(0.5)), c.drawn);
+        EXPECT_EQ(has(eps(0.8), eps(0.95)), c.drawn);
+    }
+}
+
 TEST_F(EpsStudies, MissingInputEndsTheStudies) {
     fs::remove("../../raw/yam/yamalad.raw");
     answer(2);
