@@ -135,6 +135,34 @@ class RcsRandomStudies : public RcsRandom {
     }
 };
 
+// The age panel of the three RCS curves: two ages make one segment per curve across the panel
+// (ages 1-2 over 200-2000, widths 0-1.8 over page 540-140); one age draws no curve.
+TEST_F(RcsRandom, AgeCurvesOfTwoAges) {
+    const int colours[3] = {12, 9, 15};
+    const double v[3][2] = {{0.4, 0.6}, {0.9, 0.7}, {1.2, 1.5}};
+    for (int ages : {2, 1}) {
+        SCOPED_TRACE(ages);
+        sly(12) = ages;
+        for (int a = 1; a <= 2; ++a) {
+            mcnt(a, 12) = 5;
+            for (int c = 1; c <= 3; ++c)
+                mval(a, c) = v[c - 1][a - 1];
+        }
+        scand::data.sine_ready = 14;
+        gfx::erase();
+        scand::rcs_fig14d();
+        const auto y = [](double w) { return 540 - w / 1.8 * 400; };
+        for (int c = 0; c < 3; ++c) {
+            int across = 0;
+            for (const auto& l : gfx::test::lines())
+                across += l.colour == colours[c] && std::abs(l.x1 - 200) < 0.01 &&
+                          std::abs(l.x2 - 2000) < 0.01 && std::abs(l.y1 - y(v[c][0])) < 0.01 &&
+                          std::abs(l.y2 - y(v[c][1])) < 0.01;
+            EXPECT_EQ(across, ages == 2 ? 1 : 0) << colours[c];
+        }
+    }
+}
+
 // Entries 66 and 67 build one population; their titles differ; the age curves after the four
 // runs are those of the three-curve run alone (entry 68's study, no tree adjustment).
 TEST_F(RcsRandomStudies, VariantsShareThePopulation) {
