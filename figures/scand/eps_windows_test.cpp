@@ -1,7 +1,7 @@
 // The EPS window statistics against an independent computation (Pearson correlation per pair
 // of the trees' spline indices) on hand-made stores, and the two EPS studies on small Yamal and
 // Tornetrask files: their reports, the window series kept in the bank, their ends on missing
-// input and their figures.
+// input and their figures (Tornetrask curves of two rows).
 #include "figures/scand/eps_windows.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The synthetic sine-signal population: the generator on a hand-made store of source trees (tree
 // count, start years, pith offsets, rings against signal x source, the source-number table by
-// frequency, refusals), and the studies on a small Yamal file (run-to-run identity, entries 66
-// and 67 alike but for their titles, the age panel holding the three-curve run's curves, the
-// figures redrawn and saved).
+// frequency, refusals), the age panel of two ages, and the studies on a small Yamal file (run-to-run
+// identity, entries 66 and 67 alike but for their titles, the age panel holding the three-curve run's curves,
+// the figures redrawn and saved).
 #include "figures/scand/rcs_random.h"
 
 #include <gtest/gtest.h>

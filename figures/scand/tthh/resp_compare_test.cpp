@@ -1,6 +1,6 @@
 // TTHH responder comparison: "zzz.prn" line by line against the slots and the test's own
-// least-squares slopes, the responder runs without the last 11 series, a group without members,
-// the figure, and the ends on a missing file or too few series.
+// least-squares slopes, a slope window of two rows, the responder runs without the last 11
+// series, a group without members, the figure, and the ends on a missing file or too few series.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // TTHH responders and mean ring width: the slope report (which series, from which year, slopes
-// against the test's own least squares), slot 1 untouched by it, the level slots, the origin
-// groups without the last 11 series, groups without common years, and both figures.
+// against the test's own least squares; a two-ring series), slot 1 untouched by it, the level slots, the
+// origin groups without the last 11 series, groups without common years, and both figures.
 #include <gtest/gtest.h>
 
 #include <string>

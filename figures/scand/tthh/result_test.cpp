@@ -1,6 +1,6 @@
 // The TTHH result figure: z-scores over the common years of each chronology and its June-July
 // temperature (the test's own June-July means from the file text), the years a missing month
-// drops, the end on a missing Dawson file, and the figure.
+// drops, two common years only, the end on a missing Dawson file, and the figure.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // The TTHH chronology variants: which series each slot takes (fit of each run, origin by the
 // name's first two characters), the group means against the test's own, the variant without the
-// non-responders, and the end on missing or too small data.
+// non-responders, the combined chronology from 1900, and the end on missing or too small data.
 #include <gtest/gtest.h>
 
 #include <cmath>
