@@ -20,6 +20,7 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                      std::ofstream("utils_data_test.tmp") << "x\n";
                                      data.index_src.in.open("utils_data_test.tmp");
                                      data.index_src.active = true;
+                                     data.index_src.line = 7;
                                  }},
                                 TR_DIRT(data.xwork),
                                 TR_DIRT(data.plus_buf),
