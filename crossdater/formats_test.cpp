@@ -614,9 +614,9 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
 }
 
 // A chronology written by either program's writer reads back in both with the same years,
-// values and depths (Kesta's bank marks the years with data): 2 years from 1953, 10000 years
-// from -4001 with years without data (depth 0) inside, and 23 years from year 1 whose first
-// year has no data.
+// values and depths (Kesta's bank marks the years with data), whatever its line ends: 2 years
+// from 1953, 10000 years from -4001 with years without data (depth 0) inside, and 23 years from
+// year 1 whose first year has no data.
 TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
     struct Case {
         int first, n;
@@ -664,39 +664,48 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cly(1) = first + n - 1;
                 vimoutil::write_indcrn();
             }
-            vimodata::reset();
-            vimotest::open_page();
-            vimotest::list_one(file);
-            vimoutil::find_rftyp();
-            ASSERT_EQ(vimodata::rftype(1), 4);
-            EXPECT_EQ(vimodata::rfhead(1), header);
-            ASSERT_TRUE(vimoutil::read_ind());
-            EXPECT_EQ(vimodata::cfy(1), first);
-            ASSERT_EQ(vimodata::cyr(1), n);
-            for (int j = 1; j <= n; ++j) {
-                ASSERT_EQ(vimodata::num(j, 1), depth(j)) << j;
-                ASSERT_NEAR(vimodata::crn(j, 1), data(j) ? value(j) : 1.0, 1e-12) << j;
-            }
-            EXPECT_TRUE(vimotest::messages().empty());
-
-            // Kesta's chronology reader takes the same file into the bank: values, depths and
-            // the years with data.
-            core::set_program(core::Program::kesta);
-            testsupport::reset_data();
-            testsupport::open_test_page();
-            detdata::icf = 0;
-            crcsutil::read_index(file);
-            ASSERT_EQ(detdata::icf, 1);
-            EXPECT_EQ(detdata::cfy(1), first);
-            ASSERT_EQ(detdata::cyr(1), n);
-            for (int j = 1; j <= n; ++j) {
-                ASSERT_EQ(detdata::okc(j, 1), data(j) ? 1 : 0) << j;
-                if (data(j)) {
-                    ASSERT_EQ(detdata::num(j, 1), depth(j)) << j;
-                    ASSERT_NEAR(detdata::crn(j, 1), value(j), 1e-12) << j;
+            // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
+            const std::string written = fixtures::slurp(file);
+            for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+                SCOPED_TRACE("line end " + testing::PrintToString(std::string(end)));
+                std::string text;
+                for (char ch : written)
+                    text += ch == '\n' ? std::string(end) : std::string(1, ch);
+                vimotest::write_file(file, text);
+                vimodata::reset();
+                vimotest::open_page();
+                vimotest::list_one(file);
+                vimoutil::find_rftyp();
+                ASSERT_EQ(vimodata::rftype(1), 4);
+                EXPECT_EQ(vimodata::rfhead(1), header);
+                ASSERT_TRUE(vimoutil::read_ind());
+                EXPECT_EQ(vimodata::cfy(1), first);
+                ASSERT_EQ(vimodata::cyr(1), n);
+                for (int j = 1; j <= n; ++j) {
+                    ASSERT_EQ(vimodata::num(j, 1), depth(j)) << j;
+                    ASSERT_NEAR(vimodata::crn(j, 1), data(j) ? value(j) : 1.0, 1e-12) << j;
                 }
+                EXPECT_TRUE(vimotest::messages().empty());
+
+                // Kesta's chronology reader takes the same file into the bank: values, depths and
+                // the years with data.
+                core::set_program(core::Program::kesta);
+                testsupport::reset_data();
+                testsupport::open_test_page();
+                detdata::icf = 0;
+                crcsutil::read_index(file);
+                ASSERT_EQ(detdata::icf, 1);
+                EXPECT_EQ(detdata::cfy(1), first);
+                ASSERT_EQ(detdata::cyr(1), n);
+                for (int j = 1; j <= n; ++j) {
+                    ASSERT_EQ(detdata::okc(j, 1), data(j) ? 1 : 0) << j;
+                    if (data(j)) {
+                        ASSERT_EQ(detdata::num(j, 1), depth(j)) << j;
+                        ASSERT_NEAR(detdata::crn(j, 1), value(j), 1e-12) << j;
+                    }
+                }
+                kesta_done();
             }
-            kesta_done();
         }
 }
 
