@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The run script's build(): a build folder configured by hand (the README's manual command, with
-# the default compiler path /usr/bin/c++) is kept and reused, never configured afresh; a folder
-# made with another compiler is left alone and the build goes to a folder of its own. cmake is
-# a stub on PATH that logs its calls and writes the compiler identity a real configure would.
+# the default compiler path /usr/bin/c++, or CMake's default generator) is kept and reused with
+# its generator and options, never configured afresh; only the options a command needs are set;
+# a folder made with another compiler is left alone and the build goes to a folder of its own.
+# cmake is a stub on PATH that logs its calls, refuses another generator for a configured
+# folder as cmake does, and writes the compiler identity a real configure would.
 # Usage: run_script_test.sh <source dir>
 set -euo pipefail
 src=$1
@@ -18,19 +20,25 @@ if [ "$1" = --build ]; then
   echo "$line" >>"$CMAKE_LOG"
   exit 0
 fi
-dir= cxx=
-for a in "$@"; do
-  case "$a" in
-    -DCMAKE_CXX_COMPILER=*) cxx=${a#*=} ;;
-  esac
-done
+dir= cxx= gen= opts=
 while [ $# -gt 0 ]; do
-  [ "$1" = -B ] && dir=$2
+  case "$1" in
+    -B) dir=$2 && shift ;;
+    -G) gen=$2 && shift ;;
+    -DCMAKE_CXX_COMPILER=*) cxx=${1#*=} ;;
+    -D*) opts="$opts ${1#-D}" ;;
+  esac
   shift
 done
-echo "configure $dir compiler=${cxx:-kept}" >>"$CMAKE_LOG"
+echo "configure $dir compiler=${cxx:-kept} generator=${gen:-kept} options=${opts# }" >>"$CMAKE_LOG"
+had=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+if [ -n "$gen" ] && [ -n "$had" ] && [ "$gen" != "$had" ]; then
+  echo "CMake Error: Error: generator : $gen
+Does not match the generator used previously: $had" >&2
+  exit 1
+fi
 mkdir -p "$dir/CMakeFiles/3.25.1"
-touch "$dir/CMakeCache.txt"
+[ -f "$dir/CMakeCache.txt" ] || echo "CMAKE_GENERATOR:INTERNAL=$gen" >"$dir/CMakeCache.txt"
 if [ -n "$cxx" ]; then
   id=GNU
   case "$cxx" in *clang*) id=Clang ;; esac
@@ -51,22 +59,30 @@ check() { # what expected actual
     fails=$((fails + 1))
   fi
 }
-# A folder as the manual command leaves it: the compiler found as /usr/bin/c++, identity `id`.
+# A folder as the manual command leaves it: the compiler found as /usr/bin/c++, identity `id`,
+# CMake's default generator.
 by_hand() { # dir id
   mkdir -p "$1/CMakeFiles/3.25.1"
-  echo "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++" >"$1/CMakeCache.txt"
+  printf '%s\n' "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++" "CMAKE_GENERATOR:INTERNAL=Unix Makefiles" >"$1/CMakeCache.txt"
   echo "set(CMAKE_CXX_COMPILER_ID \"$2\")" >"$1/CMakeFiles/3.25.1/CMakeCXXCompiler.cmake"
   touch "$1/user-object.o"
 }
 
-# gcc by hand, then ./run's Release gcc build: the same folder, its cache and compiler kept.
+# gcc by hand with the default generator, then ./run's Release gcc build: the same folder, its
+# cache, compiler, generator and options kept; only a needed option is set.
 by_hand "$tmp/build-release" GNU
 : >"$CMAKE_LOG"
-build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
+needs="-DTR_BENCH=ON" build "$tmp/build-release" Release g++ -DTR_TESTS=OFF -DTR_WERROR=ON
 check "reused folder" "$tmp/build-release" "$built"
-check "calls" "configure $tmp/build-release compiler=kept|build $tmp/build-release" "$(paste -sd'|' "$CMAKE_LOG")"
-check "cache kept" "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++" "$(cat "$tmp/build-release/CMakeCache.txt")"
+check "calls" "configure $tmp/build-release compiler=kept generator=kept options=TR_BENCH=ON|build $tmp/build-release" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
+check "cache kept" "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++|CMAKE_GENERATOR:INTERNAL=Unix Makefiles" \
+  "$(paste -sd'|' "$tmp/build-release/CMakeCache.txt")"
 check "objects kept" yes "$([ -f "$tmp/build-release/user-object.o" ] && echo yes)"
+: >"$CMAKE_LOG"
+build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
+check "nothing needed" "configure $tmp/build-release compiler=kept generator=kept options=|build $tmp/build-release" \
+  "$(paste -sd'|' "$CMAKE_LOG")"
 
 # clang by hand: left alone, the gcc build in build-release-gcc; the next build reuses that.
 rm -rf "$tmp/build-release"
@@ -74,24 +90,25 @@ by_hand "$tmp/build-release" Clang
 : >"$CMAKE_LOG"
 build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
 check "own folder" "$tmp/build-release-gcc" "$built"
-check "own folder calls" "configure $tmp/build-release-gcc compiler=$(command -v g++)|build $tmp/build-release-gcc" \
-  "$(paste -sd'|' "$CMAKE_LOG")"
+check "own folder calls" "configure $tmp/build-release-gcc compiler=$(command -v g++) generator=Ninja \
+options=CMAKE_BUILD_TYPE=Release TR_TESTS=OFF|build $tmp/build-release-gcc" "$(paste -sd'|' "$CMAKE_LOG")"
 check "clang folder untouched" yes "$([ -f "$tmp/build-release/user-object.o" ] && echo yes)"
 check "clang identity kept" Clang "$(compiler_id "$tmp/build-release")"
 : >"$CMAKE_LOG"
 build "$tmp/build-release" Release g++ -DTR_TESTS=OFF
-check "own folder reused" "configure $tmp/build-release-gcc compiler=kept|build $tmp/build-release-gcc" \
+check "own folder reused" "configure $tmp/build-release-gcc compiler=kept generator=kept options=|build $tmp/build-release-gcc" \
   "$(paste -sd'|' "$CMAKE_LOG")"
 
-# No folder yet: made with the compiler asked for.
+# No folder yet: made with the compiler asked for, Ninja, the options and the needed ones.
 : >"$CMAKE_LOG"
-build "$tmp/fresh" Debug clang++
-check "fresh folder" "configure $tmp/fresh compiler=$(command -v clang++)|build $tmp/fresh" "$(paste -sd'|' "$CMAKE_LOG")"
+needs="-DTR_TESTS=ON" build "$tmp/fresh" Debug clang++ -DTR_SANITIZE=ON
+check "fresh folder" "configure $tmp/fresh compiler=$(command -v clang++) generator=Ninja \
+options=CMAKE_BUILD_TYPE=Debug TR_SANITIZE=ON TR_TESTS=ON|build $tmp/fresh" "$(paste -sd'|' "$CMAKE_LOG")"
 
 # A build of some targets only (the libc++ build of ./run test).
 : >"$CMAKE_LOG"
 targets="core_tests tools_tests" build "$tmp/fresh" Debug clang++
-check "targets" "configure $tmp/fresh compiler=kept|build $tmp/fresh targets core_tests tools_tests" \
+check "targets" "configure $tmp/fresh compiler=kept generator=kept options=|build $tmp/fresh targets core_tests tools_tests" \
   "$(paste -sd'|' "$CMAKE_LOG")"
 
 # Sourced, the script only defines its functions: the caller's folder and shell options stay.
