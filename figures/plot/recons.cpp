@@ -12,6 +12,7 @@
 #include "figures/common/study.h"
 #include "figures/plot/textin.h"
 #include "series/crn_write.h"
+#include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/index_file.h"
