@@ -9,23 +9,30 @@
 namespace core {
 
 namespace {
-// The display the screen layer installed for one kind of text (stops or messages).
-enum class Kind { stop, message };
-std::function<void(const std::string&)>& display(Kind k) {
-    static std::function<void(const std::string&)> f[2];
-    return f[static_cast<int>(k)];
+// How stops, messages and I/O errors are shown: the screen layer installs them when it opens
+// the window (none at program start: texts go to stderr).
+// Written by: the screen layers' start-up (and tests). Worker threads: none read it.
+struct Displays {
+    std::function<void(const std::string&)> stop, message;
+    std::function<bool(std::string_view, std::string_view, int)> io_error;
+};
+Displays& displays() {
+    static Displays d;
+    return d;
 }
 } // namespace
 
-void set_stop_display(std::function<void(const std::string&)> show) { display(Kind::stop) = std::move(show); }
+void set_stop_display(std::function<void(const std::string&)> show) { displays().stop = std::move(show); }
 
 void set_message_display(std::function<void(const std::string&)> show) {
-    display(Kind::message) = std::move(show);
+    displays().message = std::move(show);
 }
+
+void reset_displays() { displays() = Displays{}; }
 
 void stop(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
-    if (auto& show = display(Kind::stop)) {
+    if (auto& show = displays().stop) {
         try {
             show(text);
         } catch (...) {
@@ -51,27 +58,20 @@ void heard(const std::string& text) {
 
 void message(const std::string& text) {
     heard(text);
-    if (auto& show = display(Kind::message))
+    if (auto& show = displays().message)
         show(text);
     else
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-namespace {
-std::function<bool(std::string_view, std::string_view, int)>& io_display() {
-    static std::function<bool(std::string_view, std::string_view, int)> f;
-    return f;
-}
-} // namespace
-
 void set_io_error_display(std::function<bool(std::string_view, std::string_view, int)> show) {
-    io_display() = std::move(show);
+    displays().io_error = std::move(show);
 }
 
 bool io_error(std::string_view label, std::string_view name, int status) {
     if (status == 0)
         return false;
-    if (auto& show = io_display())
+    if (auto& show = displays().io_error)
         return show(label, name, status);
     std::fprintf(stderr, "%s\n", io_error_text(label, name, status).c_str());
     return true;

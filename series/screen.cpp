@@ -13,7 +13,11 @@
 
 namespace detdata {
 
-void reset_screen() { core::renew(screen_data); }
+void reset_screen() {
+    core::renew(screen_data);
+    // The displays that graph_start installs go with the screen's state.
+    core::reset_displays();
+}
 
 } // namespace detdata
 

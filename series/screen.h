@@ -69,7 +69,8 @@ inline int& grb = screen_data.grb;
 inline std::string& figm = screen_data.figm;
 inline int& psok = screen_data.psok;
 
-// Restores the program-start values of the tables and screen variables: a fresh ScreenData.
+// Restores the program-start values of the tables and screen variables (a fresh ScreenData) and
+// removes the displays of stops, messages and I/O errors that graph_start installs.
 void reset_screen();
 
 } // namespace detdata

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
+#include "core/stop.h"
 #include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
@@ -150,6 +155,24 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.written)});
     EXPECT_FALSE(file_data.crnf.is_open());
     std::remove("reset_check.crn");
+}
+
+// The displays that opening the window installs (the message strip with its key wait, the I/O
+// error box, the stop line) go with the screen's reset: a test after a program's run must not
+// wait for a key at its first message.
+TEST(ModuleData, ScreenResetRemovesTheInstalledDisplays) {
+    std::vector<std::string> shown;
+    core::set_message_display([&](const std::string& t) { shown.push_back("message " + t); });
+    core::set_io_error_display([&](std::string_view, std::string_view name, int) {
+        shown.push_back("io " + std::string(name));
+        return true;
+    });
+    core::set_stop_display([&](const std::string& t) { shown.push_back("stop " + t); });
+    reset_screen();
+    core::message("said to stderr");
+    EXPECT_TRUE(core::io_error("Open", "gone.rwl", 2));
+    EXPECT_THROW(core::stop("stopped"), core::Stop);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 }
 
 // The tree-adjustment and group-chronology tables are the running program's after a reset.
