@@ -314,7 +314,13 @@ void emit_text(std::string_view text, double x, double y, int h, int deg) {
 
 void set_stroke(cairo_t* cr, int width, int type) {
     const State& s = st();
-    cairo_set_line_width(cr, std::max(double(std::max(width, 1)), s.min_width / s.scale));
+    double w = std::max(double(std::max(width, 1)), s.min_width / s.scale);
+    // On the raster outputs a line is a whole number of pixels, rounded up: a width that the
+    // page scale makes 1.6 pixels would otherwise look as thin as the 1-pixel lines beside it,
+    // and a line drawn thicker for emphasis (as EPS shows it) would not show on the screen.
+    if (s.out != Out::eps)
+        w = std::ceil(w * s.scale - 1e-9) / s.scale;
+    cairo_set_line_width(cr, w);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Raster outputs draw long polylines fast (a 10000-point curve in a few milliseconds);
     // EPS keeps exact vector lines whatever this says.

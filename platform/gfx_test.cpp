@@ -279,6 +279,43 @@ TEST_F(Gfx, NothingDrawnInUserCoordinatesLiesOutsideTheFrame) {
     gfx::linwid(1);
 }
 
+// On the raster page a line is whole pixels thick, rounded up: at 0.4 pixels a page unit, widths
+// 1 and 2 give 1 pixel, 3 to 5 give 2 (a line made thicker for emphasis shows as thicker), 6 gives
+// 3 (the ink of a pixel column across the line, whatever rows it falls on).
+TEST_F(Gfx, ScreenLinesAreWholePixelsRoundedUp) {
+    const fs::path png = scratch("widths.png");
+    gfx::metafl("PNG");
+    gfx::setfil(png.string());
+    gfx::window(0, 0, 1188, 840); // 0.4 pixels per page unit
+    gfx::disini();
+    gfx::setclr(15);
+    const int widths[] = {1, 2, 3, 4, 5, 6};
+    for (int k = 0; k < 6; ++k) {
+        gfx::linwid(widths[k]);
+        gfx::line(200 + 300 * k, 1001, 400 + 300 * k, 1001); // a pixel row's middle: y 400.4
+    }
+    gfx::linwid(1);
+    gfx::disfin();
+    cairo_surface_t* img = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS);
+    const unsigned char* d = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    const int want[] = {1, 1, 2, 2, 2, 3};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(widths[k]);
+        const int px = int((300 + 300 * k) * 0.4); // the middle of the line
+        double ink = 0;                            // the line's cover of the pixel column, in pixels
+        for (int py = 380; py < 420; ++py) {
+            uint32_t v;
+            std::memcpy(&v, d + py * stride + 4 * px, 4);
+            ink += (255 - (v & 0xff)) / 255.0;
+        }
+        EXPECT_NEAR(ink, want[k], 0.2);
+    }
+    cairo_surface_destroy(img);
+    gfx::window(0, 0, 0, 0);
+}
+
 TEST_F(Gfx, EllipsesCirclesAndBandsUseTheAxisUnits) {
     open_axes();
     auto extent = [](const Fill& f) {
