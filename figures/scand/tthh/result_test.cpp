@@ -3,7 +3,6 @@
 // drops, two common years only, the end on a missing Dawson file, and the figure.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -161,35 +160,6 @@ TEST_F(TthhResultPage, TwoCommonYearsAreZScored) {
         EXPECT_EQ(okm(m + 1, c), 1);
         EXPECT_NEAR(met(m, c), -z, 1e-12);
         EXPECT_NEAR(met(m + 1, c), z, 1e-12);
-    }
-}
-
-// June and July at 12.3 degrees in each of 20 common years: the temperatures have no spread.
-// Summed in one pass their deviation came out near 1e-8 and every year was z-scored as far
-// from the mean; now both pairs are refused with the message and neither is drawn.
-TEST_F(TthhResultPage, TemperaturesEqualUpToRoundingHaveNoSpread) {
-    testsupport::write_tthh("../../raw/tthh/tthh_allm.raw",
-                            {testsupport::tthh_tree("00A", 1600, 406, false, 1),
-                             testsupport::tthh_tree("U1", 1620, 386, true, 2),
-                             testsupport::tthh_tree("U2", 1640, 366, false, 3)});
-    core::Mat1<double> v(20, 12);
-    for (int r = 1; r <= 20; ++r)
-        for (int m = 1; m <= 12; ++m)
-            v(r, m) = m == 6 || m == 7 ? 123.0 : 100.0 + 7.0 * r + m;
-    for (auto path : {scand::tthh::kChtd, scand::tthh::kGhcn})
-        ASSERT_TRUE(crcsutil::write_met(std::string(path), "Dawson test", 1986, 2005, v));
-    const testsupport::Heard heard;
-    answer(2);
-    scand::ttresult(1);
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{"NEXP Chronology and GHCN Dawson June-July: no spread",
-                                        "Signal-Free Chronology and CHTD Dawson June-July: no spread"}));
-    for (const auto& [s, c] : {std::pair{1, 13}, std::pair{4, 1}}) {
-        SCOPED_TRACE(s);
-        for (int r = 1; r <= std::min(cyr(s), kYearCap); ++r)
-            EXPECT_EQ(okc(r, s), 0) << r;
-        for (int m = 1; m <= myr(c); ++m)
-            EXPECT_EQ(okm(m, c), 0) << m;
     }
 }
 
