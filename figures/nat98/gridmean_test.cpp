@@ -388,8 +388,9 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         // caption, which ran into the right column 50 units away; no text meets another.
         int left_scale = 0;
         for (const auto& t : gfx::test::texts()) {
-            if (core::trim(t.text) == "Sample" || core::trim(t.text) == "Count")
+            if (core::trim(t.text) == "Sample" || core::trim(t.text) == "Count") {
                 EXPECT_EQ(t.x, 2858) << t.text << " " << t.y;
+            }
             left_scale += t.x == 1508 && core::trim(t.text) == "50" ? 1 : 0;
         }
         EXPECT_EQ(left_scale, 4);
