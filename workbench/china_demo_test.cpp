@@ -204,9 +204,6 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
 std::vector<testsupport::LayoutAllowance> china_layout() {
     const std::string depth =
         "entry 43: the sample-depth scale of a panel reaching to x 2900 runs off the page";
-    const std::string years48 =
-        "entry 48: panels 10 units apart, the upper two keep their year labels, which "
-        "reach into the panel below and meet its texts";
     const std::string ages65 =
         "entry 65: the first panel keeps its age labels and name, 20 units above the second";
     std::vector<testsupport::LayoutAllowance> v = {
@@ -218,20 +215,11 @@ std::vector<testsupport::LayoutAllowance> china_layout() {
          755},
         {"b) With Trend(Solid) No Trend (Outline)", "",
          "entry 52: the bar chart's legend stands inside the chart, among the bars", 210, 755},
-        {"-1.0", "1.5", "entry 56: panels 10 units apart, each labelled at its bottom and top edge", 129,
-         991},
         {"2nd-Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1480,
          220},
         {"Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1750, 220},
         {"Ring Age", "", ages65, 1234, 730},
-        {"800", "Two-Curve", years48, 488, 576},
-        {"1800", "chin006m(count)", years48, 2041, 576},
-        {"800", "Three-Curve", years48, 488, 986},
-        {"1800", "dulanm(count)", years48, 2041, 986},
     };
-    for (const int y : {576, 986})
-        for (const int x : {488, 793, 1105, 1417, 1729, 2041, 2353})
-            v.push_back({"", "", years48, x, y});
     for (const int x : {529, 884, 1239, 1594, 1948, 2303})
         v.push_back({"", "", ages65, x, 692});
     return v;

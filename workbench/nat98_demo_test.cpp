@@ -113,16 +113,6 @@ int key_waits(int entry) {
                                           [entry](const Nat98Said& s) { return s.entry == entry; }));
 }
 
-// What the figure itself places so: entries 66 and 67 set their panels 50 units apart and the
-// sample-depth caption 8 units right of the left panel, where at its height it is wider than the gap.
-const std::string kDepthScale =
-    "entries 66, 67: the left panel's sample-depth caption reaches into the panel beside it";
-const std::vector<testsupport::LayoutAllowance> kNat98Layout = {
-    {"Sample", "", kDepthScale, 1508, 746},  {"Count", "", kDepthScale, 1508, 848},
-    {"Sample", "", kDepthScale, 1508, 1181}, {"Count", "", kDepthScale, 1508, 1283},
-    {"Sample", "", kDepthScale, 1508, 1616}, {"Count", "", kDepthScale, 1508, 1718},
-};
-
 TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     testsupport::SetsRoot plain;
     const Nat98DemoUserState before = nat98_demo_run_sylvor(plain, [] {});
@@ -130,7 +120,7 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     ASSERT_GT(before.files, 0);
 
     testsupport::SetsRoot root;
-    testsupport::LayoutCheck layout(kNat98Layout); // every screen of every entry
+    testsupport::LayoutCheck layout; // every screen of every entry
     const testsupport::Heard heard;
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();

@@ -111,12 +111,11 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
                               "(bottom 1480): the year labels reach its frame"});
     layout[25] = {{"Precipitation", "",
                    "button 472 is 260 units wide: its label at the screens' text height ends past it"}};
-    for (const char* text :
-         {"1600", "1650", "1700", "1750", "1800", "1850", "1900", "1950", "2000", "Calendar Year"})
+    for (const char* text : {"1600", "1650", "1700", "1750", "1800", "1850", "1900", "1950", "2000"})
         layout[42].push_back({text, "",
                               "entry 42 puts each data set's curve panel 30 units under its chronology "
                               "panel's numbered year axis, and the next chronology panel 90 units under "
-                              "the curve panel's: labels and axis names reach the panel below"});
+                              "the curve panel's: the year labels reach the panel below"});
     layout[54] = {{"../../treerings/morvane/vax_raw/Raw2/fbindexra.w9", "",
                    "entry 54 makes its 49-character input the current file, wider than the data-file box "
                    "(1400 to 2300)"}};

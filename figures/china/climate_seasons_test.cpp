@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -308,6 +309,110 @@ TEST(ChinaSeasonsDemo, AllTreesPeakInTheGrowthYearsPrecipitation) {
     EXPECT_TRUE(from >= -5 && to <= 6 && bm >= 6) << bj << " " << bm;
     EXPECT_EQ(num(60 + 1, 20 + 12), best) << bj << " " << bm;
     EXPECT_TRUE(fs::exists("bbb.met"));
+    root.leave();
+    core::set_program(core::Program::kesta);
+}
+
+// Least-squares line through (k, y[k]) over the flagged k = 1..n (index 0 unused), at every k.
+std::vector<double> seasons_line(const std::vector<double>& y, const std::vector<int>& ok) {
+    double c = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t k = 1; k < y.size(); ++k)
+        if (ok[k] != 0) {
+            c += 1;
+            sx += static_cast<double>(k);
+            sy += y[k];
+            sxx += static_cast<double>(k * k);
+            sxy += static_cast<double>(k) * y[k];
+        }
+    const double b = (c * sxy - sx * sy) / (c * sxx - sx * sx), a = (sy - b * sx) / c;
+    std::vector<double> g(y.size());
+    for (std::size_t k = 1; k < y.size(); ++k)
+        g[k] = a + b * static_cast<double>(k);
+    return g;
+}
+
+// Entry 20 on the demo data, whose precipitation rises with the trees' moisture signal year by
+// year: both tables against their definitions computed here from the chronology and the
+// aligned climate the study leaves. The "No Slope" table correlates the chronology divided by
+// its straight line with the seasonal means less their line. The chronology is one of normal
+// scores: over the common period it averages about -0.26 and its line runs below zero, so the
+// division turns its sign, and where the raw table shows the strong positive response the
+// "No Slope" table shows a strong negative one. That is what the definition gives.
+TEST(ChinaSeasonsDemo, NoSlopeTableAgainstItsDefinition) {
+    core::set_program(core::Program::sylvor);
+    testsupport::reset_all();
+    china::reset();
+    testsupport::SetsRoot root;
+    root.enter();
+    for (int k = 1; k <= 3; ++k)
+        china::ddc_prec(k);
+    china::cseason(13);
+    const int c = 1;
+    int strong = 0;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const int s0 = 12 * i - 11;
+        const int y1 = std::max(cfy(c), mfy(s0)), y2 = std::min(cly(c), mly(s0)), n = y2 - y1 + 1;
+        ASSERT_GE(n, 20);
+        std::vector<double> chron(static_cast<std::size_t>(n) + 1);
+        std::vector<int> all(static_cast<std::size_t>(n) + 1, 1);
+        for (int t = 1; t <= n; ++t)
+            chron[static_cast<std::size_t>(t)] = crn(y1 - cfy(c) + t, c);
+        const std::vector<double> cline = seasons_line(chron, all);
+        double cmean = 0, lo = 1e9, hi = -1e9;
+        for (int t = 1; t <= n; ++t) {
+            cmean += chron[static_cast<std::size_t>(t)] / n;
+            lo = std::min(lo, cline[static_cast<std::size_t>(t)]);
+            hi = std::max(hi, cline[static_cast<std::size_t>(t)]);
+        }
+        EXPECT_LT(cmean, -0.1);
+        EXPECT_LT(hi, 0.0); // the line lies below zero: the ratio turns the chronology's sign
+        EXPECT_LT(lo, hi);
+        for (int m = 1; m <= 12; ++m)
+            for (int j = -5; j <= 9; ++j) {
+                std::vector<double> mean(static_cast<std::size_t>(n) + 1), x, xr, sm, sr;
+                std::vector<int> ok(static_cast<std::size_t>(n) + 1, 0), flags;
+                for (int t = 1; t <= n; ++t) {
+                    const int y = y1 + t - 1;
+                    double sum = 0;
+                    int cnt = 0;
+                    bool whole = true;
+                    for (int k = 0; k < m; ++k) {
+                        const int q = j - m / 2 + k;
+                        const int yy = y + (q >= 1 ? (q - 1) / 12 : -1 - (-q) / 12);
+                        const int s = s0 + ((q - 1) % 12 + 12) % 12;
+                        whole = whole && yy >= y1 && yy <= y2;
+                        const int r = yy - mfy(s) + 1;
+                        if (r >= 1 && r <= myr(s) && okm(r, s) == 1) {
+                            sum += met(r, s);
+                            ++cnt;
+                        }
+                    }
+                    const auto u = static_cast<std::size_t>(t);
+                    mean[u] = cnt > 0 ? sum / cnt : 0.0;
+                    ok[u] = whole && cnt > 0 && okc(y1 - cfy(c) + t, c) == 1 ? 1 : 0;
+                }
+                const std::vector<double> mline = seasons_line(mean, ok);
+                for (std::size_t t = 1; t < mean.size(); ++t)
+                    if (ok[t] != 0) {
+                        x.push_back(chron[t]);
+                        sm.push_back(mean[t]);
+                        xr.push_back(chron[t] / cline[t]);
+                        sr.push_back(mean[t] - mline[t]);
+                        flags.push_back(1);
+                    }
+                const double r_raw = pearson(x, sm, flags), r_det = pearson(xr, sr, flags);
+                ASSERT_LT(r_raw, 1.5) << m << " " << j;
+                const int raw = num(20 * i + j, 20 + m), det = num(20 * i + j, 40 + m);
+                EXPECT_NEAR(raw, 100.0 * r_raw, 0.5 + 1e-9) << "raw, length " << m << " centre " << j;
+                EXPECT_NEAR(det, 100.0 * r_det, 0.5 + 1e-9) << "no slope, length " << m << " centre " << j;
+                if (raw >= 60) {
+                    ++strong;
+                    EXPECT_LT(det, -30) << "length " << m << " centre " << j;
+                }
+            }
+    }
+    EXPECT_GT(strong, 10);
     root.leave();
     core::set_program(core::Program::kesta);
 }

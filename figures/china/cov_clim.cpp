@@ -13,6 +13,7 @@
 #include "engine/detrend.h"
 #include "engine/stats.h"
 #include "figures/china/china_data.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -45,24 +46,19 @@ bool cov_clim_climate_at(int s, int y, double& v) {
     return true;
 }
 
-// z-scores over the present values (divisor count - 1); no spread leaves 0.
+// z-scores over the present values (divisor count - 1); no spread (values equal up to rounding
+// included) leaves 0.
 void zscores(core::Vec1<double>& v, const core::Vec1<int>& ok) {
-    double sum = 0.0, ss = 0.0;
-    int n = 0;
-    for (int i = 1; i <= v.size(); ++i)
-        if (ok(i) == 1) {
-            sum += v(i);
-            ++n;
-        }
-    if (n < 2)
-        return;
-    const double mean = sum / n;
+    std::vector<double> in;
     for (int i = 1; i <= v.size(); ++i)
         if (ok(i) == 1)
-            ss += (v(i) - mean) * (v(i) - mean);
-    const double sd = std::sqrt(ss / (n - 1));
+            in.push_back(v(i));
+    if (in.size() < 2)
+        return;
+    double mean = 0.0, sd = 0.0;
+    const bool spread = study::mean_sd(in, mean, sd);
     for (int i = 1; i <= v.size(); ++i)
-        v(i) = ok(i) == 1 && sd > 0.0 ? (v(i) - mean) / sd : 0.0;
+        v(i) = ok(i) == 1 && spread ? (v(i) - mean) / sd : 0.0;
 }
 
 // v minus its least-squares line over the present values (0 where absent or too few).

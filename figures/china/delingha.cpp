@@ -120,7 +120,11 @@ void bbbdelid() {
         }
         double low = 0.0, high = 0.0;
         deli_range(m, low, high);
-        crcsutil::zibbox(1951, 2012, low, high);
+        // The panels stand 5 units apart: the labels at the bottom of all but the last are left out.
+        if (m < 12)
+            study::zibbox_above(1951, 2012, low, high);
+        else
+            crcsutil::zibbox(1951, 2012, low, high);
         gfx::setclr(8);
         gfx::grid(1, 1);
         gfx::linwid(1);

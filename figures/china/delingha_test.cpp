@@ -19,6 +19,7 @@
 #include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ TEST_F(ChinaDelingha, PairInDegreesRangesAndPanels) {
                                   {"Jan", 220, 170, 9},
                                   {"Dec", 220, 140 * 12 + 30, 9}});
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
+    // The twelve panels stand 5 units apart: no value label meets the next panel's.
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     std::set<int> colours;
     for (const auto& l : gfx::test::lines())
         colours.insert(l.colour);

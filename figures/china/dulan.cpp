@@ -317,12 +317,15 @@ void dulansd() {
     gfx::name("Index", "Y");
     gfx::name("", "X");
     gfx::labels("FLOAT", "Y");
-    gfx::labels("FLOAT", "X");
+    // Year labels under the bottom panel only: the panels stand 10 units apart.
+    gfx::labels("NONE", "X");
     for (int m = 1; m <= 3; ++m) {
         grt = 140 + 410 * (m - 1);
         grb = grt + 400;
-        if (m == 3)
+        if (m == 3) {
+            gfx::labels("FLOAT", "X");
             gfx::name("Calendar Year", "X");
+        }
         if (n >= 1)
             stand::plot_treesq(n, core::Span1<const int>(num.column(3 + m), n), 150);
         frame(cfy(1), cly(1), 0.6, 1.5);

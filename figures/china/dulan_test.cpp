@@ -11,6 +11,7 @@
 
 #include "series/store.h"
 #include "testing/china_sites.h"
+#include "testing/layout_check.h"
 
 namespace {
 
@@ -159,6 +160,15 @@ TEST_F(Dulan, FiguresAndTheirRedraw) {
                                   {"One-Curve", 350, 170, 15},
                                   {"Three-Curve", 350, 990, 15},
                                   {"chin006m", 1000, 95, 9}});
+    // Year labels under panel 3 only, none reaching the texts of the panel below.
+    for (const char* year : {"1200", "1600"}) {
+        const auto labels = gfx::test::texts_with(year);
+        ASSERT_EQ(labels.size(), 1u) << year;
+        EXPECT_GT(labels[0].y, 1360) << year;
+    }
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     expect_redraw(48, china::dulansd);
 }
 

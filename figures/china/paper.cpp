@@ -214,7 +214,11 @@ void figure2d() {
             gfx::name("Calendar Year", "X");
             gfx::labels("FLOAT", "X");
         }
-        crcsutil::zibbox(kPaperFromYear, x2, p == 3 ? -0.8 : -1.0, p == 3 ? 1.2 : 1.5);
+        // Panels b and c stand 10 units above the next: their bottom labels are left out.
+        if (p == 1 || p == 2)
+            study::zibbox_above(kPaperFromYear, x2, -1.0, 1.5);
+        else
+            crcsutil::zibbox(kPaperFromYear, x2, p == 3 ? -0.8 : -1.0, p == 3 ? 1.2 : 1.5);
         study::panel_grid(1);
         switch (p) {
         case 0:

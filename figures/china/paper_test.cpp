@@ -18,6 +18,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/layout_check.h"
 #include "utils/options_file.h"
 
 namespace {
@@ -159,6 +160,11 @@ TEST_F(ChinaPaper, FiguresTwoAndThree) {
         EXPECT_EQ(cdsp, 30);
         for (const testsupport::Caption& t : c.captions)
             testsupport::expect_captions({t});
+        if (c.entry == 56) { // panels 10 units apart: the labels at their meeting edges do not meet
+            testsupport::LayoutCheck layout;
+            layout.check();
+            layout.expect_none();
+        }
         chtest::expect_same_redraw(c.draw);
         grl = grt = 0;
         gfx::test::click(2800, 50);

@@ -13,6 +13,7 @@
 #include "figures/china/rows.h"
 #include "figures/china/sites.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -109,21 +110,20 @@ void bcomplp(int n) {
         }
     }
     // Means over the years with series; the index spread s scales all three.
-    double mean[3] = {0.0, 0.0, 0.0}, q = 0.0;
+    double mean[3] = {0.0, 0.0, 0.0};
     int present = 0;
+    std::vector<double> all;
     for (int j = 1; j <= rows; ++j)
         if (okc(j, 1) == 1) {
             ++present;
+            all.push_back(crn(j, 1));
             for (int k = 0; k < 3; ++k)
                 mean[k] += crn(j, 1 + k);
         }
     for (double& m : mean)
         m = present > 0 ? m / present : 0.0;
-    for (int j = 1; j <= rows; ++j)
-        if (okc(j, 1) == 1)
-            q += (crn(j, 1) - mean[0]) * (crn(j, 1) - mean[0]);
-    const double s = present > 1 ? std::sqrt(q / (present - 1)) : 0.0;
-    if (s > 0.0) {
+    double mean_all = 0.0, s = 0.0;
+    if (study::mean_sd(all, mean_all, s)) {
         study::zscore(study::slot_values(1), study::slot_flags(1), 1, rows, cfy(1), cfy(1), cly(1));
         for (int j = 1; j <= rows; ++j) {
             for (int k = 1; k < 3; ++k)

@@ -91,14 +91,16 @@ TEST_F(ChinaTreeCorr, PairNeedsFiftyOneCommonRowsAndSpread) {
     }
 }
 
-// nt trees of 300 rings from `first` + 4 i, tree `short50` of 50 rings and `short51` of 51 rings
-// (0 for none) inside every other tree's span.
-void write_trees(const std::string& file, int nt, int first, int short50 = 0, int short51 = 0) {
+// nt trees of 300 rings from `first` + 4 i, the trees `short50` of 50 rings and `short51` of 51
+// rings (0 for none) inside every other tree's span.
+void write_trees(const std::string& file, int nt, int first, const std::vector<int>& short50 = {},
+                 int short51 = 0) {
     std::vector<chtest::Ser> trees;
     for (int i = 1; i <= nt; ++i) {
         int len = 300, fy0 = first + 4 * i;
-        if (i == short50 || i == short51) {
-            len = i == short50 ? 50 : 51;
+        const bool is50 = std::find(short50.begin(), short50.end(), i) != short50.end();
+        if (is50 || i == short51) {
+            len = is50 ? 50 : 51;
             fy0 = first + 240;
         }
         trees.push_back(
@@ -217,7 +219,7 @@ int flagged(const Expected& e) {
 
 TEST_F(ChinaTreeCorr, BothStagesMeansAndRanksAgainstAPlainComputation) {
     // 57 trees from 1004: tree 20 has 50 rings (no first-stage value), tree 30 has 51.
-    write_trees("raw/bbb/Allm.raw", 57, 1000, 20, 30);
+    write_trees("raw/bbb/Allm.raw", 57, 1000, {20}, 30);
     gfx::test::click(2800, 50);
     china::chinav(34, 3);
     ASSERT_EQ(nc, 57);
@@ -240,6 +242,34 @@ TEST_F(ChinaTreeCorr, Entry35LeavesOutTheYearsBefore500) {
     expect_report(e, true, 1, 9, {1, 26, 51});
     const Expected all = independent(-99999);
     EXPECT_NE(e.cor2[1][2], all.cor2[1][2]);
+}
+
+// Group B (trees 22-25) with two members: trees 22 and 24 have 50 rings, so no second-stage
+// value. The mean of two is a mean (the count must reach 2, not pass it): every other tree's
+// group B column is the mean of its two correlations, on both entries.
+TEST_F(ChinaTreeCorr, GroupOfTwoTreesHasItsMean) {
+    write_trees("raw/bbb/Allm.raw", 57, 300, {22, 24});
+    for (const auto& [entry, from] : {std::pair{34, -99999}, std::pair{35, 500}}) {
+        SCOPED_TRACE(entry);
+        gfx::test::click(2800, 50);
+        china::chinav(entry, 3);
+        ASSERT_EQ(nc, 57);
+        const Expected e = independent(from);
+        expect_report(e, entry == 35, 1, 9, {1, 26, 51});
+        const auto lines = testsupport::lines_of("zzz.prn");
+        for (int r = 1; r <= nc; ++r) {
+            const int k = num(r, 6);
+            if (k >= 22 && k <= 25)
+                continue;
+            const double want =
+                (e.cor2[23][static_cast<std::size_t>(k)] + e.cor2[25][static_cast<std::size_t>(k)]) / 2;
+            ASSERT_EQ(num(k, 5), 2) << k;
+            EXPECT_NEAR(crn(k, 5), want, 1e-9) << k;
+            EXPECT_GT(std::abs(want), 0.001) << k;
+            const std::string& line = lines[static_cast<std::size_t>(r - 1)];
+            EXPECT_EQ(line.substr(line.size() - 13), core::fmt_i(2, 5) + core::fmt_f(want, 8, 3)) << k;
+        }
+    }
 }
 
 TEST_F(ChinaTreeCorr, Entry36BlocksFollowTheTreeCount) {

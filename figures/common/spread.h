@@ -2,6 +2,8 @@
 // several figure sets take it.
 #pragma once
 
+#include <vector>
+
 namespace study {
 
 // Sample standard deviation (divisor n - 1) of n values with sum s and sum of squares q. The sum
@@ -9,5 +11,15 @@ namespace study {
 // below 0, or a sum that is not a number), so a group of two or more values has at least
 // sqrt(0.001 / (n - 1)); fewer than two values have no spread: 0.
 double spread(double s, double q, int n);
+
+// Relative size below which a standard deviation is rounding, not spread: values equal up to
+// rounding differ by a few units of the last place of their magnitude.
+inline constexpr double kNoSpread = 1e-9;
+
+// Mean and sample standard deviation (divisor n - 1) of the values, in two passes (deviations
+// from the mean, so equal values give 0 and not the rounding left by a difference of sums).
+// False with fewer than two values, with values that are not all finite, or without spread: a
+// deviation not above kNoSpread times the largest magnitude among the values.
+bool mean_sd(const std::vector<double>& v, double& mean, double& sd);
 
 } // namespace study

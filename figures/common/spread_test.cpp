@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,36 @@ TEST(Spread, FlooredSampleDeviation) {
         EXPECT_NEAR(study::spread(c.s, c.q, c.n), c.want, 1e-6) << c.s << " " << c.q << " " << c.n;
     // Above the floor the deviations count as they are: 1, 3 give sqrt(2).
     EXPECT_DOUBLE_EQ(study::spread(4.0, 10.0, 2), std::sqrt(2.0));
+}
+
+// Two-pass moments; no spread below a relative 1e-9 of the largest magnitude: a pair 4e-9 apart
+// at 1 has spread, 1e-9 apart it has none, and a sum that rounds (0.1 + 0.2 against 0.3) too.
+TEST(Spread, MeanSdRefusesValuesEqualUpToRounding) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> v;
+        bool spread;
+        double mean, sd;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0, 3.0}, true, 2.0, 1.0},
+        {{1000.0, 1000.001}, true, 1000.0005, 0.001 / std::sqrt(2.0)},
+        {{1.0, 1.0 + 4e-9}, true, 1.0 + 2e-9, 4e-9 / std::sqrt(2.0)},
+        {{-1.0, -1.0 - 4e-9}, true, -1.0 - 2e-9, 4e-9 / std::sqrt(2.0)},
+        {{1.0, 1.0 + 1e-9}, false, 1.0 + 5e-10, 0.0},
+        {{0.1 + 0.2, 0.3, 0.3}, false, 0.3, 0.0},
+        {{1000.1, 1000.1, 1000.1, 1000.1 * (1 + 1e-15)}, false, 1000.1, 0.0},
+        {{0.0, 0.0}, false, 0.0, 0.0},
+        {{5.0}, false, 0.0, 0.0},
+        {{}, false, 0.0, 0.0},
+        {{1.0, nan, 3.0}, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        double mean = -7.0, sd = -7.0;
+        EXPECT_EQ(study::mean_sd(c.v, mean, sd), c.spread) << c.v.size() << " " << c.mean;
+        EXPECT_NEAR(mean, c.mean, 1e-12) << c.v.size() << " " << c.mean;
+        EXPECT_NEAR(sd, c.sd, 1e-15 + 1e-9 * c.sd) << c.v.size() << " " << c.mean;
+    }
 }
 
 } // namespace

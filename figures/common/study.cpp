@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/spread.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -236,25 +238,14 @@ int group_mean(core::Span1<const double> values, int first, int last, By by, int
 
 bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
             int hi) {
-    double s = 0.0, q = 0.0;
-    int n = 0;
-    for (int i = from; i <= to; ++i) {
-        const int y = first_year + i - from;
-        if (ok(i) == 1 && y >= lo && y <= hi) {
-            s += values(i);
-            ++n;
-        }
-    }
-    if (n < 2)
-        return false;
-    const double mean = s / n;
+    std::vector<double> in;
     for (int i = from; i <= to; ++i) {
         const int y = first_year + i - from;
         if (ok(i) == 1 && y >= lo && y <= hi)
-            q += (values(i) - mean) * (values(i) - mean);
+            in.push_back(values(i));
     }
-    const double sd = std::sqrt(q / (n - 1));
-    if (!(sd > 0.0) || !std::isfinite(sd))
+    double mean = 0.0, sd = 0.0;
+    if (!mean_sd(in, mean, sd))
         return false;
     for (int i = from; i <= to; ++i)
         if (ok(i) == 1)

@@ -123,7 +123,8 @@ std::vector<int> range(int first, int last);
 // Z-scores values(from..to) in place, position i standing for the year first_year + i - from:
 // mean and sample standard deviation (divisor n - 1) over the flagged positions (ok 1) whose
 // year lies in lo..hi, then every flagged position of from..to becomes (v - mean) / sd.
-// Fewer than two such positions or a spread of 0: nothing changes and false is returned.
+// Fewer than two such positions or no spread (study::mean_sd: values equal up to rounding
+// included): nothing changes and false is returned.
 bool zscore(core::Span1<double> values, core::Span1<const int> ok, int from, int to, int first_year, int lo,
             int hi);
 // Every row of chronology slot s (kYearCap of them), values and flags.

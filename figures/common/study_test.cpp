@@ -307,7 +307,9 @@ TEST_F(StudyTest, ZScoreSlotOrClear) {
         const char* message;
     };
     for (const Case& c : {Case{3.0, 2003, 2004, "Chron has fewer than two years in 2003-2004"},
-                          Case{1.0, 2000, 2001, "Chron has no spread in 2000-2001"}}) {
+                          Case{1.0, 2000, 2001, "Chron has no spread in 2000-2001"},
+                          // Equal up to rounding: once z-scored to -0.71 and +0.71.
+                          Case{1.0 + 1e-15, 2000, 2001, "Chron has no spread in 2000-2001"}}) {
         fill(c.second);
         gfx::erase();
         gfx::test::click(100, 2000);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "core/array.h"
 #include "core/fields.h"
@@ -382,6 +383,31 @@ void met_reg(int entry) {
     data.met_ready = true;
 }
 
+namespace {
+
+// The sample-depth profile of a left-column panel of the regional figure with its count scale
+// (top and quarters at grr + 8, as stand::plot_trees writes them) but without the "Sample" /
+// "Count" caption, which would run into the right-column panel 50 units away. Leaves colour 15,
+// line width 1 and text height 22, as plot_trees does.
+void depth_left(int n, core::Span1<const int> counts) {
+    using namespace detdata;
+    if (n < 1)
+        return;
+    yamal1::plot_treesnl(n, counts);
+    int m = 0;
+    for (int i = 1; i <= n; ++i)
+        m = std::max(m, counts(i));
+    const int top = stand::depth_top(m), h = grb - grt;
+    const auto d = std::to_string(top).size();
+    for (int j = 4; j >= 1; --j) {
+        const std::string s = core::fmt_i((top * j) / 4, 5);
+        gfx::messag(s.substr(s.size() - d), grr + 8, grt + (h * 25 * (4 - j)) / 100);
+    }
+    gfx::height(22);
+}
+
+} // namespace
+
 void met_regd(int entry) {
     using namespace detdata;
     if (!data.met_ready)
@@ -410,7 +436,10 @@ void met_regd(int entry) {
                 const int row = y - cfy(r) + 1;
                 count(y - kFirst + 1) = row >= 1 && row <= cyr(r) ? num(row, r) : 0;
             }
-            stand::plot_trees(n, core::Span1<const int>(count.data(), n));
+            if (c == 1)
+                depth_left(n, core::Span1<const int>(count.data(), n));
+            else
+                stand::plot_trees(n, core::Span1<const int>(count.data(), n));
             crcsutil::zibbox(kFirst, kLast, -3.99, 5.9);
             gfx::setclr(7);
             gfx::grid(1, 1);

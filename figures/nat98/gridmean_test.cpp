@@ -21,6 +21,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
 #include "testing/yamal_page.h"
@@ -383,6 +384,19 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         EXPECT_EQ(gfx::test::texts_with(season).size(), 2u);
         EXPECT_TRUE(gfx::test::texts_with(other).empty());
         EXPECT_EQ(gfx::test::texts_with("Anomaly").size(), 4u);
+        // The left column's sample depth keeps its count scale (top 50 at grr + 8) but not its
+        // caption, which ran into the right column 50 units away; no text meets another.
+        int left_scale = 0;
+        for (const auto& t : gfx::test::texts()) {
+            if (core::trim(t.text) == "Sample" || core::trim(t.text) == "Count") {
+                EXPECT_EQ(t.x, 2858) << t.text << " " << t.y;
+            }
+            left_scale += t.x == 1508 && core::trim(t.text) == "50" ? 1 : 0;
+        }
+        EXPECT_EQ(left_scale, 4);
+        testsupport::LayoutCheck layout;
+        layout.check();
+        layout.expect_none();
         // Year labels under the bottom row only, value labels left of the left column only.
         for (const auto& t : gfx::test::texts()) {
             if (t.text == "1900.0") {

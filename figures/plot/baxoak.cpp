@@ -8,6 +8,7 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/plot/plot.h"
 #include "platform/gfx.h"
@@ -34,18 +35,16 @@ bool clim(int s, int year, double& v) {
     return true;
 }
 
-// Rows 1..n of series `to` := z-scores of series `from` (divisor n - 1; 0 for a constant series).
+// Rows 1..n of series `to` := z-scores of series `from` (divisor n - 1; 0 for a series without
+// spread, values equal up to rounding included).
 void zscore(int from, int to, int n) {
-    double sum = 0;
+    std::vector<double> v;
     for (int i = 1; i <= n; ++i)
-        sum += met(i, from);
-    const double mean = sum / n;
-    double ss = 0;
+        v.push_back(met(i, from));
+    double mean = 0.0, sd = 0.0;
+    const bool spread = study::mean_sd(v, mean, sd);
     for (int i = 1; i <= n; ++i)
-        ss += (met(i, from) - mean) * (met(i, from) - mean);
-    const double sd = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
-    for (int i = 1; i <= n; ++i)
-        met(i, to) = sd > 0 ? (met(i, from) - mean) / sd : 0.0;
+        met(i, to) = spread ? (met(i, from) - mean) / sd : 0.0;
 }
 
 // Rows k = 1..31 of `out` := series `from` on the window t - 15..t + 15 standardised within it
@@ -193,7 +192,8 @@ void baxoakd(int) {
     gfx::name("S.devs", "Y");
     gfx::name("", "X");
     gfx::labels("NONE", "X");
-    crcsutil::zibbox(first, last, -3.0, 3.0);
+    // Panels 1 and 2 stand 20 units above the next: their bottom labels are left out.
+    study::zibbox_above(first, last, -3.0, 3.0);
     study::panel_grid(4);
     column(14);
     gfx::setclr(15);
@@ -210,7 +210,7 @@ void baxoakd(int) {
     // Panel 2: the products, every year and as 31-year means.
     grt = 670;
     grb = 1170;
-    crcsutil::zibbox(first, last, -4.0, 4.0);
+    study::zibbox_above(first, last, -4.0, 4.0);
     study::panel_grid(4);
     gfx::setclr(9);
     for (int i = 1; i <= n; ++i)

@@ -18,6 +18,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -204,6 +205,21 @@ TEST_F(BaxOak, ThreePanelFigure) {
                                   {"S.devs", 73, 489, 15},
                                   {"Correlation", 73, 1604, 15},
                                   {"Year", 1341, 1740, 15}});
+    // Panels 20 units apart: no label or name meets another text, and the labels at the bottom
+    // edges of panels 1 and 2 (-3 and -4), 2 units over the top labels below, are left out.
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
+    struct Label {
+        const char* text;
+        std::size_t count;
+    };
+    for (const Label& l : {Label{"-3.0", 0}, Label{"-4.0", 0}, Label{"-2.0", 2}, Label{"3.0", 1},
+                           Label{"4.0", 1}, Label{"-0.2", 1}, Label{"0.8", 1}})
+        EXPECT_EQ(std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
+                                [&](const auto& t) { return core::trim(t.text) == l.text; }),
+                  static_cast<long>(l.count))
+            << l.text;
     // The y name stands by panels 1 and 2; year labels only under panel 3.
     EXPECT_EQ(gfx::test::texts_with("S.devs").size(), 2U);
     for (const auto& t : gfx::test::texts_with("1900"))

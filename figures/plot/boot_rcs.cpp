@@ -96,6 +96,9 @@ void boot_rcsd() {
         return;
     grl = 200;
     grr = 2400;
+    // Axis names stay from the figure drawn before: these panels have none.
+    gfx::name("", "X");
+    gfx::name("", "Y");
     constexpr int kTop[3] = {140, 700, 1260};
     for (int k = 1; k <= 3; ++k) {
         const int n = cyr(20 + k), m = cyr(23 + k);

@@ -265,4 +265,26 @@ TEST_F(BootRcs, FigureAndItsRedrawing) {
     EXPECT_TRUE(fs::exists("Plot/Plot42.eps"));
 }
 
+// The panels have no axis names: those another figure left (entry 10's "Correlation" and
+// "Year", entry 31's "Calendar Year") show neither on the screen nor in the saved plot.
+TEST_F(BootRcs, FigureClearsTheAxisNamesOfTheFigureBefore) {
+    gfx::test::click(2800, 50);
+    plot::pl_plot(42, 3);
+    for (const auto& [x, y] : {std::pair{"Year", "Correlation"}, std::pair{"Calendar Year", "Index"}}) {
+        SCOPED_TRACE(x);
+        for (bool save : {false, true}) {
+            gfx::erase();
+            gfx::name(x, "X");
+            gfx::name(y, "Y");
+            if (save) {
+                gfx::test::click(2800, 50);
+                plot::pl_plot(2, 42);
+            } else
+                plot::boot_rcsd();
+            for (const char* t : {x, y})
+                EXPECT_TRUE(gfx::test::texts_with(t).empty()) << t << (save ? " saved" : "");
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
@@ -132,11 +133,21 @@ void panels(int ncol, int s, int x0) {
     const int x1 = std::max(cly(1), x0 + 1);
     grl = 200;
     grr = 2400;
+    // The sample depth spans the frame's years x0..x1 (the profile fills the box's width), so
+    // that each count stands at its year: 0 for the frame's years outside rows s..n.
+    const int span = x1 - x0 + 1;
+    core::Vec1<int> depth(span);
     for (int k = 1; k <= ncol; ++k) {
         grt = 140 + 240 * (k - 1);
         grb = grt + 230;
-        if (s <= n)
-            stand::plot_trees(n - s + 1, core::Span1<const int>(xnum.column(k) + s - 1, n - s + 1));
+        bool counted = false;
+        for (int j = 1; j <= span; ++j) {
+            const int t = x0 + j - 1 - first + 1;
+            depth(j) = t >= s && t <= n ? xnum(t, k) : 0;
+            counted = counted || (t >= s && t <= n);
+        }
+        if (counted)
+            stand::plot_trees(span, depth);
         const bool last = k == ncol;
         gfx::labels(last ? "FLOAT" : "NONE", "X");
         gfx::name(last ? "Calendar Year" : "", "X");

@@ -3,6 +3,7 @@
 // through the display list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -156,6 +157,27 @@ TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
     const auto [left, right] = ytest::extent(9, 4, 140, 370);
     EXPECT_NEAR(left, 200 + 2200.0 * 600 / 699, 0.5);
     EXPECT_NEAR(right, 2400, 0.5);
+    // The sample depth stands at the years it counts: it rises from the bottom edge where the
+    // data begin (1901, one year's step of 2200/699 units either way), not at the frame's 1301.
+    for (int k = 1; k <= 4; ++k) {
+        const int top = 140 + 240 * (k - 1), bottom = top + 230;
+        double rise = 1e9, last = -1e9;
+        for (const auto& f : gfx::test::fills())
+            for (std::size_t i = 0; i < f.x.size(); ++i)
+                if (f.colour == 7 && f.y[i] > top && f.y[i] < bottom - 0.5) {
+                    rise = std::min(rise, f.x[i]);
+                    last = std::max(last, f.x[i]);
+                }
+        int from = 9999;
+        for (int t = 1; t <= cyr(1); ++t)
+            if (xnum(t, k) > 0) {
+                from = cfy(1) + t - 1;
+                break;
+            }
+        ASSERT_LT(from, 9999) << k;
+        EXPECT_NEAR(rise, 200 + 2200.0 * (from - 1301) / 699, 2200.0 / 699 + 0.5) << k;
+        EXPECT_NEAR(last, 2400, 2200.0 / 699 + 0.5) << k;
+    }
     const ytest::Page first;
     nc = 0;
     gfx::erase();

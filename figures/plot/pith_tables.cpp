@@ -245,7 +245,8 @@ void readpek() {
                 num(r, s) = 0;
                 okc(r, s) = 1;
             }
-        core::Vec1<int> bad(kSeries, 0); // line of a series' first value that does not read
+        core::Vec1<int> bad(kSeries, 0);   // line of a series' first value that does not read
+        int negative = 0, negative_at = 0; // negative values, the first one's line
         for (int r = 1; r <= kRows; ++r) {
             int s = 0;
             if (stand::read_line(in, line)) {
@@ -255,17 +256,29 @@ void readpek() {
                     double v = 0;
                     if (tok == "NA")
                         okc(r, s) = 0;
-                    else if (core::parse_real(tok, v) && std::isfinite(v))
+                    else if (!core::parse_real(tok, v) || !std::isfinite(v)) {
+                        if (bad(s) == 0)
+                            bad(s) = r + 1;
+                    } else if (v < 0.0) {
+                        // No width: a missing ring (kept as measured it would be written as a
+                        // negative width, which reads back as missing without a word).
+                        okc(r, s) = 0;
+                        if (negative++ == 0)
+                            negative_at = r + 1;
+                    } else
                         crn(r, s) = v;
-                    else if (bad(s) == 0)
-                        bad(s) = r + 1;
                 }
             }
             // A row without a value for the series (a short line or past the end of the file).
             for (int t = s + 1; t <= kSeries; ++t)
                 okc(r, t) = 0;
         }
+        if (negative > 0)
+            stand::out_err(name + " line " + std::to_string(negative_at) + ": " + std::to_string(negative) +
+                           " negative values taken as missing rings");
         std::vector<Tree> trees;
+        std::string empty; // names of the series without values
+        int n_empty = 0;
         for (int s = 1; s <= kSeries; ++s) {
             if (bad(s) != 0) {
                 bad_line(name, bad(s));
@@ -278,8 +291,8 @@ void readpek() {
                     r1 = r;
                 }
             if (r0 == 0) {
-                stand::out_err(name + ": series " + names[static_cast<std::size_t>(s)] +
-                               " has no values - left out");
+                ++n_empty;
+                empty += " " + names[static_cast<std::size_t>(s)];
                 continue;
             }
             Tree t;
@@ -289,6 +302,9 @@ void readpek() {
                 t.add(okc(r, s) == 1 ? crn(r, s) : 0.0, okc(r, s) == 1);
             trees.push_back(std::move(t));
         }
+        if (n_empty > 0)
+            stand::out_err(name + ": " + std::to_string(n_empty) +
+                           " series without values left out:" + empty);
         store_trees(trees);
         stand::write_raw(new_ext(name, 3, "raw"), x);
     }

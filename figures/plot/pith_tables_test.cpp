@@ -194,9 +194,8 @@ TEST_F(PithTables, PekSeriesSpanTheirValuesWithInnerGapsMissing) {
                          }));
     answer(2); // series 3 has no values; nbsim2.txt is missing
     plot::readpek();
-    const auto m = testsupport::messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_NE(m[0].find("S03"), std::string::npos);
+    EXPECT_EQ(testsupport::messages(),
+              std::vector<std::string>{"../../raw/rand/nbsim1.txt: 1 series without values left out: S03"});
     EXPECT_EQ(gfx::test::texts_with("Open ../../raw/rand/nbsim2.txt fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("../../raw/rand/nbsim2.raw"));
     read_back("../../raw/rand/nbsim1.raw");
@@ -210,6 +209,37 @@ TEST_F(PithTables, PekSeriesSpanTheirValuesWithInnerGapsMissing) {
     EXPECT_EQ(fy(2), 1684);
     EXPECT_NEAR(x(ad(2) + 4), 0.123, 1e-9);
     EXPECT_EQ(ly(19), 1990);
+}
+
+// A negative value is no width: a missing ring (as a measured ring it was written as -500, which
+// reads back as missing), and a series of nothing but NA and negatives has no values. Each kind
+// is said once for the file, with its count, not once per series.
+TEST_F(PithTables, PekNegativeValuesAreMissingRingsAndEmptySeriesOneMessage) {
+    fixtures::write_file("../../raw/rand/nbsim1.txt", pek_table([](int r, int s) -> std::string {
+                             if (s >= 3)
+                                 return r == 7 && s == 20 ? "-0.5000000000" : "NA";
+                             if ((s == 1 && r == 10) || (s == 2 && r == 1))
+                                 return "-0.5000000000";
+                             return fmt("%13.10f", 0.5 + r / 1000.0);
+                         }));
+    answer(3); // the two messages and nbsim2.txt missing
+    plot::readpek();
+    EXPECT_EQ(testsupport::messages(),
+              (std::vector<std::string>{
+                  "../../raw/rand/nbsim1.txt line 2: 3 negative values taken as missing rings",
+                  "../../raw/rand/nbsim1.txt: 18 series without values left out: S03 S04 S05 S06 S07 S08 "
+                  "S09 S10 S11 S12 S13 S14 S15 S16 S17 S18 S19 S20"}));
+    read_back("../../raw/rand/nbsim1.raw");
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(fy(1), 1684);
+    EXPECT_EQ(xok(ad(1) + 9), 0);
+    EXPECT_NEAR(x(ad(1) + 8), 0.509, 1e-9);
+    EXPECT_NEAR(x(ad(1) + 10), 0.511, 1e-9);
+    EXPECT_EQ(fy(2), 1685); // its first row held the negative value
+    EXPECT_NEAR(x(ad(2)), 0.502, 1e-9);
+    for (int i = 1; i <= 2; ++i)
+        for (int k = ad(i); k < ad(i) + yr(i); ++k)
+            EXPECT_TRUE(xok(k) == 0 || x(k) >= 0.0) << i << " " << k;
 }
 
 } // namespace

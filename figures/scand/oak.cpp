@@ -189,9 +189,13 @@ void ger_oakd() {
     crcsutil::zibbox(x0, x0 + m - 1, 0.6, 1.5);
     study::panel_grid(1);
     constexpr int colours[kCurves] = {6, 9, 2, 12, 11, 15};
+    // The legends stand 270 units apart: at height 18 the longest (15 characters, 223 units)
+    // leaves three characters' room before the next, so each reads on its own.
     for (int k = 1; k <= kCurves; ++k) {
         gfx::setclr(colours[k - 1]);
-        gfx::messag(core::pad(wnam(19 + k), 20), grl + 285 * k, grt - 45);
+        gfx::height(18);
+        gfx::messag(core::rtrim(wnam(19 + k)), grl + 270 * k, grt - 45);
+        gfx::height(22);
         slot_thickthin(k, k, r0, m, f, 999);
     }
     gfx::setclr(15);

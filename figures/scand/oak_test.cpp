@@ -201,14 +201,27 @@ TEST_F(Oak, GermanOakCurves) {
     }
     EXPECT_EQ(thick, 0);
     EXPECT_GE(left, 4);
-    testsupport::expect_captions({{"One-Curve RCS", 485, 95, 6},
-                                  {"Three-Curve RCS", 1055, 95, 2},
-                                  {"Four-Curve RCS", 1340, 95, 12},
-                                  {"Six-Curve RCS", 1910, 95, 15},
-                                  {"German Oak, One to Six RCS Curves", 350, 170, 15}});
+    testsupport::expect_captions({{"One-Curve RCS", 470, 95, 6, 18},
+                                  {"Three-Curve RCS", 1010, 95, 2, 18},
+                                  {"Four-Curve RCS", 1280, 95, 12, 18},
+                                  {"Six-Curve RCS", 1820, 95, 15, 18},
+                                  {"German Oak, One to Six RCS Curves", 350, 170, 15, 22}});
     testsupport::LayoutCheck layout; // the six legends side by side, none over the next
     layout.check();
     layout.expect_none();
+    // Each legend ends at least two characters' width before the next begins: with the gap of
+    // less than one character that 285 units left at height 22 they read as one string.
+    std::vector<gfx::test::Frame> legends;
+    for (const char* t : {"One-Curve RCS", "Two-Curve RCS", "Three-Curve RCS", "Four-Curve RCS",
+                          "Five-Curve RCS", "Six-Curve RCS"}) {
+        const gfx::test::Text* at = gfx::test::find_text(t);
+        ASSERT_NE(at, nullptr) << t;
+        legends.push_back(gfx::test::extent(*at));
+    }
+    const gfx::test::Frame one = gfx::test::extent(gfx::test::Text{"0", 0, 0, 18, 15}); // a character
+    const double ch = one.r - one.l;
+    for (std::size_t k = 1; k < legends.size(); ++k)
+        EXPECT_GE(legends[k].l - legends[k - 1].r, 2 * ch) << k;
     const auto shown = oak_page();
     gfx::erase();
     scand::ger_oakd();

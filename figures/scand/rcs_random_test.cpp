@@ -163,11 +163,33 @@ TEST_F(RcsRandom, AgeCurvesOfTwoAges) {
     }
 }
 
+// The signal each study leaves in slots 99 and 100 (the one the population and the figures
+// read): a sine of amplitude 0.2 about 1, period 2000 years, row t for year t.
+void expect_signal() {
+    struct Year {
+        int t;
+        double s;
+    };
+    const Year years[] = {{1, 1.0 + 0.2 * std::sin(3.1415926535897936 / 1000.0)},
+                          {250, 1.0 + 0.1 * std::sqrt(2.0)},
+                          {500, 1.2},
+                          {1000, 1.0},
+                          {1500, 0.8},
+                          {2000, 1.0},
+                          {2500, 1.2},
+                          {3750, 1.0 - 0.1 * std::sqrt(2.0)},
+                          {4000, 1.0}};
+    for (const Year& y : years)
+        for (int slot : {99, 100})
+            EXPECT_NEAR(crn(y.t, slot), y.s, 1e-12) << y.t << " slot " << slot;
+}
+
 // Entries 66 and 67 build one population; their titles differ; the age curves after the four
 // runs are those of the three-curve run alone (entry 68's study, no tree adjustment).
 TEST_F(RcsRandomStudies, VariantsShareThePopulation) {
     scand::rcs_fig12(1);
     ASSERT_TRUE(testsupport::messages().empty());
+    expect_signal();
     EXPECT_EQ(core::rtrim(cnam(20)), "Sine Wave and Ratios with Mean Loss");
     const int trees = nc, rings = ad(nc + 1);
     const std::vector<double> pop(x.data() + 1, x.data() + rings);
@@ -179,11 +201,13 @@ TEST_F(RcsRandomStudies, VariantsShareThePopulation) {
     std::vector<double> three(crn.column(13), crn.column(13) + cyr(13));
 
     scand::rcs_fig12(2);
+    expect_signal();
     EXPECT_EQ(core::rtrim(cnam(20)), "Sine Wave and Ratios with Mean Single");
     EXPECT_EQ(nc, trees);
     EXPECT_TRUE(std::equal(pop.begin(), pop.end(), x.data() + 1));
 
     scand::rcs_fig14();
+    expect_signal();
     EXPECT_EQ(core::rtrim(cnam(20)), "Sine Wave and Ratios with Mean Single"); // left as it was
     ASSERT_EQ(sly(12), ages);
     std::size_t i = 0;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "engine/detrend.h"
 #include "engine/stats.h"
 #include "figures/common/panel.h"
 #include "figures/common/season.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/scand/scand_data.h"
 #include "figures/scand/tthh/climate.h"
@@ -34,20 +36,18 @@ constexpr int kWindow = 30, kWindows = 73;
 // lo..hi where both are present; without two such years or spread, a message and neither is
 // drawn (their flags cleared).
 bool zscores(int lo, int hi) {
-    double s1 = 0, q1 = 0, s2 = 0, q2 = 0;
-    int n = 0;
+    std::vector<double> v1, v2;
     for (int year = lo; year <= hi; ++year) {
         double a = 0.0, c = 0.0;
         if (!tthh::slot_at(2, year, a) || !tthh::met_at(2, year, c))
             continue;
-        s1 += a, q1 += a * a, s2 += c, q2 += c * c;
-        ++n;
+        v1.push_back(a);
+        v2.push_back(c);
     }
-    const auto sd = [n](double s, double q) {
-        return n > 1 ? std::sqrt(std::max(q - s * s / n, 0.0) / (n - 1)) : 0.0;
-    };
-    const double d1 = sd(s1, q1), d2 = sd(s2, q2);
-    if (n < 2 || d1 <= 0.0 || d2 <= 0.0) {
+    const int n = static_cast<int>(v1.size());
+    double m1 = 0.0, d1 = 0.0, m2 = 0.0, d2 = 0.0;
+    const bool ok1 = study::mean_sd(v1, m1, d1), ok2 = study::mean_sd(v2, m2, d2);
+    if (!ok1 || !ok2) {
         stand::out_err(std::string("TTHH high-pass chronology and temperature: ") +
                        (n < 2 ? "fewer than two common years" : "no spread"));
         for (int r = 1; r <= std::min(cyr(1), kYearCap); ++r)
@@ -58,10 +58,10 @@ bool zscores(int lo, int hi) {
     }
     for (int r = 1; r <= std::min(cyr(1), kYearCap); ++r)
         if (okc(r, 2) == 1)
-            crn(r, 2) = (crn(r, 2) - s1 / n) / d1;
+            crn(r, 2) = (crn(r, 2) - m1) / d1;
     for (int r = 1; r <= std::min(myr(2), kMetYears); ++r)
         if (okm(r, 2) == 1)
-            met(r, 2) = (met(r, 2) - s2 / n) / d2;
+            met(r, 2) = (met(r, 2) - m2) / d2;
     return true;
 }
 

@@ -6,13 +6,16 @@
 // that order, after mcf := 0); series 13 := the GHCN June-July mean, paired with slot 1 (panel
 // 1), series 1 := the CHTD June-July mean, paired with slot 4 (panel 2). A June-July value with
 // a missing month is missing.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
 #include "figures/common/season.h"
+#include "figures/common/spread.h"
 #include "figures/scand/scand_data.h"
 #include "figures/scand/tthh/common.h"
 #include "figures/scand/tthh/tthh.h"
@@ -27,34 +30,22 @@ namespace {
 
 using namespace detdata;
 
-// Mean and sample standard deviation of n values by their sums.
-bool moments(double s, double q, int n, double& mean, double& sd) {
-    if (n < 2)
-        return false;
-    mean = s / n;
-    sd = std::sqrt(std::max(q - s * mean, 0.0) / (n - 1));
-    return sd > 0.0 && std::isfinite(sd);
-}
-
 // Slot s and climate series c as z-scores, each with its mean and deviation over the years both
 // have: every position of the slot, every present row of the series. Without two such years or
 // without spread: a message, and neither is drawn (their flags cleared).
 void zscore_pair(int s, int c, const char* what) {
-    double s1 = 0, q1 = 0, s2 = 0, q2 = 0;
-    int n = 0;
+    std::vector<double> v1, v2;
     const int rows = std::min(cyr(s), kYearCap);
     for (int r = 1; r <= rows; ++r) {
         const int m = cfy(s) + r - mfy(c);
         if (okc(r, s) != 1 || m < 1 || m > myr(c) || okm(m, c) != 1)
             continue;
-        s1 += crn(r, s);
-        q1 += crn(r, s) * crn(r, s);
-        s2 += met(m, c);
-        q2 += met(m, c) * met(m, c);
-        ++n;
+        v1.push_back(crn(r, s));
+        v2.push_back(met(m, c));
     }
+    const int n = static_cast<int>(v1.size());
     double m1 = 0, d1 = 0, m2 = 0, d2 = 0;
-    if (!moments(s1, q1, n, m1, d1) || !moments(s2, q2, n, m2, d2)) {
+    if (!study::mean_sd(v1, m1, d1) || !study::mean_sd(v2, m2, d2)) {
         stand::out_err(std::string(what) + (n < 2 ? ": fewer than two common years" : ": no spread"));
         for (int r = 1; r <= rows; ++r)
             okc(r, s) = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "core/text.h"
@@ -11,6 +12,7 @@
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
 #include "figures/common/season.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/scand/scand_data.h"
 #include "figures/scand/tthh/climate.h"
@@ -155,19 +157,21 @@ void splin_temperature(std::string_view path, const char* label) {
     }
     // Moments over the years both hold, from the later first year.
     const int lo = std::max(mfy(13), cfy(1)), hi = std::min(mly(13), cly(1));
-    double st = 0, qt = 0, sh = 0, qh = 0, sc = 0, qc = 0;
-    int n = 0;
+    std::vector<double> vt, vh, vc;
     for (int year = lo; year <= hi; ++year) {
         double t = 0.0, c = 0.0, h = 0.0;
         if (!tthh::met_at(13, year, t) || !tthh::met_at(15, year, h) || !tthh::slot_at(1, year, c))
             continue;
-        st += t, qt += t * t, sh += h, qh += h * h, sc += c, qc += c * c;
-        ++n;
+        vt.push_back(t);
+        vh.push_back(h);
+        vc.push_back(c);
     }
-    const auto sd = [n](double s, double q) {
-        return n > 1 ? std::sqrt(std::max(q - s * s / n, 0.0) / (n - 1)) : 0.0;
-    };
-    const double sdc = sd(sc, qc);
+    const int n = static_cast<int>(vc.size());
+    // A temperature series without spread scales the chronology to its level alone (sd 0).
+    double mt = 0.0, sdt = 0.0, mh = 0.0, sdh = 0.0, mc = 0.0, sdc = 0.0;
+    study::mean_sd(vt, mt, sdt);
+    study::mean_sd(vh, mh, sdh);
+    const bool spread = study::mean_sd(vc, mc, sdc);
     const int j2 = std::min(hi - cfy(1) + 1, std::min(cyr(1), kYearCap));
     for (int s : {2, 3})
         for (int r = 1; r <= kYearCap; ++r) {
@@ -175,11 +179,10 @@ void splin_temperature(std::string_view path, const char* label) {
             okc(r, s) = 0;
             num(r, s) = 0;
         }
-    if (n < 2 || sdc <= 0.0) {
+    if (!spread) {
         stand::out_err("TTHH spline chronology and temperature: " +
                        std::string(n < 2 ? "fewer than two common years" : "no spread"));
     } else {
-        const double mc = sc / n;
         for (int p = 1; p <= j2; ++p) {
             for (int s : {2, 3}) {
                 okc(p, s) = okc(p, 1);
@@ -187,13 +190,13 @@ void splin_temperature(std::string_view path, const char* label) {
             }
             if (okc(p, 1) != 1)
                 continue;
-            crn(p, 2) = (crn(p, 1) - mc) * sd(st, qt) / sdc + st / n;
-            crn(p, 3) = (crn(p, 1) - mc) * sd(sh, qh) / sdc + sh / n;
+            crn(p, 2) = (crn(p, 1) - mc) * sdt / sdc + mt;
+            crn(p, 3) = (crn(p, 1) - mc) * sdh / sdc + mh;
         }
     }
     for (int s : {2, 3}) {
         cfy(s) = cfy(1);
-        cyr(s) = n < 2 || sdc <= 0.0 ? 0 : std::max(j2, 0);
+        cyr(s) = spread ? std::max(j2, 0) : 0;
         cly(s) = cfy(s) + cyr(s) - 1;
     }
     data.tthh_ready = TthhReady::splin2;
