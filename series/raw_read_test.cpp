@@ -266,8 +266,9 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
         EXPECT_EQ(read(c.file), c.nc > 0);
         EXPECT_EQ(detdata::nc, c.nc);
         EXPECT_EQ(heard.said(), c.said);
-        if (c.nc == 1)
+        if (c.nc == 1) {
             EXPECT_EQ(detdata::nam(1), c.file == "t.rwl" ? "A1" : "A");
+        }
         gfx::test::clear_script();
     }
 }
