@@ -248,12 +248,16 @@ bool read_raw() {
 
     // Values of the series in hand by buffer position: position j is year first + j - 1.
     core::Vec1<int> buf(kLineBuf);
+    core::Vec1<char> field(kLineBuf); // rawfmt::Field of each value: a blank one is no width
+    field.fill(rawfmt::kBlank);
     // The ten values of a line into buf(p .. p + 9); a line past the buffer refuses the file.
-    auto put = [&buf](long p, const rawfmt::TucsonLine& l) {
+    auto put = [&buf, &field](long p, const rawfmt::TucsonLine& l) {
         if (p + 9 > kLineBuf)
             return false;
-        for (int k = 1; k <= 10; ++k)
+        for (int k = 1; k <= 10; ++k) {
             buf(static_cast<int>(p) + k - 1) = l.v(k);
+            field(static_cast<int>(p) + k - 1) = l.f(k);
+        }
         return true;
     };
     rawfmt::TucsonRun s;
@@ -316,9 +320,15 @@ bool read_raw() {
             st.problems.say("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
         }
         if (id[7] == '-')
-            id[7] = ' '; // the year's sign, not part of the id
+            id[7] = ' ';  // the year's sign, not part of the id
+        int blank_at = 0; // a blank field among the rings (a short line inside the series)
+        for (int j = 1; j <= n && blank_at == 0; ++j)
+            if (field(j) == rawfmt::kBlank)
+                blank_at = j;
         if (n <= 0) {
             st.problems.refuse(id, "no rings");
+        } else if (blank_at > 0) {
+            st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
         } else {
             if (!st.room_for(n))
                 return false;
@@ -331,6 +341,7 @@ bool read_raw() {
         // The line that began the next series is its first line.
         s.start(l);
         buf.fill(0);
+        field.fill(rawfmt::kBlank);
         put(1, l);
     }
     return st.commit();
@@ -476,6 +487,18 @@ bool read_heidel() {
             read_failed(EINVAL, "Read2 ", file);
             return leave();
         }
+        // A blank field is no width: the block is refused by name, the file goes on.
+        if (vals.blank_at > 0) {
+            st.problems.refuse(key, "blank value in " + std::to_string(first + vals.blank_at - 1));
+            if (!read_line(in, line)) {
+                if (ios != -1) {
+                    io_failed("Read4", file);
+                    return leave();
+                }
+                break;
+            }
+            continue;
+        }
         double sum = 0.0;
         for (const double v : vals.values) {
             st.push(v);
@@ -578,12 +601,17 @@ bool read_compact() {
                 continue;
             break;
         }
-        for (const double v : vals.values)
-            st.push(v);
         if (count == 0) {
             st.problems.refuse(id, "no rings");
             continue;
         }
+        // A blank field is no width: the series is refused by name, the file goes on.
+        if (vals.blank_at > 0) {
+            st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
+            continue;
+        }
+        for (const double v : vals.values)
+            st.push(v);
         st.add(id, first, count);
     }
     return st.commit();

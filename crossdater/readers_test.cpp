@@ -807,9 +807,19 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
     const std::string cut =
         compact_header(30, 1800, "CUT", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6);
     const std::string h1 = heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300});
+    // Lines are counted alike whatever their ends.
+    const auto ends = [](std::string text, const std::string& end) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + end.size()))
+            text.replace(at, 1, end);
+        return text;
+    };
     const struct {
         std::string file, text, kept, said;
     } cases[] = {
+        {"cr.rwm", ends(cut + cp01, "\r"), "CP01    ",
+         "cr.rwm - CUT not read: 12 of 30 values, the next header at line 4"},
+        {"crcrlf.rwm", ends(cp01 + "\n" + cut, "\r\r\n"), "CP01    ",
+         "crcrlf.rwm - CUT not read: 12 of 30 values, the file ends at line 6"},
         {"end.rwm", cp01 + cut, "CP01    ",
          "end.rwm - CUT not read: 12 of 30 values, the file ends at line 5"},
         {"header.rwm", cut + cp01, "CP01    ",
@@ -828,6 +838,39 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         EXPECT_EQ(vimodata::nam(1), c.kept);
         EXPECT_DOUBLE_EQ(width(1, 3), 3.0);
         EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        gfx::test::clear_script();
+    }
+}
+
+// A blank field inside a series is no width: the series is refused by name with its year, the
+// rest of the file read.
+TEST_F(VimoRead, BlankFieldRefusesOnlyItsSeries) {
+    const struct {
+        std::string file, a, bad, c;
+    } cases[] = {
+        {"t.rwl", readers_tucson("A", 1995, {100, 200}, 999),
+         "B       1990   100   200   300   400   500   600   700   800   900  1000\n"
+         "B       2000   100   200   300\nB       2010   100   999\n",
+         readers_tucson("C", 1995, {300, 400}, 999)},
+        {"c.rwm", compact_header(2, 1995, "A", " -2", "(10F6.0)") + compact_values({100, 200}, 10, 6),
+         compact_header(3, 1990, "B", " -2", "(10F6.0)") + "   100         300\n",
+         compact_header(2, 1995, "C", " -2", "(10F6.0)") + compact_values({300, 400}, 10, 6)},
+        {"h.fh", heidel({"KeyCode=A", "DateBegin=1995", "Length=2", "Unit=1/100 mm"}, {100, 200}),
+         "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
+         heidel({"KeyCode=C", "DateBegin=1995", "Length=2", "Unit=1/100 mm"}, {300, 400})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(c.file, c.a + c.bad + c.c);
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(load(c.file));
+        ASSERT_EQ(vimodata::nc, 2);
+        EXPECT_EQ(vimodata::nam(1), "A       ");
+        EXPECT_EQ(vimodata::nam(2), "C       ");
+        EXPECT_DOUBLE_EQ(width(2, 2), 4.0);
+        const std::string year = c.file == "t.rwl" ? "2003" : "1991";
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.file + " - B not read: blank value in " + year});
         gfx::test::clear_script();
     }
 }
