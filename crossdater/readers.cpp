@@ -595,7 +595,8 @@ bool read_compact() {
                 read_failed(vals.status, "Read c2", file);
                 return leave();
             }
-            st.problems.refuse(id, rawfmt::values_short(vals.filled(), count, in.line_number(), vals.header));
+            st.problems.refuse(id,
+                               rawfmt::values_short(vals.filled_to, count, in.line_number(), vals.header));
             have = vals.header;
             if (have)
                 continue;

@@ -92,6 +92,8 @@ void Problems::close() {
     report_.message(std::to_string(n) + " more problems in " + file_);
 }
 
+// ---- series without a name, values cut short
+
 std::string unnamed_name(const std::string& file, int k) {
     const std::size_t slash = file.find_last_of("/\\");
     std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -725,6 +727,8 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
         if (f == kBlank && d.blank_at == 0)
             d.blank_at = j + 1;
+        if (f != kBlank)
+            d.filled_to = j + 1;
         v = scale.apply(v);
         if (f == kBad || !std::isfinite(v)) {
             if (d.bad_at == 0) {

@@ -366,9 +366,9 @@ struct CompactData {
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
-    // Values before the first blank field: those of a series cut short, whose last line is
-    // shorter than its fields.
-    long filled() const { return blank_at > 0 ? blank_at - 1 : static_cast<long>(values.size()); }
+    // Ring number of the last field that is not blank, 0 none: where the values of a series cut
+    // short stop (its last line may be shorter than its fields).
+    long filled_to = 0;
 };
 void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);

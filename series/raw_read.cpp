@@ -493,7 +493,7 @@ void compact_read(const std::string& file) {
         if (bad) {
             // Shown.
         } else if (j < cnt) {
-            refuse(file, h.name, rawfmt::values_short(vals.filled(), h.count, in.line_number(), have));
+            refuse(file, h.name, rawfmt::values_short(vals.filled_to, h.count, in.line_number(), have));
         } else if (blank_at > 0) {
             refuse(file, h.name, "blank value in " + std::to_string(h.year + blank_at - 1));
         } else {
