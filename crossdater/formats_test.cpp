@@ -204,6 +204,14 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     for (int k = 0; k < 10; ++k)
         nodata += "9990  0";
     const std::string b1 = "B1      1950   100   200   300   999\n";
+    // A compact series from 1800 in 0.01 mm, sixteen 5-column values a line.
+    const auto compact = [](int n, const char* id, const std::string& values) {
+        return formats_fmt("%8d=N%8d=I %-8s%38s -2(16F5.0)~\n", n, 1800, id, "") + values;
+    };
+    const std::string values3 = "  100  200  300\n";
+    std::string values16;
+    for (int k = 0; k < 16; ++k)
+        values16 += "  100";
     const std::vector<Case> cases = {
         // The compact header as other programs write it (fields apart from fixed columns) and one whose
         // name stands right of columns 22-29.
@@ -231,6 +239,24 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
              std::string(46, ' ') + " -2(16F5.0)~\n  100  200  300\n",
          {{"C1"}, "C0 not read: no rings"},
          {{"C1"}, "C0 not read: no rings"}},
+        // Blank lines between compact series; a Heidelberg key in another case or none; a series
+        // cut short by the end of the file, named with its line.
+        {"gap.rwm",
+         compact(3, "A", values3) + "\n \n" + compact(3, "B", values3),
+         {{"A", "B"}, ""},
+         {{"A", "B"}, ""}},
+        {"keycase.fh",
+         "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
+         {{"H1"}, ""},
+         {{"H1"}, ""}},
+        {"nokey.fh",
+         "HEADER:\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
+         {{"nokey_1"}, "nokey.fh - a series without a name is named nokey_1"},
+         {{"nokey_1"}, "nokey.fh - a series without a name is named nokey_1"}},
+        {"cutshort.rwm",
+         compact(3, "A", values3) + compact(30, "CUT", values16 + "\n"),
+         {{"A"}, "CUT not read: 16 of 30 values, the file ends at line 4"},
+         {{"A"}, "CUT not read: 16 of 30 values, the file ends at line 4"}},
         // A first series within its first decade, then another: both read.
         {"short.rwl",
          "AB01    1953   100   101 -9999\n" + tucson("AB02", 1950, {100, 200, 300}, 999),

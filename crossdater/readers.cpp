@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/files.h"
-#include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "series/missing.h"
 #include "series/raw_format.h"
@@ -27,15 +27,22 @@ constexpr int kMissingYear = 9990; // index files: a year without data
 // The list entry's file name without trailing blanks.
 std::string entry_name() { return core::rtrim(cnam(cf)); }
 
+// Messages go through core's hooks, which Vimo's screen shows on its message strip.
+
 // Refusal of a file that does not fit: its name, what is too large and the limit.
 void too_large(const std::string& what, const std::string& file, int limit) {
-    out_err(what + " in " + file + ", max=" + core::fmt_i(limit, 7));
+    core::message(what + " in " + file + ", max=" + core::fmt_i(limit, 7));
+}
+
+// The error box for the status in vimodata::ios, when it is not 0.
+void io_failed(std::string_view label, const std::string& file) {
+    core::io_error(label, file, vimodata::ios);
 }
 
 // A failed read: the error box with the given status and label.
 void read_failed(int status, std::string_view label, const std::string& file) {
     vimodata::ios = status;
-    io_err(label, file);
+    io_failed(label, file);
 }
 
 // Series of a file gathered before they replace the cores, so a refused file leaves the store
@@ -82,7 +89,7 @@ struct Staged {
         problems.close();
         if (series() == 0) {
             if (!problems.explained)
-                out_err(file + " - no series read");
+                core::message(file + " - no series read");
             return false;
         }
         nc = series();
@@ -127,13 +134,13 @@ bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* hea
         return false;
     for (int h = 1; h <= rfhead(cf); ++h) {
         if (!read_line(in, line)) {
-            io_err(header, file);
+            io_failed(header, file);
             return false;
         }
     }
     lines = rfhead(cf);
     if (!next_nonblank(in, line, lines)) {
-        io_err("Read2", file);
+        io_failed("Read2", file);
         return false;
     }
     return true;
@@ -187,7 +194,7 @@ void find_rftyp() {
     int lines = 0;
     if (!next_nonblank(in, line, lines)) {
         if (ios != -1)
-            io_err("Read", file); // an empty file is named as such in the list, without a box
+            io_failed("Read", file); // an empty file is named as such in the list, without a box
         return;
     }
     line = core::rtrim(core::cut(line, 85));
@@ -217,7 +224,7 @@ void find_rftyp() {
         }
         if (examined == 4 || !next_nonblank(in, line, lines)) {
             if (ios != -1 && ios != 0)
-                io_err("Read", file);
+                io_failed("Read", file);
             return;
         }
         line = core::rtrim(core::cut(line, 85));
@@ -241,12 +248,16 @@ bool read_raw() {
 
     // Values of the series in hand by buffer position: position j is year first + j - 1.
     core::Vec1<int> buf(kLineBuf);
+    core::Vec1<char> field(kLineBuf); // rawfmt::Field of each value: a blank one is no width
+    field.fill(rawfmt::kBlank);
     // The ten values of a line into buf(p .. p + 9); a line past the buffer refuses the file.
-    auto put = [&buf](long p, const rawfmt::TucsonLine& l) {
+    auto put = [&buf, &field](long p, const rawfmt::TucsonLine& l) {
         if (p + 9 > kLineBuf)
             return false;
-        for (int k = 1; k <= 10; ++k)
+        for (int k = 1; k <= 10; ++k) {
             buf(static_cast<int>(p) + k - 1) = l.v(k);
+            field(static_cast<int>(p) + k - 1) = l.f(k);
+        }
         return true;
     };
     rawfmt::TucsonRun s;
@@ -258,7 +269,7 @@ bool read_raw() {
                                                       [](const rawfmt::TucsonLine&) {});
         switch (end) {
         case rawfmt::RunEnd::read_error:
-            io_err("Read2", file);
+            io_failed("Read2", file);
             return false;
         case rawfmt::RunEnd::bad_line:
             read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
@@ -309,9 +320,15 @@ bool read_raw() {
             st.problems.say("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
         }
         if (id[7] == '-')
-            id[7] = ' '; // the year's sign, not part of the id
+            id[7] = ' ';  // the year's sign, not part of the id
+        int blank_at = 0; // a blank field among the rings (a short line inside the series)
+        for (int j = 1; j <= n && blank_at == 0; ++j)
+            if (field(j) == rawfmt::kBlank)
+                blank_at = j;
         if (n <= 0) {
             st.problems.refuse(id, "no rings");
+        } else if (blank_at > 0) {
+            st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
         } else {
             if (!st.room_for(n))
                 return false;
@@ -324,6 +341,7 @@ bool read_raw() {
         // The line that began the next series is its first line.
         s.start(l);
         buf.fill(0);
+        field.fill(rawfmt::kBlank);
         put(1, l);
     }
     return st.commit();
@@ -339,11 +357,13 @@ bool read_heidel() {
     std::string line;
     int lines = 0;
     if (!next_nonblank(in, line, lines)) {
-        io_err("Read1 ", file);
+        io_failed("Read1 ", file);
         return false;
     }
     bool finished = false;
     rawfmt::HeidelData vals;
+    rawfmt::Unnamed unnamed;
+    int block = 0;
     // A failed read leaves the file: the problems held back to be said once are said first.
     const auto leave = [&st] {
         st.problems.close();
@@ -351,6 +371,7 @@ bool read_heidel() {
     };
     while (!finished) {
         // Key lines up to the "DATA" line.
+        ++block;
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
         bool chrono = false, data = false, keys = false;
         std::string key(kId, ' ');
@@ -396,13 +417,17 @@ bool read_heidel() {
                 } else if (name == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
+            } else if (rawfmt::heidel_key(line, name, value) && name == "KEYCODE") {
+                // The key spelled in another case ("Keycode=") is read as Kesta reads it.
+                key = core::pad(core::cut(core::trim(value), kId), kId);
+                keys = true;
             } else if (core::sub(line, 1, 4) == "DATA") {
                 data = true;
                 break;
             }
             if (!read_line(in, line)) {
                 if (ios != -1) {
-                    io_err("Read3 ", file);
+                    io_failed("Read3 ", file);
                     return leave();
                 }
                 // The end of the file among key lines ends the file; a block cut short is named.
@@ -416,7 +441,7 @@ bool read_heidel() {
         if (finished)
             break;
         if (!data) {
-            out_err("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
+            core::message("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
             return leave();
         }
         if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset) {
@@ -424,7 +449,7 @@ bool read_heidel() {
                                " " + file);
             if (!next_header(in, line)) {
                 if (ios != -1) {
-                    io_err("Read4", file);
+                    io_failed("Read4", file);
                     return leave();
                 }
                 break;
@@ -437,23 +462,42 @@ bool read_heidel() {
         }
         if (!st.room_for(count))
             return leave();
+        // A block without a key is named after the file and its block number, said once.
+        const bool named = !blank(key);
+        if (!named)
+            key = rawfmt::unnamed_name(file, block);
 
         // Values, value by value over their lines (ten a line in 6 columns, one a line, or
         // separated by blanks), as Kesta reads them.
         const int from = st.rings + 1;
         rawfmt::heidel_data(in, line, count, vals);
-        if (static_cast<long>(vals.values.size()) < count) {
-            if (vals.header) {
-                st.problems.refuse(key, std::to_string(vals.values.size()) + " of " + std::to_string(count) +
-                                            " values");
-                continue;
+        // Values cut short by the next block or the end of the file: the block is refused by
+        // name with the line, the file goes on at that block. A read error refuses the file.
+        if (const long got = static_cast<long>(vals.values.size()); got < count) {
+            if (!vals.header && vals.status != -1) {
+                read_failed(vals.status, "Read2 ", file);
+                return leave();
             }
-            read_failed(vals.status, "Read2 ", file);
-            return leave();
+            st.problems.refuse(key, rawfmt::values_short(got, count, in.line_number(), vals.header));
+            if (vals.header)
+                continue;
+            break;
         }
         if (vals.bad_at > 0) {
             read_failed(EINVAL, "Read2 ", file);
             return leave();
+        }
+        // A blank field is no width: the block is refused by name, the file goes on.
+        if (vals.blank_at > 0) {
+            st.problems.refuse(key, "blank value in " + std::to_string(first + vals.blank_at - 1));
+            if (!read_line(in, line)) {
+                if (ios != -1) {
+                    io_failed("Read4", file);
+                    return leave();
+                }
+                break;
+            }
+            continue;
         }
         double sum = 0.0;
         for (const double v : vals.values) {
@@ -464,19 +508,23 @@ bool read_heidel() {
             divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
         for (int p = from; p <= st.rings; ++p)
             st.widths(p) /= divisor;
-        if (count == 0)
+        if (count == 0) {
             st.problems.refuse(key, "no rings");
-        else
+        } else {
             st.add(key, first, count);
+            if (!named)
+                unnamed.name(file, block);
+        }
 
         if (!read_line(in, line)) {
             if (ios != -1) {
-                io_err("Read4", file);
+                io_failed("Read4", file);
                 return leave();
             }
             break;
         }
     }
+    unnamed.report(st.problems, file, "block number");
     return st.commit();
 }
 
@@ -491,58 +539,80 @@ bool read_compact() {
     }
     if (!open_in(in, file, "open"))
         return false;
+    // A failed read leaves the file: the problems held back to be said once are said first.
+    const auto leave = [&st] {
+        st.problems.close();
+        return false;
+    };
     std::string line;
     int lines = 0;
-    bool started = false;
+    bool have = false; // `line` holds a header that cut the series before it short
     rawfmt::CompactData vals;
     while (true) {
-        const bool got = started ? read_line(in, line) : next_nonblank(in, line, lines);
-        started = true;
-        if (!got) {
+        // Blank lines between series are passed over.
+        if (!have && !next_nonblank(in, line, lines)) {
             if (ios != -1) {
-                io_err("Read c1", file);
-                return false;
+                io_failed("Read c1", file);
+                return leave();
             }
             break;
         }
-        // A blank line or a header without a name ends the file; a header is read by its markers.
+        have = false;
+        // A header is read by its markers; one without a name ends the file, and what it leaves
+        // unread is said.
         rawfmt::CompactHead h;
-        const rawfmt::Head head =
-            rawfmt::blank(line) ? rawfmt::Head::blank_name : rawfmt::compact_head(line, h);
-        if (head == rawfmt::Head::blank_name)
+        const rawfmt::Head head = rawfmt::compact_head(line, h);
+        if (head == rawfmt::Head::blank_name) {
+            const int at = in.line_number();
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
+            if (rest.lines > 0 || rest.status != -1)
+                st.problems.say(file + " line " + std::to_string(at) +
+                                ": a header without a name ends the file, " + rawfmt::rest_text(rest));
             break;
+        }
         if (head != rawfmt::Head::ok) {
             read_failed(EINVAL, "Read c1", file);
-            return false;
+            return leave();
         }
         const int count = h.count, first = h.year;
         if (!st.room_for(count))
-            return false;
+            return leave();
         const std::string id = core::pad(core::cut(h.name, kId), kId);
         // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
         // Kesta takes 0.01 mm for 3-column fields only).
         rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
                              vals);
-        // A value that does not read, a header among the values or a file that ends before
-        // them refuses the file.
+        // A value that does not read or a read error refuses the file. A series whose values a
+        // header or the end of the file cut short is refused by name, with the line; the file
+        // goes on at that header.
         if (vals.bad_at > 0) {
             read_failed(vals.bad_status, "Read c2", file);
-            return false;
+            return leave();
         }
-        if (vals.header) {
-            read_failed(EINVAL, "Read c2", file);
-            return false;
+        const long got = static_cast<long>(vals.values.size());
+        if (got < count) {
+            if (!vals.header && vals.status != -1) {
+                read_failed(vals.status, "Read c2", file);
+                return leave();
+            }
+            st.problems.refuse(id,
+                               rawfmt::values_short(vals.filled_to, count, in.line_number(), vals.header));
+            have = vals.header;
+            if (have)
+                continue;
+            break;
         }
-        if (static_cast<long>(vals.values.size()) < count) {
-            read_failed(vals.status, "Read c2", file);
-            return false;
-        }
-        for (const double v : vals.values)
-            st.push(v);
         if (count == 0) {
             st.problems.refuse(id, "no rings");
             continue;
         }
+        // A blank field is no width: the series is refused by name, the file goes on.
+        if (vals.blank_at > 0) {
+            st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
+            continue;
+        }
+        for (const double v : vals.values)
+            st.push(v);
         st.add(id, first, count);
     }
     return st.commit();
@@ -574,7 +644,7 @@ bool read_ind() {
         read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3", file);
         return false;
     case rawfmt::IndexEnd::read_error:
-        io_err("Read3", file);
+        io_failed("Read3", file);
         return false;
     case rawfmt::IndexEnd::full:
         too_large("Chronology too long", file, kYears);
@@ -585,7 +655,7 @@ bool read_ind() {
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
     if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {
-        out_err(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
+        core::message(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
         return false;
     }
 

@@ -7,16 +7,20 @@
 // then estimated). It leaves tx, ax and the chronology to the transforms. A file that cannot be
 // read, or does not fit the store (slots up to nd + 2, the pool, 10000 values of one Tucson
 // series, 5000 Heidelberg series, 12000 chronology years), is reported and refused: the store
-// is left as it was and the reader returns false. A series of no rings is refused by name and
-// the rest of the file read; a file that gives no series (or an index file without a year of
-// data) leaves the store as it was. The first five problems of a file are shown, the rest
-// counted in one "n more problems in <file>". Lines are parsed, and a Tucson series' lines, a
-// compact series' values and an index file's decade lines read, by the format layer Kesta's
-// readers use (series/raw_format.h), with Vimo's rules as arguments; blank lines are passed
-// over (an index file's decade lines end at one); every line end (LF, CR LF, CR CR LF, a lone
-// CR) reads alike. A Tucson line without a name ends the file: the line and the number of
-// lines left unread are said. Heidelberg values are read value by value over their lines, as
-// Kesta reads them (ten a line, one a line or apart by blanks).
+// is left as it was and the reader returns false. A series of no rings, or with a blank field
+// among its rings (no width), is refused by name and the rest of the file read; so is a compact or Heidelberg
+// series whose values a header cuts short ("n of m values" and the line); one the end of the file cuts short
+// is refused so, the series before it kept. A file that gives no series (or an index file without a year of
+// data) leaves the store as it was. Messages go through core's hooks (Vimo's screen shows them on its message
+// strip); the first five problems of a file are shown, the rest counted in one "n more problems in <file>".
+// Lines are parsed, and a Tucson series' lines, a compact series' values and an index file's decade lines
+// read, by the format layer Kesta's readers use (series/raw_format.h), with Vimo's rules as arguments; blank
+// lines are passed over (an index file's decade lines end at one); every line end (LF, CR LF, CR CR LF, a
+// lone CR) reads alike. A Tucson line without a name ends the file: the line and the number of lines left
+// unread are said; so does a compact header without a name, with the series left. Heidelberg values are read
+// value by value over their lines, as Kesta reads them (ten a line, one a line or apart by blanks); the key
+// is read in any case ("KeyCode=", "Keycode="), and a block without one is named after the file and its block
+// number ("site_3"), said once.
 #pragma once
 
 namespace vimoutil {

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
+#include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/raw_format.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -459,20 +462,21 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
 }
 
-// Blocks passed over are said once, also when a later block fails and ends the file: a block
-// that is not one value per ring, then a block whose count does not read, or whose values end
-// before its count with no block after them.
+// Blocks passed over are said once, also when a later block ends the file: a block that is not
+// one value per ring, then a block whose count does not read (the file refused), or whose values
+// end before its count with no block after them (the block refused, the file giving none).
 TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
     const std::string skipped = heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
                                        {100, 5, 100, 5}, "DATA:Quadro");
     const std::string said = "Heidelberg block skipped, not one value per ring: MEAN1 h.fh";
     const struct {
-        std::string tail, failure;
+        std::string tail;
+        std::vector<std::string> said;
     } cases[] = {
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
-         "Read Length=3x fail err =    22: Invalid argument"},
+         {"Read Length=3x fail err =    22: Invalid argument", said}},
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
-         "Read2 h.fh fail err =    -1: end of file"},
+         {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said, "h.fh - no series read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -482,7 +486,7 @@ TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
         write_file("h.fh", skipped + c.tail);
         vimotest::answer(3);
         EXPECT_FALSE(load("h.fh"));
-        EXPECT_EQ(messages(), (std::vector<std::string>{c.failure, said}));
+        EXPECT_EQ(messages(), c.said);
         EXPECT_EQ(vimodata::nc, 1);
         EXPECT_EQ(vimodata::nam(1), "KEEP    ");
         gfx::test::clear_script();
@@ -716,6 +720,194 @@ TEST_F(VimoRead, RealFiles) {
     vimotest::list_one("gp.po.txt");
     vimoutil::find_rftyp();
     EXPECT_EQ(vimodata::rftype(1), 5);
+}
+
+// ---- stops: blank lines between series, a series cut short, what a stop leaves unread
+
+// Blank lines between compact series are passed over; a header without a name ends the file and
+// what it leaves is said with its line.
+TEST_F(VimoRead, CompactReadsOverBlankLinesAndSaysWhatANamelessHeaderLeaves) {
+    const std::string a =
+        compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + compact_values({100, 200, 300}, 10, 6);
+    const std::string b =
+        compact_header(2, 1900, "CP02", " -2", "(10F6.0)") + compact_values({400, 500}, 10, 6);
+    const std::string nameless = compact_header(2, 1900, "", " -2", "(10F6.0)");
+    const struct {
+        std::string file, text;
+        std::vector<std::string> names, said;
+    } cases[] = {
+        {"blank.rwm", a + "\n  \r\n" + b, {"CP01    ", "CP02    "}, {}},
+        {"nameless.rwm",
+         a + nameless + "\n" + b + b,
+         {"CP01    "},
+         {"nameless.rwm line 3: a header without a name ends the file, 2 more series (4 lines) not read"}},
+        {"trailer.rwm", a + nameless + "\n", {"CP01    "}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(c.file, c.text);
+        testsupport::Heard heard;
+        vimotest::answer(2);
+        ASSERT_TRUE(load(c.file));
+        std::vector<std::string> names;
+        for (int k = 1; k <= vimodata::nc; ++k)
+            names.push_back(vimodata::nam(k));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(heard.said(), c.said);
+        EXPECT_DOUBLE_EQ(width(1, 3), 3.0);
+        if (c.names.size() == 2) {
+            EXPECT_EQ(vimodata::fy(2), 1900);
+            EXPECT_DOUBLE_EQ(width(2, 2), 5.0);
+        }
+        gfx::test::clear_script();
+    }
+}
+
+// The Heidelberg key is read in any case; a block without one is named after the file and its
+// block number, said once for the file.
+TEST_F(VimoRead, HeidelbergKeyInAnyCaseOrNamedAfterTheFile) {
+    const auto block = [](const std::string& key) {
+        std::vector<std::string> keys{"DateBegin=1900", "Length=3"};
+        if (!key.empty())
+            keys.insert(keys.begin(), key);
+        return heidel(keys, {100, 200, 300});
+    };
+    const struct {
+        std::string text;
+        std::vector<std::string> names, said;
+    } cases[] = {
+        {block("Keycode=H1") + block("KEYCODE=H2") + block("KeyCode=H3"),
+         {"H1      ", "H2      ", "H3      "},
+         {}},
+        {block(""), {"h_1     "}, {"h.fh - a series without a name is named h_1"}},
+        {block("") + block("KeyCode=H2") + block("KeyCode=") + block("KeyCode=H4"),
+         {"h_1     ", "H2      ", "h_3     ", "H4      "},
+         {"h.fh - 2 series without a name are named h_<block number>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write_file("h.fh", c.text);
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(load("h.fh"));
+        std::vector<std::string> names;
+        for (int k = 1; k <= vimodata::nc; ++k)
+            names.push_back(vimodata::nam(k));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(heard.said(), c.said);
+        gfx::test::clear_script();
+    }
+}
+
+// A series whose values stop before its count is refused by name with the line: the file goes
+// on at the header that cut it short; at the end of the file the series before it are kept.
+TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
+    const std::string cp01 =
+        compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + compact_values({100, 200, 300}, 10, 6);
+    const std::string cut =
+        compact_header(30, 1800, "CUT", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6);
+    const std::string h1 = heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300});
+    // Lines are counted alike whatever their ends.
+    const auto ends = [](std::string text, const std::string& end) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + end.size()))
+            text.replace(at, 1, end);
+        return text;
+    };
+    const struct {
+        std::string file, text, kept, said;
+    } cases[] = {
+        {"cr.rwm", ends(cut + cp01, "\r"), "CP01    ",
+         "cr.rwm - CUT not read: 12 of 30 values, the next header at line 4"},
+        {"crcrlf.rwm", ends(cp01 + "\n" + cut, "\r\r\n"), "CP01    ",
+         "crcrlf.rwm - CUT not read: 12 of 30 values, the file ends at line 6"},
+        {"end.rwm", cp01 + cut, "CP01    ",
+         "end.rwm - CUT not read: 12 of 30 values, the file ends at line 5"},
+        {"header.rwm", cut + cp01, "CP01    ",
+         "header.rwm - CUT not read: 12 of 30 values, the next header at line 4"},
+        {"end.fh", h1 + "HEADER:\nKeyCode=CUT\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
+         "H1      ", "end.fh - CUT not read: 2 of 30 values, the file ends at line 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimodata::reset();
+        write_file(c.file, c.text);
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(load(c.file));
+        ASSERT_EQ(vimodata::nc, 1);
+        EXPECT_EQ(vimodata::nam(1), c.kept);
+        EXPECT_DOUBLE_EQ(width(1, 3), 3.0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.said});
+        gfx::test::clear_script();
+    }
+}
+
+// A blank field inside a series is no width: the series is refused by name with its year, the
+// rest of the file read.
+TEST_F(VimoRead, BlankFieldRefusesOnlyItsSeries) {
+    const struct {
+        std::string file, a, bad, c;
+    } cases[] = {
+        {"t.rwl", readers_tucson("A", 1995, {100, 200}, 999),
+         "B       1990   100   200   300   400   500   600   700   800   900  1000\n"
+         "B       2000   100   200   300\nB       2010   100   999\n",
+         readers_tucson("C", 1995, {300, 400}, 999)},
+        {"c.rwm", compact_header(2, 1995, "A", " -2", "(10F6.0)") + compact_values({100, 200}, 10, 6),
+         compact_header(3, 1990, "B", " -2", "(10F6.0)") + "   100         300\n",
+         compact_header(2, 1995, "C", " -2", "(10F6.0)") + compact_values({300, 400}, 10, 6)},
+        {"h.fh", heidel({"KeyCode=A", "DateBegin=1995", "Length=2", "Unit=1/100 mm"}, {100, 200}),
+         "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
+         heidel({"KeyCode=C", "DateBegin=1995", "Length=2", "Unit=1/100 mm"}, {300, 400})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(c.file, c.a + c.bad + c.c);
+        testsupport::Heard heard;
+        vimotest::answer(1);
+        ASSERT_TRUE(load(c.file));
+        ASSERT_EQ(vimodata::nc, 2);
+        EXPECT_EQ(vimodata::nam(1), "A       ");
+        EXPECT_EQ(vimodata::nam(2), "C       ");
+        EXPECT_DOUBLE_EQ(width(2, 2), 4.0);
+        const std::string year = c.file == "t.rwl" ? "2003" : "1991";
+        EXPECT_EQ(heard.said(), std::vector<std::string>{c.file + " - B not read: blank value in " + year});
+        gfx::test::clear_script();
+    }
+}
+
+// The readers tell the user through core's hooks, never through the screen kit: with other
+// displays installed nothing is drawn and no key is waited for.
+TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
+    std::vector<std::string> shown;
+    core::set_message_display([&shown](const std::string& t) { shown.push_back(t); });
+    core::set_io_error_display([&shown](std::string_view label, std::string_view name, int status) {
+        shown.push_back(core::io_error_text(label, name, status));
+        return true;
+    });
+    std::string nodata = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        nodata += "9990  0";
+    const struct {
+        std::string file, text, said;
+    } cases[] = {
+        {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
+         "Read c2badnum.rwm fail err =    22: Invalid argument"},
+        {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
+        {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
+        {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10010, 150), 999),
+         "Series too long in long.rwl, max=  10010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        shown.clear();
+        gfx::erase();
+        write_file(c.file, c.text);
+        EXPECT_FALSE(load(c.file));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), c.said);
+        EXPECT_TRUE(messages().empty());
+    }
+    vimoutil::install_displays();
 }
 
 // ---- broken files

@@ -92,6 +92,40 @@ void Problems::close() {
     report_.message(std::to_string(n) + " more problems in " + file_);
 }
 
+// ---- series without a name, values cut short
+
+std::string unnamed_name(const std::string& file, int k) {
+    const std::size_t slash = file.find_last_of("/\\");
+    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        stem.erase(dot);
+    stem = squeeze(stem);
+    const std::string num = std::to_string(k);
+    const int room = std::max(0, 7 - static_cast<int>(num.size()));
+    return core::cut(stem, room) + "_" + num;
+}
+
+std::string Unnamed::name(const std::string& file, int k) {
+    std::string r = unnamed_name(file, k);
+    if (n++ == 0)
+        first = r;
+    return r;
+}
+
+void Unnamed::report(Problems& problems, const std::string& file, const std::string& what) const {
+    if (n == 1)
+        problems.say(file + " - a series without a name is named " + first);
+    else if (n > 1)
+        problems.say(file + " - " + std::to_string(n) + " series without a name are named " +
+                     first.substr(0, first.rfind('_') + 1) + "<" + what + ">");
+}
+
+std::string values_short(long got, long count, int line, bool at_header) {
+    return std::to_string(got) + " of " + std::to_string(count) + " values, " +
+           (at_header ? "the next header at line " : "the file ends at line ") + std::to_string(line);
+}
+
 // ---- lines
 
 bool read_line(std::ifstream& in, std::string& line, int& status) {
@@ -124,6 +158,7 @@ bool TextFile::open(const std::string& path) {
     eof_ = false;
     error_ = 0;
     read_ = 0;
+    lines_ = 0;
     fail_at_ = stand::file_data.fail_at;
     fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
@@ -206,6 +241,7 @@ bool TextFile::next(std::string_view& line, int& status) {
         }
         searched = begin_ + resume; // fill moved the rest to the front
     }
+    ++lines_;
     status = 0;
     return true;
 }
@@ -215,6 +251,27 @@ bool read_line(TextFile& in, std::string& line, int& status) {
     const bool ok = in.next(v, status);
     line.assign(v.data(), v.size());
     return ok;
+}
+
+Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins) {
+    Rest r;
+    const auto count = [&](std::string_view l) {
+        if (blank(l))
+            return;
+        ++r.lines;
+        if (begins(l))
+            ++r.series;
+    };
+    count(first);
+    std::string_view l;
+    while (in.next(l, r.status))
+        count(l);
+    return r;
+}
+
+std::string rest_text(const Rest& r) {
+    return std::string(r.status != -1 ? "at least " : "") + std::to_string(r.series) + " more series (" +
+           std::to_string(r.lines) + (r.lines == 1 ? " line" : " lines") + ") not read";
 }
 
 // ---- fields
@@ -636,6 +693,11 @@ Head compact_head(std::string_view raw, CompactHead& h) {
     return Head::ok;
 }
 
+bool is_compact_head(std::string_view line) {
+    CompactHead h;
+    return compact_head(line, h) != Head::none;
+}
+
 Scale compact_scale(int e, int w, NoExponent rule) {
     if (e < 0)
         return {std::pow(10.0, -e), true};
@@ -665,6 +727,8 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
         if (f == kBlank && d.blank_at == 0)
             d.blank_at = j + 1;
+        if (f != kBlank)
+            d.filled_to = j + 1;
         v = scale.apply(v);
         if (f == kBad || !std::isfinite(v)) {
             if (d.bad_at == 0) {

@@ -82,6 +82,25 @@ class Problems {
 };
 inline constexpr int kRepeatNames = 5; // names a repeated problem lists
 
+// Name of the k-th series (or block) of a file that gives it none: the file's own name without
+// extension, cut to leave room for "_" and k within 8 characters.
+std::string unnamed_name(const std::string& file, int k);
+
+// The series of a file kept without a name of their own: named by unnamed_name, told in one
+// message for the file. No series enters a store with a blank name.
+struct Unnamed {
+    int n = 0;
+    std::string first; // the name given to the first of them
+    // The name of the k-th series or block; counts it as kept.
+    std::string name(const std::string& file, int k);
+    // Said once at the end of the file; `what` is what k counts ("block number", "series number").
+    void report(Problems& problems, const std::string& file, const std::string& what) const;
+};
+
+// Why a series is refused whose values stop before its count: "<got> of <count> values, the file
+// ends at line <line>", or "..., the next header at line <line>" when a header cut it short.
+std::string values_short(long got, long count, int line, bool at_header);
+
 // ---- lines
 
 // Reads the next line of `in` without its line end (core/lines.h: LF, CR LF, CR CR LF or a lone
@@ -105,6 +124,8 @@ class TextFile {
     // The next line, valid until the next call; status 0, or at the end of the file -1 and on a
     // read error the errno, false then.
     bool next(std::string_view& line, int& status);
+    // Lines read since the file was opened: the number of the line read last.
+    int line_number() const { return lines_; }
 
     // For tests of what a reader does on a read error: every file opened after this call has
     // its reads fail with `err` once `bytes` bytes of it have been read; err 0 or
@@ -122,9 +143,21 @@ class TextFile {
     std::size_t read_ = 0;    // bytes read from the file
     std::size_t fail_at_ = 0; // with fail_err_, reads fail past this many bytes (tests)
     int fail_err_ = 0;
+    int lines_ = 0;
 };
 // As read_line above, from a TextFile.
 bool read_line(TextFile& in, std::string& line, int& status);
+
+// What is left of a file where a reader stops: from `first` (a line not read as data; a blank
+// one is not counted) to the end of the file, the lines that are not blank and the series among
+// them, a line for which `begins` is true beginning one. `status` is that of the read that ended
+// the count (-1 the end of the file); after a read error the counts are a lower bound.
+struct Rest {
+    int series = 0, lines = 0, status = -1;
+};
+Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool(std::string_view)>& begins);
+// "<n> more series (<m> lines) not read", "at least " before the counts after a read error.
+std::string rest_text(const Rest& r);
 
 // ---- fields
 
@@ -307,6 +340,8 @@ enum class Head { ok, blank_name, bad, none };
 // no name (which ends the file), bad when a field does not read, the count is negative, the
 // first year is beyond +-kYearLimit or the exponent beyond +-300.
 Head compact_head(std::string_view line, CompactHead& h);
+// Whether a line is a compact header, one that reads or not (its markers are there).
+bool is_compact_head(std::string_view line);
 // Factor that turns compact numbers into millimetres: units of 10^e mm; when e is 0, by the
 // field width as the rule says. Dividing by a power of ten keeps decimal values exact.
 struct Scale {
@@ -331,6 +366,9 @@ struct CompactData {
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    // Ring number of the last field that is not blank, 0 none: where the values of a series cut
+    // short stop (its last line may be shorter than its fields).
+    long filled_to = 0;
 };
 void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);

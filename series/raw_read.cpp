@@ -191,38 +191,15 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
     }
 }
 
-// Name of the k-th series (or block) of a file that gives it none: the file's own name without
-// extension, cut to leave room for "_" and k within 8 characters.
-std::string unnamed_name(const std::string& file, int k) {
-    const std::size_t slash = file.find_last_of("/\\");
-    std::string stem = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::size_t dot = stem.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        stem.erase(dot);
-    stem = squeeze(stem);
-    const std::string num = std::to_string(k);
-    const int room = std::max(0, 7 - static_cast<int>(num.size()));
-    return core::cut(stem, room) + "_" + num;
-}
-
-// The series of a file kept without a name of their own: named by unnamed_name, with one
-// message for the file. No series enters the store with a blank name.
-struct Unnamed {
-    int n = 0;
-    std::string first; // the name given to the first of them
-    std::string name(const std::string& file, int k) {
-        std::string r = unnamed_name(file, k);
-        if (n++ == 0)
-            first = r;
-        return r;
-    }
-    // `what` is what k counts ("block number", "series number").
-    void report(const std::string& file, const std::string& what) const {
-        if (n == 1)
-            say(file + " - a series without a name is named " + first);
-        else if (n > 1)
-            say(file + " - " + std::to_string(n) + " series without a name are named " +
-                first.substr(0, first.rfind('_') + 1) + "<" + what + ">");
+// Whether a Tucson line begins another series than the line before it: its name field is
+// another (rawfmt::same_series), for counting what is left of a file.
+struct TucsonStarts {
+    std::string prev;
+    bool operator()(std::string_view l) {
+        const std::string name = core::pad(core::cut(l, 8), 8);
+        const bool other = prev.empty() || !rawfmt::same_series(prev, name);
+        prev = name;
+        return other;
     }
 };
 
@@ -288,7 +265,7 @@ void tucson_read(const std::string& file, int skip) {
     int last = first - 1; // last series kept
     rawfmt::TucsonRun s;
     bool spoiled = false; // a line of the series did not read (shown)
-    Unnamed unnamed;
+    rawfmt::Unnamed unnamed;
     int ord = 1; // number of the series in the file
     s.start(t);
     l = t; // the line read last
@@ -322,9 +299,16 @@ void tucson_read(const std::string& file, int skip) {
         const rawfmt::RunEnd end =
             rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::kesta, lines, ios, store, spoil);
         const bool read_failed = end == rawfmt::RunEnd::read_error;
-        if (end == rawfmt::RunEnd::no_name)
+        if (end == rawfmt::RunEnd::no_name) {
             say("Null name" + file + core::pad(s.name, 12) +
                 core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
+            // What the line without a name leaves unread is said.
+            const int at = in.line_number();
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", TucsonStarts{});
+            if (rest.lines > 0 || rest.status != -1)
+                say(file + " line " + std::to_string(at) + ": a line without a name ends the file, " +
+                    rawfmt::rest_text(rest));
+        }
         finished = end != rawfmt::RunEnd::next;
         const std::string lastname = l.name; // name field and year of the line read last
         const int lastyear = l.signed_year();
@@ -342,10 +326,17 @@ void tucson_read(const std::string& file, int skip) {
             // Shown when its line was read.
         } else if (k == 0) {
             if (!read_failed) {
-                // The file is refused from here on; the series before are kept.
+                // The file is refused from here on; the series before are kept, and what is left
+                // from the line that follows the series is said.
                 say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
                     core::fmt_i(s.first - 1, 5) + prev_name());
                 problems.explained = true;
+                if (end == rawfmt::RunEnd::next) {
+                    const int at = in.line_number();
+                    say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
+                        std::to_string(at) + " on, " +
+                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, TucsonStarts{})));
+                }
             }
             break;
         } else if (k == 1) {
@@ -422,7 +413,7 @@ void tucson_read(const std::string& file, int skip) {
             spoil(l);
         store(1, l);
     }
-    unnamed.report(file, "series number");
+    unnamed.report(problems, file, "series number");
     finish_read(in, file, first, last);
 }
 
@@ -452,8 +443,15 @@ void compact_read(const std::string& file) {
         Head st = rawfmt::compact_head(line, h);
         if (st == Head::ok && !year_ok(static_cast<long long>(h.year) + h.count))
             st = Head::bad; // its last year would be out of range
-        if (st == Head::blank_name)
+        if (st == Head::blank_name) {
+            // A header without a name ends the file: what it leaves unread is said.
+            const int at = in.line_number();
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
+            if (rest.lines > 0 || rest.status != -1)
+                say(file + " line " + std::to_string(at) + ": a header without a name ends the file, " +
+                    rawfmt::rest_text(rest));
             break;
+        }
         if (st != Head::ok) {
             // Not a header that reads: shown once, then on to the next header line.
             fail(EINVAL, "Readc1", file);
@@ -495,7 +493,7 @@ void compact_read(const std::string& file) {
         if (bad) {
             // Shown.
         } else if (j < cnt) {
-            refuse(file, h.name, std::to_string(j) + " of " + std::to_string(h.count) + " values");
+            refuse(file, h.name, rawfmt::values_short(vals.filled_to, h.count, in.line_number(), have));
         } else if (blank_at > 0) {
             refuse(file, h.name, "blank value in " + std::to_string(h.year + blank_at - 1));
         } else {
@@ -528,7 +526,7 @@ void heidel_read(const std::string& file) {
     int last = nc;
     int i = first;
     int block = 0;
-    Unnamed unnamed;
+    rawfmt::Unnamed unnamed;
     rawfmt::HeidelData vals;
     bool finished = false;
     while (!finished) {
@@ -616,7 +614,7 @@ void heidel_read(const std::string& file) {
         }
         const bool named = !name.empty();
         if (!named)
-            name = unnamed_name(file, block);
+            name = rawfmt::unnamed_name(file, block);
         const int a = ad(i);
         bool cut = false; // a series cut to fit is the last one read
         const long cnt = rings_that_fit(file, name, i, static_cast<long>(count), cut);
@@ -643,7 +641,8 @@ void heidel_read(const std::string& file) {
             refuse(file, name, "no rings");
             ok = false;
         } else if (ok && j < cnt) {
-            refuse(file, name, std::to_string(j) + " of " + std::to_string(count) + " values");
+            refuse(file, name,
+                   rawfmt::values_short(j, static_cast<long>(count), in.line_number(), next_header));
             ok = false;
         } else if (ok && blank_at > 0) {
             refuse(file, name, "blank value in " + std::to_string(fyr + blank_at - 1));
@@ -669,7 +668,7 @@ void heidel_read(const std::string& file) {
             break;
         }
     }
-    unnamed.report(file, "block number");
+    unnamed.report(problems, file, "block number");
     finish_read(in, file, first, last);
 }
 

@@ -34,7 +34,10 @@ bool read_line(std::ifstream& in, std::string& line);
 //
 // Problems in a file never end the program: a series that does not read (a blank or unreadable
 // value, no rings) is refused with a message and the rest of the file is read; a Tucson series
-// without end marker ("Bad end ") ends the reading, keeping the series before it. The first five
+// without end marker ("Bad end ") ends the reading, keeping the series before it; so do a Tucson
+// line and a compact header without a name. Where reading stops early the line is said with the
+// series and lines left unread ("from line 7 on, 2 more series (3 lines) not read"); a series
+// whose values stop before its count says "n of m values" and the line. The first five
 // problems of a file are shown in message boxes, the rest counted in one "n more problems in
 // <file>".
 bool read_rft(std::string_view name);

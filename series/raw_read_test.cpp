@@ -22,6 +22,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 
 namespace fs = std::filesystem;
@@ -191,7 +192,8 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
         {"no end marker after two series",
          tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
              tucson("A3", 1950, ramp(3, 1), 999),
-         {"Bad end t.rwl A3       1950 1989A2          "},
+         {"Bad end t.rwl A3       1950 1989A2          ",
+          "t.rwl - T1 not read: no end marker; from line 5 on, 1 more series (1 line) not read"},
          2},
     };
     for (const auto& c : cases) {
@@ -207,6 +209,68 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
     }
     EXPECT_EQ(detdata::nam(2), "A2");
     EXPECT_DOUBLE_EQ(ring(2, 3), 0.03);
+}
+
+// A reader that stops early says the line and what is left unread: after a Tucson series
+// without end marker or a line without a name, at a compact header without a name; a series cut
+// short by the end of the file is named with its count of values and the line.
+TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
+    struct Case {
+        std::string what, file, text;
+        std::vector<std::string> said;
+        int nc;
+    };
+    const std::string no_marker =
+        "T1      1990" + std::string(60, ' ').replace(55, 5, "  100") + "\nT1      2000   100   200\n";
+    const std::string c3 = "(19F4.0)";
+    const std::string a = compact_header(2, 1995, "A", " -2", c3) + "   1   2\n";
+    const std::vector<Case> cases = {
+        {"no end marker, two series after it",
+         "t.rwl",
+         no_marker + tucson("A3", 1950, ramp(15, 1), 999) + "\n" + tucson("A4", 1950, ramp(3, 1), 999),
+         {"Bad end t.rwl A3       1950 1989T1          ",
+          "t.rwl - T1 not read: no end marker; from line 3 on, 2 more series (3 lines) not read"},
+         0},
+        {"line without a name",
+         "t.rwl",
+         tucson("A1", 1950, ramp(3, 1), 999) + "        1960   100\n" + tucson("A2", 1950, ramp(3, 1), 999) +
+             tucson("A3", 1950, ramp(3, 1), 999),
+         {"Null namet.rwlA1           1960",
+          "t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
+         1},
+        {"compact header without a name",
+         "c.rwm",
+         a + compact_header(2, 1995, "", " -2", c3) + "\n" + compact_header(2, 1995, "B", " -2", c3) +
+             "   3   4\n",
+         {"c.rwm line 3: a header without a name ends the file, 1 more series (2 lines) not read"},
+         1},
+        {"compact header without a name last", "c.rwm", a + compact_header(0, 0, "", " -2", c3), {}, 1},
+        {"compact series cut by the end of the file",
+         "c.rwm",
+         a + compact_header(40, 1990, "B", " -2", c3) +
+             compact_values(std::vector<std::string>(19, "1"), 19, 4),
+         {"c.rwm - B not read: 19 of 40 values, the file ends at line 4"},
+         1},
+        {"Heidelberg block cut by the end of the file",
+         "h.fh",
+         heidel("A", 1995, {1, 2}) +
+             "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200\n",
+         {"h.fh - B not read: 2 of 12 values, the file ends at line 12"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        detdata::nc = 0;
+        write_file(c.file, c.text);
+        testsupport::Heard heard;
+        EXPECT_EQ(read(c.file), c.nc > 0);
+        EXPECT_EQ(detdata::nc, c.nc);
+        EXPECT_EQ(heard.said(), c.said);
+        if (c.nc == 1) {
+            EXPECT_EQ(detdata::nam(1), c.file == "t.rwl" ? "A1" : "A");
+        }
+        gfx::test::clear_script();
+    }
 }
 
 TEST_F(Raw, MissingFileFailsWithStoreUnchanged) {
@@ -310,7 +374,8 @@ TEST_F(Raw, CompactSeriesOverSeveralLinesEachInItsOwnUnit) {
         a.push_back(std::to_string(j * 10));
     for (int j = 1; j <= 3; ++j)
         b.push_back(std::to_string(j * 100));
-    // Two series in different units and a blank-name line that ends the file's series.
+    // Two series in different units and a blank-name line that ends the file's series, saying
+    // what it leaves unread.
     write_file("two.rwm", "\n" + compact_header(45, -20, "A12345678901", " -2", "(19F4.0)") +
                               compact_values(a, 19, 4) + compact_header(3, 1990, "B", " -3", "(19F4.0)") +
                               compact_values(b, 19, 4) + compact_header(0, 0, "", "", "") +
@@ -322,7 +387,9 @@ TEST_F(Raw, CompactSeriesOverSeveralLinesEachInItsOwnUnit) {
     EXPECT_DOUBLE_EQ(ring(1, 1), 0.1);
     EXPECT_DOUBLE_EQ(ring(1, 45), 4.5);
     EXPECT_DOUBLE_EQ(ring(2, 3), 0.3);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"two.rwm line 8: a header without a name ends the file, 1 more "
+                                       "series (2 lines) not read"});
 }
 
 TEST_F(Raw, CompactUnknownWidthLeavesStoreUnchanged) {
@@ -549,10 +616,10 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
          "c.rwm - B not read: blank value in 1990"},
         {"compact lines missing before the next header", "c.rwm",
          compact_header(40, 1990, "B", " -2", c3) + compact_values(std::vector<std::string>(19, "1"), 19, 4),
-         "c.rwm - B not read: 19 of 40 values"},
+         "c.rwm - B not read: 19 of 40 values, the next header at line 5"},
         {"Heidelberg block short of its length", "h.fh",
          "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200   300   400   500\n",
-         "h.fh - B not read: 5 of 12 values"},
+         "h.fh - B not read: 5 of 12 values, the next header at line 13"},
         {"Heidelberg blank 6-column field", "h.fh",
          "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
          "h.fh - B not read: blank value in 1991"},
@@ -674,7 +741,8 @@ TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
         {"compact blank name first",
          "c.rwm",
          compact_header(2, 1900, "", " -2", "(19F4.0)") + "   1   2\n",
-         {"c.rwm - no series read"}},
+         {"c.rwm line 1: a header without a name ends the file, 0 more series (1 line) not read",
+          "c.rwm - no series read"}},
         {"Tucson empty series only",
          "t.rwl",
          "E       1990   999\nF       1990   999\n",
