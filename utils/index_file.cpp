@@ -229,6 +229,10 @@ void write_indsav(std::string_view name) {
         const long row = static_cast<long>(y) - cfy(k) + 1;
         if (y < cfy(k) || y > cly(k) || row < 1 || row > kYearCap)
             return kNoIndex;
+        // A year without data inside the chronology (a gap) is written as one, not as the
+        // placeholder value its slot holds.
+        if (okc(static_cast<int>(row), k) != 1)
+            return kNoIndex;
         const double x = crn(static_cast<int>(row), k);
         return std::isfinite(x) ? x : kNoIndex;
     });

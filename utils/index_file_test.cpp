@@ -376,7 +376,7 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     fill_slot(9, 1799, 4, "Avam");
     crn(2, 4) = -9.999; // reads back as missing
     crn(3, 4) = 9.99;   // a value like any other
-    okc(5, 4) = 0;      // written with its value, reads back present
+    okc(5, 4) = 0;      // a gap: written as no data whatever its slot holds, reads back missing
     num(1, 4) = 77;
     chs = 2;
     chc(1) = 9;
@@ -389,6 +389,7 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(l[2], "   2  1799  1806" + std::string(22, ' '));
     EXPECT_EQ(l[3], "  1799  0.507 -9.999");
     EXPECT_EQ(l[5], "  1801  0.521  0.507");
+    EXPECT_EQ(l[9], "  1805 -9.999 -9.999");
 
     num(1, 1) = 5;
     icf = 30;
@@ -403,7 +404,8 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_DOUBLE_EQ(crn(1, 2), 0.507);
     EXPECT_EQ(okc(2, 2), 0);
     EXPECT_EQ(okc(3, 2), 1);
-    EXPECT_EQ(okc(5, 2), 1);
+    EXPECT_EQ(okc(5, 2), 0);
+    EXPECT_EQ(okc(6, 2), 1);
     EXPECT_EQ(okc(7, 2), 0);
     EXPECT_EQ(num(1, 1), 5); // depths are not touched
     EXPECT_EQ(chs, 1);
