@@ -227,8 +227,9 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
     EXPECT_EQ(cly(1), 1950);
     for (int i = 1; i <= 150; ++i) {
         EXPECT_EQ(okc(i, 1), i == 40 ? 0 : 1) << i;
-        if (i != 40)
+        if (i != 40) {
             EXPECT_NEAR(crn(i, 1), xcrn(i, 12), 0.0005) << i;
+        }
     }
     // a crns.crn in the folder comes first, and says nothing
     std::filesystem::copy_file("work/crns.crn", "crns.crn");
