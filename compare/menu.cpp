@@ -14,7 +14,6 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "utils/climate.h"
-#include "utils/index_file.h"
 #include "utils/mouse.h"
 #include "utils/settings.h"
 
