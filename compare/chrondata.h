@@ -38,7 +38,7 @@ struct Data {
     core::Mat1<double> xtt{kTable, kTable}; // whole common period correlations
     core::Mat1<double> xte{kTable, kTable}; // first half of the common valid years
     core::Mat1<double> xtl{kTable, kTable}; // second half
-    core::Mat1<int> xt95{kTable, kTable};   // 1: xtt significant at 95 %
+    core::Mat1<int> xt95{kTable, kTable};   // 1: xtt significant at 95 %; -1: no correlation
     int blank95 = 0;
     core::Vec1<int> xco{kTable}, xro{kTable}; // column and row order
     int xcf = 0, xrf = 0, xcx = 0, xcy = 0, lcoll = 0, lrow = 0, xs = 0, ys = 0;

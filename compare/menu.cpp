@@ -14,7 +14,6 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "utils/climate.h"
-#include "utils/index_file.h"
 #include "utils/mouse.h"
 #include "utils/settings.h"
 
@@ -75,10 +74,7 @@ void chron_menu() {
     using namespace detdata;
     chrondata::psyear = 0;
     icf = 0;
-    crcsutil::read_index("crns.crn");
-    for (int s = 1; s <= kBankLimit; ++s)
-        for (int y = 1; y <= kYearCap; ++y)
-            okc(y, s) = num(y, s) > 0 ? 1 : 0;
+    chron::read_bank();
     mcf = 0;
     crcsutil::read_met();
     int top = 1, bottom = 1;

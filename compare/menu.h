@@ -3,7 +3,8 @@
 
 namespace zibprocs {
 
-// The comparison menu: reloads the bank from "crns.crn" and the climate store from "clim.fil",
+// The comparison menu: reloads the bank from "crns.crn" (or where the chronology save wrote it,
+// chron::bank_file) and the climate store from "clim.fil",
 // then shows the top and bottom series until "Quit" or 10000 passes.
 void chron_menu();
 // Display period from the top and bottom series (at least 31 years), into buttons 343 and 344.

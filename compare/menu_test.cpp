@@ -17,10 +17,12 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/crn_write.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -107,6 +109,12 @@ TEST_F(CompareMenu, RunningCorrelationWindows) {
         if (n == 20) {
             EXPECT_LT(pp.p, -2.0); // 20-29 years: no panel
         }
+        // why there is no panel
+        const std::string why[] = {
+            "No correlation: 19 common years in 1000-3000, 30 needed; both series shown "
+            "whole, the year fields keep 1000-3000",
+            "No correlation: 20 common years in 1000-3000, 30 needed", ""};
+        EXPECT_EQ(pp.why, why[n == 19 ? 0 : n == 20 ? 1 : 2]);
         if (n >= 30) {
             EXPECT_NEAR(chrondata::rrb(n + 2), 1.0, 1e-12);
             EXPECT_NEAR(chrondata::rrb(16 + 1), 1.0, 1e-12); // first window at its 16th year
@@ -143,6 +151,93 @@ TEST_F(CompareMenu, LineGraphAndPanelTitles) {
         EXPECT_EQ(t->y, c.y);
         EXPECT_EQ(t->colour, c.colour);
     }
+}
+
+// Without a panel the figure says why, where the panel would be: a constant series is named;
+// series without a common year are counted as 0 years.
+TEST_F(CompareMenu, MissingPanelSaysWhy) {
+    toplin = 1;
+    botlin = 0;
+    add_met("T", 1901, 60, [](int y) { return std::sin(y * 1.3); });
+    add_crn("Flat", 1901, 60, [](int) { return 1.0; });
+    add_crn("Later", 2001, 60, [](int y) { return std::sin(y * 1.3); });
+    chrondata::dsfy = 1901;
+    chrondata::dsly = 1960;
+    b(350).hi = 1;
+    b(351).hi = b(352).hi = 0;
+    chron::plot_index(1, 1);
+    const gfx::test::Text* t = gfx::test::find_text("No correlation: Flat has no spread in 1901-1960");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 200);
+    EXPECT_EQ(t->y, 1150);
+    EXPECT_EQ(gfx::test::find_text("95% Significance"), nullptr);
+    gfx::erase();
+    chron::plot_index(1, 2);
+    EXPECT_NE(
+        gfx::test::find_text("No correlation: 0 common years in 1901-1960, 30 needed; both series shown "
+                             "whole, the year fields keep 1901-1960"),
+        nullptr);
+    // with a panel, no note
+    add_met("T2", 1901, 60, [](int y) { return std::cos(y * 0.7); });
+    toplin = botlin = 1;
+    gfx::erase();
+    chron::plot_index(1, 2);
+    EXPECT_TRUE(gfx::test::texts_with("No correlation").empty());
+}
+
+// The chronology of the save menu's standard road (directory work, name crns) reads into the
+// comparison menu when no crns.crn is in the folder; without either, the message says where the
+// menu looked and how to name the file.
+TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
+    std::ofstream("clim.fil") << "";
+    testsupport::Heard heard;
+    gfx::test::keys(" "); // after the message
+    click_button(340);    // Quit
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"No chronologies: none of crns.crn, work/crns.crn exists; save "
+                                       "one with \"Save CRN\" (directory work, name crns) or "
+                                       "copy it here as crns.crn"});
+    EXPECT_EQ(icf, 0);
+
+    dirc = "work";
+    namc = "crns";
+    xfy = 1801;
+    xyr = 150;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = i == 40 ? 0 : 12; // 1840 without trees
+    }
+    stand::CrnSave save;
+    save.dir = dirc;
+    save.stem = namc;
+    save.entry = "oak.rwl";
+    save.chron = true;
+    heard.clear();
+    gfx::test::keys("  ");
+    stand::save_crn(save);
+    ASSERT_EQ(heard.said(), std::vector<std::string>{"Saved work/crns.crn"});
+    heard.clear();
+    gfx::test::keys(" ");
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"No crns.crn in this folder: read work/crns.crn"});
+    ASSERT_EQ(icf, 1);
+    EXPECT_EQ(cfy(1), 1801);
+    EXPECT_EQ(cly(1), 1950);
+    for (int i = 1; i <= 150; ++i) {
+        EXPECT_EQ(okc(i, 1), i == 40 ? 0 : 1) << i;
+        if (i != 40) {
+            EXPECT_NEAR(crn(i, 1), xcrn(i, 12), 0.0005) << i;
+        }
+    }
+    // a crns.crn in the folder comes first, and says nothing
+    std::filesystem::copy_file("work/crns.crn", "crns.crn");
+    heard.clear();
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(icf, 1);
 }
 
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
@@ -300,21 +395,27 @@ TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
         }
     }
     detdata::journal = 0;
-    click_button(349); // bottom to climate
-    click_button(349); // back to index
-    click_button(348); // top to index
-    click_button(348); // top to climate
-    click_button(351); // scatter
-    click_button(356); // Save Plot: ScatPlot.eps
-    click_button(359); // mark the nearest year
-    click_button(352); // pair sort
-    click_button(356); // CRNsort.eps
+    click_button(349);    // bottom to climate
+    click_button(349);    // back to index
+    click_button(348);    // top to index
+    click_button(348);    // top to climate
+    click_button(351);    // scatter
+    click_button(356);    // Save Plot: ScatPlot.eps
+    gfx::test::keys(" "); // after "Saved ScatPlot.eps"
+    click_button(359);    // mark the nearest year
+    click_button(352);    // pair sort
+    click_button(356);    // CRNsort.eps
+    gfx::test::keys(" ");
     click_button(350); // line graph
     click_button(356); // CRNplot.eps
+    gfx::test::keys(" ");
     click_button(347); // journal on
     click_button(347); // journal off
     click_button(340); // Quit
+    testsupport::Heard heard;
     zibprocs::chron_menu();
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Saved ScatPlot.eps", "Saved CRNsort.eps", "Saved CRNplot.eps"}));
     EXPECT_EQ(mcf, 12);
     EXPECT_EQ(icf, 1);
     for (const char* f : {"CRNplot.eps", "ScatPlot.eps", "CRNsort.eps"}) {
@@ -420,6 +521,7 @@ TEST_F(CompareMenu, ScriptedRunWithOperations) {
     gfx::test::click(250, 275);   // series 2
     click_button(381);            // Exit Met
     click_button(356);            // Save Plot
+    gfx::test::keys(" ");         // after "Saved CRNplot.eps"
     click_button(340);            // Quit
     zibprocs::chron_menu();
     ASSERT_EQ(mcf, 52);

@@ -1,12 +1,17 @@
 #include "compare/operations.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "compare/chrondata.h"
 #include "compare/pcomp.h"
 #include "compare/plots.h"
 #include "compare/stores.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "series/options.h"
@@ -148,15 +153,102 @@ void reload(const StoreView& st, int& series) {
         for (int s = 1; s <= st.cap; ++s)
             clear_slot(st, s);
         st.count = 0;
-        crcsutil::read_index("crns.crn");
-        for (int s = 1; s <= st.cap; ++s)
-            for (int k = 1; k <= st.rows; ++k)
-                st.ok(k, s) = (*st.depth)(k, s) > 0 ? 1 : 0;
+        read_bank();
     }
     series = 1;
 }
 
+// A file in a save directory as the chronology save names it: blank, "." or "./" is the working
+// folder; trailing slashes dropped.
+std::string in_folder(const std::string& dir, const std::string& name) {
+    std::string d = core::trim(dir);
+    while (d.size() > 1 && d.back() == '/')
+        d.pop_back();
+    if (d.empty() || d == ".")
+        return name;
+    return d == "/" ? d + name : d + "/" + name;
+}
+
+// Makes the folder of a file name with a folder part when missing; false after the error box
+// "Make directory <folder>" when that fails.
+bool make_folder_of(const std::string& file) {
+    const std::filesystem::path dir = std::filesystem::path(file).parent_path();
+    if (dir.empty())
+        return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec))
+        return true;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec))
+        return true;
+    detdata::ios = ec ? ec.value() : ENOTDIR;
+    stand::io_err("Make directory ", dir.string());
+    return false;
+}
+
+// Says "Saved <file>" after a writer that met no failure.
+void tell_saved(const std::string& file) {
+    if (detdata::ios == 0)
+        core::message("Saved " + file);
+}
+
+// "Save Files": the chosen series to the save file of the name field; chronologies also as
+// Tucson decade lines to kSavedCrn. Each file written is said.
+void save_files(const StoreView& st, int field) {
+    const std::string file =
+        st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
+    if (!make_folder_of(file))
+        return;
+    detdata::ios = 0;
+    if (st.climate) {
+        crcsutil::write_metsav(file);
+        tell_saved(file);
+        return;
+    }
+    crcsutil::write_indsav(file);
+    tell_saved(file);
+    if (detdata::ios != 0)
+        return;
+    crcsutil::write_crnsav(kSavedCrn);
+    tell_saved(kSavedCrn);
+}
+
 } // namespace
+
+std::string bank_file() {
+    const std::string here = kBankFile;
+    std::error_code ec;
+    if (std::filesystem::exists(here, ec))
+        return here;
+    // Where the chronology save writes: its directory and name, then the standard ones.
+    std::vector<std::string> tried{here};
+    const std::string name = core::trim(detdata::namc);
+    if (!name.empty())
+        tried.push_back(in_folder(detdata::dirc, name + ".crn"));
+    tried.push_back(std::string(kSaveDir) + "/" + here);
+    for (std::size_t i = 1; i < tried.size(); ++i)
+        if (tried[i] != here && std::filesystem::is_regular_file(tried[i], ec)) {
+            core::message("No " + here + " in this folder: read " + tried[i]);
+            return tried[i];
+        }
+    std::string looked;
+    for (const std::string& t : tried)
+        if (looked.find(t) == std::string::npos)
+            looked += (looked.empty() ? "" : ", ") + t;
+    core::message("No chronologies: none of " + looked + " exists; save one with \"Save CRN\" (directory " +
+                  kSaveDir + ", name crns) or copy it here as " + here);
+    return std::string();
+}
+
+void read_bank() {
+    const std::string file = bank_file();
+    if (!file.empty())
+        crcsutil::read_index(file);
+    using namespace detdata;
+    for (int s = 1; s <= kBankLimit; ++s)
+        for (int y = 1; y <= kYearCap; ++y)
+            okc(y, s) = num(y, s) > 0 ? 1 : 0;
+}
 
 std::string save_name(int field, const char* fallback, const char* ext) {
     if (field_empty(field))
@@ -221,12 +313,7 @@ void store_op(int kind, Op op, int& series, int field) {
     case Op::Save:
         if (!any)
             break;
-        if (st.climate) {
-            crcsutil::write_metsav(save_name(field, "Metsav.met", ".met"));
-        } else {
-            crcsutil::write_indsav(save_name(field, "Crnsav.ind", ".ind"));
-            crcsutil::write_crnsav("saved .crn");
-        }
+        save_files(st, field);
         break;
     case Op::Load:
         if (st.climate)

@@ -37,6 +37,19 @@ void met_change(int& series);
 // The "Ok" of the index series menu: the option buttons 430-442, on the chronology bank.
 void ind_change(int& series);
 
+// The chronology file the comparison tools load: kBankFile in the working folder; when it is
+// missing, the file the chronology save writes (detdata::dirc/namc ".crn", then kSaveDir/kBankFile),
+// said with the name read. Empty, after a message naming every place looked in, when none exists.
+inline constexpr const char* kBankFile = "crns.crn";
+inline constexpr const char* kSaveDir = "work";
+std::string bank_file();
+// Reads the chronology bank from bank_file() after slot icf; presence flags of every slot from
+// the sample depths.
+void read_bank();
+
+// The chronology file "Save Files" writes beside the index save file.
+inline constexpr const char* kSavedCrn = "saved.crn";
+
 // The save or load file name of a name field: the default name when the trimmed field has fewer
 // than 2 characters, else the trimmed field cut to 40 characters followed by the extension.
 std::string save_name(int field, const char* fallback, const char* ext);

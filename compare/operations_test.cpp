@@ -195,7 +195,7 @@ TEST_F(OpsTest, SaveThenLoadKeepsGaps) {
     chron::store_op(0, Op::Save, series, 446);
     ASSERT_TRUE(std::filesystem::exists("T2.ind"));
     detdata::icf = 0;
-    crcsutil::read_index("saved .crn");
+    crcsutil::read_index("saved.crn");
     ASSERT_EQ(detdata::icf, 2);
     EXPECT_EQ(detdata::cfy(2), 1720);
     EXPECT_NEAR(detdata::crn(3, 1), 0.5 + (1702 % 5) * 0.25, 1e-9);
@@ -208,6 +208,44 @@ TEST_F(OpsTest, SaveThenLoadKeepsGaps) {
     EXPECT_EQ(chron::save_name(446, "Crnsav.ind", ".ind"), std::string(40, 'n') + ".ind");
     field(446, "x");
     EXPECT_EQ(chron::save_name(446, "Crnsav.ind", ".ind"), "Crnsav.ind");
+}
+
+// A chronology read with gap years (depth 0, the file's 9.990 in the slot): the index save file
+// writes them as no data and they load back as gaps; each file written is said, and values
+// that do not fit the Tucson lines are counted with the file.
+TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
+    add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
+    for (int r = 11; r <= 13; ++r) { // 1710-1712
+        detdata::crn(r, 1) = 9.99;
+        detdata::num(r, 1) = detdata::okc(r, 1) = 0;
+    }
+    add_crn("Site2", 1720, 40, [](int y) { return y == 1725 || y == 1730 || y == 1759 ? -1.5 : 1.125; });
+    choose({1, 2});
+    field(446, "T2");
+    chron::store_op(0, Op::Save, series, 446);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind",
+                                               "saved.crn Site2 CRN - 3 of 40 values clamped to -999..9999",
+                                               "Saved saved.crn"}));
+    EXPECT_FALSE(std::filesystem::exists("saved .crn"));
+    const auto l = testsupport::lines_of("T2.ind");
+    ASSERT_GE(l.size(), 14u);
+    EXPECT_EQ(l[13], "  1710 -9.999 -9.999");
+    EXPECT_EQ(l[12], "  1709  1.500 -9.999");
+    detdata::icf = 0;
+    chron::store_op(0, Op::Load, series, 446);
+    ASSERT_EQ(detdata::icf, 2);
+    for (int r = 9; r <= 15; ++r)
+        EXPECT_EQ(detdata::okc(r, 1), r >= 11 && r <= 13 ? 0 : 1) << r;
+    EXPECT_DOUBLE_EQ(detdata::crn(10, 1), 1.5);
+
+    // a save name in a folder that is missing: the folder is made
+    shown.clear();
+    field(382, "out/T3");
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    choose({1});
+    chron::store_op(1, Op::Save, series, 382);
+    EXPECT_EQ(shown, std::vector<std::string>{"Saved out/T3.met"});
+    EXPECT_TRUE(std::filesystem::is_regular_file("out/T3.met"));
 }
 
 TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {

@@ -147,6 +147,15 @@ void thin_line(int n, const core::Vec1<double>& x, core::Span1<const double> y, 
                         core::Span1<const int>(tk, 1, m));
 }
 
+// In place of the running-correlation panel: why it is missing.
+void why_note(const PlotPair& pp) {
+    if (pp.why.empty())
+        return;
+    gfx::setclr(15);
+    gfx::height(22);
+    gfx::messag(pp.why, 200, 1150);
+}
+
 void draw(const PlotPair& pp, int m, const core::Vec1<double>& x, const core::Vec1<double>& y,
           const core::Vec1<int>& yrs) {
     if (detdata::b(350).hi)
@@ -222,8 +231,14 @@ PlotPair plot_pair(int top, int bottom) {
     pp.fy = std::max({fya, fyb, chrondata::dsfy});
     pp.ly = std::min({lya, lyb, chrondata::dsly});
     pp.n = pp.ly - pp.fy + 1;
+    const int shared = std::max(pp.n, 0);
     const bool forced = pp.n < 20;
+    if (shared < kWin)
+        pp.why = fmt::format("No correlation: {} common years in {}-{}, {} needed", shared, chrondata::dsfy,
+                             chrondata::dsly, kWin);
     if (forced) {
+        pp.why += fmt::format("; both series shown whole, the year fields keep {}-{}", chrondata::dsfy,
+                              chrondata::dsly);
         b(350).hi = 1;
         b(351).hi = b(352).hi = 0;
         pp.fy = std::min(fya, fyb);
@@ -237,11 +252,15 @@ PlotPair plot_pair(int top, int bottom) {
     }
     place(toplin, top, pp.fy, pp.n, pp.a, pp.fa);
     place(botlin, bottom, pp.fy, pp.n, pp.b, pp.fb);
-    const bool usable = present(pp.fa, pp.n) >= 2 && present(pp.fb, pp.n) >= 2 && spread(pp.a, pp.fa, pp.n) &&
-                        spread(pp.b, pp.fb, pp.n);
+    const bool usable_a = present(pp.fa, pp.n) >= 2 && spread(pp.a, pp.fa, pp.n);
+    const bool usable_b = present(pp.fb, pp.n) >= 2 && spread(pp.b, pp.fb, pp.n);
+    const bool usable = usable_a && usable_b;
     norm_dat(pp.a, pp.a, pp.n, 1, pp.n, pp.fa);
     norm_dat(pp.b, pp.b, pp.n, 1, pp.n, pp.fb);
     const int n = pp.n;
+    if (pp.why.empty() && !usable)
+        pp.why = fmt::format("No correlation: {} has no spread in {}-{}",
+                             core::rtrim(b(usable_a ? 342 : 341).label), pp.fy, pp.ly);
     // Correlations only for a shared period of a full window, when both series have spread.
     if (!forced && n >= kWin && usable) {
         int pairs = 0, flag = 0;
@@ -298,12 +317,16 @@ void plot_index(int top, int bottom) {
     if (pp.too_long)
         core::message("Series too far apart to plot");
     if (chrondata::drawon == 1) {
-        detdata::psok = 1;
-        detdata::figm = eps_name();
-        crcsutil::open_ps(0, 1);
-        draw(pp, m, x, y, yrs);
-        crcsutil::plot_psend();
         chrondata::drawon = 0;
+        const std::string file = eps_name();
+        if (crcsutil::can_create(file)) {
+            detdata::psok = 1;
+            detdata::figm = file;
+            crcsutil::open_ps(0, 1);
+            draw(pp, m, x, y, yrs);
+            crcsutil::plot_psend();
+            core::message("Saved " + file);
+        }
     }
     draw(pp, m, x, y, yrs);
 }
@@ -336,6 +359,8 @@ void plot_ind70(const PlotPair& pp) {
     gfx::endgrf();
     if (pp.p > -2.0)
         plot_ind4(pp);
+    else
+        why_note(pp);
 }
 
 void plot_ind4(const PlotPair& pp) {
@@ -444,6 +469,8 @@ void plot_ind72(const core::Vec1<double>& x, const core::Vec1<double>& y, const 
     gfx::endgrf();
     if (pp.p > -2.0)
         plot_ind4(pp);
+    else
+        why_note(pp);
 }
 
 } // namespace chron

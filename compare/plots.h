@@ -25,6 +25,7 @@ struct PlotPair {
     core::Vec1<int> fa, fb;
     double p = -25.0;
     bool too_long = false; // the union of two barely overlapping series exceeds 10000 years
+    std::string why;       // why there is no running-correlation panel (empty when there is one)
 };
 
 // Steps of the figure without drawing: the pair, chrondata::rrb, the forced line graph.
@@ -35,7 +36,8 @@ double crit95(int n, double p);
 // Y range of the running-correlation panel from the whole-period correlation r.
 void rc_range(double r, double& low, double& high);
 
-// One drawing of the comparison figure (screen, and first the EPS copy when drawon is 1).
+// One drawing of the comparison figure (screen, and first the EPS copy when drawon is 1, said
+// with "Saved <file>").
 void plot_index(int top, int bottom);
 void plot_ind70(const PlotPair& pp);
 void plot_ind71(const core::Vec1<double>& x, const core::Vec1<double>& y, const core::Vec1<int>& yrs, int m);

@@ -210,6 +210,18 @@ void rg_given() {
             rgx(t, i + c) = value(xs, xro(i), k);
         rgy(t) = value(ys, xco(1), k);
     }
+    // A predictor without spread over the valid years leaves the cross products singular (with
+    // the constant, or when it is all zero): say which series.
+    for (int i = 1; i <= xrf; ++i) {
+        bool spread = false;
+        for (int t = 2; t <= nv && !spread; ++t)
+            spread = rgx(t, i + c) != rgx(1, i + c);
+        if (!spread && (c == 1 || rgx(1, i + c) == 0.0)) {
+            core::message(fmt::format("Regression: {} is constant over the {} valid years",
+                                      core::rtrim(xs.name(xro(i))), nv));
+            return;
+        }
+    }
     RegFit fit;
     if (!regression(nv, m, fit))
         return;

@@ -260,6 +260,33 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
         EXPECT_EQ(mcf, 2) << c.text;
         EXPECT_EQ(shown, (std::vector<std::string>{c.text}));
     }
+    // a predictor without spread: named, nothing stored, unless it is a nonzero level without
+    // the constant (then it is an ordinary column)
+    chrondata::rgfy = 1901;
+    chrondata::rgly = 1980;
+    chrondata::xrf = 1;
+    chrondata::xro(1) = 3;
+    chrondata::rgmod = 0;
+    struct Flat {
+        int constant;
+        double level;
+        bool refused;
+    };
+    for (const Flat& f : {Flat{1, 2.5, true}, Flat{0, 0.0, true}, Flat{0, 2.5, false}}) {
+        mcf = 2;
+        add_met("Flat", 1901, 80, [&](int) { return f.level; });
+        chrondata::rgconst = f.constant;
+        shown.clear();
+        testing::internal::CaptureStdout();
+        chron::rg_given();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(mcf, f.refused ? 3 : 5) << f.constant << " " << f.level;
+        EXPECT_EQ(shown,
+                  f.refused ? std::vector<std::string>{"Regression: Flat is constant over the 80 valid years"}
+                            : std::vector<std::string>{});
+    }
+    chrondata::rgconst = 1;
+    mcf = 2;
     // a period over 2000 years between bank series
     toplin = botlin = 0;
     add_crn("A", -500, 2600, [&](int) { return d(g); });

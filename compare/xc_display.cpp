@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
+#include "compare/xcorr.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -70,15 +74,19 @@ int xc_bar(double v) { return static_cast<int>(core::nint(100.0 * v) * 233 / 80)
 
 void plot_xc() {
     if (xc_hi(406)) {
-        detdata::psok = 1;
-        gfx::disfin();
-        gfx::metafl("EPS");
-        detdata::figm = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
-        gfx::setfil(core::rtrim(detdata::figm));
-        crcsutil::plot_psbeg();
-        xc_hi(402) ? plot_xc2() : plot_xc1();
+        const std::string file = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
         b(406).hi = 0;
-        crcsutil::plot_psend();
+        if (crcsutil::can_create(file)) {
+            detdata::psok = 1;
+            gfx::disfin();
+            gfx::metafl("EPS");
+            detdata::figm = file;
+            gfx::setfil(file);
+            crcsutil::plot_psbeg();
+            xc_hi(402) ? plot_xc2() : plot_xc1();
+            crcsutil::plot_psend();
+            core::message("Saved " + file);
+        }
     }
     xc_hi(402) ? plot_xc2() : plot_xc1();
     gfx::setclr(15);
@@ -125,9 +133,10 @@ void plot_xc1() {
     for (int p = xcx; p <= xcx + lcoll - 1; ++p)
         for (int q = xcy; q <= xcy + lrow - 1; ++q) {
             const int c = xco(p), r = xro(q);
-            if (blank95 == 1 && xt95(c, r) == 0)
+            if (blank95 == 1 && xt95(c, r) != 1)
                 continue;
-            gfx::messag(xc_cell(xtt(c, r)) + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
+            const std::string cell = xt95(c, r) == kNoCorr ? "  --" : xc_cell(xtt(c, r));
+            gfx::messag(cell + " ", 352 + 121 * (p - xcx), 256 + 46 * (q - xcy));
         }
     gfx::height(22);
     gfx::linwid(4);
@@ -213,11 +222,21 @@ void plot_xc2() {
 
 void write_xctab() {
     using namespace chrondata;
+    const std::string file = std::string(kXcDir) + "/" + kXcReport;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(kXcDir, ec)) {
+        std::filesystem::create_directories(kXcDir, ec);
+        if (ec || !std::filesystem::is_directory(kXcDir, ec)) {
+            detdata::ios = ec ? ec.value() : ENOTDIR;
+            stand::io_err("Make directory ", kXcDir);
+            return;
+        }
+    }
     errno = 0;
-    std::FILE* f = std::fopen("work//XCrep.prn", "w");
+    std::FILE* f = std::fopen(file.c_str(), "w");
     if (f == nullptr) {
         detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open", "XCrep.prn");
+        stand::io_err("Open", file);
         return;
     }
     detdata::ios = 0;
@@ -238,8 +257,10 @@ void write_xctab() {
             std::string s = core::pad(core::cut(row_name(q), 12), 12);
             for (int k = 0; k <= 11; ++k) {
                 const int p = c0 + k;
-                if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) == 0))
+                if (p > ce || (blank95 == 1 && xt95(xco(p), xro(q)) != 1))
                     s += "     ";
+                else if (xt95(xco(p), xro(q)) == kNoCorr)
+                    s += "   --";
                 else
                     s += core::fmt_f(xtt(xco(p), xro(q)), 5, 2);
             }
@@ -249,8 +270,10 @@ void write_xctab() {
     const bool bad = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || bad) {
         detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Write ", "XCrep.prn");
+        stand::io_err("Write ", file);
+        return;
     }
+    core::message("Saved " + file);
 }
 
 } // namespace chron

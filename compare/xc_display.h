@@ -1,7 +1,8 @@
 // Displays and report of the cross-correlation tables: the scrolling table of full-period
 // correlations, the scrolling bar plot of the full-period and half-period correlations, their
 // EPS copies ("XCPlot.eps" for the table, "XCDisp.eps" for the bar plot) and the report
-// "work//XCrep.prn". All read the tables through the order lists chrondata::xco and xro.
+// "work/XCrep.prn". All read the tables through the order lists chrondata::xco and xro; a pair
+// without a correlation (xt95 kNoCorr) shows "--".
 #pragma once
 
 #include <string>
@@ -15,7 +16,10 @@ void plot_xc();
 void plot_xc1();
 // The bar plot: at most 6 row bands and 19 columns.
 void plot_xc2();
-// Writes "work//XCrep.prn" in blocks of 12 columns; a failed open shows the error box.
+// Writes kXcDir/kXcReport in blocks of 12 columns, making the folder when missing, and says
+// "Saved work/XCrep.prn"; a failed folder, open or write shows the error box.
+inline constexpr const char* kXcDir = "work";
+inline constexpr const char* kXcReport = "XCrep.prn";
 void write_xctab();
 
 // An on-screen table cell: two decimals in four characters ("-.45"; -1.00 as "-1.0").

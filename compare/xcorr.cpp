@@ -24,6 +24,14 @@ constexpr int kMinPairs = 30;
 
 bool xcorr_hi(int k) { return b(k).hi != 0; }
 
+// Whether x(1..n) holds two different values.
+bool varies(core::Span1<const double> x, int n) {
+    for (int i = 2; i <= n; ++i)
+        if (x(i) != x(1))
+            return true;
+    return false;
+}
+
 void first_order() {
     for (int i = 1; i <= chrondata::kTable; ++i)
         chrondata::xro(i) = chrondata::xco(i) = i;
@@ -104,9 +112,11 @@ void xcor_tab1(int nyc, int nyr, int nsc, int nsr, const core::Mat1<double>& xc,
                     py(n) = xr(ir, r);
                 }
             }
-            if (n < kMinPairs)
-                continue;
             const core::Span1<const double> x(px, 1, n), yv(py, 1, n);
+            if (n < kMinPairs || !varies(x, n) || !varies(yv, n)) {
+                xt95(c, r) = kNoCorr;
+                continue;
+            }
             stand::cov(x, yv, n, xtt(c, r));
             xc_b95(x, yv, n, xtt(c, r), xt95(c, r));
             const int h = (n + 1) / 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -95,7 +97,7 @@ TEST_F(XcorrTest, PairsHalvesAndSignificance) {
     EXPECT_EQ(chrondata::xtt(1, 2), 0.0);
     EXPECT_EQ(chrondata::xte(1, 2), 0.0);
     EXPECT_EQ(chrondata::xtl(1, 2), 0.0);
-    EXPECT_EQ(chrondata::xt95(1, 2), 0);
+    EXPECT_EQ(chrondata::xt95(1, 2), chron::kNoCorr); // 29 pairs: no correlation
     // 31 pairs: the first half is pairs 1..16, the second pairs 16..31
     std::vector<double> x, y;
     for (int yr = 1961; yr <= 2000; ++yr) {
@@ -165,7 +167,7 @@ TEST_F(XcorrTest, ClimateAgainstClimateHasAFlaggedDiagonal) {
         EXPECT_EQ(chrondata::xt95(s, s), 1);
     }
     EXPECT_EQ(chrondata::xtt(5, 5), 0.0); // 29 years
-    EXPECT_EQ(chrondata::xt95(5, 5), 0);
+    EXPECT_EQ(chrondata::xt95(5, 5), chron::kNoCorr);
     // no bank series: a table without rows
     botlin = 0;
     chron::xcor_tab();
@@ -279,12 +281,15 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     mcf = 13;
     std::mt19937 g(3);
     add_crn("Site one long name", 1901, noise(g, 60));
-    add_crn("Short", 1980, noise(g, 20)); // too few years: blank with blank95
+    add_crn("Short", 1980, noise(g, 20)); // too few years: no correlation, "--"
     chron::xcor_tab();
     chrondata::xtt(13, 1) = -1.0;
     chrondata::xt95(13, 1) = 1;
-    std::filesystem::create_directory("work");
+    // no "work" folder: made, the report said
+    testsupport::Heard heard;
+    gfx::test::keys(" ");
     chron::write_xctab();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved work/XCrep.prn"});
     auto lines = testsupport::lines_of("work/XCrep.prn");
     ASSERT_EQ(lines.size(), 1u + 2 * (3 + 2));
     EXPECT_EQ(lines[0], "Cross Correlation tables");
@@ -298,24 +303,25 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     ASSERT_EQ(lines[4].size(), 72u);
     EXPECT_EQ(lines[4].substr(0, 12), "Site one lon");
     EXPECT_EQ(lines[4].substr(12, 5), fmt::format("{:5.2f}", chrondata::xtt(1, 1)));
-    std::string zeros;
+    std::string dashes;
     for (int k = 0; k < 12; ++k)
-        zeros += " 0.00";
-    EXPECT_EQ(lines[5], "Short       " + zeros);
+        dashes += "   --";
+    EXPECT_EQ(lines[5], "Short       " + dashes);
     // the second block: one column, header lines 2 and 3 empty
     EXPECT_EQ(lines[6], std::string(12, ' ') + "Met13");
     EXPECT_EQ(lines[7], "");
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "Site one lon-1.00" + std::string(55, ' '));
-    EXPECT_EQ(lines[10], "Short        0.00" + std::string(55, ' '));
+    EXPECT_EQ(lines[10], "Short" + std::string(10, ' ') + "--" + std::string(55, ' '));
 
     chrondata::blank95 = 1;
+    gfx::test::keys(" ");
     chron::write_xctab();
     lines = testsupport::lines_of("work/XCrep.prn");
     EXPECT_EQ(lines[10], "Short" + std::string(67, ' '));
     EXPECT_EQ(lines[9], "Site one lon-1.00" + std::string(55, ' ')); // flagged: significant
 
-    // the table shows -1.00 in four characters; a pair without a correlation 0.00 or blank
+    // the table shows -1.00 in four characters; a pair without a correlation "--" or blank
     chrondata::xcx = 13;
     chrondata::blank95 = 0;
     gfx::erase();
@@ -325,19 +331,28 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     ASSERT_NE(m1, nullptr);
     EXPECT_EQ(m1->x, 352 + 121 * 12);
     EXPECT_EQ(m1->y, 256);
+    const auto dash = gfx::test::texts_with("--");
+    ASSERT_EQ(dash.size(), 13u); // the row of Short
+    for (const auto& t : dash)
+        EXPECT_EQ(t.y, 256 + 46);
+    EXPECT_TRUE(gfx::test::texts_with("0.00").empty());
     EXPECT_EQ(chron::xc_cell(-0.45), "-.45");
     EXPECT_EQ(chron::xc_cell(0.454), "0.45");
     EXPECT_EQ(chron::xc_cell(-0.996), "-1.0");
 
-    // no "work" folder: the Open error box, nothing written
+    // "work" a file, not a folder: the error box, nothing written, nothing said saved
     std::filesystem::remove_all("work");
+    std::ofstream("work") << "x\n";
+    heard.clear();
     gfx::test::keys(" ");
     chron::write_xctab();
-    EXPECT_FALSE(std::filesystem::exists("work"));
-    EXPECT_NE(gfx::test::find_text("OpenXCrep.prn fail err =     2: No such file or directory"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file("work"));
+    ASSERT_EQ(heard.said().size(), 1u);
+    EXPECT_TRUE(heard.said()[0].starts_with("Make directory work fail err =")) << heard.said()[0];
     // no columns: the title alone
-    std::filesystem::create_directory("work");
+    std::filesystem::remove("work");
     chrondata::xcf = 0;
+    gfx::test::keys(" ");
     chron::write_xctab();
     EXPECT_EQ(testsupport::lines_of("work/XCrep.prn"),
               (std::vector<std::string>{"Cross Correlation tables"}));
@@ -392,10 +407,14 @@ TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {
 
     // "Save .ps" with the table, then with the bar plot, through the menu
     click_button(406);
+    gfx::test::keys(" "); // after "Saved XCPlot.eps"
     click_button(402);
     click_button(406);
+    gfx::test::keys(" ");
     click_button(404);
+    testsupport::Heard heard;
     zibprocs::xc_menu();
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Saved XCPlot.eps", "Saved XCDisp.eps"}));
     EXPECT_EQ(b(406).hi, 0);
     EXPECT_EQ(b(399).on, 0); // hidden while the bar plot shows
     for (const char* f : {"XCPlot.eps", "XCDisp.eps"}) {

@@ -303,13 +303,14 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     const int offset = fy - d0;
     const int nlines = (n + offset) / 10 + 1;
     core::Vec1<int> wv(nlines * 10, 9990), wd(nlines * 10, 0);
-    bool clamped = false;
+    int clamped = 0, written = 0;
     for (int i = 1; i <= n; ++i) {
         if (depths(i) <= 0)
             continue;
+        ++written;
         long long w = core::nint(values(i) * scale);
         if (w < -999 || w > 9999) {
-            clamped = true;
+            ++clamped;
             w = std::clamp(w, -999LL, 9999LL);
         }
         wv(offset + i) = static_cast<int>(w);
@@ -330,8 +331,13 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
         if (!crn_put(line, "Write data", name))
             return;
     }
-    if (clamped)
-        core::message(core::rtrim(name) + " " + core::rtrim(code) + " - values clamped to -999..9999");
+    // Said with the file written and the count of values clamped.
+    if (clamped > 0) {
+        const std::string n_text = core::rtrim(name);
+        const std::string where = n_text == crnname ? n_text : crnname + " " + n_text;
+        core::message(where + " " + core::rtrim(code) + " - " + std::to_string(clamped) + " of " +
+                      std::to_string(written) + " values clamped to -999..9999");
+    }
 }
 
 // ---- bank slot as a file

@@ -169,7 +169,7 @@ TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
     detdata::namc = "abc";
     // 12.5 and -1.5 do not fit the 4 columns; a depth of 1200 is capped at 999; depth 0 is missing.
     const auto l = ind_lines(4, 1990, {12.5, -1.5, 0.5, 3.0}, {1200, 3, 0, 7}, "RCM");
-    EXPECT_EQ(said, std::vector<std::string>{"ind.crn RCM - values clamped to -999..9999"});
+    EXPECT_EQ(said, std::vector<std::string>{"ind.crn RCM - 2 of 3 values clamped to -999..9999"});
     EXPECT_EQ(l[0],
               "abc   1990" + std::string("9999999-999  3") + kGap + "3000  7" + pairs(6, kGap) + "  RCM");
     // Normal scores are written in hundredths.

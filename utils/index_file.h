@@ -11,7 +11,8 @@
 // is the next block's name line) or at the end of the file.
 //
 // Index save file: the column table of the climate save file (see climate.h) with three
-// decimals and -9.999 for a year outside a chronology.
+// decimals and -9.999 for a year outside a chronology or without data inside it (okc 0); a
+// value that would be written as -9.999 is written as -9.998, said with the count.
 //
 // A file that cannot be opened or read is reported and abandoned: the bank keeps what it held.
 // A line that does not read is named by file and line number in its error box; a name line

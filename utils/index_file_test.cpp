@@ -374,14 +374,19 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     using namespace detdata;
     fill_slot(4, 1801, 6, "Tornetrask");
     fill_slot(9, 1799, 4, "Avam");
-    crn(2, 4) = -9.999; // reads back as missing
+    crn(2, 4) = -9.999; // not the no-data code: written as -9.998, said
     crn(3, 4) = 9.99;   // a value like any other
-    okc(5, 4) = 0;      // written with its value, reads back present
+    okc(5, 4) = 0;      // a gap: written as no data whatever its slot holds, reads back missing
     num(1, 4) = 77;
     chs = 2;
     chc(1) = 9;
     chc(2) = 4;
-    crcsutil::write_indsav("save.ind");
+    {
+        testsupport::HookLog log;
+        crcsutil::write_indsav("save.ind");
+        EXPECT_EQ(log.said, std::vector<std::string>{
+                                "save.ind - 1 value of -9.999 written as -9.998 (-9.999 is no data)"});
+    }
     EXPECT_EQ(namc, "Tornetrask");
     const auto l = lines_of("save.ind");
     ASSERT_EQ(l.size(), 11u);
@@ -389,6 +394,8 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(l[2], "   2  1799  1806" + std::string(22, ' '));
     EXPECT_EQ(l[3], "  1799  0.507 -9.999");
     EXPECT_EQ(l[5], "  1801  0.521  0.507");
+    EXPECT_EQ(l[6], "  1802  0.528 -9.998");
+    EXPECT_EQ(l[9], "  1805 -9.999 -9.999");
 
     num(1, 1) = 5;
     icf = 30;
@@ -401,9 +408,11 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(cly(2), 1806);
     EXPECT_EQ(cyr(1), 4);
     EXPECT_DOUBLE_EQ(crn(1, 2), 0.507);
-    EXPECT_EQ(okc(2, 2), 0);
+    EXPECT_EQ(okc(2, 2), 1);
+    EXPECT_DOUBLE_EQ(crn(2, 2), -9.998);
     EXPECT_EQ(okc(3, 2), 1);
-    EXPECT_EQ(okc(5, 2), 1);
+    EXPECT_EQ(okc(5, 2), 0);
+    EXPECT_EQ(okc(6, 2), 1);
     EXPECT_EQ(okc(7, 2), 0);
     EXPECT_EQ(num(1, 1), 5); // depths are not touched
     EXPECT_EQ(chs, 1);

@@ -41,6 +41,7 @@ at 2760 52    # Quit
 at 2700 472   # "Chron's": the comparison menu
 at 100 1900
 at 2795 802   # Save Plot
+at 100 1900   # "Saved CRNplot.eps"
 at 1850 52    # Quit
 at 2700 532   # "Figures": the raw-data reports
 at 300 425    # entry 5, raw statistics

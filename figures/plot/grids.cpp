@@ -205,6 +205,12 @@ bool read_cyprus(DataLines& in, int years, core::Mat1<double>& t) {
 
 // ---- arithmetic
 
+// Whether get_real returned a number: Escape (or any other key than Enter) ends the input
+// with -999999, and the cell stays as it was.
+namespace {
+bool grid_number_typed(double v) { return v != -999999.0; }
+} // namespace
+
 int half_row(double lat) {
     if (!(lat >= -90 && lat <= 90))
         return 286;
@@ -317,11 +323,11 @@ void extract30(const GridLayout& g) {
         double v = 0;
         if (k == kLat) {
             stand::get_real(kLat, v);
-            row = half_row(v);
+            row = grid_number_typed(v) ? half_row(v) : row;
             set_label(kLat, core::fmt_f(half_lat(row), 6, 2));
         } else if (k == kLon) {
             stand::get_real(kLon, v);
-            col = half_col(v);
+            col = grid_number_typed(v) ? half_col(v) : col;
             set_label(kLon, core::fmt_f(half_lon(col), 7, 2));
         } else if (k >= 471 && k <= 473) {
             b(k).hi = b(k).hi == 1 ? 0 : 1;
@@ -447,11 +453,11 @@ void extract_pdsi(const GridLayout& g) {
         double v = 0;
         if (k == kLat) {
             stand::get_real(kLat, v);
-            row = pdsi_row(v);
+            row = grid_number_typed(v) ? pdsi_row(v) : row;
             set_label(kLat, core::fmt_f(half_lat(row), 6, 2));
         } else if (k == kLon) {
             stand::get_real(kLon, v);
-            col = pdsi_col(v);
+            col = grid_number_typed(v) ? pdsi_col(v) : col;
             set_label(kLon, core::fmt_f(half_lon(col), 6, 2));
         } else if (k == kWrite) {
             chosen = true;

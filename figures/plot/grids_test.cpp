@@ -156,6 +156,8 @@ TEST_F(GridScreen, HalfDegreeCellOfThreeVariables) {
         write_file(plot::kQor30[k - 1], half_set(k, 2, 4, 3));
     type_lat("-89\r");  // row 3
     type_lon("-180\r"); // column 1: nothing skipped
+    type_lat("4\x1b");  // Escape: the cell stays
+    type_lon("7\x1b");
     gfx::test::click(300, 260);
     gfx::test::click(300, 320);
     write();
@@ -337,6 +339,8 @@ TEST_F(GridScreen, PdsiCellInTheLastBlock) {
     write_file(plot::kEuroPath, pdsi_set({{500, 400}, {402, 300}, {402, 287}}));
     type_lat("52.75\r");
     type_lon("20.25\r");
+    type_lon("3\x1b"); // Escape: the cell stays
+    type_lat("6\x1b");
     write();
     plot::extract_pdsi({1901, 3, 12, 1, 12, 5});
     EXPECT_NE(gfx::test::find_text("Filename D 52.75N 20.25E.met"), nullptr);
