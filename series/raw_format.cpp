@@ -180,23 +180,21 @@ bool TextFile::fill() {
 }
 
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = begin_; // no line end before this
+    std::size_t searched = 0; // from begin_: no line end before this
+    bool more = true;         // the file may hold more than the buffer
     while (true) {
         const std::string_view rest(buf_.get() + begin_, end_ - begin_);
         std::size_t stop = 0;
-        const std::size_t after = core::line_end(rest, searched - begin_, eof_, stop);
+        const std::size_t after = core::line_end(rest, searched, !more, stop);
         if (after != std::string_view::npos) {
             line = rest.substr(0, stop);
             begin_ += after;
             break;
         }
-        const std::size_t resume = stop; // from the start of the unread rest
-        if (!fill()) {
+        if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (begin_ < end_) {
-                const std::string_view last(buf_.get() + begin_, end_ - begin_);
-                core::line_end(last, resume, true, stop);
-                line = last.substr(0, stop);
+            if (!rest.empty()) {
+                line = rest;
                 begin_ = end_;
                 break;
             }
@@ -204,7 +202,8 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = begin_ + resume; // fill moved the rest to the front
+        searched = stop; // fill moves the rest to the front: positions from begin_ hold
+        more = fill();
     }
     status = 0;
     return true;

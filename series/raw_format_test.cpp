@@ -76,6 +76,8 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         "a\rb\rc",
         std::string((1u << 20) - 2, 'y') + "\r\r\nlast\r\r\n",
         std::string((1u << 20) - 1, 'y') + "\r\r",
+        std::string((1u << 20) - 1, 'y') + "\r\rz",
+        std::string((1u << 20) - 2, 'y') + "\r\r\rz",
     };
     int n = 0;
     for (const std::string& text : contents) {
