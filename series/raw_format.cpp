@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -127,6 +128,23 @@ bool TextFile::open(const std::string& path) {
     fail_at_ = stand::file_data.fail_at;
     fail_err_ = stand::file_data.fail_err;
     return fd_ >= 0;
+}
+
+TextFile& TextFile::operator=(TextFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = std::exchange(o.fd_, -1);
+        buf_ = std::move(o.buf_);
+        size_ = std::exchange(o.size_, 0);
+        begin_ = std::exchange(o.begin_, 0);
+        end_ = std::exchange(o.end_, 0);
+        eof_ = o.eof_;
+        error_ = o.error_;
+        read_ = o.read_;
+        fail_at_ = o.fail_at_;
+        fail_err_ = o.fail_err_;
+    }
+    return *this;
 }
 
 void TextFile::close() {
@@ -464,6 +482,20 @@ bool decade_year(std::string_view line, int& year) {
     return true;
 }
 
+// Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
+// carries the sign of a year below -999 in column 6).
+bool same_site(std::string_view line, const std::string& site) {
+    const std::string s = core::sub(line, 1, 6);
+    const bool wide = core::sub(s, 6, 1) == "-" || core::sub(site, 6, 1) == "-";
+    return wide ? core::sub(s, 1, 5) == core::sub(site, 1, 5) : s == site;
+}
+
+// Whether the pairs of a line (columns 11-81, a field shifted by a five-digit year included)
+// hold nothing but 9990 and depths of 0.
+bool no_data(std::string_view line) {
+    return core::sub(line, 11, 71).find_first_not_of("90 ") == std::string::npos;
+}
+
 } // namespace
 
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
@@ -513,7 +545,11 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     if (!take(l, from))
         return full();
 
-    int year = l.year; // of the last line read
+    // The year the next line is due to hold: the decade after the last line's.
+    int due = decade_of(l.year) + 10;
+    const int first_year = l.year;
+    IndexLine gap; // a decade without data
+    std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
     while (true) {
         int status = 0;
         if (!next(line, status)) {
@@ -526,19 +562,56 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             c.end = IndexEnd::eof;
             break;
         }
+        int y = 0;
         if (decades) {
-            int y = 0;
-            if (!decade_year(line, y) || !(c.lines == 1 ? y > year && y <= year + 10 : y == year + 10)) {
+            // A line that is no decade line, or one of another site, begins the next chronology.
+            if (!decade_year(line, y) || !same_site(line, c.site)) {
                 c.end = IndexEnd::next;
                 break;
             }
-            year = y;
         } else if (blank(line)) {
             c.end = IndexEnd::next;
             break;
         }
+        if (!decades && !parse_index(line, l)) {
+            if (no_data(line)) { // a closing line whose five-digit year shifts its fields
+                c.end = IndexEnd::next;
+                break;
+            }
+            c.end = IndexEnd::bad_line;
+            c.at = c.lines + 1;
+            c.lines = c.at;
+            return;
+        }
+        if (!decades)
+            y = l.year;
+        // The second line may carry any year after the first's up to ten on (the first decade's
+        // end), as files written with the first year on both lines do.
+        const bool follows = y == due || (c.lines == 1 && y > first_year && y <= first_year + 10);
+        if (!follows) {
+            if (y > due && decade_of(y) == y) {
+                // Decades left out: years without data, said with the line.
+                c.gaps.push_back({c.lines + 1, due, y - 1});
+                bool fit = true;
+                for (int d = due; d < y && fit && !c.cut; d += 10)
+                    fit = take(gap, 0);
+                if (!fit)
+                    return full();
+            } else if (no_data(line)) {
+                c.end = IndexEnd::next;
+                break;
+            } else {
+                // A year that does not follow: the chronology ends before that line.
+                c.end = IndexEnd::stray;
+                c.at = c.lines + 1;
+                c.year = y;
+                c.due = due;
+                break;
+            }
+        }
+        due = y + 10;
         ++c.lines;
-        if (!parse_index(line, l)) {
+        if (decades && !parse_index(line, l)) {
             c.end = IndexEnd::bad_line;
             c.at = c.lines;
             return;
@@ -793,7 +866,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
-      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_) {}
+      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_), changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -805,6 +878,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         name_ = std::move(o.name_);
         failed_ = o.failed_;
         clamped_ = o.clamped_;
+        changed_ = std::move(o.changed_);
     }
     return *this;
 }
@@ -829,6 +903,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
         std::fclose(f_);
     name_ = core::rtrim(name);
     failed_ = clamped_ = false;
+    changed_.clear();
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
     if (f_ == nullptr) {
@@ -871,6 +946,25 @@ void OutFile::close(std::string_view label, std::string_view errname) {
     if (clamped_)
         report_.message("Values clamped to fit their fields in " + name_);
     clamped_ = false;
+    if (!changed_.empty()) {
+        std::string text = name_ + " - ";
+        for (std::size_t k = 0; k < changed_.size(); ++k)
+            text += (k > 0 ? "; " : "") + changed_[k].first + ": " + std::to_string(changed_[k].second);
+        changed_.clear();
+        report_.message(text);
+    }
+}
+
+void OutFile::changed(std::string_view what, int n) {
+    if (n <= 0)
+        return;
+    for (auto& [kind, count] : changed_) {
+        if (kind == what) {
+            count += n;
+            return;
+        }
+    }
+    changed_.emplace_back(std::string(what), n);
 }
 
 // ---- field formats of the writers
