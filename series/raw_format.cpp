@@ -357,19 +357,27 @@ bool same_series(std::string& name, const std::string& line_name) {
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
                   int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
                   const std::function<void(const TucsonLine& l)>& spoiled) {
+    // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
+    std::string_view v;
+    auto ends = [&](RunEnd why) {
+        line.assign(v.data(), v.size());
+        return why;
+    };
     while (true) {
         do {
-            if (!read_line(in, line, status))
-                return status == -1 ? RunEnd::eof : RunEnd::read_error;
+            if (!in.next(v, status)) {
+                v = {};
+                return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
+            }
             ++lines;
-        } while (blank(line));
-        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8))))
-            return RunEnd::no_name;
-        parse_tucson(line, l);
+        } while (blank(v));
+        if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
+            return ends(RunEnd::no_name);
+        parse_tucson(v, l);
         if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
-            return RunEnd::bad_line;
+            return ends(RunEnd::bad_line);
         if (!same_series(s.name, l.name))
-            return RunEnd::next;
+            return ends(RunEnd::next);
         if (l.year_f == kBad) {
             // Its year does not read: it takes its decade, the series spoiled.
             spoiled(l);
@@ -378,12 +386,18 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         }
         const int y = s.name[7] == '-' ? -l.year : l.year;
         if (y != s.first + s.p - 1)
-            return RunEnd::next;
+            return ends(RunEnd::next);
         if (!l.values_ok())
             spoiled(l);
         if (!keep(s.p, l))
-            return RunEnd::refused;
-        s.last = l;
+            return ends(RunEnd::refused);
+        // The line becomes the series' last, copied field by field into its arrays (an
+        // assignment of the arrays would allocate anew at every line).
+        s.last.name = l.name;
+        s.last.year_f = l.year_f;
+        s.last.year = l.year;
+        std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
+        std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
         s.lastp = s.p;
         s.p += 10;
     }
