@@ -1,36 +1,32 @@
 #include "core/lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace core {
 
 std::size_t line_end(std::string_view text, std::size_t from, bool at_eof, std::size_t& stop) {
     const char* base = text.data();
     const std::size_t n = text.size();
-    std::size_t i = from;
-    while (i < n) {
-        const char c = base[i];
-        if (c == '\n') {
-            stop = i;
-            return i + 1;
+    // The first CR or LF, found by memchr in windows that grow from one typical line, so that a
+    // file of one kind of line end is not searched to its end for the other at every line.
+    std::size_t p = n;
+    for (std::size_t at = from, w = 128; at < n; at += w, w *= 2) {
+        const std::size_t len = std::min(w, n - at);
+        const void* lf = std::memchr(base + at, '\n', len);
+        const std::size_t upto =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : at + len;
+        const void* cr = std::memchr(base + at, '\r', upto - at);
+        if (cr != nullptr || lf != nullptr) {
+            p = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : upto;
+            break;
         }
-        if (c == '\r') {
-            std::size_t j = i + 1;
-            while (j < n && base[j] == '\r')
-                ++j;
-            if (j < n) {
-                stop = i;
-                return base[j] == '\n' ? j + 1 : j;
-            }
-            if (at_eof) {
-                stop = i;
-                return n;
-            }
-            stop = i; // the run may go on in the next part of the file
-            return std::string_view::npos;
-        }
-        ++i;
     }
-    stop = n;
-    return std::string_view::npos;
+    stop = std::max(p, from);
+    if (p >= n)
+        return std::string_view::npos;
+    const std::size_t len = end_length(text, p, at_eof);
+    return len == 0 ? std::string_view::npos : p + len;
 }
 
 bool read_line(std::istream& in, std::string& line) {
@@ -55,11 +51,17 @@ bool read_line(std::istream& in, std::string& line) {
             if (c == '\n')
                 return true;
             if (c == '\r') {
-                int next = sb->sgetc();
-                while (next == '\r')
-                    next = sb->snextc();
-                if (next == '\n')
+                // CR LF, CR CR LF, or a lone CR (a second CR then ends the next line, a blank one).
+                const int next = sb->sgetc();
+                if (next == '\n') {
                     sb->sbumpc();
+                } else if (next == '\r') {
+                    sb->sbumpc();
+                    if (sb->sgetc() == '\n')
+                        sb->sbumpc();
+                    else
+                        sb->sputbackc('\r');
+                }
                 return true;
             }
             line += static_cast<char>(c);

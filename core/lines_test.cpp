@@ -20,6 +20,19 @@ std::vector<std::string> by_stream(const std::string& text) {
     return lines;
 }
 
+// The same from a file stream (whose buffer holds a few KiB at a time).
+std::vector<std::string> by_file(const std::string& text) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lines_test.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (core::read_line(in, line))
+        lines.push_back(line);
+    std::filesystem::remove(path);
+    return lines;
+}
+
 // Splits with line_end, the text given in parts of `part` characters as a block reader sees it.
 std::vector<std::string> by_blocks(const std::string& text, std::size_t part) {
     std::vector<std::string> lines;
@@ -44,33 +57,46 @@ std::vector<std::string> by_blocks(const std::string& text, std::size_t part) {
     return lines;
 }
 
-// Every line end reads the same lines, whole: LF, CR LF, CR CR LF and a lone CR, mixed, with or
-// without one after the last line, and a CR run split between two blocks of the file.
+// Every line end reads the same lines, whole and with their blank lines: LF, CR LF, CR CR LF
+// and a lone CR, mixed, with or without one after the last line, and a line end split between
+// two blocks of the file. A CR that begins neither CR LF nor CR CR LF ends a line of its own.
 TEST(Lines, EveryLineEndGivesTheSameLines) {
     const std::vector<std::string> three{"AB01    1953   100", "", "x  "};
     struct Case {
         std::string text;
         std::vector<std::string> lines;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"AB01    1953   100\n\nx  \n", three},
         {"AB01    1953   100\r\n\r\nx  \r\n", three},
         {"AB01    1953   100\r\r\n\r\r\nx  \r\r\n", three},
-        {"AB01    1953   100\r\r\r\n\nx  ", three},
+        {"AB01    1953   100\r\rx  \r", three},
+        {"AB01    1953   100\r\rx  ", three},
+        {"AB01    1953   100\r\r\r\nx  ", three},
         {"AB01    1953   100\r\nx  \r", {"AB01    1953   100", "x  "}},
         {"AB01    1953   100\rx  \r", {"AB01    1953   100", "x  "}},
         {"a\n\r\nb\r\r\n\n", {"a", "", "b", ""}},
         {"", {}},
         {"\r", {""}},
+        {"\r\r", {"", ""}},
         {"\r\r\n", {""}},
+        {"\r\r\r", {"", "", ""}},
         {"\n\n", {"", ""}},
         {"no end", {"no end"}},
-        {"a\r\rb", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\r\r\r\r\nb", {"a", "", "", "b"}},
+        {"a\n\rb\r\n\r", {"a", "", "b", ""}},
+        {std::string(300, 'z') + "\r" + std::string(700, 'y'),
+         {std::string(300, 'z'), std::string(700, 'y')}},
     };
+    // A CR CR whose next character lies in the file stream's next buffer.
+    for (std::size_t at : {8190u, 8191u, 8192u})
+        cases.push_back({std::string(at, 'z') + "\r\rb", {std::string(at, 'z'), "", "b"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(by_stream(c.text), c.lines);
-        for (std::size_t part : {1u, 2u, 3u, 5u, 1000u})
+        EXPECT_EQ(by_file(c.text), c.lines);
+        for (std::size_t part : {1u, 2u, 3u, 5u, 129u, 1000u, 5000u})
             EXPECT_EQ(by_blocks(c.text, part), c.lines) << "parts of " << part;
     }
 }

@@ -22,6 +22,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/vimo_setup.h"
 #include "utils/index_file.h"
@@ -354,6 +355,173 @@ TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
                 EXPECT_EQ(r->widths, l.widths);
             }
         }
+    }
+}
+
+// A decade line of a chronology file: site code, year, the pairs (value, depth) given, then
+// pairs of no data (9990, 0) to ten.
+std::string decade(const std::string& site, int year, const std::vector<int>& v) {
+    std::string line = formats_fmt("%-6.6s%4d", site.c_str(), year);
+    for (std::size_t k = 0; k < 10; ++k)
+        line += k < v.size() ? formats_fmt("%4d%3d", v[k], 5) : std::string("9990  0");
+    return line + "\n";
+}
+
+// What a loader gave, as one text: success, series or chronologies (name, years, values) and
+// the messages said.
+std::string gave(const Loaded& r, const std::vector<std::string>& said) {
+    std::string s = r.ok ? "read" : "not read";
+    for (std::size_t i = 0; i < r.names.size(); ++i) {
+        s += " [" + r.names[i] + " " + std::to_string(r.first[i]) + ":";
+        for (double w : r.widths[i])
+            s += " " + formats_fmt("%.3f", w);
+        s += "]";
+    }
+    for (const auto& m : said)
+        s += " {" + m + "}";
+    return s;
+}
+
+// Kesta's chronology reader on the file into an empty bank: the chronologies it took.
+Loaded kesta_index(const std::string& file) {
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    gfx::test::keys(std::string(40, ' '));
+    detdata::icf = 0;
+    crcsutil::read_index(file);
+    Loaded r;
+    r.ok = detdata::icf > 0;
+    for (int s = 1; s <= detdata::icf; ++s) {
+        r.names.push_back(core::rtrim(detdata::wnam(s)));
+        r.first.push_back(detdata::cfy(s));
+        std::vector<double> v;
+        for (int j = 1; j <= detdata::cyr(s); ++j)
+            v.push_back(detdata::okc(j, s) == 1 ? detdata::crn(j, s) : -1.0);
+        r.widths.push_back(v);
+    }
+    gfx::test::clear_script();
+    kesta_done();
+    return r;
+}
+
+// Vimo's load of the file; an index file gives its chronology column as one entry.
+Loaded vimo_any(const std::string& file) {
+    Loaded r = vimo_load(file);
+    if (r.ok && vimodata::rftype(1) == 4) {
+        r.names = {"index"};
+        r.first = {vimodata::cfy(1)};
+        std::vector<double> v;
+        for (int j = 1; j <= vimodata::cyr(1); ++j)
+            v.push_back(vimodata::num(j, 1) > 0 ? vimodata::crn(j, 1) : -1.0);
+        r.widths = {v};
+    }
+    return r;
+}
+
+// Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
+// gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
+// index reader (a second one after it is not part of the first) and heads a block in Kesta's;
+// a compact series with a blank line among its values is refused.
+TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
+    const std::string two =
+        decade("ICRN", 1950, {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010}) +
+        decade("ICRN", 1960, {1011, 1012, 1013}) + "\n" +
+        decade("ICR2", 1970, {900, 901, 902, 903, 904, 905, 906, 907, 908, 909}) +
+        decade("ICR2", 1980, {910, 911});
+    const std::string titled = std::string(20, ' ') + "First\n" + decade("ICRN", 1950, {1004, 1005}) + "\n" +
+                               std::string(20, ' ') + "Second\n" + decade("ICR2", 1970, {900});
+    const std::string comp =
+        "       5=N    1277=I TWYN01" + std::string(43, ' ') + " -2(3F3.0)~\n100200300\n\n" + "400500\n";
+    const std::string rwl =
+        "\n" + tucson("AB01", 1958, {100, 101, 102}, 999) + "\n\n" + tucson("AB02", 1950, {7, 8}, 999) + "\n";
+    struct Case {
+        std::string file, text;
+        bool index;
+        std::string kesta, vimo; // what each gives the LF file (see gave)
+    };
+    const std::vector<Case> cases = {
+        {"two.crn", two, true,
+         "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
+         "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
+         "read [index 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013]"},
+        {"titled.crn", titled, true, "", "read [index 1950: 1.004 1.005]"},
+        {"blank.rwm", comp, false,
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
+         "Invalid "
+         "argument} {blank.rwm - no series read}",
+         "not read {Read c1blank.rwm fail err =    22: Invalid argument}"},
+        {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
+         "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
+    };
+    for (const auto& c : cases) {
+        std::string lf_kesta, lf_vimo;
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : c.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            vimotest::write_file(c.file, text);
+            testsupport::Heard heard;
+            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
+            const std::string kesta = gave(k, heard.said());
+            heard.clear();
+            const std::string vimo = gave(vimo_any(c.file), heard.said());
+            if (std::string(end) == "\n") {
+                lf_kesta = kesta, lf_vimo = vimo;
+                if (!c.kesta.empty())
+                    EXPECT_EQ(kesta, c.kesta);
+                if (!c.vimo.empty())
+                    EXPECT_EQ(vimo, c.vimo);
+            } else {
+                EXPECT_EQ(kesta, lf_kesta);
+                EXPECT_EQ(vimo, lf_vimo);
+            }
+        }
+    }
+}
+
+// Chronology files whose decade lines skip or garble a year, and one without title lines, in
+// both programs: a decade left out is read as years without data and a year that does not
+// follow ends the chronology, each said with its line; a file whose first line is already a
+// decade line is data from that line on, named (in Kesta) by its site code.
+TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
+    const std::vector<int> ten = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010};
+    const std::vector<int> later = {901, 902, 903, 904, 905, 906, 907, 908, 909, 910};
+    struct Case {
+        std::string file, text;
+        std::string kesta, vimo; // see gave
+    };
+    const std::string values1950 = " 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010";
+    const std::string none10 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
+    const std::string values1970 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.950 0.951";
+    const std::string gap_said =
+        "{gap.crn line 2 - no decade line for 1960 to 1969, read as years without data}";
+    const std::vector<Case> cases = {
+        {"gap.crn",
+         decade("SITE01", 1950, ten) + decade("SITE01", 1970, later) + decade("SITE01", 1980, {950, 951}),
+         "read [SITE01 1950:" + values1950 + none10 + values1970 + "] " + gap_said,
+         "read [index 1950:" + values1950 + none10 + values1970 + "] " + gap_said},
+        {"typo.crn",
+         decade("SITE01", 1950, ten) + decade("SITE01", 1906, later) + decade("SITE01", 1970, {950}),
+         "read [SITE01 1950:" + values1950 +
+             "] {typo.crn line 2 - year 1906 where 1960 was due: SITE01 ends before it, and the file is read "
+             "no "
+             "further}",
+         "read [index 1950:" + values1950 +
+             "] {typo.crn line 2 - year 1906 where 1960 was due: the chronology ends before it}"},
+        {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
+         "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimotest::write_file(c.file, c.text);
+        testsupport::Heard heard;
+        const Loaded k = kesta_index(c.file);
+        EXPECT_EQ(gave(k, heard.said()), c.kesta);
+        heard.clear();
+        const Loaded v = vimo_any(c.file);
+        EXPECT_EQ(gave(v, heard.said()), c.vimo);
     }
 }
 

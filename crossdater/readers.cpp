@@ -628,6 +628,8 @@ bool read_ind() {
         return false;
     // The first row by the year's place in its decade, every line up to a blank line, trailing
     // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
+    // A decade left out is read as years without data, and a line whose year does not follow
+    // ends the chronology; both said with the line.
     const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::unblank,
                                    rawfmt::IndexTail::last_rows, kYears, false};
     rawfmt::IndexChron ch;
@@ -652,6 +654,12 @@ bool read_ind() {
     default:
         break;
     }
+    for (const rawfmt::IndexGap& g : ch.gaps)
+        out_err(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
+                std::to_string(g.from) + " to " + std::to_string(g.to) + ", read as years without data");
+    if (ch.end == rawfmt::IndexEnd::stray)
+        out_err(file + " line " + std::to_string(lines + ch.at - 1) + " - year " + std::to_string(ch.year) +
+                " where " + std::to_string(ch.due) + " was due: the chronology ends before it");
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
     if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "series/file_data.h"
 #include "series/options.h"
+#include "series/raw_format.h"
 #include "series/raw_write.h"
 #include "series/store.h"
 
@@ -302,20 +303,29 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     const int d0 = fy - ((fy % 10) + 10) % 10;
     const int offset = fy - d0;
     const int nlines = (n + offset) / 10 + 1;
-    core::Vec1<int> wv(nlines * 10, 9990), wd(nlines * 10, 0);
-    int clamped = 0, written = 0;
+    core::Vec1<int> wv(nlines * 10, rawfmt::kNoData), wd(nlines * 10, 0);
+    // What does not fit is counted and told once when the file closes.
+    int clamped = 0, off_code = 0, deep = 0;
     for (int i = 1; i <= n; ++i) {
         if (depths(i) <= 0)
             continue;
-        ++written;
         long long w = core::nint(values(i) * scale);
         if (w < -999 || w > 9999) {
             ++clamped;
             w = std::clamp(w, -999LL, 9999LL);
         }
+        if (w == rawfmt::kNoData) { // the code of a year without data
+            ++off_code;
+            w = rawfmt::kNoData - 1;
+        }
         wv(offset + i) = static_cast<int>(w);
+        if (depths(i) > 999)
+            ++deep;
         wd(offset + i) = std::min(999, depths(i));
     }
+    crnf.changed("values clamped to -999..9999", clamped);
+    crnf.changed("values of 9990, the code of a year without data, written as 9989", off_code);
+    crnf.changed("sample depths over 999 written as 999", deep);
     const std::string site = core::rtrim(site_code);
     const std::string tail = "  " + core::pad(code, 3);
     for (int j = 0; j < nlines; ++j) {
@@ -330,13 +340,6 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
         line += tail;
         if (!crn_put(line, "Write data", name))
             return;
-    }
-    // Said with the file written and the count of values clamped.
-    if (clamped > 0) {
-        const std::string n_text = core::rtrim(name);
-        const std::string where = n_text == crnname ? n_text : crnname + " " + n_text;
-        core::message(where + " " + core::rtrim(code) + " - " + std::to_string(clamped) + " of " +
-                      std::to_string(written) + " values clamped to -999..9999");
     }
 }
 

@@ -63,7 +63,10 @@ void crn_head(std::string_view name);
 void crn_head();
 // Writes one series as Tucson chronology decade lines: n values from year (or age) fy, their
 // sample depths, the 3-character series code; name is shown when a write fails. The site code
-// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_".
+// detdata::namc takes columns 1-6, a "-" in column 6 (a year's sign) written as "_". Values
+// beyond -999..9999 (file units) are clamped, a value of 9990 (the code of a year without
+// data) is written as 9989 and sample depths over 999 as 999: each counted, and told once with
+// its count when the file closes.
 void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<const int> depths,
                std::string_view code, std::string_view name);
 // The same with the site code `site` in place of detdata::namc.

@@ -165,16 +165,32 @@ TEST_F(CrnWrite, DecadeLines) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Values and depths that the fields cannot hold: 12.5 and -1.5 clamped to the 4 columns, an
+// index of 9.990 (9990, the code of a year without data) written as 9989, depths over 999 as
+// 999; depth 0 is a year without data. Each is counted over the whole file and told once, when
+// it closes, with its count.
 TEST_F(CrnWrite, DecadeLinesCapDepthsAndClampValuesReportingOnce) {
     detdata::namc = "abc";
-    // 12.5 and -1.5 do not fit the 4 columns; a depth of 1200 is capped at 999; depth 0 is missing.
-    const auto l = ind_lines(4, 1990, {12.5, -1.5, 0.5, 3.0}, {1200, 3, 0, 7}, "RCM");
-    EXPECT_EQ(said, std::vector<std::string>{"ind.crn RCM - 2 of 3 values clamped to -999..9999"});
-    EXPECT_EQ(l[0],
-              "abc   1990" + std::string("9999999-999  3") + kGap + "3000  7" + pairs(6, kGap) + "  RCM");
-    // Normal scores are written in hundredths.
+    const std::vector<double> v = {12.5, -1.5, 0.5, 3.0, 9.99, 9.9904, 9.9894, 9.9906};
+    const std::vector<int> d = {1200, 3, 0, 7, 2, 1000, 999, 4};
+    const std::string line = "abc   1990" + std::string("9999999-999  3") + kGap + "3000  79989  29989999" +
+                             "9989999" + "9991  4" + pairs(2, kGap) + "  RCM";
+    ASSERT_TRUE(stand::crn_open("ind.crn", false, "Open"));
+    for (int block = 0; block < 2; ++block)
+        stand::write_ind(8, 1990, core::Span1<const double>(v.data(), 8), core::Span1<const int>(d.data(), 8),
+                         "RCM", "ind.crn");
+    EXPECT_TRUE(said.empty()); // nothing before the file closes
+    stand::crn_close();
+    EXPECT_EQ(lines_of("ind.crn"), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(said,
+              std::vector<std::string>{"ind.crn - values clamped to -999..9999: 4; values of 9990, the code "
+                                       "of a year without data, written as 9989: 4; sample depths over 999 "
+                                       "written as 999: 4"});
+    // A file within the fields says nothing; normal scores are written in hundredths.
+    said.clear();
     detdata::idb = 2;
     EXPECT_EQ(ind_lines(1, 2000, {-1.234}, {4})[0], "abc   2000-123  4" + pairs(9, kGap) + "  STD");
+    EXPECT_TRUE(said.empty());
 }
 
 // A store with an RCS result: groups 1 and 2 and the all-series curve 12, a chronology of 1990..1992.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -164,6 +165,23 @@ bool TextFile::open(const std::string& path) {
     return fd_ >= 0;
 }
 
+TextFile& TextFile::operator=(TextFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fd_ = std::exchange(o.fd_, -1);
+        buf_ = std::move(o.buf_);
+        size_ = std::exchange(o.size_, 0);
+        begin_ = std::exchange(o.begin_, 0);
+        end_ = std::exchange(o.end_, 0);
+        eof_ = o.eof_;
+        error_ = o.error_;
+        read_ = o.read_;
+        fail_at_ = o.fail_at_;
+        fail_err_ = o.fail_err_;
+    }
+    return *this;
+}
+
 void TextFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -215,23 +233,21 @@ bool TextFile::fill() {
 }
 
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = begin_; // no line end before this
+    std::size_t searched = 0; // from begin_: no line end before this
+    bool more = true;         // the file may hold more than the buffer
     while (true) {
         const std::string_view rest(buf_.get() + begin_, end_ - begin_);
         std::size_t stop = 0;
-        const std::size_t after = core::line_end(rest, searched - begin_, eof_, stop);
+        const std::size_t after = core::line_end(rest, searched, !more, stop);
         if (after != std::string_view::npos) {
             line = rest.substr(0, stop);
             begin_ += after;
             break;
         }
-        const std::size_t resume = stop; // from the start of the unread rest
-        if (!fill()) {
+        if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (begin_ < end_) {
-                const std::string_view last(buf_.get() + begin_, end_ - begin_);
-                core::line_end(last, resume, true, stop);
-                line = last.substr(0, stop);
+            if (!rest.empty()) {
+                line = rest;
                 begin_ = end_;
                 break;
             }
@@ -239,7 +255,8 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = begin_ + resume; // fill moved the rest to the front
+        searched = stop; // fill moves the rest to the front: positions from begin_ hold
+        more = fill();
     }
     ++lines_;
     status = 0;
@@ -397,19 +414,27 @@ bool same_series(std::string& name, const std::string& line_name) {
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
                   int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
                   const std::function<void(const TucsonLine& l)>& spoiled) {
+    // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
+    std::string_view v;
+    auto ends = [&](RunEnd why) {
+        line.assign(v.data(), v.size());
+        return why;
+    };
     while (true) {
         do {
-            if (!read_line(in, line, status))
-                return status == -1 ? RunEnd::eof : RunEnd::read_error;
+            if (!in.next(v, status)) {
+                v = {};
+                return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
+            }
             ++lines;
-        } while (blank(line));
-        if (blank(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 8))))
-            return RunEnd::no_name;
-        parse_tucson(line, l);
+        } while (blank(v));
+        if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
+            return ends(RunEnd::no_name);
+        parse_tucson(v, l);
         if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
-            return RunEnd::bad_line;
+            return ends(RunEnd::bad_line);
         if (!same_series(s.name, l.name))
-            return RunEnd::next;
+            return ends(RunEnd::next);
         if (l.year_f == kBad) {
             // Its year does not read: it takes its decade, the series spoiled.
             spoiled(l);
@@ -418,12 +443,18 @@ RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, 
         }
         const int y = s.name[7] == '-' ? -l.year : l.year;
         if (y != s.first + s.p - 1)
-            return RunEnd::next;
+            return ends(RunEnd::next);
         if (!l.values_ok())
             spoiled(l);
         if (!keep(s.p, l))
-            return RunEnd::refused;
-        s.last = l;
+            return ends(RunEnd::refused);
+        // The line becomes the series' last, copied field by field into its arrays (an
+        // assignment of the arrays would allocate anew at every line).
+        s.last.name = l.name;
+        s.last.year_f = l.year_f;
+        s.last.year = l.year;
+        std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
+        std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
         s.lastp = s.p;
         s.p += 10;
     }
@@ -522,6 +553,20 @@ bool decade_year(std::string_view line, int& year) {
     return true;
 }
 
+// Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
+// carries the sign of a year below -999 in column 6).
+bool same_site(std::string_view line, const std::string& site) {
+    const std::string s = core::sub(line, 1, 6);
+    const bool wide = core::sub(s, 6, 1) == "-" || core::sub(site, 6, 1) == "-";
+    return wide ? core::sub(s, 1, 5) == core::sub(site, 1, 5) : s == site;
+}
+
+// Whether the pairs of a line (columns 11-81, a field shifted by a five-digit year included)
+// hold nothing but 9990 and depths of 0.
+bool no_data(std::string_view line) {
+    return core::sub(line, 11, 71).find_first_not_of("90 ") == std::string::npos;
+}
+
 } // namespace
 
 void index_chron(std::string& line, const std::function<bool(std::string&, int&)>& next,
@@ -571,7 +616,11 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     if (!take(l, from))
         return full();
 
-    int year = l.year; // of the last line read
+    // The year the next line is due to hold: the decade after the last line's.
+    int due = decade_of(l.year) + 10;
+    const int first_year = l.year;
+    IndexLine gap; // a decade without data
+    std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
     while (true) {
         int status = 0;
         if (!next(line, status)) {
@@ -584,19 +633,56 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             c.end = IndexEnd::eof;
             break;
         }
+        int y = 0;
         if (decades) {
-            int y = 0;
-            if (!decade_year(line, y) || !(c.lines == 1 ? y > year && y <= year + 10 : y == year + 10)) {
+            // A line that is no decade line, or one of another site, begins the next chronology.
+            if (!decade_year(line, y) || !same_site(line, c.site)) {
                 c.end = IndexEnd::next;
                 break;
             }
-            year = y;
         } else if (blank(line)) {
             c.end = IndexEnd::next;
             break;
         }
+        if (!decades && !parse_index(line, l)) {
+            if (no_data(line)) { // a closing line whose five-digit year shifts its fields
+                c.end = IndexEnd::next;
+                break;
+            }
+            c.end = IndexEnd::bad_line;
+            c.at = c.lines + 1;
+            c.lines = c.at;
+            return;
+        }
+        if (!decades)
+            y = l.year;
+        // The second line may carry any year after the first's up to ten on (the first decade's
+        // end), as files written with the first year on both lines do.
+        const bool follows = y == due || (c.lines == 1 && y > first_year && y <= first_year + 10);
+        if (!follows) {
+            if (y > due && decade_of(y) == y) {
+                // Decades left out: years without data, said with the line.
+                c.gaps.push_back({c.lines + 1, due, y - 1});
+                bool fit = true;
+                for (int d = due; d < y && fit && !c.cut; d += 10)
+                    fit = take(gap, 0);
+                if (!fit)
+                    return full();
+            } else if (no_data(line)) {
+                c.end = IndexEnd::next;
+                break;
+            } else {
+                // A year that does not follow: the chronology ends before that line.
+                c.end = IndexEnd::stray;
+                c.at = c.lines + 1;
+                c.year = y;
+                c.due = due;
+                break;
+            }
+        }
+        due = y + 10;
         ++c.lines;
-        if (!parse_index(line, l)) {
+        if (decades && !parse_index(line, l)) {
             c.end = IndexEnd::bad_line;
             c.at = c.lines;
             return;
@@ -858,7 +944,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
-      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_) {}
+      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_), changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -870,6 +956,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         name_ = std::move(o.name_);
         failed_ = o.failed_;
         clamped_ = o.clamped_;
+        changed_ = std::move(o.changed_);
     }
     return *this;
 }
@@ -894,6 +981,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
         std::fclose(f_);
     name_ = core::rtrim(name);
     failed_ = clamped_ = false;
+    changed_.clear();
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
     if (f_ == nullptr) {
@@ -936,6 +1024,25 @@ void OutFile::close(std::string_view label, std::string_view errname) {
     if (clamped_)
         report_.message("Values clamped to fit their fields in " + name_);
     clamped_ = false;
+    if (!changed_.empty()) {
+        std::string text = name_ + " - ";
+        for (std::size_t k = 0; k < changed_.size(); ++k)
+            text += (k > 0 ? "; " : "") + changed_[k].first + ": " + std::to_string(changed_[k].second);
+        changed_.clear();
+        report_.message(text);
+    }
+}
+
+void OutFile::changed(std::string_view what, int n) {
+    if (n <= 0)
+        return;
+    for (auto& [kind, count] : changed_) {
+        if (kind == what) {
+            count += n;
+            return;
+        }
+    }
+    changed_.emplace_back(std::string(what), n);
 }
 
 // ---- field formats of the writers

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/array.h"
@@ -116,6 +117,9 @@ class TextFile {
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
+    // Takes over another's file (a module reset); a file of its own is closed.
+    TextFile(TextFile&& o) noexcept { *this = std::move(o); }
+    TextFile& operator=(TextFile&& o) noexcept;
     ~TextFile() { close(); }
     // Opens the file for reading; false with errno set when it cannot be opened.
     bool open(const std::string& path);
@@ -280,13 +284,16 @@ enum class IndexFirst {
     // the year's own pair when the 9990 run past it (a first year without data).
     fillers,
 };
-// Which lines after the first belong to the chronology.
+// Which lines after the first belong to the chronology. Each line's year must be the one due
+// after the line before (the decade after; the second line's any year after the first's within
+// ten); a later decade than due leaves the decades between as years without data (IndexChron::
+// gaps); any other year ends the chronology before that line (IndexEnd::stray), save a line of
+// no data at all (the closing line of a chronology whose year does not fit its field).
 enum class IndexNext {
-    // Lines whose year, right-aligned in columns 7-10, follows on: the second line's year within
-    // the ten after the first line's, every later line's the year before + 10. The first line
-    // also needs its year right-aligned.
+    // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
+    // line's too); a line that is none ends the chronology (IndexEnd::next).
     decades,
-    // Every line up to a blank line or the end of the file; the year is not read.
+    // Every line up to a blank line or the end of the file.
     unblank,
 };
 // Which trailing 9990 are not part of the chronology.
@@ -309,17 +316,25 @@ struct IndexRow {
     int depth = 0;
 };
 // Why index_chron stopped: the end of the file, a read error (status), a line of the chronology
-// that does not read, a line that does not continue it (left in `line`), or full (see cut).
-enum class IndexEnd { eof, read_error, bad_line, next, full };
+// that does not read, a line that does not continue it (left in `line`), a line whose year does
+// not follow (left in `line`), or full (see cut).
+enum class IndexEnd { eof, read_error, bad_line, next, stray, full };
+struct IndexGap {
+    int at = 0;           // number of the line after the gap (1 the chronology's first)
+    int from = 0, to = 0; // the years without data
+};
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line
     int first = 0;              // the year of row 1
     std::vector<IndexRow> rows; // from the first year, at most `capacity`
     IndexEnd end = IndexEnd::eof;
-    int lines = 0;    // lines of the chronology read, the first one included
-    int at = 0;       // read_error, bad_line: the number of the line that failed (1 the first)
-    int status = 0;   // read_error: the status of the read
-    bool cut = false; // rows were left out for the capacity (rules.cut)
+    int lines = 0;              // lines of the chronology read, the first one included
+    int at = 0;                 // read_error, bad_line, stray: the number of the line (1 the first)
+    int year = 0;               // stray: the year of that line
+    int due = 0;                // stray: the year due there
+    std::vector<IndexGap> gaps; // decades left out, in the order met
+    int status = 0;             // read_error: the status of the read
+    bool cut = false;           // rows were left out for the capacity (rules.cut)
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read
@@ -442,8 +457,12 @@ class OutFile {
     bool ok() const { return f_ != nullptr && !failed_; }
     // Notes that a value was clamped to its field (told once by close()).
     void clamped() { clamped_ = true; }
+    // Notes n values changed to fit the file (clamped, cut, moved off a code the layout gives a
+    // meaning), of the kind `what`: told once by close() as "<file> - <what>: <count>", the
+    // kinds in the order first noted, joined by "; ".
+    void changed(std::string_view what, int n = 1);
     // Closes the file; a failure of the last lines is told with label + errname, then clamped
-    // values with "Values clamped to fit their fields in <file>".
+    // values with "Values clamped to fit their fields in <file>" and the changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
 
@@ -454,6 +473,7 @@ class OutFile {
     std::FILE* f_ = nullptr;
     std::string name_;
     bool failed_ = false, clamped_ = false;
+    std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
 };
 
 // ---- field formats of the writers

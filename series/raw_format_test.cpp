@@ -76,6 +76,8 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         "a\rb\rc",
         std::string((1u << 20) - 2, 'y') + "\r\r\nlast\r\r\n",
         std::string((1u << 20) - 1, 'y') + "\r\r",
+        std::string((1u << 20) - 1, 'y') + "\r\rz",
+        std::string((1u << 20) - 2, 'y') + "\r\r\rz",
     };
     int n = 0;
     for (const std::string& text : contents) {
@@ -225,9 +227,11 @@ TEST(IndexChron, FirstRowByRule) {
     EXPECT_EQ(r.values(), (std::vector<int>{1, 2}));
 }
 
-// Which lines follow the first: by their years (the second within ten years of the first
-// line's, each later one + 10, right-aligned), or every line to a blank one. A line that does
-// not read fails where it belongs to the chronology; a read error says the line it was.
+// Which lines follow the first: each by its year (the second within ten years of the first
+// line's, each later one + 10), Kesta's decade lines of the first line's site with the year
+// right-aligned, Vimo's every line to a blank one. A year that does not follow ends the
+// chronology before its line (stray); a line that does not read fails where it belongs to the
+// chronology; a read error says the line it was.
 TEST(IndexChron, ContinuationByRule) {
     const std::string l1 = idx_line(1953, {kNo, kNo, kNo, 4}), l2 = idx_line(1960, idx_ramp(11, 10)),
                       l3 = idx_line(1970, {21});
@@ -242,11 +246,14 @@ TEST(IndexChron, ContinuationByRule) {
     std::string bad2 = l2, bad3 = l3;
     bad2.replace(10, 4, "  x1");
     bad3.replace(17, 4, "1 2x");
+    std::string other = l3;
+    other.replace(0, 4, "ELSE"); // another site
     const Case cases[] = {
         {"three decades", {l1, l2, l3}, IndexEnd::eof, IndexEnd::eof, 3, 3},
-        {"a gap of 15 years", {l1, l2, idx_line(1985, {1}), l3}, IndexEnd::next, IndexEnd::eof, 2, 4},
+        {"a year of 15 years on", {l1, l2, idx_line(1985, {1}), l3}, IndexEnd::stray, IndexEnd::stray, 2, 2},
         {"a blank line", {l1, l2, "", l3}, IndexEnd::next, IndexEnd::next, 2, 2},
         {"a name line", {l1, l2, std::string(20, ' ') + "NEXT"}, IndexEnd::next, IndexEnd::bad_line, 2, 3},
+        {"another site", {l1, l2, other}, IndexEnd::next, IndexEnd::eof, 2, 3},
         {"second line 1963",
          {l1, idx_line(1963, {1}), idx_line(1973, {1})},
          IndexEnd::eof,
@@ -254,21 +261,28 @@ TEST(IndexChron, ContinuationByRule) {
          3,
          3},
         {"second line 1954", {l1, idx_line(1954, {1})}, IndexEnd::eof, IndexEnd::eof, 2, 2},
-        {"second line 1964", {l1, idx_line(1964, {1})}, IndexEnd::next, IndexEnd::eof, 1, 2},
-        {"second line 1953", {l1, idx_line(1953, {1})}, IndexEnd::next, IndexEnd::eof, 1, 2},
-        {"a year left-aligned", {l1, l2, left}, IndexEnd::next, IndexEnd::eof, 2, 3},
+        {"second line 1964", {l1, idx_line(1964, {1})}, IndexEnd::stray, IndexEnd::stray, 1, 1},
+        {"second line 1953", {l1, idx_line(1953, {1})}, IndexEnd::stray, IndexEnd::stray, 1, 1},
+        {"a year left-aligned", {l1, l2, left}, IndexEnd::next, IndexEnd::stray, 2, 2},
         {"a bad second line", {l1, bad2, l3}, IndexEnd::bad_line, IndexEnd::bad_line, 2, 2},
         {"a bad third line", {l1, l2, bad3}, IndexEnd::bad_line, IndexEnd::bad_line, 3, 3},
-        {"a bad line of another year",
+        {"a bad line of a later decade",
          {l1, l2, idx_line(1990, {1}).replace(10, 4, "  x1")},
-         IndexEnd::next,
          IndexEnd::bad_line,
-         2,
+         IndexEnd::bad_line,
+         3,
          3},
         {"a bad first line",
          {idx_line(1953, {1}).replace(10, 4, "   x"), l2},
          IndexEnd::bad_line,
          IndexEnd::bad_line,
+         1,
+         1},
+        // The closing line of no data whose year 10000 shifts its fields.
+        {"a closing line of 10000",
+         {idx_line(9990, {1}), "SITE  10000 9990  0 9990  0"},
+         IndexEnd::next,
+         IndexEnd::next,
          1,
          1},
     };
@@ -280,8 +294,11 @@ TEST(IndexChron, ContinuationByRule) {
             const int lines = kesta ? c.kesta_lines : c.vimo_lines;
             EXPECT_EQ(r.c.end, end) << kesta;
             EXPECT_EQ(r.c.lines, lines) << kesta;
-            EXPECT_EQ(r.c.at, end == IndexEnd::bad_line ? lines : 0) << kesta;
-            if (end == IndexEnd::next) {
+            EXPECT_EQ(r.c.at, end == IndexEnd::bad_line ? lines
+                              : end == IndexEnd::stray  ? lines + 1
+                                                        : 0)
+                << kesta;
+            if (end == IndexEnd::next || end == IndexEnd::stray) {
                 EXPECT_EQ(r.line, c.lines[static_cast<std::size_t>(lines)]) << kesta;
             }
             if (end == IndexEnd::eof && lines == 3 && c.lines.size() == 3) {
@@ -300,6 +317,46 @@ TEST(IndexChron, ContinuationByRule) {
         EXPECT_EQ(r.c.end, IndexEnd::read_error);
         EXPECT_EQ(r.c.at, 3);
         EXPECT_EQ(r.c.status, EIO);
+    }
+}
+
+// A decade line left out (1953, 1970, 1980: no line of 1960): its years are years without data,
+// the later values at their own years, and the gap is told with the line after it. A gap past
+// the capacity is cut (Kesta) or fills the reader (Vimo).
+TEST(IndexChron, LeftOutDecadesAreYearsWithoutData) {
+    const std::vector<std::string> lines = {idx_line(1953, {kNo, kNo, kNo, 4, 5, 6, 7, 8, 9, 10}),
+                                            idx_line(1970, idx_ramp(21, 10)), idx_line(1980, {31, 32}),
+                                            idx_line(2010, {41})};
+    std::vector<int> want = {4, 5, 6, 7, 8, 9, 10};
+    want.insert(want.end(), 10, kNo);
+    for (const int v : idx_ramp(21, 10))
+        want.push_back(v);
+    want.insert(want.end(), {31, 32});
+    want.insert(want.end(), 28, kNo);
+    want.push_back(41);
+    for (const bool kesta : {true, false}) {
+        SCOPED_TRACE(kesta ? "Kesta" : "Vimo");
+        rawfmt::IndexRules rules = kesta ? kKestaRules : kVimoRules;
+        const ChronRun r = read_chron(lines, rules);
+        EXPECT_EQ(r.c.end, IndexEnd::eof);
+        EXPECT_EQ(r.c.first, 1953);
+        EXPECT_EQ(r.c.lines, 4);
+        EXPECT_EQ(r.values(), want);
+        ASSERT_EQ(r.c.gaps.size(), 2u);
+        EXPECT_EQ(r.c.gaps[0].at, 2);
+        EXPECT_EQ(r.c.gaps[0].from, 1960);
+        EXPECT_EQ(r.c.gaps[0].to, 1969);
+        EXPECT_EQ(r.c.gaps[1].at, 4);
+        EXPECT_EQ(r.c.gaps[1].from, 1990);
+        EXPECT_EQ(r.c.gaps[1].to, 2009);
+        for (const rawfmt::IndexRow& row : r.c.rows)
+            EXPECT_EQ(row.depth == 0, row.value == kNo);
+
+        rules.capacity = 30;
+        const ChronRun small = read_chron(lines, rules);
+        EXPECT_EQ(small.c.end, kesta ? IndexEnd::eof : IndexEnd::full);
+        EXPECT_EQ(small.c.cut, kesta);
+        EXPECT_EQ(small.values(), std::vector<int>(want.begin(), want.begin() + 30));
     }
 }
 

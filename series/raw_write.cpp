@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "core/fields.h"
 #include "core/fit_field.h"
@@ -15,22 +16,30 @@ namespace stand {
 
 namespace {
 
-using rawfmt::fit;
+// What a writer changed to fit the file is counted and told once with its count when the file
+// closes (OutFile::changed).
+constexpr std::string_view kClamped = "values clamped to fit their fields";
 
-// Reports once, after a file is written, that values were clamped to fit their fields.
-void report_clamped(bool clamped, std::string_view fname) {
-    if (clamped)
-        core::message(core::rtrim(fname) + " - values clamped to fit their fields");
+// Counts a value clamped to fit its field.
+long long fit(long long v, long long lo, long long hi, int& clamped) {
+    bool c = false;
+    v = rawfmt::fit(v, lo, hi, c);
+    clamped += c ? 1 : 0;
+    return v;
 }
 
-// Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998, -9990
-// for a missing ring.
-long long tucson_value(const core::Vec1<double>& a, int p, bool& clamped) {
+// Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998 and -9999
+// (the 0.001-mm end marker) as -9998, -9990 for a missing ring.
+long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker) {
     if (detdata::xok(p) != 1)
         return -9990;
     long long w = core::nint(a(p) * 1000.0);
     if (w == 999)
         w = 998;
+    if (w == rawfmt::kEnd001) {
+        w = rawfmt::kEnd001 + 1;
+        ++off_marker;
+    }
     return fit(w, -99999, 999999, clamped);
 }
 
@@ -49,18 +58,26 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    bool clamped = false;
+    int clamped = 0, off_marker = 0, cut = 0;
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k), at = detdata::ad(s);
+        // Lines of years before -999 give column 8 to the year's sign: an 8-character name
+        // loses its last character there, for good when no line of the series starts after
+        // -1000 (a reader takes it back from such a line).
+        const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
+        if (last_line < -999 && core::sub(rawfmt::name_field(detdata::nam(s), 8, 8), 8, 1) != " ")
+            ++cut;
         const bool ok = rawfmt::tucson_series(
             detdata::nam(s), detdata::fy(s), detdata::yr(s),
-            [&](int j) { return tucson_value(a, at + j - 1, clamped); },
+            [&](int j) { return tucson_value(a, at + j - 1, clamped, off_marker); },
             [&](const std::string& line) { return out.put(line, "Write", fname); });
         if (!ok)
             return;
     }
+    out.changed("values of -9999, the end marker, written as -9998", off_marker);
+    out.changed("names cut to 7 characters (series ending before -999)", cut);
+    out.changed(kClamped, clamped);
     out.close("Write", fname);
-    report_clamped(clamped, fname);
 }
 
 // ---- compact layout
@@ -78,7 +95,7 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
         big = a(p) > 9.8;
     const double factor = big ? 100.0 : 1000.0;
     const int exponent = big ? -2 : -3;
-    bool clamped = false;
+    int clamped = 0;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
@@ -92,8 +109,8 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
                 [&](const std::string& line, bool) { return out.put(line, "write", nm); }))
             return;
     }
+    out.changed(kClamped, clamped);
     out.close("write", fname);
-    report_clamped(clamped, fname);
 }
 
 // ---- Heidelberg layout
@@ -103,7 +120,7 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    bool clamped = false;
+    int clamped = 0;
     for (int k = 1; k <= detdata::nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
@@ -116,8 +133,8 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
                 [&](const std::string& line, bool) { return out.put(line, "Write ", fname); }))
             return;
     }
+    out.changed(kClamped, clamped);
     out.close("Write ", fname);
-    report_clamped(clamped, fname);
 }
 
 // ---- pith file

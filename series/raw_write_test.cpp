@@ -74,16 +74,41 @@ TEST_F(RawWrite, TucsonLinesByDecade) {
 
 TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
     // -1234 .. -985: 4 values on the first line; lines of -1000 and earlier carry 7 name
-    // characters and the year in columns 8-12; the line of -990 the full name.
+    // characters and the year in columns 8-12; the line of -990 the full name, which a reader
+    // takes. A name that no line carries whole is said once for the file with the number of
+    // such names: not for a 7-character name, nor for one with a line after -1000.
     std::vector<double> v(250, 0.25);
     add("ABCDEFGHIJ", -1234, v);
+    add("SEVEN77", -1100, {0.5});
+    add("EIGHT888", -900, {0.5});
+    add("OTHER888", -1001, {0.5, 0.5});
+    add("LOSTNAME", -1500, {0.5});
+    testsupport::HookLog log;
     stand::write_raw("bc.rwl", detdata::x);
     const auto l = lines_of("bc.rwl");
-    ASSERT_EQ(l.size(), 26u); // -1234, the 24 decades -1230 .. -1000, -990
+    ASSERT_EQ(l.size(), 31u); // -1234, the 24 decades -1230 .. -1000, -990; then 1, 1, 2 and 1 lines
     EXPECT_EQ(l[0], "ABCDEFG-1234   250   250   250   250");
     EXPECT_EQ(l[1], "ABCDEFG-1230   250   250   250   250   250   250   250   250   250   250");
     EXPECT_EQ(l[24], "ABCDEFG-1000   250   250   250   250   250   250   250   250   250   250");
     EXPECT_EQ(l[25], "ABCDEFGH-990   250   250   250   250   250   250 -9999");
+    EXPECT_EQ(l[26], "SEVEN77-1100   500 -9999");
+    EXPECT_EQ(l[27], "EIGHT888-900   500 -9999");
+    EXPECT_EQ(l[28], "OTHER88-1001   500");
+    EXPECT_EQ(l[29], "OTHER88-1000   500 -9999");
+    EXPECT_EQ(l[30], "LOSTNAM-1500   500 -9999");
+    EXPECT_EQ(log.said,
+              std::vector<std::string>{"bc.rwl - names cut to 7 characters (series ending before -999): 2"});
+}
+
+// A ring that would be written as the 0.001-mm end marker -9999 is written as -9998, and said
+// with its count; -9990 stays the missing ring's.
+TEST_F(RawWrite, TucsonValueNeverWrittenAsTheEndMarker) {
+    add("NEG", 2000, {-9.999, -9.9985, 1.0, kMissing});
+    testsupport::HookLog log;
+    stand::write_raw("neg.rwl", detdata::x);
+    EXPECT_EQ(lines_of("neg.rwl"), std::vector<std::string>{"NEG     2000 -9998 -9998  1000 -9990 -9999"});
+    EXPECT_EQ(log.said,
+              std::vector<std::string>{"neg.rwl - values of -9999, the end marker, written as -9998: 2"});
 }
 
 TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
@@ -246,6 +271,8 @@ TEST_F(RawWrite, ValuesBeyondTheFieldAreClampedAndReportedOnce) {
     EXPECT_EQ(lines_of("big.rwl")[0], "BIG     2000999999999999  1000 -9999");
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(gfx::test::texts_with("clamped").size(), 1u);
+    EXPECT_EQ(
+        gfx::test::texts_with("clamped")[0].text.find("big.rwl - values clamped to fit their fields: 2"), 0u);
     gfx::test::keys(" ");
     stand::write_compact("big.rwm", detdata::x);
     EXPECT_EQ(lines_of("big.rwm")[1], "99999999 100");

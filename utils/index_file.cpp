@@ -72,17 +72,17 @@ const rawfmt::IndexRules kRules{rawfmt::IndexFirst::fillers, rawfmt::IndexNext::
 IndexSource& isrc = data.index_src;
 
 // Reads the next line into `out`: false at the end of the file (src.eof, status -1) or on a
-// failed read (status the errno).
+// failed read (status the errno, also in detdata::ios).
 bool read_next(std::string& out, int& status) {
-    std::string line;
-    if (stand::read_line(isrc.in, line)) {
+    std::string_view line;
+    if (isrc.in.next(line, status)) {
         ++isrc.line;
-        out = core::cut(line, 160);
-        status = 0;
+        out.assign(line.substr(0, 160));
+        detdata::ios = 0;
         return true;
     }
     out.clear();
-    status = detdata::ios;
+    detdata::ios = status;
     if (status == -1)
         isrc.eof = true;
     return false;
@@ -111,6 +111,12 @@ bool has_data(const std::string& line) {
     return pairs.empty() || pairs.find_first_not_of("90 ") != std::string::npos;
 }
 
+// The site code of a decade line as a chronology's name: columns 1-6, or 1-5 when column 6
+// carries a year's sign.
+std::string site_name(const std::string& line) {
+    return core::rtrim(core::sub(line, 1, core::sub(line, 6, 1) == "-" ? 5 : 6));
+}
+
 // Where the line in mess stands: "<file> line <n>".
 std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
 
@@ -129,9 +135,20 @@ struct Chron {
     std::vector<rawfmt::IndexRow> rows;
 };
 
+// Says the decades that a chronology left out (read as years without data); `first_line` is
+// the number of its first line.
+void say_gaps(const rawfmt::IndexChron& r, int first_line) {
+    for (const rawfmt::IndexGap& g : r.gaps)
+        core::message(isrc.file + " line " + std::to_string(first_line + g.at - 1) +
+                      " - no decade line for " + std::to_string(g.from) + " to " + std::to_string(g.to) +
+                      ", read as years without data");
+}
+
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
+// A line whose year does not follow ends the chronology and the file there (isrc.stray).
 bool stage(Chron& c, const std::string& name) {
     using namespace detdata;
+    const int first_line = isrc.line;
     rawfmt::IndexChron r;
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
@@ -147,6 +164,12 @@ bool stage(Chron& c, const std::string& name) {
         isrc.failed = true;
         core::io_error(r.at == 2 ? "Read2" : "Read4", name, r.status);
         return false;
+    }
+    say_gaps(r, first_line);
+    if (r.end == rawfmt::IndexEnd::stray) {
+        isrc.stray = true;
+        core::message(here() + " - year " + std::to_string(r.year) + " where " + std::to_string(r.due) +
+                      " was due: " + core::rtrim(name) + " ends before it, and the file is read no further");
     }
     c.first = r.first;
     c.rows = std::move(r.rows);
@@ -180,6 +203,22 @@ bool more_to_read() {
         if (!core::trim(detdata::mess).empty())
             return true;
     return false;
+}
+
+// Opens the file for read_index as stand::read_open does (a missing file or a failed open said).
+bool open_index(const std::string& file) {
+    {
+        std::ifstream probe;
+        if (!stand::read_open(probe, file))
+            return false;
+    }
+    errno = 0;
+    if (!isrc.in.open(file)) {
+        detdata::ios = errno != 0 ? errno : EACCES;
+        core::io_error("Open", file, detdata::ios);
+        return false;
+    }
+    return true;
 }
 
 // Ends the reading of a file whatever way read_index leaves.
@@ -281,9 +320,9 @@ void read_index(std::string_view name, int limit) {
     limit = std::clamp(limit, 0, kSlots);
     const std::string file = core::rtrim(name);
     Session session;
-    isrc.eof = isrc.failed = false;
+    isrc.eof = isrc.failed = isrc.stray = false;
     isrc.line = 0;
-    if (!stand::read_open(isrc.in, file))
+    if (!open_index(file))
         return;
     isrc.file = file;
     isrc.active = true;
@@ -301,34 +340,47 @@ void read_index(std::string_view name, int limit) {
             break;
         }
         Chron c;
-        c.name = core::rtrim(core::sub(mess, 21, 20));
-        const int name_at = isrc.line;
-        bool text = has_data(mess); // more than blank or no-data lines since the name line
-        // Up to two more header lines before the first decade line.
-        bool found = false;
-        for (int t = 0; t < 3 && !found; ++t) {
-            if (!next_line("Read3", file))
+        if (is_decade(mess) && has_data(mess)) {
+            // A chronology without title lines (its first line a decade line): named by its
+            // site code.
+            c.name = site_name(mess);
+        } else {
+            c.name = core::rtrim(core::sub(mess, 21, 20));
+            const int name_at = isrc.line;
+            bool text = has_data(mess); // more than blank or no-data lines since the name line
+            // Up to two more header lines before the first decade line; blank lines alone before
+            // it are no title.
+            bool titled = !core::trim(mess).empty();
+            bool found = false;
+            for (int t = 0; t < 3 && !found; ++t) {
+                if (!next_line("Read3", file))
+                    break;
+                text = text || has_data(mess);
+                found = is_decade(mess);
+                titled = titled || (!found && !core::trim(mess).empty());
+            }
+            if (found && !titled)
+                c.name = site_name(mess);
+            if (isrc.failed)
+                return;
+            if (isrc.eof) {
+                // A name line without decade lines ends the file; said unless only blank lines are left.
+                if (text)
+                    core::message(file + " line " + std::to_string(name_at) +
+                                  " - a name line without decade lines, not read");
                 break;
-            text = text || has_data(mess);
-            found = is_decade(mess);
-        }
-        if (isrc.failed)
-            return;
-        if (isrc.eof) {
-            // A name line without decade lines ends the file; said unless only blank lines are left.
-            if (text)
-                core::message(file + " line " + std::to_string(name_at) +
-                              " - a name line without decade lines, not read");
-            break;
-        }
-        if (!found) {
-            ios = EINVAL;
-            core::io_error("Read1", " " + here(), detdata::ios);
-            return;
+            }
+            if (!found) {
+                ios = EINVAL;
+                core::io_error("Read1", " " + here(), detdata::ios);
+                return;
+            }
         }
         if (!stage(c, c.name))
             return;
         got.push_back(std::move(c));
+        if (isrc.stray)
+            break;
     }
     if (refused)
         core::message(limit_text(limit));

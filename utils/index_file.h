@@ -7,8 +7,11 @@
 // follow; then the decade lines:
 //   columns 1-6 site code (column 6 "-" is the sign of a year below -999), 7-10 year,
 //   11-80 ten pairs of value (4 columns, thousandths; 9990 no data) and sample depth (3).
-// A block ends at the first line whose year is not the previous line's year plus 10 (that line
-// is the next block's name line) or at the end of the file.
+// A block without title lines (its first line a decade line, as other programs write by
+// default, or blank lines before it) is named by its site code. A block ends at the end of the file or at the
+// first line that is no decade line of its site (the next block's first line). A later decade than the one
+// due leaves the decades between as years without data, said with the line; any other year
+// ends the block there and the file is read no further, said with the line.
 //
 // Index save file: the column table of the climate save file (see climate.h) with three
 // decimals and -9.999 for a year outside a chronology or without data inside it (okc 0); a

@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -177,6 +178,48 @@ TEST_F(IndexFile, BlocksFollowOneAnother) {
     EXPECT_DOUBLE_EQ(crn(2, 4), 9.99);
     EXPECT_EQ(okc(2, 4), 0);
     EXPECT_EQ(okc(3, 4), 1);
+}
+
+// A titled block whose decade line of 1960 is missing (1953, 1970, 1980): one chronology with
+// the 1960s as years without data, said with the line of 1970; the next block still reads.
+TEST_F(IndexFile, DecadeLineLeftOutIsYearsWithoutData) {
+    using namespace detdata;
+    std::vector<std::pair<int, int>> d1953(3, {9990, 0}), d1970, d1980;
+    for (int k = 0; k < 7; ++k)
+        d1953.push_back({1000 + k, 5});
+    for (int k = 0; k < 10; ++k)
+        d1970.push_back({1100 + k, 6});
+    for (int k = 0; k < 5; ++k)
+        d1980.push_back({1200 + k, 7});
+    write("gap.crn", {name_line("oak"), "header two", "header three", decade("OAK", 1953, d1953),
+                      decade("OAK", 1970, d1970), decade("OAK", 1980, d1980), name_line("pine"),
+                      decade("PIN", 1900, {{800, 2}})});
+    testsupport::Heard heard;
+    keys(5);
+    icf = 0;
+    crcsutil::read_index("gap.crn");
+    ASSERT_EQ(icf, 2);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"gap.crn line 5 - no decade line for 1960 to 1969, read as "
+                                       "years without data"});
+    EXPECT_EQ(wnam(1), "oak");
+    EXPECT_EQ(cfy(1), 1953);
+    EXPECT_EQ(cly(1), 1984);
+    for (int y = 1953; y <= 1984; ++y) {
+        SCOPED_TRACE(y);
+        const int r = y - 1953 + 1;
+        const bool gap = y >= 1960 && y <= 1969;
+        EXPECT_EQ(okc(r, 1), gap ? 0 : 1);
+        EXPECT_EQ(num(r, 1), gap ? 0 : y < 1960 ? 5 : y < 1980 ? 6 : 7);
+        if (!gap)
+            EXPECT_NEAR(crn(r, 1),
+                        (y < 1960   ? 1.0 + (y - 1953) * 0.001
+                         : y < 1980 ? 1.1 + (y - 1970) * 0.001
+                                    : 1.2 + (y - 1980) * 0.001),
+                        1e-12);
+    }
+    EXPECT_EQ(wnam(2), "pine");
+    EXPECT_EQ(cfy(2), 1900);
 }
 
 TEST_F(IndexFile, ChronologySaveFileReadsBack) {

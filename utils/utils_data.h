@@ -3,27 +3,28 @@
 // names it uses. (The line styles and display ranges are detdata's, in settings.h.)
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "core/array.h"
+#include "series/raw_format.h"
 #include "series/store.h"
 
 namespace crcsutil {
 
 // The index file that read_index is reading, for read_ind.
 struct IndexSource {
-    std::ifstream in;
+    rawfmt::TextFile in; // read in large blocks
     std::string file;
     bool active = false;
     bool eof = false;    // the last read reached the end of the file
     bool failed = false; // a read failed (and was reported)
+    bool stray = false;  // a line whose year does not follow ended the reading
     int line = 0;        // number of the line in detdata::mess (lines read so far)
 
     // Same state and the same file name, both open or both closed.
     bool operator==(const IndexSource& o) const {
         return in.is_open() == o.in.is_open() && file == o.file && active == o.active && eof == o.eof &&
-               failed == o.failed && line == o.line;
+               failed == o.failed && stray == o.stray && line == o.line;
     }
 };
 

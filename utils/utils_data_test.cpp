@@ -18,7 +18,7 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                {{"index_src",
                                  [] {
                                      std::ofstream("utils_data_test.tmp") << "x\n";
-                                     data.index_src.in.open("utils_data_test.tmp");
+                                     ASSERT_TRUE(data.index_src.in.open("utils_data_test.tmp"));
                                      data.index_src.active = true;
                                      data.index_src.line = 7;
                                  }},

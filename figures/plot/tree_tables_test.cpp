@@ -54,7 +54,7 @@ TEST_F(TreeTables, ColumnTableAndPerTreeChronologiesByteExact) {
     answer(); // the wide ring is clamped in the chronology lines
     plot::treeind("work/tsfm.crn", fx);
     EXPECT_EQ(testsupport::messages(),
-              std::vector<std::string>{"work/tsfm.crn TRE - 1 of 3 values clamped to -999..9999"});
+              std::vector<std::string>{"work/tsfm.crn - values clamped to -999..9999: 1"});
     const std::string miss = "9990  0";
     EXPECT_EQ(
         fixtures::slurp("work/tsfm.crn"), std::string(20, ' ') + "OAK1    \n" + "OAK1  1901" + miss +
