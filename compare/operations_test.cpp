@@ -223,8 +223,7 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     choose({1, 2});
     field(446, "T2");
     chron::store_op(0, Op::Save, series, 446);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind",
-                                               "saved.crn Site2 CRN - 3 of 40 values clamped to -999..9999",
+    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind", "saved.crn - values clamped to -999..9999: 3",
                                                "Saved saved.crn"}));
     EXPECT_FALSE(std::filesystem::exists("saved .crn"));
     const auto l = testsupport::lines_of("T2.ind");
