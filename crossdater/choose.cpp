@@ -104,6 +104,7 @@ void remove_cores(int upto) {
         const int q = chc(i);
         if (!is_core(q))
             continue;
+        unsaved = 1;
         remove_slot(q);
         for (int j = i + 1; j <= chs; ++j)
             if (chc(j) > q)
@@ -346,6 +347,7 @@ bool mean_create(bool& paired) {
     for (int i = 1; i <= chs; ++i)
         if (chc(i) >= q)
             ++chc(i);
+    unsaved = 1;
     data_man2();
     paired = set_chs();
     return true;

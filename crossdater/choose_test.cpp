@@ -359,6 +359,7 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     vimotest::answer(1);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    EXPECT_EQ(unsaved, 1); // the current file still holds them on disk
     EXPECT_EQ(nc, 1);
     EXPECT_EQ(nam(1), "C       ");
     const auto lines = lines_of("other.rwl");

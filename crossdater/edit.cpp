@@ -268,6 +268,7 @@ void edit_menu() {
     using namespace vimoutil;
     const bool backup = edit_write();
     b(136).on = b(137).on = backup ? 1 : 0; // nothing to restore from without the backup
+    const int unsaved_before = unsaved;     // what "Quit" and "Reset" return to
     edit_setup();
     for (int pass = 1; pass <= kEditPasses; ++pass) {
         gfx::erase();
@@ -292,6 +293,8 @@ void edit_menu() {
         case 123:
         case 124:
         case 125:
+            if (edcol <= chs)
+                unsaved = 1; // re-dates a series
             edit_scr(vv((mous - 120 + 1) % 6 + 1));
             break;
         case 126:
@@ -321,17 +324,20 @@ void edit_menu() {
                 b(133).hi = 0;
             break;
         case 132:
+            unsaved = 1;
             edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1));
             break;
         case 135:
             pass = kEditPasses;
             break;
         case 136:
-            edit_read();
+            if (edit_read())
+                unsaved = unsaved_before;
             pass = kEditPasses;
             break;
         case 137:
-            edit_read();
+            if (edit_read())
+                unsaved = unsaved_before;
             break;
         default:
             break;

@@ -162,15 +162,31 @@ void open_list(StartSaved& saved) {
         b(k).hi = b(k).on = 1;
 }
 
-void pick(const StartSaved& saved) {
+// With unsaved changes, a click that would drop them (Quit, loading a file of the list) is
+// warned about first and goes ahead when the same thing is clicked next. `what` names it: 102
+// Quit, -e list entry e; `was` what the last warning was for.
+bool may_drop(int what, int was) {
+    using namespace vimodata;
+    if (unsaved == 0 || what == was)
+        return true;
+    warned = what;
+    vimoutil::out_err("Unsaved changes: Save Raw, or click again to drop");
+    return false;
+}
+
+void pick(const StartSaved& saved, int was) {
     using namespace vimodata;
     const int e = list_entry();
     if (e < 1 || e > nfil || rawok(e) == 0)
         return;
+    if (!may_drop(-e, was))
+        return; // the list stays open for the second click
     const int before = cf;
     cf = e;
     if (!vimoutil::init_raw(rftype(cf)))
         cf = before; // refused: the store is as it was and the previous file stays current
+    else if (rftype(cf) != 4)
+        unsaved = 0; // the cores are the file's again (an index file leaves them as they were)
     vimoutil::show_crns();
     for (int k = kFirst; k <= kLast; ++k) {
         b(k).hi = saved.hi[k - kFirst];
@@ -189,6 +205,8 @@ void start_menu() {
         draw_menu();
         gfx::sendbf();
         vimoutil::mouse_click(kFirst, kLast);
+        const int was = warned;
+        warned = 0;
         switch (mous) {
         case 94:
             start_toggle(94, splineon);
@@ -216,9 +234,11 @@ void start_menu() {
                 open_list(saved);
             break;
         case 102:
-            return;
+            if (may_drop(102, was))
+                return;
+            break;
         case 104:
-            pick(saved);
+            pick(saved, was);
             break;
         case 105:
             if (!have_file())

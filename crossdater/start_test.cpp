@@ -13,9 +13,12 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "crossdater/copies.h"
+#include "crossdater/crossdate.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
@@ -240,6 +243,62 @@ TEST_F(VimoStart, ChronologyListOpensAndPicks) {
     EXPECT_EQ(nc, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "B1");
     EXPECT_EQ(nd, 5);
+}
+
+// The crossdating screen stand-in: one ring of core 1 corrected in its working copy and saved
+// back with "Save Change" (in memory).
+void save_one_change() {
+    using namespace vimodata;
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    x(ring_pos(nd + 1, 5)) += 0.25;
+    ASSERT_TRUE(vimoutil::save_tree(1));
+}
+
+TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
+    using namespace vimodata;
+    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    vimoprocs::cross_screen = save_one_change;
+    testsupport::Heard heard;
+    struct Case {
+        const char* what;
+        std::function<void()> script; // run() ends it with a Quit
+        int warnings;
+    };
+    const Case cases[] = {
+        {"Quit twice", [] { click(105), click(102), vimotest::answer(1); }, 1},
+        {"Save Raw first", [] { click(105), click(106); }, 0},
+        {"another click in between warns again",
+         [] { click(105), click(102), vimotest::answer(1), click(94), click(102), vimotest::answer(1); }, 2},
+        {"no change", [] { click(102); }, 0}, // the first Quit quits; run's own Quit stays pending
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        c.script();
+        gfx::test::click(2320, 50); // Quit
+        vimoprocs::start_menu();
+        EXPECT_EQ(gfx::test::pending(), std::string(c.what) == "no change" ? 1 : 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
+    }
+
+    // Loading another file of the list: warned with the list left open, loaded on the second pick.
+    heard.clear();
+    run([] {
+        click(105);
+        click(101);
+        gfx::test::click(300, 240 + 46 + 10); // b.rwl
+        vimotest::answer(1);
+        gfx::test::click(300, 240 + 46 + 10);
+    });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{warning});
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(core::rtrim(nam(1)), "B1");
+    EXPECT_EQ(unsaved, 0);
 }
 
 TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
