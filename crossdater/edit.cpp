@@ -22,6 +22,7 @@ namespace {
 constexpr int kEditPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
 constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
+constexpr int kStepCaptionX = 1200, kStepCaptionY = 45; // right of the step buttons 120 .. 125
 constexpr const char* kBackup = "Edit.raw";
 constexpr int kEnd = rawfmt::kEnd001;
 
@@ -280,7 +281,16 @@ void edit_menu() {
         if (backup) {
             mwrite(41);
             mwrite(42);
+        } else { // where Quit and Reset would be: why they are not
+            gfx::setclr(15);
+            gfx::messag("Quit off: no Edit.raw", madd(41).x1, madd(41).y1 + 15);
+            gfx::messag("Reset off: no Edit.raw", madd(42).x1, madd(42).y1 + 15);
         }
+        // What the step buttons do with the column selected now.
+        gfx::setclr(15);
+        gfx::messag(edcol <= chs ? "Steps re-date " + core::trim(nam(chc(edcol)))
+                                 : std::string("Steps scroll the table"),
+                    kStepCaptionX, kStepCaptionY);
         if (b(133).hi != 0 && b(133).on != 0)
             mwrite(9);
         if (b(134).hi != 0 && b(134).on != 0)
