@@ -88,6 +88,12 @@ void draw_menu() {
         } else if (k == 104) {
             mwrite(29);
             vimoutil::ch_disp(kStartCols, nfil, cnam);
+            if (nfil > kStartCols * kStartRows) { // loaded, but the grid has no cell for them
+                gfx::setclr(15);
+                gfx::messag("Files " + std::to_string(kStartCols * kStartRows + 1) + " to " +
+                                std::to_string(nfil) + " of Vimo.fil are loaded but cannot be chosen here",
+                            kListX, kListY + kStartRows * kStartRowH + 20);
+            }
         } else if (k >= 105 && k <= 110) {
             but_draw(k);
             mwrite(k - 72);

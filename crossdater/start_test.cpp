@@ -327,6 +327,27 @@ TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
     }
 }
 
+TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
+    std::string list;
+    for (int i = 1; i <= 92; ++i) {
+        const std::string name = vimotest::numbered("s", i) + ".rwl";
+        write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+        list += name + "\n";
+    }
+    write_file("Vimo.fil", list);
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(101);
+    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(vimodata::nfil, 92);
+    const auto* note =
+        gfx::test::find_text("Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->x, 200);
+    EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
+}
+
 TEST_F(VimoStart, ActionsWriteTheirFiles) {
     run([] {
         click(106); // Save Raw, Tucson
