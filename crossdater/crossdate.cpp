@@ -101,6 +101,9 @@ void typed_width() {
         sl = v;
         ls = sl + fs - 1;
         scx = 2500.0 / sl;
+    } else if (v != sl) {
+        out_err("Display width " + std::to_string(kWidthMin) + " to " + std::to_string(kWidthMax) +
+                " years: " + std::to_string(v) + " not taken");
     }
     b(31).label = number_label(sl);
 }

@@ -18,6 +18,7 @@
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
@@ -288,13 +289,17 @@ TEST_F(VimoCross, Arithmetic) {
              return std::vector<int>{top, top_last, fy(4), ly(4)};
          },
          {11901, 12000, -900, -801}},
-        {"width 20 refused, 21 taken",
+        {"width 20 refused with the range said, 21 taken",
          [] {
              pair(1800, 200, 1820, 160);
+             testsupport::Heard heard;
              run([] {
                  click_button(31);
                  gfx::test::keys("20\r");
+                 vimotest::answer(1);
              });
+             EXPECT_EQ(heard.said(),
+                       std::vector<std::string>{"Display width 21 to 12000 years: 20 not taken"});
              const int refused = sl;
              run([] {
                  click_button(31);

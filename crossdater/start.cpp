@@ -122,13 +122,24 @@ void start_typed(int k, int& option, int lo, int hi) {
     vimodata::b(k).label = vimoutil::number_label(option);
 }
 
+// The names of the files the savers write, as they will write them: Save Raw the current
+// file's saved-series name in every layout, Save Crn "Index.prn" or "Column.prn".
+void output_names() {
+    using namespace vimodata;
+    if (nfil >= 1 && cf >= 1 && rftype(cf) != 4)
+        mtext(21) = core::pad(vimoutil::rww_name(cnam(cf)), kLabel);
+    const std::string crn = core::rtrim(mlab(b(115).hi != 0 ? 5 : 4));
+    mtext(32) = core::pad(crn, kLabel);
+    mtext(35) = core::pad("Save crn to " + crn, kLabel);
+}
+
 // One chosen button of a group: its highlight on, the others' off, and its output name shown.
-void choose(int k, int from, int to, int message) {
+void choose(int k, int from, int to) {
     using namespace vimodata;
     for (int j = from; j <= to; ++j)
         b(j).hi = 0;
     b(k).hi = 1;
-    mtext(message) = core::pad(mlab(k - 110), kLabel);
+    output_names();
 }
 
 bool have_file() {
@@ -193,6 +204,7 @@ void pick(const StartSaved& saved, int was) {
         cf = before; // refused: the store is as it was and the previous file stays current
     else if (rftype(cf) != 4)
         unsaved = 0; // the cores are the file's again (an index file leaves them as they were)
+    output_names();
     vimoutil::show_crns();
     for (int k = kFirst; k <= kLast; ++k) {
         b(k).hi = saved.hi[k - kFirst];
@@ -205,6 +217,7 @@ void pick(const StartSaved& saved, int was) {
 void start_menu() {
     using namespace vimodata;
     vimoutil::init_start();
+    output_names();
     StartSaved saved;
     for (int pass = 1; pass <= kStartPasses; ++pass) {
         gfx::erase();
@@ -255,6 +268,10 @@ void start_menu() {
             }
             if (cross_screen)
                 cross_screen();
+            // The summary lines from the cores as the screen left them.
+            if (rftype(cf) != 4)
+                vimoutil::data_man2();
+            vimoutil::show_crns();
             sccc = 0;
             chc(1) = cf;
             chs = 1;
@@ -289,11 +306,11 @@ void start_menu() {
         case 111:
         case 112:
         case 113:
-            choose(mous, 111, 113, 21);
+            choose(mous, 111, 113);
             break;
         case 114:
         case 115:
-            choose(mous, 114, 115, 32);
+            choose(mous, 114, 115);
             break;
         default:
             break;

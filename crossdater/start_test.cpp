@@ -13,6 +13,7 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "crossdater/choose.h"
 #include "crossdater/copies.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/store.h"
@@ -115,9 +116,9 @@ TEST_F(VimoStart, LabelsAndFlagsAtStart) {
     EXPECT_EQ(b(115).hi, 0);
     EXPECT_DOUBLE_EQ(scx, 25.0);
     // The page of the last pass: options, summary and actions, not the list.
-    for (const char* t :
-         {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)", "Current Chronology",
-          "Years  1901 to  1980", "Crossdate the Data", "Tucson.prn", "Index.prn", "Crossdate"})
+    for (const char* t : {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)",
+                          "Current Chronology", "Years  1901 to  1980", "Crossdate the Data", "a.RWW",
+                          "Index.prn", "Save crn to Index.prn", "Crossdate"})
         EXPECT_TRUE(shown(t)) << t;
     EXPECT_FALSE(shown("Choose a Chronology"));
     // Messages 6 and 11 once for each of buttons 94 to 100.
@@ -154,10 +155,11 @@ TEST_F(VimoStart, TogglesAndOutputTypes) {
     EXPECT_EQ(b(95).label, core::pad(" Yes", 60));
     EXPECT_EQ(logon, 0);
     EXPECT_EQ(b(111).hi + b(112).hi * 2 + b(113).hi * 4, 2);
-    EXPECT_EQ(mtext(21), core::pad("Heidel.prn", 60));
+    EXPECT_EQ(mtext(21), core::pad("a.RWW", 60)); // what Save Raw writes, in any layout
     EXPECT_EQ(b(114).hi, 0);
     EXPECT_EQ(b(115).hi, 1);
     EXPECT_EQ(mtext(32), core::pad("Column.prn", 60));
+    EXPECT_EQ(mtext(35), core::pad("Save crn to Column.prn", 60));
 }
 
 TEST_F(VimoStart, TypedRanges) {
@@ -325,6 +327,33 @@ TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
         EXPECT_EQ(cf, c.entry == 0 ? 1 : c.entry);
         EXPECT_EQ(b(94).on, 1);
     }
+}
+
+TEST_F(VimoStart, SummaryFollowsTheCoresTheCrossdatingLeft) {
+    using namespace vimodata;
+    // The same file without its first core, loaded on its own: the summary to expect.
+    std::string rest;
+    for (const auto& l : vimotest::lines_of("a.rwl"))
+        if (l.rfind("A1 ", 0) != 0)
+            rest += l + "\n";
+    write_file("c.rwl", rest);
+    write_file("Vimo.fil", "c.rwl\n");
+    run([] {});
+    const std::vector<std::string> expected = {mtext(3), mtext(4), mtext(5)};
+    ASSERT_EQ(core::rtrim(mtext(3)), "Number of cores      2");
+
+    write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+    vimoprocs::cross_screen = [] { // the first core deleted on the choose menu
+        chc(1) = 1;
+        chs = 1;
+        vimoutil::del_core();
+    };
+    run([] {
+        click(105);
+        click(102);
+        vimotest::answer(1); // Quit warns of the unsaved change
+    });
+    EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), expected);
 }
 
 TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
