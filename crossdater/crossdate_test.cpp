@@ -738,9 +738,11 @@ TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
     lineon = 1;
     gfx::erase();
     vimoutil::plot_graph();
-    for (const auto& l : gfx::test::lines())
-        if (l.colour == 9)
+    for (const auto& l : gfx::test::lines()) {
+        if (l.colour == 9) {
             EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6);
+        }
+    }
 }
 
 TEST_F(VimoCross, BrokenLineLeavesGapsAtMissingValues) {

@@ -317,11 +317,12 @@ TEST_P(VimoReadBack, BothProgramsReadTheSavedFile) {
     vimotest::answer(1);
     vimoutil::write_raw();
     EXPECT_EQ(mtext(21), core::pad("back.RWW", 60));
-    if (GetParam() == 2) // the compact layout's own missing mark
+    if (GetParam() == 2) { // the compact layout's own missing mark
         EXPECT_TRUE(messages().empty());
-    else
+    } else {
         EXPECT_EQ(messages(),
                   std::vector<std::string>{"1 missing/inserted ring written as -9990 in back.RWW"});
+    }
     const auto said = messages();
 
     // Vimo's readers.
