@@ -15,6 +15,7 @@
 #include "crossdater/transform.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 
 namespace vimoutil {
 
@@ -103,6 +104,7 @@ void remove_cores(int upto) {
         const int q = chc(i);
         if (!is_core(q))
             continue;
+        unsaved = 1;
         remove_slot(q);
         for (int j = i + 1; j <= chs; ++j)
             if (chc(j) > q)
@@ -145,13 +147,33 @@ std::string mean_name(int k) {
     return core::pad(core::pad(vimodata::nam(k), len) + "M", vimodata::kId);
 }
 
+namespace {
+
+// "Move <cores> to <file>" (or "Moved ..."): every core that moves by its id, or their count
+// when the ids do not fit in `width` characters.
+std::string move_line(const std::string& verb, const std::vector<int>& cores, const std::string& file,
+                      std::size_t width) {
+    std::string ids;
+    for (int k : cores)
+        ids += (ids.empty() ? "" : ", ") + core::trim(vimodata::nam(k));
+    std::string line = verb + " " + ids + " to " + file;
+    if (line.size() > width && cores.size() > 1)
+        line = verb + " " + std::to_string(cores.size()) + " cores to " + file;
+    return line;
+}
+
+} // namespace
+
 void move_text() {
     using namespace vimodata;
-    if (chs < 2 || !destination(chc(chs)))
-        return;
-    mtext(19) = core::pad(
-        core::cut("Move " + core::trim(nam(chc(1))) + " to " + core::trim(cnam(chc(chs) - nc)), kLabel),
-        kLabel);
+    std::string text;
+    if (chs < 1 || !destination(chc(chs)))
+        text = "No other raw file to move cores to";
+    else if (const auto cores = chosen_cores(chs - 1); cores.empty())
+        text = "Choose the cores to move";
+    else
+        text = move_line("Move", cores, core::trim(cnam(chc(chs) - nc)), kLabel);
+    mtext(19) = core::pad(core::cut(text, kLabel), kLabel);
 }
 
 // Move mode: the destination in the last place of the choice, the chosen cores before it.
@@ -325,6 +347,7 @@ bool mean_create(bool& paired) {
     for (int i = 1; i <= chs; ++i)
         if (chc(i) >= q)
             ++chc(i);
+    unsaved = 1;
     data_man2();
     paired = set_chs();
     return true;
@@ -355,7 +378,9 @@ bool move_core() {
     out.close();
     if (!written || ios != 0)
         return false;
+    const std::string done = move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(d)), 200);
     remove_cores(chs - 1);
+    out_err(done);
     return true;
 }
 
@@ -386,8 +411,13 @@ bool choose() {
             mwrite(16);
         if (m == kMove)
             mwrite(19);
-        but_draw(72, 11);
-        but_draw(73, 4);
+        if (m == kMove) { // the legend names what each colour means here: cores, and where they go
+            stand::but_draw(kit(), 72, " Cores", 11);
+            stand::but_draw(kit(), 73, " Into", 4);
+        } else {
+            but_draw(72, 11);
+            but_draw(73, 4);
+        }
         const bool all = m == kPick || m == kMove;
         chok = all ? 0 : 1;
         ch_disp(kCols, std::max(0, (all ? nd : nc) - sccc), nam);
@@ -413,8 +443,14 @@ bool choose() {
             } else if (m == kEdit) {
                 if (chs >= 1 && is_core(chc(1)))
                     edit_menu();
-            } else if (m == kMove) {
-                move_core();
+            } else if (m == kMove && chs >= 1) {
+                // The destination stays chosen for the next cores to move.
+                const int entry = chc(chs) - nc;
+                if (move_core()) {
+                    chc(1) = nc + entry;
+                    chs = 1;
+                    move_text();
+                }
             }
             break;
         case 63:
@@ -433,11 +469,18 @@ bool choose() {
         case 71:
             page(1);
             break;
-        case 72:
-            chc(1) = 0;
+        case 72: // in Move mode: no core to move, the destination stays
+            if (m != kMove) {
+                chc(1) = 0;
+            } else if (chs >= 1) {
+                chc(1) = chc(chs);
+                chs = 1;
+                move_text();
+            }
             break;
         case 73:
-            chc(2) = 0;
+            if (m != kMove)
+                chc(2) = 0;
             break;
         default:
             break;

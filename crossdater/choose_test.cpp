@@ -15,6 +15,8 @@
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "crossdater/transform.h"
+#include "platform/gfx.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -266,10 +268,12 @@ TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
     choice({3, 1, 2});
     vimoutil::set_mode(vimoutil::kMove); // the destination follows the cores
     EXPECT_EQ(choice(), (std::vector<int>{3, 1, 2, 5}));
-    EXPECT_EQ(core::rtrim(mtext(19)), "Move C to other.rwl");
+    EXPECT_EQ(core::rtrim(mtext(19)), "Move C, A, B to other.rwl");
     list_at(2); // B leaves the choice
     EXPECT_EQ(choice(), (std::vector<int>{3, 1, 5}));
+    EXPECT_EQ(core::rtrim(mtext(19)), "Move C, A to other.rwl");
     const auto c = std::vector<double>(&x(ad(3)), &x(ad(3)) + yr(3));
+    vimotest::answer(1); // the line that confirms the move
     ASSERT_TRUE(vimoutil::move_core());
     EXPECT_EQ(nc, 1);
     EXPECT_EQ(nd, 3);
@@ -324,6 +328,68 @@ TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
     vimotest::answer(1);
     EXPECT_FALSE(vimoutil::move_core());
     EXPECT_TRUE(Snapshot::take() == before);
+}
+
+// The page's texts that hold `part`, trimmed.
+std::vector<std::string> shown(const std::string& part) {
+    std::vector<std::string> r;
+    for (const auto& t : gfx::test::texts())
+        if (t.text.find(part) != std::string::npos)
+            r.push_back(core::trim(t.text));
+    return r;
+}
+
+TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
+    using namespace vimodata;
+    // Move mode takes the pair (A, B) as the cores to move: the screen names both.
+    gfx::test::clear_script();
+    click_button(vimoutil::kMove);
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+    EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core", "Move A, B to other.rwl"}));
+    EXPECT_EQ(shown("Cores"), (std::vector<std::string>{"Pick Cores", "Cores"}));
+    EXPECT_EQ(shown("Into"), (std::vector<std::string>{"Into"}));
+    EXPECT_TRUE(shown("Top").empty());
+    EXPECT_TRUE(shown("Bottom").empty());
+
+    // Ok moves exactly those two, says so, and keeps the destination for the next cores.
+    testsupport::Heard heard;
+    gfx::test::clear_script();
+    click_button(vimoutil::kMove);
+    click_button(62);
+    vimotest::answer(1);
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    EXPECT_EQ(unsaved, 1); // the current file still holds them on disk
+    EXPECT_EQ(nc, 1);
+    EXPECT_EQ(nam(1), "C       ");
+    const auto lines = lines_of("other.rwl");
+    ASSERT_EQ(lines.size(), 2u + 4u + 4u);
+    EXPECT_EQ(lines[2].substr(0, 12), "A       1901");
+    EXPECT_EQ(lines[6].substr(0, 12), "B       1902");
+    EXPECT_EQ(choice(), (std::vector<int>{nc + 2}));
+    EXPECT_EQ(shown("to move"), (std::vector<std::string>{"Choose the cores to move"}));
+}
+
+TEST_F(VimoMove, MoveTextFollowsTheChoice) {
+    using namespace vimodata;
+    nam(1) = core::pad("LONGID01", kId);
+    nam(2) = core::pad("LONGID02", kId);
+    nam(3) = core::pad("LONGID03", kId);
+    cnam(2) = core::pad("a/rather/long/folder/name/other.rwl", kLabel);
+    const struct {
+        std::vector<int> chc;
+        const char* text;
+    } cases[] = {
+        {{1, 5}, "Move LONGID01 to a/rather/long/folder/name/other.rwl"},
+        {{1, 2, 5}, "Move 2 cores to a/rather/long/folder/name/other.rwl"}, // the ids do not fit
+        {{5}, "Choose the cores to move"},
+        {{1, 4}, "No other raw file to move cores to"}, // 4 is the current file's own chronology
+    };
+    for (const auto& c : cases) {
+        choice(c.chc);
+        vimoutil::move_text();
+        EXPECT_EQ(core::rtrim(mtext(19)), c.text);
+    }
 }
 
 TEST_F(VimoChoose, MenuLoopMeanThenPickAndExit) {

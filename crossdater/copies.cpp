@@ -143,6 +143,7 @@ bool save_tree(int w) {
     if (d > 0 && !pool_room(d))
         return false;
     (w == 1 ? tr1ok : tr2ok) = 0;
+    unsaved = 1;
     move_rings(ad(s + 1), copies_pool_end(), d);
     move_starts(s, d);
     yr(s) = yr(m);

@@ -137,6 +137,30 @@ TEST_F(VimoCorrelate, TableCellsOfFewPairsOrOutsideTheLagsAreBlankAndNeverBest) 
     EXPECT_EQ(best, std::vector<double>{300.0 + 110 * 16});
 }
 
+// The cells show correlations rounded to two decimals (halves away from zero, on the decimal
+// value), never cut: each case below reads otherwise when the digits are truncated.
+TEST_F(VimoCorrelate, TableCellsRoundToTwoDecimals) {
+    using namespace vimodata;
+    pair(1798, series(1798, 103, 1), 1801, series(1801, 100, 2));
+    cyrs.fill(-9999);
+    cyrs(1, 1) = 1801; // lags -3 .. +10 computed
+    cyrs(2, 1) = 1850;
+    const struct {
+        double r;
+        const char* shown;
+    } cases[] = {{0.285, "+.29"},  {0.2849, "+.28"}, {-0.045, "-.05"}, {0.009, "+.01"},
+                 {-0.999, "-1.0"}, {0.994, "+.99"},  {0.995, "+1.0"},  {0.5, "+.50"}};
+    ctab.fill(0.0);
+    for (int i = 0; i < 8; ++i)
+        ctab(i + 8, 1) = cases[i].r; // lags -3 .. +4
+    vimoutil::cor_plot();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(cases[i].r);
+        EXPECT_EQ(texts_at(300 + 110 * (i + 7) + 17, 350 + 44 - 25),
+                  std::vector<std::string>{cases[i].shown});
+    }
+}
+
 TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
     using namespace vimodata;
     for (const int o : {37, 0, -60}) { // the top series' year y holds the bottom's year y - o

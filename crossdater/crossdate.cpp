@@ -22,7 +22,8 @@ namespace {
 constexpr int kXdPasses = 20000;
 constexpr int kWidthMin = 21, kWidthMax = 12000; // typed display width, years
 constexpr int kGraphX = 200, kGraphY = 1300, kGraphW = 2500, kGraphH = 850;
-constexpr int kSpan = 12000; // years the whole store may span
+constexpr double kSkelLength = 3.0; // a skeleton line's full length, S.Dev units: 0 to the frame
+constexpr int kSpan = 12000;        // years the whole store may span
 // Height of the live correlation texts: 10 characters of the fixed-pitch face end left of the
 // bar, 200 units to the right of their start.
 constexpr int kLiveH = 24;
@@ -101,6 +102,9 @@ void typed_width() {
         sl = v;
         ls = sl + fs - 1;
         scx = 2500.0 / sl;
+    } else if (v != sl) {
+        out_err("Display width " + std::to_string(kWidthMin) + " to " + std::to_string(kWidthMax) +
+                " years: " + std::to_string(v) + " not taken");
     }
     b(31).label = number_label(sl);
 }
@@ -233,6 +237,25 @@ void plotlin(int k) {
     line_miss(n, y1, y2, z, valid);
 }
 
+void skelplot(int k, int dir) {
+    using namespace vimodata;
+    const int source = k == nd + 1 ? chc(1) : chc(2);
+    const auto& values = xd_is_core(source) ? x : ax;
+    // Rings 2 .. yr - 1 that show: a mark needs a neighbour on each side.
+    const int j1 = std::max(2, fs - fy(k) + 1), j2 = std::min(yr(k) - 1, ls - fy(k) + 1);
+    for (int j = j1; j <= j2; ++j) {
+        const int p = ring_pos(k, j);
+        if (xok(p) == 0 || xok(p - 1) == 0 || xok(p + 1) == 0)
+            continue;
+        const double w = values(p), around = 0.5 * (values(p - 1) + values(p + 1));
+        if (!(w < values(p - 1) && w < values(p + 1)) || !(around > 0.0) || w < 0.0)
+            continue;
+        const double len = kSkelLength * (1.0 - w / around);
+        const double year = fy(k) + j - 1;
+        gfx::rline(year, 0.0, year, dir * len);
+    }
+}
+
 void cor_graph() {
     using namespace vimodata;
     const int t = nd + 1, bt = nd + 2;
@@ -335,10 +358,17 @@ void plot_graph() {
     }
 
     gfx::height(20);
-    gfx::setclr(9);
-    plotlin(nd + 1);
-    gfx::setclr(12);
-    plotlin(nd + 2);
+    if (lineon != 0) {
+        gfx::setclr(9);
+        plotlin(nd + 1);
+        gfx::setclr(12);
+        plotlin(nd + 2);
+    } else {
+        gfx::setclr(9);
+        skelplot(nd + 1, 1);
+        gfx::setclr(12);
+        skelplot(nd + 2, -1);
+    }
     gfx::endgrf();
     gfx::setclr(15);
     gfx::height(25);

@@ -48,6 +48,11 @@ void cor_graph();
 // show); widths for a core's copy in raw mode, else indices. Not drawn when fewer than 3 years
 // show, or fewer than 2 valid rings or no spread leave no standard deviation.
 void plotlin(int k);
+// Skeleton plot of working copy k over the shown years: each measured ring narrower than both
+// its measured neighbours gets a line at its year from 0 up (dir +1, the top series) or down
+// (dir -1, the bottom series), of length 3 x (1 - ring / mean of the two neighbours), so the
+// narrowest rings reach the frame. Ring widths for a core's copy, indices for a chronology's.
+void skelplot(int k, int dir);
 // Values v(1 .. n) at the years y1 .. y2 as one curve when all are valid, else as the segments
 // between consecutive valid values.
 void line_miss(int n, int y1, int y2, core::Span1<const double> v, core::Span1<const int> ok);

@@ -18,6 +18,7 @@
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
@@ -288,13 +289,17 @@ TEST_F(VimoCross, Arithmetic) {
              return std::vector<int>{top, top_last, fy(4), ly(4)};
          },
          {11901, 12000, -900, -801}},
-        {"width 20 refused, 21 taken",
+        {"width 20 refused with the range said, 21 taken",
          [] {
              pair(1800, 200, 1820, 160);
+             testsupport::Heard heard;
              run([] {
                  click_button(31);
                  gfx::test::keys("20\r");
+                 vimotest::answer(1);
              });
+             EXPECT_EQ(heard.said(),
+                       std::vector<std::string>{"Display width 21 to 12000 years: 20 not taken"});
              const int refused = sl;
              run([] {
                  click_button(31);
@@ -688,6 +693,56 @@ TEST_F(VimoCross, CurvesAreStandardisedOverTheWindow) {
     vimoutil::plot_graph();
     EXPECT_TRUE(curve_points(9).empty());
     EXPECT_FALSE(curve_points(12).empty());
+}
+
+// Skeleton mode: a line at each ring narrower than both neighbours, its length 3 x (1 - ring /
+// mean of the neighbours), up for the top series and down for the bottom one; nothing else.
+TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
+    using namespace vimodata;
+    reset();
+    vimoprocs::set_up_graph();
+    //                              1900 1901 1902 1903 1904 1905 1906 1907 1908 1909
+    add_core("TOP", 1900, std::vector<double>{1.0, 0.5, 1.0, 0.8, 0.9, 0.3, 0.9, 1.0, 0.6, 0.6});
+    add_core("BOT", 1902, std::vector<double>{2.0, 1.0, 2.0, 2.0, 1.5, 3.0, 2.0, 0.5});
+    xok(ring_pos(2, 5)) = 0; // 1906 unmeasured: no mark, though narrower than its neighbours
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    lineon = 0;
+    fs = 1895;
+    ls = 1994;
+    vimoutil::plot_graph();
+    struct Mark {
+        int year;
+        double from, to;
+        bool operator==(const Mark&) const = default;
+    };
+    auto marks = [](int colour) {
+        std::vector<Mark> v;
+        for (const auto& l : gfx::test::lines()) {
+            if (l.colour != colour)
+                continue;
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            gfx::page_to_user(l.x1, l.y1, x1, y1);
+            gfx::page_to_user(l.x2, l.y2, x2, y2);
+            EXPECT_NEAR(x1, x2, 1e-6);
+            v.push_back({static_cast<int>(std::lround(x1)), std::round(y1 * 1000) / 1000,
+                         std::round(y2 * 1000) / 1000});
+        }
+        return v;
+    };
+    EXPECT_EQ(marks(9), (std::vector<Mark>{{1901, 0, 1.5}, {1903, 0, 0.474}, {1905, 0, 2.0}}));
+    EXPECT_EQ(marks(12), (std::vector<Mark>{{1903, 0, -1.5}}));
+
+    // Back to the line plot: curves, no skeleton.
+    lineon = 1;
+    gfx::erase();
+    vimoutil::plot_graph();
+    for (const auto& l : gfx::test::lines()) {
+        if (l.colour == 9) {
+            EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6);
+        }
+    }
 }
 
 TEST_F(VimoCross, BrokenLineLeavesGapsAtMissingValues) {

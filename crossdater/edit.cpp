@@ -22,6 +22,7 @@ namespace {
 constexpr int kEditPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
 constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
+constexpr int kStepCaptionX = 1200, kStepCaptionY = 45; // right of the step buttons 120 .. 125
 constexpr const char* kBackup = "Edit.raw";
 constexpr int kEnd = rawfmt::kEnd001;
 
@@ -268,6 +269,7 @@ void edit_menu() {
     using namespace vimoutil;
     const bool backup = edit_write();
     b(136).on = b(137).on = backup ? 1 : 0; // nothing to restore from without the backup
+    const int unsaved_before = unsaved;     // what "Quit" and "Reset" return to
     edit_setup();
     for (int pass = 1; pass <= kEditPasses; ++pass) {
         gfx::erase();
@@ -279,7 +281,16 @@ void edit_menu() {
         if (backup) {
             mwrite(41);
             mwrite(42);
+        } else { // where Quit and Reset would be: why they are not
+            gfx::setclr(15);
+            gfx::messag("Quit off: no Edit.raw", madd(41).x1, madd(41).y1 + 15);
+            gfx::messag("Reset off: no Edit.raw", madd(42).x1, madd(42).y1 + 15);
         }
+        // What the step buttons do with the column selected now.
+        gfx::setclr(15);
+        gfx::messag(edcol <= chs ? "Steps re-date " + core::trim(nam(chc(edcol)))
+                                 : std::string("Steps scroll the table"),
+                    kStepCaptionX, kStepCaptionY);
         if (b(133).hi != 0 && b(133).on != 0)
             mwrite(9);
         if (b(134).hi != 0 && b(134).on != 0)
@@ -292,6 +303,8 @@ void edit_menu() {
         case 123:
         case 124:
         case 125:
+            if (edcol <= chs)
+                unsaved = 1; // re-dates a series
             edit_scr(vv((mous - 120 + 1) % 6 + 1));
             break;
         case 126:
@@ -321,17 +334,20 @@ void edit_menu() {
                 b(133).hi = 0;
             break;
         case 132:
+            unsaved = 1;
             edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1));
             break;
         case 135:
             pass = kEditPasses;
             break;
         case 136:
-            edit_read();
+            if (edit_read())
+                unsaved = unsaved_before;
             pass = kEditPasses;
             break;
         case 137:
-            edit_read();
+            if (edit_read())
+                unsaved = unsaved_before;
             break;
         default:
             break;

@@ -260,11 +260,42 @@ TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
     click_cell(1, 2);
     gfx::test::keys("2500\r");
     click_button(136); // hidden: nothing
+    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+    EXPECT_DOUBLE_EQ(width(1, 1902), 2.5);
+    // The page says why Quit and Reset are missing.
+    EXPECT_EQ(edit_texts_at(2400, 165), std::vector<std::string>{"Quit off: no Edit.raw"});
+    EXPECT_EQ(edit_texts_at(2400, 435), std::vector<std::string>{"Reset off: no Edit.raw"});
+    gfx::test::clear_script();
+    vimotest::answer(1); // the backup fails again
     click_button(135);
     vimoprocs::edit_menu();
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_DOUBLE_EQ(width(1, 1902), 2.5);
     EXPECT_EQ(b(136).on, 1); // shown again for the next visit
+}
+
+TEST_F(VimoEdit, StepCaptionSaysWhatTheStepsDo) {
+    using namespace vimodata;
+    add_core("A", 1900, edit_ramp(50, 1.0));
+    add_core("B7", 1910, edit_ramp(50, 1.0));
+    fs = 1900;
+    edit({1, 2});
+    gfx::test::clear_script();
+    click_button(127); // column of B7
+    click_button(128); // "All Trees"
+    const std::vector<std::string> captions[] = {
+        {"Steps re-date A"}, {"Steps re-date B7"}, {"Steps scroll the table"}};
+    // Each pass draws the caption of the column selected then; the script ends in the third.
+    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(edit_texts_at(1200, 45), captions[2]);
+    edit({1, 2});
+    gfx::test::clear_script();
+    click_button(127);
+    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(edit_texts_at(1200, 45), captions[1]);
+    edit({1, 2});
+    gfx::test::clear_script();
+    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(edit_texts_at(1200, 45), captions[0]);
 }
 
 } // namespace

@@ -154,10 +154,14 @@ TEST_F(VimoLayout, CrossdatingRoadThroughEveryScreen) {
         layout_step(check, "back to the choose menu", 135);
         layout_step(check, "back to the crossdating screen", 61);
         layout_step(check, "back to the start menu", 29);
+        layout_step(check, "quit: the edit is not saved", 102);
+        check.mark("unsaved changes: key");
+        vimotest::answer(1);
         layout_step(check, "quit", 102);
     });
     check.expect_none();
-    EXPECT_TRUE(check.take_messages().empty());
+    EXPECT_EQ(check.take_messages(),
+              std::vector<std::string>{"Unsaved changes: Save Raw, or click again to drop"});
     // The road reached every mode it names.
     for (const char* t : {"Choose a Chronology", "Select Insert (before) year", "Select year to Delete",
                           "NOT", "Correlation to", "Segment", "Best Fit", "Choose a Pair of Trees",

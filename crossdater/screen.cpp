@@ -145,16 +145,25 @@ void show_message(std::string_view text) {
 }
 
 bool io_err(std::string_view label, std::string_view name) {
-    if (vimodata::ios != 0)
-        clear_strip();
-    return stand::io_err(kit(), label, name, vimodata::ios);
+    gfx::setclr(15);
+    if (vimodata::ios == 0)
+        return false;
+    // With the prompt of every other message, so that the click that answers it is not taken
+    // for a click on the menu.
+    const std::string text = core::io_error_text(label, core::rtrim(name), vimodata::ios);
+    core::heard(text);
+    show_message(text);
+    return true;
 }
 
 void mouse_click(int first, int last) {
     using namespace vimodata;
     int key = 0;
+    // The help file describes the start menu: elsewhere its boxes would name other buttons and
+    // cover the screen's own values (the lag table), so the help key is let pass there.
+    const bool start_menu = first <= 94 && last >= 115;
     while (key != kScreenChoose) {
-        if (key == kHelp)
+        if (key == kHelp && start_menu)
             vimo_help();
         key = read_key();
     }

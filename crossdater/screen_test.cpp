@@ -419,7 +419,8 @@ TEST_F(VimoScreen, ErrorStrip) {
     gfx::test::keys(" ");
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
     ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "Openx.rwl fail err =     2: No such file or directory");
+    EXPECT_EQ(text_at(310, 1560)->text,
+              "Openx.rwl fail err =     2: No such file or directory - hit key to continue");
     // The strip is cleared before the text (which stands on no text of the page) and after the key.
     auto strip_cleared_around = [](const Text& t) {
         const auto& f = gfx::test::fills();
@@ -515,6 +516,28 @@ TEST_F(VimoHelp, RecordChosenByButtonMessageOrNothing) {
     vimodata::b(105).on = 0;
     vimoutil::vimo_help();
     EXPECT_EQ(core::rtrim(title()->text), "Nothing here");
+}
+
+TEST_F(VimoHelp, HelpKeyOnTheStartMenuOnly) {
+    vimotest::write_file("Help.prn", "h1\nh2\n" + record(1, 105, 0, 1, "Button 105") + "b1\n" +
+                                         record(0, 0, 0, 0, "End record"));
+    set_button(50, 200, 1200, 2700, 1300, ""); // a screen's own button where message 26 lies
+    vimodata::madd(26) = {200, 1159, 2700, 1300};
+    struct Case {
+        int first, last;
+        bool box;
+    };
+    for (const Case c : {Case{94, 115, true}, Case{1, 60, false}, Case{60, 73, false}}) {
+        SCOPED_TRACE(c.first);
+        reset_page();
+        gfx::test::help(200, 120);
+        gfx::test::help(1000, 1250);
+        gfx::test::click(2900, 2000);
+        vimoutil::mouse_click(c.first, c.last);
+        EXPECT_EQ(title() != nullptr, c.box);
+        EXPECT_EQ(gfx::test::fills().empty(), !c.box);
+        EXPECT_EQ(gfx::test::pending(), 0);
+    }
 }
 
 TEST_F(VimoHelp, EndRecordFirstAndLongText) {

@@ -88,6 +88,12 @@ void draw_menu() {
         } else if (k == 104) {
             mwrite(29);
             vimoutil::ch_disp(kStartCols, nfil, cnam);
+            if (nfil > kStartCols * kStartRows) { // loaded, but the grid has no cell for them
+                gfx::setclr(15);
+                gfx::messag("Files " + std::to_string(kStartCols * kStartRows + 1) + " to " +
+                                std::to_string(nfil) + " of Vimo.fil are loaded but cannot be chosen here",
+                            kListX, kListY + kStartRows * kStartRowH + 20);
+            }
         } else if (k >= 105 && k <= 110) {
             but_draw(k);
             mwrite(k - 72);
@@ -116,13 +122,24 @@ void start_typed(int k, int& option, int lo, int hi) {
     vimodata::b(k).label = vimoutil::number_label(option);
 }
 
+// The names of the files the savers write, as they will write them: Save Raw the current
+// file's saved-series name in every layout, Save Crn "Index.prn" or "Column.prn".
+void output_names() {
+    using namespace vimodata;
+    if (nfil >= 1 && cf >= 1 && rftype(cf) != 4)
+        mtext(21) = core::pad(vimoutil::rww_name(cnam(cf)), kLabel);
+    const std::string crn = core::rtrim(mlab(b(115).hi != 0 ? 5 : 4));
+    mtext(32) = core::pad(crn, kLabel);
+    mtext(35) = core::pad("Save crn to " + crn, kLabel);
+}
+
 // One chosen button of a group: its highlight on, the others' off, and its output name shown.
-void choose(int k, int from, int to, int message) {
+void choose(int k, int from, int to) {
     using namespace vimodata;
     for (int j = from; j <= to; ++j)
         b(j).hi = 0;
     b(k).hi = 1;
-    mtext(message) = core::pad(mlab(k - 110), kLabel);
+    output_names();
 }
 
 bool have_file() {
@@ -162,15 +179,32 @@ void open_list(StartSaved& saved) {
         b(k).hi = b(k).on = 1;
 }
 
-void pick(const StartSaved& saved) {
+// With unsaved changes, a click that would drop them (Quit, loading a file of the list) is
+// warned about first and goes ahead when the same thing is clicked next. `what` names it: 102
+// Quit, -e list entry e; `was` what the last warning was for.
+bool may_drop(int what, int was) {
+    using namespace vimodata;
+    if (unsaved == 0 || what == was)
+        return true;
+    warned = what;
+    vimoutil::out_err("Unsaved changes: Save Raw, or click again to drop");
+    return false;
+}
+
+void pick(const StartSaved& saved, int was) {
     using namespace vimodata;
     const int e = list_entry();
     if (e < 1 || e > nfil || rawok(e) == 0)
         return;
+    if (!may_drop(-e, was))
+        return; // the list stays open for the second click
     const int before = cf;
     cf = e;
     if (!vimoutil::init_raw(rftype(cf)))
         cf = before; // refused: the store is as it was and the previous file stays current
+    else if (rftype(cf) != 4)
+        unsaved = 0; // the cores are the file's again (an index file leaves them as they were)
+    output_names();
     vimoutil::show_crns();
     for (int k = kFirst; k <= kLast; ++k) {
         b(k).hi = saved.hi[k - kFirst];
@@ -183,12 +217,15 @@ void pick(const StartSaved& saved) {
 void start_menu() {
     using namespace vimodata;
     vimoutil::init_start();
+    output_names();
     StartSaved saved;
     for (int pass = 1; pass <= kStartPasses; ++pass) {
         gfx::erase();
         draw_menu();
         gfx::sendbf();
         vimoutil::mouse_click(kFirst, kLast);
+        const int was = warned;
+        warned = 0;
         switch (mous) {
         case 94:
             start_toggle(94, splineon);
@@ -216,9 +253,11 @@ void start_menu() {
                 open_list(saved);
             break;
         case 102:
-            return;
+            if (may_drop(102, was))
+                return;
+            break;
         case 104:
-            pick(saved);
+            pick(saved, was);
             break;
         case 105:
             if (!have_file())
@@ -229,6 +268,10 @@ void start_menu() {
             }
             if (cross_screen)
                 cross_screen();
+            // The summary lines from the cores as the screen left them.
+            if (rftype(cf) != 4)
+                vimoutil::data_man2();
+            vimoutil::show_crns();
             sccc = 0;
             chc(1) = cf;
             chs = 1;
@@ -263,11 +306,11 @@ void start_menu() {
         case 111:
         case 112:
         case 113:
-            choose(mous, 111, 113, 21);
+            choose(mous, 111, 113);
             break;
         case 114:
         case 115:
-            choose(mous, 114, 115, 32);
+            choose(mous, 114, 115);
             break;
         default:
             break;

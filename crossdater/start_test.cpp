@@ -13,9 +13,13 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "crossdater/choose.h"
+#include "crossdater/copies.h"
+#include "crossdater/crossdate.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
@@ -112,9 +116,9 @@ TEST_F(VimoStart, LabelsAndFlagsAtStart) {
     EXPECT_EQ(b(115).hi, 0);
     EXPECT_DOUBLE_EQ(scx, 25.0);
     // The page of the last pass: options, summary and actions, not the list.
-    for (const char* t :
-         {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)", "Current Chronology",
-          "Years  1901 to  1980", "Crossdate the Data", "Tucson.prn", "Index.prn", "Crossdate"})
+    for (const char* t : {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)",
+                          "Current Chronology", "Years  1901 to  1980", "Crossdate the Data", "a.RWW",
+                          "Index.prn", "Save crn to Index.prn", "Crossdate"})
         EXPECT_TRUE(shown(t)) << t;
     EXPECT_FALSE(shown("Choose a Chronology"));
     // Messages 6 and 11 once for each of buttons 94 to 100.
@@ -151,10 +155,11 @@ TEST_F(VimoStart, TogglesAndOutputTypes) {
     EXPECT_EQ(b(95).label, core::pad(" Yes", 60));
     EXPECT_EQ(logon, 0);
     EXPECT_EQ(b(111).hi + b(112).hi * 2 + b(113).hi * 4, 2);
-    EXPECT_EQ(mtext(21), core::pad("Heidel.prn", 60));
+    EXPECT_EQ(mtext(21), core::pad("a.RWW", 60)); // what Save Raw writes, in any layout
     EXPECT_EQ(b(114).hi, 0);
     EXPECT_EQ(b(115).hi, 1);
     EXPECT_EQ(mtext(32), core::pad("Column.prn", 60));
+    EXPECT_EQ(mtext(35), core::pad("Save crn to Column.prn", 60));
 }
 
 TEST_F(VimoStart, TypedRanges) {
@@ -242,6 +247,62 @@ TEST_F(VimoStart, ChronologyListOpensAndPicks) {
     EXPECT_EQ(nd, 5);
 }
 
+// The crossdating screen stand-in: one ring of core 1 corrected in its working copy and saved
+// back with "Save Change" (in memory).
+void save_one_change() {
+    using namespace vimodata;
+    tr1 = 1;
+    tr2 = 2;
+    ASSERT_TRUE(vimoutil::set_chs());
+    x(ring_pos(nd + 1, 5)) += 0.25;
+    ASSERT_TRUE(vimoutil::save_tree(1));
+}
+
+TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
+    using namespace vimodata;
+    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    vimoprocs::cross_screen = save_one_change;
+    testsupport::Heard heard;
+    struct Case {
+        const char* what;
+        std::function<void()> script; // run() ends it with a Quit
+        int warnings;
+    };
+    const Case cases[] = {
+        {"Quit twice", [] { click(105), click(102), vimotest::answer(1); }, 1},
+        {"Save Raw first", [] { click(105), click(106); }, 0},
+        {"another click in between warns again",
+         [] { click(105), click(102), vimotest::answer(1), click(94), click(102), vimotest::answer(1); }, 2},
+        {"no change", [] { click(102); }, 0}, // the first Quit quits; run's own Quit stays pending
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        c.script();
+        gfx::test::click(2320, 50); // Quit
+        vimoprocs::start_menu();
+        EXPECT_EQ(gfx::test::pending(), std::string(c.what) == "no change" ? 1 : 0);
+        EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
+    }
+
+    // Loading another file of the list: warned with the list left open, loaded on the second pick.
+    heard.clear();
+    run([] {
+        click(105);
+        click(101);
+        gfx::test::click(300, 240 + 46 + 10); // b.rwl
+        vimotest::answer(1);
+        gfx::test::click(300, 240 + 46 + 10);
+    });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{warning});
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(core::rtrim(nam(1)), "B1");
+    EXPECT_EQ(unsaved, 0);
+}
+
 TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
     using namespace vimodata;
     std::string list;
@@ -266,6 +327,54 @@ TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
         EXPECT_EQ(cf, c.entry == 0 ? 1 : c.entry);
         EXPECT_EQ(b(94).on, 1);
     }
+}
+
+TEST_F(VimoStart, SummaryFollowsTheCoresTheCrossdatingLeft) {
+    using namespace vimodata;
+    // The same file without its first core, loaded on its own: the summary to expect.
+    std::string rest;
+    for (const auto& l : vimotest::lines_of("a.rwl"))
+        if (l.rfind("A1 ", 0) != 0)
+            rest += l + "\n";
+    write_file("c.rwl", rest);
+    write_file("Vimo.fil", "c.rwl\n");
+    run([] {});
+    const std::vector<std::string> expected = {mtext(3), mtext(4), mtext(5)};
+    ASSERT_EQ(core::rtrim(mtext(3)), "Number of cores      2");
+
+    write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+    vimoprocs::cross_screen = [] { // the first core deleted on the choose menu
+        chc(1) = 1;
+        chs = 1;
+        vimoutil::del_core();
+    };
+    run([] {
+        click(105);
+        click(102);
+        vimotest::answer(1); // Quit warns of the unsaved change
+    });
+    EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), expected);
+}
+
+TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
+    std::string list;
+    for (int i = 1; i <= 92; ++i) {
+        const std::string name = vimotest::numbered("s", i) + ".rwl";
+        write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+        list += name + "\n";
+    }
+    write_file("Vimo.fil", list);
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(101);
+    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(vimodata::nfil, 92);
+    const auto* note =
+        gfx::test::find_text("Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->x, 200);
+    EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
 }
 
 TEST_F(VimoStart, ActionsWriteTheirFiles) {

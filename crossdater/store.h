@@ -108,6 +108,12 @@ struct Data {
     double rgx = 0.0, rgax = 0.0; // width and index of the ring last deleted
     int rgxok = 0;                // its flag
     int edtree = 0, edcol = 0, edcols = 0, edfs = 0;
+    // The cores in memory differ from the current file on disk (a saved change, an edit, a core
+    // deleted, merged or moved) until "Save Raw" writes them or the file is loaded again.
+    int unsaved = 0;
+    // What the last unsaved-changes warning was for: the Quit button (102) or -e for list entry e
+    // of the chronology list; 0 none. A second click on the same thing goes ahead.
+    int warned = 0;
     core::Vec1<int> vv = [] { // step table
         core::Vec1<int> v(6);
         const int steps[6] = {50, -50, -10, -1, 1, 10};
@@ -204,6 +210,8 @@ inline int& edtree = data.edtree;
 inline int& edcol = data.edcol;
 inline int& edcols = data.edcols;
 inline int& edfs = data.edfs;
+inline int& unsaved = data.unsaved;
+inline int& warned = data.warned;
 inline core::Vec1<int>& vv = data.vv;
 inline core::Mat1<double>& ctab = data.ctab;
 inline core::Mat1<int>& cyrs = data.cyrs;

@@ -96,21 +96,21 @@ TEST(VimoStore, EveryMemberResetsToAFreshInstance) {
     using namespace vimodata;
     testsupport::expect_resets(
         "vimodata", data, reset,
-        {TR_DIRT(nam),   TR_DIRT(fy),     TR_DIRT(ly),    TR_DIRT(yr),       TR_DIRT(ad),
-         TR_DIRT(nc),    TR_DIRT(nd),     TR_DIRT(x),     TR_DIRT(tx),       TR_DIRT(ax),
-         TR_DIRT(xok),   TR_DIRT(cnam),   TR_DIRT(rawok), TR_DIRT(rftype),   TR_DIRT(rfhead),
-         TR_DIRT(nfil),  TR_DIRT(nraw),   TR_DIRT(cf),    TR_DIRT(crn),      TR_DIRT(num),
-         TR_DIRT(cfy),   TR_DIRT(cly),    TR_DIRT(cyr),   TR_DIRT(splineon), TR_DIRT(aron),
-         TR_DIRT(logon), TR_DIRT(ss),     TR_DIRT(jpr),   TR_DIRT(seg),      TR_DIRT(olap),
-         TR_DIRT(sl),    TR_DIRT(scx),    TR_DIRT(scy),   TR_DIRT(indon),    TR_DIRT(lineon),
-         TR_DIRT(chc),   TR_DIRT(chs),    TR_DIRT(sccc),  TR_DIRT(chok),     TR_DIRT(tr1),
-         TR_DIRT(tr2),   TR_DIRT(tr1ok),  TR_DIRT(tr2ok), TR_DIRT(fs),       TR_DIRT(ls),
-         TR_DIRT(ins),   TR_DIRT(insdel), TR_DIRT(ul),    TR_DIRT(rgx),      TR_DIRT(rgax),
-         TR_DIRT(rgxok), TR_DIRT(edtree), TR_DIRT(edcol), TR_DIRT(edcols),   TR_DIRT(edfs),
-         TR_DIRT(vv),    TR_DIRT(ctab),   TR_DIRT(cyrs),  TR_DIRT(wk1),      TR_DIRT(wk2),
-         TR_DIRT(wk3),   TR_DIRT(iwk1),   TR_DIRT(iwk2),  TR_DIRT(mess),     TR_DIRT(mlab),
-         TR_DIRT(b),     TR_DIRT(mtext),  TR_DIRT(madd),  TR_DIRT(mous),     TR_DIRT(msx),
-         TR_DIRT(msy),   TR_DIRT(ios),    TR_DIRT(fileok)});
+        {TR_DIRT(nam),     TR_DIRT(fy),     TR_DIRT(ly),    TR_DIRT(yr),       TR_DIRT(ad),
+         TR_DIRT(nc),      TR_DIRT(nd),     TR_DIRT(x),     TR_DIRT(tx),       TR_DIRT(ax),
+         TR_DIRT(xok),     TR_DIRT(cnam),   TR_DIRT(rawok), TR_DIRT(rftype),   TR_DIRT(rfhead),
+         TR_DIRT(nfil),    TR_DIRT(nraw),   TR_DIRT(cf),    TR_DIRT(crn),      TR_DIRT(num),
+         TR_DIRT(cfy),     TR_DIRT(cly),    TR_DIRT(cyr),   TR_DIRT(splineon), TR_DIRT(aron),
+         TR_DIRT(logon),   TR_DIRT(ss),     TR_DIRT(jpr),   TR_DIRT(seg),      TR_DIRT(olap),
+         TR_DIRT(sl),      TR_DIRT(scx),    TR_DIRT(scy),   TR_DIRT(indon),    TR_DIRT(lineon),
+         TR_DIRT(chc),     TR_DIRT(chs),    TR_DIRT(sccc),  TR_DIRT(chok),     TR_DIRT(tr1),
+         TR_DIRT(tr2),     TR_DIRT(tr1ok),  TR_DIRT(tr2ok), TR_DIRT(fs),       TR_DIRT(ls),
+         TR_DIRT(ins),     TR_DIRT(insdel), TR_DIRT(ul),    TR_DIRT(rgx),      TR_DIRT(rgax),
+         TR_DIRT(rgxok),   TR_DIRT(edtree), TR_DIRT(edcol), TR_DIRT(edcols),   TR_DIRT(edfs),
+         TR_DIRT(unsaved), TR_DIRT(warned), TR_DIRT(vv),    TR_DIRT(ctab),     TR_DIRT(cyrs),
+         TR_DIRT(wk1),     TR_DIRT(wk2),    TR_DIRT(wk3),   TR_DIRT(iwk1),     TR_DIRT(iwk2),
+         TR_DIRT(mess),    TR_DIRT(mlab),   TR_DIRT(b),     TR_DIRT(mtext),    TR_DIRT(madd),
+         TR_DIRT(mous),    TR_DIRT(msx),    TR_DIRT(msy),   TR_DIRT(ios),      TR_DIRT(fileok)});
 }
 
 } // namespace

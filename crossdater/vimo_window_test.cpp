@@ -54,7 +54,7 @@ at 2320 50    # Quit
 )SH";
 
 // Through the crossdating screen and the correlation menu; the shifted top core is written
-// back and the file saved, so the road leaves a trace.
+// back, and the file saved after Quit warned of the unsaved change, so the road leaves a trace.
 const char* const cross_road = R"SH(at 2370 172   # Crossdate
 at 1020 52    # scroll 10>
 at 850 127    # top series 1 >
@@ -63,7 +63,10 @@ at 1960 202   # Correlate
 at 2780 922   # Best Fit
 at 2780 1132  # Exit
 at 1980 52    # Exit Menu
+at 2320 50    # Quit: the saved change is not in a file yet, so it warns
+key space
 at 2370 290   # Save Raw
+key space     # the count of missing rings written as -9990
 at 2320 50    # Quit
 )SH";
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
@@ -103,8 +104,7 @@ void write_raw() {
     const std::string name = rww_name(cnam(cf));
     mtext(21) = core::pad(name, kLabel);
     OutFile out;
-    if (!out.open(name, false, "Open"))
-        return;
+    bool written = out.open(name, false, "Open");
     void (*record)(int, OutFile&) = write_rrec;
     if (b(112).hi != 0)
         record = write_hrec;
@@ -112,7 +112,26 @@ void write_raw() {
         record = write_crec;
     for (int k = 1; k <= nc && out.ok(); ++k)
         record(k, out);
-    out.close();
+    written = written && out.ok();
+    ios = 0;
+    if (out.is_open())
+        out.close();
+    if (!written || ios != 0) {
+        core::message(name + " not saved: the work is still in memory only");
+        return;
+    }
+    unsaved = 0;
+    // A ring not measured (or inserted) has no width: the Tucson and Heidelberg layouts mark it
+    // -9990, which a reader that does not know the mark takes for a width of -9.99 mm.
+    if (record != write_crec) {
+        int missing = 0;
+        for (int k = 1; k <= nc; ++k)
+            for (int j = 1; j <= yr(k); ++j)
+                missing += xok(ring_pos(k, j)) == 0 ? 1 : 0;
+        if (missing > 0)
+            core::message(std::to_string(missing) + " missing/inserted ring" + (missing == 1 ? "" : "s") +
+                          " written as -9990 in " + name);
+    }
 }
 
 void write_ind() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "core/text.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
+#include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -249,6 +252,35 @@ TEST_F(VimoWrite, SavedSeriesName) {
         EXPECT_EQ(vimoutil::rww_name(c.listed), c.saved) << c.listed;
 }
 
+TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
+    using namespace vimodata;
+    add_core("A", 1900, widths(12, 1.0));
+    add_core("B", 1901, widths(12, 1.0));
+    xok(ring_pos(1, 3)) = xok(ring_pos(2, 4)) = 0;
+    vimotest::list_one("site.rwl", 3);
+    testsupport::Heard heard;
+
+    // A folder where the file should go: the error, then where the work is.
+    std::filesystem::create_directory("site.RWW");
+    unsaved = 1;
+    vimotest::answer(2);
+    vimoutil::write_raw();
+    ASSERT_EQ(heard.said().size(), 2u);
+    EXPECT_NE(heard.said()[0].find("site.RWW"), std::string::npos);
+    EXPECT_EQ(heard.said()[1], "site.RWW not saved: the work is still in memory only");
+    EXPECT_EQ(unsaved, 1);
+
+    // Written: the rings without a width are counted once.
+    std::filesystem::remove("site.RWW");
+    heard.clear();
+    vimotest::answer(1);
+    vimoutil::write_raw();
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"2 missing/inserted rings written as -9990 in site.RWW"});
+    EXPECT_EQ(unsaved, 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
 // ---- read-back
 
 // Cores as written: ids, first years, widths to 0.001 mm (0.01 mm in a series written in
@@ -282,9 +314,16 @@ TEST_P(VimoReadBack, BothProgramsReadTheSavedFile) {
     vimotest::list_one("back.rwl", 3);
     b(111).hi = 0;
     b(111 + GetParam()).hi = 1; // 0 Tucson, 1 Heidelberg, 2 compact
+    vimotest::answer(1);
     vimoutil::write_raw();
     EXPECT_EQ(mtext(21), core::pad("back.RWW", 60));
-    EXPECT_TRUE(messages().empty());
+    if (GetParam() == 2) { // the compact layout's own missing mark
+        EXPECT_TRUE(messages().empty());
+    } else {
+        EXPECT_EQ(messages(),
+                  std::vector<std::string>{"1 missing/inserted ring written as -9990 in back.RWW"});
+    }
+    const auto said = messages();
 
     // Vimo's readers.
     nc = nd = 0;
@@ -330,7 +369,7 @@ TEST_P(VimoReadBack, BothProgramsReadTheSavedFile) {
             }
         }
     }
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages(), said); // the readers said nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, VimoReadBack, ::testing::Values(0, 1, 2));
