@@ -55,6 +55,7 @@ const std::vector<Step> road = {
     {580, 1062, "1600", "the chronology's first year"},
     {2820, 52, nullptr, "Exit"},
     {190, 597, nullptr, "Save Plot"},
+    {1500, 1900, nullptr, "an empty spot: the message Saved detrend.eps acknowledged"},
     {190, 517, nullptr, "Save Data"},
     {660, 562, nullptr, "Chronology on"},
     {2340, 822, nullptr, "Save CRN: work/ made, work/crns.crn"},

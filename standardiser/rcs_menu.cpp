@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "engine/rcs_curves.h"
@@ -131,7 +132,7 @@ bool shared_button(int k) {
         save_menu();
         return true;
     case 33:
-        crcsutil::plot_ps(1);
+        save_plot(1);
         return true;
     case 34:
         disp_menu();
@@ -139,6 +140,16 @@ bool shared_button(int k) {
     default:
         return false;
     }
+}
+
+void save_plot(int kind) {
+    const std::string file = kind == 1 ? "detrend.eps" : "Trees.eps";
+    if (!crcsutil::can_create(file))
+        return;
+    crcsutil::plot_ps(kind);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    core::message(!ec && size > 0 ? "Saved " + file : file + " not written");
 }
 
 void draw_screen(const std::function<void()>& options) {

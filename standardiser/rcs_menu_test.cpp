@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,14 @@
 
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
@@ -207,13 +210,54 @@ TEST_F(Menus, IgnoredRingsComeBackWithAnotherCount) {
 }
 
 TEST_F(Menus, SavePlotAndSaveParams) {
+    testsupport::Heard heard;
     click(4);
     click(33);
+    gfx::test::keys(" "); // the message
     click(38);
     run_rcs();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved detrend.eps"});
     ASSERT_TRUE(fs::exists("detrend.eps"));
     EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
+}
+
+// Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:
+// the message is said on the strip, and the screen is drawn again after its key, so no blank
+// band of the strip's clearing is left across the plots.
+TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
+    const std::vector<std::string> dirs = stand::help_dirs();
+    stand::help_dirs().clear();
+    ASSERT_FALSE(fs::exists("help.prn"));
+    for (bool rcs : {true, false}) {
+        SCOPED_TRACE(rcs ? "RCS menu" : "curve-fit menu");
+        testsupport::Heard heard;
+        const auto& calc = b(26);
+        gfx::test::help((calc.x1 + calc.x2) / 2, (calc.y1 + calc.y2) / 2);
+        gfx::test::keys(" "); // the message's key
+        if (rcs)
+            run_rcs();
+        else
+            run_curve_fit();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Help file help.prn not found"});
+        // The page holds the screen drawn after the message: its two plots, no message, and no
+        // background fill over any part of a plot frame.
+        const auto& frames = gfx::test::frames();
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_TRUE(gfx::test::texts_with("not found").empty());
+        for (const auto& f : gfx::test::fills()) {
+            if (f.colour != 0)
+                continue;
+            const double l = *std::min_element(f.x.begin(), f.x.end()),
+                         r = *std::max_element(f.x.begin(), f.x.end());
+            const double t = *std::min_element(f.y.begin(), f.y.end()),
+                         bt = *std::max_element(f.y.begin(), f.y.end());
+            for (const auto& fr : frames)
+                EXPECT_FALSE(l < fr.r && r > fr.l && t < fr.b && bt > fr.t)
+                    << "a blank fill " << l << "," << t << " - " << r << "," << bt;
+        }
+    }
+    stand::help_dirs() = dirs;
 }
 
 TEST_F(Menus, CurveFitEntryDefaults) {
