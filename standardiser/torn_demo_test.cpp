@@ -106,9 +106,11 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
     click_entry(2);
     gfx::test::click(2800, 52);
     click_entry(1);
+    char eps[32];
+    std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
     const testsupport::Heard heard;
     kestaprocs::tfigs_menu(7);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{std::string("Saved ") + eps});
     for (const char* f : e.files) {
         ASSERT_TRUE(fs::exists(f)) << f;
         std::ifstream in(f);
@@ -119,8 +121,6 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
             EXPECT_TRUE(finite_text(s.str())) << f;
         }
     }
-    char eps[32];
-    std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
     EXPECT_TRUE(fs::exists(eps)) << eps;
 }
 
