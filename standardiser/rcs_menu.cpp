@@ -313,8 +313,16 @@ void rcs_action(int k) {
         show_number(13, rdtno, 4);
         break;
     case 16:
-        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11)
-            srcno = std::min(n, std::max(nc / 40, 1));
+        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11) {
+            // One curve per 40 series: a count the file cannot fill is lowered, and said.
+            const int most = std::max(nc / 40, 1);
+            srcno = std::min(n, most);
+            show_number(16, srcno, 4);
+            if (n > most)
+                core::message(std::to_string(n) + " RCS curves need " + std::to_string(40 * n) +
+                              " series (40 a curve); " + std::to_string(nc) + " series: " +
+                              std::to_string(most) + (most == 1 ? " curve used" : " curves used"));
+        }
         show_number(16, srcno, 4);
         break;
     case 17:

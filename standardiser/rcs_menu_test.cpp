@@ -146,14 +146,34 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
     for (int k : {12, 16, 18, 35})
         EXPECT_EQ(b(k).on, 1) << k;
 
-    const std::vector<std::pair<std::string, int>> typed = {{"12\r", 3}, {"11\r", 3}, {"1\r", 3}};
-    for (const auto& [keys, want] : typed) {
+    // 120 series: at most 3 curves; a count above that is lowered and said, one outside 2 to 11
+    // refused.
+    struct Typed {
+        std::string keys;
+        int want;
+        std::string said;
+    };
+    const std::vector<Typed> typed = {
+        {"12\r", 3, ""},
+        {"11\r", 3, "11 RCS curves need 440 series (40 a curve); 120 series: 3 curves used"},
+        {"4\r", 3, "4 RCS curves need 160 series (40 a curve); 120 series: 3 curves used"},
+        {"1\r", 3, ""},
+        {"2\r", 2, ""},
+        {"3\r", 3, ""},
+    };
+    for (const Typed& t : typed) {
+        testsupport::Heard heard;
         click(10);
         click(16);
-        gfx::test::keys(keys);
+        gfx::test::keys(t.keys);
+        if (!t.said.empty())
+            gfx::test::keys(" "); // the message's key
         run_rcs();
-        EXPECT_EQ(srcno, want) << keys; // 120 series: at most 3 curves
-        EXPECT_EQ(b(16).label.substr(0, 4), "   " + std::to_string(want));
+        EXPECT_EQ(srcno, t.want) << t.keys;
+        EXPECT_EQ(b(16).label.substr(0, 4), "   " + std::to_string(t.want));
+        EXPECT_EQ(heard.said(),
+                  t.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{t.said})
+            << t.keys;
     }
 
     // From "Multi RCS" without a curve file: back to a single curve.
@@ -164,6 +184,19 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
     EXPECT_EQ(label(10), "Single RCS");
     for (int k : {12, 16, 17, 18, 35})
         EXPECT_EQ(b(k).on, 0) << k;
+}
+
+// Under 80 series a typed 2 gives one curve, and says so.
+TEST_F(Menus, CurveCountUnderEightySeriesIsSaid) {
+    testsupport::write_site(79);
+    testsupport::Heard heard;
+    click(10); // "Multi RCS"
+    click(16);
+    gfx::test::keys("2\r ");
+    run_rcs();
+    EXPECT_EQ(srcno, 1);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"2 RCS curves need 80 series (40 a curve); 79 series: 1 curve used"});
 }
 
 TEST_F(Menus, TypingWithoutEnterChangesNothing) {
