@@ -49,6 +49,7 @@ const std::vector<Step> road = {
     {1500, 1900, nullptr, "an empty spot"},
     {2710, 722, nullptr, "Multi RCS"},
     {2912, 722, "2", "the number of curves"},
+    {1500, 1900, nullptr, "an empty spot: the message that 58 series give one curve"},
     {190, 437, nullptr, "Calc CRN"},
     {1500, 1900, nullptr, "an empty spot"},
     {190, 677, nullptr, "Display Opt"},

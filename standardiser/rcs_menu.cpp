@@ -318,10 +318,12 @@ void rcs_action(int k) {
             const int most = std::max(nc / 40, 1);
             srcno = std::min(n, most);
             show_number(16, srcno, 4);
-            if (n > most)
+            if (n > most) {
+                rcs_draw(); // the screen with the lowered count under the message
                 core::message(std::to_string(n) + " RCS curves need " + std::to_string(40 * n) +
                               " series (40 a curve); " + std::to_string(nc) + " series: " +
                               std::to_string(most) + (most == 1 ? " curve used" : " curves used"));
+            }
         }
         show_number(16, srcno, 4);
         break;

@@ -110,7 +110,7 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
     std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
     const testsupport::Heard heard;
     kestaprocs::tfigs_menu(7);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{std::string("Saved ") + eps});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const char* f : e.files) {
         ASSERT_TRUE(fs::exists(f)) << f;
         std::ifstream in(f);

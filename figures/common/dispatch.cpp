@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -86,10 +87,8 @@ void dispatch(const Frame& frame, int cur, int prev) {
                 crcsutil::show_note(crcsutil::saved_note(prev, ran_last, dispatch_data.note));
             crcsutil::plot_psend();
             gfx::restore(screen);
-            // Said on the page, which the Continue wait keeps, rather than with a key wait of its own.
-            const std::string saved = "Saved " + file;
-            crcsutil::show_note(saved);
-            core::heard(saved);
+            // Shown on the page, which the Continue wait keeps, rather than with a key wait of its own.
+            crcsutil::show_note("Saved " + file);
         }
     } else {
         const Binding* b = bound(frame.bindings, cur);

@@ -15,7 +15,6 @@
 #include "series/raw_format.h"
 #include "series/screen.h"
 #include "series/store.h"
-#include "testing/heard.h"
 #include "testing/reset_check.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
@@ -154,18 +153,17 @@ TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
         {2, "sets/ab102.eps", {}},
         {3, "sets/ab103.eps", {}},
     };
-    testsupport::Heard heard;
     for (const Case& c : cases) {
         calls.clear();
-        heard.clear();
         run(2, c.prev);
         EXPECT_EQ(calls, c.calls) << c.prev;
         EXPECT_TRUE(fs::exists(c.file)) << c.file;
         EXPECT_EQ(detdata::figm, core::pad(c.file, 16)) << c.prev;
-        // Said, and left on the page during the Continue wait.
-        const std::string saved = std::string("Saved ") + c.file;
-        EXPECT_EQ(heard.said(), std::vector<std::string>{saved});
-        EXPECT_EQ(gfx::test::texts_with(saved).size(), 1u) << c.prev;
+        // The file is named on the page during the Continue wait.
+        const auto saved = gfx::test::texts_with(std::string("Saved ") + c.file);
+        ASSERT_EQ(saved.size(), 1u) << c.prev;
+        EXPECT_EQ(saved[0].text, std::string("Saved ") + c.file);
+        EXPECT_EQ(saved[0].colour, 15);
     }
     // The page drawn into the file is not left on the screen.
     EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
