@@ -488,8 +488,9 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
         EXPECT_TRUE(errors().empty());
         EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 30));
         EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
-        if (c.prog == core::Program::sylvor)
+        if (c.prog == core::Program::sylvor) {
             EXPECT_EQ(screenw, 0);
+        }
     }
     core::set_program(core::Program::kesta);
     reset_options();
