@@ -106,8 +106,6 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
     click_entry(2);
     gfx::test::click(2800, 52);
     click_entry(1);
-    char eps[32];
-    std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
     const testsupport::Heard heard;
     kestaprocs::tfigs_menu(7);
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
@@ -121,6 +119,8 @@ TEST_P(TornDemo, RunsWritesAndSaves) {
             EXPECT_TRUE(finite_text(s.str())) << f;
         }
     }
+    char eps[32];
+    std::snprintf(eps, sizeof eps, "vantle/irv%02d.eps", e.n);
     EXPECT_TRUE(fs::exists(eps)) << eps;
 }
 
