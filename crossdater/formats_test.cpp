@@ -582,7 +582,9 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                 EXPECT_DOUBLE_EQ(x->widths[0][j], mm[j]) << "ring " << j + 1;
         }
         if (c.file == "quadro.fh") {
-            EXPECT_TRUE(has(k.msgs, "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all)"))
+            EXPECT_TRUE(has(k.msgs, "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - mean "
+                                    "curves: only single series are "
+                                    "read"))
                 << all(k.msgs);
             EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
             EXPECT_EQ(r.msgs,

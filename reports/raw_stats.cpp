@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kMinYears = 20; // a correlation needs more years than this
 
+// Ends the header line: Corr and RBar are not those of the user's own standardisation.
+constexpr const char* kIndicesNote = "  (Corr, RBar: indices of a signal-free 30-year spline)";
+
 // Mean correlation of the index series over all pairs with more than 20 common years in which
 // both rings are present; -2.0 when no pair qualifies.
 double rbar(core::Vec1<int>& mask) {
@@ -117,7 +120,7 @@ void raw_stats() {
         stand::detrend();
         if (f % 40 == 1)
             out.put(std::string("File name") + std::string(52, ' ') +
-                        "Cores Start   End Years   Rings  Corr  RBar  MnRaw",
+                        "Cores Start   End Years   Rings  Corr  RBar  MnRaw" + kIndicesNote,
                     "Write", fname);
         const int n = pool_used();
         double total = 0;

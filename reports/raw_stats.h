@@ -2,7 +2,8 @@
 //
 // Per file one line: name (60), cores, chronology first and last year and length (6 each),
 // rings (8), Corr and RBar (6.2 each, -2.00 when nothing qualifies), mean raw ring (7.3, mm);
-// a header before files 1, 41, 81, ...; after the last file the totals of cores, rings and files.
+// a header before files 1, 41, 81, ..., which ends by naming the indices Corr and RBar are
+// computed on; after the last file the totals of cores, rings and files.
 #pragma once
 
 namespace rfigs {

@@ -36,8 +36,11 @@ Line fields(const std::string& l) {
             core::real_field(l, 99, 6), core::real_field(l, 105, 7)};
 }
 
-const std::string kHeader =
-    "File name" + std::string(52, ' ') + "Cores Start   End Years   Rings  Corr  RBar  MnRaw";
+// The header names the indices the correlations are computed on (not the user's own
+// standardisation).
+const std::string kHeader = "File name" + std::string(52, ' ') +
+                            "Cores Start   End Years   Rings  Corr  RBar  MnRaw" +
+                            "  (Corr, RBar: indices of a signal-free 30-year spline)";
 
 using RawStats = rtest::Report;
 

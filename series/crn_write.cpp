@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/fields.h"
@@ -110,11 +111,19 @@ bool make_save_dir(std::string_view dir) {
     return false;
 }
 
-// After a writer: says where the file went, when it was written without a failure.
-void tell_saved(const std::string& fname) {
+// After a writer: says where the file went and what it holds, when it was written without a
+// failure.
+void tell_saved(const std::string& fname, const std::string& what) {
     if (detdata::ios == 0)
-        core::message("Saved " + fname);
+        core::message("Saved " + fname + ": " + what);
 }
+
+// What a chronology save writes, in the order of its blocks: "RCM ages 1-250, STD 1570-1990",
+// and " (also groups 1-3)" when each is also written for the RCS groups.
+std::string crn_summary(const CrnSave& what);
+
+// "1 series", "80 series".
+std::string series_count(int n) { return num_text(n) + " series"; }
 
 // Short name of a list entry: what follows its last "/" or "\", at most 20 characters.
 std::string short_name(std::string_view entry) {
@@ -169,8 +178,35 @@ void save_crn(const CrnSave& what) {
     const bool written = crnf.ok();
     crn_close();
     if (written)
-        tell_saved(fname);
+        tell_saved(fname, crn_summary(what));
 }
+
+namespace {
+
+std::string crn_summary(const CrnSave& what) {
+    using namespace detdata;
+    const int years = std::clamp(xyr, 0, xcrn.rows());
+    const std::string by_year = years > 0 ? num_text(xfy) + "-" + num_text(xfy + years - 1) : "no years";
+    const AgeSpan ages = age_span(12, mval.rows());
+    const std::string by_age =
+        ages.n > 0 ? "ages " + num_text(ages.first) + "-" + num_text(ages.first + ages.n - 1) : "no ages";
+    const std::pair<bool, std::string> parts[] = {
+        {what.rcs_mean, "RCM " + by_age},         {what.rcs_smooth, "RCS " + by_age},
+        {what.rcs_sd, "RCD " + by_age},           {what.rcs_err, "RCE " + by_age},
+        {what.chron, jrb_code() + " " + by_year}, {what.chron_sd, "CSD " + by_year},
+        {what.chron_smooth, "CSM " + by_year}};
+    std::string s;
+    for (const auto& [on, text] : parts)
+        if (on)
+            s += (s.empty() ? "" : ", ") + text;
+    if (s.empty())
+        return "header only";
+    if (what.groups && group_count() > 0)
+        s += " (also groups 1-" + num_text(group_count()) + ")";
+    return s;
+}
+
+} // namespace
 
 void save_tucson(const CrnSave& what, std::string_view fname) {
     // The series code goes after a "." among the last four characters of the short name, else
@@ -448,13 +484,13 @@ void save_data(const DataSave& what) {
             write_compact(fname, a);
         else
             continue;
-        tell_saved(fname);
+        tell_saved(fname, series_count(nc));
     }
     if (what.sets[0]) {
         const std::string fname = stem + ".pth";
         ios = 0;
         write_pith(fname);
-        tell_saved(fname);
+        tell_saved(fname, series_count(nc));
     }
 }
 

@@ -374,6 +374,37 @@ TEST_F(CrnWrite, SeriesSaveWritesTheChosenArrays) {
     EXPECT_TRUE(errors().empty());
 }
 
+// "Saved" names the blocks written, in file order, with their years or ages.
+TEST_F(CrnWrite, SavedMessageNamesWhatWentIn) {
+    using namespace detdata;
+    rcs_result();
+    jrb = 2;
+    struct Case {
+        const char* what;
+        bool column;
+        void (*choose)(stand::CrnSave&);
+        std::string said;
+    };
+    const Case cases[] = {
+        {"residual chronology", false, [](stand::CrnSave& c) { c.chron = true; }, "RES 1990-1992"},
+        {"curves and year series", false,
+         [](stand::CrnSave& c) { c.rcs_mean = c.rcs_err = c.chron_sd = c.chron_smooth = true; },
+         "RCM ages 2-5, RCE ages 2-5, CSD 1990-1992, CSM 1990-1992"},
+        {"with the groups, column file", true,
+         [](stand::CrnSave& c) { c.rcs_smooth = c.rcs_sd = c.chron = c.groups = true; },
+         "RCS ages 2-5, RCD ages 2-5, RES 1990-1992 (also groups 1-2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto what = save_of("site1.raw", "", "crns", c.column);
+        c.choose(what);
+        said.clear();
+        stand::save_crn(what);
+        EXPECT_EQ(said, std::vector<std::string>{std::string("Saved crns.") + (c.column ? "col" : "crn") +
+                                                 ": " + c.said});
+    }
+}
+
 TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
     using namespace detdata;
     rcs_result();
@@ -396,7 +427,8 @@ TEST_F(CrnWrite, BlankSaveDirectoryIsTheWorkingDirectory) {
         stand::save_data(raw);
         EXPECT_TRUE(errors().empty());
         EXPECT_EQ(said,
-                  (std::vector<std::string>{"Saved crns.crn", "Saved rawdata.rww", "Saved rawdata.pth"}));
+                  (std::vector<std::string>{"Saved crns.crn: STD 1990-1992", "Saved rawdata.rww: 1 series",
+                                            "Saved rawdata.pth: 1 series"}));
         const auto crn = lines_of("crns.crn");
         ASSERT_EQ(crn.size(), 4u);
         EXPECT_EQ(crn[3].substr(0, 10), "crns  1990");

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "series/raw_write.h"
@@ -13,7 +15,7 @@
 namespace stand {
 
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname),
-// the raw readers (problems), every text file opened for writing (written; the figure sets'
+// the raw readers (problems, blocks_noted), every text file opened for writing (written; the figure sets'
 // browser empties it) and the line reader's test hook (TextFile::fail_reads_after: fail_at,
 // fail_err). Worker threads: none use it.
 struct FileData {
@@ -24,6 +26,7 @@ struct FileData {
     std::vector<std::string> written; // files opened for writing since last emptied, each once, in order
     std::size_t fail_at = 0; // with fail_err, reads of files opened later fail past this many bytes (tests)
     int fail_err = 0;        // 0: reads do not fail
+    std::vector<std::string> blocks_noted; // raw files (path|size|time) whose passed-over blocks were told
 
     bool operator==(const FileData&) const = default;
 };
@@ -31,6 +34,18 @@ inline FileData file_data;
 
 // Program-start state: no file open (a chronology file left open is closed without a word).
 inline void reset_files() { core::renew(file_data); }
+
+// A file as it stands: its path, size and time of last change ("" parts when it cannot be
+// seen), so that a note said about a file is said again only after the file changes.
+inline std::string file_stamp(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+    std::error_code size_ec, time_ec;
+    const auto size = std::filesystem::file_size(file, size_ec);
+    const auto when = std::filesystem::last_write_time(file, time_ec);
+    return (p.empty() ? file : p.string()) + "|" + (size_ec ? "" : std::to_string(size)) + "|" +
+           (time_ec ? "" : std::to_string(when.time_since_epoch().count()));
+}
 
 // Notes that a text file was opened for writing (created, replaced or appended to).
 inline void note_written(std::string_view name) {

@@ -86,7 +86,7 @@ std::string help_path(const std::string& name) {
     return "";
 }
 
-void prog_help(int count, core::Span1<const int> list, int first, int last) {
+bool prog_help(int count, core::Span1<const int> list, int first, int last) {
     using namespace detdata;
     mous = 0;
     int button = 0, message = 0;
@@ -99,49 +99,50 @@ void prog_help(int count, core::Span1<const int> list, int first, int last) {
             message = k;
     }
     if (button == 0 && message == 0)
-        return;
+        return false;
     mous = button != 0 ? button : message;
 
     const std::string path = help_path(kFile);
     if (path.empty())
-        return;
+        return true;
+    bool strip = false; // an error box was shown on the message strip
     std::ifstream in;
     errno = 0;
     in.open(path);
     if (!in.is_open()) {
         ios = errno != 0 ? errno : EACCES;
         io_err("Open ", kFile);
-        return;
+        return true;
     }
     std::string line;
     for (int i = 1; i <= 2; ++i)
         if (!read_line(in, line))
-            io_err("Read Head ", kFile);
+            strip = io_err("Read Head ", kFile) || strip;
 
     Record r;
     bool found = false;
     for (int n = 1; n <= kRecords && !found; ++n) {
         if (!read_line(in, line)) {
-            io_err("Read ", kFile);
+            strip = io_err("Read ", kFile) || strip;
             if (ios == -1)
-                return; // the file ended before a last record: nothing to show
+                return strip; // the file ended before a last record: nothing to show
             continue;
         }
         if (!parse(line, r)) {
             ios = EINVAL;
-            io_err("Read ", kFile);
+            strip = io_err("Read ", kFile) || strip;
         }
         found = (button != 0 && r.button == button) || (message != 0 && r.message == message) || r.more == 0;
         for (int j = 1; j <= r.lines && !found; ++j) {
             if (!read_line(in, line)) {
-                io_err("Read Lines ", kFile);
+                strip = io_err("Read Lines ", kFile) || strip;
                 if (ios == -1)
-                    return;
+                    return strip;
             }
         }
     }
     if (!found)
-        return;
+        return strip;
 
     gfx::setclr(7);
     help_box(80, 1800, 1250, 2080);
@@ -158,6 +159,7 @@ void prog_help(int count, core::Span1<const int> list, int first, int last) {
         gfx::messag(core::rtrim(core::cut(line, 80)), 88, 1872 + 50 * (j - 1));
     }
     gfx::height(25);
+    return strip;
 }
 
 } // namespace stand

@@ -25,8 +25,10 @@ namespace stand {
 // record of "help.prn" in the help box (80, 1800)-(1250, 2080): the title in the text height in
 // force, the text lines in height 20, 50 units apart; leaves text height 25. Does not wait.
 // A missing help file is said on the message strip; a failed open or read shows the error box;
-// the end of the file ends the search.
-void prog_help(int count, core::Span1<const int> list, int first, int last);
+// the end of the file ends the search. Returns true when something was shown on the message
+// strip, whose clearing leaves a blank band across what the screen held there: the caller's
+// menu then draws its screen again.
+bool prog_help(int count, core::Span1<const int> list, int first, int last);
 
 // Where a help file that is not in the working directory is looked for, in order: the
 // program's own directory (/proc/self/exe) and the source tree's demo/. Set once at start-up

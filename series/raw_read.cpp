@@ -66,6 +66,16 @@ class FileScope {
     bool outer_;
 };
 
+// Whether the blocks passed over in this state of a file were told already.
+bool blocks_noted(const std::string& stamp) {
+    const auto& n = file_data.blocks_noted;
+    return std::find(n.begin(), n.end(), stamp) != n.end();
+}
+void note_blocks(const std::string& stamp) {
+    if (!blocks_noted(stamp))
+        file_data.blocks_noted.push_back(stamp);
+}
+
 // A message box about the file being read (counted).
 void say(std::string_view text) { problems.say(text); }
 
@@ -515,6 +525,8 @@ void heidel_read(const std::string& file) {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
+    const std::string stamp = stand::file_stamp(file);
+    const bool noted = blocks_noted(stamp);
     std::string line;
     if (!read_line(in, line)) {
         box("Readh1 ", file);
@@ -596,8 +608,15 @@ void heidel_read(const std::string& file) {
         if (!bad && (!data || !rawfmt::single_values(line, chrono) || count == kUnset || fyr == kUnset ||
                      !year_ok(fyr) || !year_ok(lyr))) {
             // Not a block of one value per ring (a mean curve, several values per ring) or not
-            // placeable in years: passed over with a message.
-            problems.repeat("Heidelberg block not read ", core::pad(name, 12));
+            // placeable in years: passed over, said with the reason once for this state of the
+            // file (a file read again unchanged, as at every Detrend, is not told again).
+            if (!noted) {
+                const bool mean = data && !rawfmt::single_values(line, chrono);
+                problems.repeat("Heidelberg block not read ", name,
+                                mean ? " - mean curves: only single series are read"
+                                     : " - no DATA line, length or dates");
+                note_blocks(stamp);
+            }
             bad = true;
         }
         if (bad) {

@@ -459,7 +459,9 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
     // Without a Unit line: 1/100 mm.
     EXPECT_DOUBLE_EQ(ring(3, 2), 6.0);
     EXPECT_DOUBLE_EQ(ring(4, 1), 2.5);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Heidelberg block not read Q1, D1 (2 in all)"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Heidelberg block not read Q1, D1 (2 in all) - mean curves: only single series are read"}));
 }
 
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
@@ -737,7 +739,8 @@ TEST_F(Raw, FileWithoutSeriesSaysSoAndFails) {
         {"Heidelberg mean curve only",
          "h.fh",
          "HEADER:\nKeyCode=Q1\nDateBegin=1900\nLength=1\nDATA:Quadro\n   108     1     0     0\n",
-         {"Heidelberg block not read Q1          ", "h.fh - no series read"}},
+         {"Heidelberg block not read Q1 - mean curves: only single series are read",
+          "h.fh - no series read"}},
         {"compact blank name first",
          "c.rwm",
          compact_header(2, 1900, "", " -2", "(19F4.0)") + "   1   2\n",
@@ -1149,9 +1152,28 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
     for (int p = 1; p <= detdata::pool_used(); ++p)
         sum += detdata::x(p);
     EXPECT_NEAR(sum / detdata::pool_used(), 1.5, 0.3);
-    // The three mean curves passed over are said once.
-    EXPECT_EQ(messages(),
-              (std::vector<std::string>{"Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all)"}));
+    // The three mean curves passed over are said once, with why.
+    const std::vector<std::string> said = {"Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all) - "
+                                           "mean curves: only single series are read"};
+    EXPECT_EQ(messages(), said);
+
+    // Read again unchanged (chosen, then Detrend): not said again; a copy, or the copy once it
+    // changes, is a file of its own.
+    gfx::erase();
+    detdata::nc = 0;
+    ASSERT_TRUE(read(path("DOEL1.fh")));
+    EXPECT_EQ(detdata::nc, 7);
+    EXPECT_TRUE(messages().empty());
+    fs::copy_file(path("DOEL1.fh"), "copy.fh");
+    for (const char* when : {"a copy", "read again", "changed"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "changed")
+            std::ofstream("copy.fh", std::ios::app) << "\n";
+        gfx::erase();
+        detdata::nc = 0;
+        ASSERT_TRUE(read("copy.fh"));
+        EXPECT_EQ(messages(), std::string(when) == "read again" ? std::vector<std::string>{} : said);
+    }
 }
 
 // ---- corrupted inputs: every case ends in the store or a message, never a stop; the store stays sound

@@ -152,7 +152,8 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.problem_depth),
                                 TR_DIRT(file_data.fail_at),
                                 TR_DIRT(file_data.fail_err),
-                                TR_DIRT(file_data.written)});
+                                TR_DIRT(file_data.written),
+                                TR_DIRT(file_data.blocks_noted)});
     EXPECT_FALSE(file_data.crnf.is_open());
     std::remove("reset_check.crn");
 }

@@ -249,8 +249,9 @@ TEST_F(Display, NewStiffnessSmoothsTheYearsWithData) {
     // An empty year inside the chronology holding a wild value: it must not bend the curve.
     cok(n / 2, 12) = 0;
     xcrn(n / 2, 12) = 50.0;
+    const int start = cdsp; // the options file's, kept by the rebuild
     for (const auto& [keys, want] : std::vector<std::pair<std::string, int>>{
-             {"4\r", 40}, {"5\r", 5}, {"9999\r", 9999}, {"10000\r", 9999}, {"20", 9999}}) {
+             {"4\r", start}, {"5\r", 5}, {"9999\r", 9999}, {"10000\r", 9999}, {"20", 9999}}) {
         for (int p = 1; p <= n; ++p)
             xcsm(p, 12) = -1.0;
         click(85);
@@ -303,6 +304,38 @@ TEST_F(Display, SaveAsDefaultWritesTheOptionsFile) {
     run_disp();
     EXPECT_FALSE(fs::exists(crcsutil::kDefaultFile));
     EXPECT_EQ(gfx::test::find_text("Save as Default"), nullptr);
+}
+
+// The stiffness typed and kept by "Save as Default" stays through a recalculation and comes
+// back at the next start: the field shows what smoothed the chronology.
+TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
+    load();
+    click(85);
+    gfx::test::keys("77\r");
+    click(66);
+    run_disp();
+    ASSERT_EQ(cdsp, 77);
+    for (const char* when : {"Calc CRN", "next start"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "next start") {
+            cdsp = 30;
+            crcsutil::read_default();
+            crcsutil::start_init();
+        } else {
+            crcsutil::new_chron(0);
+        }
+        EXPECT_EQ(cdsp, 77);
+        EXPECT_EQ(b(85).label.substr(0, 4), "  77");
+    }
+    // A stiffness outside the field's range takes 40.
+    for (int bad : {4, 10000}) {
+        cdsp = bad;
+        crcsutil::new_chron(0);
+        EXPECT_EQ(cdsp, 40) << bad;
+    }
+    cdsp = 5;
+    crcsutil::new_chron(0);
+    EXPECT_EQ(cdsp, 5);
 }
 
 TEST_F(Display, CurveFitMenuOpensItInSylvorOnly) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "engine/rcs_curves.h"
@@ -131,7 +132,7 @@ bool shared_button(int k) {
         save_menu();
         return true;
     case 33:
-        crcsutil::plot_ps(1);
+        save_plot(1);
         return true;
     case 34:
         disp_menu();
@@ -139,6 +140,16 @@ bool shared_button(int k) {
     default:
         return false;
     }
+}
+
+void save_plot(int kind) {
+    const std::string file = kind == 1 ? "detrend.eps" : "Trees.eps";
+    if (!crcsutil::can_create(file))
+        return;
+    crcsutil::plot_ps(kind);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    core::message(!ec && size > 0 ? "Saved " + file : file + " not written");
 }
 
 void draw_screen(const std::function<void()>& options) {
@@ -302,8 +313,18 @@ void rcs_action(int k) {
         show_number(13, rdtno, 4);
         break;
     case 16:
-        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11)
-            srcno = std::min(n, std::max(nc / 40, 1));
+        if (typed(16, srcno, 4, n) && n >= 2 && n <= 11) {
+            // One curve per 40 series: a count the file cannot fill is lowered, and said.
+            const int most = std::max(nc / 40, 1);
+            srcno = std::min(n, most);
+            show_number(16, srcno, 4);
+            if (n > most) {
+                rcs_draw(); // the screen with the lowered count under the message
+                core::message(std::to_string(n) + " RCS curves need " + std::to_string(40 * n) +
+                              " series (40 a curve); " + std::to_string(nc) + " series: " +
+                              std::to_string(most) + (most == 1 ? " curve used" : " curves used"));
+            }
+        }
         show_number(16, srcno, 4);
         break;
     case 17:

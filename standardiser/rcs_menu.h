@@ -51,6 +51,9 @@ bool ignore_field();
 // Buttons that both menus share: 26 "Calc CRN", 31 the save menu, 33 the EPS copy, 34 the display
 // menu. Returns false for any other button.
 bool shared_button(int k);
+// "Save Plot": writes the screen of crcsutil::plot_ps kind 1 (detrend.eps) or 2 (Trees.eps) and
+// says "Saved <file>"; a file that cannot be made shows the error box and nothing is drawn.
+void save_plot(int kind);
 
 // The detrending screen: erases, draws the plots and the heading texts, calls `options` to draw
 // the menu's own buttons, then the buttons both menus show (23 "Quit", 24 the file, 26 "Calc CRN"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,12 +15,14 @@
 
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
@@ -143,14 +146,34 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
     for (int k : {12, 16, 18, 35})
         EXPECT_EQ(b(k).on, 1) << k;
 
-    const std::vector<std::pair<std::string, int>> typed = {{"12\r", 3}, {"11\r", 3}, {"1\r", 3}};
-    for (const auto& [keys, want] : typed) {
+    // 120 series: at most 3 curves; a count above that is lowered and said, one outside 2 to 11
+    // refused.
+    struct Typed {
+        std::string keys;
+        int want;
+        std::string said;
+    };
+    const std::vector<Typed> typed = {
+        {"12\r", 3, ""},
+        {"11\r", 3, "11 RCS curves need 440 series (40 a curve); 120 series: 3 curves used"},
+        {"4\r", 3, "4 RCS curves need 160 series (40 a curve); 120 series: 3 curves used"},
+        {"1\r", 3, ""},
+        {"2\r", 2, ""},
+        {"3\r", 3, ""},
+    };
+    for (const Typed& t : typed) {
+        testsupport::Heard heard;
         click(10);
         click(16);
-        gfx::test::keys(keys);
+        gfx::test::keys(t.keys);
+        if (!t.said.empty())
+            gfx::test::keys(" "); // the message's key
         run_rcs();
-        EXPECT_EQ(srcno, want) << keys; // 120 series: at most 3 curves
-        EXPECT_EQ(b(16).label.substr(0, 4), "   " + std::to_string(want));
+        EXPECT_EQ(srcno, t.want) << t.keys;
+        EXPECT_EQ(b(16).label.substr(0, 4), "   " + std::to_string(t.want));
+        EXPECT_EQ(heard.said(),
+                  t.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{t.said})
+            << t.keys;
     }
 
     // From "Multi RCS" without a curve file: back to a single curve.
@@ -161,6 +184,19 @@ TEST_F(Menus, CurveCountFieldRefusesAndCaps) {
     EXPECT_EQ(label(10), "Single RCS");
     for (int k : {12, 16, 17, 18, 35})
         EXPECT_EQ(b(k).on, 0) << k;
+}
+
+// Under 80 series a typed 2 gives one curve, and says so.
+TEST_F(Menus, CurveCountUnderEightySeriesIsSaid) {
+    testsupport::write_site(79);
+    testsupport::Heard heard;
+    click(10); // "Multi RCS"
+    click(16);
+    gfx::test::keys("2\r ");
+    run_rcs();
+    EXPECT_EQ(srcno, 1);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"2 RCS curves need 80 series (40 a curve); 79 series: 1 curve used"});
 }
 
 TEST_F(Menus, TypingWithoutEnterChangesNothing) {
@@ -207,13 +243,54 @@ TEST_F(Menus, IgnoredRingsComeBackWithAnotherCount) {
 }
 
 TEST_F(Menus, SavePlotAndSaveParams) {
+    testsupport::Heard heard;
     click(4);
     click(33);
+    gfx::test::keys(" "); // the message
     click(38);
     run_rcs();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved detrend.eps"});
     ASSERT_TRUE(fs::exists("detrend.eps"));
     EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
+}
+
+// Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:
+// the message is said on the strip, and the screen is drawn again after its key, so no blank
+// band of the strip's clearing is left across the plots.
+TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
+    const std::vector<std::string> dirs = stand::help_dirs();
+    stand::help_dirs().clear();
+    ASSERT_FALSE(fs::exists("help.prn"));
+    for (bool rcs : {true, false}) {
+        SCOPED_TRACE(rcs ? "RCS menu" : "curve-fit menu");
+        testsupport::Heard heard;
+        const auto& calc = b(26);
+        gfx::test::help((calc.x1 + calc.x2) / 2, (calc.y1 + calc.y2) / 2);
+        gfx::test::keys(" "); // the message's key
+        if (rcs)
+            run_rcs();
+        else
+            run_curve_fit();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Help file help.prn not found"});
+        // The page holds the screen drawn after the message: its two plots, no message, and no
+        // background fill over any part of a plot frame.
+        const auto& frames = gfx::test::frames();
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_TRUE(gfx::test::texts_with("not found").empty());
+        for (const auto& f : gfx::test::fills()) {
+            if (f.colour != 0)
+                continue;
+            const double l = *std::min_element(f.x.begin(), f.x.end()),
+                         r = *std::max_element(f.x.begin(), f.x.end());
+            const double t = *std::min_element(f.y.begin(), f.y.end()),
+                         bt = *std::max_element(f.y.begin(), f.y.end());
+            for (const auto& fr : frames)
+                EXPECT_FALSE(l < fr.r && r > fr.l && t < fr.b && bt > fr.t)
+                    << "a blank fill " << l << "," << t << " - " << r << "," << bt;
+        }
+    }
+    stand::help_dirs() = dirs;
 }
 
 TEST_F(Menus, CurveFitEntryDefaults) {

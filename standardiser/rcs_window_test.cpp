@@ -28,6 +28,7 @@ type_keys 2
 at 190 437    # Calc CRN
 at 1500 1000  # an empty spot
 at 190 597    # Save Plot
+at 1500 1000  # an empty spot: the message Saved detrend.eps
 at 2760 52    # Quit: back to the start menu
 at 2700 52    # Quit
 )SH" + testsupport::xvfb::epilogue;

@@ -1,8 +1,11 @@
 #include "standardiser/save_menu.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -74,10 +77,28 @@ void switch_choice(int k) {
     save_menu_label(k, btn.hi != 0 ? "On" : "Off");
 }
 
+// Whether choice k is on and offered on the current screen: a choice hidden for this method or
+// chronology type keeps its state for when it is offered again, but what it names was not
+// computed for the current file, so it is not written.
+bool chosen(int k) { return detdata::b(k).on != 0 && detdata::b(k).hi != 0; }
+
+// The captions of the offered choices first..last (not "Save Multiple Series", which only widens
+// the others), as "A, B or C": what to turn on when nothing is chosen.
+std::string offered(int first, int last) {
+    std::vector<std::string> names;
+    for (int k = first; k <= last; ++k)
+        if (k != kMultiSeries && detdata::b(k).on != 0)
+            names.push_back(core::rtrim(detdata::mtext(k)));
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
+}
+
 // The chronology save that the buttons and fields choose, for the current list entry.
 stand::CrnSave crn_choice() {
     using namespace detdata;
-    auto on = [](int k) { return b(k).hi != 0; };
+    auto on = [](int k) { return chosen(k); };
     stand::CrnSave c;
     c.dir = dirc;
     c.stem = namc;
@@ -94,8 +115,29 @@ stand::CrnSave crn_choice() {
 stand::DataSave data_choice() {
     stand::DataSave d;
     for (int k = kTreeMeas; k <= kTreeArInd; ++k)
-        d.sets[k - kTreeMeas] = detdata::b(k).hi != 0;
+        d.sets[k - kTreeMeas] = chosen(k);
     return d;
+}
+
+// "Save CRN": nothing is opened (an existing file is neither emptied nor touched) when no
+// item of the chronology file is chosen; the message names what to turn on.
+void save_chronology() {
+    const stand::CrnSave c = crn_choice();
+    if (!(c.rcs_mean || c.rcs_smooth || c.rcs_sd || c.rcs_err || c.chron || c.chron_sd || c.chron_smooth)) {
+        core::message("Nothing chosen to save: turn on " + offered(kRcsMean, kMultiSeries) + " first");
+        return;
+    }
+    stand::save_crn(c);
+}
+
+// "Save RAW": likewise for the series files.
+void save_series() {
+    const stand::DataSave d = data_choice();
+    if (std::none_of(std::begin(d.sets), std::end(d.sets), [](bool on) { return on; })) {
+        core::message("Nothing chosen to save: turn on " + offered(kTreeMeas, kTreeArInd) + " first");
+        return;
+    }
+    stand::save_data(d);
 }
 
 void save_menu_draw() {
@@ -133,14 +175,14 @@ void save_menu_action(int k) {
         typed_name(kCrnName, namc, "crns");
         break;
     case kSaveCrn:
-        stand::save_crn(crn_choice());
+        save_chronology();
         break;
     case kRawFormat:
         rft = rft >= 1 && rft < 3 ? rft + 1 : 1;
         save_menu_label(kRawFormat, label14(rftlab, rft));
         break;
     case kSaveRaw:
-        stand::save_data(data_choice());
+        save_series();
         break;
     case kRawDir:
         typed_dir(kRawDir, dirr, "work");

@@ -8,8 +8,10 @@
 // the layout, directory and name come from rft and dirr/namr. A typed directory or name of fewer
 // than three characters goes back to its default ("work", "crns", "rawdata"), except that "."
 // and "./" are the working directory; a directory takes up to 120 characters, a name only its
-// first 20. A save makes the directory it names when missing and says "Saved <file>" for each
-// file written.
+// first 20. A save makes the directory it names when missing and says "Saved <file>: <what>" for
+// each file written. Only the choices the screen offers are written: a hidden one keeps its
+// On state for when it is offered again. With no offered choice on, a save opens no file and
+// says what to turn on.
 #pragma once
 
 namespace kestaprocs {

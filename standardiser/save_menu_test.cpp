@@ -268,9 +268,11 @@ TEST_F(Save, MissingDirectoriesAreMadeAndEachFileIsTold) {
     click(223);
     click(206);
     run_save();
-    EXPECT_EQ(said,
-              (std::vector<std::string>{"Saved work/crns/gp_rcs.crn", "Saved out/raw/deep/rawdata.rww",
-                                        "Saved out/raw/deep/rawdata.ind", "Saved out/raw/deep/rawdata.pth"}));
+    const std::string std_years = fixtures::fmt("STD %d-%d", xfy, xly);
+    EXPECT_EQ(said, (std::vector<std::string>{"Saved work/crns/gp_rcs.crn: " + std_years,
+                                              "Saved out/raw/deep/rawdata.rww: 80 series",
+                                              "Saved out/raw/deep/rawdata.ind: 80 series",
+                                              "Saved out/raw/deep/rawdata.pth: 80 series"}));
     icf = 0;
     crcsutil::read_index("work/crns/gp_rcs.crn");
     ASSERT_EQ(icf, 1);
@@ -312,7 +314,8 @@ TEST_F(Save, TypedDirectoryForms) {
         EXPECT_EQ(label(202), c.dir) << c.keys;
         click(204);
         run_save();
-        EXPECT_EQ(said, std::vector<std::string>{"Saved " + c.file}) << c.keys;
+        EXPECT_EQ(said, std::vector<std::string>{"Saved " + c.file + fixtures::fmt(": STD %d-%d", xfy, xly)})
+            << c.keys;
         icf = 0;
         crcsutil::read_index(c.file);
         EXPECT_EQ(icf, 1) << c.keys;
@@ -432,6 +435,94 @@ TEST_F(Save, NoSeriesChosenWritesNoSeriesFile) {
     click(206);
     run_save();
     EXPECT_TRUE(fs::is_empty("work"));
+    // Signal-free RCS with a standard chronology: the AR indices are not offered.
+    EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen to save: turn on Tree Measurments, Tree "
+                                             "Transformed, Sig-Free Measures, Detrending Curve or Tree "
+                                             "Indices first"});
+}
+
+// "Save CRN" with no item on opens no file: a missing file is not made, an earlier chronology
+// is neither emptied (New File) nor touched (Append), and the message says what to turn on,
+// among the items the method offers; "Save Multiple Series" alone chooses nothing.
+TEST_F(Save, NoChronologyItemChosenOpensNoFile) {
+    load();
+    const std::string rcs_items = "Mean RCS curve, Smooth RCS curve, RCS Stand. Dev., RCS Stan. Error, ";
+    const std::string year_items = "Chronology, CRN Stand. Dev. or Smooth Chronology";
+    struct Case {
+        const char* what;
+        bool existing, append;
+        int method, curves;
+        std::string items;
+    };
+    const Case cases[] = {
+        {"no file yet", false, true, -2, 1, rcs_items + year_items},
+        {"earlier file, New File", true, false, -2, 1, rcs_items + year_items},
+        {"earlier file, Append, several curves", true, true, -2, 3, rcs_items + year_items},
+        {"curve fit", true, false, 2, 1, year_items},
+    };
+    const std::string earlier = "an earlier chronology\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("work/crns.crn");
+        if (c.existing)
+            fixtures::write_file("work/crns.crn", earlier);
+        idt = c.method;
+        src = c.curves;
+        append = c.append ? 1 : 0;
+        if (c.curves > 1)
+            click(kestaprocs::kMultiSeries);
+        click(kestaprocs::kSaveCrn);
+        said.clear();
+        run_save();
+        EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen to save: turn on " + c.items + " first"});
+        if (c.existing)
+            EXPECT_EQ(fixtures::slurp("work/crns.crn"), earlier);
+        else
+            EXPECT_FALSE(fs::exists("work/crns.crn"));
+        EXPECT_FALSE(fs::exists("work/crns.col"));
+        b(kestaprocs::kMultiSeries).hi = 0;
+    }
+}
+
+// Choices the screen does not offer keep their On state but are not written: RCS curves chosen
+// in an RCS save are not written by a curve-fit save, nor hidden AR indices by a standard run.
+TEST_F(Save, HiddenChoicesAreNotWritten) {
+    load();
+    click(kestaprocs::kRcsMean);
+    click(kestaprocs::kRcsSmooth);
+    click(kestaprocs::kChron);
+    click(kestaprocs::kSaveCrn);
+    run_save();
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    ASSERT_EQ(icf, 3);
+
+    // A curve fit, standard chronology; AR indices chosen in an earlier residual run.
+    idt = 2;
+    jrb = 1;
+    crcsutil::new_chron(0);
+    b(kestaprocs::kTreeArInd).hi = 1;
+    b(kestaprocs::kTreeArInd).label = core::pad("On", kLabel);
+    click(kestaprocs::kCrnAppend); // New File
+    click(kestaprocs::kSaveCrn);
+    click(kestaprocs::kTreeMeas);
+    click(kestaprocs::kSaveRaw);
+    said.clear();
+    run_save();
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    EXPECT_EQ(icf, 1);
+    EXPECT_EQ(cfy(1), xfy);
+    EXPECT_EQ(cly(1), xly);
+    EXPECT_EQ(said, (std::vector<std::string>{fixtures::fmt("Saved work/crns.crn: STD %d-%d", xfy, xly),
+                                              "Saved work/rawdata.rww: 80 series",
+                                              "Saved work/rawdata.pth: 80 series"}));
+    EXPECT_FALSE(fs::exists("work/rawdata.res"));
+    // Kept for when they are offered again.
+    for (int k : {kestaprocs::kRcsMean, kestaprocs::kRcsSmooth, kestaprocs::kTreeArInd}) {
+        EXPECT_EQ(b(k).hi, 1) << k;
+        EXPECT_EQ(label(k), "On") << k;
+    }
 }
 
 TEST_F(Save, ChoicesFollowTheMethod) {

@@ -160,7 +160,32 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
              click(26);
          },
          [] { return untrimmed - rings_in_store(); }, kSylvorSeries, kSylvorSeries},
-        // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent.
+        // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent; both
+        // programs take the lower bounds 10 and -10 and refuse 9 and -9 (the field shows 100, -66).
+        {"spline years 10", Menu::curve_fit, none,
+         [typing] {
+             click(49);
+             typing(51, "10\r")();
+         },
+         [] { return idtsl; }, 10, 10},
+        {"spline years 9", Menu::curve_fit, none,
+         [typing] {
+             click(49);
+             typing(51, "9\r")();
+         },
+         [] { return idtsl; }, 100, 100},
+        {"spline percent -10", Menu::curve_fit, none,
+         [typing] {
+             click(50);
+             typing(52, "-10\r")();
+         },
+         [] { return idtsn; }, -10, -10},
+        {"spline percent -9", Menu::curve_fit, none,
+         [typing] {
+             click(50);
+             typing(52, "-9\r")();
+         },
+         [] { return idtsn; }, -66, -66},
         {"spline years 9999", Menu::curve_fit, none,
          [typing] {
              click(49);

@@ -10,6 +10,7 @@
 #include "series/sort.h"
 #include "series/store.h"
 #include "standardiser/disp_menu.h"
+#include "standardiser/rcs_menu.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -143,7 +144,7 @@ void tree_menu() {
             name_menu(2);
             break;
         case kSavePlot:
-            crcsutil::plot_ps(2);
+            menu::save_plot(2);
             break;
         case kDisplay:
             disp_menu();

@@ -20,6 +20,7 @@
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
@@ -298,10 +299,13 @@ TEST_F(Trees, TreeMenuListAndPlot) {
     click(58);                  // the tree list
     gfx::test::click(210, 410); // position 5
     click(265);
-    click(60); // "Save Plot"
+    click(60);            // "Save Plot"
+    gfx::test::keys(" "); // its message
     click(59);
+    testsupport::Heard heard;
     kestaprocs::tree_menu();
     EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved Trees.eps"});
     EXPECT_EQ(cc, 5);
     EXPECT_EQ(tdfy, fy(tre(5)));
     ASSERT_TRUE(fs::exists("Trees.eps"));

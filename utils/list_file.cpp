@@ -61,7 +61,11 @@ void standardise() {
     number_of(83, cdfy, 5);
     cdly = xly;
     number_of(84, cdly, 4);
-    cdsp = 40;
+    // The smoothing stiffness in force (typed in the display menu, or read from the options
+    // file) stays, so the field shows what smoothed the chronology and "Save as Default" keeps
+    // it; only a value outside the field's 5 to 9999 gives 40.
+    if (cdsp < 5 || cdsp > 9999)
+        cdsp = 40;
     number_of(85, cdsp, 4);
     const bool has_tree = nc >= 1 && cc >= 1 && cc <= nc && tre(cc) >= 1 && tre(cc) <= nc;
     tdfy = has_tree ? fy(tre(cc)) : 0;

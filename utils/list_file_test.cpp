@@ -338,6 +338,7 @@ TEST_F(ListFile, ARebuildRefreshesTheDisplayFields) {
         tst = 2;
         bred = 1;
         b(19).label = b(55).label = core::pad("Tree Age", 60);
+        cdsp = 55; // the smoothing stiffness in force is kept and shown
         ASSERT_TRUE(crcsutil::new_chron(1));
         const bool kesta = prog == core::Program::kesta;
         EXPECT_EQ(tst, kesta ? 4 : 2);
@@ -347,13 +348,13 @@ TEST_F(ListFile, ARebuildRefreshesTheDisplayFields) {
         EXPECT_EQ(xfy, 1901);
         EXPECT_EQ(cdfy, 1901);
         EXPECT_EQ(cdly, 1960);
-        EXPECT_EQ(cdsp, 40);
+        EXPECT_EQ(cdsp, 55);
         EXPECT_EQ(tdfy, fy(tre(cc)));
         EXPECT_EQ(tdly, 1960);
         EXPECT_EQ(rdfy, trc == 2 ? dfy(12) : sfy(12));
         const std::pair<int, std::string> fields[] = {{83, " 1901"},
                                                       {84, "1960"},
-                                                      {85, "  40"},
+                                                      {85, "  55"},
                                                       {86, " 1901"},
                                                       {87, " 1960"},
                                                       {81, fixtures::fmt("%4d", rdfy)},

@@ -104,8 +104,11 @@ void mouse_click(int help, int first, int last) {
     status("Click Mouse");
     int key = 0;
     while (key != 5) {
-        if (key == 6)
-            zib_help(help);
+        if (key == 6 && zib_help(help)) {
+            mous = 0;
+            status("Running");
+            return;
+        }
         key = gfx::csrpos(msx, msy);
     }
     mous = 0;
@@ -119,11 +122,11 @@ void mouse_click(int help, int first, int last) {
     status("Running");
 }
 
-void zib_help(int help) {
+bool zib_help(int help) {
     const HelpEntry& e = entry(help);
     if (e.messages.size() == 0 && e.first > e.last)
-        return; // no entry for this menu
-    stand::prog_help(e.messages.size(), e.messages, e.first, e.last);
+        return false; // no entry for this menu
+    return stand::prog_help(e.messages.size(), e.messages, e.first, e.last);
 }
 
 void but_draw2(int k) {

@@ -11,11 +11,14 @@ namespace crcsutil {
 // the cursor for menu `help`, and the wait goes on) until the choosing click (key 5), then sets
 // detdata::mous to the lowest-numbered shown button of first..last whose box holds the click
 // (edges count; 0 when none) and shows "Running". detdata::msx, msy hold the click.
+// A help request that showed a message on the strip (no help file, a failed read) ends the wait
+// with mous 0, so that the menu draws its screen again over the band the strip's clearing left.
 void mouse_click(int help, int first, int last);
 
 // The help of the item under the cursor from the help table's entry for menu identifier `help`
 // (its message numbers and button range); an identifier without an entry shows no help.
-void zib_help(int help);
+// True when the message strip was used (see stand::prog_help).
+bool zib_help(int help);
 
 // Sample of the line style being chosen in the display menu, in the box of button k: 191 a line
 // of thickness detdata::lth, 192 a line of type lst, 193 a box filled in colour lcol(lco); any

@@ -12,12 +12,14 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -161,14 +163,19 @@ class Lines {
         if (bad_++ == 0)
             first_bad_ = n_;
     }
-    // "RCSdefault.fil line 2 and 124 more lines do not read - standard values taken".
-    void report_bad() const {
-        if (bad_ == 0)
+    // "RCSdefault.fil line 2 and 124 more lines do not read - standard values taken"; said once
+    // for a state of the file (`stamp`): read again unchanged, as at every Detrend, it is not
+    // said again.
+    void report_bad(const std::string& stamp) const {
+        if (bad_ == 0 || data.options_noted == stamp)
             return;
+        data.options_noted = stamp;
+        const int more = bad_ - 1;
         core::message(kDefaultFile + " line " + std::to_string(first_bad_) +
-                      (bad_ == 1 ? " does not read - standard value taken"
-                                 : " and " + std::to_string(bad_ - 1) +
-                                       " more lines do not read - standard values taken"));
+                      (more == 0   ? " does not read - standard value taken"
+                       : more == 1 ? " and 1 more line do not read - standard values taken"
+                                   : " and " + std::to_string(more) +
+                                         " more lines do not read - standard values taken"));
     }
 
   private:
@@ -310,7 +317,7 @@ void read_default() {
             lines.bad();
         }
     }
-    lines.report_bad();
+    lines.report_bad(stand::file_stamp(kDefaultFile));
     journal = lins(1).on ? 1 : 0;
     in.close();
 

@@ -488,8 +488,9 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
         EXPECT_TRUE(errors().empty());
         EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 30));
         EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
-        if (c.prog == core::Program::sylvor)
+        if (c.prog == core::Program::sylvor) {
             EXPECT_EQ(screenw, 0);
+        }
     }
     core::set_program(core::Program::kesta);
     reset_options();
@@ -498,6 +499,40 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
     crcsutil::read_default();
     EXPECT_EQ(m.said, std::vector<std::string>{"RCSdefault.fil line 5 does not read - standard value taken"});
     EXPECT_EQ(detdata::ind, 1);
+}
+
+// Lines that do not read are said once for a state of the file: read again unchanged (at every
+// Detrend) they are not said again; once the file changes, its lines are said anew.
+TEST_F(OptionsFile, LinesThatDoNotReadAreSaidOncePerStateOfTheFile) {
+    write_with_line(5, "abc  garbled");
+    const std::string one = "RCSdefault.fil line 5 does not read - standard value taken";
+    const std::string two = "RCSdefault.fil line 5 and 1 more line do not read - standard values taken";
+    struct Step {
+        const char* what;
+        int second_bad; // another line spoilt before the read (0: the file left as it is)
+        std::vector<std::string> said;
+    };
+    const Step steps[] = {
+        {"first read", 0, {one}},
+        {"read again", 0, {}},
+        {"a second bad line", 7, {two}},
+        {"read again after it", 0, {}},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.second_bad != 0) {
+            auto l = lines_of(crcsutil::kDefaultFile);
+            l[static_cast<std::size_t>(st.second_bad - 1)] = "zz  garbled too";
+            std::string s;
+            for (const auto& x : l)
+                s += x + "\n";
+            fixtures::write_file(crcsutil::kDefaultFile, s);
+        }
+        testsupport::HookLog m;
+        crcsutil::read_default();
+        EXPECT_EQ(m.said, st.said);
+        EXPECT_EQ(detdata::ind, 1); // the standard value, said or not
+    }
 }
 
 TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest) {

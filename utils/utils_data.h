@@ -29,7 +29,8 @@ struct IndexSource {
 };
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
-// arrays), eps_detrend (eps_rcs). Worker threads: the running-EPS workers read eps_rcs.
+// arrays), eps_detrend (eps_rcs), read_default (options_noted). Worker threads: the running-EPS workers read
+// eps_rcs.
 struct Data {
     IndexSource index_src;
     // The screens' work arrays: x values (ages, classes or years as reals) and a curve plus and
@@ -37,6 +38,8 @@ struct Data {
     core::Vec1<double> xwork{detdata::kYearCap}, plus_buf{detdata::kYearCap}, minus_buf{detdata::kYearCap};
     // The RCS indices of every ring, kept while the spline run replaces the store's indices dx.
     core::Vec1<double> eps_rcs{detdata::kRingCap};
+    // The options file (path|size|time) whose lines that do not read were last said.
+    std::string options_noted;
 
     bool operator==(const Data&) const = default;
 };

@@ -25,7 +25,8 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(data.xwork),
                                 TR_DIRT(data.plus_buf),
                                 TR_DIRT(data.minus_buf),
-                                TR_DIRT(data.eps_rcs)});
+                                TR_DIRT(data.eps_rcs),
+                                TR_DIRT(data.options_noted)});
     EXPECT_FALSE(data.index_src.in.is_open());
     std::remove("utils_data_test.tmp");
 }

@@ -37,6 +37,7 @@ at 100 1900
 at 190 437    # Calc CRN
 at 100 1900
 at 190 597    # Save Plot
+at 100 1900   # the message Saved detrend.eps
 at 2760 52    # Quit
 at 2700 472   # "Chron's": the comparison menu
 at 100 1900

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -69,7 +70,8 @@ void dispatch(const Frame& frame, int cur, int prev) {
         // The entry's digits go after the prefix: two from the "0" on, one digit after it.
         const int pos = static_cast<int>(std::strlen(frame.save)) + 1;
         detdata::figm = core::pad(std::string(frame.save) + "0", 16);
-        if (crcsutil::can_create(crcsutil::ps_name(prev, pos))) {
+        const std::string file = crcsutil::ps_name(prev, pos);
+        if (crcsutil::can_create(file)) {
             // Opening and closing the file set settings of their own: the figure is drawn from
             // those its screen drawing started from, and the screen keeps those it had.
             const gfx::Settings screen = gfx::settings();
@@ -85,6 +87,8 @@ void dispatch(const Frame& frame, int cur, int prev) {
                 crcsutil::show_note(crcsutil::saved_note(prev, ran_last, dispatch_data.note));
             crcsutil::plot_psend();
             gfx::restore(screen);
+            // Shown on the page, which the Continue wait keeps, rather than with a key wait of its own.
+            crcsutil::show_note("Saved " + file);
         }
     } else {
         const Binding* b = bound(frame.bindings, cur);

@@ -1,7 +1,7 @@
 // The frame every figure set's browser entry runs in: the set's label table filled from its
 // labelled entries, and its dispatcher, which runs a chosen entry's study and then its drawing
 // routine, on "Save this plot" (entry 2) draws the previous entry's figure again into the set's
-// EPS file, and then waits for "Continue".
+// EPS file and shows "Saved <file>" at the top of the page, and then waits for "Continue".
 //
 // A set declares, at namespace scope of its dispatcher file:
 //   const study::Label kLabels[] = {{1, "Exit end align"}, {2, "Save this plot"}, {3, "( 3) ..."}};

@@ -159,6 +159,11 @@ TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
         EXPECT_EQ(calls, c.calls) << c.prev;
         EXPECT_TRUE(fs::exists(c.file)) << c.file;
         EXPECT_EQ(detdata::figm, core::pad(c.file, 16)) << c.prev;
+        // The file is named on the page during the Continue wait.
+        const auto saved = gfx::test::texts_with(std::string("Saved ") + c.file);
+        ASSERT_EQ(saved.size(), 1u) << c.prev;
+        EXPECT_EQ(saved[0].text, std::string("Saved ") + c.file);
+        EXPECT_EQ(saved[0].colour, 15);
     }
     // The page drawn into the file is not left on the screen.
     EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
