@@ -450,7 +450,8 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
-         "not read {Read c1blank.rwm fail err =    22: Invalid argument}"},
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "
+         "Invalid argument}"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
          "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
     };
