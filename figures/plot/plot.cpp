@@ -201,7 +201,7 @@ const study::Binding kBindings[] = {
 // is current.
 std::string current_as(const char* ext) {
     using namespace detdata;
-    return cf >= 1 && cf <= nfil ? new_ext(core::rtrim(cnam(cf)), 3, ext) : std::string();
+    return cf >= 1 && cf <= kListCap ? new_ext(core::rtrim(cnam(cf)), 3, ext) : std::string();
 }
 
 // Inputs that only a list of the work folder gives: the pith report reads the tree metadata beside
