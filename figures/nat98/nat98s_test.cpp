@@ -155,8 +155,9 @@ TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
         nat98::nat98s(c.entry, 3);
         gfx::test::clear_script();
         auto said = heard.said();
-        if (c.entry == 27 || c.entry == 77)
+        if (c.entry == 27 || c.entry == 77) {
             EXPECT_EQ(said, c.said);
+        }
         said.resize(std::min(said.size(), c.said.size()));
         EXPECT_EQ(said, c.said);
     }
