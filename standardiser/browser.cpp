@@ -35,6 +35,7 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
     chs = 1;
     b(kContinue).on = 0;
     int previous = current;
+    bool ran = false; // an entry's study ran since the user's state was last put back
 
     for (int pass = 1; pass <= 1000; ++pass) {
         gfx::erase();
@@ -64,8 +65,13 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
             if (n >= 2 && n <= kEntries) {
                 previous = current;
                 current = n;
-                if (set != nullptr)
+                if (set != nullptr) {
+                    // "Save this plot" draws the previous entry's figure from what that entry left.
+                    if (set->user_each && n != 2 && ran)
+                        crcsutil::restore_user_state(user);
                     set->dispatch(current, previous);
+                    ran = ran || n != 2;
+                }
             }
         }
     }

@@ -12,10 +12,14 @@ namespace kestaprocs {
 struct FigureSet {
     const core::Vec1<std::string>* labels;
     void (*dispatch)(int, int);
+    // Whether each entry starts from the user's list, current file and options, whatever the
+    // entries before it left: for a set whose entries pass nothing to each other through them.
+    bool user_each = false;
 };
 
 // Browser of one figure set (nullptr: no labels, nothing runs). Entry 1 leaves; entries 2 to 90
-// go to the dispatcher with the entry chosen before (3 at the start); the file button chooses
+// go to the dispatcher with the entry chosen before (3 at the start), in a set that asks for it
+// entries 3 to 90 after the user's state is put back when an entry ran since; the file button chooses
 // the current raw data file. In Sylvor "Continue" is drawn when a dispatcher left it shown, and a
 // click on it leaves. Returns on leaving or after 1000 passes, with the user's list, current
 // file and options as at the opening (or after a file chosen in the browser), the current file

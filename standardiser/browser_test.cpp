@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "core/array.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "standardiser/tables.h"
@@ -71,6 +76,52 @@ TEST_F(Browser, SaveThisPlotTwiceWritesThePreviousEntryThenEntryTwo) {
     EXPECT_TRUE(fs::exists("rfigs/rfig03.eps"));
     EXPECT_TRUE(fs::exists("rfigs/rfig02.eps"));
     EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// What the dispatcher of a test set saw as each entry started: the entry, the current list
+// entry, its name and the detrending option; each entry then leaves others behind.
+struct BrowserSeen {
+    int entry, cf;
+    std::string first;
+    int idt;
+    bool operator==(const BrowserSeen&) const = default;
+};
+std::vector<BrowserSeen> browser_seen;
+void overwriting_dispatch(int cur, int) {
+    browser_seen.push_back({cur, cf, core::rtrim(cnam(1)), idt});
+    cf = 2;
+    cnam(1) = core::pad("left.crn", 60);
+    idt = 9;
+}
+
+// A set whose entries each start from the user's state gets it back before every entry but
+// "Save this plot", which draws from what the entry before it left; another set's entries see
+// what the one before left. Leaving gives the user's state back either way.
+TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
+    const core::Vec1<std::string> labels(90, std::string(30, ' '));
+    for (const bool each : {true, false}) {
+        SCOPED_TRACE(each);
+        nfil = 2;
+        cnam(1) = core::pad("a.raw", 60);
+        cnam(2) = core::pad("b.raw", 60);
+        cf = 1;
+        idt = 3;
+        browser_seen.clear();
+        for (const auto& [x, y] : {std::pair{300, 410}, {300, 260}, {300, 460}, {300, 210}})
+            gfx::test::click(x, y); // entries 5, 2 ("Save this plot"), 6, then 1 (leave)
+        const kestaprocs::FigureSet set{&labels, overwriting_dispatch, each};
+        kestaprocs::browse_set(&set);
+        const BrowserSeen user{0, 1, "a.raw", 3}, left{0, 2, "left.crn", 9};
+        auto as = [](int entry, BrowserSeen s) {
+            s.entry = entry;
+            return s;
+        };
+        EXPECT_EQ(browser_seen,
+                  (std::vector<BrowserSeen>{as(5, user), as(2, left), as(6, each ? user : left)}));
+        EXPECT_EQ(cf, 1);
+        EXPECT_EQ(core::rtrim(cnam(1)), "a.raw");
+        EXPECT_EQ(idt, 3);
+    }
 }
 
 // The current file's button (1400-2350): a name that fits is shown whole; a longer path shows as

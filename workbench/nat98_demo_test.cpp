@@ -91,7 +91,8 @@ void nat98_demo_expect_finite(const std::string& file) {
 const int kRoad[] = {5,  2, 3,  4, 79, 80, 9,  10, 11, 27, 76, 77, 2, 12, 14, 2,
                      21, 2, 83, 2, 84, 2,  85, 61, 2,  63, 2,  66, 2, 67, 2};
 // What the road's entries say, in the road's order, each a key wait: entry 77's figure pauses
-// with "A" after the page of each of abisko's 5 series; entry 12 reads the "sf0" files entry 9
+// with "A" after the page of each of abisko's 5 series, and saved, says that the file holds the
+// first; entry 12 reads the "sf0" files entry 9
 // wrote (no entry writes the unsuffixed names it looks for first) and says so for each. A
 // message more would take a Continue click, and the road would skip an entry and its figure.
 struct Nat98Said {
@@ -104,6 +105,7 @@ const Nat98Said kSaid[] = {
     {77, "A"},
     {77, "A"},
     {77, "A"},
+    {0, "nat98/nat77.eps holds the page of series 1 (abisk1) of 5"}, // saved after 77
     {12, "nat98/neurhug.crn not found - reading nat98/neurhugsf0.crn"},
     {12, "nat98/neurs20.crn not found - reading nat98/neurs20sf0.crn"},
     {12, "nat98/neurs100.crn not found - reading nat98/neurs100sf0.crn"},
@@ -124,11 +126,15 @@ TEST(SylvorNat98Demo, EveryEntryInOneVisit) {
     const testsupport::Heard heard;
     const Nat98DemoUserState after = nat98_demo_run_sylvor(root, [] {
         click_nat98();
+        int prev = 3;
         for (int n : kRoad) {
             nat98_click_entry(n);
             for (int k = 0; k < key_waits(n); ++k)
                 gfx::test::click(100, 2000);
+            if (n == 2 && prev == 77)
+                gfx::test::click(100, 2000); // which page the saved figure holds
             nat98_click_continue();
+            prev = n;
         }
         for (int n = 5; n <= 90; ++n)
             if (std::find(std::begin(kRoad), std::end(kRoad), n) == std::end(kRoad)) {

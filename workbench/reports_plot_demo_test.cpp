@@ -91,12 +91,15 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
     for (int n : {22, 23, 24, 26, 27, 28, 29})
         clicks[n] = {{700, 800}}; // the grid screen's "Write Grid data", on its first box
     clicks[25] = {{2800, 52}};    // the half-degree grid screen's "Quit"
-    // The demo data hold no pith file for the list's first file and no station file at the
-    // absolute path of entry 72; entry 81 shows the boxes of its climate file one by one.
+    // The demo list's first file has no tree metadata or site parameters beside it (entries 8
+    // and 18 say which list holds them); the demo data hold no station file at the absolute path
+    // of entry 72; entry 81 shows the boxes of its climate file one by one.
     const std::map<int, std::vector<std::string>> said = {
-        {8, {"'torn.dat' - Does not exist"}},
+        {8, {"Choose the list plot1.fil and its file 2 first", "'torn.dat' - Does not exist"}},
         {22, {"No Data this Grid"}},
-        {18, {"'torn.raw' - Does not exist", "Site data missing - study ended"}},
+        {18,
+         {"Choose the list plot1.fil and its file 1 first", "'torn.raw' - Does not exist",
+          "Site data missing - study ended"}},
         {72, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
         {81,
          {"tmp box 30N50N            tmp.90E110E                  19901995",

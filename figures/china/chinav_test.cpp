@@ -149,11 +149,11 @@ TEST_F(Chinav, EmptyEntriesRunNothing) {
 }
 
 // The precipitation seasons of the station groups and the covariance study read the group
-// files of entries 10 to 16: without them, the entries that write them are named.
+// files of entries 10 to 16: without them, the entries that write them are named first.
 TEST_F(Chinav, GroupClimateEntriesNameTheEntriesToRunFirst) {
     const std::pair<int, const char*> cases[] = {{20, "Run entries 10, 11 and 12 first"},
                                                  {52, "Run entries 12 and 16 first"}};
-    for (const auto& [entry, last] : cases) {
+    for (const auto& [entry, first] : cases) {
         SCOPED_TRACE(entry);
         for (int i = 0; i < 6; ++i)
             gfx::test::click(100, 2000); // answers the boxes; the rest fall beside "Continue"
@@ -162,7 +162,7 @@ TEST_F(Chinav, GroupClimateEntriesNameTheEntriesToRunFirst) {
         EXPECT_EQ(gfx::test::pending(), 0);
         const auto said = testsupport::messages();
         ASSERT_FALSE(said.empty());
-        EXPECT_EQ(said.back(), last);
+        EXPECT_EQ(said.front(), first);
     }
 }
 

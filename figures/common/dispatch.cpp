@@ -35,12 +35,19 @@ const Binding* bound(std::span<const Binding> bindings, int entry) {
 
 std::string run_first(std::span<const Need> needs, int entry) {
     std::vector<int> writers;
-    for (const Need& n : needs)
-        if (n.entry == entry && !std::filesystem::exists(n.file != nullptr ? n.file : n.path()) &&
-            std::find(writers.begin(), writers.end(), n.writer) == writers.end())
+    std::string hint;
+    for (const Need& n : needs) {
+        if (n.entry != entry || std::filesystem::exists(n.file != nullptr ? n.file : n.path()))
+            continue;
+        if (n.writer == 0) {
+            if (hint.empty() && n.hint != nullptr)
+                hint = n.hint;
+        } else if (std::find(writers.begin(), writers.end(), n.writer) == writers.end()) {
             writers.push_back(n.writer);
+        }
+    }
     if (writers.empty())
-        return "";
+        return hint;
     std::sort(writers.begin(), writers.end());
     std::string list;
     std::size_t i = 0;
@@ -89,16 +96,18 @@ void dispatch(const Frame& frame, int cur, int prev) {
             gfx::restore(screen);
             // Shown on the page, which the Continue wait keeps, rather than with a key wait of its own.
             crcsutil::show_note("Saved " + file);
+            if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; !held.empty())
+                core::message(file + " holds " + held);
         }
     } else {
         const Binding* b = bound(frame.bindings, cur);
         stand::file_data.written.clear();
-        if (b != nullptr && b->study != nullptr) {
-            const std::string first = run_first(frame.needs, cur);
-            b->study(b->study_arg);
-            if (!first.empty())
+        // The hint comes first: what the study then says about the missing file follows it.
+        if (b != nullptr)
+            if (const std::string first = run_first(frame.needs, cur); !first.empty())
                 core::message(first);
-        }
+        if (b != nullptr && b->study != nullptr)
+            b->study(b->study_arg);
         dispatch_data = {frame.save, cur, gfx::settings(), ""};
         const long long before = gfx::drawn();
         if (b != nullptr && b->draw != nullptr)

@@ -40,14 +40,16 @@ struct Binding {
     int draw_arg;
 };
 
-// An input that another entry of the set writes: when `file` is missing as `entry` starts, the
-// entry's own message about it is followed by "Run entry <writer> first".
+// An input that another entry of the set writes, or that the user's choice of list gives: when
+// `file` is missing as `entry` starts, the entry first says "Run entry <writer> first" (or `hint`),
+// then runs and says its own message about the file.
 struct Need {
     int entry;
     const char* file; // nullptr: path() names it
-    int writer;
-    // For an input whose name follows the state (the current region's folder).
+    int writer;       // 0: `hint` says what to do
+    // For an input whose name follows the state (the current region's folder, the current file).
     std::string (*path)() = nullptr;
+    const char* hint = nullptr;
 };
 
 // What a set's dispatcher differs in.
@@ -61,6 +63,9 @@ struct Frame {
     bool highlight_grid = true;
     // The entries' inputs written by other entries.
     std::span<const Need> needs = {};
+    // What the saved file of an entry holds where it differs from the screen's figure (empty:
+    // nothing to say); the dispatcher then says "<file> holds <it>".
+    std::string (*saved)(int entry) = nullptr;
 };
 
 // The plotting layer's settings that the last screen drawing of an entry started from, kept so
@@ -91,7 +96,7 @@ const Binding* bound(std::span<const Binding> bindings, int entry);
 using crcsutil::no_figure_line;
 
 // "Run entry 48 first", "Run entries 79 and 80 first" for the writers of entry's needs whose
-// files are missing; empty when none is.
+// files are missing, else the hint of the first such need without a writer; empty when none is.
 std::string run_first(std::span<const Need> needs, int entry);
 
 // Runs entry cur, prev being the entry chosen before it, on the cleared page:
@@ -100,9 +105,9 @@ std::string run_first(std::span<const Need> needs, int entry);
 //   from the settings its last screen drawing started from (when prev of this frame drew last);
 //   when that draws nothing, prev's no-figure line goes into the file instead ("Entry 3: no
 //   figure" when prev of this frame did not run last); the screen is reopened after, with the
-//   settings it had before;
-// - a bound entry: its study (followed by the run_first message when one of its needs is
-//   missing as it starts), then its drawing routine, whose starting settings are kept;
+//   settings it had before, and the frame's `saved` text for prev, when there is one, is said;
+// - a bound entry: the run_first message when one of its needs is missing as it starts, its
+//   study, then its drawing routine, whose starting settings are kept;
 // - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not
 //   finish) shows its no-figure line, naming the files that its study opened for writing.
 // Then the Continue wait.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -50,9 +51,13 @@ void report(int) {
 const study::Binding kBindings[] = {
     {5, study_a, 3, draw_a, 1},   {28, study_a, 0, draw_b, 2}, {48, study_a, 7, nullptr, 0},
     {61, nullptr, 0, draw_b, 12}, {70, report, 0, nullptr, 0}, {83, report, 0, draw_a, 0},
+    {64, nullptr, 0, draw_a, 4},
 };
-// Entry 70 reads what 48 writes; 83 what 79 and 80 write.
-const study::Need kNeeds[] = {{70, "clim.prn", 48}, {83, "a.crn", 79}, {83, "b.crn", 80}};
+// Entry 70 reads what 48 writes; 83 what 79 and 80 write; 64 a file of the list the user chooses.
+const study::Need kNeeds[] = {{70, "clim.prn", 48},
+                              {83, "a.crn", 79},
+                              {83, "b.crn", 80},
+                              {64, "site.par", 0, nullptr, "Choose the list site.fil and its file 1 first"}};
 const study::Frame kFrame{"sets/ab1", kBindings, 3, true, kNeeds};
 
 // Two figures with a year axis: the first sets its label digits and heights, the second leaves
@@ -302,24 +307,47 @@ TEST_F(Dispatch, EntryWithoutFigureNamesTheFilesItWrote) {
         << text_of("sets/ab112.eps");
 }
 
-// An entry whose input another entry writes follows its own message about the missing file with
-// the entry to run first; once the file is there, no such message.
+// An entry whose input another entry writes (or a list gives) says first what to make first, then
+// its own message about the missing file; once the file is there, no such message.
 TEST_F(Dispatch, MissingInputOfAnotherEntrySaysWhichToRunFirst) {
     std::vector<std::string> said;
     core::set_message_display([&](const std::string& m) { said.push_back(m); });
     run(70, 3);
-    EXPECT_EQ(said, (std::vector<std::string>{"'clim.prn' - Does not exist", "Run entry 48 first"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"Run entry 48 first", "'clim.prn' - Does not exist"}));
     said.clear();
     run(83, 3);
-    EXPECT_EQ(said, (std::vector<std::string>{"'clim.prn' - Does not exist", "Run entries 79 and 80 first"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"Run entries 79 and 80 first", "'clim.prn' - Does not exist"}));
     said.clear();
     std::ofstream("b.crn") << "x\n";
     run(83, 3);
-    EXPECT_EQ(said.back(), "Run entry 79 first");
+    EXPECT_EQ(said.front(), "Run entry 79 first");
     said.clear();
+    run(64, 3);
+    EXPECT_EQ(said, std::vector<std::string>{"Choose the list site.fil and its file 1 first"});
+    said.clear();
+    std::ofstream("site.par") << "x\n";
+    run(64, 3);
+    EXPECT_TRUE(said.empty()) << said.front();
     std::ofstream("clim.prn") << "x\n";
     run(70, 3);
     EXPECT_TRUE(said.empty()) << said.front();
+    core::set_message_display({});
+}
+
+// A frame whose saved file holds other than the screen's figure says so after saving it, for
+// that entry only.
+TEST_F(Dispatch, SavedFileOtherThanTheScreenIsSaid) {
+    study::Frame frame = kFrame;
+    frame.saved = [](int entry) { return entry == 5 ? std::string("the first page") : std::string(); };
+    std::vector<std::string> said;
+    core::set_message_display([&](const std::string& m) { said.push_back(m); });
+    for (const auto& [cur, prev] : {std::pair{5, 3}, std::pair{2, 5}, std::pair{28, 5}, std::pair{2, 28}}) {
+        gfx::test::click(2800, 50);
+        study::dispatch(frame, cur, prev);
+    }
+    EXPECT_TRUE(fs::exists("sets/ab105.eps"));
+    EXPECT_TRUE(fs::exists("sets/ab128.eps"));
+    EXPECT_EQ(said, std::vector<std::string>{"sets/ab105.eps holds the first page"});
     core::set_message_display({});
 }
 

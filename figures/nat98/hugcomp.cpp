@@ -91,10 +91,28 @@ void hug_comp() {
     data.hug_pages = true;
 }
 
+namespace {
+
+// Whether the store holds what hug_comp read.
+bool hug_ready() {
+    using namespace detdata;
+    const int k = data.hug_series;
+    return k >= 1 && icf == k && nc == 6 * k;
+}
+
+} // namespace
+
+std::string hug_saved_page() {
+    using namespace detdata;
+    if (!hug_ready())
+        return "";
+    return "the page of series 1 (" + core::rtrim(nam(1)) + ") of " + std::to_string(data.hug_series);
+}
+
 void hug_compd() {
     using namespace detdata;
     const int k = data.hug_series;
-    if (k < 1 || icf != k || nc != 6 * k)
+    if (!hug_ready())
         return;
     // The screen after the study pages through every series; a later run draws the first page.
     const int pages = data.hug_pages ? k : 1;

@@ -6,6 +6,8 @@
 // characters. With k series in file 1, series t of file f is series (f - 1) k + t.
 #pragma once
 
+#include <string>
+
 namespace nat98 {
 
 // Entry 77: reads the six files (names 2 to 6 into cnam entries 2 to 6), icf := k, slot 1 the
@@ -17,5 +19,10 @@ void hug_comp();
 // screen: a page per series, each followed by the key pause; run again ("Save this plot"): the
 // first series' page alone, without a pause. Nothing unless hug_comp finished.
 void hug_compd();
+
+// The page a run of hug_compd without the pauses draws, for the message after saving it (the
+// screen paged through every series): "the page of series 1 (abisko01) of 5"; empty when it
+// draws nothing.
+std::string hug_saved_page();
 
 } // namespace nat98

@@ -37,6 +37,9 @@ struct Data {
     bool abd_ready = false;
     // Slots 1 to 4 n hold met_plot's grid-box series of one region (met_plotd draws nothing otherwise).
     bool metplot_ready = false;
+    // The raw-data file the list's first entry last named as an entry of the set started (empty:
+    // none yet); entries 27 and 77 read it where a later entry left a chronology file there.
+    std::string first_raw;
 
     bool operator==(const Data&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "figures/nat98/nat98.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "figures/common/dispatch.h"
 #include "figures/nat98/agebands.h"
 #include "figures/nat98/climate.h"
@@ -117,11 +119,31 @@ int current_region() { return detdata::cf >= 1 && detdata::cf <= kRegions98 ? de
 std::string region_ulvo() { return region_folder(current_region()) + kVersions[0]; }
 std::string region_hug() { return region_folder(current_region()) + kVersions[1]; }
 
-// Inputs written by other entries: the site plots read the chronology files of entry 9 (without
-// signal-free passes) or 10 (with), the comparisons the region's files of entries 79 and 80.
+// The Northern Europe chronologies entry 12 reads: the unsuffixed file when there is one, else
+// the one entry 9 writes.
+std::string neur_hug() {
+    return std::filesystem::exists("nat98/neurhug.crn") ? "nat98/neurhug.crn" : kNeurFiles[0];
+}
+
+// The outside curves entry 77 reads beside the list's first file: its name less the extension,
+// then ".hur".
+std::string first_hur() {
+    const std::string site = core::rtrim(detdata::cnam(1));
+    return site.size() > 4 ? site.substr(0, site.size() - 4) + ".hur" : std::string();
+}
+
+// Inputs written by other entries: the regional chronologies read the site table of entry 3, the
+// correlations and the site plots read the chronology files of entry 9 (without signal-free
+// passes) or 10 (with), the Hugershoff comparison the curves of entry 76, the comparisons the
+// region's files of entries 79 and 80.
 const std::vector<study::Need>& needs() {
     static const std::vector<study::Need> n = [] {
         std::vector<study::Need> r;
+        for (int e : {79, 80})
+            r.push_back({e, "../../raw/hug/site1998.prn", 3});
+        r.push_back({12, nullptr, 9, neur_hug});
+        // Entry 9 makes a Northern Europe site the list's first file, 76 writes its curves.
+        r.push_back({77, nullptr, 0, first_hur, "Run entries 9 and 76 first"});
         for (int e = 14; e <= 25; ++e)
             r.push_back({e, kNeurFiles[static_cast<std::size_t>((e - 14) % 6)], (e - 14) % 2 == 0 ? 9 : 10});
         for (int e : {83, 84}) {
@@ -137,6 +159,15 @@ const std::vector<study::Need>& needs() {
 
 void nat98_val() { study::fill_labels(natnam, labels()); }
 
-void nat98s(int cur, int prev) { study::dispatch({"nat98/nat", bindings(), 3, true, needs()}, cur, prev); }
+void nat98s(int cur, int prev) {
+    // The raw-data file the list's first entry names, for the entries that read it after others
+    // left a chronology file there.
+    if (const std::string first = core::rtrim(detdata::cnam(1));
+        cur != 2 && !first.empty() && !chronology_name(first))
+        data.first_raw = first;
+    // Entry 77 saves its first page, whereas the screen paged through every series.
+    const auto saved = [](int entry) { return entry == 77 ? hug_saved_page() : std::string(); };
+    study::dispatch({"nat98/nat", bindings(), 3, true, needs(), saved}, cur, prev);
+}
 
 } // namespace nat98

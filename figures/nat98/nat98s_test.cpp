@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/reset_check.h"
 #include "testing/set_menu.h"
 #include "testing/set_page.h"
@@ -62,8 +65,9 @@ TEST(Nat98Labels, TableOfNinetyLabels) {
 }
 
 TEST(Nat98Data, ResetGivesAFreshInstance) {
-    testsupport::expect_resets("nat98", nat98::data, nat98::reset,
-                               {TR_DIRT(nat98::natnam), TR_DIRT(nat98::data.comp_ready)});
+    testsupport::expect_resets(
+        "nat98", nat98::data, nat98::reset,
+        {TR_DIRT(nat98::natnam), TR_DIRT(nat98::data.comp_ready), TR_DIRT(nat98::data.first_raw)});
 }
 
 class Nat98s : public ::testing::Test {
@@ -123,33 +127,56 @@ TEST_F(Nat98s, EntriesWithoutStudyRunNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
-// An entry whose input another entry writes follows its own messages with the entry to run
-// first; after a site plot the current file is a chronology file, which entries 27 and 77 cannot
-// read as raw data: they say which entries set a raw file.
+// An entry whose input another entry writes says first which entry to run first; after a site
+// plot the current file is a chronology file, which entries 27 and 77 cannot read as raw data
+// when no entry started with raw data there: they say which entries set a raw file. Once an
+// entry started with a raw file named there, they read that one again.
 TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
     struct Case {
         int entry;
-        const char* last;
+        std::vector<std::string> said; // its first messages
     };
+    const std::string chron = "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first";
     const Case cases[] = {
-        {14, "Run entry 9 first"},
-        {21, "Run entry 10 first"},
-        {83, "Run entries 79 and 80 first"},
-        {27, "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first"},
-        {77, "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first"},
+        {14, {"Run entry 9 first"}},
+        {21, {"Run entry 10 first"}},
+        {12, {"Run entry 9 first"}},
+        {79, {"Run entry 3 first"}},
+        {83, {"Run entries 79 and 80 first"}},
+        {27, {chron}},
+        {77, {"Run entries 9 and 76 first", chron}},
     };
+    testsupport::Heard heard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
+        heard.clear();
         testsupport::answer_boxes(4);
         cont();
         nat98::nat98s(c.entry, 3);
-        EXPECT_EQ(gfx::test::pending(), 0);
-        const auto said = testsupport::messages();
-        ASSERT_FALSE(said.empty());
-        EXPECT_EQ(said.back(), c.last);
-        if (c.entry == 27 || c.entry == 77)
-            EXPECT_EQ(said.size(), 1u);
+        gfx::test::clear_script();
+        auto said = heard.said();
+        if (c.entry == 27 || c.entry == 77) {
+            EXPECT_EQ(said, c.said);
+        }
+        said.resize(std::min(said.size(), c.said.size()));
+        EXPECT_EQ(said, c.said);
     }
+
+    // A raw file named first as an entry starts is found again after a site plot.
+    detdata::cnam(1) = core::pad("../../raw/mxd/site.raw", 60);
+    heard.clear();
+    testsupport::answer_boxes(4);
+    cont();
+    nat98::nat98s(21, 3);
+    gfx::test::clear_script();
+    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "nat98/neurhugsf1.crn");
+    testsupport::answer_boxes(4);
+    cont();
+    nat98::nat98s(27, 21);
+    gfx::test::clear_script();
+    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "../../raw/mxd/site.raw");
+    for (const std::string& m : heard.said())
+        EXPECT_EQ(m.find("is a chronology file"), std::string::npos) << m;
 }
 
 TEST_F(Nat98s, TheFiftiethClickEndsTheWait) {

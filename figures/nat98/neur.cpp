@@ -90,15 +90,24 @@ std::string mxd_path(std::string_view path) {
 
 std::string site_file(int entry) { return kNeurFiles[static_cast<std::size_t>((entry - 14) % 6)]; }
 
+bool chronology_name(const std::string& name) {
+    const std::string up = core::upper(core::rtrim(name));
+    for (const char* ext : {".CRN", ".IND", ".HCI"})
+        if (up.ends_with(ext))
+            return true;
+    return false;
+}
+
 bool current_raw() {
     const std::string name = core::rtrim(detdata::cnam(1));
-    const std::string up = core::upper(name);
-    for (const char* ext : {".CRN", ".IND", ".HCI"})
-        if (up.ends_with(ext)) {
-            stand::out_err(name + " is a chronology file - Run entry 5 or 9 first");
-            return false;
-        }
-    return true;
+    if (!chronology_name(name))
+        return true;
+    if (!data.first_raw.empty()) {
+        study::set_path(1, data.first_raw);
+        return true;
+    }
+    stand::out_err(name + " is a chronology file - Run entry 5 or 9 first");
+    return false;
 }
 
 void neur_crns(int entry) {

@@ -47,9 +47,13 @@ std::string mxd_path(std::string_view path);
 // The file entries 14 to 25 draw: (entry - 14) mod 6 + 1 of kNeurFiles.
 std::string site_file(int entry);
 
+// Whether the file name ends in ".crn", ".ind" or ".hci" (any case).
+bool chronology_name(const std::string& name);
+
 // Entries 27 and 77 read the current file cnam(1) as raw data, which the site plots (14 to 25)
-// and entry 79 leave naming a chronology file (".crn", ".ind", ".hci"). True when it is none of
-// those; else false after the message "<name> is a chronology file - Run entry 5 or 9 first".
+// and entry 79 leave naming a chronology file. True when it is none; when it is one and an entry
+// of the set started with raw data named there (data.first_raw), that name is put back and true;
+// else false after the message "<name> is a chronology file - Run entry 5 or 9 first".
 bool current_raw();
 
 // Entries 9 (no signal-free passes) and 10 (signal-free, the default passes): the list's TRW and

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "core/text.h"
 #include "figures/common/dispatch.h"
 #include "figures/plot/baxoak.h"
 #include "figures/plot/boot_error.h"
 #include "figures/plot/boot_rcs.h"
+#include "figures/plot/convert.h"
 #include "figures/plot/density.h"
 #include "figures/plot/divergence.h"
 #include "figures/plot/grids.h"
@@ -18,6 +20,7 @@
 #include "figures/plot/supsmu.h"
 #include "figures/plot/tables.h"
 #include "figures/plot/tree_tables.h"
+#include "series/store.h"
 
 namespace plot {
 
@@ -194,7 +197,21 @@ const study::Binding kBindings[] = {
     {55, [](int) { randexp(); }, 0, nullptr, 0},
 };
 
-const study::Frame kFrame{"Plot/Plot", kBindings, 6, false};
+// The current list entry with its last three characters replaced by `ext`; empty while no entry
+// is current.
+std::string current_as(const char* ext) {
+    using namespace detdata;
+    return cf >= 1 && cf <= kListCap ? new_ext(core::rtrim(cnam(cf)), 3, ext) : std::string();
+}
+
+// Inputs that only a list of the work folder gives: the pith report reads the tree metadata beside
+// the current raw file, the density study the site parameters beside it.
+const study::Need kNeeds[] = {
+    {8, nullptr, 0, [] { return current_as("dat"); }, "Choose the list plot1.fil and its file 2 first"},
+    {18, nullptr, 0, [] { return current_as("par"); }, "Choose the list plot1.fil and its file 1 first"},
+};
+
+const study::Frame kFrame{"Plot/Plot", kBindings, 6, false, kNeeds};
 
 } // namespace
 

@@ -125,16 +125,19 @@ TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {
 }
 
 // Before a list is read no list entry is current (cf 0): the entries on the current entry's file
-// say their input missing, as for a file that is not there, and end.
+// say first which list holds their inputs, then their input missing, as for a file that is not
+// there, and end.
 TEST_F(PlPlot, EntriesOnTheCurrentFileBeforeAList) {
     detdata::cf = 0;
     const testsupport::Heard heard;
-    answer(1);
-    run(8, 2);
     answer(2);
+    run(8, 2);
+    answer(3);
     run(18, 2);
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{"'' - Does not exist", "'raw' - Does not exist",
-                                                      "Site data missing - study ended"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Choose the list plot1.fil and its file 2 first", "'' - Does not exist",
+                                "Choose the list plot1.fil and its file 1 first", "'raw' - Does not exist",
+                                "Site data missing - study ended"}));
 }
 
 } // namespace

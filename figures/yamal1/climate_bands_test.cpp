@@ -481,8 +481,8 @@ TEST_F(ClimateBands, DemoGridBoxesShowEveryInfillCase) {
 
 namespace {
 
-// Without the adjusted grid-box file the climate entries follow their own messages with the entry
-// that writes it; entry 48 then names on its page the files it wrote, and "Save this plot" puts
+// Without the adjusted grid-box file the climate entries say first the entry that writes it, then
+// their own messages; entry 48 then names on its page the files it wrote, and "Save this plot" puts
 // that line into its file.
 TEST_F(ClimateBands, ClimateEntriesNameEntry48WhichNamesItsFiles) {
     fs::remove(yamal1::kAdjusted);
@@ -494,8 +494,8 @@ TEST_F(ClimateBands, ClimateEntriesNameEntry48WhichNamesItsFiles) {
         EXPECT_EQ(gfx::test::pending(), 0);
         const auto said = testsupport::messages();
         ASSERT_GE(said.size(), 2u);
-        EXPECT_EQ(said.front(), "'" + std::string(yamal1::kAdjusted) + "' - Does not exist");
-        EXPECT_EQ(said.back(), "Run entry 48 first");
+        EXPECT_EQ(said[0], "Run entry 48 first");
+        EXPECT_EQ(said[1], "'" + std::string(yamal1::kAdjusted) + "' - Does not exist");
     }
 
     gfx::test::click(2800, 50);

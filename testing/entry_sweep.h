@@ -1,0 +1,283 @@
+// Test support for sweeps over the figure sets' entries through Sylvor's browser on the demo
+// tree: each entry run alone on the tree as copied (what an entry writes is undone before the
+// next), what it said and whether it drew or wrote, and the hints an entry gives about what to
+// make first ("Run entry 3 first", "Choose the list plot1.fil and its file 2 first").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/array.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/text.h"
+#include "figures/china/chinav.h"
+#include "figures/common/dispatch.h"
+#include "figures/nat98/nat98.h"
+#include "figures/odds/odds.h"
+#include "figures/plot/plot.h"
+#include "figures/polar_urals_uncertainty/yamal2.h"
+#include "figures/scand/scand.h"
+#include "figures/tornetrask/vantle.h"
+#include "figures/yamal1/yamal1.h"
+#include "platform/gfx.h"
+#include "reports/rfigs.h"
+#include "reports/rfigs_data.h"
+#include "series/store.h"
+#include "standardiser/browser.h"
+#include "standardiser/start.h"
+#include "standardiser/tables.h"
+#include "testing/browser_page.h"
+#include "testing/kesta_setup.h"
+#include "testing/sets_root.h"
+#include "utils/list_file.h"
+#include "workbench/browser.h"
+#include "workbench/start.h"
+
+namespace testsupport {
+
+// The labels of Sylvor's set `set` (1 to 9).
+inline const core::Vec1<std::string>& set_labels(int set) {
+    static const core::Vec1<std::string>* const labels[] = {
+        &rfigs::rfnam,  &plot::plnam,   &yamal1::y1nam, &yamal2::y2nam, &odds::odnam,
+        &vantle::vtnam, &nat98::natnam, &china::chnam,  &scand::scnam,
+    };
+    return *labels[set - 1];
+}
+
+// Whether entry n of set `set` has a title of its own (an entry showing its number alone runs
+// nothing).
+inline bool titled(int set, int n) {
+    static const std::regex number_alone(R"(\(\s*\d+\))");
+    return !std::regex_match(core::trim(set_labels(set)(n)), number_alone);
+}
+
+// The copied demo tree, kept as it was made: undo() removes what was added since and copies back
+// what was changed or removed.
+class TreeKeeper {
+  public:
+    explicit TreeKeeper(const std::filesystem::path& root) : root_(root) {
+        namespace fs = std::filesystem;
+        keep_ = root.string() + ".kept";
+        fs::copy(root_, keep_, fs::copy_options::recursive);
+        for (const auto& e : fs::recursive_directory_iterator(root_))
+            if (e.is_regular_file())
+                files_[e.path()] = {e.file_size(), e.last_write_time()};
+            else if (e.is_directory())
+                dirs_.insert(e.path());
+    }
+    TreeKeeper(const TreeKeeper&) = delete;
+    TreeKeeper& operator=(const TreeKeeper&) = delete;
+    ~TreeKeeper() {
+        std::error_code ec;
+        std::filesystem::remove_all(keep_, ec);
+    }
+
+    void undo() {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> added_dirs, added;
+        for (const auto& e : fs::recursive_directory_iterator(root_)) {
+            if (e.is_directory()) {
+                if (!dirs_.contains(e.path()))
+                    added_dirs.push_back(e.path());
+                continue;
+            }
+            const auto f = files_.find(e.path());
+            if (f == files_.end())
+                added.push_back(e.path());
+            else if (!e.is_regular_file() || f->second.first != e.file_size() ||
+                     f->second.second != e.last_write_time())
+                put_back(e.path());
+        }
+        for (const fs::path& p : added)
+            fs::remove(p);
+        for (auto d = added_dirs.rbegin(); d != added_dirs.rend(); ++d)
+            fs::remove_all(*d);
+        for (const auto& [p, stamp] : files_)
+            if (!fs::exists(p))
+                put_back(p);
+    }
+
+  private:
+    void put_back(const std::filesystem::path& p) {
+        namespace fs = std::filesystem;
+        fs::create_directories(p.parent_path());
+        fs::copy_file(keep_ / fs::relative(p, root_), p, fs::copy_options::overwrite_existing);
+        files_[p] = {fs::file_size(p), fs::last_write_time(p)};
+    }
+
+    std::filesystem::path root_, keep_;
+    std::map<std::filesystem::path, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files_;
+    std::set<std::filesystem::path> dirs_;
+};
+
+// Sylvor as it starts, on the demo list, with its browser's tables.
+inline void sylvor_started() {
+    open_browser();
+    detdata::lnam = "ars.fil";
+    zibprocs::start_initt();
+}
+
+// Kesta as it starts, on the demo list, with the test page.
+inline void kesta_started() {
+    core::set_program(core::Program::kesta);
+    reset_all();
+    kestaprocs::kesta_setup();
+    open_test_page();
+    detdata::lnam = "ars.fil";
+    kestaprocs::start_initt();
+}
+
+// The clicks that entry n of set `set` waits for on screens of its own before its messages.
+inline std::vector<std::pair<int, int>> own_clicks(int set, int n) {
+    if (set == 2 && (n == 22 || n == 23 || n == 24 || (n >= 26 && n <= 29)))
+        return {{700, 800}}; // the grid screen's "Write Grid data"
+    if (set == 2 && n == 25)
+        return {{2800, 52}}; // the half-degree grid screen's "Quit"
+    return {};
+}
+
+// Queues entry n with its own clicks and `continues` clicks on "Continue" (an entry takes one a
+// message and one for its own wait; the browser passes over the rest).
+inline void queue_entry(int set, int n, int continues = 10) {
+    click_entry(n);
+    for (const auto& [x, y] : own_clicks(set, n))
+        gfx::test::click(x, y);
+    for (int k = 0; k < continues; ++k)
+        click_continue();
+}
+
+// What one run of an entry gave.
+struct EntryOutcome {
+    std::vector<std::string> said;
+    bool drew = false;  // it drew a figure on the screen (known for the last entry of a visit)
+    bool wrote = false; // it drew nothing but wrote a file
+    std::string note;   // its no-figure line
+};
+
+// Entries `entries` of Sylvor's set `set` one after another in one browser visit (in Kesta's
+// browser when `kesta`: sets 1 and 6 only) on the module data as they are; what each said, and
+// for the last whether it drew or wrote.
+inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entries, bool kesta = false) {
+    std::vector<int> starts; // clicks queued before each entry
+    for (int n : entries) {
+        starts.push_back(gfx::test::pending());
+        queue_entry(set, n);
+    }
+    click_entry(1);
+    const int total = gfx::test::pending();
+    std::vector<EntryOutcome> out(entries.size());
+    // A message belongs to the entry whose click was taken last.
+    core::set_message_listener([&](const std::string& t) {
+        const int taken = total - gfx::test::pending();
+        std::size_t k = 0;
+        while (k + 1 < starts.size() && starts[k + 1] < taken)
+            ++k;
+        out[k].said.push_back(t);
+    });
+    study::dispatch_data.entry = 0;
+    rfigs::data.last = 0;
+    try {
+        if (kesta)
+            kestaprocs::tfigs_menu(set == 1 ? 2 : 7);
+        else
+            zibprocs::tfigs_menu(set);
+    } catch (const gfx::test::ScriptEnded&) {
+        ADD_FAILURE() << "set " << set << ": the entries took every click";
+    }
+    gfx::test::clear_script();
+    core::set_message_listener({});
+    // The raw-data reports run on a dispatcher of their own.
+    const int n = entries.back();
+    EntryOutcome& o = out.back();
+    if (set == 1 ? rfigs::data.last == n : study::dispatch_data.entry == n) {
+        o.note = set == 1 ? rfigs::data.note : study::dispatch_data.note;
+        o.drew = o.note.empty();
+        o.wrote = !o.drew && o.note.find(" wrote no file") == std::string::npos;
+    }
+    return out;
+}
+
+// Entry n alone in a visit of its own.
+inline EntryOutcome run_in_visit(int set, int n, bool kesta = false) {
+    return run_visit(set, {n}, kesta).back();
+}
+
+// A hint: the entries of the set to run first, or a list file and its entry to choose first.
+struct Hint {
+    std::vector<int> entries;
+    std::string list;
+    int file = 0;
+    bool any() const { return !entries.empty() || !list.empty(); }
+};
+
+// The hint in a message, if it is one.
+inline Hint hint_in(const std::string& text) {
+    static const std::regex run(R"(.*Run entr(y|ies) ([0-9, andor]+) first)");
+    static const std::regex choose(R"(Choose the list (\S+) and its file (\d+) first)");
+    Hint h;
+    std::smatch m;
+    if (std::regex_match(text, m, run)) {
+        static const std::regex number(R"(\d+)");
+        const std::string list = m[2];
+        for (std::sregex_iterator i(list.begin(), list.end(), number), end; i != end; ++i)
+            h.entries.push_back(std::stoi(i->str()));
+        // "Run entry 5 or 9 first": either will do.
+        if (list.find(" or ") != std::string::npos)
+            h.entries.resize(1);
+    } else if (std::regex_match(text, m, choose)) {
+        h.list = m[1];
+        h.file = std::stoi(m[2]);
+    }
+    return h;
+}
+
+// Makes the list `list` and its entry `file` current, as the start menu's list and file
+// buttons do.
+inline void choose_list(const std::string& list, int file) {
+    detdata::lnam = list;
+    ASSERT_TRUE(kestaprocs::read_list_and_file()) << list;
+    detdata::cf = file;
+    ASSERT_TRUE(crcsutil::read_current()) << list << " file " << file;
+}
+
+// Entry n run after what its hint asks for, and what the entries so added ask for in turn (at
+// most `depth` rounds), all in one visit: each round starts afresh from `start` with the tree put
+// back by `undo`. The outcome of entry n in the last round.
+template <class Start, class Undo>
+EntryOutcome after_hints(int set, int n, const Hint& hint, Start start, Undo undo, bool kesta = false,
+                         int depth = 4) {
+    std::vector<int> chain = hint.entries;
+    chain.push_back(n);
+    std::vector<Hint> lists;
+    if (!hint.list.empty())
+        lists.push_back(hint);
+    for (int round = 0;; ++round) {
+        undo();
+        start();
+        for (const Hint& l : lists)
+            choose_list(l.list, l.file);
+        const std::vector<EntryOutcome> out = run_visit(set, chain, kesta);
+        std::size_t k = 0;
+        Hint more;
+        for (; k + 1 < out.size(); ++k)
+            if (!out[k].said.empty() && (more = hint_in(out[k].said.front())).any())
+                break;
+        if (k + 1 == out.size() || round == depth)
+            return out.back();
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(k), more.entries.begin(),
+                     more.entries.end());
+        if (!more.list.empty())
+            lists.push_back(more);
+    }
+}
+
+} // namespace testsupport
