@@ -2,7 +2,7 @@
 // its display list: no two texts overlap, none leaves its button, panel or the page. The
 // comparison menu in its three displays with typed years and stiffness, the climate and index
 // series menus, the cross-correlation display as table and plot, and the regression menu with
-// its list and a regression run.
+// its list and a regression run. Captions stay inside their message boxes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +47,7 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
     for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met", "Journal.prn"})
         std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
     testsupport::LayoutCheck layout;
+    layout.message_boxes(testsupport::kit_message_boxes()); // captions inside their boxes too
     queue(layout, {
                       {"comparison menu", 351},
                       {"scatter plot: nearest year marked", 359},

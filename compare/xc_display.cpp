@@ -152,17 +152,6 @@ void plot_xc2() {
     const int bot = 300 + 233 * lrow, right = 282 + 121 * lcoll;
     xc_display_place(389, 40, 300, 282, bot);
     xc_display_place(390, 40, 184, right, 300);
-    gfx::height(22);
-    gfx::setclr(15);
-    gfx::linwid(4);
-    gfx::messag("CROSS CORRELATION PLOT", 40 + (right - 282) / 2, 82);
-    gfx::setclr(11);
-    gfx::messag("Full Period", 887, 142);
-    gfx::setclr(12);
-    gfx::messag("First Half", 1492, 142);
-    gfx::setclr(9);
-    gfx::messag("Second Half", 2097, 142);
-    gfx::linwid(1);
     gfx::height(18);
     gfx::setclr(14);
     if (col_op() && detdata::chs > 0) {
@@ -185,26 +174,15 @@ void plot_xc2() {
         gfx::line(x - 242, 184, x, 300);
     }
     gfx::line(40, 184, right - 242, 184);
-    static const char* const scale[4] = {" 0.4", " 0.2", " 0.0", "-0.2"};
     for (int q = xcy; q <= xcy + lrow - 1; ++q) {
         const int t = 300 + 233 * (q - xcy);
         for (int i = 0; i <= lcoll; ++i)
             gfx::line(282 + 121 * i, t, 282 + 121 * i, t + 174);
-        for (int k = 0; k <= 3; ++k) {
-            const int y = t + 58 * k;
-            gfx::messag(scale[k], 202, y - 10);
-            gfx::line(282, y, right, y);
-        }
-        gfx::height(22);
-        gfx::linwid(4);
-        gfx::messag(row_name(q), 290, t + 193);
-        gfx::height(18);
-        gfx::linwid(1);
+        for (int k = 0; k <= 3; ++k)
+            gfx::line(282, t + 58 * k, right, t + 58 * k);
     }
-    gfx::angle(-27);
-    for (int p = xcx; p <= xcx + lcoll - 1; ++p)
-        gfx::messag(col_name(p), 153 + 121 * (p - xcx), 197);
-    gfx::angle(0);
+    // The bars before every text: a bar above 0.4 or below -0.2 reaches past its band (up to
+    // the legend at 1.0), and the texts written after it stay readable over it.
     for (int p = xcx; p <= xcx + lcoll - 1; ++p) {
         const int x = 282 + 121 * (p - xcx);
         for (int q = xcy; q <= xcy + lrow - 1; ++q) {
@@ -218,6 +196,34 @@ void plot_xc2() {
             rect(x + 72, base, x + 96, base - xc_bar(xtl(c, r)));
         }
     }
+    gfx::setclr(8);
+    static const char* const scale[4] = {" 0.4", " 0.2", " 0.0", "-0.2"};
+    for (int q = xcy; q <= xcy + lrow - 1; ++q) {
+        const int t = 300 + 233 * (q - xcy);
+        for (int k = 0; k <= 3; ++k)
+            gfx::messag(scale[k], 202, t + 58 * k - 10);
+        gfx::height(22);
+        gfx::linwid(4);
+        gfx::messag(row_name(q), 290, t + 193);
+        gfx::height(18);
+        gfx::linwid(1);
+    }
+    gfx::angle(-27);
+    for (int p = xcx; p <= xcx + lcoll - 1; ++p)
+        gfx::messag(col_name(p), 153 + 121 * (p - xcx), 197);
+    gfx::angle(0);
+    gfx::height(22);
+    gfx::setclr(15);
+    gfx::linwid(4);
+    gfx::messag("CROSS CORRELATION PLOT", 40 + (right - 282) / 2, 82);
+    gfx::setclr(11);
+    gfx::messag("Full Period", 887, 142);
+    gfx::setclr(12);
+    gfx::messag("First Half", 1492, 142);
+    gfx::setclr(9);
+    gfx::messag("Second Half", 2097, 142);
+    gfx::linwid(1);
+    gfx::height(18);
 }
 
 void write_xctab() {

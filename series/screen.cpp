@@ -127,6 +127,11 @@ template <class Ends> int type_into(const Kit& kit, int k, int x, int y, int& n,
             if (h < gfx::text_height())
                 button_box(btn, fill_of(kit, btn)); // the larger echo before goes
             gfx::height(h);
+        } else if (x + gfx::text_length(core::rtrim(typed), full) > btn.x2 - kInset) {
+            // A name wider than its field shows its end, on the field painted afresh.
+            button_box(btn, fill_of(kit, btn));
+            gfx::messag(fit_end(std::string(typed), btn.x2 - kInset - x), x, y);
+            return;
         }
         gfx::messag(typed, x, y);
     };
@@ -199,6 +204,13 @@ void but_draw(const Kit& kit, int k, std::string_view text, int colour) {
 }
 
 void field_draw(const Kit& kit, int k) { draw_button(kit, k, "", 0, true); }
+
+void name_draw(const Kit& kit, int k, std::string_view text) {
+    const auto& btn = (*kit.b)(k);
+    const std::string shown =
+        text.find_first_not_of(' ') != std::string_view::npos ? std::string(text) : btn.label;
+    draw_button(kit, k, fit_end(shown, btn.x2 - kInset - btn.x1 - kit.label_dx), 0, false);
+}
 
 void mwrite(const Kit& kit, int k) {
     const auto& m = (*kit.madd)(k);
@@ -389,6 +401,7 @@ void out_err(const Kit& kit, std::string_view text) {
 
 void but_draw(int k, std::string_view text) { but_draw(kit(), k, text); }
 void field_draw(int k) { field_draw(kit(), k); }
+void name_draw(int k, std::string_view text) { name_draw(kit(), k, text); }
 void mwrite(int k) { mwrite(kit(), k); }
 void get_str(int k) { get_str(kit(), k); }
 void get_int(int k, int& value) { get_int(kit(), k, value); }

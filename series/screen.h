@@ -136,9 +136,13 @@ void show_message(const Kit& kit, std::string_view text);
 // highlight colour (hi set) or 7, outlined in 12; `text` when it has a non-blank character,
 // else the label, at (x1 + label_dx, y1 + 12).
 void but_draw(const Kit& kit, int k, std::string_view text, int colour = 0);
-// Draws number field k as but_draw does with its label, but where the label's ink would end
-// past the box (five characters in a narrow field) at the largest height that keeps it inside.
+// Draws button k as but_draw does with its label, but where the label's ink would end past the
+// box (five characters in a narrow number field, an option label in Sylvor's narrower option
+// column) at the largest height that keeps it inside.
 void field_draw(const Kit& kit, int k);
+// Draws button k as but_draw does with `text` (its label when blank), but a text wider than the
+// box shows its end behind "..." (fit_end): a path or a typed directory.
+void name_draw(const Kit& kit, int k, std::string_view text);
 // Writes message k at (x1, y1 + 15) of its box.
 void mwrite(const Kit& kit, int k);
 // Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
@@ -164,6 +168,7 @@ void out_err(const Kit& kit, std::string_view text);
 // Kesta's and Sylvor's routines, with kit():
 void but_draw(int k, std::string_view text);
 void field_draw(int k);
+void name_draw(int k, std::string_view text);
 void mwrite(int k);
 void get_str(int k);
 // Typed real number into button k; -999999.0 when the input did not end with Enter. The keys

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -603,7 +604,8 @@ TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
     } const cases[] = {
         {-20, 121, 0, false}, {-27, 121, 0, false}, // table column names, 121 apart
         {-20, 40, 0, true},   {-20, 0, 10, true},   // on top of each other
-        {0, 140, 0, false},   {0, 121, 0, true},    // level: the boxes themselves
+        {0, 150, 0, false},   {0, 121, 0, true},    // level: the boxes themselves
+        {0, 140, 0, true},                          // level, ink 6 apart: the names run together
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " " << c.dx << " " << c.dy);
@@ -616,6 +618,122 @@ TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
         testsupport::LayoutCheck layout;
         layout.check();
         EXPECT_EQ(!layout.faults().empty(), c.fault);
+    }
+}
+
+// What the layout check finds besides overlaps, at the label height (a character 20.6 units
+// wide, so half a character 10.3): texts on one line that run together, a text against a box,
+// a fill drawn over part of a text, two allowed texts over each other and a message past its box.
+TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
+    const auto text = [](const char* s, int x, int y) { gfx::messag(s, x, y); };
+    const auto fill = [](int x1, int y1, int x2, int y2) {
+        gfx::setclr(11);
+        const int xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+        gfx::areaf(xs, ys, 4);
+        gfx::setclr(15);
+    };
+    const auto button = [](int x1) { // an outlined box from x1, 120 wide, on the row from 190
+        auto& f = detdata::b(kField);
+        f.x1 = x1, f.y1 = 190, f.x2 = x1 + 120, f.y2 = 235, f.on = 1;
+        f.label = core::pad("On", 60);
+        stand::but_draw(kField, "");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::vector<testsupport::LayoutAllowance> allowed;
+        std::string fault; // the end of the fault found, empty none
+    } const cases[] = {
+        // "Display Options" ends at 509.6.
+        {"9 apart",
+         [&] {
+             text("Display Options", 200, 200);
+             text("Apply", 519, 200);
+         },
+         {},
+         "runs into 'Apply'"},
+        {"11 apart",
+         [&] {
+             text("Display Options", 200, 200);
+             text("Apply", 521, 200);
+         },
+         {},
+         ""},
+        {"9 apart, next line",
+         [&] {
+             text("Display Options", 200, 200);
+             text("Apply", 519, 230);
+         },
+         {},
+         ""},
+        {"box 5 beyond",
+         [&] {
+             button(515);
+             text("Display Options", 200, 200);
+         },
+         {},
+         "runs against a box"},
+        {"box 10 beyond",
+         [&] {
+             button(520);
+             text("Display Options", 200, 200);
+         },
+         {},
+         ""},
+        {"bar over a name",
+         [&] {
+             text("Column", 300, 300);
+             fill(320, 290, 360, 400);
+         },
+         {},
+         "covered in part by a fill"},
+        {"bar under a name",
+         [&] {
+             fill(320, 290, 360, 400);
+             text("Column", 300, 300);
+         },
+         {},
+         ""},
+        {"name covered wholly",
+         [&] {
+             text("Column", 300, 300);
+             fill(290, 290, 450, 330);
+         },
+         {},
+         ""},
+        {"allowed texts over each other",
+         [&] {
+             text("Column", 300, 300);
+             text("Row", 320, 305);
+         },
+         {{"Column", "", "may leave its place"}, {"Row", "", "may leave its place"}},
+         "overlaps 'Row'"},
+        {"allowed pair",
+         [&] {
+             text("Column", 300, 300);
+             text("Row", 320, 305);
+         },
+         {{"Column", "Row", "a pair"}},
+         ""},
+        {"message past its box", [&] { text("Probability Test", 2580, 810); }, {}, "leaves its message box"},
+        {"message in its box", [&] { text("Probability Test", 2565, 810); }, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_page();
+        gfx::height(25);
+        c.draw();
+        testsupport::LayoutCheck layout(c.allowed);
+        // The message's box at two places, as two menus might have it.
+        layout.message_boxes(
+            {{"Probability Test", {2580, 795, 2900, 840}}, {"Probability Test", {2565, 795, 2900, 840}}});
+        layout.check();
+        if (c.fault.empty()) {
+            EXPECT_EQ(layout.faults(), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(layout.faults().size(), 1u) << testing::PrintToString(layout.faults());
+            EXPECT_TRUE(layout.faults()[0].ends_with(c.fault)) << layout.faults()[0];
+        }
     }
 }
 

@@ -36,11 +36,11 @@ void draw() {
     using namespace detdata;
     b(56).on = cc > 1 ? 1 : 0;
     b(57).on = cc < nc ? 1 : 0;
-    draw_screen([] {
+    draw_screen([] { // option labels and counts kept inside Sylvor's narrower column
         for (int k = 1; k <= 8; ++k)
-            stand::but_draw(k, "");
+            stand::field_draw(k);
         for (int k : {12, 19, 20, 21})
-            stand::but_draw(k, "");
+            stand::field_draw(k);
     });
     stand::but_draw(31, "");
     stand::but_draw(33, "");

@@ -164,14 +164,14 @@ void draw_screen(const std::function<void()>& options) {
         for (int m = 20; m <= 24; ++m)
             stand::mwrite(m);
         stand::but_draw(23, "");
-        stand::but_draw(24, cf >= 1 && cf <= kListCap ? core::rtrim(cnam(cf)) : std::string());
+        stand::name_draw(24, cf >= 1 && cf <= kListCap ? core::rtrim(cnam(cf)) : std::string());
     } else {
         stand::mwrite(20);
         stand::mwrite(21);
         stand::mwrite(22);
         stand::but_draw(23, "");
         stand::mwrite(23);
-        stand::but_draw(24, "");
+        stand::name_draw(24, "");
         stand::mwrite(24);
     }
     if (bred != 0)
@@ -370,7 +370,7 @@ void rcs_action(int k) {
 void rcs_draw() {
     draw_screen([] {
         for (int k = 1; k <= 21; ++k)
-            stand::but_draw(k, "");
+            stand::field_draw(k); // option labels and counts kept inside Sylvor's narrower column
     });
     for (int k = 27; k <= 38; ++k)
         stand::but_draw(k, "");

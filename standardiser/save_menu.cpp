@@ -146,7 +146,10 @@ void save_menu_draw() {
     for (int k = kFirst; k <= kLast; ++k) {
         if (k == 210 || b(k).on == 0)
             continue;
-        stand::but_draw(k, "");
+        if (k == kCrnDir || k == kCrnName || k == kRawDir || k == kRawName)
+            stand::name_draw(k, ""); // a long directory or name shows its end inside its box
+        else
+            stand::but_draw(k, "");
         stand::mwrite(k);
     }
     for (int m = 10; m <= 13; ++m)

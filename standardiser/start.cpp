@@ -42,7 +42,7 @@ void draw_start_common(int last) {
     stand::mwrite(303);
     if (lfileok != 1)
         stand::mwrite(306);
-    stand::but_draw(kStartFile, current_name());
+    stand::name_draw(kStartFile, current_name());
     stand::mwrite(304);
     if (chronok != 1)
         stand::mwrite(305);

@@ -120,7 +120,10 @@ void tree_menu() {
     crcsutil::install_screens();
     cc = 1;
     sccc = 1;
-    mtext(56) = core::pad(cf >= 1 && cf <= nfil ? cnam(cf) : std::string(), kLabel);
+    // The file's name, its end when it is wider than its box (1600 to 2200).
+    const Box& m = madd(56);
+    mtext(56) =
+        core::pad(stand::fit_end(cf >= 1 && cf <= nfil ? cnam(cf) : std::string(), m.x2 - m.x1), kLabel);
     stand::tree_sort();
 
     for (int pass = 1; pass <= 10000; ++pass) {

@@ -1,9 +1,12 @@
 // Test support: the layout check of every screen a run shows. At each wait for input (and on
 // demand) the texts of the page are checked against each other and against the boxes and axis
 // frames around them, by the ink each text covers (gfx::test::extent):
-// - no two visible texts overlap (a text that a later solid fill covers wholly is hidden);
+// - no two visible texts overlap (a text that a later solid fill covers wholly is hidden), and
+//   texts on one line keep half a character apart, so that they do not read as one;
+// - no solid rectangle drawn after a text in a colour (a bar, a box) covers part of it;
 // - a text that starts inside an outlined box (a button) stays inside it, and no other text
-//   reaches into the box;
+//   reaches into the box or ends or starts within half a character of it on its line;
+// - with message boxes given (message_boxes), a message written at its place stays in its box;
 // - a text written for one axis frame does not reach into another frame of the page;
 // - no text leaves the page.
 // The documented layouts put a few texts so on purpose: those are listed as allowances, each
@@ -22,6 +25,7 @@
 
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 
 namespace testsupport {
 
@@ -49,7 +53,39 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const std::vector<LayoutAllowance> v = {};
+    static const std::vector<LayoutAllowance> v = {
+        // China set, entries 20 and 27 to 30, 84 to 87: the month labels under each panel stand 80
+        // apart at height 22 and leave 7 units (under half a character) between them.
+        {"pJul", "pAug", "China set: month labels 7 units apart"},
+        {"pAug", "pSep", "China set: month labels 7 units apart"},
+        {"pSep", "pOct", "China set: month labels 7 units apart"},
+        {"pOct", "pNov", "China set: month labels 7 units apart"},
+        {"pNov", "pDec", "China set: month labels 7 units apart"},
+        {"Felbrigg", "Foxley",
+         "Scandinavia set, entry 80: two site names on one line under half a character apart"},
+        {"Tree distribution through time torn.rwl", "",
+         "Figures set, entries 15 and 16: the title ends under half a character before a box"},
+        {"Keep all changes", "",
+         "Vimo's edit table: the caption ends 10 units (under half a character) before its "
+         "button",
+         2400, 105},
+        {"Lose all changes", "",
+         "Vimo's edit table: the caption ends 10 units (under half a character) before its "
+         "button",
+         2400, 165},
+    };
+    return v;
+}
+
+// Kesta's and Sylvor's message boxes with their texts (detdata), for LayoutCheck::message_boxes.
+inline std::vector<std::pair<std::string, gfx::test::Frame>> kit_message_boxes() {
+    std::vector<std::pair<std::string, gfx::test::Frame>> v;
+    for (int k = 1; k <= detdata::mtext.size(); ++k) {
+        const detdata::Box& m = detdata::madd(k);
+        if (!core::trim(detdata::mtext(k)).empty() && m.x2 > m.x1)
+            v.push_back(
+                {core::trim(detdata::mtext(k)), {double(m.x1), double(m.y1), double(m.x2), double(m.y2)}});
+    }
     return v;
 }
 
@@ -78,6 +114,12 @@ class LayoutCheck {
         std::vector<std::string> r;
         r.swap(messages_);
         return r;
+    }
+
+    // Message boxes by their texts: a text equal to one (trimmed) and written at its place, 15
+    // below the box's upper-left corner, must keep its ink inside the box.
+    void message_boxes(std::vector<std::pair<std::string, gfx::test::Frame>> boxes) {
+        message_boxes_ = std::move(boxes);
     }
 
     // Checks the page as it is now.
@@ -117,6 +159,13 @@ class LayoutCheck {
                 ink.push_back(e);
             }
         }
+        // The box each text starts in (the first so found), -1 none: texts in different boxes
+        // have an edge between them.
+        std::vector<int> box_of(shown.size(), -1);
+        for (size_t p = 0; p < shown.size(); ++p)
+            for (size_t i = 0; i < boxes.size() && box_of[p] < 0; ++i)
+                if (inside(texts[shown[p]].x, texts[shown[p]].y, boxes[i]))
+                    box_of[p] = int(i);
         for (size_t p = 0; p < shown.size(); ++p) {
             const Text& t = texts[shown[p]];
             const Frame& e = ink[p];
@@ -132,10 +181,30 @@ class LayoutCheck {
                 if (inked_together(t, u) && !allowed(t, u))
                     fault(t, "overlaps '" + core::trim(u.text) + "'");
             }
-            for (const Frame& bx : boxes)
-                if (inside(t.x, t.y, bx) ? !within(e, bx) : meet(e, bx))
+            for (size_t q = p + 1; q < shown.size(); ++q) {
+                const Text& u = texts[shown[q]];
+                if (t.angle != 0 || u.angle != 0 || box_of[p] != box_of[q] || meet(e, ink[q]))
+                    continue;
+                const int h = std::min(t.height, u.height);
+                if (one_line(e, ink[q], h) && apart(e, ink[q]) < gap(h) && !allowed(t, u))
+                    fault(t, "runs into '" + core::trim(u.text) + "'");
+            }
+            for (const Frame& bx : boxes) {
+                if (inside(t.x, t.y, bx) ? !within(e, bx) : meet(e, bx)) {
                     if (!allowed(t))
                         fault(t, inside(t.x, t.y, bx) ? "leaves its box" : "runs into a box");
+                } else if (box_of[p] < 0 && t.angle == 0 && one_line(e, bx, t.height) &&
+                           apart(e, bx) < gap(t.height) && !allowed(t)) {
+                    fault(t, "runs against a box");
+                }
+            }
+            for (const auto& [i, f] : solid) // a clearing fill (colour 0) erases, as the strip's
+                if (i >= size_t(std::max(0, t.fills)) && fills[i].colour != 0 && meet(e, f) && !allowed(t))
+                    fault(t, "is covered in part by a fill");
+            for (const auto& [text, box] : message_boxes_)
+                if (t.x == int(box.l) && t.y == int(box.t) + 15 && core::trim(t.text) == text &&
+                    !within(e, box) && !allowed(t))
+                    fault(t, "leaves its message box");
             if (t.frame > 0) {
                 const Frame own = frames[size_t(t.frame - 1)];
                 for (const Frame& f : frames)
@@ -168,6 +237,16 @@ class LayoutCheck {
     static bool meet(const gfx::test::Frame& a, const gfx::test::Frame& b) {
         return std::min(a.r, b.r) - std::max(a.l, b.l) > 0.5 && std::min(a.b, b.b) - std::max(a.t, b.t) > 0.5;
     }
+    // Two upright inks (or an ink and a box) share more than half of `h` of their heights.
+    static bool one_line(const gfx::test::Frame& a, const gfx::test::Frame& b, int h) {
+        return std::min(a.b, b.b) - std::max(a.t, b.t) > 0.5 * h;
+    }
+    // The space between two inks, or an ink and a box, side by side (negative where they meet).
+    static double apart(const gfx::test::Frame& a, const gfx::test::Frame& b) {
+        return std::max(a.l, b.l) - std::min(a.r, b.r);
+    }
+    // The least space beside a text of height h: half a character.
+    static double gap(int h) { return 0.5 * gfx::text_length("0", h) - 0.5; }
     static bool inside(double x, double y, const gfx::test::Frame& f) {
         return x > f.l && x < f.r && y > f.t && y < f.b;
     }
@@ -212,7 +291,7 @@ class LayoutCheck {
         for (const LayoutAllowance& w : allowed_)
             if (!w.b.empty() && ((w.holds(t) && w.b == b) || (w.holds(u) && w.b == a)))
                 return true;
-        return allowed(t) && allowed(u); // two texts that may both leave their places
+        return false; // two texts that may each leave their places still keep clear of each other
     }
     bool allowed(const gfx::test::Text& t) const {
         for (const LayoutAllowance& w : allowed_)
@@ -230,6 +309,7 @@ class LayoutCheck {
     }
 
     std::vector<LayoutAllowance> allowed_;
+    std::vector<std::pair<std::string, gfx::test::Frame>> message_boxes_;
     std::string where_;
     void read_messages() {
         constexpr std::string_view kPrompt = " - hit key to continue";

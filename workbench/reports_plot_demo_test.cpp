@@ -119,9 +119,6 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
                               "entry 42 puts each data set's curve panel 30 units under its chronology "
                               "panel's numbered year axis, and the next chronology panel 90 units under "
                               "the curve panel's: the year labels reach the panel below"});
-    layout[54] = {{"../../treerings/morvane/vax_raw/Raw2/fbindexra.w9", "",
-                   "entry 54 makes its 49-character input the current file, wider than the data-file box "
-                   "(1400 to 2300)"}};
     for (int n : {65, 66})
         layout[n] = {{"Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
                       "correlations",

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -303,6 +304,53 @@ TEST_F(Sylvor, EachButtonOpensItsMenuAndReturns) {
         TearDown();
         fresh();
     }
+}
+
+// Sylvor's RCS, curve-fit and save menus laid out: the option labels in their narrower column
+// through each transform and stabilisation, the data file by a path wider than its button, a
+// typed directory wider than its field (each key's echo and the menu after it).
+TEST_F(Sylvor, DetrendingAndSaveMenusKeepTheirTextsInPlace) {
+    demo();
+    const std::string path = "measurements/northern_sweden/abisko_valley/2026/torn.rwl";
+    fs::create_directories(fs::path(path).parent_path());
+    fs::copy_file("torn.rwl", path);
+    std::ofstream("ars.fil") << path << "\nsite1.rwl\n";
+    const std::string dir = "/home/researcher/tree-rings/northern_sweden/2026/chronologies";
+    zibprocs::zib_setup(); // the tables, to aim the clicks
+    const auto click = [](int k) { gfx::test::click((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); };
+    testsupport::LayoutCheck layout;
+    std::set<std::string> seen; // every text of every page waited on
+    gfx::test::on_wait([&] {
+        layout.check();
+        for (const auto& t : gfx::test::texts())
+            seen.insert(core::rtrim(t.text));
+    });
+    layout.mark("RCS menu");
+    start_menu(456);
+    for (int k : {1, 1, 1, 5}) // Adaptive Power, Basal Area, No Transform; RBAR Stab On
+        click(k);
+    layout.mark("save menu: typed directory");
+    click(31);
+    click(202);
+    gfx::test::keys(dir + "\r");
+    click(199);
+    layout.mark("curve-fit menu");
+    click(23);
+    start_menu(455);
+    click(5);
+    click(23);
+    layout.mark("main menu");
+    run();
+    layout.expect_none();
+    // The ends of the path and of the typed directory, behind "...", in their buttons.
+    const auto shown_end = [&](const std::string& end) {
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const std::string& t) { return t.starts_with("...") && t.ends_with(end); });
+    };
+    EXPECT_TRUE(shown_end("/2026/torn.rwl"));
+    EXPECT_TRUE(shown_end("/chronologies"));
+    EXPECT_TRUE(seen.contains("Basal Area"));
+    EXPECT_EQ(cf, 1);
 }
 
 // ---- the browser
