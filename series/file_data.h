@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,7 +45,10 @@ inline std::string file_stamp(const std::string& file) {
     const auto size = std::filesystem::file_size(file, size_ec);
     const auto when = std::filesystem::last_write_time(file, time_ec);
     return (p.empty() ? file : p.string()) + "|" + (size_ec ? "" : std::to_string(size)) + "|" +
-           (time_ec ? "" : std::to_string(when.time_since_epoch().count()));
+           (time_ec
+                ? ""
+                : std::to_string(
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count()));
 }
 
 // Notes that a text file was opened for writing (created, replaced or appended to).
