@@ -241,4 +241,25 @@ TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
     }
 }
 
+// The Dawson station's summer temperatures beside the treeline chronology: the stations' curves
+// in a frame of 6 to 16 degrees C (entry 31), the spline comparison's in 6 to 17 (entry 86).
+// Every curve colour of the page is checked.
+TEST_F(FrameFitDemo, DawsonTemperaturesFitTheirFrames) {
+    for (int entry : {31, 86}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(9, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_GE(gfx::test::frames().size(), 1U);
+        std::set<int> colours;
+        for (const Line& l : gfx::test::lines())
+            if (l.x1 != l.x2 && l.y1 != l.y2)
+                colours.insert(l.colour);
+        ASSERT_FALSE(colours.empty());
+        const auto out = cut_at_frames(colours);
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+    }
+}
+
 } // namespace
