@@ -1022,7 +1022,7 @@ TEST_F(DemoSets, PolarWidthsAgreeAsARealSiteDoes) {
         }
         high.push_back(h);
     }
-    ASSERT_EQ(high.size(), 22u);
+    ASSERT_EQ(high.size(), 75u);
     std::vector<double> r;
     for (std::size_t i = 0; i < high.size(); ++i)
         for (std::size_t j = i + 1; j < high.size(); ++j) {

@@ -104,9 +104,11 @@ Series series_of(const std::string& name, int fy, int pith, const std::vector<do
 }
 
 // A station's record in tenths: monthly means, the anomaly in June and July, station noise.
+// June and July near 11 and 13 C keep the June-July means, warming included, below the 16 C top
+// of the station figures.
 core::Mat1<double> tthh_station(const std::vector<double>& jj, double noise, int missing_year,
                                 int missing_month, core::Rng& rng) {
-    constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 14.0, 16.0, 13.0, 6.0, -3.0, -17.0, -25.0};
+    constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 11.0, 13.0, 13.0, 6.0, -3.0, -17.0, -25.0};
     core::Mat1<double> t(2000 - 1897 + 1, 12);
     for (int y = 1897; y <= 2000; ++y)
         for (int m = 1; m <= 12; ++m) {

@@ -34,8 +34,8 @@
 //     version of the collection, from -800 to after 1957.
 //   raw/yam/yamal_all.raw  the series of yml-all.raw that end by 2002, in its order: the version
 //     between the two, from -800 to after 1957 (write_yamal_all).
-//   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 4 or more series every
-//     year: four lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
+//   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 16 or more series every
+//     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
@@ -64,7 +64,7 @@
 //   raw/polar/poula/pou_lam.raw and pou_lam.mxd (PLL.., larch widths and densities of the same
 //     trees, 935-1990).
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
-// in yamalad.raw, 6,000 in each Polar file (22 series); about 800 kB in all.
+// in yamalad.raw, 21,000 in each Polar file (75 series); about 1 MB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -88,9 +88,13 @@ constexpr int kYamalLast = 2006; // last year of the living trees
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
-// the negative autocorrelation keeps the noise out of the decades, so that 22 trees still keep
+// the negative autocorrelation keeps the noise out of the decades, so that the trees still keep
 // their chronology on the June-July mean at decadal scales.
 constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
+// Lanes of overlapping Polar Urals trees: with R-bar near 0.45 and the spread of slow and fast
+// growers in the RCS indices, the adjusted effective EPS of 50-year windows stays above 0.7
+// (the floor of the set's EPS figures) only with a sample depth of about 16 trees.
+constexpr int kPolarLanes = 16;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -122,11 +126,11 @@ YamalPlace place(int fy, int n, core::Rng& rng) {
             fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
 }
 
-// Four lanes of overlapping trees of lmin..lmax rings from first to last: every year has four
-// trees or more, and each lane's last tree ends in `last`.
-std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, core::Rng& rng) {
+// `lanes` lanes of overlapping trees of lmin..lmax rings from first to last: every year has
+// `lanes` trees or more, and each lane's last tree ends in `last`.
+std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, core::Rng& rng, int lanes = 4) {
     std::vector<YamalPlace> p;
-    for (int lane = 0; lane < 4; ++lane) {
+    for (int lane = 0; lane < lanes; ++lane) {
         int fy = first;
         for (;;) {
             const int n = rng.between(lmin, lmax);
@@ -565,7 +569,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     write_yamal_all(sink, all);
 
     // The Polar Urals trees: widths and densities of the same trees.
-    std::vector<YamalPlace> polar = yamal_lanes(850, kYamalLast, 150, 400, rng);
+    std::vector<YamalPlace> polar = yamal_lanes(850, kYamalLast, 150, 400, rng, kPolarLanes);
     for (int t = 0; t < 4; ++t) {
         const int n = rng.between(150, 400);
         polar.push_back(place(rng.between(850, kYamalLast - n + 1), n, rng));

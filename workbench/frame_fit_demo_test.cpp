@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "figures/odds/odds.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -97,6 +98,30 @@ std::vector<int> drawn(const std::vector<int>& colours) {
         for (std::size_t k = 0; k < colours.size(); ++k)
             n[k] += l.colour == colours[k];
     return n;
+}
+
+// Curve segments of the given colours that pass through the ink of a text named in `names`:
+// "x,y" texts of the segments' first ends. Axis lines, ticks and bars (horizontal or vertical)
+// are no curve segments.
+std::vector<std::string> through_texts(const std::set<int>& colours, const std::set<std::string>& names) {
+    std::vector<std::string> out;
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        if (!names.contains(core::rtrim(t.text)))
+            continue;
+        const gfx::test::Frame box = gfx::test::extent(t);
+        for (const Line& l : gfx::test::lines()) {
+            if (!colours.contains(l.colour) || l.x1 == l.x2 || l.y1 == l.y2)
+                continue;
+            for (int k = 0; k <= 20; ++k) {
+                const double x = l.x1 + (l.x2 - l.x1) * k / 20.0, y = l.y1 + (l.y2 - l.y1) * k / 20.0;
+                if (x >= box.l && x <= box.r && y >= box.t && y <= box.b) {
+                    out.push_back(std::to_string(l.x1) + "," + std::to_string(l.y1));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 using FrameFitDemo = testsupport::BrowserInSets;
@@ -193,6 +218,48 @@ TEST_F(FrameFitDemo, QinghaiPaperChronologiesFitTheirFrames) {
     const auto out = cut_at_frames({9, 13, 2, 12, 11, 10, 15});
     EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
                              << (out.empty() ? "" : out.front());
+}
+
+// The Polar Urals running RBar (frame 0.1 to 0.8) and EPS (frame 0.7 to 1.0) of the ratio and the
+// normal-score RCS runs: spline, RCS and adjusted effective curves (colours 15, 12, 9) inside,
+// and clear of the EPS legends written just above the panel's floor.
+TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
+    for (int entry : {36, 40}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(4, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_EQ(gfx::test::frames().size(), 2U);
+        for (int n : drawn({15, 12, 9}))
+            EXPECT_GT(n, 400);
+        const auto out = cut_at_frames({15, 12, 9});
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+        const auto hid = through_texts({15, 12, 9}, {"Spline EPS", "RCS EPS", "RCS adj eff EPS"});
+        EXPECT_TRUE(hid.empty()) << hid.size() << " segments through the legends, first "
+                                 << (hid.empty() ? "" : hid.front());
+    }
+}
+
+// The Dawson station's summer temperatures beside the treeline chronology: the stations' curves
+// in a frame of 6 to 16 degrees C (entry 31), the spline comparison's in 6 to 17 (entry 86).
+// Every curve colour of the page is checked.
+TEST_F(FrameFitDemo, DawsonTemperaturesFitTheirFrames) {
+    for (int entry : {31, 86}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(9, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_GE(gfx::test::frames().size(), 1U);
+        std::set<int> colours;
+        for (const Line& l : gfx::test::lines())
+            if (l.x1 != l.x2 && l.y1 != l.y2)
+                colours.insert(l.colour);
+        ASSERT_FALSE(colours.empty());
+        const auto out = cut_at_frames(colours);
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+    }
 }
 
 } // namespace
