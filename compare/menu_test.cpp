@@ -216,7 +216,7 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
     heard.clear();
     gfx::test::keys("  ");
     stand::save_crn(save);
-    ASSERT_EQ(heard.said(), std::vector<std::string>{"Saved work/crns.crn"});
+    ASSERT_EQ(heard.said(), std::vector<std::string>{"Saved work/crns.crn: 1801-1950"});
     heard.clear();
     gfx::test::keys(" ");
     click_button(340);

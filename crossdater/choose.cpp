@@ -302,7 +302,7 @@ bool mean_create(bool& paired) {
         out_err("Need more than one core");
         return false;
     }
-    int y0 = fy(cores[0]), y1 = ly(cores[0]);
+    int y0 = fy(cores.front()), y1 = ly(cores.front());
     for (int k : cores) {
         y0 = std::min(y0, fy(k));
         y1 = std::max(y1, ly(k));
@@ -334,7 +334,7 @@ bool mean_create(bool& paired) {
     const int q = nc + 1;
     insert_slot(q, n);
     const std::string label = core::rtrim(b(69).label);
-    nam(q) = label.size() >= 2 && label.size() <= 8 ? core::pad(label, kId) : mean_name(cores[0]);
+    nam(q) = label.size() >= 2 && label.size() <= 8 ? core::pad(label, kId) : mean_name(cores.front());
     fy(q) = y0;
     ly(q) = y1;
     for (int j = 1; j <= n; ++j) {

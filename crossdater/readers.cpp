@@ -655,11 +655,13 @@ bool read_ind() {
         break;
     }
     for (const rawfmt::IndexGap& g : ch.gaps)
-        out_err(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
-                std::to_string(g.from) + " to " + std::to_string(g.to) + ", read as years without data");
+        core::message(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
+                      std::to_string(g.from) + " to " + std::to_string(g.to) +
+                      ", read as years without data");
     if (ch.end == rawfmt::IndexEnd::stray)
-        out_err(file + " line " + std::to_string(lines + ch.at - 1) + " - year " + std::to_string(ch.year) +
-                " where " + std::to_string(ch.due) + " was due: the chronology ends before it");
+        core::message(file + " line " + std::to_string(lines + ch.at - 1) + " - year " +
+                      std::to_string(ch.year) + " where " + std::to_string(ch.due) +
+                      " was due: the chronology ends before it");
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
     if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {

@@ -130,7 +130,7 @@ void output_names() {
         mtext(21) = core::pad(vimoutil::rww_name(cnam(cf)), kLabel);
     const std::string crn = core::rtrim(mlab(b(115).hi != 0 ? 5 : 4));
     mtext(32) = core::pad(crn, kLabel);
-    mtext(35) = core::pad("Save crn to " + crn, kLabel);
+    mtext(35) = core::pad("Save crn: " + crn, kLabel);
 }
 
 // One chosen button of a group: its highlight on, the others' off, and its output name shown.

@@ -118,7 +118,7 @@ TEST_F(VimoStart, LabelsAndFlagsAtStart) {
     // The page of the last pass: options, summary and actions, not the list.
     for (const char* t : {"Use Spline Detrend", "PARAMETER OPTIONS", "(Range limit 1 to 11)",
                           "Current Chronology", "Years  1901 to  1980", "Crossdate the Data", "a.RWW",
-                          "Index.prn", "Save crn to Index.prn", "Crossdate"})
+                          "Index.prn", "Save crn: Index.prn", "Crossdate"})
         EXPECT_TRUE(shown(t)) << t;
     EXPECT_FALSE(shown("Choose a Chronology"));
     // Messages 6 and 11 once for each of buttons 94 to 100.
@@ -159,7 +159,7 @@ TEST_F(VimoStart, TogglesAndOutputTypes) {
     EXPECT_EQ(b(114).hi, 0);
     EXPECT_EQ(b(115).hi, 1);
     EXPECT_EQ(mtext(32), core::pad("Column.prn", 60));
-    EXPECT_EQ(mtext(35), core::pad("Save crn to Column.prn", 60));
+    EXPECT_EQ(mtext(35), core::pad("Save crn: Column.prn", 60));
 }
 
 TEST_F(VimoStart, TypedRanges) {

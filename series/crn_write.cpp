@@ -190,11 +190,14 @@ std::string crn_summary(const CrnSave& what) {
     const AgeSpan ages = age_span(12, mval.rows());
     const std::string by_age =
         ages.n > 0 ? "ages " + num_text(ages.first) + "-" + num_text(ages.first + ages.n - 1) : "no ages";
-    const std::pair<bool, std::string> parts[] = {
-        {what.rcs_mean, "RCM " + by_age},         {what.rcs_smooth, "RCS " + by_age},
-        {what.rcs_sd, "RCD " + by_age},           {what.rcs_err, "RCE " + by_age},
-        {what.chron, jrb_code() + " " + by_year}, {what.chron_sd, "CSD " + by_year},
-        {what.chron_smooth, "CSM " + by_year}};
+    const std::string code = core::rtrim(jrb_code()); // blank while no type is chosen
+    const std::pair<bool, std::string> parts[] = {{what.rcs_mean, "RCM " + by_age},
+                                                  {what.rcs_smooth, "RCS " + by_age},
+                                                  {what.rcs_sd, "RCD " + by_age},
+                                                  {what.rcs_err, "RCE " + by_age},
+                                                  {what.chron, code.empty() ? by_year : code + " " + by_year},
+                                                  {what.chron_sd, "CSD " + by_year},
+                                                  {what.chron_smooth, "CSM " + by_year}};
     std::string s;
     for (const auto& [on, text] : parts)
         if (on)
