@@ -1,7 +1,6 @@
 #include "compare/operations.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
+#include "series/folders.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "utils/climate.h"
@@ -173,17 +173,7 @@ std::string in_folder(const std::string& dir, const std::string& name) {
 // "Make directory <folder>" when that fails.
 bool make_folder_of(const std::string& file) {
     const std::filesystem::path dir = std::filesystem::path(file).parent_path();
-    if (dir.empty())
-        return true;
-    std::error_code ec;
-    if (std::filesystem::is_directory(dir, ec))
-        return true;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec && std::filesystem::is_directory(dir, ec))
-        return true;
-    detdata::ios = ec ? ec.value() : ENOTDIR;
-    stand::io_err("Make directory ", dir.string());
-    return false;
+    return dir.empty() || stand::make_folder(dir.string());
 }
 
 // Says "Saved <file>" after a writer that met no failure.

@@ -1,7 +1,6 @@
 #include "series/crn_write.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/file_data.h"
+#include "series/folders.h"
 #include "series/options.h"
 #include "series/raw_format.h"
 #include "series/raw_write.h"
@@ -99,16 +99,7 @@ std::string in_dir(std::string_view dir, std::string_view name) {
 // "Make directory <dir>" when that fails.
 bool make_save_dir(std::string_view dir) {
     const std::string d = save_dir(dir);
-    if (d.empty())
-        return true;
-    std::error_code ec;
-    if (std::filesystem::is_directory(d, ec))
-        return true;
-    std::filesystem::create_directories(d, ec);
-    if (!ec && std::filesystem::is_directory(d, ec))
-        return true;
-    core::io_error("Make directory ", d, ec ? ec.value() : ENOTDIR);
-    return false;
+    return d.empty() || make_folder(d);
 }
 
 // After a writer: says where the file went and what it holds, when it was written without a
