@@ -378,7 +378,7 @@ bool move_core() {
     out.close();
     if (!written || ios != 0)
         return false;
-    const std::string done = move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(d)), 200);
+    const std::string done = move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(d)), kLabel);
     remove_cores(chs - 1);
     out_err(done);
     return true;

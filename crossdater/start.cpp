@@ -126,7 +126,7 @@ void start_typed(int k, int& option, int lo, int hi) {
 // file's saved-series name in every layout, Save Crn "Index.prn" or "Column.prn".
 void output_names() {
     using namespace vimodata;
-    if (nfil >= 1 && cf >= 1 && rftype(cf) != 4)
+    if (nfil >= 1 && cf >= 1)
         mtext(21) = core::pad(vimoutil::rww_name(cnam(cf)), kLabel);
     const std::string crn = core::rtrim(mlab(b(115).hi != 0 ? 5 : 4));
     mtext(32) = core::pad(crn, kLabel);
@@ -196,7 +196,8 @@ void pick(const StartSaved& saved, int was) {
     const int e = list_entry();
     if (e < 1 || e > nfil || rawok(e) == 0)
         return;
-    if (!may_drop(-e, was))
+    // An index file leaves the cores as they are: nothing to drop.
+    if (rftype(e) != 4 && !may_drop(-e, was))
         return; // the list stays open for the second click
     const int before = cf;
     cf = e;

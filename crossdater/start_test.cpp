@@ -215,6 +215,7 @@ TEST_F(VimoStart, ChronologyListOpensAndPicks) {
     // The index file is current; the cores stay those of a.rwl.
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(b(101).label, core::pad("i.crn", 60));
+    EXPECT_EQ(mtext(21), core::pad("i.RWW", 60)); // what Save Raw now writes
     EXPECT_EQ(mtext(1), core::pad("Years  1900 to  1902", 60));
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
@@ -301,6 +302,22 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "B1");
     EXPECT_EQ(unsaved, 0);
+
+    // An index file leaves the cores as they are: picked at once, the changes still unsaved (the
+    // Quit after it warns: the pick said nothing).
+    write_file("Vimo.fil", "a.rwl\ni.crn\n");
+    heard.clear();
+    run([] {
+        click(105);
+        click(101);
+        gfx::test::click(300, 240 + 46 + 10); // i.crn
+        click(102);
+        vimotest::answer(1);
+    });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{warning});
+    EXPECT_EQ(cf, 2);
+    EXPECT_EQ(core::rtrim(nam(1)), "A1");
+    EXPECT_EQ(unsaved, 1);
 }
 
 TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
