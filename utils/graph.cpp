@@ -68,16 +68,20 @@ void yticks(double low, double high, double& label1, double& step) {
     label1 = low >= -1e-9 ? (t + 1) * step : t * step;
 }
 
-void zibbox(int xfirst, int xlast, double ylow, double yhigh) {
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear) {
     using namespace detdata;
     gfx::axspos(grl, grb);
     gfx::axslen(grr - grl, grb - grt);
-    gfx::height(18);
+    gfx::height(kBoxLabel);
     gfx::setclr(15);
     int xlab = 0, xstep = 1;
     double ylab = 0, ystep = 1;
     xticks(xfirst, xlast, xlab, xstep);
     yticks(ylow, yhigh, ylab, ystep);
+    const double per = yhigh > ylow ? (grb - grt) / (yhigh - ylow) : 0.0; // page units per y unit
+    if (below_clear > 0.0 && ystep > 0.0 && per > 0.0)
+        while (ylab <= yhigh && (ylab - ylow) * per < below_clear)
+            ylab += ystep;
     gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep);
 }
 

@@ -30,8 +30,12 @@ void xticks(int first, int last, int& label1, int& step);
 void yticks(double low, double high, double& label1, double& step);
 
 // The axis system of one panel in the graph box, x from xfirst to xlast, y from ylow to yhigh,
-// text height 18 and colour 15; left open for curves in user coordinates (the caller ends it).
-void zibbox(int xfirst, int xlast, double ylow, double yhigh);
+// text height kBoxLabel and colour 15; left open for curves in user coordinates (the caller ends
+// it). A panel with another close below it passes below_clear: y labels within that many page
+// units of its bottom edge are left out, as they would meet the top labels of the panel below
+// (the range and the other labels stay).
+inline constexpr int kBoxLabel = 18;
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0);
 
 // The series (x(i), y(i)), i = 1..n, as one curve when every ok(i) is 1, else as the segments
 // between consecutive present points: a value with both neighbours missing is not drawn.

@@ -122,7 +122,7 @@ void bbbdelid() {
         deli_range(m, low, high);
         // The panels stand 5 units apart: the labels at the bottom of all but the last are left out.
         if (m < 12)
-            study::zibbox_above(1951, 2012, low, high);
+            crcsutil::zibbox(1951, 2012, low, high, crcsutil::kBoxLabel);
         else
             crcsutil::zibbox(1951, 2012, low, high);
         gfx::setclr(8);

@@ -216,7 +216,7 @@ void figure2d() {
         }
         // Panels b and c stand 10 units above the next: their bottom labels are left out.
         if (p == 1 || p == 2)
-            study::zibbox_above(kPaperFromYear, x2, -1.0, 1.5);
+            crcsutil::zibbox(kPaperFromYear, x2, -1.0, 1.5, crcsutil::kBoxLabel);
         else
             crcsutil::zibbox(kPaperFromYear, x2, p == 3 ? -0.8 : -1.0, p == 3 ? 1.2 : 1.5);
         study::panel_grid(1);

@@ -49,22 +49,4 @@ void panel_grid(int width, int ygrid) {
     gfx::height(22);
 }
 
-void zibbox_above(int xfirst, int xlast, double ylow, double yhigh) {
-    using namespace detdata;
-    constexpr double kLabel = 18.0; // zibbox's label height
-    gfx::axspos(grl, grb);
-    gfx::axslen(grr - grl, grb - grt);
-    gfx::height(18);
-    gfx::setclr(15);
-    int xlab = 0, xstep = 1;
-    double ylab = 0, ystep = 1;
-    crcsutil::xticks(xfirst, xlast, xlab, xstep);
-    crcsutil::yticks(ylow, yhigh, ylab, ystep);
-    const double per = yhigh > ylow ? (grb - grt) / (yhigh - ylow) : 0.0; // page units per y unit
-    if (ystep > 0.0 && per > 0.0)
-        while (ylab <= yhigh && (ylab - ylow) * per < kLabel)
-            ylab += ystep;
-    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep);
-}
-
 } // namespace study

@@ -20,11 +20,6 @@ void rows_line(int first, int from, int to, core::Span1<const double> values, co
 void error_band(int first, int from, int to, core::Span1<const double> upper, core::Span1<const double> lower,
                 core::Span1<const int> ok);
 
-// crcsutil::zibbox for a panel with another panel close below it: the y labels within one label
-// height (18 page units) of the bottom edge are left out, as they would meet the top labels of
-// the panel below; the range and the other labels stay.
-void zibbox_above(int xfirst, int xlast, double ylow, double yhigh);
-
 // The grid of the current frame in colour 8 (a line at each x label, and at each y label when
 // `ygrid` is 1), then line width `width` and text height 22 for what the panel draws next.
 void panel_grid(int width, int ygrid = 1);

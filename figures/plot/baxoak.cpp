@@ -193,7 +193,7 @@ void baxoakd(int) {
     gfx::name("", "X");
     gfx::labels("NONE", "X");
     // Panels 1 and 2 stand 20 units above the next: their bottom labels are left out.
-    study::zibbox_above(first, last, -3.0, 3.0);
+    crcsutil::zibbox(first, last, -3.0, 3.0, crcsutil::kBoxLabel);
     study::panel_grid(4);
     column(14);
     gfx::setclr(15);
@@ -210,7 +210,7 @@ void baxoakd(int) {
     // Panel 2: the products, every year and as 31-year means.
     grt = 670;
     grb = 1170;
-    study::zibbox_above(first, last, -4.0, 4.0);
+    crcsutil::zibbox(first, last, -4.0, 4.0, crcsutil::kBoxLabel);
     study::panel_grid(4);
     gfx::setclr(9);
     for (int i = 1; i <= n; ++i)
