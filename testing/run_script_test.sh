@@ -3,6 +3,7 @@
 # the default compiler path /usr/bin/c++, or CMake's default generator) is kept and reused with
 # its generator and options, never configured afresh; only the options a command needs are set;
 # a folder made with another compiler is left alone and the build goes to a folder of its own.
+# The end of ./run test (end_test_run) keeps the exit status of the run it ends.
 # cmake is a stub on PATH that logs its calls, refuses another generator for a configured
 # folder as cmake does, and writes the compiler identity a real configure would.
 # Usage: run_script_test.sh <source dir>
@@ -115,5 +116,24 @@ check "targets" "configure $tmp/fresh compiler=kept generator=kept options=|buil
 check "sourced leaves the shell" "/ no-e no-u" "$(cd / && bash -c 'source "$1/run"
   echo "$(pwd) $([[ $- == *e* ]] && echo e || echo no-e) $([[ $- == *u* ]] && echo u || echo no-u)"' _ "$src")"
 
-[ "$fails" -eq 0 ] && echo "run script: build folders kept"
+# The end of ./run test keeps the run's exit status: with the syntax-only pass already ended
+# (nothing left to stop) a green run stays green; a pass still running is stopped; the scratch
+# folders go either way.
+ended() { # exit status to end with, the background job's command
+  bash -c 'set -euo pipefail; source "$1/run"; bench_dir=$(mktemp -d); check_dir=$(mktemp -d)
+    echo "$bench_dir $check_dir" >"$4"; check_pid=; trap end_test_run EXIT
+    bash -c "$3" & check_pid=$!; echo "$check_pid" >>"$4"
+    [ "$3" = true ] && wait "$check_pid"; exit "$2"' _ "$src" "$1" "$2" "$tmp/ended"
+}
+ended 0 true && got=0 || got=$?
+check "green run after the pass ended" 0 "$got"
+read -r dirs <"$tmp/ended"
+check "scratch folders gone" "" "$(ls -d $dirs 2>/dev/null || true)"
+ended 3 "sleep 30" && got=0 || got=$?
+check "failed run keeps its status" 3 "$got"
+pid=$(sed -n 2p "$tmp/ended")
+sleep 0.2
+check "running pass stopped" gone "$(kill -0 "$pid" 2>/dev/null && echo running || echo gone)"
+
+[ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status"
 exit "$fails"
