@@ -145,6 +145,10 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
 
 namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
+
+// A block buffer left by a closed file for the next one opened on this thread, so that reading
+// many files does not allocate (and fault in) a MiB for each. Larger buffers are not kept.
+thread_local std::unique_ptr<char[]> spare_block;
 } // namespace
 
 void TextFile::fail_reads_after(std::size_t bytes, int err) {
@@ -156,6 +160,7 @@ bool TextFile::open(const std::string& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     begin_ = end_ = 0;
+    lf_ = cr_ = 0;
     eof_ = false;
     error_ = 0;
     read_ = 0;
@@ -186,9 +191,12 @@ void TextFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    if (size_ == kBlock && !spare_block)
+        spare_block = std::move(buf_);
     buf_.reset();
     size_ = 0;
     begin_ = end_ = 0;
+    lf_ = cr_ = 0;
 }
 
 bool TextFile::fill() {
@@ -198,7 +206,13 @@ bool TextFile::fill() {
     if (begin_ > 0) {
         std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
         end_ -= begin_;
+        lf_ = lf_ > begin_ ? lf_ - begin_ : 0;
+        cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
         begin_ = 0;
+    }
+    if (!buf_ && spare_block) {
+        buf_ = std::move(spare_block);
+        size_ = kBlock;
     }
     if (size_ - end_ < kBlock / 2) {
         const std::size_t size = std::max(kBlock, 2 * size_);
@@ -232,22 +246,35 @@ bool TextFile::fill() {
     }
 }
 
+std::size_t TextFile::first(char c, std::size_t& known) {
+    if (known < begin_)
+        known = begin_;
+    if (known < end_ && buf_[known] != c) {
+        const void* at = std::memchr(buf_.get() + known, c, end_ - known);
+        known = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buf_.get()) : end_;
+    }
+    return known;
+}
+
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = 0; // from begin_: no line end before this
-    bool more = true;         // the file may hold more than the buffer
+    bool more = true; // the file may hold more than the buffer
     while (true) {
-        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
-        std::size_t stop = 0;
-        const std::size_t after = core::line_end(rest, searched, !more, stop);
-        if (after != std::string_view::npos) {
-            line = rest.substr(0, stop);
-            begin_ += after;
-            break;
-        }
-        if (!more) {
+        // The line ends at the first CR or LF. Each is searched for past where its last search
+        // stopped, so a file of one kind of line end is not searched to its end for the other
+        // at every line.
+        const std::size_t p = std::min(first('\n', lf_), first('\r', cr_));
+        if (p < end_) {
+            const std::string_view rest(buf_.get() + begin_, end_ - begin_);
+            const std::size_t len = core::end_length(rest, p - begin_, !more);
+            if (len > 0) {
+                line = rest.substr(0, p - begin_);
+                begin_ = p + len;
+                break;
+            }
+        } else if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (!rest.empty()) {
-                line = rest;
+            if (begin_ < end_) {
+                line = std::string_view(buf_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 break;
             }
@@ -255,7 +282,6 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = stop; // fill moves the rest to the front: positions from begin_ hold
         more = fill();
     }
     ++lines_;

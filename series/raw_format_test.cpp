@@ -74,6 +74,9 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         big + std::string(2u << 20, 'x') + "\n" + big + "tail",
         // Lone CRs, and a CR CR LF end split by the first block's end.
         "a\rb\rc",
+        // Line ends of one kind for a while, then of the other.
+        "a\nb\nc\rd\r\ne\n\nf\rg\r\rh",
+        "a\rb\r\rc\nd\n\ne\r\n",
         std::string((1u << 20) - 2, 'y') + "\r\r\nlast\r\r\n",
         std::string((1u << 20) - 1, 'y') + "\r\r",
         std::string((1u << 20) - 1, 'y') + "\r\rz",
