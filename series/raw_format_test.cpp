@@ -54,6 +54,108 @@ TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
     }
 }
 
+// A Tucson line's fields read in place as int_text reads them alone: every kind of value field
+// (the usual ones and those left to the full rules), at the first, a middle and the last place of
+// a full line and of a line cut within its last field; the name padded to 8 columns whatever the
+// line before held.
+TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
+    const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0", "999999",
+                            "-99999", "12    ", " 1 2 3", "  -  5", "   +42", "\t   77",
+                            "      ", "     -", "  12a ", "1-2   ", "--1   ", "  1.5 "};
+    const std::string head = "ABC12345"
+                             "1950";
+    rawfmt::TucsonLine t;
+    t.name = "LONGER NAME";
+    for (const char* text : fields) {
+        for (const int k : {1, 5, 10}) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::string("'") + text + "' at " + std::to_string(k) + (cut ? " cut" : ""));
+                std::string line = head;
+                for (int j = 1; j <= 10; ++j)
+                    line += j == k ? std::string(text) : std::string("   ") + std::to_string(100 + j);
+                if (cut)
+                    line.resize(static_cast<std::size_t>(12 + 6 * k - 2));
+                rawfmt::parse_tucson(line, t);
+                EXPECT_EQ(t.name, "ABC12345");
+                EXPECT_EQ(t.year_f, rawfmt::kOk);
+                EXPECT_EQ(t.year, 1950);
+                for (int j = 1; j <= 10; ++j) {
+                    int want = 0;
+                    const rawfmt::Field f = rawfmt::int_text(
+                        j > k && cut ? std::string_view()
+                                     : std::string_view(line).substr(static_cast<std::size_t>(6 + 6 * j), 6),
+                        want);
+                    EXPECT_EQ(t.f(j), f) << j;
+                    EXPECT_EQ(t.v(j), want) << j;
+                }
+            }
+        }
+    }
+    // A short line: the name padded, the fields past the end blank.
+    rawfmt::parse_tucson("AB", t);
+    EXPECT_EQ(t.name, "AB      ");
+    EXPECT_EQ(t.year_f, rawfmt::kBlank);
+    EXPECT_EQ(t.f(1), rawfmt::kBlank);
+    EXPECT_EQ(t.v(10), 0);
+}
+
+// An index line's fields read in place as the column reader reads them (no blank inside a
+// number, a tab or a plus sign left to it), in the year, a value and a depth field, in full
+// lines and lines cut within the field; a site of fewer than 6 columns padded.
+TEST(RawFormat, IndexLineFieldsReadAsTheColumnReader) {
+    const char* fields[] = {"  12", " -12",  "   0", "  -0", "9990", "-999", "12  ", "+12 ",
+                            " 1 2", "\t 12", "    ", "   -", " 12x", "--1 ", "1.5 "};
+    struct Field {
+        int col, width;
+    };
+    const Field places[] = {{7, 4}, {11, 4}, {15, 3}, {11 + 7 * 4, 4}, {15 + 7 * 9, 3}};
+    std::string base = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        base += " " + std::to_string(100 + k) + " 1" + std::to_string(k) + "";
+    ASSERT_EQ(base.size(), 80u);
+    for (const char* text : fields) {
+        for (const Field& at : places) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::string("'") + text + "' at " + std::to_string(at.col) +
+                             (cut ? " cut" : ""));
+                std::string line = base;
+                line.replace(static_cast<std::size_t>(at.col - 1), static_cast<std::size_t>(at.width),
+                             std::string(text).substr(0, static_cast<std::size_t>(at.width)));
+                if (cut)
+                    line.resize(static_cast<std::size_t>(at.col + at.width - 3));
+                // The column reader's view of every field; the line reads when all of them do.
+                int year = 0;
+                bool want_ok = core::try_int_field(line, 7, 4, year);
+                int v[10]{}, d[10]{};
+                for (int k = 0; k < 10 && want_ok; ++k)
+                    want_ok = core::try_int_field(line, 11 + 7 * k, 4, v[k]) &&
+                              core::try_int_field(line, 15 + 7 * k, 3, d[k]);
+                rawfmt::IndexLine l;
+                ASSERT_EQ(rawfmt::parse_index(line, l), want_ok);
+                EXPECT_EQ(l.site, "SITE  ");
+                if (want_ok) {
+                    EXPECT_EQ(l.year, year);
+                    for (int k = 0; k < 10; ++k) {
+                        EXPECT_EQ(l.v[k], v[k]) << k;
+                        EXPECT_EQ(l.d[k], d[k]) << k;
+                    }
+                }
+            }
+        }
+    }
+    // Column 6 carries the sign of a year below -999; a line shorter than its site field.
+    rawfmt::IndexLine l;
+    ASSERT_TRUE(rawfmt::parse_index("SITE -1020 100 10", l));
+    EXPECT_EQ(l.site, "SITE -");
+    EXPECT_EQ(l.year, -1020);
+    EXPECT_EQ(l.v[0], 100);
+    EXPECT_EQ(l.d[0], 10);
+    EXPECT_EQ(l.v[1], 0);
+    ASSERT_TRUE(rawfmt::parse_index("AB", l));
+    EXPECT_EQ(l.site, "AB    ");
+    EXPECT_EQ(l.year, 0);
+}
+
 // The block reader gives the lines and the end status that the stream reader gives, across
 // block ends (a file over 1 MiB, a line over 2 MiB), with CR LF ends, NUL bytes, blank lines,
 // no final line end and an empty file; no line keeps a CR of its line end.
