@@ -608,18 +608,24 @@ namespace {
 // false when column 10 is blank or the field does not read.
 bool decade_year(std::string_view line, int& year) {
     int y = 0;
-    if (core::sub(line, 10, 1) == " " || !core::try_int_field(line, 7, 4, y))
+    if (col_char(line, 10) == ' ' || !index_int(line, 7, 4, y))
         return false;
-    year = core::sub(line, 6, 1) == "-" ? -y : y;
+    year = col_char(line, 6) == '-' ? -y : y;
     return true;
 }
 
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
 bool same_site(std::string_view line, const std::string& site) {
-    const std::string s = core::sub(line, 1, 6);
-    const bool wide = core::sub(s, 6, 1) == "-" || core::sub(site, 6, 1) == "-";
-    return wide ? core::sub(s, 1, 5) == core::sub(site, 1, 5) : s == site;
+    // Both compared as blank-padded to six columns, in place.
+    const bool wide = col_char(line, 6) == '-' || col_char(site, 6) == '-';
+    const std::size_t n = wide ? 5 : 6;
+    if (!wide && site.size() != 6)
+        return false; // the whole site field must match: a code of another width is no line's
+    for (std::size_t c = 1; c <= n; ++c)
+        if (col_char(line, c) != col_char(site, c))
+            return false;
+    return true;
 }
 
 // Whether the pairs of a line (columns 11-81, a field shifted by a five-digit year included)

@@ -425,6 +425,46 @@ TEST(IndexChron, ContinuationByRule) {
     }
 }
 
+// Which decade lines are the chronology's: those of its site, compared in columns 1-6, or 1-5
+// where either line carries the sign of a year below -999 in column 6; a line too short to hold
+// a decade year is none.
+TEST(IndexChron, DecadeLinesOfTheSite) {
+    const std::string l1 = idx_line(-1020, {1}), l2 = idx_line(-1010, {2}), l3 = idx_line(-1000, {3}),
+                      l4 = idx_line(-990, {4});
+    ASSERT_EQ(l1.substr(0, 10), "SITE -1020");
+    ASSERT_EQ(l4.substr(0, 10), "SITE  -990");
+    std::string other6 = l4, other5 = l4, near = idx_line(1960, {2});
+    other6.replace(5, 1, "X");
+    other5.replace(4, 1, "X");
+    near.replace(5, 1, "X");
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        IndexEnd end;
+        int lines_read;
+    };
+    const Case cases[] = {
+        {"across -1000", {l1, l2, l3, l4}, IndexEnd::eof, 4},
+        {"another fifth column", {l1, l2, l3, other5}, IndexEnd::next, 3},
+        // The chronology's site carries the sign there: column 6 is not compared.
+        {"the sign column after -1000", {l1, l2, l3, other6}, IndexEnd::eof, 4},
+        {"another sixth column", {idx_line(1950, {1}), near}, IndexEnd::next, 1},
+        {"a short line", {idx_line(1950, {1}), "SITE  196"}, IndexEnd::next, 1},
+        {"the year ending in column 9", {idx_line(1950, {1}), "SITE 1960 "}, IndexEnd::next, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChronRun r = read_chron(c.lines, kKestaRules);
+        EXPECT_EQ(r.c.end, c.end);
+        EXPECT_EQ(r.c.lines, c.lines_read);
+    }
+    const ChronRun r = read_chron({l1, l2, l3, l4}, kKestaRules);
+    EXPECT_EQ(r.c.first, -1020);
+    EXPECT_EQ(r.values(), std::vector<int>({1,   kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 2,
+                                            kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 3,   kNo,
+                                            kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 4}));
+}
+
 // A decade line left out (1953, 1970, 1980: no line of 1960): its years are years without data,
 // the later values at their own years, and the gap is told with the line after it. A gap past
 // the capacity is cut (Kesta) or fills the reader (Vimo).
