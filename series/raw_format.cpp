@@ -145,10 +145,6 @@ bool read_line(std::ifstream& in, std::string& line, int& status) {
 
 namespace {
 constexpr std::size_t kBlock = std::size_t{1} << 20; // bytes read at a time
-
-// A block buffer left by a closed file for the next one opened on this thread, so that reading
-// many files does not allocate (and fault in) a MiB for each. Larger buffers are not kept.
-thread_local std::unique_ptr<char[]> spare_block;
 } // namespace
 
 void TextFile::fail_reads_after(std::size_t bytes, int err) {
@@ -191,8 +187,6 @@ void TextFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (size_ == kBlock && !spare_block)
-        spare_block = std::move(buf_);
     buf_.reset();
     size_ = 0;
     begin_ = end_ = 0;
@@ -209,10 +203,6 @@ bool TextFile::fill() {
         lf_ = lf_ > begin_ ? lf_ - begin_ : 0;
         cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
         begin_ = 0;
-    }
-    if (!buf_ && spare_block) {
-        buf_ = std::move(spare_block);
-        size_ = kBlock;
     }
     if (size_ - end_ < kBlock / 2) {
         const std::size_t size = std::max(kBlock, 2 * size_);
