@@ -2,6 +2,8 @@
 // year, Tucson chronology files and index save files against their years and chronologies.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -77,6 +79,12 @@ void BM_split(benchmark::State& state) {
 }
 BENCHMARK(BM_split)->Name("ea_bfmsort")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A file of this process's own in the temporary folder: two benches run at once (or a bench and
+// another program's) must not read each other's file.
+std::string own_temp(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name)).string();
+}
+
 // Slots 1 .. n of `years` years each up to 2000, written as one Tucson file (read_index) or one index
 // save file (read_indsav).
 void fill_slots(int n, int years) {
@@ -100,7 +108,7 @@ void fill_slots(int n, int years) {
 void BM_read_index(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), years = static_cast<int>(state.range(1));
     fill_slots(n, years);
-    const std::string name = (std::filesystem::temp_directory_path() / "utils_bench.crn").string();
+    const std::string name = own_temp("utils_bench.crn");
     crcsutil::write_crnsav(name);
     for (auto _ : state) {
         detdata::icf = 0;
@@ -117,7 +125,7 @@ BENCHMARK(BM_read_index)
 
 void BM_indsav(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), years = static_cast<int>(state.range(1));
-    const std::string name = (std::filesystem::temp_directory_path() / "utils_bench.ind").string();
+    const std::string name = own_temp("utils_bench.ind");
     for (auto _ : state) {
         state.PauseTiming();
         fill_slots(n, years);

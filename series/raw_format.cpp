@@ -156,6 +156,7 @@ bool TextFile::open(const std::string& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     begin_ = end_ = 0;
+    lf_ = cr_ = 0;
     eof_ = false;
     error_ = 0;
     read_ = 0;
@@ -189,6 +190,7 @@ void TextFile::close() {
     buf_.reset();
     size_ = 0;
     begin_ = end_ = 0;
+    lf_ = cr_ = 0;
 }
 
 bool TextFile::fill() {
@@ -198,6 +200,8 @@ bool TextFile::fill() {
     if (begin_ > 0) {
         std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
         end_ -= begin_;
+        lf_ = lf_ > begin_ ? lf_ - begin_ : 0;
+        cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
         begin_ = 0;
     }
     if (size_ - end_ < kBlock / 2) {
@@ -232,22 +236,35 @@ bool TextFile::fill() {
     }
 }
 
+std::size_t TextFile::first(char c, std::size_t& known) {
+    if (known < begin_)
+        known = begin_;
+    if (known < end_ && buf_[known] != c) {
+        const void* at = std::memchr(buf_.get() + known, c, end_ - known);
+        known = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buf_.get()) : end_;
+    }
+    return known;
+}
+
 bool TextFile::next(std::string_view& line, int& status) {
-    std::size_t searched = 0; // from begin_: no line end before this
-    bool more = true;         // the file may hold more than the buffer
+    bool more = true; // the file may hold more than the buffer
     while (true) {
-        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
-        std::size_t stop = 0;
-        const std::size_t after = core::line_end(rest, searched, !more, stop);
-        if (after != std::string_view::npos) {
-            line = rest.substr(0, stop);
-            begin_ += after;
-            break;
-        }
-        if (!more) {
+        // The line ends at the first CR or LF. Each is searched for past where its last search
+        // stopped, so a file of one kind of line end is not searched to its end for the other
+        // at every line.
+        const std::size_t p = std::min(first('\n', lf_), first('\r', cr_));
+        if (p < end_) {
+            const std::string_view rest(buf_.get() + begin_, end_ - begin_);
+            const std::size_t len = core::end_length(rest, p - begin_, !more);
+            if (len > 0) {
+                line = rest.substr(0, p - begin_);
+                begin_ = p + len;
+                break;
+            }
+        } else if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (!rest.empty()) {
-                line = rest;
+            if (begin_ < end_) {
+                line = std::string_view(buf_.get() + begin_, end_ - begin_);
                 begin_ = end_;
                 break;
             }
@@ -255,7 +272,6 @@ bool TextFile::next(std::string_view& line, int& status) {
             status = error_ != 0 ? error_ : -1;
             return false;
         }
-        searched = stop; // fill moves the rest to the front: positions from begin_ hold
         more = fill();
     }
     ++lines_;
@@ -393,13 +409,45 @@ bool TucsonLine::values_ok() const {
     return true;
 }
 
+namespace {
+// A six-column value field of the usual kind read in place: blanks, an optional minus and at
+// least one digit to the field's end. False for anything else, which int_at then reads.
+inline bool value6(const char* t, int& out) {
+    int b = 0;
+    while (b < 6 && t[b] == ' ')
+        ++b;
+    const bool minus = b < 6 && t[b] == '-';
+    if (minus)
+        ++b;
+    if (b == 6)
+        return false;
+    int v = 0;
+    for (; b < 6; ++b) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[b])) - '0';
+        if (d > 9)
+            return false;
+        v = 10 * v + static_cast<int>(d);
+    }
+    out = minus ? -v : v;
+    return true;
+}
+} // namespace
+
 void parse_tucson(std::string_view line, TucsonLine& t) {
     // Columns 1-8, blank-padded, in place (no new string per line).
-    t.name.assign(line.substr(0, 8));
-    t.name.resize(8, ' ');
+    const std::size_t n = std::min<std::size_t>(line.size(), 8);
+    if (t.name.size() != 8)
+        t.name.assign(8, ' ');
+    std::copy_n(line.data(), n, t.name.begin());
+    std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
-    for (int k = 1; k <= 10; ++k)
-        t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
+    for (int k = 1; k <= 10; ++k) {
+        const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
+        if (at + 6 <= line.size() && value6(line.data() + at, t.v(k)))
+            t.f(k) = kOk;
+        else
+            t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
+    }
 }
 
 bool same_series(std::string& name, const std::string& line_name) {
@@ -411,53 +459,15 @@ bool same_series(std::string& name, const std::string& line_name) {
     return true;
 }
 
-RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
-                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
-                  const std::function<void(const TucsonLine& l)>& spoiled) {
-    // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
-    std::string_view v;
-    auto ends = [&](RunEnd why) {
-        line.assign(v.data(), v.size());
-        return why;
-    };
-    while (true) {
-        do {
-            if (!in.next(v, status)) {
-                v = {};
-                return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
-            }
-            ++lines;
-        } while (blank(v));
-        if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
-            return ends(RunEnd::no_name);
-        parse_tucson(v, l);
-        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
-            return ends(RunEnd::bad_line);
-        if (!same_series(s.name, l.name))
-            return ends(RunEnd::next);
-        if (l.year_f == kBad) {
-            // Its year does not read: it takes its decade, the series spoiled.
-            spoiled(l);
-            s.p += 10;
-            continue;
-        }
-        const int y = s.name[7] == '-' ? -l.year : l.year;
-        if (y != s.first + s.p - 1)
-            return ends(RunEnd::next);
-        if (!l.values_ok())
-            spoiled(l);
-        if (!keep(s.p, l))
-            return ends(RunEnd::refused);
-        // The line becomes the series' last, copied field by field into its arrays (an
-        // assignment of the arrays would allocate anew at every line).
-        s.last.name = l.name;
-        s.last.year_f = l.year_f;
-        s.last.year = l.year;
-        std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
-        std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
-        s.lastp = s.p;
-        s.p += 10;
-    }
+void take_last(TucsonRun& s, const TucsonLine& l) {
+    // Copied field by field into its arrays (an assignment of the arrays would allocate anew at
+    // every line).
+    s.last.name = l.name;
+    s.last.year_f = l.year_f;
+    s.last.year = l.year;
+    std::copy(l.v.begin(), l.v.end(), s.last.v.begin());
+    std::copy(l.f.begin(), l.f.end(), s.last.f.begin());
+    s.lastp = s.p;
 }
 
 int last_marker(const core::Vec1<int>& v) {
@@ -528,15 +538,56 @@ bool tucson_first(std::string_view raw, FirstLine rule) {
 
 // ---- Tucson index layout
 
+namespace {
+
+// The character of column `col` (from 1), a blank past the end of the line.
+inline char col_char(std::string_view line, std::size_t col) {
+    return col <= line.size() ? line[col - 1] : ' ';
+}
+
+// core::try_int_field, its usual field (leading blanks, an optional minus and up to 9 digits to
+// the field's end) read inline; anything else goes to core::try_int_field.
+inline bool index_int(std::string_view line, int col, int width, int& out) {
+    const std::size_t b0 = static_cast<std::size_t>(col - 1);
+    if (b0 < line.size()) {
+        const std::size_t n = std::min(line.size() - b0, static_cast<std::size_t>(width));
+        const char* t = line.data() + b0;
+        std::size_t b = 0;
+        while (b < n && t[b] == ' ')
+            ++b;
+        const bool minus = b < n && t[b] == '-';
+        if (minus)
+            ++b;
+        if (b < n && n - b <= 9) {
+            int v = 0;
+            std::size_t i = b;
+            for (; i < n; ++i) {
+                const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
+                if (d > 9)
+                    break;
+                v = 10 * v + static_cast<int>(d);
+            }
+            if (i == n) {
+                out = minus ? -v : v;
+                return true;
+            }
+        }
+    }
+    return core::try_int_field(line, col, width, out);
+}
+
+} // namespace
+
 bool parse_index(std::string_view line, IndexLine& l) {
-    l.site = core::sub(line, 1, 6);
-    if (!core::try_int_field(line, 7, 4, l.year))
+    // Columns 1-6, blank-padded, in place (no new string per line).
+    l.site.assign(line.substr(0, std::min<std::size_t>(line.size(), 6)));
+    l.site.resize(6, ' ');
+    if (!index_int(line, 7, 4, l.year))
         return false;
-    if (l.site.size() >= 6 && l.site[5] == '-')
+    if (l.site[5] == '-')
         l.year = -l.year;
     for (int k = 0; k < 10; ++k)
-        if (!core::try_int_field(line, 11 + 7 * k, 4, l.v[k]) ||
-            !core::try_int_field(line, 15 + 7 * k, 3, l.d[k]))
+        if (!index_int(line, 11 + 7 * k, 4, l.v[k]) || !index_int(line, 15 + 7 * k, 3, l.d[k]))
             return false;
     return true;
 }
@@ -547,18 +598,24 @@ namespace {
 // false when column 10 is blank or the field does not read.
 bool decade_year(std::string_view line, int& year) {
     int y = 0;
-    if (core::sub(line, 10, 1) == " " || !core::try_int_field(line, 7, 4, y))
+    if (col_char(line, 10) == ' ' || !index_int(line, 7, 4, y))
         return false;
-    year = core::sub(line, 6, 1) == "-" ? -y : y;
+    year = col_char(line, 6) == '-' ? -y : y;
     return true;
 }
 
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
 bool same_site(std::string_view line, const std::string& site) {
-    const std::string s = core::sub(line, 1, 6);
-    const bool wide = core::sub(s, 6, 1) == "-" || core::sub(site, 6, 1) == "-";
-    return wide ? core::sub(s, 1, 5) == core::sub(site, 1, 5) : s == site;
+    // Both compared as blank-padded to six columns, in place.
+    const bool wide = col_char(line, 6) == '-' || col_char(site, 6) == '-';
+    const std::size_t n = wide ? 5 : 6;
+    if (!wide && site.size() != 6)
+        return false; // the whole site field must match: a code of another width is no line's
+    for (std::size_t c = 1; c <= n; ++c)
+        if (col_char(line, c) != col_char(site, c))
+            return false;
+    return true;
 }
 
 // Whether the pairs of a line (columns 11-81, a field shifted by a five-digit year included)

@@ -14,6 +14,7 @@
 // Compact header: "<count>=N <first year>=I <name> <exponent>(<per>F<width>.<decimals>)[~]".
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -138,10 +139,15 @@ class TextFile {
 
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
+    // The first `c` at or after begin_ (end_ when none is read yet), searched for from `known`.
+    std::size_t first(char c, std::size_t& known);
     int fd_ = -1;
     std::unique_ptr<char[]> buf_;     // not zeroed: only the bytes read are used
     std::size_t size_ = 0;            // of buf_
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
+    // Where the last searches for LF and CR stopped: none lies in [begin_, lf_) or [begin_, cr_)
+    // (nothing is known when the position is below begin_), so each byte is searched once.
+    std::size_t lf_ = 0, cr_ = 0;
     bool eof_ = false;
     int error_ = 0;
     std::size_t read_ = 0;    // bytes read from the file
@@ -242,10 +248,12 @@ enum class BadLine {
 // Reads the lines of the series `s` up to the first line that is not one of them. Blank lines
 // are passed over; `lines` counts every line read. A line continues the series when its name is
 // the series' (rawfmt::same_series) and its year the one its position expects; keep(p, l)
-// stores its values (false refuses it and ends the run).
+// stores its values (false refuses it and ends the run); spoiled(l) is told of a line of the
+// series that does not read (kesta rule). Both are called at every line: a template, so that
+// they are inlined rather than called through std::function.
+template <class Keep, class Spoiled>
 RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
-                  int& status, const std::function<bool(long p, const TucsonLine& l)>& keep,
-                  const std::function<void(const TucsonLine& l)>& spoiled);
+                  int& status, Keep&& keep, Spoiled&& spoiled);
 
 // How the first line of a Tucson series is recognised.
 enum class FirstLine {
@@ -259,6 +267,51 @@ enum class FirstLine {
     vimo,
 };
 bool tucson_first(std::string_view line, FirstLine rule);
+
+// The line `l` becomes the series' last (tucson_run, after keep).
+void take_last(TucsonRun& s, const TucsonLine& l);
+
+template <class Keep, class Spoiled>
+RunEnd tucson_run(TextFile& in, std::string& line, TucsonLine& l, TucsonRun& s, BadLine rule, int& lines,
+                  int& status, Keep&& keep, Spoiled&& spoiled) {
+    // Lines are taken from the file's buffer in place; `line` gets the line the run ends on.
+    std::string_view v;
+    auto ends = [&](RunEnd why) {
+        line.assign(v.data(), v.size());
+        return why;
+    };
+    while (true) {
+        do {
+            if (!in.next(v, status)) {
+                v = {};
+                return ends(status == -1 ? RunEnd::eof : RunEnd::read_error);
+            }
+            ++lines;
+        } while (blank(v));
+        if (blank(v.substr(0, std::min<std::size_t>(v.size(), 8))))
+            return ends(RunEnd::no_name);
+        parse_tucson(v, l);
+        if (rule == BadLine::vimo && (l.year_f == kBad || !l.values_ok()))
+            return ends(RunEnd::bad_line);
+        if (!same_series(s.name, l.name))
+            return ends(RunEnd::next);
+        if (l.year_f == kBad) {
+            // Its year does not read: it takes its decade, the series spoiled.
+            spoiled(l);
+            s.p += 10;
+            continue;
+        }
+        const int y = s.name[7] == '-' ? -l.year : l.year;
+        if (y != s.first + s.p - 1)
+            return ends(RunEnd::next);
+        if (!l.values_ok())
+            spoiled(l);
+        if (!keep(s.p, l))
+            return ends(RunEnd::refused);
+        take_last(s, l);
+        s.p += 10;
+    }
+}
 
 // ---- Tucson index layout
 

@@ -54,6 +54,108 @@ TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
     }
 }
 
+// A Tucson line's fields read in place as int_text reads them alone: every kind of value field
+// (the usual ones and those left to the full rules), at the first, a middle and the last place of
+// a full line and of a line cut within its last field; the name padded to 8 columns whatever the
+// line before held.
+TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
+    const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0", "999999",
+                            "-99999", "12    ", " 1 2 3", "  -  5", "   +42", "\t   77",
+                            "      ", "     -", "  12a ", "1-2   ", "--1   ", "  1.5 "};
+    const std::string head = "ABC12345"
+                             "1950";
+    rawfmt::TucsonLine t;
+    t.name = "LONGER NAME";
+    for (const char* text : fields) {
+        for (const int k : {1, 5, 10}) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::string("'") + text + "' at " + std::to_string(k) + (cut ? " cut" : ""));
+                std::string line = head;
+                for (int j = 1; j <= 10; ++j)
+                    line += j == k ? std::string(text) : std::string("   ") + std::to_string(100 + j);
+                if (cut)
+                    line.resize(static_cast<std::size_t>(12 + 6 * k - 2));
+                rawfmt::parse_tucson(line, t);
+                EXPECT_EQ(t.name, "ABC12345");
+                EXPECT_EQ(t.year_f, rawfmt::kOk);
+                EXPECT_EQ(t.year, 1950);
+                for (int j = 1; j <= 10; ++j) {
+                    int want = 0;
+                    const rawfmt::Field f = rawfmt::int_text(
+                        j > k && cut ? std::string_view()
+                                     : std::string_view(line).substr(static_cast<std::size_t>(6 + 6 * j), 6),
+                        want);
+                    EXPECT_EQ(t.f(j), f) << j;
+                    EXPECT_EQ(t.v(j), want) << j;
+                }
+            }
+        }
+    }
+    // A short line: the name padded, the fields past the end blank.
+    rawfmt::parse_tucson("AB", t);
+    EXPECT_EQ(t.name, "AB      ");
+    EXPECT_EQ(t.year_f, rawfmt::kBlank);
+    EXPECT_EQ(t.f(1), rawfmt::kBlank);
+    EXPECT_EQ(t.v(10), 0);
+}
+
+// An index line's fields read in place as the column reader reads them (no blank inside a
+// number, a tab or a plus sign left to it), in the year, a value and a depth field, in full
+// lines and lines cut within the field; a site of fewer than 6 columns padded.
+TEST(RawFormat, IndexLineFieldsReadAsTheColumnReader) {
+    const char* fields[] = {"  12", " -12",  "   0", "  -0", "9990", "-999", "12  ", "+12 ",
+                            " 1 2", "\t 12", "    ", "   -", " 12x", "--1 ", "1.5 "};
+    struct Field {
+        int col, width;
+    };
+    const Field places[] = {{7, 4}, {11, 4}, {15, 3}, {11 + 7 * 4, 4}, {15 + 7 * 9, 3}};
+    std::string base = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        base += " " + std::to_string(100 + k) + " 1" + std::to_string(k) + "";
+    ASSERT_EQ(base.size(), 80u);
+    for (const char* text : fields) {
+        for (const Field& at : places) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(std::string("'") + text + "' at " + std::to_string(at.col) +
+                             (cut ? " cut" : ""));
+                std::string line = base;
+                line.replace(static_cast<std::size_t>(at.col - 1), static_cast<std::size_t>(at.width),
+                             std::string(text).substr(0, static_cast<std::size_t>(at.width)));
+                if (cut)
+                    line.resize(static_cast<std::size_t>(at.col + at.width - 3));
+                // The column reader's view of every field; the line reads when all of them do.
+                int year = 0;
+                bool want_ok = core::try_int_field(line, 7, 4, year);
+                int v[10]{}, d[10]{};
+                for (int k = 0; k < 10 && want_ok; ++k)
+                    want_ok = core::try_int_field(line, 11 + 7 * k, 4, v[k]) &&
+                              core::try_int_field(line, 15 + 7 * k, 3, d[k]);
+                rawfmt::IndexLine l;
+                ASSERT_EQ(rawfmt::parse_index(line, l), want_ok);
+                EXPECT_EQ(l.site, "SITE  ");
+                if (want_ok) {
+                    EXPECT_EQ(l.year, year);
+                    for (int k = 0; k < 10; ++k) {
+                        EXPECT_EQ(l.v[k], v[k]) << k;
+                        EXPECT_EQ(l.d[k], d[k]) << k;
+                    }
+                }
+            }
+        }
+    }
+    // Column 6 carries the sign of a year below -999; a line shorter than its site field.
+    rawfmt::IndexLine l;
+    ASSERT_TRUE(rawfmt::parse_index("SITE -1020 100 10", l));
+    EXPECT_EQ(l.site, "SITE -");
+    EXPECT_EQ(l.year, -1020);
+    EXPECT_EQ(l.v[0], 100);
+    EXPECT_EQ(l.d[0], 10);
+    EXPECT_EQ(l.v[1], 0);
+    ASSERT_TRUE(rawfmt::parse_index("AB", l));
+    EXPECT_EQ(l.site, "AB    ");
+    EXPECT_EQ(l.year, 0);
+}
+
 // The block reader gives the lines and the end status that the stream reader gives, across
 // block ends (a file over 1 MiB, a line over 2 MiB), with CR LF ends, NUL bytes, blank lines,
 // no final line end and an empty file; no line keeps a CR of its line end.
@@ -74,6 +176,9 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
         big + std::string(2u << 20, 'x') + "\n" + big + "tail",
         // Lone CRs, and a CR CR LF end split by the first block's end.
         "a\rb\rc",
+        // Line ends of one kind for a while, then of the other.
+        "a\nb\nc\rd\r\ne\n\nf\rg\r\rh",
+        "a\rb\r\rc\nd\n\ne\r\n",
         std::string((1u << 20) - 2, 'y') + "\r\r\nlast\r\r\n",
         std::string((1u << 20) - 1, 'y') + "\r\r",
         std::string((1u << 20) - 1, 'y') + "\r\rz",
@@ -318,6 +423,46 @@ TEST(IndexChron, ContinuationByRule) {
         EXPECT_EQ(r.c.at, 3);
         EXPECT_EQ(r.c.status, EIO);
     }
+}
+
+// Which decade lines are the chronology's: those of its site, compared in columns 1-6, or 1-5
+// where either line carries the sign of a year below -999 in column 6; a line too short to hold
+// a decade year is none.
+TEST(IndexChron, DecadeLinesOfTheSite) {
+    const std::string l1 = idx_line(-1020, {1}), l2 = idx_line(-1010, {2}), l3 = idx_line(-1000, {3}),
+                      l4 = idx_line(-990, {4});
+    ASSERT_EQ(l1.substr(0, 10), "SITE -1020");
+    ASSERT_EQ(l4.substr(0, 10), "SITE  -990");
+    std::string other6 = l4, other5 = l4, near = idx_line(1960, {2});
+    other6.replace(5, 1, "X");
+    other5.replace(4, 1, "X");
+    near.replace(5, 1, "X");
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        IndexEnd end;
+        int lines_read;
+    };
+    const Case cases[] = {
+        {"across -1000", {l1, l2, l3, l4}, IndexEnd::eof, 4},
+        {"another fifth column", {l1, l2, l3, other5}, IndexEnd::next, 3},
+        // The chronology's site carries the sign there: column 6 is not compared.
+        {"the sign column after -1000", {l1, l2, l3, other6}, IndexEnd::eof, 4},
+        {"another sixth column", {idx_line(1950, {1}), near}, IndexEnd::next, 1},
+        {"a short line", {idx_line(1950, {1}), "SITE  196"}, IndexEnd::next, 1},
+        {"the year ending in column 9", {idx_line(1950, {1}), "SITE 1960 "}, IndexEnd::next, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChronRun r = read_chron(c.lines, kKestaRules);
+        EXPECT_EQ(r.c.end, c.end);
+        EXPECT_EQ(r.c.lines, c.lines_read);
+    }
+    const ChronRun r = read_chron({l1, l2, l3, l4}, kKestaRules);
+    EXPECT_EQ(r.c.first, -1020);
+    EXPECT_EQ(r.values(), std::vector<int>({1,   kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 2,
+                                            kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 3,   kNo,
+                                            kNo, kNo, kNo, kNo, kNo, kNo, kNo, kNo, 4}));
 }
 
 // A decade line left out (1953, 1970, 1980: no line of 1960): its years are years without data,
