@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -318,6 +320,61 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
     EXPECT_EQ(unsaved, 1);
+}
+
+// Whether the text stands whole on the page: no fill drawn after it reaches its ink (a cleared
+// message strip included), nor the ink of a message shown over it.
+bool in_sight(const gfx::test::Text& t) {
+    const auto e = gfx::test::extent(t);
+    auto meet = [&e](double l, double top, double r, double bottom) {
+        return l < e.r && e.l < r && top < e.b && e.t < bottom;
+    };
+    const auto& fills = gfx::test::fills();
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, t.fills)); i < fills.size(); ++i) {
+        const auto& f = fills[i];
+        if (meet(*std::min_element(f.x.begin(), f.x.end()), *std::min_element(f.y.begin(), f.y.end()),
+                 *std::max_element(f.x.begin(), f.x.end()), *std::max_element(f.y.begin(), f.y.end())))
+            return false;
+    }
+    for (const auto& u : gfx::test::texts_with(" - hit key to continue")) {
+        const auto m = gfx::test::extent(u);
+        if (meet(m.l, m.t, m.r, m.b))
+            return false;
+    }
+    return true;
+}
+
+// A message leaves in sight the rows it is about: the list entry a warning refuses to load (in
+// the grid's last row) and the start menu's output-type row under an error.
+TEST_F(VimoStart, MessagesLeaveTheirRowsInSight) {
+    using namespace vimodata;
+    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    std::string list = "a.rwl\n";
+    for (int i = 2; i <= 29; ++i)
+        list += "b.rwl\n";
+    write_file("z.rwl", start_site("Z", 2, 1900, 60));
+    write_file("Vimo.fil", list + "z.rwl\n");
+    vimoprocs::cross_screen = save_one_change;
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(105);
+    click(101);
+    gfx::test::click(300, 240 + 29 * 46 + 10); // entry 30, z.rwl: warned, the list stays open
+    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+    ASSERT_EQ(messages(), std::vector<std::string>{warning});
+    const auto* entry = gfx::test::find_text("z.rwl");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->y, 240 + 29 * 46 + 12);
+    EXPECT_TRUE(in_sight(*entry));
+
+    write_file("Vimo.fil", "");
+    EXPECT_EQ(box_of(105), std::vector<std::string>{"No usable file in Vimo.fil"});
+    for (const char* row : {"Chronology output type", "Index.prn", "Tucson", "Column"}) {
+        const auto shown_row = gfx::test::texts_with(row);
+        ASSERT_FALSE(shown_row.empty()) << row;
+        EXPECT_TRUE(in_sight(shown_row.back())) << row;
+    }
 }
 
 TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
