@@ -20,6 +20,7 @@
 #include "crossdater/crossdate.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "platform/gfx.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
@@ -139,6 +140,53 @@ TEST_F(VimoStart, TextsKeepTheirPlaces) {
     ASSERT_NE(ar, nullptr);
     EXPECT_EQ(limit->y, ar->y);
     EXPECT_GT(limit->x, vimodata::b(98).x2);
+}
+
+// The name Save Raw writes (message 21) shows its end when the listed path is long: the whole
+// name when it fits before the page's right margin, else "..." and the longest end that does.
+TEST_F(VimoStart, LongSavedNameShowsItsEnd) {
+    constexpr double kRoom = 2940 - 2460; // from message 21's box to the right margin
+    struct Case {
+        const char* listed;
+        const char* saved;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a.rwl", "a.RWW", true},
+        {"north_ridge_core_s.rwl", "north_ridge_core_s.RWW", true},
+        {"north_ridge_core_set1.rwl", "north_ridge_core_set1.RWW", false},
+        {"sites/northern_ridge/plot_a/core_set_twelve.rwl", "sites/northern_ridge/plot_a/core_set_twelve.RWW",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        fs::create_directories(fs::path(c.listed).parent_path().empty() ? "."
+                                                                        : fs::path(c.listed).parent_path());
+        write_file(c.listed, start_site("A", 2, 1901, 60));
+        write_file("Vimo.fil", std::string(c.listed) + "\n");
+        testsupport::LayoutCheck layout;
+        run([] {});
+        layout.expect_none();
+        EXPECT_EQ(vimodata::mtext(21), core::pad(c.saved, 60));
+        const gfx::test::Text* shown_name = nullptr;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 2460 && t.y == 1455)
+                shown_name = &t;
+        ASSERT_NE(shown_name, nullptr);
+        const std::string text = core::rtrim(shown_name->text);
+        const std::string saved = c.saved;
+        EXPECT_LE(gfx::test::extent(*shown_name).r, 2940.5);
+        if (c.whole) {
+            EXPECT_EQ(text, saved);
+        } else {
+            ASSERT_EQ(text.rfind("...", 0), 0u) << text;
+            const std::string end = text.substr(3);
+            ASSERT_LT(end.size(), saved.size());
+            EXPECT_EQ(saved.substr(saved.size() - end.size()), end);
+            // One more character of the name would pass the margin.
+            EXPECT_GT(gfx::text_length("..." + saved.substr(saved.size() - end.size() - 1), 25), kRoom);
+        }
+    }
 }
 
 TEST_F(VimoStart, TogglesAndOutputTypes) {
