@@ -33,8 +33,10 @@ using fixtures::fmt;
 using vimotest::messages;
 using vimotest::write_file;
 
-// A Tucson raw file of `cores` series of n rings from `first` (0.001 mm).
-std::string start_site(const std::string& prefix, int cores, int first, int n) {
+// A Tucson raw file of `cores` series of n rings from `first` (0.001 mm); `tweak` may change
+// core c's values before they are written.
+std::string start_site(const std::string& prefix, int cores, int first, int n,
+                       const std::function<void(int c, std::vector<int>& v)>& tweak = {}) {
     std::string out;
     for (int c = 1; c <= cores; ++c) {
         std::vector<int> v;
@@ -42,6 +44,8 @@ std::string start_site(const std::string& prefix, int cores, int first, int n) {
             const int year = first + j;
             v.push_back(1000 + static_cast<int>(400 * std::sin(0.9 * year) + 150 * std::cos(2.3 * year * c)));
         }
+        if (tweak)
+            tweak(c, v);
         out += fixtures::tucson(prefix + std::to_string(c), first, v, -9999);
     }
     return out;
@@ -476,6 +480,45 @@ TEST_F(VimoStart, SummaryFollowsTheCoresTheCrossdatingLeft) {
         vimotest::answer(1); // Quit warns of the unsaved change
     });
     EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), expected);
+}
+
+// A ring corrected and saved on the crossdating screen: the current file's chronology and its
+// summary are those of the file that holds the corrected ring.
+TEST_F(VimoStart, ChronologyFollowsARingSavedOnTheCrossdatingScreen) {
+    using namespace vimodata;
+    // a.rwl with the fifth ring of its first core 0.25 mm wider, as save_one_change makes it.
+    write_file("c.rwl", start_site("A", 3, 1901, 80, [](int c, std::vector<int>& v) {
+                   if (c == 1)
+                       v[4] += 250;
+               }));
+    write_file("Vimo.fil", "c.rwl\n");
+    run([] {});
+    ASSERT_EQ(cyr(1), 80);
+    std::vector<double> expected;
+    for (int j = 1; j <= cyr(1); ++j)
+        expected.push_back(crn(j, 1));
+    const std::vector<std::string> summary = {mtext(3), mtext(4), mtext(5)};
+
+    write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+    run([] {});
+    std::vector<double> before;
+    for (int j = 1; j <= cyr(1); ++j)
+        before.push_back(crn(j, 1));
+    ASSERT_GT(std::fabs(before[4] - expected[4]), 1e-3); // the ring moves the chronology
+
+    vimoprocs::cross_screen = save_one_change;
+    run([] {
+        click(105);
+        click(102);
+        vimotest::answer(1); // Quit warns of the unsaved change
+    });
+    ASSERT_EQ(cyr(1), 80);
+    for (int j = 1; j <= cyr(1); ++j) {
+        EXPECT_NEAR(crn(j, 1), expected[static_cast<std::size_t>(j - 1)], 1e-9) << j;
+        EXPECT_NEAR(ax(ring_pos(nc + 1, j)), expected[static_cast<std::size_t>(j - 1)], 1e-9)
+            << j; // the shown series
+    }
+    EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), summary);
 }
 
 TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
