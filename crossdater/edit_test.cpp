@@ -279,24 +279,24 @@ TEST_F(VimoEdit, StepCaptionSaysWhatTheStepsDo) {
     add_core("A", 1900, edit_ramp(50, 1.0));
     add_core("B7", 1910, edit_ramp(50, 1.0));
     fs = 1900;
-    edit({1, 2});
-    gfx::test::clear_script();
-    click_button(127); // column of B7
-    click_button(128); // "All Trees"
-    const std::vector<std::string> captions[] = {
-        {"Steps re-date A"}, {"Steps re-date B7"}, {"Steps scroll the table"}};
-    // Each pass draws the caption of the column selected then; the script ends in the third.
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[2]);
-    edit({1, 2});
-    gfx::test::clear_script();
-    click_button(127);
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[1]);
-    edit({1, 2});
-    gfx::test::clear_script();
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[0]);
+    struct Case {
+        std::vector<int> clicks; // column buttons before the pass that the script ends in
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{}, "Steps re-date A"},
+        {{127}, "Steps re-date B7"},            // column of B7
+        {{127, 128}, "Steps scroll the table"}, // "All Trees"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        edit({1, 2});
+        gfx::test::clear_script();
+        for (int k : c.clicks)
+            click_button(k);
+        EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+        EXPECT_EQ(edit_texts_at(1200, 45), std::vector<std::string>{c.caption});
+    }
 }
 
 // Whether the file holds unsaved changes after the table: set by what changed a series, left
