@@ -738,11 +738,14 @@ TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
     lineon = 1;
     gfx::erase();
     vimoutil::plot_graph();
+    int top_lines = 0;
     for (const auto& l : gfx::test::lines()) {
         if (l.colour == 9) {
-            EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6);
+            ++top_lines;
+            EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6); // a step of the curve, no vertical mark
         }
     }
+    EXPECT_GT(top_lines, 0);
 }
 
 TEST_F(VimoCross, BrokenLineLeavesGapsAtMissingValues) {

@@ -322,13 +322,14 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         const char* what;
         std::function<void()> script; // run() ends it with a Quit
         int warnings;
+        int left = 0; // clicks left unread when the menu ends
     };
     const Case cases[] = {
         {"Quit twice", [] { click(105), click(102), vimotest::answer(1); }, 1},
         {"Save Raw first", [] { click(105), click(106); }, 0},
         {"another click in between warns again",
          [] { click(105), click(102), vimotest::answer(1), click(94), click(102), vimotest::answer(1); }, 2},
-        {"no change", [] { click(102); }, 0}, // the first Quit quits; run's own Quit stays pending
+        {"no change", [] { click(102); }, 0, 1}, // the first Quit quits; the last stays unread
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,7 +340,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         c.script();
         gfx::test::click(2320, 50); // Quit
         vimoprocs::start_menu();
-        EXPECT_EQ(gfx::test::pending(), std::string(c.what) == "no change" ? 1 : 0);
+        EXPECT_EQ(gfx::test::pending(), c.left);
         EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
     }
 
