@@ -733,6 +733,15 @@ TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
     };
     EXPECT_EQ(marks(9), (std::vector<Mark>{{1901, 0, 1.5}, {1903, 0, 0.474}, {1905, 0, 2.0}}));
     EXPECT_EQ(marks(12), (std::vector<Mark>{{1903, 0, -1.5}}));
+    // The y axis is named for what the plot shows.
+    auto y_name = [] {
+        std::vector<std::string> v;
+        for (const auto& t : gfx::test::texts())
+            if (t.angle == 90)
+                v.push_back(t.text);
+        return v;
+    };
+    EXPECT_EQ(y_name(), std::vector<std::string>{"Skeleton"});
 
     // Back to the line plot: curves, no skeleton.
     lineon = 1;
@@ -746,6 +755,7 @@ TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
         }
     }
     EXPECT_GT(top_lines, 0);
+    EXPECT_EQ(y_name(), std::vector<std::string>{"S.Dev"});
 }
 
 TEST_F(VimoCross, BrokenLineLeavesGapsAtMissingValues) {
