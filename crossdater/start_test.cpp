@@ -523,24 +523,39 @@ TEST_F(VimoStart, ChronologyFollowsARingSavedOnTheCrossdatingScreen) {
 }
 
 TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
-    std::string list;
-    for (int i = 1; i <= 92; ++i) {
-        const std::string name = vimotest::numbered("s", i) + ".rwl";
-        write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
-        list += name + "\n";
+    struct Case {
+        int files;
+        const char* note; // nullptr: every file has its cell
+    };
+    const Case cases[] = {
+        {90, nullptr},
+        {91, "Files 91 to 91 of Vimo.fil are loaded but cannot be chosen here"},
+        {92, "Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        std::string list;
+        for (int i = 1; i <= c.files; ++i) {
+            const std::string name = vimotest::numbered("s", i) + ".rwl";
+            if (!fs::exists(name))
+                write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+            list += name + "\n";
+        }
+        write_file("Vimo.fil", list);
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        click(101);
+        EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+        EXPECT_EQ(vimodata::nfil, c.files);
+        EXPECT_EQ(gfx::test::texts_with("cannot be chosen here").size(), c.note == nullptr ? 0u : 1u);
+        if (c.note == nullptr)
+            continue;
+        const auto* note = gfx::test::find_text(c.note);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->x, 200);
+        EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
     }
-    write_file("Vimo.fil", list);
-    vimodata::reset();
-    vimoprocs::set_up_graph();
-    gfx::test::clear_script();
-    click(101);
-    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(vimodata::nfil, 92);
-    const auto* note =
-        gfx::test::find_text("Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->x, 200);
-    EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
 }
 
 TEST_F(VimoStart, ActionsWriteTheirFiles) {
