@@ -396,8 +396,9 @@ TEST_F(VimoMove, ButtonsAboveTheListFollowTheMode) {
         click_button(c.button);
         EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
         EXPECT_EQ(choice(), c.choice);
-        if (c.move_text != nullptr)
+        if (c.move_text != nullptr) {
             EXPECT_EQ(core::rtrim(mtext(19)), c.move_text);
+        }
     }
 }
 

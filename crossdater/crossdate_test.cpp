@@ -659,8 +659,9 @@ TEST_F(VimoCross, RightCorrelationsStandClearOfTheBar) {
             if (t.y >= 1398 && t.y <= 1542 && t.text.find(" > ") != std::string::npos) {
                 ++right;
                 EXPECT_GE(gfx::test::extent(t).l, bar_r + 10) << t.text;
-                if (width == 100)
+                if (width == 100) {
                     EXPECT_EQ(t.x, bar_l + 40);
+                }
             }
         EXPECT_EQ(right, 5);
     }

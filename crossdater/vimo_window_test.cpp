@@ -331,11 +331,11 @@ class VimoWindow : public vimotest::VimoTest {
             prelude + road + epilogue, vimo_, out_, 120, [&](const fs::path& work) {
                 if (real_files)
                     demo_with_real_files(work);
-                if (plant != nullptr)
-                    plant(work);
                 else
                     for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
                         fs::copy(e.path(), work / e.path().filename());
+                if (plant != nullptr)
+                    plant(work);
             });
     }
 
