@@ -163,7 +163,9 @@ TEST_F(VimoChoose, MeanCoreAveragesTheOverlap) {
     vimoutil::set_mode(vimoutil::kMean);
     EXPECT_EQ(mtext(16).substr(15, 8), "ABM     ");
     bool paired = false;
+    ASSERT_EQ(unsaved, 0);
     ASSERT_TRUE(vimoutil::mean_create(paired));
+    EXPECT_EQ(unsaved, 1); // the file on disk lacks the new core
     EXPECT_TRUE(paired);
     ASSERT_EQ(nc, 4);
     EXPECT_EQ(nd, 5);
@@ -215,6 +217,7 @@ TEST_F(VimoChoose, MeanCoreRefusalsLeaveTheStore) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"Warning - trees do not overlap ?",
                                                     "Need more than one core", "Would be too many trees"}));
     EXPECT_TRUE(Snapshot::take() == before);
+    EXPECT_EQ(unsaved, 0);
 }
 
 TEST_F(VimoChoose, DeleteRenumbersTheChoiceAndKeepsThePoolPacked) {
@@ -368,6 +371,35 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     EXPECT_EQ(lines[6].substr(0, 12), "B       1902");
     EXPECT_EQ(choice(), (std::vector<int>{nc + 2}));
     EXPECT_EQ(shown("to move"), (std::vector<std::string>{"Choose the cores to move"}));
+}
+
+// Buttons 72 and 73 above the list: in Move mode "Cores" drops the cores to move and keeps the
+// destination, "Into" does nothing; in the other modes they clear the top and the bottom core.
+TEST_F(VimoMove, ButtonsAboveTheListFollowTheMode) {
+    using namespace vimodata;
+    struct Case {
+        int mode, button;
+        std::vector<int> choice;
+        const char* move_text; // message 19 after, when the mode is Move
+    };
+    const Case cases[] = {
+        {vimoutil::kMove, 72, {5}, "Choose the cores to move"},
+        {vimoutil::kMove, 73, {1, 2, 5}, "Move A, B to other.rwl"},
+        {vimoutil::kPick, 72, {0, 2}, nullptr},
+        {vimoutil::kPick, 73, {1, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.button));
+        choice({1, 2});
+        gfx::test::clear_script();
+        click_button(c.mode);
+        click_button(c.button);
+        EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+        EXPECT_EQ(choice(), c.choice);
+        if (c.move_text != nullptr) {
+            EXPECT_EQ(core::rtrim(mtext(19)), c.move_text);
+        }
+    }
 }
 
 TEST_F(VimoMove, MoveTextFollowsTheChoice) {

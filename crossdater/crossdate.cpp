@@ -337,7 +337,7 @@ void plot_graph() {
     gfx::ticks(1, "Y");
     gfx::setclr(7);
     gfx::name("Years", "X");
-    gfx::name("S.Dev", "Y");
+    gfx::name(lineon != 0 ? "S.Dev" : "Skeleton", "Y"); // the y unit of the marks: see kSkelLength
     const int step = label_step(scx);
     gfx::graf(fs - 0.5, ls + 0.5, first_label(fs, step), step, -3, 3, -3, 1);
     gfx::grid(1, 1);

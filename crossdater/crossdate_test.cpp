@@ -47,6 +47,29 @@ int area_x(int year) {
     return 200 + static_cast<int>((year - fs) * scx) + 3;
 }
 
+// A skeleton mark as drawn: its year and its ends on the y axis, rounded to 0.001.
+struct SkelMark {
+    int year;
+    double from, to;
+    bool operator==(const SkelMark&) const = default;
+};
+
+// The vertical lines drawn in `colour`, in user coordinates of the last axis system.
+std::vector<SkelMark> skeleton_marks(int colour) {
+    std::vector<SkelMark> v;
+    for (const auto& l : gfx::test::lines()) {
+        if (l.colour != colour)
+            continue;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        gfx::page_to_user(l.x1, l.y1, x1, y1);
+        gfx::page_to_user(l.x2, l.y2, x2, y2);
+        EXPECT_NEAR(x1, x2, 1e-6);
+        v.push_back(
+            {static_cast<int>(std::lround(x1)), std::round(y1 * 1000) / 1000, std::round(y2 * 1000) / 1000});
+    }
+    return v;
+}
+
 class VimoCross : public vimotest::VimoTest {
   protected:
     void SetUp() override {
@@ -636,8 +659,9 @@ TEST_F(VimoCross, RightCorrelationsStandClearOfTheBar) {
             if (t.y >= 1398 && t.y <= 1542 && t.text.find(" > ") != std::string::npos) {
                 ++right;
                 EXPECT_GE(gfx::test::extent(t).l, bar_r + 10) << t.text;
-                if (width == 100)
+                if (width == 100) {
                     EXPECT_EQ(t.x, bar_l + 40);
+                }
             }
         EXPECT_EQ(right, 5);
     }
@@ -712,36 +736,72 @@ TEST_F(VimoCross, SkeletonMarksNarrowRingsOfBothSeries) {
     fs = 1895;
     ls = 1994;
     vimoutil::plot_graph();
-    struct Mark {
-        int year;
-        double from, to;
-        bool operator==(const Mark&) const = default;
-    };
-    auto marks = [](int colour) {
-        std::vector<Mark> v;
-        for (const auto& l : gfx::test::lines()) {
-            if (l.colour != colour)
-                continue;
-            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            gfx::page_to_user(l.x1, l.y1, x1, y1);
-            gfx::page_to_user(l.x2, l.y2, x2, y2);
-            EXPECT_NEAR(x1, x2, 1e-6);
-            v.push_back({static_cast<int>(std::lround(x1)), std::round(y1 * 1000) / 1000,
-                         std::round(y2 * 1000) / 1000});
-        }
-        return v;
-    };
+    const auto marks = skeleton_marks;
+    using Mark = SkelMark;
     EXPECT_EQ(marks(9), (std::vector<Mark>{{1901, 0, 1.5}, {1903, 0, 0.474}, {1905, 0, 2.0}}));
     EXPECT_EQ(marks(12), (std::vector<Mark>{{1903, 0, -1.5}}));
+    // The y axis is named for what the plot shows.
+    auto y_name = [] {
+        std::vector<std::string> v;
+        for (const auto& t : gfx::test::texts())
+            if (t.angle == 90)
+                v.push_back(t.text);
+        return v;
+    };
+    EXPECT_EQ(y_name(), std::vector<std::string>{"Skeleton"});
 
     // Back to the line plot: curves, no skeleton.
     lineon = 1;
     gfx::erase();
     vimoutil::plot_graph();
+    int top_lines = 0;
     for (const auto& l : gfx::test::lines()) {
         if (l.colour == 9) {
-            EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6);
+            ++top_lines;
+            EXPECT_GT(std::fabs(l.x2 - l.x1), 1e-6); // a step of the curve, no vertical mark
         }
+    }
+    EXPECT_GT(top_lines, 0);
+    EXPECT_EQ(y_name(), std::vector<std::string>{"S.Dev"});
+}
+
+// The skeleton marks rings inside the window fs .. ls, its edges included, and never the first
+// or last ring of a series, whatever the slots beside it hold.
+TEST_F(VimoCross, SkeletonWindowKeepsToTheSeries) {
+    using namespace vimodata;
+    struct Case {
+        int fs, ls;
+        std::vector<SkelMark> top;
+    };
+    const Case cases[] = {
+        {1895, 1994, {{1902, 0, 1.5}, {1907, 0, 1.8}}},
+        {1902, 1907, {{1902, 0, 1.5}, {1907, 0, 1.8}}},
+        {1903, 1906, {}},
+        {1890, 1905, {{1902, 0, 1.5}}},
+        {1905, 2004, {{1907, 0, 1.8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fs) + " to " + std::to_string(c.ls));
+        reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        //                              1900 1901 1902 1903 1904 1905 1906 1907 1908 1909
+        add_core("TOP", 1900, std::vector<double>{0.3, 1.0, 0.5, 1.0, 1.0, 1.0, 1.0, 0.4, 1.0, 0.2});
+        add_core("BOT", 1900, std::vector<double>(10, 2.0));
+        tr1 = 1;
+        tr2 = 2;
+        ASSERT_TRUE(vimoutil::set_chs());
+        // The slot before the top copy ends in a wide ring; the bottom copy after it starts with one.
+        const int before = ring_pos(nd + 1, 1) - 1;
+        x(before) = 5.0;
+        xok(before) = 1;
+        ASSERT_EQ(x(ring_pos(nd + 1, 10) + 1), 2.0);
+        lineon = 0;
+        fs = c.fs;
+        ls = c.ls;
+        vimoutil::plot_graph();
+        EXPECT_EQ(skeleton_marks(9), c.top);
+        EXPECT_TRUE(skeleton_marks(12).empty());
     }
 }
 

@@ -232,16 +232,17 @@ void edit_scr(int step) {
     edfs = std::min(std::max(fmin - 1, edfs + step), lmax - 28);
 }
 
-void edit_cell(int row) {
+bool edit_cell(int row) {
     using namespace vimodata;
     insdel = edfs + row;
     const int k = edtree, f = fy(k), l = ly(k);
+    bool changed = false;
     if (b(133).hi != 0) {
         if (insdel >= f && insdel <= l + 1)
-            ins_year(k, false);
+            changed = ins_year(k, false);
     } else if (b(134).hi != 0) {
         if (insdel >= f && insdel <= l)
-            del_year(k);
+            changed = del_year(k);
     } else if (insdel >= f && insdel <= l) {
         auto& box = b(132);
         box.y1 = kTop + row * (kBottom - kTop) / kRowsShown;
@@ -250,6 +251,7 @@ void edit_cell(int row) {
         get_int(132, v);
         if (v >= 0 && v <= 9998) {
             const int p = ring_pos(k, insdel - f + 1);
+            changed = xok(p) != 1 || x(p) != v / 1000.0;
             x(p) = v / 1000.0;
             xok(p) = 1; // a typed value is a measurement
         }
@@ -258,6 +260,7 @@ void edit_cell(int row) {
         box.hi = 0;
         box.label.assign(kLabel, ' ');
     }
+    return changed;
 }
 
 } // namespace vimoutil
@@ -334,8 +337,8 @@ void edit_menu() {
                 b(133).hi = 0;
             break;
         case 132:
-            unsaved = 1;
-            edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1));
+            if (edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1)))
+                unsaved = 1;
             break;
         case 135:
             pass = kEditPasses;

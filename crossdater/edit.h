@@ -29,5 +29,7 @@ void edit_disp();
 // "All Trees" column selected, scrolls the table.
 void edit_scr(int step);
 // A click on row `row` (0 .. 29) of the selected column: inserts, deletes or reads a typed value.
-void edit_cell(int row);
+// True when the series changed: not for a year outside it, a refused insert or delete, a typed
+// value refused or left, or one equal to the measured ring it replaces.
+bool edit_cell(int row);
 } // namespace vimoutil

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,24 +279,79 @@ TEST_F(VimoEdit, StepCaptionSaysWhatTheStepsDo) {
     add_core("A", 1900, edit_ramp(50, 1.0));
     add_core("B7", 1910, edit_ramp(50, 1.0));
     fs = 1900;
-    edit({1, 2});
-    gfx::test::clear_script();
-    click_button(127); // column of B7
-    click_button(128); // "All Trees"
-    const std::vector<std::string> captions[] = {
-        {"Steps re-date A"}, {"Steps re-date B7"}, {"Steps scroll the table"}};
-    // Each pass draws the caption of the column selected then; the script ends in the third.
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[2]);
-    edit({1, 2});
-    gfx::test::clear_script();
-    click_button(127);
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[1]);
-    edit({1, 2});
-    gfx::test::clear_script();
-    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(edit_texts_at(1200, 45), captions[0]);
+    struct Case {
+        std::vector<int> clicks; // column buttons before the pass that the script ends in
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{}, "Steps re-date A"},
+        {{127}, "Steps re-date B7"},            // column of B7
+        {{127, 128}, "Steps scroll the table"}, // "All Trees"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        edit({1, 2});
+        gfx::test::clear_script();
+        for (int k : c.clicks)
+            click_button(k);
+        EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+        EXPECT_EQ(edit_texts_at(1200, 45), std::vector<std::string>{c.caption});
+    }
+}
+
+// Whether the file holds unsaved changes after the table: set by what changed a series, left
+// by clicks that changed nothing, and put back to what it was by Quit and Reset.
+TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
+    using namespace vimodata;
+    struct Case {
+        const char* what;
+        int before; // unsaved when the table opens
+        std::function<void()> script;
+        int want;
+        int end = 135; // the button that leaves the table: Exit, or Quit
+    };
+    auto value = [](int row, const char* keys) {
+        click_cell(1, row);
+        gfx::test::keys(keys);
+    };
+    const Case cases[] = {
+        {"a step re-dates the series", 0, [] { click_button(123); }, 1},
+        {"a step scrolls all trees", 0, [] { click_button(127), click_button(123); }, 0},
+        {"a typed value", 0, [&] { value(12, "2500\r"); }, 1},
+        {"the value the ring holds", 0, [&] { value(13, "1500\r"); }, 0},
+        {"a value out of range", 0, [&] { value(12, "9999\r"); }, 0},
+        {"a value left unfinished", 0, [&] { value(12, "12x"); }, 0},
+        {"a negative value", 0, [&] { value(12, "-5\r"); }, 0},
+        {"a missing ring typed as it stands", 0, [&] { value(14, "1500\r"); }, 1},
+        {"a year before the series", 0, [&] { value(5, ""); }, 0},
+        {"an insert", 0, [] { click_button(133), click_cell(1, 12); }, 1},
+        {"an insert before the series", 0, [] { click_button(133), click_cell(1, 9); }, 0},
+        {"a delete", 0, [] { click_button(134), click_cell(1, 12); }, 1},
+        {"a delete before the series", 0, [] { click_button(134), click_cell(1, 9); }, 0},
+        {"Quit after a change", 0, [&] { value(12, "2500\r"); }, 0, 136},
+        {"Quit keeps what was unsaved before", 1, [] { click_button(123); }, 1, 136},
+        {"Reset after a change", 0, [&] { value(12, "2500\r"), click_button(137); }, 0},
+        {"a change after Reset", 0, [&] { click_button(137), value(12, "2500\r"); }, 1},
+        {"nothing changed, unsaved before", 1, [&] { value(12, "9999\r"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        add_core("A", 1900, edit_ramp(20, 1.0)); // 1900 to 1919, in rows 10 to 29 from 1890
+        x(ring_pos(1, 4)) = 1.5;                 // 1903
+        x(ring_pos(1, 5)) = 1.5;                 // 1904, missing
+        xok(ring_pos(1, 5)) = 0;
+        fs = 1900;
+        edit({1});
+        unsaved = c.before;
+        gfx::test::clear_script();
+        c.script();
+        click_button(c.end);
+        vimoprocs::edit_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(unsaved, c.want);
+    }
 }
 
 } // namespace

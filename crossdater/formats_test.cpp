@@ -14,6 +14,7 @@
 #include "core/stop.h"
 #include "core/text.h"
 #include "crossdater/readers.h"
+#include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "crossdater/trw.h"
 #include "crossdater/writers.h"
@@ -135,7 +136,7 @@ Loaded vimo_read(const std::string& file) {
         }
     }
     for (const auto& t : gfx::test::texts())
-        if (t.x == 310 && t.y == 1560)
+        if (t.x == vimoutil::kStripTextX && t.y == vimoutil::kStripTextY)
             r.msgs.push_back(t.text);
     gfx::test::clear_script();
     return r;

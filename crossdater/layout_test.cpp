@@ -51,19 +51,6 @@ void layout_step(LayoutCheck& check, const char* name, int k, const char* keys =
         gfx::test::keys(keys);
 }
 
-// Texts that the message strip (300, 1550)-(2100, 1760), cleared before `message`, cuts: the
-// check sees each whole, the page only its part outside the strip, which the message does not
-// reach. At (x, y) for each x of `xs` and y of `ys`.
-std::vector<LayoutAllowance> cut_by_strip(const std::string& message, const std::vector<int>& xs,
-                                          const std::vector<int>& ys) {
-    std::vector<LayoutAllowance> v;
-    for (int x : xs)
-        for (int y : ys)
-            v.push_back({"", message + " - hit key to continue",
-                         "a row that the cleared message strip cuts shows only its part outside it", x, y});
-    return v;
-}
-
 std::vector<double> layout_rings(int n, double w0) {
     std::vector<double> v;
     for (int j = 0; j < n; ++j)
@@ -215,8 +202,8 @@ TEST_F(VimoLayout, HelpBoxesOfTheStartMenu) {
 }
 
 // A file of 250 cores: the choose menu's pages and its refused mean core, and the edit table of
-// five cores with the "All Trees" column and refused deletes; each message stands on the
-// cleared strip over the lowest rows.
+// five cores with the "All Trees" column and refused deletes; each message stands on the strip
+// below the lowest rows, which stay whole.
 TEST_F(VimoLayout, ManySeriesPagesAndMessages) {
     using namespace vimodata;
     vimoprocs::set_up_graph();
@@ -228,10 +215,7 @@ TEST_F(VimoLayout, ManySeriesPagesAndMessages) {
     tr2 = 2;
     ASSERT_TRUE(vimoutil::set_chs());
     {
-        std::vector<int> columns;
-        for (int c = 0; c < 7; ++c)
-            columns.push_back(205 + 2500 / 7 * c);
-        LayoutCheck check(cut_by_strip("Need more than one core", columns, {252 + 46 * 28}));
+        LayoutCheck check;
         gfx::test::clear_script();
         layout_step(check, "mean mode", 65);
         check.mark("one core left in the choice");
@@ -248,10 +232,7 @@ TEST_F(VimoLayout, ManySeriesPagesAndMessages) {
         EXPECT_EQ(check.take_messages(), std::vector<std::string>{"Need more than one core"});
     }
     {
-        std::vector<int> columns = {210};
-        for (int i = 1; i <= 5; ++i)
-            columns.push_back(240 + 250 * i);
-        LayoutCheck check(cut_by_strip("Tree age too small ", columns, {248 + 46 * 28, 248 + 46 * 29}));
+        LayoutCheck check;
         chs = 5;
         for (int i = 1; i <= 5; ++i)
             chc(i) = i;

@@ -43,9 +43,11 @@ void framed_box(int x1, int y1, int x2, int y2, int fill) {
     gfx::shdpat(16);
 }
 
-// The message strip, cleared before a text is written on it: the strip lies over the lower rows
-// of the choose list and the edit table, and a message must not stand on their texts.
-constexpr int kStripX1 = 300, kStripY1 = 1550, kStripX2 = 2100, kStripY2 = 1760;
+// The message strip, cleared before a text is written on it. It lies below the lists and the
+// edit table (to y 1640), the start menu's output-type row (to 1600), the list's note on files
+// it cannot show (to 1665) and the page buttons (to 1700): a message leaves the row it is about
+// in sight.
+constexpr int kStripX1 = 300, kStripY1 = kStripTop, kStripX2 = 2100, kStripY2 = 1760;
 
 void clear_strip() {
     if (!gfx::output_open())
@@ -95,6 +97,7 @@ stand::Kit kit() {
     k.number_dx = 8;
     k.status = false;
     k.strip_bottom = 1760;
+    k.strip_top = kStripTop;
     k.grid_top = 240;
     k.grid_right = 2700;
     k.row_h = 46;

@@ -237,19 +237,23 @@ TEST_F(VimoScreen, KestaAndVimoThroughOneKit) {
     EXPECT_NE(text_at(510, 512), nullptr);
     EXPECT_NE(text_at(505, 512), nullptr);
 
-    // The message strip: the same text and place; Vimo clears the taller strip.
-    for (int bottom : {1610, 1760}) {
-        SCOPED_TRACE(bottom);
+    // The message strip: the same text; Vimo's stands lower, below its lists and tables, and
+    // Vimo clears its taller strip before the text too.
+    struct Strip {
+        int top, text_y, bottom;
+    };
+    for (const Strip s : {Strip{1550, 1560, 1610}, Strip{vimoutil::kStripTop, vimoutil::kStripTextY, 1760}}) {
+        SCOPED_TRACE(s.bottom);
         reset_page();
         gfx::test::keys(" ");
-        if (bottom == 1610)
+        if (s.bottom == 1610)
             stand::out_err("No series");
         else
             vimoutil::out_err("No series");
-        EXPECT_EQ(vimotest::messages(), std::vector<std::string>{"No series"});
-        // Vimo also clears its strip before the text.
-        ASSERT_EQ(gfx::test::fills().size(), bottom == 1610 ? 1u : 2u);
-        EXPECT_TRUE(is_box(gfx::test::fills().back(), 300, 1550, 2100, bottom));
+        ASSERT_NE(text_at(310, s.text_y), nullptr);
+        EXPECT_EQ(text_at(310, s.text_y)->text, "No series - hit key to continue");
+        ASSERT_EQ(gfx::test::fills().size(), s.bottom == 1610 ? 1u : 2u);
+        EXPECT_TRUE(is_box(gfx::test::fills().back(), 300, s.top, 2100, s.bottom));
     }
 }
 
@@ -418,8 +422,8 @@ TEST_F(VimoScreen, ErrorStrip) {
     vimodata::ios = 2;
     gfx::test::keys(" ");
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
-    ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text,
+    ASSERT_NE(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY), nullptr);
+    EXPECT_EQ(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY)->text,
               "Openx.rwl fail err =     2: No such file or directory - hit key to continue");
     // The strip is cleared before the text (which stands on no text of the page) and after the key.
     auto strip_cleared_around = [](const Text& t) {
@@ -429,27 +433,29 @@ TEST_F(VimoScreen, ErrorStrip) {
         for (const auto& box : f) {
             EXPECT_EQ(box.colour, 0);
             EXPECT_EQ(box.pattern, 16);
-            EXPECT_TRUE(is_box(box, 300, 1550, 2100, 1760));
+            EXPECT_TRUE(is_box(box, 300, vimoutil::kStripTop, 2100, 1760));
         }
     };
-    strip_cleared_around(*text_at(310, 1560));
+    strip_cleared_around(*text_at(vimoutil::kStripTextX, vimoutil::kStripTextY));
     EXPECT_EQ(gfx::test::pending(), 0);
 
     reset_page();
     gfx::test::click(5, 5);
     vimoutil::out_err("Vimo.fil does not exist");
-    ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "Vimo.fil does not exist - hit key to continue");
-    strip_cleared_around(*text_at(310, 1560));
+    ASSERT_NE(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY), nullptr);
+    EXPECT_EQ(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY)->text,
+              "Vimo.fil does not exist - hit key to continue");
+    strip_cleared_around(*text_at(vimoutil::kStripTextX, vimoutil::kStripTextY));
     EXPECT_EQ(gfx::test::pending(), 0);
 
     // A reader's message said through core's hook goes the same way.
     reset_page();
     gfx::test::click(5, 5);
     core::message("Heidelberg block skipped");
-    ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "Heidelberg block skipped - hit key to continue");
-    strip_cleared_around(*text_at(310, 1560));
+    ASSERT_NE(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY), nullptr);
+    EXPECT_EQ(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY)->text,
+              "Heidelberg block skipped - hit key to continue");
+    strip_cleared_around(*text_at(vimoutil::kStripTextX, vimoutil::kStripTextY));
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 

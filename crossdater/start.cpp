@@ -18,6 +18,7 @@
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "platform/session.h"
+#include "series/screen.h"
 
 namespace vimoutil {
 
@@ -54,6 +55,8 @@ namespace vimoprocs {
 namespace {
 
 constexpr int kFirst = 94, kLast = 115;
+constexpr int kRawName = 21;       // message: the file Save Raw writes
+constexpr int kRightMargin = 2940; // page units: texts of the menu end before it
 constexpr int kStartPasses = 10000;
 // The chronology list: rows 46 units from y 240, three columns of 2500 / 3 units from x 200.
 constexpr int kListX = 200, kListY = 240, kStartRowH = 46, kStartRows = 30, kStartCols = 3,
@@ -79,7 +82,7 @@ void draw_menu() {
             mwrite(11);
             mwrite(6);
         } else if (k == 101) {
-            but_draw(k);
+            stand::name_draw(vimoutil::kit(), k, ""); // a long listed path shows its end
             for (int m = 1; m <= 5; ++m)
                 mwrite(m);
         } else if (k == 102) {
@@ -99,8 +102,14 @@ void draw_menu() {
             mwrite(k - 72);
         } else if (k == 111) {
             but_draw(k);
-            for (int m : {20, 21, 31, 32})
+            for (int m : {20, 31, 32})
                 mwrite(m);
+            // The saved-series name of a listed path can be long: its end (the file's own name)
+            // in the room from the message's box to the page's right margin.
+            const auto& box = madd(kRawName);
+            gfx::setclr(15);
+            const stand::LabelHeight label_height;
+            gfx::messag(stand::fit_end(mtext(kRawName), kRightMargin - box.x1), box.x1, box.y1 + 15);
         } else {
             but_draw(k);
         }

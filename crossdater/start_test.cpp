@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "crossdater/crossdate.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "platform/gfx.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
@@ -30,8 +33,10 @@ using fixtures::fmt;
 using vimotest::messages;
 using vimotest::write_file;
 
-// A Tucson raw file of `cores` series of n rings from `first` (0.001 mm).
-std::string start_site(const std::string& prefix, int cores, int first, int n) {
+// A Tucson raw file of `cores` series of n rings from `first` (0.001 mm); `tweak` may change
+// core c's values before they are written.
+std::string start_site(const std::string& prefix, int cores, int first, int n,
+                       const std::function<void(int c, std::vector<int>& v)>& tweak = {}) {
     std::string out;
     for (int c = 1; c <= cores; ++c) {
         std::vector<int> v;
@@ -39,6 +44,8 @@ std::string start_site(const std::string& prefix, int cores, int first, int n) {
             const int year = first + j;
             v.push_back(1000 + static_cast<int>(400 * std::sin(0.9 * year) + 150 * std::cos(2.3 * year * c)));
         }
+        if (tweak)
+            tweak(c, v);
         out += fixtures::tucson(prefix + std::to_string(c), first, v, -9999);
     }
     return out;
@@ -137,6 +144,53 @@ TEST_F(VimoStart, TextsKeepTheirPlaces) {
     ASSERT_NE(ar, nullptr);
     EXPECT_EQ(limit->y, ar->y);
     EXPECT_GT(limit->x, vimodata::b(98).x2);
+}
+
+// The name Save Raw writes (message 21) shows its end when the listed path is long: the whole
+// name when it fits before the page's right margin, else "..." and the longest end that does.
+TEST_F(VimoStart, LongSavedNameShowsItsEnd) {
+    constexpr double kRoom = 2940 - 2460; // from message 21's box to the right margin
+    struct Case {
+        const char* listed;
+        const char* saved;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a.rwl", "a.RWW", true},
+        {"north_ridge_core_s.rwl", "north_ridge_core_s.RWW", true},
+        {"north_ridge_core_set1.rwl", "north_ridge_core_set1.RWW", false},
+        {"sites/northern_ridge/plot_a/core_set_twelve.rwl", "sites/northern_ridge/plot_a/core_set_twelve.RWW",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        fs::create_directories(fs::path(c.listed).parent_path().empty() ? "."
+                                                                        : fs::path(c.listed).parent_path());
+        write_file(c.listed, start_site("A", 2, 1901, 60));
+        write_file("Vimo.fil", std::string(c.listed) + "\n");
+        testsupport::LayoutCheck layout;
+        run([] {});
+        layout.expect_none();
+        EXPECT_EQ(vimodata::mtext(21), core::pad(c.saved, 60));
+        const gfx::test::Text* shown_name = nullptr;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 2460 && t.y == 1455)
+                shown_name = &t;
+        ASSERT_NE(shown_name, nullptr);
+        const std::string text = core::rtrim(shown_name->text);
+        const std::string saved = c.saved;
+        EXPECT_LE(gfx::test::extent(*shown_name).r, 2940.5);
+        if (c.whole) {
+            EXPECT_EQ(text, saved);
+        } else {
+            ASSERT_EQ(text.rfind("...", 0), 0u) << text;
+            const std::string end = text.substr(3);
+            ASSERT_LT(end.size(), saved.size());
+            EXPECT_EQ(saved.substr(saved.size() - end.size()), end);
+            // One more character of the name would pass the margin.
+            EXPECT_GT(gfx::text_length("..." + saved.substr(saved.size() - end.size() - 1), 25), kRoom);
+        }
+    }
 }
 
 TEST_F(VimoStart, TogglesAndOutputTypes) {
@@ -268,13 +322,14 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         const char* what;
         std::function<void()> script; // run() ends it with a Quit
         int warnings;
+        int left = 0; // clicks left unread when the menu ends
     };
     const Case cases[] = {
         {"Quit twice", [] { click(105), click(102), vimotest::answer(1); }, 1},
         {"Save Raw first", [] { click(105), click(106); }, 0},
         {"another click in between warns again",
          [] { click(105), click(102), vimotest::answer(1), click(94), click(102), vimotest::answer(1); }, 2},
-        {"no change", [] { click(102); }, 0}, // the first Quit quits; run's own Quit stays pending
+        {"no change", [] { click(102); }, 0, 1}, // the first Quit quits; the last stays unread
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,7 +340,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         c.script();
         gfx::test::click(2320, 50); // Quit
         vimoprocs::start_menu();
-        EXPECT_EQ(gfx::test::pending(), std::string(c.what) == "no change" ? 1 : 0);
+        EXPECT_EQ(gfx::test::pending(), c.left);
         EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
     }
 
@@ -318,6 +373,61 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
     EXPECT_EQ(unsaved, 1);
+}
+
+// Whether the text stands whole on the page: no fill drawn after it reaches its ink (a cleared
+// message strip included), nor the ink of a message shown over it.
+bool in_sight(const gfx::test::Text& t) {
+    const auto e = gfx::test::extent(t);
+    auto meet = [&e](double l, double top, double r, double bottom) {
+        return l < e.r && e.l < r && top < e.b && e.t < bottom;
+    };
+    const auto& fills = gfx::test::fills();
+    for (std::size_t i = static_cast<std::size_t>(std::max(0, t.fills)); i < fills.size(); ++i) {
+        const auto& f = fills[i];
+        if (meet(*std::min_element(f.x.begin(), f.x.end()), *std::min_element(f.y.begin(), f.y.end()),
+                 *std::max_element(f.x.begin(), f.x.end()), *std::max_element(f.y.begin(), f.y.end())))
+            return false;
+    }
+    for (const auto& u : gfx::test::texts_with(" - hit key to continue")) {
+        const auto m = gfx::test::extent(u);
+        if (meet(m.l, m.t, m.r, m.b))
+            return false;
+    }
+    return true;
+}
+
+// A message leaves in sight the rows it is about: the list entry a warning refuses to load (in
+// the grid's last row) and the start menu's output-type row under an error.
+TEST_F(VimoStart, MessagesLeaveTheirRowsInSight) {
+    using namespace vimodata;
+    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    std::string list = "a.rwl\n";
+    for (int i = 2; i <= 29; ++i)
+        list += "b.rwl\n";
+    write_file("z.rwl", start_site("Z", 2, 1900, 60));
+    write_file("Vimo.fil", list + "z.rwl\n");
+    vimoprocs::cross_screen = save_one_change;
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(105);
+    click(101);
+    gfx::test::click(300, 240 + 29 * 46 + 10); // entry 30, z.rwl: warned, the list stays open
+    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+    ASSERT_EQ(messages(), std::vector<std::string>{warning});
+    const auto* entry = gfx::test::find_text("z.rwl");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->y, 240 + 29 * 46 + 12);
+    EXPECT_TRUE(in_sight(*entry));
+
+    write_file("Vimo.fil", "");
+    EXPECT_EQ(box_of(105), std::vector<std::string>{"No usable file in Vimo.fil"});
+    for (const char* row : {"Chronology output type", "Index.prn", "Tucson", "Column"}) {
+        const auto shown_row = gfx::test::texts_with(row);
+        ASSERT_FALSE(shown_row.empty()) << row;
+        EXPECT_TRUE(in_sight(shown_row.back())) << row;
+    }
 }
 
 TEST_F(VimoStart, ListHitsFollowTheDrawnGrid) {
@@ -373,25 +483,79 @@ TEST_F(VimoStart, SummaryFollowsTheCoresTheCrossdatingLeft) {
     EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), expected);
 }
 
-TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
-    std::string list;
-    for (int i = 1; i <= 92; ++i) {
-        const std::string name = vimotest::numbered("s", i) + ".rwl";
-        write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
-        list += name + "\n";
+// A ring corrected and saved on the crossdating screen: the current file's chronology and its
+// summary are those of the file that holds the corrected ring.
+TEST_F(VimoStart, ChronologyFollowsARingSavedOnTheCrossdatingScreen) {
+    using namespace vimodata;
+    // a.rwl with the fifth ring of its first core 0.25 mm wider, as save_one_change makes it.
+    write_file("c.rwl", start_site("A", 3, 1901, 80, [](int c, std::vector<int>& v) {
+                   if (c == 1)
+                       v[4] += 250;
+               }));
+    write_file("Vimo.fil", "c.rwl\n");
+    run([] {});
+    ASSERT_EQ(cyr(1), 80);
+    std::vector<double> expected;
+    for (int j = 1; j <= cyr(1); ++j)
+        expected.push_back(crn(j, 1));
+    const std::vector<std::string> summary = {mtext(3), mtext(4), mtext(5)};
+
+    write_file("Vimo.fil", "a.rwl\nb.rwl\n");
+    run([] {});
+    std::vector<double> before;
+    for (int j = 1; j <= cyr(1); ++j)
+        before.push_back(crn(j, 1));
+    ASSERT_GT(std::fabs(before[4] - expected[4]), 1e-3); // the ring moves the chronology
+
+    vimoprocs::cross_screen = save_one_change;
+    run([] {
+        click(105);
+        click(102);
+        vimotest::answer(1); // Quit warns of the unsaved change
+    });
+    ASSERT_EQ(cyr(1), 80);
+    for (int j = 1; j <= cyr(1); ++j) {
+        EXPECT_NEAR(crn(j, 1), expected[static_cast<std::size_t>(j - 1)], 1e-9) << j;
+        EXPECT_NEAR(ax(ring_pos(nc + 1, j)), expected[static_cast<std::size_t>(j - 1)], 1e-9)
+            << j; // the shown series
     }
-    write_file("Vimo.fil", list);
-    vimodata::reset();
-    vimoprocs::set_up_graph();
-    gfx::test::clear_script();
-    click(101);
-    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
-    EXPECT_EQ(vimodata::nfil, 92);
-    const auto* note =
-        gfx::test::find_text("Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->x, 200);
-    EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
+    EXPECT_EQ((std::vector<std::string>{mtext(3), mtext(4), mtext(5)}), summary);
+}
+
+TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
+    struct Case {
+        int files;
+        const char* note; // nullptr: every file has its cell
+    };
+    const Case cases[] = {
+        {90, nullptr},
+        {91, "Files 91 to 91 of Vimo.fil are loaded but cannot be chosen here"},
+        {92, "Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files);
+        std::string list;
+        for (int i = 1; i <= c.files; ++i) {
+            const std::string name = vimotest::numbered("s", i) + ".rwl";
+            if (!fs::exists(name))
+                write_file(name, start_site(vimotest::numbered("S", i) + "_", 1, 1900, 45));
+            list += name + "\n";
+        }
+        write_file("Vimo.fil", list);
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        click(101);
+        EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+        EXPECT_EQ(vimodata::nfil, c.files);
+        EXPECT_EQ(gfx::test::texts_with("cannot be chosen here").size(), c.note == nullptr ? 0u : 1u);
+        if (c.note == nullptr)
+            continue;
+        const auto* note = gfx::test::find_text(c.note);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->x, 200);
+        EXPECT_EQ(note->y, 240 + 30 * 46 + 20);
+    }
 }
 
 TEST_F(VimoStart, ActionsWriteTheirFiles) {

@@ -3,12 +3,15 @@
 // files it wrote read back) and through the crossdating screen and its correlation menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/text.h"
 #include "crossdater/choose.h"
@@ -19,6 +22,7 @@
 #include "crossdater/trw.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 #include "testing/xvfb.h"
 
@@ -77,6 +81,7 @@ at 2320 50    # Quit
 struct VimoStep {
     int x, y;
     const char* keys; // typed after the click (Enter as \r), or null
+    int answers = 0;  // message boxes answered with a key after it
 };
 constexpr VimoStep kRoad[] = {
     {880, 110, nullptr},   // the chronology list
@@ -109,6 +114,24 @@ constexpr VimoStep kRoad[] = {
     {2370, 562, nullptr},  // Read TRW
     {2320, 52, nullptr},   // Quit
 };
+// Move Core on gp.rwl holding a misfiled core: CAM011, taken out of ca533.rwl, stands first in
+// gp.rwl. The core is moved home to ca533.rwl and gp.rwl saved without it.
+constexpr VimoStep kMoveRoad[] = {
+    {880, 110, nullptr},     // the chronology list
+    {400, 539, nullptr},     // entry 7, gp.rwl
+    {2370, 172, nullptr},    // Crossdate
+    {2000, 127, nullptr},    // Choose Cores
+    {2825, 472, nullptr},    // Move Core: the pair to move, the first other raw file as destination
+    {520, 112, nullptr},     // Cores: none to move, the destination stays
+    {220, 260, nullptr},     // entry 1: CAM011
+    {934, 446, nullptr},     // entry 65: ca533.rwl's chronology (59 cores before it), the destination
+    {2825, 172, nullptr, 1}, // Ok - Do it, and the line that confirms the move
+    {2825, 232, nullptr},    // Pick Cores: a pair for the crossdating screen
+    {2825, 82, nullptr},     // Exit
+    {1980, 52, nullptr},     // Exit Menu
+    {2370, 292, nullptr},    // Save Raw: gp.RWW
+    {2320, 52, nullptr},     // Quit
+};
 constexpr const char* kRealFiles[] = {"DOEL1.fh", "ca533.rwl", "gp.rwl", "twyn01_compact.rwm"};
 // Loading shows one message for each of DOEL1.fh's three mean-curve blocks it skips.
 constexpr int kStartMessages = 3;
@@ -124,6 +147,57 @@ void demo_with_real_files(const fs::path& work) {
         fs::copy(fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real" / f, work / f);
         list << f << "\n";
     }
+}
+
+// Plants the misfile of kMoveRoad in `work`: CAM011's lines moved from ca533.rwl to the head
+// of gp.rwl.
+void plant_misfiled_core(const fs::path& work) {
+    std::string cam, rest;
+    for (const auto& l : vimotest::lines_of((work / "ca533.rwl").string()))
+        (l.rfind("CAM011 ", 0) == 0 ? cam : rest) += l + "\n";
+    ASSERT_FALSE(cam.empty());
+    std::ofstream(work / "ca533.rwl", std::ios::binary) << rest;
+    const std::string gp = read_file(work / "gp.rwl");
+    std::ofstream(work / "gp.rwl", std::ios::binary) << cam << gp;
+}
+
+// A raw file's series: ids, first years and widths (0.001 mm).
+struct RawSeries {
+    std::vector<std::string> ids;
+    std::vector<int> first;
+    std::vector<std::vector<long>> rings;
+    bool operator==(const RawSeries&) const = default;
+};
+
+RawSeries raw_series(const fs::path& file) {
+    RawSeries r;
+    vimodata::reset();
+    vimotest::list_one(file.string());
+    vimoutil::find_rftyp();
+    EXPECT_TRUE(vimoutil::read_raw()) << file;
+    for (int k = 1; k <= vimodata::nc; ++k) {
+        r.ids.push_back(vimodata::nam(k));
+        r.first.push_back(vimodata::fy(k));
+        std::vector<long> w;
+        for (int j = 1; j <= vimodata::yr(k); ++j)
+            w.push_back(std::lround(vimodata::x(vimodata::ring_pos(k, j)) * 1000.0));
+        r.rings.push_back(w);
+    }
+    return r;
+}
+
+// After kMoveRoad: gp.RWW holds gp.rwl's own cores as the real file has them, and ca533.rwl all
+// of its cores again, CAM011 last.
+void check_move_files(const fs::path& work) {
+    const fs::path real = fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real";
+    EXPECT_EQ(raw_series(work / "gp.RWW"), raw_series(real / "gp.rwl"));
+    RawSeries want = raw_series(real / "ca533.rwl");
+    ASSERT_FALSE(want.ids.empty());
+    ASSERT_EQ(core::rtrim(want.ids.front()), "CAM011");
+    std::rotate(want.ids.begin(), want.ids.begin() + 1, want.ids.end());
+    std::rotate(want.first.begin(), want.first.begin() + 1, want.first.end());
+    std::rotate(want.rings.begin(), want.rings.begin() + 1, want.rings.end());
+    EXPECT_EQ(raw_series(work / "ca533.rwl"), want);
 }
 
 // The files the road wrote, read back (the saved series also by Kesta's reader).
@@ -192,17 +266,45 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
     check_road_files(work);
 }
 
-// kRoad as the lines of the drive script.
-std::string road_script() {
+TEST_F(VimoRoad, MoveCoreRoadInTestMode) {
+    dir.enter("vimomoveroad");
+    const fs::path work = fs::current_path();
+    demo_with_real_files(work);
+    plant_misfiled_core(work);
+    vimoprocs::cross_screen = vimoprocs::cross_menu;
+    vimoprocs::choose_screen = [] { vimoprocs::choose(); };
+    testsupport::Heard heard;
+    gfx::test::clear_script();
+    vimotest::answer(kStartMessages);
+    for (const auto& s : kMoveRoad) {
+        gfx::test::click(s.x, s.y);
+        vimotest::answer(s.answers);
+    }
+    EXPECT_EQ(vimoprocs::vimo(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    vimoprocs::cross_screen = nullptr;
+    vimoprocs::choose_screen = nullptr;
+    std::vector<std::string> moved; // what the confirming line said
+    for (const auto& t : heard.said())
+        if (t.rfind("Move", 0) == 0)
+            moved.push_back(t);
+    EXPECT_EQ(moved, std::vector<std::string>{"Moved CAM011 to ca533.rwl"});
+    check_move_files(work);
+}
+
+// A road as the lines of the drive script.
+template <std::size_t N> std::string road_script(const VimoStep (&road)[N]) {
     std::string r;
     for (int i = 0; i < kStartMessages; ++i)
         r += "key space\n";
-    for (const auto& s : kRoad) {
+    for (const auto& s : road) {
         r += "at " + std::to_string(s.x) + " " + std::to_string(s.y) + "\n";
         if (s.keys != nullptr) {
             r += "type_keys " + core::rtrim(std::string(s.keys).substr(0, std::string(s.keys).size() - 1)) +
                  "\n";
         }
+        for (int i = 0; i < s.answers; ++i)
+            r += "key space\n";
     }
     return r;
 }
@@ -223,7 +325,8 @@ class VimoWindow : public vimotest::VimoTest {
         fs::remove_all(out_, ec);
     }
 
-    ::testing::AssertionResult run(const std::string& road, bool real_files = false) {
+    ::testing::AssertionResult run(const std::string& road, bool real_files = false,
+                                   void (*plant)(const fs::path&) = nullptr) {
         return testsupport::xvfb::run_in_work(
             prelude + road + epilogue, vimo_, out_, 120, [&](const fs::path& work) {
                 if (real_files)
@@ -231,6 +334,8 @@ class VimoWindow : public vimotest::VimoTest {
                 else
                     for (const auto& e : fs::directory_iterator(fs::path(TR_SOURCE_DIR) / "demo"))
                         fs::copy(e.path(), work / e.path().filename());
+                if (plant != nullptr)
+                    plant(work);
             });
     }
 
@@ -324,10 +429,18 @@ TEST_F(VimoWindow, CrossdatingRoadReturnsToTheStartMenuAndQuits) {
 }
 
 TEST_F(VimoWindow, WholeRoadWithTheRealFiles) {
-    ASSERT_TRUE(run(road_script(), true));
+    ASSERT_TRUE(run(road_script(kRoad), true));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(read_file(out_ / "stderr"), "");
     check_road_files(work_);
+}
+
+// Move Core in the window: the misfiled core goes home and both files are right after Save Raw.
+TEST_F(VimoWindow, MoveCoreRoadWithARealFile) {
+    ASSERT_TRUE(run(road_script(kMoveRoad), true, plant_misfiled_core));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    check_move_files(work_);
 }
 
 } // namespace

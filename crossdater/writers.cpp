@@ -130,7 +130,7 @@ void write_raw() {
                 missing += xok(ring_pos(k, j)) == 0 ? 1 : 0;
         if (missing > 0)
             core::message(std::to_string(missing) + " missing/inserted ring" + (missing == 1 ? "" : "s") +
-                          " written as -9990 in " + name);
+                          " written as " + std::to_string(kTucsonMissing) + " in " + name);
     }
 }
 

@@ -36,9 +36,10 @@ constexpr int kPoint = 46;
 constexpr int kStatus = 268; // status box: message and button 268
 
 // Message strip shared by the error and message boxes: the text's place, and the area cleared
-// after it from (300, 1550) to x 2100, or further when the text runs further.
-constexpr int kStripX = 310, kStripY = 1560;
-constexpr int kStripLeft = 300, kStripTop = 1550, kStripRight = 2100, kPageRight = 2970;
+// after it from (300, kit.strip_top) to x 2100, or further when the text runs further. The text
+// stands 10 below the strip's top.
+constexpr int kStripX = 310, kStripY = 1560, kStripTextDown = 10;
+constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
 constexpr int kRows = 30, kGridX = 200;
@@ -60,10 +61,10 @@ int strip_right(std::string_view text) {
     return std::min(kPageRight, std::max(kStripRight, static_cast<int>(std::ceil(end))));
 }
 
-// Clears the strip from its left edge to `right`, down to `bottom`; colour 15 after.
-void clear_strip(int right, int bottom) {
+// Clears the strip from its left edge to `right`, from `top` down to `bottom`; colour 15 after.
+void clear_strip(int top, int right, int bottom) {
     gfx::setclr(0);
-    screen_box(kStripLeft, kStripTop, right, bottom);
+    screen_box(kStripLeft, top, right, bottom);
     gfx::setclr(15);
 }
 
@@ -364,10 +365,10 @@ namespace {
 void write_strip(const Kit& kit, const std::string& text, int bottom) {
     const int right = strip_right(text);
     if (right > kStripRight)
-        clear_strip(right, bottom);
-    gfx::messag(text, kStripX, kStripY);
+        clear_strip(kit.strip_top, right, bottom);
+    gfx::messag(text, kStripX, kit.strip_top + kStripTextDown);
     read_key(kit);
-    clear_strip(right, bottom);
+    clear_strip(kit.strip_top, right, bottom);
 }
 
 } // namespace

@@ -115,6 +115,9 @@ struct Kit {
     int number_dx = 10;              // echo x offset of a typed number: Kesta 10, Vimo 8
     bool status = true;              // typed input shows its state in status box 268
     int strip_bottom = 1610;         // bottom edge out_err clears: Kesta 1610, Vimo 1760
+    // Top edge of the message strip, its text 10 below: Kesta 1550; Vimo 1705, below its lists
+    // and tables and the start menu's output-type row, which a message must leave in sight.
+    int strip_top = 1550;
     // Name grid: cells from (200, grid_top) to grid_right, rows row_h high; first_shown is the
     // list index in the first cell; n counts the whole list (Kesta) or the entries from the first
     // cell on (Vimo); chosen cells filled in `chosen`, the last chosen entry in `last_chosen`.
@@ -128,7 +131,7 @@ struct Kit {
 Kit kit();
 // The message strip: the text with " - hit key to continue", a key wait, the strip cleared (the
 // display of core::message, which has handed the text to the listener already). The strip is
-// (300, 1550) to x 2100; a text that runs further clears its place before it is written and is
+// (300, kit.strip_top) to x 2100; a text that runs further clears its place before it is written and is
 // cleared to its end after, so that no tail of it stays under the next message.
 void show_message(const Kit& kit, std::string_view text);
 

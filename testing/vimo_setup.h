@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/list.h"
+#include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "crossdater/transform.h"
 #include "platform/gfx.h"
@@ -79,7 +80,7 @@ inline std::vector<std::string> messages() {
     constexpr std::string_view kPrompt = " - hit key to continue";
     std::vector<std::string> r;
     for (const auto& t : gfx::test::texts())
-        if (t.x == 310 && t.y == 1560)
+        if (t.x == vimoutil::kStripTextX && t.y == vimoutil::kStripTextY)
             r.push_back(t.text.ends_with(kPrompt) ? t.text.substr(0, t.text.size() - kPrompt.size())
                                                   : t.text);
     return r;
