@@ -259,7 +259,11 @@ TEST_F(Menus, SavePlotAndSaveParams) {
 // the message is said on the strip, and the screen is drawn again after its key, so no blank
 // band of the strip's clearing is left across the plots.
 TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
-    const std::vector<std::string> dirs = stand::help_dirs();
+    // The folders searched for help.prn, restored however the test ends.
+    struct RestoreDirs {
+        std::vector<std::string> dirs = stand::help_dirs();
+        ~RestoreDirs() { stand::help_dirs() = dirs; }
+    } const restore;
     stand::help_dirs().clear();
     ASSERT_FALSE(fs::exists("help.prn"));
     for (bool rcs : {true, false}) {
@@ -290,7 +294,6 @@ TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
                     << "a blank fill " << l << "," << t << " - " << r << "," << bt;
         }
     }
-    stand::help_dirs() = dirs;
 }
 
 TEST_F(Menus, CurveFitEntryDefaults) {
