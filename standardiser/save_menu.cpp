@@ -145,8 +145,10 @@ void save_menu_draw() {
     for (int k = kFirst; k <= kLast; ++k) {
         if (k == 210 || b(k).on == 0)
             continue;
-        if (k == kCrnDir || k == kCrnName || k == kRawDir || k == kRawName)
-            stand::name_draw(k, ""); // a long directory or name shows its end inside its box
+        if (k == kCrnDir || k == kRawDir)
+            stand::name_draw(k, ""); // a long directory shows its end inside its box
+        else if (k == kCrnName || k == kRawName)
+            stand::field_draw(k); // a name shown whole (smaller if need be), as typed
         else
             stand::but_draw(k, "");
         stand::mwrite(k);

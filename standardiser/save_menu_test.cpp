@@ -242,6 +242,18 @@ TEST_F(Save, TypedDirectoriesAndNames) {
         EXPECT_EQ(*c.var, c.want) << c.k << " " << c.keys;
         EXPECT_EQ(label(c.k), c.shown) << c.k << " " << c.keys;
     }
+    // The name field shows the typed name whole, inside its box, though only its first 20
+    // characters name the file.
+    const auto& name = b(203);
+    const gfx::test::Text* shown = nullptr;
+    for (const auto& t : gfx::test::texts())
+        if (t.x > name.x1 && t.x < name.x2 && t.y > name.y1 && t.y < name.y2)
+            shown = &t;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(core::rtrim(shown->text), "abcdefghijklmnopqrstuvwxy");
+    const gfx::test::Frame ink = gfx::test::extent(*shown);
+    EXPECT_GE(ink.l, name.x1);
+    EXPECT_LE(ink.r, name.x2);
     // The files go where the fields say, named by the first 20 characters.
     fs::create_directory("outdir");
     click(215);
