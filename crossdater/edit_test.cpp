@@ -264,7 +264,8 @@ TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
     EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
     EXPECT_DOUBLE_EQ(width(1, 1902), 2.5);
     // The page says why Quit and Reset are missing.
-    EXPECT_EQ(edit_texts_at(2400, 165), std::vector<std::string>{"Quit off: no Edit.raw"});
+    EXPECT_EQ(edit_texts_at(2380, 165),
+              std::vector<std::string>{"Quit off: no Edit.raw"}); // at the caption it replaces
     EXPECT_EQ(edit_texts_at(2400, 435), std::vector<std::string>{"Reset off: no Edit.raw"});
     gfx::test::clear_script();
     vimotest::answer(1); // the backup fails again

@@ -1,6 +1,7 @@
 #include "reports/tree_figure.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "core/program.h"
@@ -14,6 +15,14 @@
 #include "utils/graph.h"
 
 namespace rfigs {
+
+namespace {
+
+// Sylvor's title: its start, clear of the page's box that ends at x 400 on its line, and where it
+// must end, clear of the data-file button from x 1300.
+constexpr int kSylvorTitleX = 420, kSylvorTitleEnd = 1290;
+
+} // namespace
 
 void kktree(int kind) {
     using namespace detdata;
@@ -74,7 +83,28 @@ void kktreed() {
     gfx::setclr(15);
     gfx::linwid(4);
     const std::string file = cf >= 1 && cf <= kListCap ? cnam(cf) : std::string();
-    gfx::messag(std::string("Tree distribution through time ") + core::pad(file, 60), grl, grt - 100);
+    // Sylvor's page holds boxes on the title's line on both sides: the title keeps clear of them,
+    // smaller when the file name is long; below height 12 it names the file without its folders
+    // (the data-file button beside it shows the whole path).
+    const std::string prefix = "Tree distribution through time ";
+    std::string title = prefix + core::rtrim(file);
+    int h = 22;
+    if (sylvor) {
+        const auto fits = [&](const std::string& t, int height) {
+            return kSylvorTitleX + gfx::text_length(t, height) <= kSylvorTitleEnd;
+        };
+        while (h > 12 && !fits(title, h))
+            --h;
+        if (!fits(title, h)) {
+            title = prefix + std::filesystem::path(core::rtrim(file)).filename().string();
+            h = 22;
+            while (h > 6 && !fits(title, h))
+                --h;
+        }
+    }
+    gfx::height(h);
+    gfx::messag(core::pad(title, 91), sylvor ? kSylvorTitleX : grl, grt - 100);
+    gfx::height(22);
     gfx::endgrf();
     gfx::linwid(1);
 }

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
+#include "platform/gfx.h"
 #include "reports/rfigs.h"
+#include "series/screen.h"
+#include "series/store.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
@@ -105,6 +109,38 @@ TEST_F(TreeFigure, SylvorDrawsFiveHundredRows) {
     EXPECT_EQ(grt, 140);
     ASSERT_NE(gfx::test::find_text("Measured Rings"), nullptr);
     EXPECT_EQ(gfx::test::find_text("Measured Rings")->x, 1100);
+}
+
+// Sylvor's title stands from x 420 and ends by 1290, clear of the boxes its page holds on that
+// line, smaller for a long file name, and without the name's folders when even height 12 is too
+// wide; Kesta's keeps its place and height 22.
+TEST_F(TreeFigure, SylvorTitleKeepsClearOfThePageBoxes) {
+    const std::string path = "sites/northern/a_long_site_file_name.rwl";          // 71 characters in all
+    const std::string longer = "sites/northern/" + std::string(46, 'a') + ".rwl"; // 96
+    const struct {
+        core::Program program;
+        std::string file, shown;
+        int x, height;
+    } cases[] = {{core::Program::sylvor, "torn.rwl", "torn.rwl", 420, 22},
+                 {core::Program::sylvor, path, path, 420, 14},
+                 {core::Program::sylvor, longer, std::string(46, 'a') + ".rwl", 420, 13},
+                 {core::Program::kesta, path, path, 400, 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        core::set_program(c.program);
+        testsupport::reset_data();
+        gfx::erase();
+        store(5);
+        cnam(1) = c.file;
+        rfigs::kktree(1);
+        rfigs::kktreed();
+        const gfx::test::Text* t = gfx::test::find_text("Tree distribution through time " + c.shown);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, c.x);
+        EXPECT_EQ(t->height, c.height);
+        if (c.program == core::Program::sylvor)
+            EXPECT_LE(gfx::test::extent(*t).r, 1290.0);
+    }
 }
 
 TEST_F(TreeFigure, EmptyStoreDrawsFrameAndTitle) {

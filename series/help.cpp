@@ -159,7 +159,9 @@ bool prog_help(int count, core::Span1<const int> list, int first, int last) {
         gfx::messag(core::rtrim(core::cut(line, 80)), 88, 1872 + 50 * (j - 1));
     }
     gfx::height(25);
-    return strip;
+    // The box answers: an error said before it (a record that did not read) must not make the
+    // menu draw its screen again over the box.
+    return false;
 }
 
 } // namespace stand

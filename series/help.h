@@ -26,8 +26,8 @@ namespace stand {
 // force, the text lines in height 20, 50 units apart; leaves text height 25. Does not wait.
 // A missing help file is said on the message strip; a failed open or read shows the error box;
 // the end of the file ends the search. Returns true when something was shown on the message
-// strip, whose clearing leaves a blank band across what the screen held there: the caller's
-// menu then draws its screen again.
+// strip and no help box was drawn after it: the strip's clearing leaves a blank band across what
+// the screen held there, and the caller's menu then draws its screen again.
 bool prog_help(int count, core::Span1<const int> list, int first, int last);
 
 // Where a help file that is not in the working directory is looked for, in order: the

@@ -185,6 +185,23 @@ TEST_F(Help, FileEndingBeforeALastRecordShowsOneErrorAndNothingElse) {
     EXPECT_EQ(title(), nullptr);
 }
 
+// A record that does not read is said on the strip; a later record that answers is still
+// drawn, and the menu is not asked to draw its screen again over it.
+TEST_F(Help, BadRecordBeforeTheAnsweringOneKeepsTheBoxShown) {
+    fixtures::write_file("help.prn",
+                         kHead + " 1  xx   0   0Bad\n" + record(1, 10, 0, "Button ten", {"shown"}));
+    gfx::test::keys("x"); // the error's key
+    msx = 150;
+    msy = 120;
+    const int list[3] = {5, 6, 7};
+    const bool redraw = stand::prog_help(3, core::Span1<const int>(list, 3), 9, 12);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(gfx::test::texts_with("fail err =").size(), 1u);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_EQ(core::rtrim(title()->text), "Button ten");
+    EXPECT_FALSE(redraw);
+}
+
 TEST_F(Help, ShortLinesReadAsBlankPaddedAndABlankFlagEndsTheFile) {
     // A record line cut after the button field; the last record's flag is blank.
     fixtures::write_file("help.prn", kHead + " 1  99\n" + "     0   0   1Last\nshown\n");

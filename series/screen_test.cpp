@@ -666,6 +666,21 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
          },
          {},
          ""},
+        // Texts 25 high count as one line while they share more than half their height.
+        {"9 apart, 12 lower",
+         [&] {
+             text("Display Options", 200, 200);
+             text("Apply", 519, 212);
+         },
+         {},
+         "runs into 'Apply'"},
+        {"9 apart, 13 lower",
+         [&] {
+             text("Display Options", 200, 200);
+             text("Apply", 519, 213);
+         },
+         {},
+         ""},
         {"box 5 beyond",
          [&] {
              button(515);

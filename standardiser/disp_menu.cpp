@@ -14,6 +14,7 @@
 #include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace kestaprocs {
 
@@ -38,11 +39,14 @@ bool disp_typed(int k, int& n) {
 }
 
 // A typed value into field k, taken into `var` when lo <= v <= hi; the field then shows `var`.
-void range_field(int k, int& var, int lo, int hi, int width) {
+// Returns whether the typed value was taken.
+bool range_field(int k, int& var, int lo, int hi, int width) {
     int v = 0;
-    if (disp_typed(k, v) && v >= lo && v <= hi)
+    const bool taken = disp_typed(k, v) && v >= lo && v <= hi;
+    if (taken)
         var = v;
     field(k, var, width);
+    return taken;
 }
 
 // The series of the current tree, 0 when there is none.
@@ -143,7 +147,8 @@ void disp_menu_action(int k) {
         range_field(84, cdly, cdfy + 10, xly, 4);
         return;
     case 85:
-        range_field(85, cdsp, 5, 9999, 4);
+        if (range_field(85, cdsp, 5, 9999, 4))
+            crcsutil::data.cdsp_chosen = true; // kept through rebuilds
         smooth_chronology();
         return;
     case 86:

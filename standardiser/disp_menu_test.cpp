@@ -29,6 +29,7 @@
 #include "utils/options_file.h"
 #include "utils/screens.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -307,7 +308,8 @@ TEST_F(Display, SaveAsDefaultWritesTheOptionsFile) {
 }
 
 // The stiffness typed and kept by "Save as Default" stays through a recalculation and comes
-// back at the next start: the field shows what smoothed the chronology.
+// back at the next start: the field shows what smoothed the chronology. A user who never typed
+// one gets 40 at each recalculation, also after a start from the first start's options file.
 TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
     load();
     click(85);
@@ -319,6 +321,7 @@ TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
         SCOPED_TRACE(when);
         if (std::string(when) == "next start") {
             cdsp = 30;
+            crcsutil::reset();
             crcsutil::read_default();
             crcsutil::start_init();
         } else {
@@ -336,6 +339,16 @@ TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
     cdsp = 5;
     crcsutil::new_chron(0);
     EXPECT_EQ(cdsp, 5);
+
+    // Never typed: the first start's options file holds 30, and each recalculation gives 40.
+    crcsutil::reset();
+    cdsp = 30;
+    crcsutil::write_default();
+    crcsutil::read_default();
+    ASSERT_EQ(cdsp, 30);
+    crcsutil::new_chron(0);
+    EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(b(85).label.substr(0, 4), "  40");
 }
 
 TEST_F(Display, CurveFitMenuOpensItInSylvorOnly) {

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "engine/rcs_curves.h"
 #include "platform/gfx.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -143,13 +144,17 @@ bool shared_button(int k) {
 }
 
 void save_plot(int kind) {
-    const std::string file = kind == 1 ? "detrend.eps" : "Trees.eps";
-    if (!crcsutil::can_create(file))
+    const std::string file = crcsutil::plot_ps_file(kind);
+    if (file.empty() || !crcsutil::can_create(file))
         return;
+    // An earlier file of the name stays as it was when the drawing fails: only a file changed
+    // by this drawing, and not empty, is said to be saved.
+    const std::string before = stand::file_stamp(file);
     crcsutil::plot_ps(kind);
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    core::message(!ec && size > 0 ? "Saved " + file : file + " not written");
+    const bool written = std::filesystem::is_regular_file(file, ec) &&
+                         std::filesystem::file_size(file, ec) > 0 && !ec && stand::file_stamp(file) != before;
+    core::message(written ? "Saved " + file : file + " not written");
 }
 
 void draw_screen(const std::function<void()>& options) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
+#include "utils/graph.h"
 #include "utils/list_file.h"
 #include "utils/settings.h"
 
@@ -255,11 +257,43 @@ TEST_F(Menus, SavePlotAndSaveParams) {
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
 }
 
+// "Save Plot" over an earlier detrend.eps says "Saved" only when this drawing wrote the file:
+// when the name still holds the earlier file afterwards (here another copy of it, put back
+// while the screen is drawn), the save says it was not written.
+TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
+    struct RestoreHook {
+        std::function<void()> draw = crcsutil::ps_screen[0];
+        ~RestoreHook() { crcsutil::ps_screen[0] = draw; }
+    } const restore;
+    for (bool put_back : {false, true}) {
+        SCOPED_TRACE(put_back ? "earlier file put back" : "drawn over");
+        fixtures::write_file("detrend.eps", earlier);
+        fixtures::write_file("copy.eps", earlier);
+        fs::last_write_time("copy.eps", fs::last_write_time("detrend.eps"));
+        crcsutil::ps_screen[0] = [&] {
+            restore.draw();
+            if (put_back)
+                fs::rename("copy.eps", "detrend.eps");
+        };
+        testsupport::Heard heard;
+        gfx::test::keys(" "); // the message
+        kestaprocs::menu::save_plot(1);
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{put_back ? "detrend.eps not written" : "Saved detrend.eps"});
+        EXPECT_EQ(fixtures::slurp("detrend.eps") == earlier, put_back);
+    }
+}
+
 // Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:
 // the message is said on the strip, and the screen is drawn again after its key, so no blank
 // band of the strip's clearing is left across the plots.
 TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
-    const std::vector<std::string> dirs = stand::help_dirs();
+    // The folders searched for help.prn, restored however the test ends.
+    struct RestoreDirs {
+        std::vector<std::string> dirs = stand::help_dirs();
+        ~RestoreDirs() { stand::help_dirs() = dirs; }
+    } const restore;
     stand::help_dirs().clear();
     ASSERT_FALSE(fs::exists("help.prn"));
     for (bool rcs : {true, false}) {
@@ -290,7 +324,6 @@ TEST_F(Menus, HelpWithoutHelpFileLeavesThePlotsWhole) {
                     << "a blank fill " << l << "," << t << " - " << r << "," << bt;
         }
     }
-    stand::help_dirs() = dirs;
 }
 
 TEST_F(Menus, CurveFitEntryDefaults) {

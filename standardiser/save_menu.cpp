@@ -82,17 +82,16 @@ void switch_choice(int k) {
 // computed for the current file, so it is not written.
 bool chosen(int k) { return detdata::b(k).on != 0 && detdata::b(k).hi != 0; }
 
-// The captions of the offered choices first..last (not "Save Multiple Series", which only widens
-// the others), as "A, B or C": what to turn on when nothing is chosen.
-std::string offered(int first, int last) {
-    std::vector<std::string> names;
-    for (int k = first; k <= last; ++k)
-        if (k != kMultiSeries && detdata::b(k).on != 0)
-            names.push_back(core::rtrim(detdata::mtext(k)));
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return list;
+// What to turn on when none of the choices first..last is chosen, by the screen's caption of
+// `named` when it is offered, else of the first offered choice ("Save Multiple Series" only
+// widens the others). With its key prompt it ends on the strip's line before the file
+// extensions, which the screen writes from x 1880.
+std::string nothing_chosen(int first, int last, int named) {
+    int k = named;
+    for (int j = first; j <= last && detdata::b(k).on == 0; ++j)
+        if (j != kMultiSeries)
+            k = j;
+    return "Nothing chosen: turn on \"" + core::rtrim(detdata::mtext(k)) + "\" or others";
 }
 
 // The chronology save that the buttons and fields choose, for the current list entry.
@@ -124,7 +123,7 @@ stand::DataSave data_choice() {
 void save_chronology() {
     const stand::CrnSave c = crn_choice();
     if (!(c.rcs_mean || c.rcs_smooth || c.rcs_sd || c.rcs_err || c.chron || c.chron_sd || c.chron_smooth)) {
-        core::message("Nothing chosen to save: turn on " + offered(kRcsMean, kMultiSeries) + " first");
+        core::message(nothing_chosen(kRcsMean, kMultiSeries, kChron));
         return;
     }
     stand::save_crn(c);
@@ -134,7 +133,7 @@ void save_chronology() {
 void save_series() {
     const stand::DataSave d = data_choice();
     if (std::none_of(std::begin(d.sets), std::end(d.sets), [](bool on) { return on; })) {
-        core::message("Nothing chosen to save: turn on " + offered(kTreeMeas, kTreeArInd) + " first");
+        core::message(nothing_chosen(kTreeMeas, kTreeArInd, kTreeMeas));
         return;
     }
     stand::save_data(d);
@@ -146,8 +145,10 @@ void save_menu_draw() {
     for (int k = kFirst; k <= kLast; ++k) {
         if (k == 210 || b(k).on == 0)
             continue;
-        if (k == kCrnDir || k == kCrnName || k == kRawDir || k == kRawName)
-            stand::name_draw(k, ""); // a long directory or name shows its end inside its box
+        if (k == kCrnDir || k == kRawDir)
+            stand::name_draw(k, ""); // a long directory shows its end inside its box
+        else if (k == kCrnName || k == kRawName)
+            stand::field_draw(k); // a name shown whole (smaller if need be), as typed
         else
             stand::but_draw(k, "");
         stand::mwrite(k);

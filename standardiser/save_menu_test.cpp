@@ -242,6 +242,18 @@ TEST_F(Save, TypedDirectoriesAndNames) {
         EXPECT_EQ(*c.var, c.want) << c.k << " " << c.keys;
         EXPECT_EQ(label(c.k), c.shown) << c.k << " " << c.keys;
     }
+    // The name field shows the typed name whole, inside its box, though only its first 20
+    // characters name the file.
+    const auto& name = b(203);
+    const gfx::test::Text* shown = nullptr;
+    for (const auto& t : gfx::test::texts())
+        if (t.x > name.x1 && t.x < name.x2 && t.y > name.y1 && t.y < name.y2)
+            shown = &t;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(core::rtrim(shown->text), "abcdefghijklmnopqrstuvwxy");
+    const gfx::test::Frame ink = gfx::test::extent(*shown);
+    EXPECT_GE(ink.l, name.x1);
+    EXPECT_LE(ink.r, name.x2);
     // The files go where the fields say, named by the first 20 characters.
     fs::create_directory("outdir");
     click(215);
@@ -436,29 +448,25 @@ TEST_F(Save, NoSeriesChosenWritesNoSeriesFile) {
     run_save();
     EXPECT_TRUE(fs::is_empty("work"));
     // Signal-free RCS with a standard chronology: the AR indices are not offered.
-    EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen to save: turn on Tree Measurments, Tree "
-                                             "Transformed, Sig-Free Measures, Detrending Curve or Tree "
-                                             "Indices first"});
+    EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen: turn on \"Tree Measurments\" or others"});
 }
 
 // "Save CRN" with no item on opens no file: a missing file is not made, an earlier chronology
-// is neither emptied (New File) nor touched (Append), and the message says what to turn on,
-// among the items the method offers; "Save Multiple Series" alone chooses nothing.
+// is neither emptied (New File) nor touched (Append), and the message says what to turn on by
+// the screen's caption; "Save Multiple Series" alone chooses nothing. The message, with its key
+// prompt, stays on the page.
 TEST_F(Save, NoChronologyItemChosenOpensNoFile) {
     load();
-    const std::string rcs_items = "Mean RCS curve, Smooth RCS curve, RCS Stand. Dev., RCS Stan. Error, ";
-    const std::string year_items = "Chronology, CRN Stand. Dev. or Smooth Chronology";
     struct Case {
         const char* what;
         bool existing, append;
         int method, curves;
-        std::string items;
     };
     const Case cases[] = {
-        {"no file yet", false, true, -2, 1, rcs_items + year_items},
-        {"earlier file, New File", true, false, -2, 1, rcs_items + year_items},
-        {"earlier file, Append, several curves", true, true, -2, 3, rcs_items + year_items},
-        {"curve fit", true, false, 2, 1, year_items},
+        {"no file yet", false, true, -2, 1},
+        {"earlier file, New File", true, false, -2, 1},
+        {"earlier file, Append, several curves", true, true, -2, 3},
+        {"curve fit", true, false, 2, 1},
     };
     const std::string earlier = "an earlier chronology\n";
     for (const Case& c : cases) {
@@ -474,7 +482,7 @@ TEST_F(Save, NoChronologyItemChosenOpensNoFile) {
         click(kestaprocs::kSaveCrn);
         said.clear();
         run_save();
-        EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen to save: turn on " + c.items + " first"});
+        EXPECT_EQ(said, std::vector<std::string>{"Nothing chosen: turn on \"Chronology\" or others"});
         if (c.existing)
             EXPECT_EQ(fixtures::slurp("work/crns.crn"), earlier);
         else
@@ -482,6 +490,22 @@ TEST_F(Save, NoChronologyItemChosenOpensNoFile) {
         EXPECT_FALSE(fs::exists("work/crns.col"));
         b(kestaprocs::kMultiSeries).hi = 0;
     }
+
+    // Both messages as the programs show them, on the strip with the key prompt, in RCS mode
+    // (the most choices offered).
+    idt = -2;
+    src = 1;
+    stand::install_displays();
+    testsupport::LayoutCheck layout;
+    click(kestaprocs::kSaveCrn);
+    gfx::test::keys("x");
+    click(kestaprocs::kSaveRaw);
+    gfx::test::keys("x");
+    run_save();
+    layout.expect_none();
+    EXPECT_EQ(layout.take_messages(),
+              (std::vector<std::string>{"Nothing chosen: turn on \"Chronology\" or others",
+                                        "Nothing chosen: turn on \"Tree Measurments\" or others"}));
 }
 
 // Choices the screen does not offer keep their On state but are not written: RCS curves chosen

@@ -89,6 +89,16 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
             gfx::test::keys(keys);
         };
     };
+    // A spline curve chosen (its field is shown only then) and a number typed into its field.
+    const auto spline_field = [typing](int curve, int k, const char* keys) {
+        return [=] {
+            click(curve);
+            typing(k, keys)();
+        };
+    };
+    // The spline field's value when it is the curve in force (idt), else 0.
+    const auto spline_years = [] { return idt == idtsl ? idtsl : 0; };
+    const auto spline_percent = [] { return idt == idtsn ? idtsn : 0; };
     const auto multi = [](int g) {
         return [g] {
             src = 2;
@@ -162,54 +172,19 @@ TEST_F(SylvorMenus, EachDifferenceAgainstKesta) {
          [] { return untrimmed - rings_in_store(); }, kSylvorSeries, kSylvorSeries},
         // Curve-fit spline fields: Sylvor takes 10 to 9998 years and -998 to -10 percent; both
         // programs take the lower bounds 10 and -10 and refuse 9 and -9 (the field shows 100, -66).
-        {"spline years 10", Menu::curve_fit, none,
-         [typing] {
-             click(49);
-             typing(51, "10\r")();
-         },
-         [] { return idtsl; }, 10, 10},
-        {"spline years 9", Menu::curve_fit, none,
-         [typing] {
-             click(49);
-             typing(51, "9\r")();
-         },
-         [] { return idtsl; }, 100, 100},
-        {"spline percent -10", Menu::curve_fit, none,
-         [typing] {
-             click(50);
-             typing(52, "-10\r")();
-         },
-         [] { return idtsn; }, -10, -10},
-        {"spline percent -9", Menu::curve_fit, none,
-         [typing] {
-             click(50);
-             typing(52, "-9\r")();
-         },
-         [] { return idtsn; }, -66, -66},
-        {"spline years 9999", Menu::curve_fit, none,
-         [typing] {
-             click(49);
-             typing(51, "9999\r")();
-         },
-         [] { return idtsl; }, 9999, 100},
-        {"spline years 9998", Menu::curve_fit, none,
-         [typing] {
-             click(49);
-             typing(51, "9998\r")();
-         },
-         [] { return idtsl; }, 9998, 9998},
-        {"spline percent -999", Menu::curve_fit, none,
-         [typing] {
-             click(50);
-             typing(52, "-999\r")();
-         },
-         [] { return idtsn; }, -999, -66},
-        {"spline percent -998", Menu::curve_fit, none,
-         [typing] {
-             click(50);
-             typing(52, "-998\r")();
-         },
-         [] { return idtsn; }, -998, -998},
+        // The field's length, taken or kept, stays the curve in force (idt).
+        {"spline years 10", Menu::curve_fit, none, spline_field(49, 51, "10\r"), spline_years, 10, 10},
+        {"spline years 9", Menu::curve_fit, none, spline_field(49, 51, "9\r"), spline_years, 100, 100},
+        {"spline percent -10", Menu::curve_fit, none, spline_field(50, 52, "-10\r"), spline_percent, -10,
+         -10},
+        {"spline percent -9", Menu::curve_fit, none, spline_field(50, 52, "-9\r"), spline_percent, -66, -66},
+        {"spline years 9999", Menu::curve_fit, none, spline_field(49, 51, "9999\r"), spline_years, 9999, 100},
+        {"spline years 9998", Menu::curve_fit, none, spline_field(49, 51, "9998\r"), spline_years, 9998,
+         9998},
+        {"spline percent -999", Menu::curve_fit, none, spline_field(50, 52, "-999\r"), spline_percent, -999,
+         -66},
+        {"spline percent -998", Menu::curve_fit, none, spline_field(50, 52, "-998\r"), spline_percent, -998,
+         -998},
         // Curve-fit "Display Opt": Sylvor draws it and opens the display menu (there a click
         // switches the chronology's line off, and "Save as Default" is not offered).
         {"curve-fit Display Opt drawn", Menu::curve_fit, none, none,

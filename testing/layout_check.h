@@ -53,27 +53,7 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const std::vector<LayoutAllowance> v = {
-        // China set, entries 20 and 27 to 30, 84 to 87: the month labels under each panel stand 80
-        // apart at height 22 and leave 7 units (under half a character) between them.
-        {"pJul", "pAug", "China set: month labels 7 units apart"},
-        {"pAug", "pSep", "China set: month labels 7 units apart"},
-        {"pSep", "pOct", "China set: month labels 7 units apart"},
-        {"pOct", "pNov", "China set: month labels 7 units apart"},
-        {"pNov", "pDec", "China set: month labels 7 units apart"},
-        {"Felbrigg", "Foxley",
-         "Scandinavia set, entry 80: two site names on one line under half a character apart"},
-        {"Tree distribution through time torn.rwl", "",
-         "Figures set, entries 15 and 16: the title ends under half a character before a box"},
-        {"Keep all changes", "",
-         "Vimo's edit table: the caption ends 10 units (under half a character) before its "
-         "button",
-         2400, 105},
-        {"Lose all changes", "",
-         "Vimo's edit table: the caption ends 10 units (under half a character) before its "
-         "button",
-         2400, 165},
-    };
+    static const std::vector<LayoutAllowance> v = {};
     return v;
 }
 

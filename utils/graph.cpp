@@ -195,13 +195,15 @@ bool can_create(const std::string& name) {
     return true;
 }
 
+std::string plot_ps_file(int kind) { return kind == 1 ? "detrend.eps" : kind == 2 ? "Trees.eps" : ""; }
+
 void plot_ps(int kind) {
     if (kind != 1 && kind != 2)
         return;
     detdata::psok = 1;
     gfx::disfin();
     gfx::metafl("EPS");
-    gfx::setfil(kind == 1 ? "detrend.eps" : "Trees.eps");
+    gfx::setfil(plot_ps_file(kind));
     plot_psbeg();
     if (const auto& draw = ps_screen[kind - 1])
         draw();

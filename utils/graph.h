@@ -71,6 +71,8 @@ bool can_create(const std::string& name);
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
 // to an EPS file and opens the screen again; detdata::psok is 1 while it draws.
 void plot_ps(int kind);
+// The file plot_ps(kind) writes; empty for another kind.
+std::string plot_ps_file(int kind);
 
 // Drawing routines of the two standardisation screens that plot_ps writes (kind 1, kind 2),
 // installed by the module that draws them; a kind without one gives an empty page.

@@ -19,6 +19,7 @@
 #include "series/store.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -61,10 +62,10 @@ void standardise() {
     number_of(83, cdfy, 5);
     cdly = xly;
     number_of(84, cdly, 4);
-    // The smoothing stiffness in force (typed in the display menu, or read from the options
-    // file) stays, so the field shows what smoothed the chronology and "Save as Default" keeps
-    // it; only a value outside the field's 5 to 9999 gives 40.
-    if (cdsp < 5 || cdsp > 9999)
+    // A smoothing stiffness the user chose (typed in the display menu, or saved as default) stays,
+    // so the field shows what smoothed the chronology and "Save as Default" keeps it; otherwise,
+    // or outside the field's 5 to 9999, it becomes 40.
+    if (!crcsutil::data.cdsp_chosen || cdsp < 5 || cdsp > 9999)
         cdsp = 40;
     number_of(85, cdsp, 4);
     const bool has_tree = nc >= 1 && cc >= 1 && cc <= nc && tre(cc) >= 1 && tre(cc) <= nc;

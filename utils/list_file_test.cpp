@@ -22,6 +22,7 @@
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/user_state.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -338,7 +339,8 @@ TEST_F(ListFile, ARebuildRefreshesTheDisplayFields) {
         tst = 2;
         bred = 1;
         b(19).label = b(55).label = core::pad("Tree Age", 60);
-        cdsp = 55; // the smoothing stiffness in force is kept and shown
+        cdsp = 55; // the smoothing stiffness the user chose is kept and shown
+        crcsutil::data.cdsp_chosen = true;
         ASSERT_TRUE(crcsutil::new_chron(1));
         const bool kesta = prog == core::Program::kesta;
         EXPECT_EQ(tst, kesta ? 4 : 2);
@@ -361,6 +363,26 @@ TEST_F(ListFile, ARebuildRefreshesTheDisplayFields) {
                                                       {82, fixtures::fmt("%4d", rdly)}};
         for (const auto& [k, text] : fields)
             EXPECT_EQ(b(k).label, core::pad(text, 60)) << k;
+    }
+}
+
+// A rebuild sets the smoothing stiffness to 40 unless the user chose one inside the field's 5 to
+// 9999 (typed it, or saved it as default).
+TEST_F(ListFile, ARebuildKeepsOnlyAChosenStiffness) {
+    raw_file("site.raw", 3, 60);
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    const struct {
+        bool chosen;
+        int before, after;
+    } cases[] = {{false, 30, 40},    {false, 55, 40}, {true, 55, 55},   {true, 5, 5},
+                 {true, 9999, 9999}, {true, 4, 40},   {true, 10000, 40}};
+    for (const auto& c : cases) {
+        crcsutil::data.cdsp_chosen = c.chosen;
+        cdsp = c.before;
+        ASSERT_TRUE(crcsutil::new_chron(1));
+        EXPECT_EQ(cdsp, c.after) << c.chosen << " " << c.before;
+        EXPECT_EQ(b(85).label, core::pad(fixtures::fmt("%4d", c.after), 60));
     }
 }
 

@@ -27,6 +27,10 @@ namespace {
 
 using core::Ovf;
 
+// The smoothing stiffness of the first start's options file: read back, it is no choice of the
+// user's.
+constexpr int kFirstStiffness = 30;
+
 // A value line of the file: a code with its label table, or a count with its description.
 struct ValueLine {
     const char* name;                      // name in the file, in capitals ("IDT")
@@ -61,7 +65,7 @@ const ValueLine kValueLines[] = {
     {"IGNOR", &detdata::ignor, nullptr, "  Ignore 1st n rings   (IGNOR)", "Read ignor", 0},
     {"RFT", &detdata::rft, &detdata::rftlab, nullptr, "Read rft", 1},
     {"CFT", &detdata::cft, &detdata::cftlab, nullptr, "Read cft", 1},
-    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", 30},
+    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", kFirstStiffness},
 };
 
 bool is_idt(const ValueLine& v) { return v.value == &detdata::idt; }
@@ -303,6 +307,7 @@ void read_default() {
     }
     for (const auto& v : kValueLines)
         read_value(lines, *v.value, v.read_label, v.standard);
+    crcsutil::data.cdsp_chosen = cdsp != kFirstStiffness;
     lines.next(line, "Read Head");
     for (int r = 1; r <= kLineStyles; ++r) {
         if (!lines.next(line, "Read Line")) {

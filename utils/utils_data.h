@@ -29,8 +29,8 @@ struct IndexSource {
 };
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
-// arrays), eps_detrend (eps_rcs), read_default (options_noted). Worker threads: the running-EPS workers read
-// eps_rcs.
+// arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu (cdsp_chosen).
+// Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
     // The screens' work arrays: x values (ages, classes or years as reals) and a curve plus and
@@ -40,6 +40,10 @@ struct Data {
     core::Vec1<double> eps_rcs{detdata::kRingCap};
     // The options file (path|size|time) whose lines that do not read were last said.
     std::string options_noted;
+    // The smoothing stiffness cdsp was chosen by the user: typed in the display menu, or read from
+    // an options file that holds another value than the first start's. A chosen stiffness stays
+    // through a rebuild of the chronology; otherwise each rebuild sets 40.
+    bool cdsp_chosen = false;
 
     bool operator==(const Data&) const = default;
 };

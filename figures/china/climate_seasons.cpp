@@ -342,8 +342,11 @@ void cseasond() {
                     gfx::areaf(xs, ys, 4);
                     gfx::setclr(15);
                     gfx::messag(v == kNoValue ? "***" : core::fmt_i(v, 3), left, top + 10);
-                    if (m == 1)
+                    if (m == 1) { // the month under its cell, small enough to keep apart at 80
+                        gfx::height(20);
                         gfx::messag(kCentreLabels[static_cast<std::size_t>(j + 5)], left, top + 50);
+                        gfx::height(22);
+                    }
                 }
                 gfx::messag(core::fmt_i(m, 3).substr(1), 50, top + 10);
             }

@@ -21,6 +21,7 @@
 #include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "utils/climate.h"
 
@@ -238,10 +239,13 @@ TEST_F(ChinaSeasons, ShortPeriodEndsStudyAndGridShowsNoData) {
     EXPECT_EQ(f->y, (std::vector<double>{700, 700, 665, 665}));
     EXPECT_EQ(f->colour, china::season_colour(v));
     EXPECT_EQ(num(49, 42), -999);
-    testsupport::expect_captions({{"pJul", 130, 715, 15, 22},
+    testsupport::expect_captions({{"pJul", 130, 715, 15, 20},
                                   {"DLH TRW and Delingha Precip", 300, 180, 15, 22},
                                   {"1951 to 2000", 1100, 180, 15, 22},
                                   {"No Slope and Dulan Precip", 1700, 780, 15, 22}});
+    testsupport::LayoutCheck layout; // the month labels 80 apart keep clear of each other
+    layout.check();
+    layout.expect_none();
     const auto& fills = gfx::test::fills();
     ASSERT_EQ(fills.size(), 2u * 3 * 12 * 15);
     // p 2, i 2, m 2, j 9: right 720 + 2800 - 800 - 30, bottom 1200 - 80 + 140.

@@ -120,6 +120,18 @@ void ea_sepd() {
         int offset;
         bool last;
     };
+    // The site names stand 150 apart over the upper panel: one height for all, the largest up to
+    // 22 at which each name keeps half a character clear of the next.
+    int name_height = 22;
+    const auto names_fit = [](int h) {
+        const double room = 150 - 0.5 * gfx::text_length("0", h);
+        for (int k = 1; k < kEaRead; ++k)
+            if (gfx::text_length(core::rtrim(wnam(20 + k)), h) > room)
+                return false;
+        return true;
+    };
+    while (name_height > 10 && !names_fit(name_height))
+        --name_height;
     for (const Panel& p : {Panel{150, 2.2, 0, false}, Panel{560, 1.9, 24, true}}) {
         grl = 200;
         grr = 2400;
@@ -134,8 +146,11 @@ void ea_sepd() {
             gfx::setclr(k);
             // A site without series has a span below 1 rows and draws nothing.
             slot_thickthin(k + p.offset, k, cfy(k), cyr(k), axis, 3);
-            if (!p.last)
+            if (!p.last) {
+                gfx::height(name_height);
                 gfx::messag(core::pad(wnam(20 + k), 20), grl + 150 * k - 100, grt - 45);
+                gfx::height(22);
+            }
         }
         gfx::setclr(15);
         gfx::messag(p.last ? std::string("b) As above but 20-year Smoothed") : core::pad(cnam(30), 60),

@@ -160,10 +160,15 @@ TEST_F(Oak, EastAngliaFigure) {
     // More than 3 trees: thick (sites 3 on); sites 1 and 2 have at most 3 rings a year: thin.
     EXPECT_EQ(lines_at(1, 4, 0, 3000, 150, 550), 0);
     EXPECT_GT(lines_at(12, 4, 0, 3000, 150, 550), 0);
-    testsupport::expect_captions({{"Blickling", 250, 105, 1},
-                                  {"Peterborough", 1900, 105, 12},
-                                  {"a) Three-curve Signal-free RCS", 700, 180, 15},
-                                  {"b) As above but 20-year Smoothed", 700, 590, 15}});
+    // The site names, 150 apart, at the one height at which the longest that has a neighbour
+    // (Sandringham, 11 characters) keeps half a character clear of it: 15.
+    testsupport::expect_captions({{"Blickling", 250, 105, 1, 15},
+                                  {"Peterborough", 1900, 105, 12, 15},
+                                  {"a) Three-curve Signal-free RCS", 700, 180, 15, 22},
+                                  {"b) As above but 20-year Smoothed", 700, 590, 15, 22}});
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     const auto shown = oak_page();
     gfx::erase();
     scand::ea_sepd();
