@@ -283,4 +283,25 @@ TEST_F(FrameFitDemo, OakZScoresAndProductsFitTheirFrames) {
                              << (out.empty() ? "" : out.front());
 }
 
+// The bar charts of monthly correlations with the Dawson temperatures, in frames of -0.6 to 0.7:
+// the outside chronology's (entry 40) and the high-pass TTHH chronologies' (entry 45). Every bar
+// (fill) is checked, June and July's the highest.
+TEST_F(FrameFitDemo, TemperatureCorrelationBarsFitTheirFrames) {
+    for (int entry : {40, 45}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(9, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_GE(gfx::test::frames().size(), 2U);
+        std::set<int> colours;
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            colours.insert(f.colour);
+        ASSERT_FALSE(colours.empty());
+        EXPECT_GT(gfx::test::fills().size(), 2 * 20U);
+        const auto out = cut_at_frames(colours, true);
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+    }
+}
+
 } // namespace
