@@ -120,14 +120,19 @@ void write_index(const std::string& name, const core::Vec1<double>& signal) {
 }
 
 // "crns.crn": six site chronologies of the common signal with their own noise (spread 0.1),
-// each block a name line (name in columns 21-40) and its decade lines.
+// each block a name line (name in columns 21-40) and its decade lines. The last, "Fell top" (the
+// chronology the oak study sets beside March-July temperature), is 1 + half the signal and its
+// noise of spread 0.25, so symmetric about 1: the lognormal form's long upper tail would take
+// its z-scores, and their products with the temperature's, past the study's fixed +-3 and +-4.
 void write_crns(const std::string& name, const core::Vec1<double>& signal, core::Rng& rng) {
     struct Chron {
         const char* name;
         int first, last;
+        bool linear = false;
     };
-    const Chron c[] = {{"North ridge", 1600, 2020},  {"South slope", 1650, 2015}, {"Lake shore", 1700, 2020},
-                       {"Upper valley", 1550, 2010}, {"Bog margin", 1750, 2020},  {"Fell top", 1800, 2018}};
+    const Chron c[] = {{"North ridge", 1600, 2020}, {"South slope", 1650, 2015},
+                       {"Lake shore", 1700, 2020},  {"Upper valley", 1550, 2010},
+                       {"Bog margin", 1750, 2020},  {"Fell top", 1800, 2018, true}};
     std::ofstream(name, std::ios::trunc).close();
     int k = 0;
     for (const Chron& ch : c) {
@@ -135,7 +140,8 @@ void write_crns(const std::string& name, const core::Vec1<double>& signal, core:
         core::Vec1<double> v(n);
         core::Vec1<int> depth(n);
         for (int j = 1; j <= n; ++j) {
-            v(j) = std::exp(signal(ch.first + j - 1 - kFirstYear + 1) + 0.1 * normal(rng));
+            const double s = signal(ch.first + j - 1 - kFirstYear + 1), e = normal(rng);
+            v(j) = ch.linear ? 1.0 + 0.5 * (s + 0.25 * e) : std::exp(s + 0.1 * e);
             depth(j) = std::min(25, 2 + j / 10);
         }
         std::ofstream(name, std::ios::app) << std::string(20, ' ') << ch.name << '\n';

@@ -30,7 +30,8 @@
 // year (I4,12I5), tenths of a degree; -999 a missing month). Their names have no "T" before
 // the ".", so they are read in tenths:
 //   clim/canada/dawsonCHTD.dat  1897-2000, Dawson monthly means plus the anomaly in June and
-//                               July; missing: June 1950
+//                               July and station noise (in June and July a further 1.1 C from
+//                               core::Rng seeded with seed + 9200); missing: June 1950
 //   clim/canada/dawsonGHCN.dat  1897-2000, the same with other station noise; missing: July 1962
 // Text files (their own random numbers: core::Rng seeded with the generator's seed + 9100, so
 // the files above keep their bytes):
@@ -103,18 +104,23 @@ Series series_of(const std::string& name, int fy, int pith, const std::vector<do
     return Series{name, fy, pith, 0.1, v, std::vector<int>(v.size(), 1)};
 }
 
-// A station's record in tenths: monthly means, the anomaly in June and July, station noise.
-// June and July near 11 and 13 C keep the June-July means, warming included, below the 16 C top
+// A station's record in tenths: monthly means, the anomaly in June and July, station noise, and
+// in June and July a further noise of kJuneJulyNoise from `extra`, a generator of its own (so the
+// other months keep their values). That noise brings the chronologies' correlations with June and
+// July, about 0.9 with the anomaly alone, within the -0.6 to 0.7 of the bar charts; June and July
+// near 9.5 and 11.5 C keep the June-August means, warming and noise included, within the 6-16 C
 // of the station figures.
+constexpr double kJuneJulyNoise = 1.1;
 core::Mat1<double> tthh_station(const std::vector<double>& jj, double noise, int missing_year,
-                                int missing_month, core::Rng& rng) {
-    constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 11.0, 13.0, 13.0, 6.0, -3.0, -17.0, -25.0};
+                                int missing_month, core::Rng& rng, core::Rng& extra) {
+    constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 9.5, 11.5, 13.0, 6.0, -3.0, -17.0, -25.0};
     core::Mat1<double> t(2000 - 1897 + 1, 12);
     for (int y = 1897; y <= 2000; ++y)
         for (int m = 1; m <= 12; ++m) {
-            const double own =
-                (m == 6 || m == 7) ? jj[static_cast<std::size_t>(y - kTthhY0)] : 2.0 * gauss(rng);
-            t(y - 1896, m) = 10.0 * (kMeans[m - 1] + own + noise * gauss(rng));
+            const bool summer = m == 6 || m == 7;
+            const double own = summer ? jj[static_cast<std::size_t>(y - kTthhY0)] : 2.0 * gauss(rng);
+            t(y - 1896, m) = 10.0 * (kMeans[m - 1] + own + noise * gauss(rng) +
+                                     (summer ? kJuneJulyNoise * gauss(extra) : 0.0));
         }
     t(missing_year - 1896, missing_month) = -999.0;
     return t;
@@ -212,10 +218,11 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/tthh/tthh.raw", means);
     sink.raw("raw/tthh/tthh_orig.raw", orig);
     sink.raw("raw/tthh/tthh_upda.raw", upda);
+    core::Rng extra(seed + 9200);
     sink.climate("clim/canada/dawsonCHTD.dat", "Dawson CHTD monthly mean temperature, tenths of a degree C",
-                 1897, 2000, tthh_station(jj, 0.3, 1950, 6, rng));
+                 1897, 2000, tthh_station(jj, 0.3, 1950, 6, rng, extra));
     sink.climate("clim/canada/dawsonGHCN.dat", "Dawson GHCN monthly mean temperature, tenths of a degree C",
-                 1897, 2000, tthh_station(jj, 0.3, 1962, 7, rng));
+                 1897, 2000, tthh_station(jj, 0.3, 1962, 7, rng, extra));
     write_tthh_text(sink, seed);
 }
 

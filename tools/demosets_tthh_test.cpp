@@ -203,7 +203,9 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
             d.push_back(chtd_jj(y));
         }
     }
-    EXPECT_GT(demosets_pearson(c, d), 0.8);
+    // The CHTD record's June and July carry 1.6 C of station noise, the Canadian record's 0.5 C.
+    EXPECT_GT(demosets_pearson(c, d), 0.45);
+    EXPECT_LT(demosets_pearson(c, d), 0.75);
 }
 
 } // namespace

@@ -262,4 +262,46 @@ TEST_F(FrameFitDemo, DawsonTemperaturesFitTheirFrames) {
     }
 }
 
+// The oak study beside March-July temperature: the two z-scores (colours 15, 11) in a frame of -3
+// to 3, their yearly products and 31-year means drawn as dots (fills of colours 9, 12) in one of
+// -4 to 4; no curve point nor dot cut at a frame's edge.
+TEST_F(FrameFitDemo, OakZScoresAndProductsFitTheirFrames) {
+    const testsupport::Heard heard;
+    draw_entry(2, 10);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 3U);
+    for (int n : drawn({15, 11}))
+        EXPECT_GT(n, 100);
+    int dots = 0;
+    for (const gfx::test::Fill& f : gfx::test::fills())
+        dots += f.colour == 9 || f.colour == 12;
+    EXPECT_GT(dots, 2 * 100);
+    auto out = cut_at_frames({15, 11});
+    const auto cut = cut_at_frames({9, 12}, true);
+    out.insert(out.end(), cut.begin(), cut.end());
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
+// The bar charts of monthly correlations with the Dawson temperatures, in frames of -0.6 to 0.7:
+// the outside chronology's (entry 40) and the high-pass TTHH chronologies' (entry 45). Every bar
+// (fill) is checked, June and July's the highest.
+TEST_F(FrameFitDemo, TemperatureCorrelationBarsFitTheirFrames) {
+    for (int entry : {40, 45}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(9, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_GE(gfx::test::frames().size(), 2U);
+        std::set<int> colours;
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            colours.insert(f.colour);
+        ASSERT_FALSE(colours.empty());
+        EXPECT_GT(gfx::test::fills().size(), 2 * 20U);
+        const auto out = cut_at_frames(colours, true);
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+    }
+}
+
 } // namespace
