@@ -309,6 +309,9 @@ void read_indsav(std::string_view name) {
             const bool in = r <= cyr(j);
             crn(r, j) = in ? t.values(r, j) : 0.0;
             okc(r, j) = in && crn(r, j) != kNoIndex ? 1 : 0;
+            // The file holds no depths: a year with a value counts one, so that the depths
+            // left from the slot's former chronology are not written with these values.
+            num(r, j) = okc(r, j);
         }
     }
     icf = t.kept;

@@ -41,8 +41,9 @@ void write_crnsav(std::string_view name);
 void write_indsav(std::string_view name);
 
 // Replaces the bank's first slots with the chronologies of an index save file: icf becomes
-// their number; okc marks the values within each chronology's years other than -9.999; num is
-// not touched; the choice list becomes slot 1 alone.
+// their number; okc marks the values within each chronology's years other than -9.999; num
+// (the file holds no depths) becomes 1 where okc is 1, else 0; the choice list becomes slot 1
+// alone.
 void read_indsav(std::string_view name);
 
 // Appends the chronologies of a Tucson chronology file to the bank after slot icf and raises

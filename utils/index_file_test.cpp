@@ -457,7 +457,8 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(okc(5, 2), 0);
     EXPECT_EQ(okc(6, 2), 1);
     EXPECT_EQ(okc(7, 2), 0);
-    EXPECT_EQ(num(1, 1), 5); // depths are not touched
+    EXPECT_EQ(num(1, 1), 1); // the file holds no depths: one a year with a value
+    EXPECT_EQ(num(5, 2), 0);
     EXPECT_EQ(chs, 1);
     EXPECT_EQ(chc(1), 1);
 
@@ -465,6 +466,49 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     crcsutil::read_indsav("none.ind");
     EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2: No such file or directory"});
     EXPECT_EQ(icf, 2);
+}
+
+// "Load Saved" then "Save Files": the chronology save file written from a loaded index save
+// file holds its values and gaps, whatever depths the slots held before.
+TEST_F(IndexFile, LoadedIndexSaveFileSavesAsChronology) {
+    using namespace detdata;
+    fill_slot(1, 1901, 12, "Avam");
+    fill_slot(2, 1895, 8, "Torn");
+    okc(5, 1) = 0;
+    okc(3, 2) = 0;
+    chs = 2;
+    chc(1) = 1;
+    chc(2) = 2;
+    crcsutil::write_indsav("c.ind");
+    const core::Mat1<double> was = crn;
+    const core::Mat1<int> had = okc;
+    for (int r = 1; r <= 20; ++r) {
+        num(r, 1) = 0; // depths of no chronology
+        num(r, 2) = 9; // depths of another chronology, the gap's included
+    }
+    testsupport::Heard heard;
+    keys(50);
+    crcsutil::read_indsav("c.ind");
+    chs = 2;
+    crcsutil::write_crnsav("saved.crn");
+    icf = 2;
+    crcsutil::read_index("saved.crn");
+    EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    ASSERT_EQ(icf, 4);
+    EXPECT_TRUE(errors().empty());
+    for (int s = 1; s <= 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(cfy(s + 2), cfy(s));
+        EXPECT_EQ(cly(s + 2), cly(s));
+        for (int r = 1; r <= cyr(s); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(okc(r, s + 2), had(r, s));
+            EXPECT_EQ(num(r, s + 2), had(r, s));
+            if (had(r, s) == 1) {
+                EXPECT_NEAR(crn(r, s + 2), was(r, s), 1e-12);
+            }
+        }
+    }
 }
 
 TEST_F(IndexFile, IndexSaveFileBeyondTheBank) {
