@@ -496,6 +496,7 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
     };
     const std::string values1950 = " 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010";
     const std::string none10 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
+    const std::string values1960 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910";
     const std::string values1970 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.950 0.951";
     const std::string gap_said =
         "{gap.crn line 2 - no decade line for 1960 to 1969, read as years without data}";
@@ -512,6 +513,14 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "further}",
          "read [index 1950:" + values1950 +
              "] {typo.crn line 2 - year 1906 where 1960 was due: the chronology ends before it}"},
+        {"mistype.crn",
+         decade("SITE01", 1950, ten) + decade("SITE01", 1960, later) + decade("SITE01", 2970, {950}) +
+             decade("SITE01", 1980, {951}),
+         "read [SITE01 1950:" + values1950 + values1960 +
+             "] {mistype.crn line 3 - year 2970 where 1970 was due: SITE01 ends before it, and the file is "
+             "read no further}",
+         "read [index 1950:" + values1950 + values1960 +
+             "] {mistype.crn line 3 - year 2970 where 1970 was due: the chronology ends before it}"},
         {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
     };

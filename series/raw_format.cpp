@@ -678,9 +678,31 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     const int first_year = l.year;
     IndexLine gap; // a decade without data
     std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
+    // The line read ahead of a later decade's line (whether it carries on from it), handed out
+    // by the next read.
+    bool held = false, held_ok = false;
+    int held_status = 0;
+    std::string after;
+    const auto read = [&](std::string& into, int& status) {
+        if (!held)
+            return next(into, status);
+        held = false;
+        into.swap(after);
+        status = held_status;
+        return held_ok;
+    };
+    // Whether a line read after a later decade y's line is a line of the chronology whose year is
+    // not y + 10: y's line is then no gap but a stray year.
+    const auto breaks_on = [&](const std::string& s, int y) {
+        int year = 0;
+        IndexLine next_l;
+        if (decades)
+            return decade_year(s, year) && same_site(s, c.site) && year != y + 10 && !no_data(s);
+        return !blank(s) && parse_index(s, next_l) && next_l.year != y + 10 && !no_data(s);
+    };
     while (true) {
         int status = 0;
-        if (!next(line, status)) {
+        if (!read(line, status)) {
             if (status != -1) {
                 c.end = IndexEnd::read_error;
                 c.status = status;
@@ -716,8 +738,23 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         // The second line may carry any year after the first's up to ten on (the first decade's
         // end), as files written with the first year on both lines do.
         const bool follows = y == due || (c.lines == 1 && y > first_year && y <= first_year + 10);
+        bool stray_decade = false;
+        if (!follows && y > due && decade_of(y) == y && !no_data(line)) {
+            // A later decade is a gap only when the line after it carries on from it or is no
+            // line of the chronology; else it is a stray year (a mistyped 1970 as 2970). A line
+            // of no data is read as before (no line read ahead).
+            held_ok = next(after, held_status);
+            held = true;
+            if (!held_ok && held_status != -1) {
+                c.end = IndexEnd::read_error;
+                c.status = held_status;
+                c.at = c.lines + 2;
+                return;
+            }
+            stray_decade = held_ok && breaks_on(after, y);
+        }
         if (!follows) {
-            if (y > due && decade_of(y) == y) {
+            if (y > due && decade_of(y) == y && !stray_decade) {
                 // Decades left out: years without data, said with the line.
                 c.gaps.push_back({c.lines + 1, due, y - 1});
                 bool fit = true;

@@ -340,8 +340,10 @@ enum class IndexFirst {
 // Which lines after the first belong to the chronology. Each line's year must be the one due
 // after the line before (the decade after; the second line's any year after the first's within
 // ten); a later decade than due leaves the decades between as years without data (IndexChron::
-// gaps); any other year ends the chronology before that line (IndexEnd::stray), save a line of
-// no data at all (the closing line of a chronology whose year does not fit its field).
+// gaps) when the line after it carries on from it, is no line of the chronology or is none (a
+// later decade followed by a line of another year is a stray year, such as 2970 for 1970); any
+// other year ends the chronology before that line (IndexEnd::stray), save a line of no data at
+// all (the closing line of a chronology whose year does not fit its field).
 enum class IndexNext {
     // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
     // line's too); a line that is none ends the chronology (IndexEnd::next).

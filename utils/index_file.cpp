@@ -119,11 +119,13 @@ std::string site_name(const std::string& line) {
 
 // Where the line in mess stands: "<file> line <n>".
 std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
+// "<file> line <n>" for line n.
+std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 
 // The error box for a line that does not read, naming the chronology, the file and the line.
-void unreadable(std::string_view label, const std::string& name) {
+void unreadable(std::string_view label, const std::string& name, int n) {
     detdata::ios = EINVAL;
-    core::io_error(label, core::rtrim(name) + " (" + here() + ")", detdata::ios);
+    core::io_error(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
     isrc.failed = true;
 }
 
@@ -139,9 +141,8 @@ struct Chron {
 // the number of its first line.
 void say_gaps(const rawfmt::IndexChron& r, int first_line) {
     for (const rawfmt::IndexGap& g : r.gaps)
-        core::message(isrc.file + " line " + std::to_string(first_line + g.at - 1) +
-                      " - no decade line for " + std::to_string(g.from) + " to " + std::to_string(g.to) +
-                      ", read as years without data");
+        core::message(at_line(first_line + g.at - 1) + " - no decade line for " + std::to_string(g.from) +
+                      " to " + std::to_string(g.to) + ", read as years without data");
 }
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
@@ -153,7 +154,7 @@ bool stage(Chron& c, const std::string& name) {
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
         if (r.at > 1) {
-            unreadable(r.at == 2 ? "Read2" : "Read3", name);
+            unreadable(r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);
         } else {
             ios = EINVAL;
             core::io_error("Read1", " " + here(), detdata::ios);
@@ -168,8 +169,9 @@ bool stage(Chron& c, const std::string& name) {
     say_gaps(r, first_line);
     if (r.end == rawfmt::IndexEnd::stray) {
         isrc.stray = true;
-        core::message(here() + " - year " + std::to_string(r.year) + " where " + std::to_string(r.due) +
-                      " was due: " + core::rtrim(name) + " ends before it, and the file is read no further");
+        core::message(at_line(first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +
+                      std::to_string(r.due) + " was due: " + core::rtrim(name) +
+                      " ends before it, and the file is read no further");
     }
     c.first = r.first;
     c.rows = std::move(r.rows);
