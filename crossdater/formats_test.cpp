@@ -446,7 +446,8 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
          "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
          "read [index 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013]"},
-        {"titled.crn", titled, true, "", "read [index 1950: 1.004 1.005]"},
+        {"titled.crn", titled, true, "read [First 1950: 1.004 1.005] [Second 1970: 0.900]",
+         "read [index 1950: 1.004 1.005]"},
         {"blank.rwm", comp, false,
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
          "Invalid "

@@ -158,6 +158,7 @@ bool stage(Chron& c, const std::string& name) {
         } else {
             ios = EINVAL;
             core::io_error("Read1", " " + here(), detdata::ios);
+            isrc.failed = true;
         }
         return false;
     }
@@ -195,16 +196,6 @@ void commit(int s, const Chron& c) {
         num(r, s) = in ? row.depth : 0;
         okc(r, s) = in && num(r, s) > 0 ? 1 : 0;
     }
-}
-
-// Whether anything but blank lines is left, from the line in mess on.
-bool more_to_read() {
-    if (!isrc.eof && !core::trim(detdata::mess).empty())
-        return true;
-    while (!isrc.eof && next_line("Read3", isrc.file))
-        if (!core::trim(detdata::mess).empty())
-            return true;
-    return false;
 }
 
 // Opens the file for read_index as stand::read_open does (a missing file or a failed open said).
@@ -337,11 +328,14 @@ void read_index(std::string_view name, int limit) {
     const int base = std::clamp(icf, 0, kSlots);
     std::vector<Chron> got;
     bool refused = false;
-    while (!isrc.eof) {
+    while (!isrc.eof && !isrc.failed) {
+        // Blank lines between blocks are passed over: they are no title line.
+        while (core::trim(mess).empty() && next_line("Read3", file)) {
+        }
+        if (isrc.eof || isrc.failed)
+            break;
         if (base + static_cast<int>(got.size()) >= limit) {
-            refused = more_to_read();
-            if (isrc.failed)
-                return;
+            refused = true;
             break;
         }
         Chron c;
@@ -352,22 +346,17 @@ void read_index(std::string_view name, int limit) {
         } else {
             c.name = core::rtrim(core::sub(mess, 21, 20));
             const int name_at = isrc.line;
-            bool text = has_data(mess); // more than blank or no-data lines since the name line
-            // Up to two more header lines before the first decade line; blank lines alone before
-            // it are no title.
-            bool titled = !core::trim(mess).empty();
+            bool text = has_data(mess); // more than no-data lines since the name line
+            // Up to three more lines before the first decade line.
             bool found = false;
             for (int t = 0; t < 3 && !found; ++t) {
                 if (!next_line("Read3", file))
                     break;
                 text = text || has_data(mess);
                 found = is_decade(mess);
-                titled = titled || (!found && !core::trim(mess).empty());
             }
-            if (found && !titled)
-                c.name = site_name(mess);
             if (isrc.failed)
-                return;
+                break;
             if (isrc.eof) {
                 // A name line without decade lines ends the file; said unless only blank lines are left.
                 if (text)
@@ -378,17 +367,23 @@ void read_index(std::string_view name, int limit) {
             if (!found) {
                 ios = EINVAL;
                 core::io_error("Read1", " " + here(), detdata::ios);
-                return;
+                isrc.failed = true;
+                break;
             }
         }
         if (!stage(c, c.name))
-            return;
+            break;
         got.push_back(std::move(c));
         if (isrc.stray)
             break;
     }
     if (refused)
         core::message(limit_text(limit));
+    // A line that does not read, or a failed read, ends the file; the chronologies before it stay.
+    if (isrc.failed && !got.empty())
+        core::message(file + " - " + std::to_string(got.size()) +
+                      (got.size() == 1 ? " chronology" : " chronologies") +
+                      " before the error kept, the rest of the file not read");
     for (std::size_t i = 0; i < got.size(); ++i)
         commit(base + 1 + static_cast<int>(i), got[i]);
     icf = base + static_cast<int>(got.size());

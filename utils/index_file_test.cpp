@@ -222,6 +222,31 @@ TEST_F(IndexFile, DecadeLineLeftOutIsYearsWithoutData) {
     EXPECT_EQ(cfy(2), 1900);
 }
 
+// Blank lines before a block are no title lines: the name line after them names the block, and
+// a block of three title lines after a blank line reads.
+TEST_F(IndexFile, BlankLinesBeforeABlockAreNoTitle) {
+    using namespace detdata;
+    write("blank.crn", {"", name_line("first"), decade("AB", 1900, {{1000, 1}, {1001, 2}}), "", "  ",
+                        name_line("second"), "option one", "option two", decade("CD", 1950, {{900, 3}}), "",
+                        decade("EF", 1960, {{800, 4}}), "", ""});
+    testsupport::Heard heard;
+    keys(2);
+    icf = 0;
+    crcsutil::read_index("blank.crn");
+    EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(icf, 3);
+    EXPECT_EQ(wnam(1), "first");
+    EXPECT_EQ(cyr(1), 2);
+    EXPECT_DOUBLE_EQ(crn(2, 1), 1.001);
+    EXPECT_EQ(wnam(2), "second");
+    EXPECT_EQ(cfy(2), 1950);
+    EXPECT_DOUBLE_EQ(crn(1, 2), 0.9);
+    EXPECT_EQ(wnam(3), "EF"); // no title: named by its site code
+    EXPECT_EQ(cfy(3), 1960);
+    EXPECT_EQ(num(1, 3), 4);
+}
+
 TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     using namespace detdata;
     fill_slot(3, 1850, 48, "Yamal RCS");
@@ -351,10 +376,30 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         std::vector<std::string> lines = good;
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         write("bad.crn", lines);
-        keys(1);
+        keys(2);
+        testsupport::Heard heard;
         crcsutil::read_index("bad.crn");
         ASSERT_FALSE(errors().empty());
         EXPECT_EQ(errors().back(), c.error);
+        // The chronology before the error stays, said; the bad one is not read.
+        EXPECT_EQ(heard.said().back(),
+                  "bad.crn - 1 chronology before the error kept, the rest of the file not read");
+        EXPECT_EQ(icf, 2);
+        EXPECT_EQ(wnam(2), "a");
+        EXPECT_EQ(cfy(2), 1900);
+        EXPECT_EQ(cyr(2), 12);
+        EXPECT_EQ(wnam(3), "");
+        icf = 1;
+        fill_slot(2, 1950, 12, "kept2");
+    }
+    // An error in the first chronology keeps nothing and says no more than the error.
+    write("bad1.crn", {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})});
+    keys(2);
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("bad1.crn");
+        EXPECT_EQ(errors().back(), "Read1 bad1.crn line 4 fail err =    22: Invalid argument");
+        EXPECT_TRUE(heard.said().empty() || heard.said().back().find("kept") == std::string::npos);
         EXPECT_EQ(icf, 1);
         EXPECT_EQ(wnam(2), "kept2");
         EXPECT_EQ(cfy(2), 1950);
