@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fields.h"
@@ -21,12 +22,15 @@ constexpr int kNoYear = rawfmt::kNoData; // chronology files: a year without dat
 
 using rawfmt::decade_of;
 
-// v limited to lo .. hi; out notes a value that had to be limited.
-long long fit(long long v, long long lo, long long hi, OutFile& out) {
+constexpr std::string_view kClamped = "values clamped to fit their fields";
+
+// v limited to lo .. hi; out counts a value that had to be limited under `what` (said once
+// when the file closes, with the count).
+long long fit(long long v, long long lo, long long hi, OutFile& out, std::string_view what = kClamped) {
     bool clamped = false;
     v = rawfmt::fit(v, lo, hi, clamped);
     if (clamped)
-        out.clamped();
+        out.changed(what);
     return v;
 }
 
@@ -161,9 +165,9 @@ void write_indcrn() {
             const int j = 10 * l + s - d; // row of the bank column
             long long v = kNoYear, depth = 0;
             if (j >= 1 && j <= n) {
-                depth = fit(num(j, c), 0, 999, out);
+                depth = fit(num(j, c), 0, 999, out, "sample depths clamped to 0..999");
                 if (num(j, c) > 0)
-                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out);
+                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out, "values clamped to -999..9989");
             }
             line += core::fmt_i(v, 4) + core::fmt_i(depth, 3);
         }

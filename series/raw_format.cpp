@@ -1038,7 +1038,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
-      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_), changed_(std::move(o.changed_)) {}
+      name_(std::move(o.name_)), failed_(o.failed_), changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1049,7 +1049,6 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         f_ = std::exchange(o.f_, nullptr);
         name_ = std::move(o.name_);
         failed_ = o.failed_;
-        clamped_ = o.clamped_;
         changed_ = std::move(o.changed_);
     }
     return *this;
@@ -1074,7 +1073,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     if (f_ != nullptr)
         std::fclose(f_);
     name_ = core::rtrim(name);
-    failed_ = clamped_ = false;
+    failed_ = false;
     changed_.clear();
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
@@ -1115,9 +1114,6 @@ void OutFile::close(std::string_view label, std::string_view errname) {
                 fail(label, errname, errno);
         }
     }
-    if (clamped_)
-        report_.message("Values clamped to fit their fields in " + name_);
-    clamped_ = false;
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)

@@ -510,14 +510,12 @@ class OutFile {
     bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
     bool is_open() const { return f_ != nullptr; }
     bool ok() const { return f_ != nullptr && !failed_; }
-    // Notes that a value was clamped to its field (told once by close()).
-    void clamped() { clamped_ = true; }
     // Notes n values changed to fit the file (clamped, cut, moved off a code the layout gives a
     // meaning), of the kind `what`: told once by close() as "<file> - <what>: <count>", the
     // kinds in the order first noted, joined by "; ".
     void changed(std::string_view what, int n = 1);
-    // Closes the file; a failure of the last lines is told with label + errname, then clamped
-    // values with "Values clamped to fit their fields in <file>" and the changes noted.
+    // Closes the file; a failure of the last lines is told with label + errname, then the
+    // changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
 
@@ -527,7 +525,7 @@ class OutFile {
     Report report_;
     std::FILE* f_ = nullptr;
     std::string name_;
-    bool failed_ = false, clamped_ = false;
+    bool failed_ = false;
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
 };
 
