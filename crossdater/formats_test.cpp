@@ -553,9 +553,12 @@ TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
     const Loaded k = kesta_load("noname.rwl"), v = vimo_load("noname.rwl");
     EXPECT_EQ(k.names, std::vector<std::string>{"AB01"});
     EXPECT_EQ(v.names, std::vector<std::string>{"AB01"});
+    // Both programs say what is left in the same words.
+    const std::string rest =
+        "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read";
     EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
-    EXPECT_EQ(v.msgs, std::vector<std::string>{
-                          "Null name noname.rwl line 3, 2 more lines not read - hit key to continue"});
+    EXPECT_TRUE(has(k.msgs, rest)) << all(k.msgs);
+    EXPECT_EQ(v.msgs, std::vector<std::string>{rest + " - hit key to continue"});
 }
 
 // Heidelberg values one a line, ten a line in 6 columns or apart by blanks read alike in both

@@ -358,12 +358,12 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
         std::size_t fail_at;
         std::vector<std::string> said;
     } cases[] = {
-        {0, {"Null name noname.rwl line 3, 2 more lines not read"}},
+        {0, {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read"}},
         {to_line_5,
-         {"Null name noname.rwl line 3, at least 1 more lines not read",
+         {"noname.rwl line 3: a line without a name ends the file, at least 1 more series (1 line) not read",
           "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
         {head.size(),
-         {"Null name noname.rwl line 3, at least 0 more lines not read",
+         {"noname.rwl line 3: a line without a name ends the file, at least 0 more series (0 lines) not read",
           "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
     };
     for (const auto& c : cases) {

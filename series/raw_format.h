@@ -210,6 +210,12 @@ void parse_tucson(std::string_view line, TucsonLine& t);
 // whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
 // the line's column 8). A line that continues must also hold the next decade's year.
 bool same_series(std::string& name, const std::string& line_name);
+// Whether a Tucson line begins another series than the line before it: its name field is
+// another (same_series); rest_of_file's `begins` for Tucson files.
+struct TucsonStarts {
+    std::string prev;
+    bool operator()(std::string_view l);
+};
 // Position of the first value of a series' second line (years from `first`, position 1 the
 // first year): that of the smallest multiple of 10 above `first`.
 inline long second_line_pos(int first) {

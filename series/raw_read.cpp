@@ -201,18 +201,6 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
     }
 }
 
-// Whether a Tucson line begins another series than the line before it: its name field is
-// another (rawfmt::same_series), for counting what is left of a file.
-struct TucsonStarts {
-    std::string prev;
-    bool operator()(std::string_view l) {
-        const std::string name = core::pad(core::cut(l, 8), 8);
-        const bool other = prev.empty() || !rawfmt::same_series(prev, name);
-        prev = name;
-        return other;
-    }
-};
-
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
 // Values of the Tucson series being read, by buffer position (position j = year fy + j - 1),
@@ -314,7 +302,7 @@ void tucson_read(const std::string& file, int skip) {
                 core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
             // What the line without a name leaves unread is said.
             const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", TucsonStarts{});
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
             if (rest.lines > 0 || rest.status != -1)
                 say(file + " line " + std::to_string(at) + ": a line without a name ends the file, " +
                     rawfmt::rest_text(rest));
@@ -345,7 +333,7 @@ void tucson_read(const std::string& file, int skip) {
                     const int at = in.line_number();
                     say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
                         std::to_string(at) + " on, " +
-                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, TucsonStarts{})));
+                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
                 }
             }
             break;
