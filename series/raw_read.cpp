@@ -136,8 +136,6 @@ template <class In> bool open_file(In& in, std::string_view name) {
     return true;
 }
 
-// The layout readers read their file in blocks (rawfmt::TextFile), opened as read_open does.
-bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
 bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
 // Reads the next line that is not blank; false at the end of the file or on a read error.
@@ -682,6 +680,7 @@ void heidel_read(const std::string& file) {
 } // namespace
 
 bool read_open(std::ifstream& in, std::string_view name) { return open_file(in, name); }
+bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
 
 bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 

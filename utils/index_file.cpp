@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -198,22 +197,6 @@ void commit(int s, const Chron& c) {
     }
 }
 
-// Opens the file for read_index as stand::read_open does (a missing file or a failed open said).
-bool open_index(const std::string& file) {
-    {
-        std::ifstream probe;
-        if (!stand::read_open(probe, file))
-            return false;
-    }
-    errno = 0;
-    if (!isrc.in.open(file)) {
-        detdata::ios = errno != 0 ? errno : EACCES;
-        core::io_error("Open", file, detdata::ios);
-        return false;
-    }
-    return true;
-}
-
 // Ends the reading of a file whatever way read_index leaves.
 struct Session {
     ~Session() {
@@ -318,7 +301,7 @@ void read_index(std::string_view name, int limit) {
     Session session;
     isrc.eof = isrc.failed = isrc.stray = false;
     isrc.line = 0;
-    if (!open_index(file))
+    if (!stand::read_open(isrc.in, file))
         return;
     isrc.file = file;
     isrc.active = true;
