@@ -179,6 +179,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         read_ = o.read_;
         fail_at_ = o.fail_at_;
         fail_err_ = o.fail_err_;
+        lines_ = std::exchange(o.lines_, 0);
     }
     return *this;
 }

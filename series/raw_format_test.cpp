@@ -211,6 +211,31 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
+// A file taken over by a move reads on from where it was, its line count with it.
+TEST(RawFormat, TextFileMovedReadsOnWithItsLineCount) {
+    const auto path = std::filesystem::temp_directory_path() / ("moved_" + std::to_string(getpid()));
+    std::ofstream(path, std::ios::binary) << "a\r\nb\nc";
+    rawfmt::TextFile first;
+    ASSERT_TRUE(first.open(path.string()));
+    std::string line;
+    int status = 0;
+    ASSERT_TRUE(rawfmt::read_line(first, line, status));
+    rawfmt::TextFile taken;
+    taken = std::move(first);
+    EXPECT_EQ(taken.line_number(), 1);
+    ASSERT_TRUE(rawfmt::read_line(taken, line, status));
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(taken.line_number(), 2);
+    rawfmt::TextFile built(std::move(taken));
+    EXPECT_EQ(built.line_number(), 2);
+    ASSERT_TRUE(rawfmt::read_line(built, line, status));
+    EXPECT_EQ(line, "c");
+    EXPECT_EQ(built.line_number(), 3);
+    EXPECT_FALSE(rawfmt::read_line(built, line, status));
+    EXPECT_EQ(status, -1);
+    std::filesystem::remove(path);
+}
+
 // ---- one chronology of index lines
 
 constexpr int kNo = rawfmt::kNoData;
