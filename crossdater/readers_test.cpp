@@ -879,6 +879,13 @@ TEST_F(VimoRead, BlankFieldRefusesOnlyItsSeries) {
 // displays installed nothing is drawn and no key is waited for.
 TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
     std::vector<std::string> shown;
+    // Vimo's own displays come back however the test leaves (they capture `shown`).
+    struct Restore {
+        Restore() = default;
+        Restore(const Restore&) = delete;
+        Restore& operator=(const Restore&) = delete;
+        ~Restore() { vimoutil::install_displays(); }
+    } restore;
     core::set_message_display([&shown](const std::string& t) { shown.push_back(t); });
     core::set_io_error_display([&shown](std::string_view label, std::string_view name, int status) {
         shown.push_back(core::io_error_text(label, name, status));
@@ -907,7 +914,6 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         EXPECT_EQ(shown.back(), c.said);
         EXPECT_TRUE(messages().empty());
     }
-    vimoutil::install_displays();
 }
 
 // ---- broken files
