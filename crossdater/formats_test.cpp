@@ -436,6 +436,9 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
         "       5=N    1277=I TWYN01" + std::string(43, ' ') + " -2(3F3.0)~\n100200300\n\n" + "400500\n";
     const std::string rwl =
         "\n" + tucson("AB01", 1958, {100, 101, 102}, 999) + "\n\n" + tucson("AB02", 1950, {7, 8}, 999) + "\n";
+    // Heidelberg blocks with blank lines between them and before the first.
+    const std::string fh = "\n" + fixtures::heidel("H1", 1901, {100, 101, 102}, "1/100 mm", 10, 6) + "\n\n" +
+                           fixtures::heidel("H2", 1950, {7, 8}, "1/100 mm", 1, 6) + "\n";
     struct Case {
         std::string file, text;
         bool index;
@@ -454,6 +457,8 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "argument} {blank.rwm - no series read}",
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "
          "Invalid argument}"},
+        {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
+         "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
          "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
     };
