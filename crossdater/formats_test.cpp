@@ -436,6 +436,9 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
         "       5=N    1277=I TWYN01" + std::string(43, ' ') + " -2(3F3.0)~\n100200300\n\n" + "400500\n";
     const std::string rwl =
         "\n" + tucson("AB01", 1958, {100, 101, 102}, 999) + "\n\n" + tucson("AB02", 1950, {7, 8}, 999) + "\n";
+    // Heidelberg blocks with blank lines between them and before the first.
+    const std::string fh = "\n" + fixtures::heidel("H1", 1901, {100, 101, 102}, "1/100 mm", 10, 6) + "\n\n" +
+                           fixtures::heidel("H2", 1950, {7, 8}, "1/100 mm", 1, 6) + "\n";
     struct Case {
         std::string file, text;
         bool index;
@@ -446,13 +449,16 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
          "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
          "read [index 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013]"},
-        {"titled.crn", titled, true, "", "read [index 1950: 1.004 1.005]"},
+        {"titled.crn", titled, true, "read [First 1950: 1.004 1.005] [Second 1970: 0.900]",
+         "read [index 1950: 1.004 1.005]"},
         {"blank.rwm", comp, false,
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "
          "Invalid argument}"},
+        {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
+         "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
          "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
     };
@@ -496,6 +502,7 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
     };
     const std::string values1950 = " 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010";
     const std::string none10 = " -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000 -1.000";
+    const std::string values1960 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910";
     const std::string values1970 = " 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.950 0.951";
     const std::string gap_said =
         "{gap.crn line 2 - no decade line for 1960 to 1969, read as years without data}";
@@ -512,6 +519,14 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "further}",
          "read [index 1950:" + values1950 +
              "] {typo.crn line 2 - year 1906 where 1960 was due: the chronology ends before it}"},
+        {"mistype.crn",
+         decade("SITE01", 1950, ten) + decade("SITE01", 1960, later) + decade("SITE01", 2970, {950}) +
+             decade("SITE01", 1980, {951}),
+         "read [SITE01 1950:" + values1950 + values1960 +
+             "] {mistype.crn line 3 - year 2970 where 1970 was due: SITE01 ends before it, and the file is "
+             "read no further}",
+         "read [index 1950:" + values1950 + values1960 +
+             "] {mistype.crn line 3 - year 2970 where 1970 was due: the chronology ends before it}"},
         {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
     };
@@ -543,9 +558,12 @@ TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
     const Loaded k = kesta_load("noname.rwl"), v = vimo_load("noname.rwl");
     EXPECT_EQ(k.names, std::vector<std::string>{"AB01"});
     EXPECT_EQ(v.names, std::vector<std::string>{"AB01"});
+    // Both programs say what is left in the same words.
+    const std::string rest =
+        "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read";
     EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
-    EXPECT_EQ(v.msgs, std::vector<std::string>{
-                          "Null name noname.rwl line 3, 2 more lines not read - hit key to continue"});
+    EXPECT_TRUE(has(k.msgs, rest)) << all(k.msgs);
+    EXPECT_EQ(v.msgs, std::vector<std::string>{rest + " - hit key to continue"});
 }
 
 // Heidelberg values one a line, ten a line in 6 columns or apart by blanks read alike in both
@@ -860,7 +878,16 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cfy(1) = first;
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
+                // Before -999 the site code site.c loses its "c": said once.
+                testsupport::Heard heard;
+                if (first < -999)
+                    vimotest::answer(1);
                 vimoutil::write_indcrn();
+                EXPECT_EQ(heard.said(),
+                          first < -999
+                              ? std::vector<std::string>{"Index.prn - site codes cut to 5 characters on "
+                                                         "the lines of years before -999: 1"}
+                              : std::vector<std::string>{});
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
             const std::string written = fixtures::slurp(file);

@@ -278,18 +278,15 @@ bool read_raw() {
             too_large("Series too long", file, kLineBuf);
             return false;
         case rawfmt::RunEnd::no_name: {
-            // A line of no name ends the file: where, and what is left unread, is said. A read
-            // error cuts the count short: it is said, and the count is a lower bound.
-            const int at = lines;
-            int left = 0;
-            while (next_nonblank(in, line, lines))
-                ++left;
-            const bool failed = ios != -1;
-            if (left > 0 || failed)
-                st.problems.say("Null name " + file + " line " + std::to_string(at) + ", " +
-                                (failed ? "at least " : "") + std::to_string(left) + " more lines not read");
-            if (failed)
-                st.problems.io("Read2", file + " line " + std::to_string(lines + 1), ios);
+            // A line of no name ends the file: where, and what is left unread, is said as Kesta
+            // says it. A read error cuts the count short: it is said, and the count is a lower
+            // bound.
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
+            if (rest.lines > 0 || rest.status != -1)
+                st.problems.say(file + " line " + std::to_string(lines) +
+                                ": a line without a name ends the file, " + rawfmt::rest_text(rest));
+            if (rest.status != -1)
+                st.problems.io("Read2", file + " line " + std::to_string(in.line_number() + 1), rest.status);
             break;
         }
         default:

@@ -358,12 +358,12 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
         std::size_t fail_at;
         std::vector<std::string> said;
     } cases[] = {
-        {0, {"Null name noname.rwl line 3, 2 more lines not read"}},
+        {0, {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read"}},
         {to_line_5,
-         {"Null name noname.rwl line 3, at least 1 more lines not read",
+         {"noname.rwl line 3: a line without a name ends the file, at least 1 more series (1 line) not read",
           "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
         {head.size(),
-         {"Null name noname.rwl line 3, at least 0 more lines not read",
+         {"noname.rwl line 3: a line without a name ends the file, at least 0 more series (0 lines) not read",
           "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
     };
     for (const auto& c : cases) {
@@ -617,15 +617,21 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cfy(1) = first;
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
+        testsupport::Heard heard;
+        vimotest::answer(1);
         vimoutil::write_indcrn();
+        // The site code site.c loses its "c" on the lines before -999: said once.
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Index.prn - site codes cut to 5 characters on the "
+                                                         "lines of years before -999: 1"});
+        heard.clear();
         crn(kYears, 1) = 0.0;
         ASSERT_TRUE(load("Index.prn"));
         EXPECT_EQ(cfy(1), first);
         EXPECT_EQ(cyr(1), kYears);
         EXPECT_DOUBLE_EQ(crn(kYears, 1), 1.0 + (kYears % 7) / 1000.0);
         EXPECT_EQ(num(kYears, 1), kYears % 9 + 1);
+        EXPECT_TRUE(heard.said().empty()); // the reader says nothing
     }
-    EXPECT_TRUE(messages().empty());
 }
 
 // ---- missing-ring estimate
@@ -879,6 +885,13 @@ TEST_F(VimoRead, BlankFieldRefusesOnlyItsSeries) {
 // displays installed nothing is drawn and no key is waited for.
 TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
     std::vector<std::string> shown;
+    // Vimo's own displays come back however the test leaves (they capture `shown`).
+    struct Restore {
+        Restore() = default;
+        Restore(const Restore&) = delete;
+        Restore& operator=(const Restore&) = delete;
+        ~Restore() { vimoutil::install_displays(); }
+    } restore;
     core::set_message_display([&shown](const std::string& t) { shown.push_back(t); });
     core::set_io_error_display([&shown](std::string_view label, std::string_view name, int status) {
         shown.push_back(core::io_error_text(label, name, status));
@@ -907,7 +920,6 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         EXPECT_EQ(shown.back(), c.said);
         EXPECT_TRUE(messages().empty());
     }
-    vimoutil::install_displays();
 }
 
 // ---- broken files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fields.h"
@@ -21,12 +22,15 @@ constexpr int kNoYear = rawfmt::kNoData; // chronology files: a year without dat
 
 using rawfmt::decade_of;
 
-// v limited to lo .. hi; out notes a value that had to be limited.
-long long fit(long long v, long long lo, long long hi, OutFile& out) {
+constexpr std::string_view kClamped = "values clamped to fit their fields";
+
+// v limited to lo .. hi; out counts a value that had to be limited under `what` (said once
+// when the file closes, with the count).
+long long fit(long long v, long long lo, long long hi, OutFile& out, std::string_view what = kClamped) {
     bool clamped = false;
     v = rawfmt::fit(v, lo, hi, clamped);
     if (clamped)
-        out.clamped();
+        out.changed(what);
     return v;
 }
 
@@ -152,6 +156,10 @@ void write_indcrn() {
     if (!out.put(name, "Write", file))
         return;
     const int first = cfy(c), n = std::clamp(cyr(c), 0, kYears);
+    // Lines of years before -999 give column 6 to the year: a 6-character site code loses its
+    // last character there.
+    if (first < -999 && core::sub(rawfmt::name_field(name, 6, 6), 6, 1) != " ")
+        out.changed("site codes cut to 5 characters on the lines of years before -999");
     const int d = first - decade_of(first);
     const int lines = (n + d) / 10 + 1;
     for (int l = 0; l < lines; ++l) {
@@ -161,9 +169,9 @@ void write_indcrn() {
             const int j = 10 * l + s - d; // row of the bank column
             long long v = kNoYear, depth = 0;
             if (j >= 1 && j <= n) {
-                depth = fit(num(j, c), 0, 999, out);
+                depth = fit(num(j, c), 0, 999, out, "sample depths clamped to 0..999");
                 if (num(j, c) > 0)
-                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out);
+                    v = fit(core::nint(crn(j, c) * 1000.0), -999, 9989, out, "values clamped to -999..9989");
             }
             line += core::fmt_i(v, 4) + core::fmt_i(depth, 3);
         }

@@ -113,6 +113,18 @@ TEST_F(VimoWrite, CompactRecords) {
     EXPECT_EQ(lines[4], " 1001200 100");
 }
 
+// Rings too wide for their fields are clamped, said once per file with their count.
+TEST_F(VimoWrite, ClampedRingsSaidWithTheirCount) {
+    const int k = add_core("W1", 1950, {1.0, 1500.0, 2.0, 2000.0});
+    for (auto* record : {vimoutil::write_rrec, vimoutil::write_hrec, vimoutil::write_crec}) {
+        const auto said = messages().size();
+        vimotest::answer(1);
+        records(record, {k, k});
+        ASSERT_EQ(messages().size(), said + 1);
+        EXPECT_EQ(messages().back(), "out.txt - values clamped to fit their fields: 4");
+    }
+}
+
 TEST_F(VimoWrite, IndexFile1953To1999) {
     using namespace vimodata;
     vimotest::list_one("data/site12.rwl");
@@ -166,7 +178,8 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     vimotest::answer(1);
     vimoutil::write_indcrn();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Values clamped to fit their fields in Index.prn");
+    EXPECT_EQ(messages()[0],
+              "Index.prn - values clamped to -999..9989: 2; sample depths clamped to 0..999: 1");
     auto lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "neg.cr  -5");
@@ -178,7 +191,12 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     cly(1) = -996;
     crn(2, 1) = crn(3, 1) = 0.5;
     num(4, 1) = 3;
+    vimotest::answer(1);
     vimoutil::write_indcrn();
+    // The site code neg.cr loses its "r" on those lines: said, with the count.
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1],
+              "Index.prn - site codes cut to 5 characters on the lines of years before -999: 1");
     lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "neg.c-1003");

@@ -174,11 +174,14 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         size_ = std::exchange(o.size_, 0);
         begin_ = std::exchange(o.begin_, 0);
         end_ = std::exchange(o.end_, 0);
+        lf_ = std::exchange(o.lf_, 0);
+        cr_ = std::exchange(o.cr_, 0);
         eof_ = o.eof_;
         error_ = o.error_;
         read_ = o.read_;
         fail_at_ = o.fail_at_;
         fail_err_ = o.fail_err_;
+        lines_ = std::exchange(o.lines_, 0);
     }
     return *this;
 }
@@ -300,6 +303,13 @@ Rest rest_of_file(TextFile& in, std::string_view first, const std::function<bool
     while (in.next(l, r.status))
         count(l);
     return r;
+}
+
+bool TucsonStarts::operator()(std::string_view l) {
+    const std::string name = core::pad(core::cut(l, 8), 8);
+    const bool other = prev.empty() || !same_series(prev, name);
+    prev = name;
+    return other;
 }
 
 std::string rest_text(const Rest& r) {
@@ -678,9 +688,31 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     const int first_year = l.year;
     IndexLine gap; // a decade without data
     std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
+    // The line read ahead of a later decade's line (whether it carries on from it), handed out
+    // by the next read.
+    bool held = false, held_ok = false;
+    int held_status = 0;
+    std::string after;
+    const auto read = [&](std::string& into, int& status) {
+        if (!held)
+            return next(into, status);
+        held = false;
+        into.swap(after);
+        status = held_status;
+        return held_ok;
+    };
+    // Whether a line read after a later decade y's line is a line of the chronology whose year is
+    // not y + 10: y's line is then no gap but a stray year.
+    const auto breaks_on = [&](const std::string& s, int y) {
+        int year = 0;
+        IndexLine next_l;
+        if (decades)
+            return decade_year(s, year) && same_site(s, c.site) && year != y + 10 && !no_data(s);
+        return !blank(s) && parse_index(s, next_l) && next_l.year != y + 10 && !no_data(s);
+    };
     while (true) {
         int status = 0;
-        if (!next(line, status)) {
+        if (!read(line, status)) {
             if (status != -1) {
                 c.end = IndexEnd::read_error;
                 c.status = status;
@@ -716,8 +748,23 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         // The second line may carry any year after the first's up to ten on (the first decade's
         // end), as files written with the first year on both lines do.
         const bool follows = y == due || (c.lines == 1 && y > first_year && y <= first_year + 10);
+        bool stray_decade = false;
+        if (!follows && y > due && decade_of(y) == y && !no_data(line)) {
+            // A later decade is a gap only when the line after it carries on from it or is no
+            // line of the chronology; else it is a stray year (a mistyped 1970 as 2970). A line
+            // of no data is read as before (no line read ahead).
+            held_ok = next(after, held_status);
+            held = true;
+            if (!held_ok && held_status != -1) {
+                c.end = IndexEnd::read_error;
+                c.status = held_status;
+                c.at = c.lines + 2;
+                return;
+            }
+            stray_decade = held_ok && breaks_on(after, y);
+        }
         if (!follows) {
-            if (y > due && decade_of(y) == y) {
+            if (y > due && decade_of(y) == y && !stray_decade) {
                 // Decades left out: years without data, said with the line.
                 c.gaps.push_back({c.lines + 1, due, y - 1});
                 bool fit = true;
@@ -1001,7 +1048,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
-      name_(std::move(o.name_)), failed_(o.failed_), clamped_(o.clamped_), changed_(std::move(o.changed_)) {}
+      name_(std::move(o.name_)), failed_(o.failed_), changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1012,7 +1059,6 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         f_ = std::exchange(o.f_, nullptr);
         name_ = std::move(o.name_);
         failed_ = o.failed_;
-        clamped_ = o.clamped_;
         changed_ = std::move(o.changed_);
     }
     return *this;
@@ -1037,7 +1083,7 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     if (f_ != nullptr)
         std::fclose(f_);
     name_ = core::rtrim(name);
-    failed_ = clamped_ = false;
+    failed_ = false;
     changed_.clear();
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
@@ -1078,9 +1124,6 @@ void OutFile::close(std::string_view label, std::string_view errname) {
                 fail(label, errname, errno);
         }
     }
-    if (clamped_)
-        report_.message("Values clamped to fit their fields in " + name_);
-    clamped_ = false;
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)

@@ -210,6 +210,12 @@ void parse_tucson(std::string_view line, TucsonLine& t);
 // whose column 8 carried the sign of years <= -1000 and has left it behind (`name` then takes
 // the line's column 8). A line that continues must also hold the next decade's year.
 bool same_series(std::string& name, const std::string& line_name);
+// Whether a Tucson line begins another series than the line before it: its name field is
+// another (same_series); rest_of_file's `begins` for Tucson files.
+struct TucsonStarts {
+    std::string prev;
+    bool operator()(std::string_view l);
+};
 // Position of the first value of a series' second line (years from `first`, position 1 the
 // first year): that of the smallest multiple of 10 above `first`.
 inline long second_line_pos(int first) {
@@ -340,8 +346,10 @@ enum class IndexFirst {
 // Which lines after the first belong to the chronology. Each line's year must be the one due
 // after the line before (the decade after; the second line's any year after the first's within
 // ten); a later decade than due leaves the decades between as years without data (IndexChron::
-// gaps); any other year ends the chronology before that line (IndexEnd::stray), save a line of
-// no data at all (the closing line of a chronology whose year does not fit its field).
+// gaps) when the line after it carries on from it, is no line of the chronology or is none (a
+// later decade followed by a line of another year is a stray year, such as 2970 for 1970); any
+// other year ends the chronology before that line (IndexEnd::stray), save a line of no data at
+// all (the closing line of a chronology whose year does not fit its field).
 enum class IndexNext {
     // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
     // line's too); a line that is none ends the chronology (IndexEnd::next).
@@ -508,14 +516,12 @@ class OutFile {
     bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
     bool is_open() const { return f_ != nullptr; }
     bool ok() const { return f_ != nullptr && !failed_; }
-    // Notes that a value was clamped to its field (told once by close()).
-    void clamped() { clamped_ = true; }
     // Notes n values changed to fit the file (clamped, cut, moved off a code the layout gives a
     // meaning), of the kind `what`: told once by close() as "<file> - <what>: <count>", the
     // kinds in the order first noted, joined by "; ".
     void changed(std::string_view what, int n = 1);
-    // Closes the file; a failure of the last lines is told with label + errname, then clamped
-    // values with "Values clamped to fit their fields in <file>" and the changes noted.
+    // Closes the file; a failure of the last lines is told with label + errname, then the
+    // changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
 
@@ -525,7 +531,7 @@ class OutFile {
     Report report_;
     std::FILE* f_ = nullptr;
     std::string name_;
-    bool failed_ = false, clamped_ = false;
+    bool failed_ = false;
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
 };
 

@@ -211,6 +211,31 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
+// A file taken over by a move reads on from where it was, its line count with it.
+TEST(RawFormat, TextFileMovedReadsOnWithItsLineCount) {
+    const auto path = std::filesystem::temp_directory_path() / ("moved_" + std::to_string(getpid()));
+    std::ofstream(path, std::ios::binary) << "a\r\nb\nc";
+    rawfmt::TextFile first;
+    ASSERT_TRUE(first.open(path.string()));
+    std::string line;
+    int status = 0;
+    ASSERT_TRUE(rawfmt::read_line(first, line, status));
+    rawfmt::TextFile taken;
+    taken = std::move(first);
+    EXPECT_EQ(taken.line_number(), 1);
+    ASSERT_TRUE(rawfmt::read_line(taken, line, status));
+    EXPECT_EQ(line, "b");
+    EXPECT_EQ(taken.line_number(), 2);
+    rawfmt::TextFile built(std::move(taken));
+    EXPECT_EQ(built.line_number(), 2);
+    ASSERT_TRUE(rawfmt::read_line(built, line, status));
+    EXPECT_EQ(line, "c");
+    EXPECT_EQ(built.line_number(), 3);
+    EXPECT_FALSE(rawfmt::read_line(built, line, status));
+    EXPECT_EQ(status, -1);
+    std::filesystem::remove(path);
+}
+
 // ---- one chronology of index lines
 
 constexpr int kNo = rawfmt::kNoData;
@@ -357,6 +382,26 @@ TEST(IndexChron, ContinuationByRule) {
         {"three decades", {l1, l2, l3}, IndexEnd::eof, IndexEnd::eof, 3, 3},
         {"a year of 15 years on", {l1, l2, idx_line(1985, {1}), l3}, IndexEnd::stray, IndexEnd::stray, 2, 2},
         {"a blank line", {l1, l2, "", l3}, IndexEnd::next, IndexEnd::next, 2, 2},
+        // A later decade is a gap only when the line after it carries on from it (or is none of
+        // the chronology): 2970 typed for 1970 is a stray year, not 1000 years without data.
+        {"a mistyped decade",
+         {l1, l2, idx_line(2970, {1}), idx_line(1980, {1})},
+         IndexEnd::stray,
+         IndexEnd::stray,
+         2,
+         2},
+        {"a later decade, then a blank line",
+         {l1, l2, idx_line(1990, {1}), ""},
+         IndexEnd::next,
+         IndexEnd::next,
+         3,
+         3},
+        {"a later decade, then another site",
+         {l1, l2, idx_line(1990, {1}), other},
+         IndexEnd::next,
+         IndexEnd::stray,
+         3,
+         2},
         {"a name line", {l1, l2, std::string(20, ' ') + "NEXT"}, IndexEnd::next, IndexEnd::bad_line, 2, 3},
         {"another site", {l1, l2, other}, IndexEnd::next, IndexEnd::eof, 2, 3},
         {"second line 1963",

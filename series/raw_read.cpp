@@ -136,8 +136,6 @@ template <class In> bool open_file(In& in, std::string_view name) {
     return true;
 }
 
-// The layout readers read their file in blocks (rawfmt::TextFile), opened as read_open does.
-bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
 bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
 // Reads the next line that is not blank; false at the end of the file or on a read error.
@@ -200,18 +198,6 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
         read_pith(file, first, last);
     }
 }
-
-// Whether a Tucson line begins another series than the line before it: its name field is
-// another (rawfmt::same_series), for counting what is left of a file.
-struct TucsonStarts {
-    std::string prev;
-    bool operator()(std::string_view l) {
-        const std::string name = core::pad(core::cut(l, 8), 8);
-        const bool other = prev.empty() || !rawfmt::same_series(prev, name);
-        prev = name;
-        return other;
-    }
-};
 
 // ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
 
@@ -314,7 +300,7 @@ void tucson_read(const std::string& file, int skip) {
                 core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
             // What the line without a name leaves unread is said.
             const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", TucsonStarts{});
+            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
             if (rest.lines > 0 || rest.status != -1)
                 say(file + " line " + std::to_string(at) + ": a line without a name ends the file, " +
                     rawfmt::rest_text(rest));
@@ -345,7 +331,7 @@ void tucson_read(const std::string& file, int skip) {
                     const int at = in.line_number();
                     say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
                         std::to_string(at) + " on, " +
-                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, TucsonStarts{})));
+                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
                 }
             }
             break;
@@ -694,6 +680,7 @@ void heidel_read(const std::string& file) {
 } // namespace
 
 bool read_open(std::ifstream& in, std::string_view name) { return open_file(in, name); }
+bool read_open(rawfmt::TextFile& in, std::string_view name) { return open_file(in, name); }
 
 bool read_line(std::ifstream& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+namespace rawfmt {
+class TextFile;
+} // namespace rawfmt
+
 namespace stand {
 
 // Looks up whether the file exists (detdata::fileok 1 or 0) and opens it for reading on `in`.
@@ -20,6 +24,8 @@ namespace stand {
 // in "pth" (pith files are optional). A failed open shows the error box labelled "Open".
 // Returns true when the file is open.
 bool read_open(std::ifstream& in, std::string_view name);
+// The same on a file read in blocks (the layout readers' and the chronology reader's source).
+bool read_open(rawfmt::TextFile& in, std::string_view name);
 
 // Reads the next line of `in` without its line end (LF or CR LF). Sets detdata::ios; returns
 // false at the end of the file (ios -1) or on a read error (ios the errno).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,11 +118,13 @@ std::string site_name(const std::string& line) {
 
 // Where the line in mess stands: "<file> line <n>".
 std::string here() { return isrc.file + " line " + std::to_string(isrc.line); }
+// "<file> line <n>" for line n.
+std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 
 // The error box for a line that does not read, naming the chronology, the file and the line.
-void unreadable(std::string_view label, const std::string& name) {
+void unreadable(std::string_view label, const std::string& name, int n) {
     detdata::ios = EINVAL;
-    core::io_error(label, core::rtrim(name) + " (" + here() + ")", detdata::ios);
+    core::io_error(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
     isrc.failed = true;
 }
 
@@ -139,9 +140,8 @@ struct Chron {
 // the number of its first line.
 void say_gaps(const rawfmt::IndexChron& r, int first_line) {
     for (const rawfmt::IndexGap& g : r.gaps)
-        core::message(isrc.file + " line " + std::to_string(first_line + g.at - 1) +
-                      " - no decade line for " + std::to_string(g.from) + " to " + std::to_string(g.to) +
-                      ", read as years without data");
+        core::message(at_line(first_line + g.at - 1) + " - no decade line for " + std::to_string(g.from) +
+                      " to " + std::to_string(g.to) + ", read as years without data");
 }
 
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
@@ -153,10 +153,11 @@ bool stage(Chron& c, const std::string& name) {
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
         if (r.at > 1) {
-            unreadable(r.at == 2 ? "Read2" : "Read3", name);
+            unreadable(r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);
         } else {
             ios = EINVAL;
             core::io_error("Read1", " " + here(), detdata::ios);
+            isrc.failed = true;
         }
         return false;
     }
@@ -168,8 +169,9 @@ bool stage(Chron& c, const std::string& name) {
     say_gaps(r, first_line);
     if (r.end == rawfmt::IndexEnd::stray) {
         isrc.stray = true;
-        core::message(here() + " - year " + std::to_string(r.year) + " where " + std::to_string(r.due) +
-                      " was due: " + core::rtrim(name) + " ends before it, and the file is read no further");
+        core::message(at_line(first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +
+                      std::to_string(r.due) + " was due: " + core::rtrim(name) +
+                      " ends before it, and the file is read no further");
     }
     c.first = r.first;
     c.rows = std::move(r.rows);
@@ -193,32 +195,6 @@ void commit(int s, const Chron& c) {
         num(r, s) = in ? row.depth : 0;
         okc(r, s) = in && num(r, s) > 0 ? 1 : 0;
     }
-}
-
-// Whether anything but blank lines is left, from the line in mess on.
-bool more_to_read() {
-    if (!isrc.eof && !core::trim(detdata::mess).empty())
-        return true;
-    while (!isrc.eof && next_line("Read3", isrc.file))
-        if (!core::trim(detdata::mess).empty())
-            return true;
-    return false;
-}
-
-// Opens the file for read_index as stand::read_open does (a missing file or a failed open said).
-bool open_index(const std::string& file) {
-    {
-        std::ifstream probe;
-        if (!stand::read_open(probe, file))
-            return false;
-    }
-    errno = 0;
-    if (!isrc.in.open(file)) {
-        detdata::ios = errno != 0 ? errno : EACCES;
-        core::io_error("Open", file, detdata::ios);
-        return false;
-    }
-    return true;
 }
 
 // Ends the reading of a file whatever way read_index leaves.
@@ -309,6 +285,9 @@ void read_indsav(std::string_view name) {
             const bool in = r <= cyr(j);
             crn(r, j) = in ? t.values(r, j) : 0.0;
             okc(r, j) = in && crn(r, j) != kNoIndex ? 1 : 0;
+            // The file holds no depths: a year with a value counts one, so that the depths
+            // left from the slot's former chronology are not written with these values.
+            num(r, j) = okc(r, j);
         }
     }
     icf = t.kept;
@@ -322,7 +301,7 @@ void read_index(std::string_view name, int limit) {
     Session session;
     isrc.eof = isrc.failed = isrc.stray = false;
     isrc.line = 0;
-    if (!open_index(file))
+    if (!stand::read_open(isrc.in, file))
         return;
     isrc.file = file;
     isrc.active = true;
@@ -332,11 +311,14 @@ void read_index(std::string_view name, int limit) {
     const int base = std::clamp(icf, 0, kSlots);
     std::vector<Chron> got;
     bool refused = false;
-    while (!isrc.eof) {
+    while (!isrc.eof && !isrc.failed) {
+        // Blank lines between blocks are passed over: they are no title line.
+        while (core::trim(mess).empty() && next_line("Read3", file)) {
+        }
+        if (isrc.eof || isrc.failed)
+            break;
         if (base + static_cast<int>(got.size()) >= limit) {
-            refused = more_to_read();
-            if (isrc.failed)
-                return;
+            refused = true;
             break;
         }
         Chron c;
@@ -347,22 +329,17 @@ void read_index(std::string_view name, int limit) {
         } else {
             c.name = core::rtrim(core::sub(mess, 21, 20));
             const int name_at = isrc.line;
-            bool text = has_data(mess); // more than blank or no-data lines since the name line
-            // Up to two more header lines before the first decade line; blank lines alone before
-            // it are no title.
-            bool titled = !core::trim(mess).empty();
+            bool text = has_data(mess); // more than no-data lines since the name line
+            // Up to three more lines before the first decade line.
             bool found = false;
             for (int t = 0; t < 3 && !found; ++t) {
                 if (!next_line("Read3", file))
                     break;
                 text = text || has_data(mess);
                 found = is_decade(mess);
-                titled = titled || (!found && !core::trim(mess).empty());
             }
-            if (found && !titled)
-                c.name = site_name(mess);
             if (isrc.failed)
-                return;
+                break;
             if (isrc.eof) {
                 // A name line without decade lines ends the file; said unless only blank lines are left.
                 if (text)
@@ -373,17 +350,23 @@ void read_index(std::string_view name, int limit) {
             if (!found) {
                 ios = EINVAL;
                 core::io_error("Read1", " " + here(), detdata::ios);
-                return;
+                isrc.failed = true;
+                break;
             }
         }
         if (!stage(c, c.name))
-            return;
+            break;
         got.push_back(std::move(c));
         if (isrc.stray)
             break;
     }
     if (refused)
         core::message(limit_text(limit));
+    // A line that does not read, or a failed read, ends the file; the chronologies before it stay.
+    if (isrc.failed && !got.empty())
+        core::message(file + " - " + std::to_string(got.size()) +
+                      (got.size() == 1 ? " chronology" : " chronologies") +
+                      " before the error kept, the rest of the file not read");
     for (std::size_t i = 0; i < got.size(); ++i)
         commit(base + 1 + static_cast<int>(i), got[i]);
     icf = base + static_cast<int>(got.size());

@@ -41,15 +41,18 @@ void write_crnsav(std::string_view name);
 void write_indsav(std::string_view name);
 
 // Replaces the bank's first slots with the chronologies of an index save file: icf becomes
-// their number; okc marks the values within each chronology's years other than -9.999; num is
-// not touched; the choice list becomes slot 1 alone.
+// their number; okc marks the values within each chronology's years other than -9.999; num
+// (the file holds no depths) becomes 1 where okc is 1, else 0; the choice list becomes slot 1
+// alone.
 void read_indsav(std::string_view name);
 
 // Appends the chronologies of a Tucson chronology file to the bank after slot icf and raises
 // icf by their number; the choice list becomes slot 1 alone. Values are stored divided by
 // 1000 whatever scale they were written at; okc marks the years with a depth above 0. A
 // chronology that finds no free slot among the first `limit` (at most the bank's kSlots) is
-// refused with "Max CRN limit reached " and the limit.
+// refused with "Max CRN limit reached " and the limit. Blank lines before a block are passed
+// over. A line that does not read or a failed read ends the file after its error box; the
+// chronologies before it are kept, said.
 void read_index(std::string_view name, int limit = detdata::kBankLimit);
 
 // Reads one chronology into slot icf from the decade line that read_index has left in

@@ -115,7 +115,15 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         reset_store();
         fill_slot(1, c.first, c.n, c.name);
         cf = 1;
+        // Lines before -999 cut a 6-character site code to 5, said once for the file.
+        const bool cut = c.first < -999;
+        testsupport::Heard heard;
+        keys(cut ? 1 : 0);
         stand::write_index("t.crn");
+        EXPECT_EQ(heard.said(),
+                  cut ? std::vector<std::string>{"t.crn - site codes cut to 5 characters on the "
+                                                 "lines of years before -999: 1"}
+                      : std::vector<std::string>{});
         const auto lines = lines_of("t.crn");
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
@@ -127,7 +135,6 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
     }
-    EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(errors().empty());
 }
 
@@ -220,6 +227,31 @@ TEST_F(IndexFile, DecadeLineLeftOutIsYearsWithoutData) {
     }
     EXPECT_EQ(wnam(2), "pine");
     EXPECT_EQ(cfy(2), 1900);
+}
+
+// Blank lines before a block are no title lines: the name line after them names the block, and
+// a block of three title lines after a blank line reads.
+TEST_F(IndexFile, BlankLinesBeforeABlockAreNoTitle) {
+    using namespace detdata;
+    write("blank.crn", {"", name_line("first"), decade("AB", 1900, {{1000, 1}, {1001, 2}}), "", "  ",
+                        name_line("second"), "option one", "option two", decade("CD", 1950, {{900, 3}}), "",
+                        decade("EF", 1960, {{800, 4}}), "", ""});
+    testsupport::Heard heard;
+    keys(2);
+    icf = 0;
+    crcsutil::read_index("blank.crn");
+    EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(icf, 3);
+    EXPECT_EQ(wnam(1), "first");
+    EXPECT_EQ(cyr(1), 2);
+    EXPECT_DOUBLE_EQ(crn(2, 1), 1.001);
+    EXPECT_EQ(wnam(2), "second");
+    EXPECT_EQ(cfy(2), 1950);
+    EXPECT_DOUBLE_EQ(crn(1, 2), 0.9);
+    EXPECT_EQ(wnam(3), "EF"); // no title: named by its site code
+    EXPECT_EQ(cfy(3), 1960);
+    EXPECT_EQ(num(1, 3), 4);
 }
 
 TEST_F(IndexFile, ChronologySaveFileReadsBack) {
@@ -351,10 +383,30 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         std::vector<std::string> lines = good;
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         write("bad.crn", lines);
-        keys(1);
+        keys(2);
+        testsupport::Heard heard;
         crcsutil::read_index("bad.crn");
         ASSERT_FALSE(errors().empty());
         EXPECT_EQ(errors().back(), c.error);
+        // The chronology before the error stays, said; the bad one is not read.
+        EXPECT_EQ(heard.said().back(),
+                  "bad.crn - 1 chronology before the error kept, the rest of the file not read");
+        EXPECT_EQ(icf, 2);
+        EXPECT_EQ(wnam(2), "a");
+        EXPECT_EQ(cfy(2), 1900);
+        EXPECT_EQ(cyr(2), 12);
+        EXPECT_EQ(wnam(3), "");
+        icf = 1;
+        fill_slot(2, 1950, 12, "kept2");
+    }
+    // An error in the first chronology keeps nothing and says no more than the error.
+    write("bad1.crn", {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})});
+    keys(2);
+    {
+        testsupport::Heard heard;
+        crcsutil::read_index("bad1.crn");
+        EXPECT_EQ(errors().back(), "Read1 bad1.crn line 4 fail err =    22: Invalid argument");
+        EXPECT_TRUE(heard.said().empty() || heard.said().back().find("kept") == std::string::npos);
         EXPECT_EQ(icf, 1);
         EXPECT_EQ(wnam(2), "kept2");
         EXPECT_EQ(cfy(2), 1950);
@@ -457,7 +509,8 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(okc(5, 2), 0);
     EXPECT_EQ(okc(6, 2), 1);
     EXPECT_EQ(okc(7, 2), 0);
-    EXPECT_EQ(num(1, 1), 5); // depths are not touched
+    EXPECT_EQ(num(1, 1), 1); // the file holds no depths: one a year with a value
+    EXPECT_EQ(num(5, 2), 0);
     EXPECT_EQ(chs, 1);
     EXPECT_EQ(chc(1), 1);
 
@@ -465,6 +518,49 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     crcsutil::read_indsav("none.ind");
     EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2: No such file or directory"});
     EXPECT_EQ(icf, 2);
+}
+
+// "Load Saved" then "Save Files": the chronology save file written from a loaded index save
+// file holds its values and gaps, whatever depths the slots held before.
+TEST_F(IndexFile, LoadedIndexSaveFileSavesAsChronology) {
+    using namespace detdata;
+    fill_slot(1, 1901, 12, "Avam");
+    fill_slot(2, 1895, 8, "Torn");
+    okc(5, 1) = 0;
+    okc(3, 2) = 0;
+    chs = 2;
+    chc(1) = 1;
+    chc(2) = 2;
+    crcsutil::write_indsav("c.ind");
+    const core::Mat1<double> was = crn;
+    const core::Mat1<int> had = okc;
+    for (int r = 1; r <= 20; ++r) {
+        num(r, 1) = 0; // depths of no chronology
+        num(r, 2) = 9; // depths of another chronology, the gap's included
+    }
+    testsupport::Heard heard;
+    keys(50);
+    crcsutil::read_indsav("c.ind");
+    chs = 2;
+    crcsutil::write_crnsav("saved.crn");
+    icf = 2;
+    crcsutil::read_index("saved.crn");
+    EXPECT_TRUE(heard.said().empty()) << heard.said().front();
+    ASSERT_EQ(icf, 4);
+    EXPECT_TRUE(errors().empty());
+    for (int s = 1; s <= 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(cfy(s + 2), cfy(s));
+        EXPECT_EQ(cly(s + 2), cly(s));
+        for (int r = 1; r <= cyr(s); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(okc(r, s + 2), had(r, s));
+            EXPECT_EQ(num(r, s + 2), had(r, s));
+            if (had(r, s) == 1) {
+                EXPECT_NEAR(crn(r, s + 2), was(r, s), 1e-12);
+            }
+        }
+    }
 }
 
 TEST_F(IndexFile, IndexSaveFileBeyondTheBank) {
