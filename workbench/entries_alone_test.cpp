@@ -131,10 +131,11 @@ std::string alone_said_of(const testsupport::EntryOutcome& o) {
 // The checks of an entry's pages: curves inside fixed frames, its own axis names.
 void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
     const FrameTouch* touch = frame_touch(set, n);
-    if (!o.cut.empty())
+    if (!o.cut.empty()) {
         EXPECT_LE(o.cut.size(), touch != nullptr ? touch->most : 0)
             << "curve ends on a frame edge, first " << *o.cut.begin()
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
+    }
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
 }
 
