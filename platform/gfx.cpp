@@ -171,6 +171,7 @@ struct State : Settings {
     std::vector<test::Fill> fills;
     std::vector<test::Frame> frames;
     std::function<void()> on_wait;
+    std::function<void()> on_eps_close;
 
     ~State() { close(false); }
     // Closes the output; wait: a window waits for one key first unless winmod "NONE" was set.
@@ -717,7 +718,14 @@ void disini() {
         s.win->show(s.surface);
 }
 
-void disfin() { st().close(true); }
+void disfin() {
+    State& s = st();
+    if (s.testing && s.out == Out::eps && s.on_eps_close) {
+        const std::function<void()> fn = s.on_eps_close; // the call may replace it
+        fn();
+    }
+    s.close(true);
+}
 
 long long drawn() { return st().drawn; }
 
@@ -1143,6 +1151,7 @@ Frame extent(const Text& text) {
 }
 
 void on_wait(std::function<void()> fn) { st().on_wait = std::move(fn); }
+void on_eps_close(std::function<void()> fn) { st().on_eps_close = std::move(fn); }
 
 std::vector<Text> texts_with(std::string_view s) {
     std::vector<Text> r;

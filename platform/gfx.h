@@ -176,6 +176,9 @@ Frame extent(const Text& text);
 // ended, before ScriptEnded is thrown): a test looks at every screen the user would see.
 // An empty function removes the call; it stays in force across enable() and erase().
 void on_wait(std::function<void()> fn);
+// Called as disfin closes an EPS file, its page's display list still in place: a test looks at
+// what a saved figure holds. An empty function removes the call.
+void on_eps_close(std::function<void()> fn);
 // The texts containing s; the first text whose trimmed content equals s (nullptr if none).
 std::vector<Text> texts_with(std::string_view s);
 const Text* find_text(std::string_view s);

@@ -812,3 +812,23 @@ TEST_F(Gfx, WindowWithoutDisplayStopsWithAMessage) {
         setenv("DISPLAY", saved.c_str(), 1);
     gfx::test::enable();
 }
+
+// A test sees the page of an EPS file as the file is closed (its display list goes when the next
+// page opens); closing a screen page does not call it.
+TEST_F(Gfx, EpsCloseShowsTheFilesPageToATest) {
+    std::vector<std::string> seen;
+    gfx::test::on_eps_close([&seen] {
+        for (const Text& t : gfx::test::texts())
+            seen.push_back(t.text);
+    });
+    gfx::messag("on the screen", 100, 100);
+    gfx::disfin();
+    gfx::metafl("EPS");
+    gfx::setfil(scratch("closed.eps").string());
+    gfx::disini();
+    gfx::messag("in the file", 100, 100);
+    gfx::disfin();
+    open_page();
+    gfx::test::on_eps_close({});
+    EXPECT_EQ(seen, std::vector<std::string>{"in the file"});
+}

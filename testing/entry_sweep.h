@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -36,6 +38,7 @@
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/browser_page.h"
+#include "testing/frame_check.h"
 #include "testing/kesta_setup.h"
 #include "testing/sets_root.h"
 #include "utils/list_file.h"
@@ -155,34 +158,90 @@ inline void queue_entry(int set, int n, int continues = 10) {
         click_continue();
 }
 
+// Axis names that a checked visit sets before each entry: an entry that draws axes without
+// naming them (or clearing their names) shows these.
+inline constexpr const char* kStaleX = "ZZX";
+inline constexpr const char* kStaleY = "ZZY";
+
+// What a visit checks besides the messages.
+struct VisitChecks {
+    bool cuts = false;  // curve points and fill corners on a frame's top or bottom edge
+    bool stale = false; // the stale axis names set before each entry, on its pages
+    bool save = false;  // also "Save this plot" after the last entry: its page is checked as well
+};
+
 // What one run of an entry gave.
 struct EntryOutcome {
     std::vector<std::string> said;
     bool drew = false;  // it drew a figure on the screen (known for the last entry of a visit)
     bool wrote = false; // it drew nothing but wrote a file
     std::string note;   // its no-figure line
+    // In a checked visit, on its pages (and its saved figure's, marked "saved: "): the points
+    // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name.
+    std::set<std::string> cut, stale;
 };
+
+// The page's texts that hold a stale axis name.
+inline std::vector<std::string> stale_names() {
+    std::vector<std::string> out;
+    for (const gfx::test::Text& t : gfx::test::texts())
+        if (t.text.find(kStaleX) != std::string::npos || t.text.find(kStaleY) != std::string::npos)
+            out.push_back(t.text);
+    return out;
+}
 
 // Entries `entries` of Sylvor's set `set` one after another in one browser visit (in Kesta's
 // browser when `kesta`: sets 1 and 6 only) on the module data as they are; what each said, and
 // for the last whether it drew or wrote.
-inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entries, bool kesta = false) {
+inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entries, bool kesta = false,
+                                           const VisitChecks& checks = {}) {
     std::vector<int> starts; // clicks queued before each entry
     for (int n : entries) {
         starts.push_back(gfx::test::pending());
         queue_entry(set, n);
     }
+    if (checks.save) {
+        starts.push_back(gfx::test::pending());
+        queue_entry(set, 2);
+    }
     click_entry(1);
     const int total = gfx::test::pending();
-    std::vector<EntryOutcome> out(entries.size());
-    // A message belongs to the entry whose click was taken last.
-    core::set_message_listener([&](const std::string& t) {
-        const int taken = total - gfx::test::pending();
+    std::vector<EntryOutcome> out(starts.size());
+    // The entry whose click was taken last, once `taken` clicks are.
+    auto current = [&starts](int taken) {
         std::size_t k = 0;
         while (k + 1 < starts.size() && starts[k + 1] < taken)
             ++k;
-        out[k].said.push_back(t);
-    });
+        return k;
+    };
+    core::set_message_listener(
+        [&](const std::string& t) { out[current(total - gfx::test::pending())].said.push_back(t); });
+    const bool paged = checks.cuts || checks.stale;
+    // What the page (or the EPS file's page being closed) shows, for the entry taken last.
+    auto look = [&] {
+        const int taken = total - gfx::test::pending();
+        if (taken == 0)
+            return;
+        EntryOutcome& o = out[current(taken)];
+        if (checks.cuts)
+            for (const std::string& p : curves_cut_at_frames())
+                o.cut.insert(p);
+        if (checks.stale)
+            for (const std::string& t : stale_names())
+                o.stale.insert(t);
+    };
+    if (paged) {
+        gfx::test::on_wait([&] {
+            look();
+            // The next click chooses an entry: the names it finds are none of its own.
+            const int taken = total - gfx::test::pending();
+            if (checks.stale && std::find(starts.begin(), starts.end(), taken) != starts.end()) {
+                gfx::name(kStaleX, "X");
+                gfx::name(kStaleY, "Y");
+            }
+        });
+        gfx::test::on_eps_close(look);
+    }
     study::dispatch_data.entry = 0;
     rfigs::data.last = 0;
     try {
@@ -193,8 +252,20 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     } catch (const gfx::test::ScriptEnded&) {
         ADD_FAILURE() << "set " << set << ": the entries took every click";
     }
+    if (paged) {
+        gfx::test::on_wait({});
+        gfx::test::on_eps_close({});
+    }
     gfx::test::clear_script();
     core::set_message_listener({});
+    if (checks.save) {
+        const EntryOutcome saved = out.back();
+        out.pop_back();
+        for (const std::string& p : saved.cut)
+            out.back().cut.insert("saved: " + p);
+        for (const std::string& t : saved.stale)
+            out.back().stale.insert("saved: " + t);
+    }
     // The raw-data reports run on a dispatcher of their own.
     const int n = entries.back();
     EntryOutcome& o = out.back();
@@ -207,8 +278,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
 }
 
 // Entry n alone in a visit of its own.
-inline EntryOutcome run_in_visit(int set, int n, bool kesta = false) {
-    return run_visit(set, {n}, kesta).back();
+inline EntryOutcome run_in_visit(int set, int n, bool kesta = false, const VisitChecks& checks = {}) {
+    return run_visit(set, {n}, kesta, checks).back();
 }
 
 // A hint: the entries of the set to run first, or a list file and its entry to choose first.
@@ -254,7 +325,7 @@ inline void choose_list(const std::string& list, int file) {
 // back by `undo`. The outcome of entry n in the last round.
 template <class Start, class Undo>
 EntryOutcome after_hints(int set, int n, const Hint& hint, Start start, Undo undo, bool kesta = false,
-                         int depth = 4) {
+                         const VisitChecks& checks = {}, int depth = 4) {
     std::vector<int> chain = hint.entries;
     chain.push_back(n);
     std::vector<Hint> lists;
@@ -265,7 +336,7 @@ EntryOutcome after_hints(int set, int n, const Hint& hint, Start start, Undo und
         start();
         for (const Hint& l : lists)
             choose_list(l.list, l.file);
-        const std::vector<EntryOutcome> out = run_visit(set, chain, kesta);
+        const std::vector<EntryOutcome> out = run_visit(set, chain, kesta, checks);
         std::size_t k = 0;
         Hint more;
         for (; k + 1 < out.size(); ++k)
@@ -277,6 +348,37 @@ EntryOutcome after_hints(int set, int n, const Hint& hint, Start start, Undo und
                      more.entries.end());
         if (!more.list.empty())
             lists.push_back(more);
+    }
+}
+
+// The titled entries of set `set`, in menu order.
+inline std::vector<int> titled_entries(int set) {
+    std::vector<int> entries;
+    for (int n = 3; n <= 90; ++n)
+        if (titled(set, n))
+            entries.push_back(n);
+    return entries;
+}
+
+// Every titled entry of the set in menu order in one visit, on the module data and tree as they
+// are: what an entry says there it says alone too (`alone(n)`: what entry n says alone and after
+// the entries its hint names, asked after the visit for the entries that said something), and no
+// entry's page shows the axis names the one before it left.
+inline void expect_in_order_as_alone(int set, bool kesta,
+                                     const std::function<std::vector<std::string>(int)>& alone) {
+    const std::vector<int> entries = titled_entries(set);
+    VisitChecks checks;
+    checks.stale = true;
+    const std::vector<EntryOutcome> out = run_visit(set, entries, kesta, checks);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        SCOPED_TRACE("set " + std::to_string(set) + " entry " + std::to_string(entries[k]) + " in order");
+        EXPECT_TRUE(out[k].stale.empty()) << testing::PrintToString(out[k].stale);
+        if (out[k].said.empty())
+            continue;
+        const std::vector<std::string> said_alone = alone(entries[k]);
+        for (const std::string& s : out[k].said)
+            EXPECT_TRUE(std::find(said_alone.begin(), said_alone.end(), s) != said_alone.end())
+                << "said in order, not alone: " << s << "\nalone: " << testing::PrintToString(said_alone);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "testing/browser_page.h"
+#include "testing/frame_check.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
 #include "testing/sets_root.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using gfx::test::Line;
+using testsupport::cut_at_frames;
 
 // Entry n of set `set` up to its "Continue"; the page keeps what it drew.
 void draw_entry(int set, int n) {
@@ -60,34 +62,6 @@ std::vector<std::string> clipped(const std::set<int>& colours, double min_len) {
             if (on_edge(x, y))
                 out.push_back(std::to_string(x) + "," + std::to_string(y));
     }
-    return out;
-}
-
-// Curve points and fill corners of the given colours that lie on the top or bottom edge of an
-// axis frame (frames of the display list), where clipping leaves them: "x,y" texts. Axis lines,
-// ticks and grid lines (horizontal or vertical) are no curve segments.
-std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool fills = false) {
-    std::vector<std::string> out;
-    auto on_edge = [](double x, double y) {
-        for (const gfx::test::Frame& f : gfx::test::frames())
-            if ((std::abs(y - f.t) < 0.01 || std::abs(y - f.b) < 0.01) && x >= f.l - 0.01 && x <= f.r + 0.01)
-                return true;
-        return false;
-    };
-    auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
-    for (const Line& l : gfx::test::lines()) {
-        if (!colours.contains(l.colour) || l.x1 == l.x2 || l.y1 == l.y2)
-            continue;
-        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
-            if (on_edge(x, y))
-                out.push_back(point(x, y));
-    }
-    if (fills)
-        for (const gfx::test::Fill& f : gfx::test::fills())
-            if (colours.contains(f.colour))
-                for (std::size_t k = 0; k < f.x.size(); ++k)
-                    if (on_edge(f.x[k], f.y[k]))
-                        out.push_back(point(f.x[k], f.y[k]));
     return out;
 }
 

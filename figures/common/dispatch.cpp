@@ -71,6 +71,14 @@ void wait_continue(int help, bool highlight_grid) {
     detdata::b(kContinue).on = 0;
 }
 
+namespace {
+
+// Axis names hold until set again: each figure starts without any, so that one which names no
+// axis shows none left by the figure drawn before it.
+void clear_axis_names() { gfx::name("", "XY"); }
+
+} // namespace
+
 void dispatch(const Frame& frame, int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
@@ -83,6 +91,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
             // those its screen drawing started from, and the screen keeps those it had.
             const gfx::Settings screen = gfx::settings();
             crcsutil::open_ps(prev, pos);
+            clear_axis_names();
             const bool ran_last = dispatch_data.entry == prev && dispatch_data.save == frame.save;
             const long long before = gfx::drawn();
             if (const Binding* b = bound(frame.bindings, prev); b != nullptr && b->draw != nullptr) {
@@ -102,6 +111,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
     } else {
         const Binding* b = bound(frame.bindings, cur);
         stand::file_data.written.clear();
+        clear_axis_names();
         // The hint comes first: what the study then says about the missing file follows it.
         if (b != nullptr)
             if (const std::string first = run_first(frame.needs, cur); !first.empty())

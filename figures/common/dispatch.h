@@ -99,7 +99,8 @@ using crcsutil::no_figure_line;
 // files are missing, else the hint of the first such need without a writer; empty when none is.
 std::string run_first(std::span<const Need> needs, int entry);
 
-// Runs entry cur, prev being the entry chosen before it, on the cleared page:
+// Runs entry cur, prev being the entry chosen before it, on the cleared page and without axis
+// names (a figure names its own axes):
 // - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
 //   and nothing written), the drawing routine bound to prev, with its argument, draws into it
 //   from the settings its last screen drawing started from (when prev of this frame drew last);

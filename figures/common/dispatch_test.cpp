@@ -87,7 +87,13 @@ void draw_leaves(int) {
     year_axis();
     keep_texts();
 }
-const study::Binding kLabelled[] = {{7, nullptr, 0, draw_sets, 0}, {8, nullptr, 0, draw_leaves, 0}};
+// A figure that names no axis.
+void draw_unnamed(int) {
+    gfx::graf(1850, 1900, 1860, 20, 0, 2, 0, 1);
+    keep_texts();
+}
+const study::Binding kLabelled[] = {
+    {7, nullptr, 0, draw_sets, 0}, {8, nullptr, 0, draw_leaves, 0}, {9, nullptr, 0, draw_unnamed, 0}};
 const study::Frame kLabelFrame{"sets/lb1", kLabelled};
 // Another set whose entry 8 draws the same figure.
 const study::Binding kOtherLabelled[] = {{8, nullptr, 0, draw_leaves, 0}};
@@ -230,6 +236,36 @@ TEST_F(Dispatch, SaveTakesNoSettingsKeptByTheSameEntryOfAnotherSet) {
     drawn.clear();
     run_in(kLabelFrame, 2, 8);
     EXPECT_EQ(drawn, fresh);
+}
+
+// A figure that names no axis shows no names, neither those of the figure before it on the
+// screen nor those the screen holds when it is saved.
+TEST_F(Dispatch, FigureWithoutAxisNamesShowsNoneLeftBefore) {
+    auto run_in = [](int cur, int prev) {
+        gfx::test::click(2800, 50);
+        study::dispatch(kLabelFrame, cur, prev);
+    };
+    auto named = [] {
+        return std::count_if(drawn.begin(), drawn.end(), [](const std::string& t) {
+            return t.starts_with("Calendar Year ") || t.starts_with("Index ") || t.starts_with("Left ");
+        });
+    };
+    run_in(7, 3);
+    ASSERT_EQ(named(), 2);
+    run_in(9, 7);
+    EXPECT_EQ(named(), 0);
+    ASSERT_FALSE(drawn.empty()); // the axis labels
+    gfx::name("Left", "XY");
+    run_in(2, 9);
+    ASSERT_TRUE(fs::exists("sets/lb109.eps"));
+    EXPECT_EQ(named(), 0);
+    // The names of a figure that names its axes stay.
+    run_in(8, 9);
+    EXPECT_EQ(named(), 2);
+    // Saved when another entry drew last: drawn from the screen's settings.
+    gfx::name("Left", "XY");
+    run_in(2, 9);
+    EXPECT_EQ(named(), 0);
 }
 
 TEST_F(Dispatch, SaveWithoutTheFolderShowsTheOpenBoxAndWritesNothing) {

@@ -1,0 +1,112 @@
+// Checks on the axis frames of the test page's display list. A curve that leaves a frame of fixed
+// range is clipped at the frame's edge, so a curve point (or a corner of a band drawn as fills)
+// lying on the top or bottom edge of a frame shows a curve cut there.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx.h"
+
+namespace testsupport {
+
+// Curve points and fill corners of the given colours that lie on the top or bottom edge of
+// an axis frame (frames of the display list), where clipping leaves them: "x,y" texts in page
+// units. Axis lines, ticks and grid lines (horizontal or vertical) are no curve segments.
+inline std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool fills = false) {
+    std::vector<std::string> out;
+    auto on_edge = [](double x, double y) {
+        for (const gfx::test::Frame& f : gfx::test::frames())
+            if ((std::abs(y - f.t) < 0.01 || std::abs(y - f.b) < 0.01) && x >= f.l - 0.01 && x <= f.r + 0.01)
+                return true;
+        return false;
+    };
+    auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
+    for (const gfx::test::Line& l : gfx::test::lines()) {
+        if (!colours.contains(l.colour) || l.x1 == l.x2 || l.y1 == l.y2)
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            if (on_edge(x, y))
+                out.push_back(point(x, y));
+    }
+    if (fills)
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            if (colours.contains(f.colour))
+                for (std::size_t k = 0; k < f.x.size(); ++k)
+                    if (on_edge(f.x[k], f.y[k]))
+                        out.push_back(point(f.x[k], f.y[k]));
+    return out;
+}
+
+// The points where a curve of the page leaves a frame through its top or bottom edge: "x,y"
+// texts in page units. A curve whose extreme touches the edge of a frame fitted to its data
+// passes through the point (two segments meet there); a clipped one ends there. So a line end
+// on such an edge counts when no other segment of its colour ends at the same point, and a fill
+// corner counts when a side of the fill runs along the edge, unless the fill turns straight up or
+// down at both ends of that side (it stands on the axis). Axis lines, ticks and grid lines are no
+// curve segments.
+inline std::vector<std::string> curves_cut_at_frames() {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    // The edge a point lies on: the frame's index and top (0) or bottom (1), or -1.
+    auto edge = [&](double x, double y) {
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const gfx::test::Frame& f = frames[k];
+            if (x < f.l - 0.01 || x > f.r + 0.01)
+                continue;
+            if (near(y, f.t))
+                return static_cast<int>(2 * k);
+            if (near(y, f.b))
+                return static_cast<int>(2 * k + 1);
+        }
+        return -1;
+    };
+    auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
+    std::map<std::pair<int, std::string>, int> ends; // segment ends on an edge, by colour and point
+    for (const gfx::test::Line& l : gfx::test::lines()) {
+        if (l.x1 == l.x2 || l.y1 == l.y2)
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            if (edge(x, y) >= 0)
+                ++ends[{l.colour, point(x, y)}];
+    }
+    for (const auto& [key, n] : ends)
+        if (n == 1)
+            out.push_back(key.second);
+    for (const gfx::test::Fill& f : gfx::test::fills()) {
+        const std::size_t n = f.x.size();
+        // The corner before k and after j, passing over corners repeated in place.
+        auto before = [&](std::size_t k) {
+            std::size_t p = k;
+            for (std::size_t m = 1; m < n && f.x[p] == f.x[k] && f.y[p] == f.y[k]; ++m)
+                p = (k + n - m) % n;
+            return p;
+        };
+        auto after = [&](std::size_t j) {
+            std::size_t q = j;
+            for (std::size_t m = 1; m < n && f.x[q] == f.x[j] && f.y[q] == f.y[j]; ++m)
+                q = (j + m) % n;
+            return q;
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t j = (k + 1) % n;
+            const int e = edge(f.x[k], f.y[k]);
+            if (e < 0 || e != edge(f.x[j], f.y[j]) || f.x[k] == f.x[j])
+                continue;
+            // Both ends turning straight up or down: a shape standing on the axis (a bar, a
+            // depth profile), not a band cut off.
+            if (f.x[before(k)] == f.x[k] && f.x[after(j)] == f.x[j])
+                continue;
+            out.push_back(point(f.x[k], f.y[k]));
+        }
+    }
+    return out;
+}
+
+} // namespace testsupport
