@@ -183,6 +183,25 @@ TEST_F(CompareMenu, MissingPanelSaysWhy) {
     gfx::erase();
     chron::plot_index(1, 2);
     EXPECT_TRUE(gfx::test::texts_with("No correlation").empty());
+    // the top series without spread is named too, as is one whose values are equal up to rounding
+    toplin = 1;
+    botlin = 0;
+    const int level = add_met("Level", 1901, 60, [](int) { return 0.25; });
+    const int round = add_crn("Round", 1901, 60, [](int y) { return 1.0 + 1e-13 * (y % 3); });
+    const int wavy = add_crn("Wavy", 1901, 60, [](int y) { return std::cos(y * 0.9); });
+    struct Flat {
+        int top, bottom;
+        std::string said;
+    } const flat[] = {{level, wavy, "No correlation: Level has no spread in 1901-1960"},
+                      {1, round, "No correlation: Round has no spread in 1901-1960"}};
+    for (const Flat& f : flat) {
+        b(350).hi = 1;
+        b(351).hi = b(352).hi = 0;
+        gfx::erase();
+        chron::plot_index(f.top, f.bottom);
+        EXPECT_NE(gfx::test::find_text(f.said), nullptr) << f.said;
+        EXPECT_EQ(gfx::test::find_text("95% Significance"), nullptr) << f.said;
+    }
 }
 
 // The chronology of the save menu's standard road (directory work, name crns) reads into the
