@@ -259,6 +259,54 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
     EXPECT_EQ(icf, 1);
 }
 
+// The comparison reads the file the save wrote, under whatever name, when the index writers have
+// since changed the save name (detdata::namc); the places looked are each named.
+TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
+    std::ofstream("clim.fil") << "";
+    xfy = 1801;
+    xyr = 60;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = 12;
+    }
+    struct Case {
+        std::string dir, stem, file;
+    } const cases[] = {{"work", "mine", "work/mine.crn"}, {".", "s", "s.crn"}};
+    testsupport::Heard heard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dirc = c.dir;
+        namc = c.stem;
+        stand::CrnSave save;
+        save.dir = dirc;
+        save.stem = namc;
+        save.entry = "oak.rwl";
+        save.chron = true;
+        gfx::test::keys("  ");
+        stand::save_crn(save);
+        ASSERT_TRUE(std::filesystem::is_regular_file(c.file));
+        namc = "ca533"; // as an index save file leaves it
+        heard.clear();
+        gfx::test::keys(" ");
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"No crns.crn in this folder: read " + c.file});
+        EXPECT_EQ(icf, 1);
+        EXPECT_EQ(cfy(1), 1801);
+        icf = 0;
+        std::filesystem::remove(c.file);
+        heard.clear();
+        gfx::test::keys(" ");
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"No chronologies: none of crns.crn, " + c.file +
+                                           ", work/crns.crn exists; save one with \"Save CRN\" (directory "
+                                           "work, name crns) or copy it here as crns.crn"});
+        EXPECT_EQ(icf, 0);
+    }
+}
+
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
     std::vector<std::string> shown;
     core::set_message_display([&](const std::string& t) { shown.push_back(t); });
