@@ -250,6 +250,25 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
             EXPECT_NEAR(crn(i, 1), xcrn(i, 12), 0.0005) << i;
         }
     }
+    // said once for the file as it stands: not at the next entry, again once it is saved anew
+    icf = 0;
+    heard.clear();
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(icf, 1);
+    icf = 0;
+    xyr = 149;
+    heard.clear();
+    gfx::test::keys("  ");
+    stand::save_crn(save);
+    gfx::test::keys(" ");
+    click_button(340);
+    zibprocs::chron_menu();
+    const std::vector<std::string> anew{"Saved work/crns.crn: 1801-1949",
+                                        "No crns.crn in this folder: read work/crns.crn"};
+    EXPECT_EQ(heard.said(), anew);
+    EXPECT_EQ(cly(1), 1949);
     // a crns.crn in the folder comes first, and says nothing
     std::filesystem::copy_file("work/crns.crn", "crns.crn");
     heard.clear();

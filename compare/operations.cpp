@@ -207,7 +207,10 @@ std::string bank_file() {
             tried.push_back(t);
     for (std::size_t i = 1; i < tried.size(); ++i)
         if (std::filesystem::is_regular_file(tried[i], ec)) {
-            core::message("No " + here + " in this folder: read " + tried[i]);
+            if (const std::string stamp = stand::file_stamp(tried[i]); stamp != chrondata::bank_told) {
+                chrondata::bank_told = stamp;
+                core::message("No " + here + " in this folder: read " + tried[i]);
+            }
             return tried[i];
         }
     std::string looked;
