@@ -31,6 +31,9 @@ struct Data {
     int dsfy = 0, dsly = 0; // display period of the comparison menu
     int drawon = 0;         // 1: the next drawing also goes to an EPS file
     int psyear = 0;         // 1: mark the year of the point nearest the last click
+    // The chronology file last said as read in place of crns.crn, as it stood (stand::file_stamp):
+    // said again only when another file is read or the file has changed.
+    std::string bank_told;
     // Running 30-year correlation, positions 0..10003: position i belongs to the i-th plotted year,
     // position n + 1 holds the whole-period correlation. Stored 1-based: rrb0(i + 1) is position i.
     core::Vec1<double> rrb{kPlotYears + 4};
@@ -69,6 +72,7 @@ inline int& dsfy = data.dsfy;
 inline int& dsly = data.dsly;
 inline int& drawon = data.drawon;
 inline int& psyear = data.psyear;
+inline std::string& bank_told = data.bank_told;
 inline core::Vec1<double>& rrb = data.rrb;
 inline core::Mat1<double>& xtt = data.xtt;
 inline core::Mat1<double>& xte = data.xte;

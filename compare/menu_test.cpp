@@ -183,6 +183,25 @@ TEST_F(CompareMenu, MissingPanelSaysWhy) {
     gfx::erase();
     chron::plot_index(1, 2);
     EXPECT_TRUE(gfx::test::texts_with("No correlation").empty());
+    // the top series without spread is named too, as is one whose values are equal up to rounding
+    toplin = 1;
+    botlin = 0;
+    const int level = add_met("Level", 1901, 60, [](int) { return 0.25; });
+    const int round = add_crn("Round", 1901, 60, [](int y) { return 1.0 + 1e-13 * (y % 3); });
+    const int wavy = add_crn("Wavy", 1901, 60, [](int y) { return std::cos(y * 0.9); });
+    struct Flat {
+        int top, bottom;
+        std::string said;
+    } const flat[] = {{level, wavy, "No correlation: Level has no spread in 1901-1960"},
+                      {1, round, "No correlation: Round has no spread in 1901-1960"}};
+    for (const Flat& f : flat) {
+        b(350).hi = 1;
+        b(351).hi = b(352).hi = 0;
+        gfx::erase();
+        chron::plot_index(f.top, f.bottom);
+        EXPECT_NE(gfx::test::find_text(f.said), nullptr) << f.said;
+        EXPECT_EQ(gfx::test::find_text("95% Significance"), nullptr) << f.said;
+    }
 }
 
 // The chronology of the save menu's standard road (directory work, name crns) reads into the
@@ -231,6 +250,25 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
             EXPECT_NEAR(crn(i, 1), xcrn(i, 12), 0.0005) << i;
         }
     }
+    // said once for the file as it stands: not at the next entry, again once it is saved anew
+    icf = 0;
+    heard.clear();
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(icf, 1);
+    icf = 0;
+    xyr = 149;
+    heard.clear();
+    gfx::test::keys("  ");
+    stand::save_crn(save);
+    gfx::test::keys(" ");
+    click_button(340);
+    zibprocs::chron_menu();
+    const std::vector<std::string> anew{"Saved work/crns.crn: 1801-1949",
+                                        "No crns.crn in this folder: read work/crns.crn"};
+    EXPECT_EQ(heard.said(), anew);
+    EXPECT_EQ(cly(1), 1949);
     // a crns.crn in the folder comes first, and says nothing
     std::filesystem::copy_file("work/crns.crn", "crns.crn");
     heard.clear();
@@ -238,6 +276,54 @@ TEST_F(CompareMenu, ChronologySavedByTheSaveMenuLoads) {
     zibprocs::chron_menu();
     EXPECT_TRUE(heard.said().empty());
     EXPECT_EQ(icf, 1);
+}
+
+// The comparison reads the file the save wrote, under whatever name, when the index writers have
+// since changed the save name (detdata::namc); the places looked are each named.
+TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
+    std::ofstream("clim.fil") << "";
+    xfy = 1801;
+    xyr = 60;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = 12;
+    }
+    struct Case {
+        std::string dir, stem, file;
+    } const cases[] = {{"work", "mine", "work/mine.crn"}, {".", "s", "s.crn"}};
+    testsupport::Heard heard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dirc = c.dir;
+        namc = c.stem;
+        stand::CrnSave save;
+        save.dir = dirc;
+        save.stem = namc;
+        save.entry = "oak.rwl";
+        save.chron = true;
+        gfx::test::keys("  ");
+        stand::save_crn(save);
+        ASSERT_TRUE(std::filesystem::is_regular_file(c.file));
+        namc = "ca533"; // as an index save file leaves it
+        heard.clear();
+        gfx::test::keys(" ");
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"No crns.crn in this folder: read " + c.file});
+        EXPECT_EQ(icf, 1);
+        EXPECT_EQ(cfy(1), 1801);
+        icf = 0;
+        std::filesystem::remove(c.file);
+        heard.clear();
+        gfx::test::keys(" ");
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{"No chronologies: none of crns.crn, " + c.file +
+                                           ", work/crns.crn exists; save one with \"Save CRN\" (directory "
+                                           "work, name crns) or copy it here as crns.crn"});
+        EXPECT_EQ(icf, 0);
+    }
 }
 
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {

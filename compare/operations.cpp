@@ -13,6 +13,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
+#include "series/file_data.h"
 #include "series/folders.h"
 #include "series/options.h"
 #include "series/screen.h"
@@ -158,17 +159,6 @@ void reload(const StoreView& st, int& series) {
     series = 1;
 }
 
-// A file in a save directory as the chronology save names it: blank, "." or "./" is the working
-// folder; trailing slashes dropped.
-std::string in_folder(const std::string& dir, const std::string& name) {
-    std::string d = core::trim(dir);
-    while (d.size() > 1 && d.back() == '/')
-        d.pop_back();
-    if (d.empty() || d == ".")
-        return name;
-    return d == "/" ? d + name : d + "/" + name;
-}
-
 // Makes the folder of a file name with a folder part when missing; false after the error box
 // "Make directory <folder>" when that fails.
 bool make_folder_of(const std::string& file) {
@@ -210,21 +200,22 @@ std::string bank_file() {
     std::error_code ec;
     if (std::filesystem::exists(here, ec))
         return here;
-    // Where the chronology save writes: its directory and name, then the standard ones.
+    // Where the chronology save last wrote, then its standard directory and name.
     std::vector<std::string> tried{here};
-    const std::string name = core::trim(detdata::namc);
-    if (!name.empty())
-        tried.push_back(in_folder(detdata::dirc, name + ".crn"));
-    tried.push_back(std::string(kSaveDir) + "/" + here);
+    for (const std::string& t : {stand::file_data.saved_crn, std::string(kSaveDir) + "/" + here})
+        if (!t.empty() && std::find(tried.begin(), tried.end(), t) == tried.end())
+            tried.push_back(t);
     for (std::size_t i = 1; i < tried.size(); ++i)
-        if (tried[i] != here && std::filesystem::is_regular_file(tried[i], ec)) {
-            core::message("No " + here + " in this folder: read " + tried[i]);
+        if (std::filesystem::is_regular_file(tried[i], ec)) {
+            if (const std::string stamp = stand::file_stamp(tried[i]); stamp != chrondata::bank_told) {
+                chrondata::bank_told = stamp;
+                core::message("No " + here + " in this folder: read " + tried[i]);
+            }
             return tried[i];
         }
     std::string looked;
     for (const std::string& t : tried)
-        if (looked.find(t) == std::string::npos)
-            looked += (looked.empty() ? "" : ", ") + t;
+        looked += (looked.empty() ? "" : ", ") + t;
     core::message("No chronologies: none of " + looked + " exists; save one with \"Save CRN\" (directory " +
                   kSaveDir + ", name crns) or copy it here as " + here);
     return std::string();

@@ -38,8 +38,9 @@ void met_change(int& series);
 void ind_change(int& series);
 
 // The chronology file the comparison tools load: kBankFile in the working folder; when it is
-// missing, the file the chronology save writes (detdata::dirc/namc ".crn", then kSaveDir/kBankFile),
-// said with the name read. Empty, after a message naming every place looked in, when none exists.
+// missing, the Tucson file the chronology save last wrote (stand::file_data.saved_crn), then
+// kSaveDir/kBankFile, said with the name read (once for a file as it stands). Empty, after a message naming
+// every place looked in, when none exists.
 inline constexpr const char* kBankFile = "crns.crn";
 inline constexpr const char* kSaveDir = "work";
 std::string bank_file();
@@ -47,7 +48,8 @@ std::string bank_file();
 // the sample depths.
 void read_bank();
 
-// The chronology file "Save Files" writes beside the index save file.
+// The chronology file "Save Files" writes along with the index save file: always in the working
+// folder, whatever folder the index save file goes to.
 inline constexpr const char* kSavedCrn = "saved.crn";
 
 // The save or load file name of a name field: the default name when the trimmed field has fewer

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
+#include "core/array.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/stats.h"
@@ -52,17 +54,14 @@ int present(const core::Vec1<int>& f, int n) {
     return c;
 }
 
-// Present positions have spread.
+// The values at present positions have spread (beyond rounding).
 bool spread(const core::Vec1<double>& v, const core::Vec1<int>& f, int n) {
-    double lo = 0, hi = 0;
-    bool any = false;
+    std::vector<double> in;
     for (int i = 1; i <= n; ++i)
-        if (f(i)) {
-            lo = any ? std::min(lo, v(i)) : v(i);
-            hi = any ? std::max(hi, v(i)) : v(i);
-            any = true;
-        }
-    return any && hi > lo;
+        if (f(i))
+            in.push_back(v(i));
+    return stand::has_spread(core::Span1<const double>(in.data(), static_cast<int>(in.size())),
+                             static_cast<int>(in.size()));
 }
 
 // Correlation of x(from..from+len-1) and y(...) over positions with both flags; count of pairs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -11,9 +12,11 @@
 #include "compare/regression.h"
 #include "compare/rg_report.h"
 #include "compare/stores.h"
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "engine/stats.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/mouse.h"
@@ -213,10 +216,14 @@ void rg_given() {
     // A predictor without spread over the valid years leaves the cross products singular (with
     // the constant, or when it is all zero): say which series.
     for (int i = 1; i <= xrf; ++i) {
-        bool spread = false;
-        for (int t = 2; t <= nv && !spread; ++t)
-            spread = rgx(t, i + c) != rgx(1, i + c);
-        if (!spread && (c == 1 || rgx(1, i + c) == 0.0)) {
+        std::vector<double> col(static_cast<std::size_t>(std::max(nv, 0)));
+        bool zero = true;
+        for (int t = 1; t <= nv; ++t) {
+            col[static_cast<std::size_t>(t - 1)] = rgx(t, i + c);
+            zero = zero && rgx(t, i + c) == 0.0;
+        }
+        const bool spread = stand::has_spread(core::Span1<const double>(col.data(), nv), nv);
+        if (!spread && (c == 1 || zero)) {
             core::message(fmt::format("Regression: {} is constant over the {} valid years",
                                       core::rtrim(xs.name(xro(i))), nv));
             return;

@@ -260,8 +260,8 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
         EXPECT_EQ(mcf, 2) << c.text;
         EXPECT_EQ(shown, (std::vector<std::string>{c.text}));
     }
-    // a predictor without spread: named, nothing stored, unless it is a nonzero level without
-    // the constant (then it is an ordinary column)
+    // a predictor without spread (equal values, or equal up to rounding): named, nothing stored,
+    // unless it is a nonzero level without the constant (then it is an ordinary column)
     chrondata::rgfy = 1901;
     chrondata::rgly = 1980;
     chrondata::xrf = 1;
@@ -269,18 +269,19 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
     chrondata::rgmod = 0;
     struct Flat {
         int constant;
-        double level;
+        double level, wobble;
         bool refused;
     };
-    for (const Flat& f : {Flat{1, 2.5, true}, Flat{0, 0.0, true}, Flat{0, 2.5, false}}) {
+    for (const Flat& f : {Flat{1, 2.5, 0.0, true}, Flat{0, 0.0, 0.0, true}, Flat{0, 2.5, 0.0, false},
+                          Flat{1, 2.5, 1e-13, true}}) {
         mcf = 2;
-        add_met("Flat", 1901, 80, [&](int) { return f.level; });
+        add_met("Flat", 1901, 80, [&](int y) { return f.level + f.wobble * (y % 3); });
         chrondata::rgconst = f.constant;
         shown.clear();
         testing::internal::CaptureStdout();
         chron::rg_given();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(mcf, f.refused ? 3 : 5) << f.constant << " " << f.level;
+        EXPECT_EQ(mcf, f.refused ? 3 : 5) << f.constant << " " << f.level << " " << f.wobble;
         EXPECT_EQ(shown,
                   f.refused ? std::vector<std::string>{"Regression: Flat is constant over the 80 valid years"}
                             : std::vector<std::string>{});

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
@@ -14,6 +12,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/folders.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/graph.h"
@@ -229,15 +228,8 @@ void plot_xc2() {
 void write_xctab() {
     using namespace chrondata;
     const std::string file = std::string(kXcDir) + "/" + kXcReport;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(kXcDir, ec)) {
-        std::filesystem::create_directories(kXcDir, ec);
-        if (ec || !std::filesystem::is_directory(kXcDir, ec)) {
-            detdata::ios = ec ? ec.value() : ENOTDIR;
-            stand::io_err("Make directory ", kXcDir);
-            return;
-        }
-    }
+    if (!stand::make_folder(kXcDir))
+        return;
     errno = 0;
     std::FILE* f = std::fopen(file.c_str(), "w");
     if (f == nullptr) {

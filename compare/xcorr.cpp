@@ -8,6 +8,7 @@
 #include "compare/plots.h"
 #include "compare/stores.h"
 #include "compare/xc_display.h"
+#include "core/array.h"
 #include "engine/stats.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
@@ -23,14 +24,6 @@ constexpr int kXcPasses = 10000;
 constexpr int kMinPairs = 30;
 
 bool xcorr_hi(int k) { return b(k).hi != 0; }
-
-// Whether x(1..n) holds two different values.
-bool varies(core::Span1<const double> x, int n) {
-    for (int i = 2; i <= n; ++i)
-        if (x(i) != x(1))
-            return true;
-    return false;
-}
 
 void first_order() {
     for (int i = 1; i <= chrondata::kTable; ++i)
@@ -113,7 +106,7 @@ void xcor_tab1(int nyc, int nyr, int nsc, int nsr, const core::Mat1<double>& xc,
                 }
             }
             const core::Span1<const double> x(px, 1, n), yv(py, 1, n);
-            if (n < kMinPairs || !varies(x, n) || !varies(yv, n)) {
+            if (n < kMinPairs || !stand::has_spread(x, n) || !stand::has_spread(yv, n)) {
                 xt95(c, r) = kNoCorr;
                 continue;
             }

@@ -87,9 +87,15 @@ TEST_F(XcorrTest, PairsHalvesAndSignificance) {
         gap[static_cast<std::size_t>(10 + i)] = -999.0;
     add_met("Gap", 1961, gap); // 40 - 9 = 31 valid years
     add_met("C", 1901, c);
+    // without spread over 100 years: constant, and equal up to rounding
+    add_met("Flat", 1901, std::vector<double>(100, 1.5));
+    std::vector<double> round(100, 1.5);
+    for (std::size_t i = 0; i < 100; i += 3)
+        round[i] += 1e-13;
+    add_met("Round", 1901, round);
     chron::xcor_tab();
     EXPECT_EQ(chrondata::xcf, 1);
-    EXPECT_EQ(chrondata::xrf, 4);
+    EXPECT_EQ(chrondata::xrf, 6);
     EXPECT_NEAR(chrondata::xtt(1, 1), pearson(a, bb, 70, 99), 1e-12);
     EXPECT_NEAR(chrondata::xte(1, 1), pearson(a, bb, 70, 84), 1e-12);
     EXPECT_NEAR(chrondata::xtl(1, 1), pearson(a, bb, 85, 99), 1e-12);
@@ -113,6 +119,16 @@ TEST_F(XcorrTest, PairsHalvesAndSignificance) {
     EXPECT_NEAR(chrondata::xtl(1, 3), pearson(x, y, 15, 30), 1e-12);
     EXPECT_EQ(chrondata::xcx, 1);
     EXPECT_EQ(chrondata::xcy, 1);
+    for (int r : {5, 6}) {
+        EXPECT_EQ(chrondata::xt95(1, r), chron::kNoCorr) << r;
+        EXPECT_EQ(chrondata::xtt(1, r), 0.0) << r;
+    }
+    // shown as "--": the 29-pair row and the two without spread
+    chron::plot_xc1();
+    const auto dash = gfx::test::texts_with("--");
+    ASSERT_EQ(dash.size(), 3u);
+    EXPECT_EQ(dash[1].y, dash[0].y + 46 * 3);
+    EXPECT_EQ(dash[2].y, dash[0].y + 46 * 4);
 
     // critical values: n 30 without autocorrelation, any neff below 4, neff 18 for p 0.25
     EXPECT_NEAR(chron::crit95(30, 0.0), 0.3603, 5e-5);

@@ -1,4 +1,4 @@
-// Biweight mean, median, sort and correlation (see stats.h).
+// Biweight mean, median, sort, correlation and spread (see stats.h).
 #include "engine/stats.h"
 
 #include <algorithm>
@@ -274,6 +274,34 @@ void covmiss(Span1<const double> x, Span1<const double> y, Span1<const int> ok, 
 
 void cov(Span1<const double> x, Span1<const double> y, int n, double& r) {
     r = pearson(x, y, n, [](int) { return true; });
+}
+
+bool has_spread(Span1<const double> x, int n, double& mean, double& sd) {
+    mean = 0.0;
+    sd = 0.0;
+    if (n < 2)
+        return false;
+    double s = 0.0, big = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        if (!std::isfinite(x(i)))
+            return false;
+        s += x(i);
+        big = std::max(big, std::fabs(x(i)));
+    }
+    mean = s / n;
+    double q = 0.0;
+    for (int i = 1; i <= n; ++i)
+        q += (x(i) - mean) * (x(i) - mean);
+    sd = std::sqrt(q / (n - 1));
+    if (std::isfinite(sd) && sd > kNoSpread * big)
+        return true;
+    sd = 0.0;
+    return false;
+}
+
+bool has_spread(Span1<const double> x, int n) {
+    double mean = 0.0, sd = 0.0;
+    return has_spread(x, n, mean, sd);
 }
 
 } // namespace stand

@@ -1,7 +1,7 @@
 // Small statistics of the engine: Tukey's biweight mean, the median, an in-place ascending
-// sort and Pearson's correlation. Arrays are 1-based with a count n; presence flags are
-// non-zero for a present value. No routine touches module data; the biweight keeps only
-// whether it has told of a mean that did not settle.
+// sort, Pearson's correlation and whether values have spread. Arrays are 1-based with a count n; presence
+// flags are non-zero for a present value. No routine touches module data; the biweight keeps only whether it
+// has told of a mean that did not settle.
 #pragma once
 
 #include "core/array.h"
@@ -25,6 +25,16 @@ void qcksrt(int n, core::Span1<double> x);
 // flag 0 and r = 2.0 when fewer than min_pairs pairs are present, else flag 1.
 void covmiss(core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok, int n,
              double& r, int& flag, int min_pairs = 5);
+// Relative size below which a standard deviation is rounding, not spread: values equal up to
+// rounding differ by a few units of the last place of their magnitude.
+inline constexpr double kNoSpread = 1e-9;
+// Mean and sample standard deviation (divisor n - 1) of x(1..n), in two passes (deviations from
+// the mean, so equal values give 0 and not the rounding left by a difference of sums). False,
+// with sd 0, when there are fewer than two values, a value is not finite, or the deviation is not
+// above kNoSpread times the largest magnitude among the values: the values have no spread.
+bool has_spread(core::Span1<const double> x, int n, double& mean, double& sd);
+// The same without the moments.
+bool has_spread(core::Span1<const double> x, int n);
 // Correlation of x and y over all n pairs; 0 when either has no spread.
 void cov(core::Span1<const double> x, core::Span1<const double> y, int n, double& r);
 

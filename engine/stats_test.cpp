@@ -451,4 +451,34 @@ TEST(Correlation, SelfOneConstantZero) {
     EXPECT_NEAR(r, stats_pearson({1, 3, 2, 5, 4}, {5, 1, 4, 2, 3}), 1e-15);
 }
 
+// Spread beyond rounding: a deviation above 1e-9 of the largest magnitude. Only x(1..n) counts.
+TEST(Spread, TwoPassesAndARelativeTolerance) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::vector<double> v;
+        int n;
+        bool spread;
+        double mean, sd;
+    } const cases[] = {
+        {{1.0, 2.0, 3.0}, 3, true, 2.0, 1.0},
+        {{1.0, 1.0 + 4e-9}, 2, true, 1.0 + 2e-9, 4e-9 / std::sqrt(2.0)},
+        {{1.0, 1.0 + 1e-9}, 2, false, 1.0 + 5e-10, 0.0},
+        {{-1e6, -1e6 * (1 + 1e-12), -1e6}, 3, false, -1e6, 0.0},
+        {{0.0, 0.0, 0.0}, 3, false, 0.0, 0.0},
+        {{4.0, 4.0, 9.0}, 2, false, 4.0, 0.0}, // the third value lies past n
+        {{4.0}, 1, false, 0.0, 0.0},
+        {{1.0, inf}, 2, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        Vec1<double> x(static_cast<int>(c.v.size()));
+        for (std::size_t i = 0; i < c.v.size(); ++i)
+            x(static_cast<int>(i) + 1) = c.v[i];
+        double mean = -7.0, sd = -7.0;
+        EXPECT_EQ(stand::has_spread(x, c.n, mean, sd), c.spread) << c.v.size() << " " << c.mean;
+        EXPECT_EQ(stand::has_spread(x, c.n), c.spread) << c.v.size() << " " << c.mean;
+        EXPECT_NEAR(mean, c.mean, 1e-12 + 1e-9 * std::fabs(c.mean)) << c.v.size() << " " << c.mean;
+        EXPECT_NEAR(sd, c.sd, 1e-15 + 1e-9 * c.sd) << c.v.size() << " " << c.mean;
+    }
+}
+
 } // namespace

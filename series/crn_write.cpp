@@ -170,6 +170,9 @@ void save_crn(const CrnSave& what) {
     crn_close();
     if (written)
         tell_saved(fname, crn_summary(what));
+    // Where the comparison tools look for it (other writers change namc, not this).
+    if (written && detdata::ios == 0 && !what.column)
+        file_data.saved_crn = fname;
 }
 
 namespace {

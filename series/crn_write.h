@@ -37,7 +37,8 @@ struct CrnSave {
 
 // Writes the chronology file of `what`: dir/stem with ".crn" or ".col", new or appended
 // (created when missing). The directory is made when missing; a file written whole is told
-// with "Saved <file>" through core::message.
+// with "Saved <file>" through core::message, and a Tucson file written whole is kept as
+// file_data.saved_crn, where the comparison tools look for it.
 void save_crn(const CrnSave& what);
 // The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
 // transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw

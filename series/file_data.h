@@ -15,7 +15,8 @@
 
 namespace stand {
 
-// Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname),
+// Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
+// save_crn: saved_crn),
 // the raw readers (problems, blocks_noted), every text file opened for writing (written; the figure sets'
 // browser empties it) and the line reader's test hook (TextFile::fail_reads_after: fail_at,
 // fail_err). Worker threads: none use it.
@@ -28,6 +29,7 @@ struct FileData {
     std::size_t fail_at = 0; // with fail_err, reads of files opened later fail past this many bytes (tests)
     int fail_err = 0;        // 0: reads do not fail
     std::vector<std::string> blocks_noted; // raw files (path|size|time) whose passed-over blocks were told
+    std::string saved_crn; // the Tucson chronology file the chronology save last wrote whole ("": none)
 
     bool operator==(const FileData&) const = default;
 };

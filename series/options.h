@@ -155,6 +155,7 @@ inline int bfc_count() { return core::sylvor() ? 3 : 5; }
 struct OptionSet {
     int idt, itn, rdt, ind, krb, isb, sfo, poo, src, trc, gtr, tst, bfc, idb, jrb, rft, cft, trrok;
     int srcno, sfono, rdtno, gtrno, ignor, idtsl, idtsn, cdsp;
+    bool operator==(const OptionSet&) const = default;
 };
 
 inline OptionSet current_options() {

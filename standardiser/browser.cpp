@@ -6,6 +6,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
+#include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/tree_menu.h"
@@ -27,6 +28,20 @@ std::string file_label(const std::string& name) {
     return stand::fit_end(name, btn.x2 - btn.x1 - 2 * stand::kit().label_dx);
 }
 
+// Whether the entries run so far left the list, the current file or the options other than the
+// user's, or more chronologies in the bank than the user's menus take: then the user's state is
+// put back (the current file read and standardised again) before the next entry.
+bool left_user_state(const crcsutil::UserState& user) {
+    using namespace detdata;
+    if (lnam != user.lnam || nfil != user.nfil || cf != user.cf || b(24).label != user.file_label ||
+        icf > kBankLimit)
+        return true;
+    for (int i = 1; i <= static_cast<int>(cnam.size()); ++i)
+        if (cnam(i) != user.cnam(i) || wnam(i) != user.wnam(i))
+            return true;
+    return current_options() != user.options;
+}
+
 // The browser's passes; `user` follows the user's choice of file.
 void browse(const FigureSet* set, crcsutil::UserState& user) {
     using namespace detdata;
@@ -35,7 +50,6 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
     chs = 1;
     b(kContinue).on = 0;
     int previous = current;
-    bool ran = false; // an entry's study ran since the user's state was last put back
 
     for (int pass = 1; pass <= 1000; ++pass) {
         gfx::erase();
@@ -67,10 +81,9 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
                 current = n;
                 if (set != nullptr) {
                     // "Save this plot" draws the previous entry's figure from what that entry left.
-                    if (set->user_each && n != 2 && ran)
+                    if (set->user_each && n != 2 && left_user_state(user))
                         crcsutil::restore_user_state(user);
                     set->dispatch(current, previous);
-                    ran = ran || n != 2;
                 }
             }
         }

@@ -15,8 +15,10 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "standardiser/tables.h"
+#include "testing/fixtures.h"
 #include "testing/kesta_setup.h"
 #include "testing/workdir.h"
+#include "utils/list_file.h"
 #include "utils/mouse.h"
 
 namespace {
@@ -122,6 +124,34 @@ TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
         EXPECT_EQ(core::rtrim(cnam(1)), "a.raw");
         EXPECT_EQ(idt, 3);
     }
+}
+
+// The series count in store as each entry started; the first entry rewrites the current file
+// with a second series, and none changes the list, the current file or the options.
+std::vector<int> browser_counts;
+void quiet_dispatch(int, int) {
+    browser_counts.push_back(nc);
+    if (browser_counts.size() == 1)
+        fixtures::write_file("a.raw", fixtures::tucson("A1", 1901, fixtures::ramp(30, 100), 999) +
+                                          fixtures::tucson("A2", 1901, fixtures::ramp(30, 150), 999));
+}
+
+// Where the entries left the user's state as it was, the next entry finds the store as it is:
+// the current file is not read and standardised again before every entry.
+TEST_F(Browser, EntriesThatLeaveTheUsersStateDoNotReadTheFileAgain) {
+    const core::Vec1<std::string> labels(90, std::string(30, ' '));
+    fixtures::write_file("a.raw", fixtures::tucson("A1", 1901, fixtures::ramp(30, 100), 999));
+    nfil = 1;
+    cnam(1) = core::pad("a.raw", 60);
+    cf = 1;
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    ASSERT_EQ(nc, 1);
+    browser_counts.clear();
+    for (const auto& [x, y] : {std::pair{300, 410}, {300, 460}, {300, 210}})
+        gfx::test::click(x, y); // entries 5 and 6, then 1 (leave)
+    const kestaprocs::FigureSet set{&labels, quiet_dispatch, true};
+    kestaprocs::browse_set(&set);
+    EXPECT_EQ(browser_counts, (std::vector<int>{1, 1}));
 }
 
 // The current file's button (1400-2350): a name that fits is shown whole; a longer path shows as

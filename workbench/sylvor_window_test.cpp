@@ -1,6 +1,7 @@
 // Sylvor in a real window under Xvfb, in a copy of the demo directory: the journal switch, a
 // typed list name, the second file of the grid, the curve-fit menu, the RCS menu ("Calc CRN",
-// "Save Plot"), the comparison menu ("Save Plot"), the raw-data reports (raw statistics) and the
+// "Save Data": the chronology on, "Save CRN"; "Save Plot"), the comparison menu reading that
+// chronology ("Save Plot"), the raw-data reports (raw statistics) and the
 // Tornetrask set, then "Quit"; the files written, their rendering and the exit status.
 #include <gtest/gtest.h>
 
@@ -36,11 +37,16 @@ at 2700 412   # "Detrend": the RCS menu
 at 100 1900
 at 190 437    # Calc CRN
 at 100 1900
+at 190 517    # Save Data
+at 660 562    # "Chronology" on
+at 2340 822   # Save CRN: work/crns.crn
+at 100 1900   # the message Saved work/crns.crn
+at 2670 52    # Exit
 at 190 597    # Save Plot
 at 100 1900   # the message Saved detrend.eps
 at 2760 52    # Quit
 at 2700 472   # "Chron's": the comparison menu
-at 100 1900
+at 100 1900   # the message: no crns.crn here, work/crns.crn read
 at 2795 802   # Save Plot
 at 100 1900   # "Saved CRNplot.eps"
 at 1850 52    # Quit
@@ -62,8 +68,12 @@ class SylvorWindow : public testsupport::xvfb::ProgramWindow {
     SylvorWindow() : ProgramWindow("sylvor", "sylvor_window") {}
 };
 
+// Without a crns.crn in the folder, the comparison menu reads the chronology just saved.
 TEST_F(SylvorWindow, MainRoad) {
-    ASSERT_TRUE(run(sylvor_script));
+    ASSERT_TRUE(testsupport::xvfb::run_in_work(sylvor_script, program_, out_, 120, [](const fs::path& work) {
+        testsupport::xvfb::copy_demo(work);
+        fs::remove(work / "crns.crn");
+    }));
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(testsupport::lines_of((work_ / "RCSdefault.fil").string()).size(), 129u);
     for (const char* eps : {"detrend.eps", "CRNplot.eps"}) {
@@ -73,6 +83,11 @@ TEST_F(SylvorWindow, MainRoad) {
     }
     EXPECT_TRUE(fs::exists(work_ / "rawstats.prn"));
     EXPECT_EQ(read_file(out_ / "stderr"), "");
+    // The chronology saved (of lapp.fh, the second file) is the one the comparison plotted.
+    ASSERT_TRUE(fs::exists(work_ / "work" / "crns.crn"));
+    EXPECT_NE(read_file(work_ / "work" / "crns.crn").find("lapp.STD"), std::string::npos);
+    EXPECT_FALSE(fs::exists(work_ / "crns.crn"));
+    EXPECT_NE(read_file(work_ / "CRNplot.eps").find("(lapp.STD)"), std::string::npos);
 }
 
 // An empty list file: its message goes to standard error before the window opens,

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/array.h"
+#include "engine/stats.h"
+
 namespace study {
 
 double spread(double s, double q, int n) {
@@ -16,27 +19,8 @@ double spread(double s, double q, int n) {
 }
 
 bool mean_sd(const std::vector<double>& v, double& mean, double& sd) {
-    mean = 0.0;
-    sd = 0.0;
-    const int n = static_cast<int>(v.size());
-    if (n < 2)
-        return false;
-    double s = 0.0, big = 0.0;
-    for (double a : v) {
-        if (!std::isfinite(a))
-            return false;
-        s += a;
-        big = std::max(big, std::fabs(a));
-    }
-    mean = s / n;
-    double q = 0.0;
-    for (double a : v)
-        q += (a - mean) * (a - mean);
-    sd = std::sqrt(q / (n - 1));
-    if (std::isfinite(sd) && sd > kNoSpread * big)
-        return true;
-    sd = 0.0;
-    return false;
+    return stand::has_spread(core::Span1<const double>(v.data(), static_cast<int>(v.size())),
+                             static_cast<int>(v.size()), mean, sd);
 }
 
 } // namespace study

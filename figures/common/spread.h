@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/stats.h"
+
 namespace study {
 
 // Sample standard deviation (divisor n - 1) of n values with sum s and sum of squares q. The sum
@@ -12,9 +14,8 @@ namespace study {
 // sqrt(0.001 / (n - 1)); fewer than two values have no spread: 0.
 double spread(double s, double q, int n);
 
-// Relative size below which a standard deviation is rounding, not spread: values equal up to
-// rounding differ by a few units of the last place of their magnitude.
-inline constexpr double kNoSpread = 1e-9;
+// Relative size below which a standard deviation is rounding, not spread (the engine's).
+inline constexpr double kNoSpread = stand::kNoSpread;
 
 // Mean and sample standard deviation (divisor n - 1) of the values, in two passes (deviations
 // from the mean, so equal values give 0 and not the rounding left by a difference of sums).

@@ -60,7 +60,8 @@ void hug_comp() {
     data.hug_pages = false;
     data.comp_ready = false;
     data.site_ready = false;
-    if (!current_raw())
+    // Without a raw file the dispatcher's hint "Run entries 9 and 76 first" says it all.
+    if (!current_raw(false))
         return;
     const int keep_cf = cf;
     cf = 1;

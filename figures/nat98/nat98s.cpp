@@ -125,10 +125,10 @@ std::string neur_hug() {
     return std::filesystem::exists("nat98/neurhug.crn") ? "nat98/neurhug.crn" : kNeurFiles[0];
 }
 
-// The outside curves entry 77 reads beside the list's first file: its name less the extension,
-// then ".hur".
+// The outside curves entry 77 reads beside the raw file it runs on (the one current_raw puts
+// back): its name less the extension, then ".hur". Empty when no raw file is known.
 std::string first_hur() {
-    const std::string site = core::rtrim(detdata::cnam(1));
+    const std::string site = raw_file();
     return site.size() > 4 ? site.substr(0, site.size() - 4) + ".hur" : std::string();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/reset_check.h"
 #include "testing/set_menu.h"
@@ -129,8 +130,9 @@ TEST_F(Nat98s, EntriesWithoutStudyRunNothing) {
 
 // An entry whose input another entry writes says first which entry to run first; after a site
 // plot the current file is a chronology file, which entries 27 and 77 cannot read as raw data
-// when no entry started with raw data there: they say which entries set a raw file. Once an
-// entry started with a raw file named there, they read that one again.
+// when no entry started with raw data there: they say which entries set a raw file, in one
+// message. Once an entry started with a raw file named there, they read that one again, and
+// entry 77 looks for its curves beside that file.
 TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
     struct Case {
         int entry;
@@ -138,13 +140,10 @@ TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
     };
     const std::string chron = "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first";
     const Case cases[] = {
-        {14, {"Run entry 9 first"}},
-        {21, {"Run entry 10 first"}},
-        {12, {"Run entry 9 first"}},
-        {79, {"Run entry 3 first"}},
-        {83, {"Run entries 79 and 80 first"}},
-        {27, {chron}},
-        {77, {"Run entries 9 and 76 first", chron}},
+        {14, {"Run entry 9 first"}},           {21, {"Run entry 10 first"}},
+        {12, {"Run entry 9 first"}},           {79, {"Run entry 3 first"}},
+        {83, {"Run entries 79 and 80 first"}}, {27, {chron}},
+        {77, {"Run entries 9 and 76 first"}},
     };
     testsupport::Heard heard;
     for (const Case& c : cases) {
@@ -177,6 +176,23 @@ TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
     EXPECT_EQ(core::rtrim(detdata::cnam(1)), "../../raw/mxd/site.raw");
     for (const std::string& m : heard.said())
         EXPECT_EQ(m.find("is a chronology file"), std::string::npos) << m;
+
+    // Entry 76 wrote the curves beside the raw file; a site plot ran since: no hint.
+    detdata::cnam(1) = core::pad("site.raw", 60);
+    fixtures::write_file("site.hur", "");
+    testsupport::answer_boxes(4);
+    cont();
+    nat98::nat98s(21, 3);
+    gfx::test::clear_script();
+    ASSERT_EQ(core::rtrim(detdata::cnam(1)), "nat98/neurhugsf1.crn");
+    heard.clear();
+    testsupport::answer_boxes(4);
+    cont();
+    nat98::nat98s(77, 21);
+    gfx::test::clear_script();
+    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "site.raw");
+    for (const std::string& m : heard.said())
+        EXPECT_EQ(m.find("Run entries"), std::string::npos) << m;
 }
 
 TEST_F(Nat98s, TheFiftiethClickEndsTheWait) {

@@ -98,7 +98,12 @@ bool chronology_name(const std::string& name) {
     return false;
 }
 
-bool current_raw() {
+std::string raw_file() {
+    const std::string name = core::rtrim(detdata::cnam(1));
+    return !chronology_name(name) ? name : data.first_raw;
+}
+
+bool current_raw(bool say) {
     const std::string name = core::rtrim(detdata::cnam(1));
     if (!chronology_name(name))
         return true;
@@ -106,7 +111,8 @@ bool current_raw() {
         study::set_path(1, data.first_raw);
         return true;
     }
-    stand::out_err(name + " is a chronology file - Run entry 5 or 9 first");
+    if (say)
+        stand::out_err(name + " is a chronology file - Run entry 5 or 9 first");
     return false;
 }
 

@@ -53,8 +53,12 @@ bool chronology_name(const std::string& name);
 // Entries 27 and 77 read the current file cnam(1) as raw data, which the site plots (14 to 25)
 // and entry 79 leave naming a chronology file. True when it is none; when it is one and an entry
 // of the set started with raw data named there (data.first_raw), that name is put back and true;
-// else false after the message "<name> is a chronology file - Run entry 5 or 9 first".
-bool current_raw();
+// else false, after the message "<name> is a chronology file - Run entry 5 or 9 first" when
+// `say` (entry 77's dispatcher has already said what to run first).
+bool current_raw(bool say = true);
+// The raw-data file current_raw leaves in cnam(1): cnam(1) when it names no chronology file,
+// else data.first_raw (empty: none known).
+std::string raw_file();
 
 // Entries 9 (no signal-free passes) and 10 (signal-free, the default passes): the list's TRW and
 // MXD files into cnam 1 to 92, labelled from their 15th character; each detrended with a

@@ -336,17 +336,18 @@ std::string pdsi_set(const std::vector<std::pair<int, int>>& keys) {
 
 TEST_F(GridScreen, PdsiCellInTheLastBlock) {
     // Keys in descending order, so a search stopping early would miss the last block.
-    write_file(plot::kEuroPath, pdsi_set({{500, 400}, {402, 300}, {402, 287}}));
-    type_lat("52.75\r");
+    // A latitude away from the default (52.75), so an Escape falling back to it shows.
+    write_file(plot::kEuroPath, pdsi_set({{500, 400}, {402, 310}, {402, 302}}));
+    type_lat("60.25\r");
     type_lon("20.25\r");
     type_lon("3\x1b"); // Escape: the cell stays
     type_lat("6\x1b");
     write();
     plot::extract_pdsi({1901, 3, 12, 1, 12, 5});
-    EXPECT_NE(gfx::test::find_text("Filename D 52.75N 20.25E.met"), nullptr);
-    const auto l = lines_of("D 52.75N 20.25E.met");
+    EXPECT_NE(gfx::test::find_text("Filename D 60.25N 20.25E.met"), nullptr);
+    const auto l = lines_of("D 60.25N 20.25E.met");
     ASSERT_EQ(l.size(), 4U);
-    EXPECT_EQ(l[0], "D 52.75N 20.25E PDSI Data " + core::pad("block 3", 28) + "  19011903");
+    EXPECT_EQ(l[0], "D 60.25N 20.25E PDSI Data " + core::pad("block 3", 28) + "  19011903");
     EXPECT_EQ(l[3].substr(0, 14), "1903  331  332");
     EXPECT_EQ(detdata::cyr(1), 3);
     EXPECT_EQ(detdata::num(3, 12), 342);
