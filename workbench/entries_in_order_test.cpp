@@ -23,7 +23,8 @@ std::vector<std::string> kesta_said_alone(int set, int n, testsupport::TreeKeepe
     std::vector<std::string> said = alone.said;
     if (!alone.said.empty())
         if (const Hint hint = hint_in(alone.said.front()); hint.any()) {
-            const EntryOutcome after = after_hints(set, n, hint, kesta_started, [&keeper] { keeper.undo(); }, true);
+            const EntryOutcome after = after_hints(
+                set, n, hint, kesta_started, [&keeper] { keeper.undo(); }, true);
             said.insert(said.end(), after.said.begin(), after.said.end());
         }
     keeper.undo();
@@ -35,8 +36,7 @@ void kesta_in_order(int set) {
     root.enter();
     testsupport::TreeKeeper keeper(root.root());
     testsupport::kesta_started();
-    testsupport::expect_in_order_as_alone(set, true,
-                                          [&](int n) { return kesta_said_alone(set, n, keeper); });
+    testsupport::expect_in_order_as_alone(set, true, [&](int n) { return kesta_said_alone(set, n, keeper); });
     core::set_program(core::Program::kesta);
 }
 
