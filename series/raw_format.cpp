@@ -357,11 +357,10 @@ Field int_rules(std::string_view text, int& out) {
     return kOk;
 }
 
-// int_text, its usual field read inline (the Tucson values go through here).
-inline Field int_quick(std::string_view text, int& out) {
-    // The usual field: leading blanks, an optional minus and up to 9 digits to its end. Anything
-    // else (inner or trailing blanks, tabs, a plus sign, a bad character, more digits) is read
-    // by the rules below.
+// The usual integer field read inline: leading blanks, an optional minus and up to 9 digits to
+// its end. False for anything else (inner or trailing blanks, tabs, a plus sign, a bad
+// character, more digits), which the callers read by their full rules.
+inline bool plain_int(std::string_view text, int& out) {
     const std::size_t n = text.size();
     std::size_t b = 0;
     while (b < n && text[b] == ' ')
@@ -369,21 +368,22 @@ inline Field int_quick(std::string_view text, int& out) {
     const bool minus = b < n && text[b] == '-';
     if (minus)
         ++b;
-    if (b < n && n - b <= 9) {
-        int v = 0;
-        std::size_t i = b;
-        for (; i < n; ++i) {
-            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
-            if (d > 9)
-                break;
-            v = 10 * v + static_cast<int>(d);
-        }
-        if (i == n) {
-            out = minus ? -v : v;
-            return kOk;
-        }
+    if (b >= n || n - b > 9)
+        return false;
+    int v = 0;
+    for (std::size_t i = b; i < n; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+        if (d > 9)
+            return false;
+        v = 10 * v + static_cast<int>(d);
     }
-    return int_rules(text, out);
+    out = minus ? -v : v;
+    return true;
+}
+
+// int_text, its usual field read inline (the Tucson values go through here).
+inline Field int_quick(std::string_view text, int& out) {
+    return plain_int(text, out) ? kOk : int_rules(text, out);
 }
 
 } // namespace
@@ -559,30 +559,8 @@ inline char col_char(std::string_view line, std::size_t col) {
 // the field's end) read inline; anything else goes to core::try_int_field.
 inline bool index_int(std::string_view line, int col, int width, int& out) {
     const std::size_t b0 = static_cast<std::size_t>(col - 1);
-    if (b0 < line.size()) {
-        const std::size_t n = std::min(line.size() - b0, static_cast<std::size_t>(width));
-        const char* t = line.data() + b0;
-        std::size_t b = 0;
-        while (b < n && t[b] == ' ')
-            ++b;
-        const bool minus = b < n && t[b] == '-';
-        if (minus)
-            ++b;
-        if (b < n && n - b <= 9) {
-            int v = 0;
-            std::size_t i = b;
-            for (; i < n; ++i) {
-                const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0';
-                if (d > 9)
-                    break;
-                v = 10 * v + static_cast<int>(d);
-            }
-            if (i == n) {
-                out = minus ? -v : v;
-                return true;
-            }
-        }
-    }
+    if (b0 < line.size() && plain_int(line.substr(b0, static_cast<std::size_t>(width)), out))
+        return true;
     return core::try_int_field(line, col, width, out);
 }
 
