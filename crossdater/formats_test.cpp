@@ -878,16 +878,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cfy(1) = first;
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
-                // Before -999 the site code site.c loses its "c": said once.
-                testsupport::Heard heard;
-                if (first < -999)
-                    vimotest::answer(1);
                 vimoutil::write_indcrn();
-                EXPECT_EQ(heard.said(),
-                          first < -999
-                              ? std::vector<std::string>{"Index.prn - site codes cut to 5 characters on "
-                                                         "the lines of years before -999: 1"}
-                              : std::vector<std::string>{});
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
             const std::string written = fixtures::slurp(file);

@@ -617,21 +617,15 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cfy(1) = first;
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
-        testsupport::Heard heard;
-        vimotest::answer(1);
         vimoutil::write_indcrn();
-        // The site code site.c loses its "c" on the lines before -999: said once.
-        EXPECT_EQ(heard.said(), std::vector<std::string>{"Index.prn - site codes cut to 5 characters on the "
-                                                         "lines of years before -999: 1"});
-        heard.clear();
         crn(kYears, 1) = 0.0;
         ASSERT_TRUE(load("Index.prn"));
         EXPECT_EQ(cfy(1), first);
         EXPECT_EQ(cyr(1), kYears);
         EXPECT_DOUBLE_EQ(crn(kYears, 1), 1.0 + (kYears % 7) / 1000.0);
         EXPECT_EQ(num(kYears, 1), kYears % 9 + 1);
-        EXPECT_TRUE(heard.said().empty()); // the reader says nothing
     }
+    EXPECT_TRUE(messages().empty());
 }
 
 // ---- missing-ring estimate

@@ -156,10 +156,6 @@ void write_indcrn() {
     if (!out.put(name, "Write", file))
         return;
     const int first = cfy(c), n = std::clamp(cyr(c), 0, kYears);
-    // Lines of years before -999 give column 6 to the year: a 6-character site code loses its
-    // last character there.
-    if (first < -999 && core::sub(rawfmt::name_field(name, 6, 6), 6, 1) != " ")
-        out.changed("site codes cut to 5 characters on the lines of years before -999");
     const int d = first - decade_of(first);
     const int lines = (n + d) / 10 + 1;
     for (int l = 0; l < lines; ++l) {

@@ -191,12 +191,7 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     cly(1) = -996;
     crn(2, 1) = crn(3, 1) = 0.5;
     num(4, 1) = 3;
-    vimotest::answer(1);
     vimoutil::write_indcrn();
-    // The site code neg.cr loses its "r" on those lines: said, with the count.
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1],
-              "Index.prn - site codes cut to 5 characters on the lines of years before -999: 1");
     lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "neg.c-1003");

@@ -360,10 +360,6 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
     crnf.changed("values of 9990, the code of a year without data, written as 9989", off_code);
     crnf.changed("sample depths over 999 written as 999", deep);
     const std::string site = core::rtrim(site_code);
-    // Lines of decades before -999 give column 6 to the year: a 6-character site code loses its
-    // last character there.
-    if (d0 < -999 && core::sub(name_field(site, 6, 6), 6, 1) != " ")
-        crnf.changed("site codes cut to 5 characters on the lines of years before -999", 1);
     const std::string tail = "  " + core::pad(code, 3);
     for (int j = 0; j < nlines; ++j) {
         const int decade = d0 + 10 * j;

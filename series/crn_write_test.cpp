@@ -147,10 +147,8 @@ TEST_F(CrnWrite, DecadeLines) {
     // From 1905: the year field carries 1905, the first five pairs are missing.
     EXPECT_EQ(ind_lines(2, 1905, ten, d5)[0],
               "site011905" + pairs(5, kGap) + "1000  51500  5" + pairs(3, kGap) + "  STD");
-    EXPECT_TRUE(said.empty());
     // From 1 BC: the decade -10, its value in the tenth slot, and a line of the decade 0.
     const auto bc = ind_lines(1, -1, ten, d5);
-    EXPECT_TRUE(said.empty());
     ASSERT_EQ(bc.size(), 2u);
     EXPECT_EQ(bc[0], "site01  -1" + pairs(9, kGap) + "1000  5  STD");
     EXPECT_EQ(bc[1], "site01   0" + pairs(10, kGap) + "  STD");
@@ -162,13 +160,6 @@ TEST_F(CrnWrite, DecadeLines) {
     EXPECT_EQ(wide[0], "site0-1003" + pairs(7, kGap) + pairs(3, "1000  1") + "  STD");
     EXPECT_EQ(wide[1], "site0-1000" + pairs(10, "1000  1") + "  STD");
     EXPECT_EQ(wide[2], "site01-990" + pairs(7, "1000  1") + pairs(3, kGap) + "  STD");
-    // The cut is said once for the file, with the number of chronologies it struck.
-    EXPECT_EQ(said, std::vector<std::string>{"ind.crn - site codes cut to 5 characters on the lines of years "
-                                             "before -999: 1"});
-    said.clear();
-    detdata::namc = "site0";
-    ind_lines(20, -1003, v20, d20);
-    EXPECT_TRUE(said.empty()); // five characters lose nothing
     for (const auto& l : wide)
         EXPECT_EQ(l.size(), 85u);
     EXPECT_TRUE(errors().empty());

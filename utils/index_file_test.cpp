@@ -115,15 +115,7 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         reset_store();
         fill_slot(1, c.first, c.n, c.name);
         cf = 1;
-        // Lines before -999 cut a 6-character site code to 5, said once for the file.
-        const bool cut = c.first < -999;
-        testsupport::Heard heard;
-        keys(cut ? 1 : 0);
         stand::write_index("t.crn");
-        EXPECT_EQ(heard.said(),
-                  cut ? std::vector<std::string>{"t.crn - site codes cut to 5 characters on the "
-                                                 "lines of years before -999: 1"}
-                      : std::vector<std::string>{});
         const auto lines = lines_of("t.crn");
         ASSERT_GT(lines.size(), 3u);
         EXPECT_EQ(lines[3].substr(0, c.site.size()), c.site);
@@ -135,6 +127,7 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
         EXPECT_EQ(chs, 1);
         EXPECT_EQ(chc(1), 1);
     }
+    EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(errors().empty());
 }
 
