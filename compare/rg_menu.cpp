@@ -216,13 +216,13 @@ void rg_given() {
     // A predictor without spread over the valid years leaves the cross products singular (with
     // the constant, or when it is all zero): say which series.
     for (int i = 1; i <= xrf; ++i) {
-        std::vector<double> col(static_cast<std::size_t>(std::max(nv, 0)));
+        core::Vec1<double> col(std::max(nv, 0));
         bool zero = true;
         for (int t = 1; t <= nv; ++t) {
-            col[static_cast<std::size_t>(t - 1)] = rgx(t, i + c);
+            col(t) = rgx(t, i + c);
             zero = zero && rgx(t, i + c) == 0.0;
         }
-        const bool spread = stand::has_spread(core::Span1<const double>(col.data(), nv), nv);
+        const bool spread = stand::has_spread(core::Span1<const double>(col), nv);
         if (!spread && (c == 1 || zero)) {
             core::message(fmt::format("Regression: {} is constant over the {} valid years",
                                       core::rtrim(xs.name(xro(i))), nv));
