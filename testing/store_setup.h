@@ -38,6 +38,9 @@ inline void reset_data() {
 // Program stops and engine messages show in the message strip, as in the programs.
 inline void open_test_page() {
     gfx::test::enable();
+    // The drawing settings as at program start: a figure drawn by an earlier test leaves its
+    // own (ticks, patterns, heights), which persist until changed.
+    gfx::restore(gfx::Settings{});
     stand::graph_start("XWIN");
 }
 
