@@ -132,8 +132,13 @@ check "scratch folders gone" "" "$(ls -d $dirs 2>/dev/null || true)"
 ended 3 "sleep 30" && got=0 || got=$?
 check "failed run keeps its status" 3 "$got"
 pid=$(sed -n 2p "$tmp/ended")
-sleep 0.2
-check "running pass stopped" gone "$(kill -0 "$pid" 2>/dev/null && echo running || echo gone)"
+# Gone, or ended and not yet reaped (its parent has exited): within a few seconds on a busy machine.
+gone() { ! kill -0 "$1" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+for _ in $(seq 50); do
+  gone "$pid" && break
+  sleep 0.1
+done
+check "running pass stopped" gone "$(gone "$pid" && echo gone || echo running)"
 
 [ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status"
 exit "$fails"
