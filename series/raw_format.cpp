@@ -419,30 +419,6 @@ bool TucsonLine::values_ok() const {
     return true;
 }
 
-namespace {
-// A six-column value field of the usual kind read in place: blanks, an optional minus and at
-// least one digit to the field's end. False for anything else, which int_at then reads.
-inline bool value6(const char* t, int& out) {
-    int b = 0;
-    while (b < 6 && t[b] == ' ')
-        ++b;
-    const bool minus = b < 6 && t[b] == '-';
-    if (minus)
-        ++b;
-    if (b == 6)
-        return false;
-    int v = 0;
-    for (; b < 6; ++b) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(t[b])) - '0';
-        if (d > 9)
-            return false;
-        v = 10 * v + static_cast<int>(d);
-    }
-    out = minus ? -v : v;
-    return true;
-}
-} // namespace
-
 void parse_tucson(std::string_view line, TucsonLine& t) {
     // Columns 1-8, blank-padded, in place (no new string per line).
     const std::size_t n = std::min<std::size_t>(line.size(), 8);
@@ -452,8 +428,9 @@ void parse_tucson(std::string_view line, TucsonLine& t) {
     std::fill(t.name.begin() + static_cast<std::ptrdiff_t>(n), t.name.end(), ' ');
     t.year_f = int_at(line, 9, 4, t.year);
     for (int k = 1; k <= 10; ++k) {
+        // A whole field of the usual kind is read in place; any other by int_at's full rules.
         const std::size_t at = static_cast<std::size_t>(6 + 6 * k); // from 0
-        if (at + 6 <= line.size() && value6(line.data() + at, t.v(k)))
+        if (at + 6 <= line.size() && plain_int(line.substr(at, 6), t.v(k)))
             t.f(k) = kOk;
         else
             t.f(k) = int_at(line, 7 + 6 * k, 6, t.v(k));
