@@ -45,6 +45,15 @@ TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
         {"1-2", rawfmt::kBad, 0},
         {"--1", rawfmt::kBad, 0},
         {" 1.5", rawfmt::kBad, 0},
+        // The characters either side of the digits, and the longest and shortest fields the
+        // inline read takes against those it leaves to the full rules.
+        {"  1:", rawfmt::kBad, 0},
+        {"  /1", rawfmt::kBad, 0},
+        {"123456789", rawfmt::kOk, 123456789},
+        {"-987654321", rawfmt::kOk, -987654321},
+        {"1000000000", rawfmt::kOk, 1000000000},
+        {"   0000000000042", rawfmt::kOk, 42},
+        {"-", rawfmt::kBad, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
@@ -59,9 +68,9 @@ TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
 // a full line and of a line cut within its last field; the name padded to 8 columns whatever the
 // line before held.
 TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
-    const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0", "999999",
-                            "-99999", "12    ", " 1 2 3", "  -  5", "   +42", "\t   77",
-                            "      ", "     -", "  12a ", "1-2   ", "--1   ", "  1.5 "};
+    const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0",  "999999", "-99999",
+                            "12    ", " 1 2 3", "  -  5", "   +42", "\t   77", "      ", "     -",
+                            "  12a ", "1-2   ", "--1   ", "  1.5 ", "    1:",  "   /1 "};
     const std::string head = "ABC12345"
                              "1950";
     rawfmt::TucsonLine t;
@@ -103,8 +112,8 @@ TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
 // number, a tab or a plus sign left to it), in the year, a value and a depth field, in full
 // lines and lines cut within the field; a site of fewer than 6 columns padded.
 TEST(RawFormat, IndexLineFieldsReadAsTheColumnReader) {
-    const char* fields[] = {"  12", " -12",  "   0", "  -0", "9990", "-999", "12  ", "+12 ",
-                            " 1 2", "\t 12", "    ", "   -", " 12x", "--1 ", "1.5 "};
+    const char* fields[] = {"  12",  " -12", "   0", "  -0", "9990", "-999", "12  ", "+12 ", " 1 2",
+                            "\t 12", "    ", "   -", " 12x", "--1 ", "1.5 ", "  1:", " /1 "};
     struct Field {
         int col, width;
     };
