@@ -222,6 +222,59 @@ TEST_F(IndexFile, DecadeLineLeftOutIsYearsWithoutData) {
     EXPECT_EQ(cfy(2), 1900);
 }
 
+// A later decade's line makes the reader look one line ahead (whether the years carry on
+// from it): what is said of that line still names it, not the line read ahead.
+TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
+    using namespace detdata;
+    const std::vector<std::string> head = {name_line("oak"), decade("OAK", 1950, {{1000, 1}, {1001, 1}}),
+                                           decade("OAK", 1960, {{1100, 2}})};
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> said, errors;
+        int slots, rows; // slots filled; years of the first
+    } cases[] = {
+        {"2970 typed for 1970",
+         {decade("OAK", 2970, {{1200, 3}}), decade("OAK", 1980, {{1300, 4}})},
+         {"ahead.crn line 4 - year 2970 where 1970 was due: oak ends before it, and the file is read no "
+          "further"},
+         {},
+         1,
+         11},
+        {"a later decade whose values do not read",
+         {decade("OAK", 1990, {{1200, 3}}).replace(17, 4, "  xx"), decade("OAK", 2000, {{1300, 4}})},
+         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         0,
+         0},
+        {"a later decade carried on",
+         {decade("OAK", 1990, {{1200, 3}}), decade("OAK", 2000, {{1300, 4}}), name_line("ash"),
+          decade("ASH", 1900, {{900, 5}})},
+         {"ahead.crn line 4 - no decade line for 1970 to 1989, read as years without data"},
+         {},
+         2,
+         51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = head;
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        write("ahead.crn", lines);
+        testsupport::open_test_page();
+        testsupport::Heard heard;
+        keys(4);
+        icf = 0;
+        crcsutil::read_index("ahead.crn");
+        EXPECT_EQ(heard.said(), c.said);
+        EXPECT_EQ(errors(), c.errors);
+        ASSERT_EQ(icf, c.slots);
+        if (c.slots > 0) {
+            EXPECT_EQ(cfy(1), 1950);
+            EXPECT_EQ(cyr(1), c.rows);
+        }
+    }
+}
+
 // Blank lines before a block are no title lines: the name line after them names the block, and
 // a block of three title lines after a blank line reads.
 TEST_F(IndexFile, BlankLinesBeforeABlockAreNoTitle) {
