@@ -577,6 +577,7 @@ TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
 }
 
 TEST_F(VimoStart, ActionsWriteTheirFiles) {
+    testsupport::Heard heard;
     run([] {
         click(106); // Save Raw, Tucson
         click(107); // Save Crn, Index.prn
@@ -585,7 +586,7 @@ TEST_F(VimoStart, ActionsWriteTheirFiles) {
         click(108);
         click(109);
     });
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const char* f : {"a.RWW", "Index.prn", "Column.prn", "Stats.prn", "Corr.prn"})
         EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_EQ(vimodata::mtext(21), core::pad("a.RWW", 60));
@@ -621,8 +622,9 @@ TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {
     EXPECT_FALSE(fs::exists("Stats.prn"));
     // Save Raw writes the cores loaded (a.rwl's, which may hold corrections) under the name the
     // page shows, as Save Raw with a.rwl current writes them; with no cores loaded it is refused.
+    testsupport::Heard heard;
     run([] { click(106); });
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     ASSERT_TRUE(fs::exists("i.RWW"));
     write_file("Vimo.fil", "a.rwl\n");
     run([] { click(106); });
