@@ -169,6 +169,17 @@ bool have_cores() {
     return false;
 }
 
+// Save Raw writes the cores in the store. An index file current leaves there the cores of the
+// raw file loaded last, with any corrections made since: they are written under the name message
+// 21 shows, so that no correction is kept from its file. Refused only when no cores are loaded.
+bool have_cores_to_save() {
+    if (!have_file())
+        return false;
+    if (vimodata::rftype(vimodata::cf) != 4 || vimodata::nc >= 1)
+        return true;
+    return have_cores();
+}
+
 // Entry of the chronology list under the pointer (0 when the pointer is outside the cells).
 int list_entry() {
     const int col = (vimodata::msx - kListX) / kStartColW, row = (vimodata::msy - kListY) / kStartRowH;
@@ -287,7 +298,7 @@ void start_menu() {
             chs = 1;
             break;
         case 106:
-            if (have_cores())
+            if (have_cores_to_save())
                 vimoutil::write_raw();
             break;
         case 107:

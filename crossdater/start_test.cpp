@@ -373,6 +373,24 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
     EXPECT_EQ(unsaved, 1);
+
+    // ... and Save Raw keeps them: the cores go to the name the start page shows, and Quit
+    // needs no second click.
+    heard.clear();
+    run([] {
+        click(105);
+        click(101);
+        gfx::test::click(300, 240 + 46 + 10); // i.crn
+        click(106);
+    });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(unsaved, 0);
+    ASSERT_EQ(mtext(21), core::pad("i.RWW", 60));
+    write_file("Vimo.fil", "i.RWW\n");
+    run([] {});
+    ASSERT_EQ(core::rtrim(nam(1)), "A1");
+    const double ring5 = 1000 + static_cast<int>(400 * std::sin(0.9 * 1905) + 150 * std::cos(2.3 * 1905));
+    EXPECT_NEAR(x(ring_pos(1, 5)), (ring5 + 250) / 1000.0, 1e-9); // the corrected ring
 }
 
 // Whether the text stands whole on the page: no fill drawn after it reaches its ink (a cleared
@@ -559,6 +577,7 @@ TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
 }
 
 TEST_F(VimoStart, ActionsWriteTheirFiles) {
+    testsupport::Heard heard;
     run([] {
         click(106); // Save Raw, Tucson
         click(107); // Save Crn, Index.prn
@@ -567,7 +586,7 @@ TEST_F(VimoStart, ActionsWriteTheirFiles) {
         click(108);
         click(109);
     });
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
     for (const char* f : {"a.RWW", "Index.prn", "Column.prn", "Stats.prn", "Corr.prn"})
         EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_EQ(vimodata::mtext(21), core::pad("a.RWW", 60));
@@ -595,12 +614,25 @@ TEST_F(VimoStart, CrossdateRunsTheAttachedScreen) {
 
 TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {
     write_file("Vimo.fil", "i.crn\na.rwl\n");
-    for (int k : {106, 108, 109})
+    for (int k : {108, 109})
         EXPECT_EQ(box_of(k), std::vector<std::string>{"i.crn is an index file: its cores are not loaded"})
             << k;
     run([] { click(107); });
     EXPECT_FALSE(fs::exists("i.RWW"));
     EXPECT_FALSE(fs::exists("Stats.prn"));
+    // Save Raw writes the cores loaded (a.rwl's, which may hold corrections) under the name the
+    // page shows, as Save Raw with a.rwl current writes them; with no cores loaded it is refused.
+    testsupport::Heard heard;
+    run([] { click(106); });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists("i.RWW"));
+    write_file("Vimo.fil", "a.rwl\n");
+    run([] { click(106); });
+    EXPECT_EQ(vimotest::lines_of("i.RWW"), vimotest::lines_of("a.RWW"));
+    fs::remove("i.RWW");
+    write_file("Vimo.fil", "i.crn\n");
+    EXPECT_EQ(box_of(106), std::vector<std::string>{"i.crn is an index file: its cores are not loaded"});
+    EXPECT_FALSE(fs::exists("i.RWW"));
     // The chronology as read: 900, 950, 1000 with depth 5.
     const auto lines = vimotest::lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 2u);

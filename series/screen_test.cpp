@@ -638,49 +638,25 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
         f.label = core::pad("On", 60);
         stand::but_draw(kField, "");
     };
+    const auto apply_at = [&](int x, int y) { // "Display Options" at (200, 200), "Apply" at (x, y)
+        return [&text, x, y] {
+            text("Display Options", 200, 200);
+            text("Apply", x, y);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void()> draw;
         std::vector<testsupport::LayoutAllowance> allowed;
         std::string fault; // the end of the fault found, empty none
     } const cases[] = {
-        // "Display Options" ends at 509.6.
-        {"9 apart",
-         [&] {
-             text("Display Options", 200, 200);
-             text("Apply", 519, 200);
-         },
-         {},
-         "runs into 'Apply'"},
-        {"11 apart",
-         [&] {
-             text("Display Options", 200, 200);
-             text("Apply", 521, 200);
-         },
-         {},
-         ""},
-        {"9 apart, next line",
-         [&] {
-             text("Display Options", 200, 200);
-             text("Apply", 519, 230);
-         },
-         {},
-         ""},
-        // Texts 25 high count as one line while they share more than half their height.
-        {"9 apart, 12 lower",
-         [&] {
-             text("Display Options", 200, 200);
-             text("Apply", 519, 212);
-         },
-         {},
-         "runs into 'Apply'"},
-        {"9 apart, 13 lower",
-         [&] {
-             text("Display Options", 200, 200);
-             text("Apply", 519, 213);
-         },
-         {},
-         ""},
+        // "Display Options" ends at 509.6; "Apply" after it, 9 or 11 units on. Texts 25 high count
+        // as one line while they share more than half their height.
+        {"9 apart", apply_at(519, 200), {}, "runs into 'Apply'"},
+        {"11 apart", apply_at(521, 200), {}, ""},
+        {"9 apart, next line", apply_at(519, 230), {}, ""},
+        {"9 apart, 12 lower", apply_at(519, 212), {}, "runs into 'Apply'"},
+        {"9 apart, 13 lower", apply_at(519, 213), {}, ""},
         {"box 5 beyond",
          [&] {
              button(515);
