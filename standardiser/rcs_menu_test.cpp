@@ -290,7 +290,7 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
 
 // A drawing whose file cannot be written whole (here the process may write no more than 2000
 // bytes to a file, so the EPS stops part-way) is not said to be saved, though the file changed
-// and is not empty.
+// and is not empty; the cut file is removed.
 TEST_F(Menus, SavePlotCutShortIsNotSaid) {
     struct Limit {
         rlimit old{};
@@ -313,7 +313,7 @@ TEST_F(Menus, SavePlotCutShortIsNotSaid) {
         kestaprocs::menu::save_plot(1);
     }
     EXPECT_EQ(heard.said(), std::vector<std::string>{"detrend.eps not written"});
-    EXPECT_EQ(fs::file_size("detrend.eps"), 2000u);
+    EXPECT_FALSE(fs::exists("detrend.eps")); // the cut file is not left as a figure
 }
 
 // Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:
