@@ -159,6 +159,7 @@ struct State : Settings {
     double min_width = 1; // thinnest line in device units
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
+    bool file_ok = true;         // the last EPS or PNG output opened and was written whole
 
     long long drawn = 0; // drawing requests so far (texts, lines, areas)
 
@@ -625,8 +626,10 @@ void State::close(bool wait) {
             if (cairo_surface_write_to_png(surface, out_file.c_str()) != CAIRO_STATUS_SUCCESS)
                 what = "PNG";
         }
-        if (what)
+        if (what) {
             std::fprintf(stderr, "cannot write the %s file %s\n", what, out_file.c_str());
+            file_ok = false;
+        }
         cairo_surface_destroy(surface);
     }
     surface = nullptr;
@@ -700,12 +703,16 @@ void disini() {
     }
     if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "cannot open the %s output %s\n", s.kind.c_str(), s.out_file.c_str());
+        if (!s.out_file.empty())
+            s.file_ok = false;
         cairo_surface_destroy(s.surface);
         s.surface = nullptr;
         s.win.reset();
         s.out = Out::none;
         return;
     }
+    if (!s.out_file.empty())
+        s.file_ok = true;
     s.cr = cairo_create(s.surface);
     cairo_scale(s.cr, s.scale, s.scale);
     // The white page. An EPS file keeps the paper's white instead: its bounding box is then what
@@ -728,6 +735,8 @@ void disfin() {
 }
 
 long long drawn() { return st().drawn; }
+
+bool file_written() { return st().file_ok; }
 
 bool output_open() {
     const State& s = st();

@@ -42,6 +42,9 @@ bool output_open(); // an output is open (always in test mode): a page to draw o
 // the count unchanged drew nothing.
 long long drawn();
 void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
+// Whether the last EPS or PNG output was opened and, once closed, written whole (true before
+// any): a file cut short by a failed write is not a saved figure.
+bool file_written();
 
 // ---- fonts and text
 void simplx();

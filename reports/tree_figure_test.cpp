@@ -113,16 +113,18 @@ TEST_F(TreeFigure, SylvorDrawsFiveHundredRows) {
 
 // Sylvor's title stands from x 420 and ends by 1290, clear of the boxes its page holds on that
 // line, smaller for a long file name, and without the name's folders when even height 12 is too
-// wide; Kesta's keeps its place and height 22.
+// wide (down to 12 the whole name stays); Kesta's keeps its place and height 22.
 TEST_F(TreeFigure, SylvorTitleKeepsClearOfThePageBoxes) {
     const std::string path = "sites/northern/a_long_site_file_name.rwl";          // 71 characters in all
     const std::string longer = "sites/northern/" + std::string(46, 'a') + ".rwl"; // 96
+    const std::string tight = "sites/northern/" + std::string(36, 'b') + ".rwl";  // 86: height 12 only
     const struct {
         core::Program program;
         std::string file, shown;
         int x, height;
     } cases[] = {{core::Program::sylvor, "torn.rwl", "torn.rwl", 420, 22},
                  {core::Program::sylvor, path, path, 420, 14},
+                 {core::Program::sylvor, tight, tight, 420, 12},
                  {core::Program::sylvor, longer, std::string(46, 'a') + ".rwl", 420, 13},
                  {core::Program::kesta, path, path, 400, 22}};
     for (const auto& c : cases) {

@@ -147,13 +147,16 @@ void save_plot(int kind) {
     const std::string file = crcsutil::plot_ps_file(kind);
     if (file.empty() || !crcsutil::can_create(file))
         return;
-    // An earlier file of the name stays as it was when the drawing fails: only a file changed
-    // by this drawing, and not empty, is said to be saved.
+    // Only a file that this drawing wrote whole (the plotting layer's word), changed and not
+    // empty, is said to be saved. A write that failed part-way leaves a cut file, which no reader
+    // could place: it is removed (an earlier file of the name was already replaced as it began).
     const std::string before = stand::file_stamp(file);
     crcsutil::plot_ps(kind);
     std::error_code ec;
-    const bool written = std::filesystem::is_regular_file(file, ec) &&
-                         std::filesystem::file_size(file, ec) > 0 && !ec && stand::file_stamp(file) != before;
+    const bool changed = stand::file_stamp(file) != before && std::filesystem::is_regular_file(file, ec);
+    const bool written = gfx::file_written() && changed && std::filesystem::file_size(file, ec) > 0 && !ec;
+    if (changed && !gfx::file_written())
+        std::filesystem::remove(file, ec);
     core::message(written ? "Saved " + file : file + " not written");
 }
 

@@ -52,7 +52,8 @@ bool ignore_field();
 // menu. Returns false for any other button.
 bool shared_button(int k);
 // "Save Plot": writes the screen of crcsutil::plot_ps kind 1 (detrend.eps) or 2 (Trees.eps) and
-// says "Saved <file>", or "<file> not written" when the drawing left no new file under the name;
+// says "Saved <file>", or "<file> not written" when the drawing left no new file under the name
+// or the plotting layer could not write it whole;
 // a file that cannot be made shows the error box and nothing is drawn.
 void save_plot(int kind);
 

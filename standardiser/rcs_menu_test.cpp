@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -283,6 +286,34 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
                   std::vector<std::string>{put_back ? "detrend.eps not written" : "Saved detrend.eps"});
         EXPECT_EQ(fixtures::slurp("detrend.eps") == earlier, put_back);
     }
+}
+
+// A drawing whose file cannot be written whole (here the process may write no more than 2000
+// bytes to a file, so the EPS stops part-way) is not said to be saved, though the file changed
+// and is not empty; the cut file is removed.
+TEST_F(Menus, SavePlotCutShortIsNotSaid) {
+    struct Limit {
+        rlimit old{};
+        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a signal
+        Limit() {
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit cut = old;
+            cut.rlim_cur = 2000;
+            setrlimit(RLIMIT_FSIZE, &cut);
+        }
+        ~Limit() {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, old_handler);
+        }
+    };
+    testsupport::Heard heard;
+    gfx::test::keys(" "); // the message
+    {
+        const Limit limit;
+        kestaprocs::menu::save_plot(1);
+    }
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"detrend.eps not written"});
+    EXPECT_FALSE(fs::exists("detrend.eps")); // the cut file is not left as a figure
 }
 
 // Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:

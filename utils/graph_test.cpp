@@ -163,27 +163,31 @@ TEST_F(Graph, FrameFillsTheGraphBox) {
 
 // A panel with another close below it leaves out the y labels within below_clear page units of
 // its bottom edge: on a 100-unit frame of 0..10 (10 units a y unit, labels 2, 4, ... 10) a
-// clearance of 20 keeps the label 2 (20 units up), 20.5 drops it, 41 drops 4 as well; the range
-// is the same.
+// clearance of 20 keeps the label 2 (20 units up), 20.5 drops it, 41 drops 4 as well; on -1..1.5
+// (labels from -1.0, on the edge itself, every 0.5 = 20 units) any clearance drops the label on
+// the edge, and one past the frame's height drops them all. The range is the same.
 TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelBelow) {
     detdata::grt = 1200;
+    constexpr double kNone = -99; // no y label drawn
     struct Case {
-        double clear, lowest;
-    } const cases[] = {{0.0, 2.0}, {20.0, 2.0}, {20.5, 4.0}, {41.0, 6.0}};
+        double low, high, clear, lowest;
+    } const cases[] = {{0, 10, 0.0, 2.0},     {0, 10, 20.0, 2.0},     {0, 10, 20.5, 4.0},
+                       {0, 10, 41.0, 6.0},    {-1, 1.5, 0.0, -1.0},   {-1, 1.5, 0.5, -0.5},
+                       {-1, 1.5, 100.0, 1.5}, {-1, 1.5, 100.5, kNone}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.clear);
+        SCOPED_TRACE(testing::Message() << c.low << " " << c.clear);
         gfx::erase();
-        crcsutil::zibbox(1, 5, 0, 10, c.clear);
-        double lowest = -1, bottom = -1;
+        crcsutil::zibbox(1, 5, c.low, c.high, c.clear);
+        double lowest = kNone, bottom = -1;
         for (const auto& t : gfx::test::texts())
             if (t.x < 500 && t.y < 1300 && t.angle == 0 && t.height == crcsutil::kBoxLabel && t.y > bottom) {
                 bottom = t.y;
                 lowest = std::stod(t.text);
             }
         double px = 0, py = 0;
-        gfx::user_to_page(1, 0, px, py);
+        gfx::user_to_page(1, c.low, px, py);
         EXPECT_NEAR(py, 1300, 1e-6);
-        gfx::user_to_page(5, 10, px, py);
+        gfx::user_to_page(5, c.high, px, py);
         EXPECT_NEAR(py, 1200, 1e-6);
         gfx::endgrf();
         EXPECT_DOUBLE_EQ(lowest, c.lowest);

@@ -26,7 +26,8 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(data.plus_buf),
                                 TR_DIRT(data.minus_buf),
                                 TR_DIRT(data.eps_rcs),
-                                TR_DIRT(data.options_noted)});
+                                TR_DIRT(data.options_noted),
+                                TR_DIRT(data.cdsp_chosen)});
     EXPECT_FALSE(data.index_src.in.is_open());
     std::remove("utils_data_test.tmp");
 }
