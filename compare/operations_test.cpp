@@ -136,6 +136,13 @@ TEST_F(OpsTest, NormaliseOverThePeriodOrTheWholeSeries) {
         for (int i = 1; i <= 40; ++i)
             EXPECT_NEAR(detdata::met(i, 1), (x[static_cast<std::size_t>(i)] - m) / s, 1e-12) << overlap;
     }
+    // values equal up to rounding have no spread: every z is 0, not a rounding error blown up
+    testsupport::reset_data();
+    add_met("Level", 1901, 40, [](int y) { return 2.5 + 1e-13 * (y % 3); });
+    choose({1});
+    chron::store_op(1, Op::Normalise, series, 382);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(detdata::met(i, 1), 0.0) << i;
 }
 
 TEST_F(OpsTest, DeleteRenumbersAndMovesFlags) {

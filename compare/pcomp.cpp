@@ -124,15 +124,8 @@ void pc_calc(int field) {
         for (int y = 1; y <= ny; ++y)
             if (used(y))
                 rgx(++t, i) = st.val(rgfy + y - 1 - st.first(s) + 1, s);
-        double m = 0.0;
-        for (t = 1; t <= n; ++t)
-            m += rgx(t, i);
-        m /= n;
-        double ss = 0.0;
-        for (t = 1; t <= n; ++t)
-            ss += (rgx(t, i) - m) * (rgx(t, i) - m);
-        const double sd = std::sqrt(ss / (n - 1));
-        if (!(sd > 0.0) || !std::isfinite(sd)) {
+        double m = 0.0, sd = 0.0;
+        if (!stand::has_spread(core::Span1<const double>::column(rgx, i, n), n, m, sd)) {
             core::message(
                 fmt::format("Principal components: series {} has no spread", core::rtrim(st.name(s))));
             return;

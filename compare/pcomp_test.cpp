@@ -230,14 +230,18 @@ TEST_F(PcompTest, RefusedRunsStoreNothing) {
     add_met("B", 1900, {-999.0, 2.0, 3.0, 4.0});
     add_met("C", 1900, {5.0, 5.0, 5.0, 5.0});
     add_met("D", 1900, noise(g, 4));
+    add_met("E", 1900, {5.0, 5.0 + 1e-13, 5.0, 5.0 - 1e-13});
     detdata::botlin = 1;
     choose({1, 2}); // one common year
     chron::pc_calc(382);
     choose({3, 4}); // no spread
     chron::pc_calc(382);
+    choose({4, 5}); // equal up to rounding: no spread either
+    chron::pc_calc(382);
+    EXPECT_EQ(shown.back(), "Principal components: series E has no spread");
     detdata::mcf = 359; // no room for 2 more
     chron::pc_calc(382);
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.size(), 4u);
     EXPECT_EQ(detdata::mcf, 359);
 }
 

@@ -169,21 +169,15 @@ void draw(const PlotPair& pp, int m, const core::Vec1<double>& x, const core::Ve
 
 void norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa, int pb,
               core::Span1<const int> ok) {
-    double s = 0.0;
-    int c = 0;
-    for (int i = pa; i <= pb; ++i)
-        if (ok(i)) {
-            s += x(i);
-            ++c;
-        }
-    const double mean = c > 0 ? s / c : 0.0;
-    double ss = 0.0;
+    std::vector<double> in;
     for (int i = pa; i <= pb; ++i)
         if (ok(i))
-            ss += (x(i) - mean) * (x(i) - mean);
-    const double sd = c > 1 ? std::sqrt(ss / (c - 1)) : 0.0;
+            in.push_back(x(i));
+    double mean = 0.0, sd = 0.0;
+    const bool spread = stand::has_spread(core::Span1<const double>(in.data(), static_cast<int>(in.size())),
+                                          static_cast<int>(in.size()), mean, sd);
     for (int i = 1; i <= n; ++i)
-        z(i) = sd > 0.0 && std::isfinite(sd) ? (x(i) - mean) / sd : 0.0;
+        z(i) = spread ? (x(i) - mean) / sd : 0.0;
 }
 
 double crit95(int n, double p) {

@@ -28,9 +28,10 @@ std::string file_label(const std::string& name) {
     return stand::fit_end(name, btn.x2 - btn.x1 - 2 * stand::kit().label_dx);
 }
 
-// Whether the entries run so far left the list, the current file or the options other than the
-// user's, or more chronologies in the bank than the user's menus take: then the user's state is
-// put back (the current file read and standardised again) before the next entry.
+// Whether the entries run so far left the list, the current file, the options or the series in
+// store other than the user's, or more chronologies in the bank than the user's menus take: then
+// the user's state is put back (the current file read and standardised again) before the next
+// entry.
 bool left_user_state(const crcsutil::UserState& user) {
     using namespace detdata;
     if (lnam != user.lnam || nfil != user.nfil || cf != user.cf || b(24).label != user.file_label ||
@@ -39,7 +40,7 @@ bool left_user_state(const crcsutil::UserState& user) {
     for (int i = 1; i <= static_cast<int>(cnam.size()); ++i)
         if (cnam(i) != user.cnam(i) || wnam(i) != user.wnam(i))
             return true;
-    return current_options() != user.options;
+    return current_options() != user.options || crcsutil::keep_raw() != user.raw;
 }
 
 // The browser's passes; `user` follows the user's choice of file.

@@ -20,7 +20,7 @@ struct FigureSet {
 // Browser of one figure set (nullptr: no labels, nothing runs). Entry 1 leaves; entries 2 to 90
 // go to the dispatcher with the entry chosen before (3 at the start), in a set that asks for it
 // entries 3 to 90 after the user's state is put back when the entries before left the list,
-// current file or options other than the user's; the file button chooses
+// current file, options or series in store other than the user's; the file button chooses
 // the current raw data file. In Sylvor "Continue" is drawn when a dispatcher left it shown, and a
 // click on it leaves. Returns on leaving or after 1000 passes, with the user's list, current
 // file and options as at the opening (or after a file chosen in the browser), the current file

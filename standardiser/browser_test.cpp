@@ -126,32 +126,45 @@ TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
     }
 }
 
-// The series count in store as each entry started; the first entry rewrites the current file
-// with a second series, and none changes the list, the current file or the options.
-std::vector<int> browser_counts;
+// The series count and first ring in store as each entry started. The first entry either
+// rewrites the current file with a second series, or leaves another first ring in the store;
+// none changes the list, the current file or the options.
+std::vector<std::pair<int, double>> rings_seen;
+bool store_left_changed = false;
 void quiet_dispatch(int, int) {
-    browser_counts.push_back(nc);
-    if (browser_counts.size() == 1)
+    rings_seen.emplace_back(nc, x(1));
+    if (rings_seen.size() > 1)
+        return;
+    if (store_left_changed)
+        x(1) = 7.0;
+    else
         fixtures::write_file("a.raw", fixtures::tucson("A1", 1901, fixtures::ramp(30, 100), 999) +
                                           fixtures::tucson("A2", 1901, fixtures::ramp(30, 150), 999));
 }
 
-// Where the entries left the user's state as it was, the next entry finds the store as it is:
-// the current file is not read and standardised again before every entry.
-TEST_F(Browser, EntriesThatLeaveTheUsersStateDoNotReadTheFileAgain) {
+// The next entry finds the store as the user left it: where the entries left the user's state as
+// it was, the current file is not read and standardised again (its new second series stays out);
+// where an entry left other series in store, the user's are put back.
+TEST_F(Browser, EachEntryFindsTheUsersStoreReadOnlyWhenChanged) {
     const core::Vec1<std::string> labels(90, std::string(30, ' '));
-    fixtures::write_file("a.raw", fixtures::tucson("A1", 1901, fixtures::ramp(30, 100), 999));
-    nfil = 1;
-    cnam(1) = core::pad("a.raw", 60);
-    cf = 1;
-    ASSERT_TRUE(crcsutil::new_chron(1));
-    ASSERT_EQ(nc, 1);
-    browser_counts.clear();
-    for (const auto& [x, y] : {std::pair{300, 410}, {300, 460}, {300, 210}})
-        gfx::test::click(x, y); // entries 5 and 6, then 1 (leave)
-    const kestaprocs::FigureSet set{&labels, quiet_dispatch, true};
-    kestaprocs::browse_set(&set);
-    EXPECT_EQ(browser_counts, (std::vector<int>{1, 1}));
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        fixtures::write_file("a.raw", fixtures::tucson("A1", 1901, fixtures::ramp(30, 100), 999));
+        nfil = 1;
+        cnam(1) = core::pad("a.raw", 60);
+        cf = 1;
+        ASSERT_TRUE(crcsutil::new_chron(1));
+        ASSERT_EQ(nc, 1);
+        rings_seen.clear();
+        store_left_changed = changed;
+        for (const auto& [px, py] : {std::pair{300, 410}, {300, 460}, {300, 210}})
+            gfx::test::click(px, py); // entries 5 and 6, then 1 (leave)
+        const kestaprocs::FigureSet set{&labels, quiet_dispatch, true};
+        kestaprocs::browse_set(&set);
+        ASSERT_EQ(rings_seen.size(), 2u);
+        EXPECT_EQ(rings_seen[1], rings_seen[0]);
+        EXPECT_NE(rings_seen[0].second, 7.0);
+    }
 }
 
 // The current file's button (1400-2350): a name that fits is shown whole; a longer path shows as

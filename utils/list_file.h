@@ -41,6 +41,8 @@ struct RawSeries {
     std::vector<int> fy, ly, yr, ad, pth; // ad: entries 1 to nc + 1
     std::vector<double> pthr, x;
     std::vector<int> xok;
+
+    bool operator==(const RawSeries&) const = default;
 };
 RawSeries keep_raw();
 void put_raw(const RawSeries& r);

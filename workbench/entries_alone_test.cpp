@@ -175,22 +175,32 @@ void every_entry_alone(int set) {
     core::set_program(core::Program::kesta);
 }
 
-// The frame check on hand-made pages: a fixed frame from 0 to 10, curves in colour 3.
+// The frame check on hand-made pages: a fixed frame from 0 to 10, curves in colour 3 (and a
+// second curve in colour 4 where a case has one).
 TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
     struct Case {
         const char* what;
         std::vector<double> x, y;
         bool area;         // drawn as a filled area, else as a curve
         std::size_t found; // points reported
+        std::vector<double> x4 = {}, y4 = {};
     } cases[] = {
         {"leaves through the top and comes back", {0, 50, 100}, {5, 15, 5}, false, 2},
         {"leaves through the bottom for good", {0, 50}, {5, -5}, false, 1},
         {"touches the top at a data point", {0, 50, 100}, {5, 10, 5}, false, 0},
         {"leaves through the right side", {50, 150}, {5, 6}, false, 0},
+        {"two curves of two colours end where they meet on the top",
+         {0, 50},
+         {5, 10},
+         false,
+         2,
+         {50, 100},
+         {10, 5}},
         {"a band dipping under the bottom", {0, 50, 100, 100, 50, 0}, {2, -5, 2, 4, 4, 4}, true, 1},
         {"a band inside", {0, 50, 100, 100, 50, 0}, {2, 1, 2, 4, 4, 4}, true, 0},
         {"a bar standing on the bottom", {40, 60, 60, 40}, {0, 0, 5, 5}, true, 0},
         {"a profile standing on the bottom", {10, 10, 50, 90, 90}, {0, 3, 8, 2, 0}, true, 0},
+        {"a band with one straight side cut at the bottom", {40, 40, 100}, {-5, 5, 5}, true, 1},
     };
     testsupport::open_test_page();
     for (const Case& c : cases) {
@@ -205,6 +215,10 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
             gfx::rlarea(c.x.data(), c.y.data(), n);
         else
             gfx::curve(c.x.data(), c.y.data(), n);
+        if (!c.x4.empty()) {
+            gfx::setclr(4);
+            gfx::curve(c.x4.data(), c.y4.data(), static_cast<int>(c.x4.size()));
+        }
         EXPECT_EQ(testsupport::curves_cut_at_frames().size(), c.found)
             << testing::PrintToString(testsupport::curves_cut_at_frames());
     }

@@ -215,25 +215,35 @@ TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
     }
 }
 
+// Entry n of set `set` says nothing and draws at least `frames` frames, and nothing of any colour
+// is cut at a frame's edge: with `bars` every fill (the bars), else every curve (lines neither
+// horizontal nor vertical).
+void expect_all_colours_inside(int set, int n, std::size_t frames, bool bars) {
+    SCOPED_TRACE(n);
+    const testsupport::Heard heard;
+    draw_entry(set, n);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_GE(gfx::test::frames().size(), frames);
+    std::set<int> colours;
+    if (bars)
+        for (const gfx::test::Fill& f : gfx::test::fills())
+            colours.insert(f.colour);
+    else
+        for (const Line& l : gfx::test::lines())
+            if (l.x1 != l.x2 && l.y1 != l.y2)
+                colours.insert(l.colour);
+    ASSERT_FALSE(colours.empty());
+    const auto out = cut_at_frames(colours, bars);
+    EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                             << (out.empty() ? "" : out.front());
+}
+
 // The Dawson station's summer temperatures beside the treeline chronology: the stations' curves
 // in a frame of 6 to 16 degrees C (entry 31), the spline comparison's in 6 to 17 (entry 86).
 // Every curve colour of the page is checked.
 TEST_F(FrameFitDemo, DawsonTemperaturesFitTheirFrames) {
-    for (int entry : {31, 86}) {
-        SCOPED_TRACE(entry);
-        const testsupport::Heard heard;
-        draw_entry(9, entry);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{});
-        ASSERT_GE(gfx::test::frames().size(), 1U);
-        std::set<int> colours;
-        for (const Line& l : gfx::test::lines())
-            if (l.x1 != l.x2 && l.y1 != l.y2)
-                colours.insert(l.colour);
-        ASSERT_FALSE(colours.empty());
-        const auto out = cut_at_frames(colours);
-        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
-                                 << (out.empty() ? "" : out.front());
-    }
+    for (int entry : {31, 86})
+        expect_all_colours_inside(9, entry, 1, false);
 }
 
 // The oak study beside March-July temperature: the two z-scores (colours 15, 11) in a frame of -3
@@ -259,22 +269,11 @@ TEST_F(FrameFitDemo, OakZScoresAndProductsFitTheirFrames) {
 
 // The bar charts of monthly correlations with the Dawson temperatures, in frames of -0.6 to 0.7:
 // the outside chronology's (entry 40) and the high-pass TTHH chronologies' (entry 45). Every bar
-// (fill) is checked, June and July's the highest.
+// (fill) is checked.
 TEST_F(FrameFitDemo, TemperatureCorrelationBarsFitTheirFrames) {
     for (int entry : {40, 45}) {
-        SCOPED_TRACE(entry);
-        const testsupport::Heard heard;
-        draw_entry(9, entry);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{});
-        ASSERT_GE(gfx::test::frames().size(), 2U);
-        std::set<int> colours;
-        for (const gfx::test::Fill& f : gfx::test::fills())
-            colours.insert(f.colour);
-        ASSERT_FALSE(colours.empty());
-        EXPECT_GT(gfx::test::fills().size(), 2 * 20U);
-        const auto out = cut_at_frames(colours, true);
-        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
-                                 << (out.empty() ? "" : out.front());
+        expect_all_colours_inside(9, entry, 2, true);
+        EXPECT_GT(gfx::test::fills().size(), 2 * 20U) << entry;
     }
 }
 

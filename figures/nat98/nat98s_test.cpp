@@ -134,65 +134,58 @@ TEST_F(Nat98s, EntriesWithoutStudyRunNothing) {
 // message. Once an entry started with a raw file named there, they read that one again, and
 // entry 77 looks for its curves beside that file.
 TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
+    testsupport::Heard heard;
+    // Entry e run after entry prev, as the browser runs it.
+    auto run = [](int e, int prev) {
+        testsupport::answer_boxes(4);
+        cont();
+        nat98::nat98s(e, prev);
+        gfx::test::clear_script();
+    };
     struct Case {
         int entry;
         std::vector<std::string> said; // its first messages
+        bool whole;                    // and nothing more
     };
     const std::string chron = "nat98/neurhugsf1.crn is a chronology file - Run entry 5 or 9 first";
     const Case cases[] = {
-        {14, {"Run entry 9 first"}},           {21, {"Run entry 10 first"}},
-        {12, {"Run entry 9 first"}},           {79, {"Run entry 3 first"}},
-        {83, {"Run entries 79 and 80 first"}}, {27, {chron}},
-        {77, {"Run entries 9 and 76 first"}},
+        {14, {"Run entry 9 first"}, false},           {21, {"Run entry 10 first"}, false},
+        {12, {"Run entry 9 first"}, false},           {79, {"Run entry 3 first"}, false},
+        {83, {"Run entries 79 and 80 first"}, false}, {27, {chron}, true},
+        {77, {"Run entries 9 and 76 first"}, true},
     };
-    testsupport::Heard heard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         heard.clear();
-        testsupport::answer_boxes(4);
-        cont();
-        nat98::nat98s(c.entry, 3);
-        gfx::test::clear_script();
+        run(c.entry, 3);
         auto said = heard.said();
-        if (c.entry == 27 || c.entry == 77) {
-            EXPECT_EQ(said, c.said);
-        }
-        said.resize(std::min(said.size(), c.said.size()));
+        if (!c.whole)
+            said.resize(std::min(said.size(), c.said.size()));
         EXPECT_EQ(said, c.said);
     }
 
-    // A raw file named first as an entry starts is found again after a site plot.
-    detdata::cnam(1) = core::pad("../../raw/mxd/site.raw", 60);
-    heard.clear();
-    testsupport::answer_boxes(4);
-    cont();
-    nat98::nat98s(21, 3);
-    gfx::test::clear_script();
-    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "nat98/neurhugsf1.crn");
-    testsupport::answer_boxes(4);
-    cont();
-    nat98::nat98s(27, 21);
-    gfx::test::clear_script();
-    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "../../raw/mxd/site.raw");
-    for (const std::string& m : heard.said())
-        EXPECT_EQ(m.find("is a chronology file"), std::string::npos) << m;
-
-    // Entry 76 wrote the curves beside the raw file; a site plot ran since: no hint.
-    detdata::cnam(1) = core::pad("site.raw", 60);
-    fixtures::write_file("site.hur", "");
-    testsupport::answer_boxes(4);
-    cont();
-    nat98::nat98s(21, 3);
-    gfx::test::clear_script();
-    ASSERT_EQ(core::rtrim(detdata::cnam(1)), "nat98/neurhugsf1.crn");
-    heard.clear();
-    testsupport::answer_boxes(4);
-    cont();
-    nat98::nat98s(77, 21);
-    gfx::test::clear_script();
-    EXPECT_EQ(core::rtrim(detdata::cnam(1)), "site.raw");
-    for (const std::string& m : heard.said())
-        EXPECT_EQ(m.find("Run entries"), std::string::npos) << m;
+    // A raw file named as a site plot starts is found again after it: entry 27 reads it, entry 77
+    // also finds the curves entry 76 wrote beside it, and neither says what it says without one.
+    struct Back {
+        int entry;
+        std::string raw, beside, never; // the raw file, a file made beside it, a text not said
+    } const backs[] = {
+        {27, "../../raw/mxd/site.raw", "", "is a chronology file"},
+        {77, "site.raw", "site.hur", "Run entries"},
+    };
+    for (const Back& k : backs) {
+        SCOPED_TRACE(k.entry);
+        detdata::cnam(1) = core::pad(k.raw, 60);
+        if (!k.beside.empty())
+            fixtures::write_file(k.beside, "");
+        run(21, 3);
+        ASSERT_EQ(core::rtrim(detdata::cnam(1)), "nat98/neurhugsf1.crn");
+        heard.clear();
+        run(k.entry, 21);
+        EXPECT_EQ(core::rtrim(detdata::cnam(1)), k.raw);
+        for (const std::string& m : heard.said())
+            EXPECT_EQ(m.find(k.never), std::string::npos) << m;
+    }
 }
 
 TEST_F(Nat98s, TheFiftiethClickEndsTheWait) {
