@@ -50,36 +50,37 @@ struct FrameTouch {
     const char* why;
 };
 constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
+constexpr const char* kNarrowedRange =
+    "each panel's range lies 0.1 inside the extremes of its values, so they fall just outside";
+constexpr const char* kExtremeMarks =
+    "the range runs from the smallest to the largest value, so the extreme circles are cut";
+constexpr const char* kDepthRuns =
+    "the sample-depth profile runs along the axis where no series has a ring (counts 0)";
+constexpr const char* kScandData =
+    "the raw file is the Scandinavian set's demo data; its widths exceed the fixed 0-2 mm";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Figures
-    {1, 15, 2, kUnsorted},
-    {1, 16, 2, kUnsorted},
-    {1, 26, 2, kUnsorted},
-    {1, 27, 2, kUnsorted},
-    {1, 29, 46, kUnsorted},
-    {1, 30, 46, kUnsorted},
+    {1, 29, 40, kUnsorted},
+    {1, 30, 40, kUnsorted},
     // Plot1
     {2, 12, 68, kUnsorted},
     {2, 13, 64, kUnsorted},
-    {2, 15, 4, kUnsorted},
-    {2, 16, 4, kUnsorted},
-    {2, 18, 510, kUnsorted},
-    {2, 31, 4, kUnsorted},
-    {2, 32, 4, kUnsorted},
-    {2, 33, 4, kUnsorted},
-    {2, 34, 4, kUnsorted},
-    {2, 35, 4, kUnsorted},
-    {2, 36, 4, kUnsorted},
+    {2, 15, 4, kScandData},
+    {2, 18, 506, kUnsorted},
+    {2, 31, 2, kUnsorted},
+    {2, 32, 2, kUnsorted},
+    {2, 33, 2, kUnsorted},
+    {2, 34, 2, kUnsorted},
+    {2, 35, 2, kUnsorted},
+    {2, 36, 2, kUnsorted},
     {2, 42, 36, kUnsorted},
-    {2, 61, 4, kUnsorted},
-    {2, 62, 4, kUnsorted},
     {2, 68, 40, kUnsorted},
     {2, 88, 4040, kUnsorted},
-    {2, 89, 110, kUnsorted},
-    {2, 90, 154, kUnsorted},
+    {2, 89, 100, kUnsorted},
+    {2, 90, 144, kUnsorted},
     // Yamal1
     {3, 3, 2, kUnsorted},
     {3, 4, 6, kUnsorted},
@@ -213,33 +214,25 @@ const FrameTouch kFrameTouch[] = {
     {7, 83, 22, kUnsorted},
     {7, 84, 14, kUnsorted},
     // China
-    {8, 3, 104, kUnsorted},
-    {8, 4, 118, kUnsorted},
-    {8, 5, 120, kUnsorted},
+    {8, 3, 104, kNarrowedRange},
+    {8, 4, 118, kNarrowedRange},
+    {8, 5, 120, kNarrowedRange},
     {8, 31, 20, kUnsorted},
-    {8, 32, 2, kUnsorted},
-    {8, 33, 2, kUnsorted},
-    {8, 40, 12, kUnsorted},
-    {8, 41, 3770, kUnsorted},
-    {8, 42, 2, kUnsorted},
-    {8, 43, 12, kUnsorted},
-    {8, 45, 4620, kUnsorted},
-    {8, 46, 40, kUnsorted},
-    {8, 47, 2, kUnsorted},
-    {8, 48, 606, kUnsorted},
-    {8, 50, 16, kUnsorted},
-    {8, 61, 3310, kUnsorted},
-    {8, 62, 3310, kUnsorted},
-    {8, 63, 4, kUnsorted},
-    {8, 64, 4, kUnsorted},
-    {8, 65, 4, kUnsorted},
-    {8, 66, 2, kUnsorted},
-    {8, 67, 2, kUnsorted},
-    {8, 68, 2, kUnsorted},
+    {8, 40, 12, kExtremeMarks},
+    {8, 41, 3762, kUnsorted},
+    {8, 43, 8, kUnsorted},
+    {8, 45, 4620, kDepthRuns},
+    {8, 46, 36, kDepthRuns},
+    {8, 48, 604, kUnsorted},
+    {8, 50, 12, kDepthRuns},
+    {8, 61, 3308, kDepthRuns},
+    {8, 62, 3308, kDepthRuns},
+    {8, 64, 2, kDepthRuns},
+    {8, 65, 4, kDepthRuns},
     {8, 70, 4, kUnsorted},
     {8, 71, 4, kUnsorted},
-    {8, 73, 46, kUnsorted},
-    {8, 74, 42, kUnsorted},
+    {8, 73, 44, kUnsorted},
+    {8, 74, 40, kUnsorted},
     {8, 77, 128, kUnsorted},
     {8, 78, 136, kUnsorted},
     {8, 79, 148, kUnsorted},
