@@ -58,29 +58,41 @@ constexpr const char* kDepthRuns =
     "the sample-depth profile runs along the axis where no series has a ring (counts 0)";
 constexpr const char* kScandData =
     "the raw file is the Scandinavian set's demo data; its widths exceed the fixed 0-2 mm";
+constexpr const char* kSpreadFloor =
+    "the spread is drawn as 0.17 + its value on a frame from 0.17: one-ring classes lie on the edge";
+constexpr const char* kHalfStart =
+    "a half's chronology leaves 0.5-1.5 near its start, where few trees hold it (top-level demo site)";
+constexpr const char* kUralsData =
+    "the Urals chronology leaves the fixed 0-2: its raw file is the Polar Urals set's demo data";
+constexpr const char* kFewTrees =
+    "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
+constexpr const char* kFewTreesDepth =
+    "as kFewTrees, and the sample-depth profile runs along the axis where no series has a ring";
+constexpr const char* kFittedFirstAge =
+    "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
+    "top edge; and the sample-depth profile runs along the axis where no series has a ring";
+constexpr const char* kThinWindow =
+    "one running window near -1700, in the group's thin early part, has RBar under 0.1, EPS under 0.7";
+constexpr const char* kZScoreTails =
+    "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Figures
-    {1, 29, 40, kUnsorted},
-    {1, 30, 40, kUnsorted},
+    {1, 29, 40, kFittedFirstAge},
+    {1, 30, 40, kFittedFirstAge},
     // Plot1
-    {2, 12, 68, kUnsorted},
-    {2, 13, 64, kUnsorted},
     {2, 15, 4, kScandData},
-    {2, 18, 506, kUnsorted},
-    {2, 31, 2, kUnsorted},
-    {2, 32, 2, kUnsorted},
-    {2, 33, 2, kUnsorted},
-    {2, 34, 2, kUnsorted},
-    {2, 35, 2, kUnsorted},
-    {2, 36, 2, kUnsorted},
-    {2, 42, 36, kUnsorted},
-    {2, 68, 40, kUnsorted},
-    {2, 88, 4040, kUnsorted},
-    {2, 89, 100, kUnsorted},
-    {2, 90, 144, kUnsorted},
+    {2, 18, 506, kSpreadFloor},
+    {2, 31, 2, kHalfStart},
+    {2, 32, 2, kHalfStart},
+    {2, 33, 2, kHalfStart},
+    {2, 34, 2, kHalfStart},
+    {2, 35, 2, kHalfStart},
+    {2, 36, 2, kHalfStart},
+    {2, 42, 32, kUralsData},
+    {2, 88, 3952, kDepthRuns},
     // Yamal1
     {3, 3, 2, kUnsorted},
     {3, 4, 6, kUnsorted},
@@ -217,26 +229,25 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 31, 20, kUnsorted},
     {8, 40, 12, kExtremeMarks},
-    {8, 41, 3762, kUnsorted},
-    {8, 43, 8, kUnsorted},
+    {8, 41, 3762, kFewTreesDepth},
+    {8, 43, 8, kFewTrees},
     {8, 45, 4620, kDepthRuns},
     {8, 46, 36, kDepthRuns},
-    {8, 48, 604, kUnsorted},
+    {8, 48, 604, kFewTreesDepth},
     {8, 50, 12, kDepthRuns},
     {8, 61, 3308, kDepthRuns},
     {8, 62, 3308, kDepthRuns},
     {8, 64, 2, kDepthRuns},
     {8, 65, 4, kDepthRuns},
-    {8, 70, 4, kUnsorted},
-    {8, 71, 4, kUnsorted},
-    {8, 73, 44, kUnsorted},
-    {8, 74, 40, kUnsorted},
-    {8, 77, 128, kUnsorted},
-    {8, 78, 136, kUnsorted},
-    {8, 79, 148, kUnsorted},
-    {8, 80, 136, kUnsorted},
+    {8, 70, 4, kFewTrees},
+    {8, 71, 4, kFewTrees},
+    {8, 73, 44, kThinWindow},
+    {8, 74, 40, kThinWindow},
+    {8, 77, 128, kZScoreTails},
+    {8, 78, 136, kZScoreTails},
+    {8, 79, 148, kZScoreTails},
+    {8, 80, 136, kZScoreTails},
     // Scand
     {9, 4, 862, kUnsorted},
     {9, 5, 60, kUnsorted},
