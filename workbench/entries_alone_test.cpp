@@ -59,9 +59,10 @@ constexpr const char* kDepthRuns =
 constexpr const char* kScandData =
     "the raw file is the Scandinavian set's demo data; its widths exceed the fixed 0-2 mm";
 constexpr const char* kSpreadFloor =
-    "the spread is drawn as 0.17 + its value on a frame from 0.17: one-ring classes lie on the edge";
+    "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
+    "or fewer; and the sample-depth profile runs along the axis where no series has a ring";
 constexpr const char* kHalfStart =
-    "a half's chronology leaves 0.5-1.5 near its start, where few trees hold it (top-level demo site)";
+    "a half's chronology of torn.rwl (a top-level demo file) leaves 0.5-1.5 in its first, few-tree years";
 constexpr const char* kUralsData =
     "the Urals chronology leaves the fixed 0-2: its raw file is the Polar Urals set's demo data";
 constexpr const char* kFewTrees =
@@ -72,7 +73,7 @@ constexpr const char* kFittedFirstAge =
     "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
     "top edge; and the sample-depth profile runs along the axis where no series has a ring";
 constexpr const char* kThinWindow =
-    "one running window near -1700, in the group's thin early part, has RBar under 0.1, EPS under 0.7";
+    "demo data: one running window near -1700 has RBar under 0.1 and EPS under 0.7 (not traced)";
 constexpr const char* kZScoreTails =
     "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
 constexpr const char* kUnsorted =
