@@ -39,7 +39,8 @@
 //                              0, 9, 37, 59, 85, 134, 160, 186, 217, 228, 237, 250, 257, 276,
 //                              301, 307, 321, 381, 399, 419; each tree 50-150 rings ending in
 //                              1990-2011; each site's trees share a site part besides the
-//                              moisture signal
+//                              moisture signal (site part 0.08 and own noise 0.15, where the
+//                              group's sites have 0.06 and 0.25)
 //   raw/bbb/bbb1/All_Midm.raw  the first 270 series of All_Pm.raw (their bytes and pith lines)
 // Dulan-area versions (Tucson), each spanning at least 1001-1993:
 //   raw/bbb/dulan/chin005.raw         the chin005m trees cut at 1993 (trees with fewer than 30
@@ -114,9 +115,10 @@ struct ChinaPlace {
     int fy, n;
 };
 
-// Ring widths (mm) of one tree: age trend times the shared and site signals and its own noise.
+// Ring widths (mm) of one tree: age trend times the shared and site signals and its own AR(1)
+// noise of spread own_sd.
 Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
-                  core::Rng& rng) {
+                  core::Rng& rng, double own_sd = 0.25) {
     Series t;
     t.name = name;
     t.fy = p.fy;
@@ -127,7 +129,7 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
-        own = 0.5 * own + 0.25 * std::sqrt(0.75) * china_normal(rng);
+        own = 0.5 * own + own_sd * std::sqrt(0.75) * china_normal(rng);
         const double w = (level * std::exp(-rate * age) + floor) * std::exp(common.at(y) + site.at(y) + own);
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
@@ -192,6 +194,9 @@ constexpr int kGroupSites = 7;
 constexpr int kPm[] = {0,   9,   37,  59,  85,  134, 160, 186, 217, 228,
                        237, 250, 257, 276, 301, 307, 321, 381, 399, 419};
 constexpr int kMid = 270; // All_Midm.raw: the first kMid trees of All_Pm.raw
+// The spreads of the 19 sites' own yearly parts and of their trees' own noise: small enough that
+// the four regions' mean indices of a few young trees stay inside the 0.5-1.5 of their figure.
+constexpr double kPmSiteSd = 0.08, kPmOwnSd = 0.15;
 
 // Appends the altitude of each series (I6, columns 25-30) to the lines of a pith file.
 void add_altitudes(const std::string& pith, const std::vector<int>& alt) {
@@ -359,12 +364,12 @@ void write_china(Sink& sink, std::uint32_t seed) {
     // The 19 sites' trees, and the first 270 of them.
     Set pm;
     for (int k = 1; k <= 19; ++k) {
-        const Yearly own(rng, 0.3, 0.12, 0.0);
+        const Yearly own(rng, 0.3, kPmSiteSd, 0.0);
         for (int i = kPm[k - 1] + 1; i <= kPm[k]; ++i) {
             const int n = rng.between(50, 150), last = rng.between(1990, kChinaY1);
             char name[16];
             std::snprintf(name, sizeof name, "P%02d%03d", k, i - kPm[k - 1]);
-            pm.push_back(china_grow(name, {last - n + 1, n}, common, own, rng));
+            pm.push_back(china_grow(name, {last - n + 1, n}, common, own, rng, kPmOwnSd));
         }
     }
     sink.raw("raw/bbb/bbb1/All_Pm.raw", pm);

@@ -3,7 +3,8 @@
 // Oak groups: four raw files of the group studies, historic and living trees, each in a high
 // and a low set. Driver: a common growth signal, AR(1) with a slow part, for 1150-2009. Each tree
 // grows by a negative-exponential age trend times exp(0.2 x signal + its own AR(1) noise); the
-// high groups grow about 1.6 times as wide as the low ones; widths 0.05-5 mm.
+// high groups grow about 1.6 times as wide as the low ones (level 1.6 and 1.0); each width w
+// then becomes 0.25 level + 0.85 w (a raised floor); widths 0.05-5 mm.
 // Random numbers: core::Rng seeded with the generator's seed + 12000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
@@ -67,7 +68,8 @@
 //                              rising and ever faster declining widths (final negative-exponential
 //                              types 2, 5 and 4), ending before, in and after 1970
 //   a/b/slow_sit.raw           12 trees "SL01" .. "SL12" in the working folder, 9 of them covering
-//                              1875-1980, one from 1876 and two ending in 1979
+//                              1875-1980, one from 1876 and two ending in 1979; widths w grown
+//                              as the oak groups' (level 1.2), then 0.5 + 0.7 w
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,35 +100,55 @@ Set group(const char* prefix, const std::vector<std::pair<int, int>>& spans, dou
     return s;
 }
 
+// A group's trees with their widths w (mm) moved to add + keep w. The oak groups take 0.25 level
+// + 0.85 w: the raised floor keeps the low groups' RCS curves above 0.5 mm at old ages and the
+// high groups' young rings inside the curve panels (the high groups staying about 1.6 times as
+// wide). The slow-growth site takes 0.5 + 0.7 w, so that its decade halves stay inside their
+// 0.5-2.0 panels.
+Set raised_floor(Set s, double add, double keep) {
+    for (Series& t : s)
+        for (double& w : t.v)
+            w = std::clamp(add + keep * w, 0.05, 5.0);
+    return s;
+}
+
 void write_bax_oak(Sink& sink, const std::vector<double>& sig, core::Rng& rng) {
-    Set hh = group("HH",
-                   {{1200, 1399},
-                    {1210, 1390},
-                    {1250, 1395},
-                    {1280, 1399},
-                    {1410, 1600},
-                    {1420, 1640},
-                    {1450, 1620},
-                    {1600, 1790}},
-                   1.6, sig, rng);
+    Set hh = raised_floor(group("HH",
+                                {{1200, 1399},
+                                 {1210, 1390},
+                                 {1250, 1395},
+                                 {1280, 1399},
+                                 {1410, 1600},
+                                 {1420, 1640},
+                                 {1450, 1620},
+                                 {1600, 1790}},
+                                1.6, sig, rng),
+                          0.4, 0.85);
     hh[1].ok[static_cast<std::size_t>(1300 - hh[1].fy)] = 0;
     sink.raw("raw/bax_oak/histhigh.raw", hh);
-    sink.raw("raw/bax_oak/histlow.raw", group("HL",
-                                              {{1230, 1420},
-                                               {1260, 1450},
-                                               {1300, 1500},
-                                               {1350, 1520},
-                                               {1380, 1560},
-                                               {1420, 1600},
-                                               {1470, 1650},
-                                               {1620, 1800}},
-                                              1.0, sig, rng));
-    sink.raw("raw/bax_oak/livhigh.raw",
-             group("LH", {{1780, 2009}, {1800, 2009}, {1820, 2009}, {1850, 2009}, {1870, 2009}, {1900, 2009}},
-                   1.6, sig, rng));
-    sink.raw("raw/bax_oak/livlow.raw",
-             group("LL", {{1800, 2009}, {1810, 2009}, {1830, 2009}, {1860, 2009}, {1880, 2009}, {1910, 2009}},
-                   1.0, sig, rng));
+    sink.raw("raw/bax_oak/histlow.raw", raised_floor(group("HL",
+                                                           {{1230, 1420},
+                                                            {1260, 1450},
+                                                            {1300, 1500},
+                                                            {1350, 1520},
+                                                            {1380, 1560},
+                                                            {1420, 1600},
+                                                            {1470, 1650},
+                                                            {1620, 1800}},
+                                                           1.0, sig, rng),
+                                                     0.25, 0.85));
+    sink.raw(
+        "raw/bax_oak/livhigh.raw",
+        raised_floor(
+            group("LH", {{1780, 2009}, {1800, 2009}, {1820, 2009}, {1850, 2009}, {1870, 2009}, {1900, 2009}},
+                  1.6, sig, rng),
+            0.4, 0.85));
+    sink.raw(
+        "raw/bax_oak/livlow.raw",
+        raised_floor(
+            group("LL", {{1800, 2009}, {1810, 2009}, {1830, 2009}, {1860, 2009}, {1880, 2009}, {1910, 2009}},
+                  1.0, sig, rng),
+            0.25, 0.85));
 }
 
 // ---- measurement tables of the converters
@@ -690,8 +712,9 @@ void write_recons(Sink& sink, core::Rng& rng) {
 }
 
 // A tree of the years fy..ly whose age trend has the given shape: 'e' exponential decline,
-// 'u' rising, 'a' ever faster decline; times exp(0.2 x signal + its own noise); pith the year
-// before fy.
+// 'u' rising, 'a' ever faster decline; times exp(0.1 x signal + its own noise); pith the year
+// before fy. The shapes and the signal's share are mild enough that each group's mean index
+// stays inside the 0.5-1.7 panels of the curve-type figures.
 Series shaped_tree(const std::string& name, int fy, int ly, char shape, const std::vector<double>& sig,
                    core::Rng& rng) {
     Series s;
@@ -707,14 +730,14 @@ Series shaped_tree(const std::string& name, int fy, int ly, char shape, const st
             trend = 0.6 + 2.4 * std::exp(-t / 25.0);
             break;
         case 'u':
-            trend = 0.8 + 1.2 * t / n;
+            trend = 0.9 + 0.6 * t / n;
             break;
         default:
-            trend = 2.6 - 2.0 * (t / n) * (t / n) * (t / n);
+            trend = 2.2 - 1.0 * (t / n) * (t / n) * (t / n);
             break;
         }
         const double w =
-            trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kSiteY0)] + 0.05 * normal(rng));
+            trend * std::exp(0.1 * sig[static_cast<std::size_t>(y - kSiteY0)] + 0.05 * normal(rng));
         s.v.push_back(std::clamp(w, 0.05, 5.0));
         s.ok.push_back(1);
     }
@@ -737,20 +760,21 @@ void write_divergence(Sink& sink, const std::vector<double>& sig, core::Rng& rng
         s.push_back(shaped_tree(name, t.fy, t.ly, t.shape, sig, rng));
     }
     sink.raw("raw/div/Obzrel/kqlcm.raw", s);
-    sink.raw("a/b/slow_sit.raw", group("SL",
-                                       {{1800, 2000},
-                                        {1810, 1995},
-                                        {1820, 2005},
-                                        {1830, 1990},
-                                        {1840, 2009},
-                                        {1850, 1985},
-                                        {1860, 2000},
-                                        {1870, 1981},
-                                        {1875, 1980},
-                                        {1876, 2009},
-                                        {1790, 1979},
-                                        {1860, 1979}},
-                                       1.2, sig, rng));
+    sink.raw("a/b/slow_sit.raw", raised_floor(group("SL",
+                                                    {{1800, 2000},
+                                                     {1810, 1995},
+                                                     {1820, 2005},
+                                                     {1830, 1990},
+                                                     {1840, 2009},
+                                                     {1850, 1985},
+                                                     {1860, 2000},
+                                                     {1870, 1981},
+                                                     {1875, 1980},
+                                                     {1876, 2009},
+                                                     {1790, 1979},
+                                                     {1860, 1979}},
+                                                    1.2, sig, rng),
+                                              0.5, 0.7));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Urals file of the same study is the Polar Urals set's raw/siberia/urals.raw).
 //
 // Ring widths (mm): each tree's age trend a exp(-age / tau) + c (pith year before its first
-// ring), a common yearly signal and noise. Random numbers: core::Rng seeded with the
+// ring; a 0.3-0.7 mm, c 0.25-0.45 mm, so the mean curve stays inside the fixed 0-1.1 mm of the
+// ensemble figure), a common yearly signal and noise. Random numbers: core::Rng seeded with the
 // generator's seed + 9401. Tucson layout, each with its pith file.
 //   raw/scan/scand.raw       SCB01.. 40 trees of 80-260 rings over 1500-2006
 //   raw/siberia/taimyr.raw   TMB01.. 30 trees of 60-220 rings over 1600-2000
@@ -33,8 +34,8 @@ Set site_boot_trees(core::Rng& rng, const char* stem, int count, int first, int 
         t.fy = rng.between(first, last - n + 1);
         t.pith = t.fy - rng.between(1, 15);
         t.pthr = 0.1;
-        const double a = 1.0 + rng.uniform(), tau = 30.0 + 60.0 * rng.uniform(),
-                     c = 0.3 + 0.3 * rng.uniform();
+        const double a = 0.3 + 0.4 * rng.uniform(), tau = 30.0 + 60.0 * rng.uniform(),
+                     c = 0.25 + 0.2 * rng.uniform();
         for (int j = 0; j < n; ++j) {
             const int age = t.fy - t.pith + j;
             const double s = signal[static_cast<std::size_t>(t.fy + j - first)];

@@ -50,36 +50,50 @@ struct FrameTouch {
     const char* why;
 };
 constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
+constexpr const char* kNarrowedRange =
+    "each panel's range lies 0.1 inside the extremes of its values, so they fall just outside";
+constexpr const char* kExtremeMarks =
+    "the range runs from the smallest to the largest value, so the extreme circles are cut";
+constexpr const char* kDepthRuns =
+    "the sample-depth profile runs along the axis where no series has a ring (counts 0)";
+constexpr const char* kScandData =
+    "the raw file is the Scandinavian set's demo data; its widths exceed the fixed 0-2 mm";
+constexpr const char* kSpreadFloor =
+    "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
+    "or fewer; and the sample-depth profile runs along the axis where no series has a ring";
+constexpr const char* kHalfStart =
+    "a half's chronology of torn.rwl (a top-level demo file) leaves 0.5-1.5 in its first, few-tree years";
+constexpr const char* kUralsData =
+    "the Urals chronology leaves the fixed 0-2: its raw file is the Polar Urals set's demo data";
+constexpr const char* kFewTrees =
+    "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
+constexpr const char* kFewTreesDepth =
+    "as kFewTrees, and the sample-depth profile runs along the axis where no series has a ring";
+constexpr const char* kFittedFirstAge =
+    "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
+    "top edge; and the sample-depth profile runs along the axis where no series has a ring";
+constexpr const char* kThinWindow =
+    "demo data: one running window near -1700 has RBar under 0.1 and EPS under 0.7 (not traced)";
+constexpr const char* kZScoreTails =
+    "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Figures
-    {1, 15, 2, kUnsorted},
-    {1, 16, 2, kUnsorted},
-    {1, 26, 2, kUnsorted},
-    {1, 27, 2, kUnsorted},
-    {1, 29, 46, kUnsorted},
-    {1, 30, 46, kUnsorted},
+    {1, 29, 40, kFittedFirstAge},
+    {1, 30, 40, kFittedFirstAge},
     // Plot1
-    {2, 12, 68, kUnsorted},
-    {2, 13, 64, kUnsorted},
-    {2, 15, 4, kUnsorted},
-    {2, 16, 4, kUnsorted},
-    {2, 18, 510, kUnsorted},
-    {2, 31, 4, kUnsorted},
-    {2, 32, 4, kUnsorted},
-    {2, 33, 4, kUnsorted},
-    {2, 34, 4, kUnsorted},
-    {2, 35, 4, kUnsorted},
-    {2, 36, 4, kUnsorted},
-    {2, 42, 36, kUnsorted},
-    {2, 61, 4, kUnsorted},
-    {2, 62, 4, kUnsorted},
-    {2, 68, 40, kUnsorted},
-    {2, 88, 4040, kUnsorted},
-    {2, 89, 110, kUnsorted},
-    {2, 90, 154, kUnsorted},
+    {2, 15, 4, kScandData},
+    {2, 18, 506, kSpreadFloor},
+    {2, 31, 2, kHalfStart},
+    {2, 32, 2, kHalfStart},
+    {2, 33, 2, kHalfStart},
+    {2, 34, 2, kHalfStart},
+    {2, 35, 2, kHalfStart},
+    {2, 36, 2, kHalfStart},
+    {2, 42, 32, kUralsData},
+    {2, 88, 3952, kDepthRuns},
     // Yamal1
     {3, 3, 2, kUnsorted},
     {3, 4, 6, kUnsorted},
@@ -213,37 +227,28 @@ const FrameTouch kFrameTouch[] = {
     {7, 83, 22, kUnsorted},
     {7, 84, 14, kUnsorted},
     // China
-    {8, 3, 104, kUnsorted},
-    {8, 4, 118, kUnsorted},
-    {8, 5, 120, kUnsorted},
-    {8, 31, 20, kUnsorted},
-    {8, 32, 2, kUnsorted},
-    {8, 33, 2, kUnsorted},
-    {8, 40, 12, kUnsorted},
-    {8, 41, 3770, kUnsorted},
-    {8, 42, 2, kUnsorted},
-    {8, 43, 12, kUnsorted},
-    {8, 45, 4620, kUnsorted},
-    {8, 46, 40, kUnsorted},
-    {8, 47, 2, kUnsorted},
-    {8, 48, 606, kUnsorted},
-    {8, 50, 16, kUnsorted},
-    {8, 61, 3310, kUnsorted},
-    {8, 62, 3310, kUnsorted},
-    {8, 63, 4, kUnsorted},
-    {8, 64, 4, kUnsorted},
-    {8, 65, 4, kUnsorted},
-    {8, 66, 2, kUnsorted},
-    {8, 67, 2, kUnsorted},
-    {8, 68, 2, kUnsorted},
-    {8, 70, 4, kUnsorted},
-    {8, 71, 4, kUnsorted},
-    {8, 73, 46, kUnsorted},
-    {8, 74, 42, kUnsorted},
-    {8, 77, 128, kUnsorted},
-    {8, 78, 136, kUnsorted},
-    {8, 79, 148, kUnsorted},
-    {8, 80, 136, kUnsorted},
+    {8, 3, 104, kNarrowedRange},
+    {8, 4, 118, kNarrowedRange},
+    {8, 5, 120, kNarrowedRange},
+    {8, 40, 12, kExtremeMarks},
+    {8, 41, 3762, kFewTreesDepth},
+    {8, 43, 8, kFewTrees},
+    {8, 45, 4620, kDepthRuns},
+    {8, 46, 36, kDepthRuns},
+    {8, 48, 604, kFewTreesDepth},
+    {8, 50, 12, kDepthRuns},
+    {8, 61, 3308, kDepthRuns},
+    {8, 62, 3308, kDepthRuns},
+    {8, 64, 2, kDepthRuns},
+    {8, 65, 4, kDepthRuns},
+    {8, 70, 4, kFewTrees},
+    {8, 71, 4, kFewTrees},
+    {8, 73, 44, kThinWindow},
+    {8, 74, 40, kThinWindow},
+    {8, 77, 128, kZScoreTails},
+    {8, 78, 136, kZScoreTails},
+    {8, 79, 148, kZScoreTails},
+    {8, 80, 136, kZScoreTails},
     // Scand
     {9, 4, 862, kUnsorted},
     {9, 5, 60, kUnsorted},
