@@ -78,6 +78,19 @@ constexpr const char* kZScoreTails =
     "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
+// Yamal1's reasons shared by several entries.
+constexpr const char* kY1Silhouette =
+    "count silhouettes: a fill standing on the axis that starts or ends at a count of 0 runs along it";
+constexpr const char* kY1DetailF =
+    "demo data: the Yamal two-curve normal chronology dips under detail window f's fixed -1.99 in 982 "
+    "(more sub-fossil trees keep it inside but shift the Scandinavian set's Yamal figures)";
+constexpr const char* kY1Bands =
+    "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
+constexpr const char* kY1PairBands = "demo data: the paired z-scores pass panel a's fixed -2.9 to 2.9";
+constexpr const char* kY1Sites =
+    "demo data: Yamal site curves or chronologies top their panels' fixed ranges";
+constexpr const char* kY1CloseUp =
+    "demo data: the yearly normal chronology passes the close-ups' fixed -1.9 to 1.9";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Figures
@@ -95,51 +108,43 @@ const FrameTouch kFrameTouch[] = {
     {2, 42, 32, kUralsData},
     {2, 88, 3952, kDepthRuns},
     // Yamal1
-    {3, 3, 2, kUnsorted},
-    {3, 4, 6, kUnsorted},
-    {3, 5, 6, kUnsorted},
-    {3, 6, 2, kUnsorted},
-    {3, 7, 38, kUnsorted},
-    {3, 8, 26, kUnsorted},
-    {3, 9, 32, kUnsorted},
-    {3, 10, 12, kDemoLeaves},
-    {3, 11, 68, kUnsorted},
-    {3, 19, 34, kUnsorted},
-    {3, 20, 96, kUnsorted},
-    {3, 21, 8, kUnsorted},
-    {3, 22, 180, kUnsorted},
-    {3, 23, 96, kUnsorted},
-    {3, 24, 16, kUnsorted},
-    {3, 27, 28, kUnsorted},
-    {3, 28, 20, kUnsorted},
-    {3, 29, 16, kUnsorted},
-    {3, 30, 48, kUnsorted},
-    {3, 32, 6, kUnsorted},
-    {3, 34, 6, kUnsorted},
-    {3, 35, 2, kUnsorted},
-    {3, 36, 2, kUnsorted},
-    {3, 37, 16, kUnsorted},
-    {3, 39, 16, kUnsorted},
-    {3, 50, 36, kUnsorted},
-    {3, 51, 56, kUnsorted},
-    {3, 52, 8, kUnsorted},
-    {3, 62, 18, kUnsorted},
-    {3, 63, 88, kUnsorted},
-    {3, 65, 42, kUnsorted},
-    {3, 66, 4, kUnsorted},
-    {3, 67, 14, kUnsorted},
-    {3, 68, 30, kUnsorted},
-    {3, 70, 6, kUnsorted},
-    {3, 73, 30, kUnsorted},
-    {3, 75, 8, kDemoLeaves},
-    {3, 76, 8, kUnsorted},
-    {3, 77, 46, kUnsorted},
-    {3, 78, 20, kUnsorted},
-    {3, 79, 12, kUnsorted},
-    {3, 80, 40, kUnsorted},
-    {3, 81, 12, kDemoLeaves},
-    {3, 82, 60, kUnsorted},
-    {3, 83, 2340, kUnsorted},
+    {3, 3, 2, "demo data: site PM0's 100-year spline chronology tops Fig2 panel a's fixed 3.0 in 2006"},
+    {3, 4, 2, kY1Silhouette},
+    {3, 5, 6, kY1Silhouette},
+    {3, 7, 38, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0; and count silhouettes"},
+    {3, 8, 26, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6; and count silhouettes"},
+    {3, 9, 32, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
+    {3, 10, 4, kY1DetailF},
+    {3, 11, 68, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0; and count silhouettes"},
+    {3, 19, 32, "demo data: the two-curve end-aligned indices dip under the fixed 0.4; and count silhouettes"},
+    {3, 20, 96, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
+    {3, 22, 180, kY1Bands},
+    {3, 23, 96, kY1Bands},
+    {3, 24, 16, kY1Bands},
+    {3, 27, 28, kY1PairBands},
+    {3, 28, 20, kY1PairBands},
+    {3, 29, 16, kY1PairBands},
+    {3, 30, 48, "demo data: the filtered chronologies pass the fixed -1.9 to 1.9 of panels a and b"},
+    {3, 37, 16, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
+    {3, 39, 16, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
+    {3, 50, 36, "demo data: the band-split ratio chronologies top the fixed 2.0 of panels a and b"},
+    {3, 51, 56, "demo data: the band-split normal chronologies top the fixed 1.5 of panels a to c"},
+    {3, 52, 8, "demo data: a scaled chronology band tops the fixed 2.9"},
+    {3, 62, 18, kY1Sites},
+    {3, 63, 88, kY1Sites},
+    {3, 65, 42, kY1Sites},
+    {3, 66, 4, kY1Sites},
+    {3, 67, 12, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
+    {3, 68, 30, kY1Sites},
+    {3, 70, 6, kY1Sites},
+    {3, 73, 26, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c; and a count silhouette"},
+    {3, 77, 36, kY1CloseUp},
+    {3, 78, 12, kY1CloseUp},
+    {3, 79, 4, kY1CloseUp},
+    {3, 80, 32, kY1CloseUp},
+    {3, 81, 4, kY1DetailF},
+    {3, 82, 54, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6; and count silhouettes"},
+    {3, 83, 2340, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars of the count silhouettes"},
     // Yamal2
     {4, 12, 4, kUnsorted},
     {4, 15, 4, kUnsorted},
