@@ -32,10 +32,12 @@
 //                              sample-count figure; mean trees are every second tree, cores two
 //                              per tree of the Yamal module's files (seed + 9004)
 //   raw/yam/supp/urals.boot    the 1001 replicates (all series first, then 1000 resampled; seed
-//                              12848) of the one-curve RCS chronology of raw/ural/urals.raw, as
-//                              entry 18 writes them: years 1850-1996, ages 1 to the oldest ring
+//                              12848) of the one-curve RCS chronology of the long Urals set
+//                              (urals_long, not written as a raw file), as entry 18 writes them:
+//                              years 598-1996 (every year entry 17 draws),
+//                              ages 1-488 (seed + 9005)
 // Sizes (seed 1): about 2,900 rings in urals.raw, 5,000 in polarmav.raw, 6,500 in the Siberian
-// file; the replicate file about 2.5 MB.
+// file, 14,000 in the long Urals set; the replicate file about 15.6 MB.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,12 +55,18 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "tools/demosets.h"
+#include "tools/demosets_urals.h"
 
 namespace demosets {
 
 namespace {
 
 constexpr int kUralsLast = 1996; // last year of every set: the replicate file's years end here
+// The long Urals set of the replicate file: its first year, its oldest ring age (the last of the
+// read-back's age table) and its widths' level, at which its curve by age and the limits about
+// it stay inside entry 17's 0-1.5 mm frame.
+constexpr int kLongFirst = 598, kLongAges = 488;
+constexpr double kLongLevel = 0.5;
 
 double urals_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
@@ -140,13 +148,10 @@ void need(const Set& s, int first, int depth, const char* what) {
     }
 }
 
-// The replicate file of the set in `raw` (written already): the store loaded from it, then the
-// spread run that entry 18 makes, into the lines of the file.
-std::vector<std::string> replicates(const std::string& raw) {
+// The replicate file of a set: the spread run that entry 18 makes, into the lines of the file.
+std::vector<std::string> replicates(const Set& set) {
     using namespace detdata;
-    nc = 0;
-    if (!stand::read_rft(raw))
-        throw std::runtime_error("demo file " + raw + " does not read");
+    urals_store(set);
     int first_age = 0, m = 0;
     study::boot_ages(first_age, m);
     int first = fy(1), last = ly(1);
@@ -155,9 +160,10 @@ std::vector<std::string> replicates(const std::string& raw) {
         last = std::max(last, ly(s));
     }
     if (first < -202 || last > 1996 || m > 488 || first_age < 1)
-        throw std::logic_error(raw + " does not fit the replicate tables");
+        throw std::logic_error("the long Urals set does not fit the replicate tables");
     const study::Boot b{first, last - first + 1, m, 1, 2, true};
-    const std::string tmp = raw + ".boot-tmp";
+    const std::string tmp = "raw/yam/supp/urals.boot-tmp";
+    std::filesystem::create_directories("raw/yam/supp");
     core::Rng rng(study::kBootSeed);
     plot::BootFile f;
     if (!plot::boot_open(f, tmp))
@@ -372,6 +378,56 @@ Set urals_scaled(Set s, double f) {
 
 } // namespace
 
+void urals_store(const Set& s) {
+    using namespace detdata;
+    nc = 0;
+    ad(1) = 1;
+    for (const Series& t : s) {
+        const int k = ++nc;
+        nam(k) = t.name;
+        fy(k) = t.fy;
+        yr(k) = t.n();
+        ly(k) = t.ly();
+        ad(k + 1) = ad(k) + yr(k);
+        pth(k) = t.pith;
+        pthr(k) = t.pthr;
+        tre(k) = k;
+        for (int j = 1; j <= yr(k); ++j) {
+            x(ad(k) + j - 1) = t.v[static_cast<std::size_t>(j - 1)];
+            xok(ad(k) + j - 1) = t.ok[static_cast<std::size_t>(j - 1)];
+        }
+    }
+}
+
+Set urals_long(std::uint32_t seed) {
+    const core::Mat1<double> grid = yamal_grid(seed);
+    core::Rng rng(seed + 9005);
+    // Ten lanes of overlapping trees of 150-470 rings, every lane from kLongFirst to kUralsLast,
+    // pith years 1-16 years before the first ring.
+    std::vector<UralsTree> trees;
+    for (int lane = 0; lane < 10; ++lane) {
+        int fy = kLongFirst;
+        for (;;) {
+            const int n = rng.between(150, 470);
+            const int d = rng.between(1, 16);
+            if (kUralsLast - fy + 1 <= 470) {
+                const int m = std::max(kUralsLast - fy + 1, 150);
+                trees.push_back({kUralsLast - m + 1, m, kUralsLast - m + 1 - d});
+                break;
+            }
+            trees.push_back({fy, n, fy - d});
+            fy = fy + n - rng.between(10, 30);
+        }
+    }
+    // The longest tree's pith year so that its last ring is the oldest age the tables hold.
+    UralsTree& old = *std::max_element(trees.begin(), trees.end(),
+                                       [](const UralsTree& a, const UralsTree& b) { return a.n < b.n; });
+    old.pith = old.fy + old.n - kLongAges;
+    core::portable_sort(trees.begin(), trees.end(),
+                        [](const UralsTree& a, const UralsTree& b) { return a.fy < b.fy; });
+    return urals_scaled(urals_grow("URL", trees, grid, rng), kLongLevel);
+}
+
 void write_urals(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
     core::Rng rng(seed + 9001);
@@ -401,7 +457,7 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     need(siberia, 1606, 8, "raw/siberia/urals.raw");
     sink.raw("raw/siberia/urals.raw", siberia);
 
-    sink.text("raw/yam/supp/urals.boot", replicates("raw/ural/urals.raw"));
+    sink.text("raw/yam/supp/urals.boot", replicates(urals_long(seed)));
     write_polar_densities(sink);
     write_rescale_groups(sink, grid, seed);
     write_urals_sites(sink, grid, seed);

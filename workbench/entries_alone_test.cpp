@@ -50,6 +50,9 @@ struct FrameTouch {
     const char* why;
 };
 constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
+constexpr const char* kAgeOneEmpty =
+    "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age and its "
+    "count profile start at 0 on the frame's bottom";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -130,7 +133,7 @@ const FrameTouch kFrameTouch[] = {
     {4, 12, 4, kUnsorted},
     {4, 15, 4, kUnsorted},
     {4, 16, 4, kUnsorted},
-    {4, 17, 3170, kUnsorted},
+    {4, 17, 8, kAgeOneEmpty},
     {4, 18, 6, kUnsorted},
     {4, 22, 4, kUnsorted},
     {4, 31, 14, kUnsorted},
