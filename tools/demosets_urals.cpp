@@ -2,15 +2,19 @@
 // without their root samples, a second Urals file, and a stored replicate file of the Urals set.
 //
 // Ring widths (mm) follow the June-July mean of the Yamal grid-box temperature (yamal_grid), with
-// each tree's age trend (pith year before its first ring), growth rate and AR(1) noise. Random
+// each tree's age trend (pith year before its first ring), growth rate and AR(1) noise (0.2 a
+// year unless said). Random
 // numbers: core::Rng seeded with the generator's seed + 9001. Tucson layout, each with its
 // pith file (".pth").
-//   raw/ural/urals.raw         URS01.. six lanes of stem series of 60-147 rings over 1850-1996,
-//                              then the root series URR01..URR04: 6 or more series every year;
-//                              widths at half the level of the other files (also polarmav.raw)
+//   raw/ural/urals.raw         URS01.. ten lanes of stem series of 60-147 rings over 1850-1996
+//                              (the last four lanes from seed + 9006), then the root series
+//                              URR01..URR04: 6 or more series every year; widths at half the
+//                              level of the other files and noise at 0.17 in place of 0.2 (also
+//                              polarmav.raw), so that the windowed EPS of the sets with and
+//                              without roots stays above 0.7 and their RBar below 0.8
 //   raw/ural/urals_nor.raw     urals.raw less its root series (URS.. only)
-//   raw/ural/polarmav.raw      PMS01.. four lanes of 100-300 rings over 1400-1996, then the root
-//                              series PMR01..PMR04
+//   raw/ural/polarmav.raw      PMS01.. eight lanes of 100-300 rings over 1400-1996 (the last
+//                              four from seed + 9006), then the root series PMR01..PMR04
 //   raw/ural/polarmav_nor.raw  polarmav.raw less its root series
 //   raw/siberia/urals.raw      SIB01.. eight lanes of 80-250 rings over 1600-1996: 8 or more
 //                              series every year
@@ -36,8 +40,8 @@
 //                              (urals_long, not written as a raw file), as entry 18 writes them:
 //                              years 598-1996 (every year entry 17 draws),
 //                              ages 1-488 (seed + 9005)
-// Sizes (seed 1): about 2,900 rings in urals.raw, 5,000 in polarmav.raw, 6,500 in the Siberian
-// file, 14,000 in the long Urals set; the replicate file about 15.6 MB.
+// Sizes (seed 1): about 1,800 rings in urals.raw, 5,600 in polarmav.raw, 6,500 in the Siberian
+// file, 14,700 in the long Urals set; the replicate file about 15.6 MB.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -100,7 +104,7 @@ std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, cor
 }
 
 Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, const core::Mat1<double>& grid,
-               core::Rng& rng) {
+               core::Rng& rng, double noise = 0.2) {
     Set s;
     int k = 0;
     for (const UralsTree& t : trees) {
@@ -117,7 +121,7 @@ Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, c
         for (int j = 0; j < t.n; ++j) {
             const int y = t.fy + j, age = y - t.pith;
             const double jj = 0.5 * (grid(y - kGridFirst + 1, 6) + grid(y - kGridFirst + 1, 7)) - 10.5;
-            own = 0.5 * own + 0.2 * urals_normal(rng);
+            own = 0.5 * own + noise * urals_normal(rng);
             r.v.push_back(std::clamp(
                 (level * std::exp(-rate * age) + floor) * growth * std::exp(0.25 * jj + own), 0.01, 6.0));
         }
@@ -376,6 +380,16 @@ Set urals_scaled(Set s, double f) {
     return s;
 }
 
+// The trees `extra` after those of `set`, named on from its last: <prefix>NN.
+void more_stems(Set& set, const char* prefix, Set extra) {
+    for (Series& t : extra) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%02d", prefix, static_cast<int>(set.size()) + 1);
+        t.name = name;
+        set.push_back(std::move(t));
+    }
+}
+
 } // namespace
 
 void urals_store(const Set& s) {
@@ -436,19 +450,31 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     // the bootstrap limits about them, highest in the first ages where few trees have rings, lie
     // inside the 0-1.2 mm frames of the set's curve figure.
     constexpr double kRootSetsLevel = 0.5;
-    Set urals =
-        urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng), kRootSetsLevel);
+    // Ten and eight lanes of stems and less noise than the other files: the EPS and RBar of the
+    // sets with and without roots stay inside the 0.7-1.0 and 0.1-0.8 frames of the EPS entries.
+    constexpr double kRootSetsNoise = 0.17;
+    core::Rng more(seed + 9006);
+    Set urals = urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng, kRootSetsNoise),
+                             kRootSetsLevel);
+    more_stems(
+        urals, "URS",
+        urals_scaled(urals_grow("URS", urals_lanes(4, 1850, 60, 147, more), grid, more, kRootSetsNoise),
+                     kRootSetsLevel));
     const Set ural_roots =
-        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng), kRootSetsLevel);
+        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
     need(urals, 1856, 6, "urals_nor.raw");
     sink.raw("raw/ural/urals_nor.raw", urals);
     urals.insert(urals.end(), ural_roots.begin(), ural_roots.end());
     sink.raw("raw/ural/urals.raw", urals);
 
-    Set polar =
-        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng), kRootSetsLevel);
+    Set polar = urals_scaled(
+        urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
+    more_stems(
+        polar, "PMS",
+        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, more), grid, more, kRootSetsNoise),
+                     kRootSetsLevel));
     const Set polar_roots =
-        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng), kRootSetsLevel);
+        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
     sink.raw("raw/ural/polarmav_nor.raw", polar);
     polar.insert(polar.end(), polar_roots.begin(), polar_roots.end());
     sink.raw("raw/ural/polarmav.raw", polar);
