@@ -1,11 +1,10 @@
 // The Polar Urals uncertainty set's own demo data: the Urals and Polar Urals sets with and
-// without their root samples, a second Urals file, and a stored replicate file of the Urals set.
+// without their root samples, a second Urals file, and a stored replicate file of a long Urals set.
 //
 // Ring widths (mm) follow the June-July mean of the Yamal grid-box temperature (yamal_grid), with
 // each tree's age trend (pith year before its first ring), growth rate and AR(1) noise (0.2 a
-// year unless said). Random
-// numbers: core::Rng seeded with the generator's seed + 9001. Tucson layout, each with its
-// pith file (".pth").
+// year unless said). Random numbers: core::Rng seeded with the generator's seed + 9001. Tucson
+// layout, each with its pith file (".pth").
 //   raw/ural/urals.raw         URS01.. ten lanes of stem series of 60-147 rings over 1850-1996
 //                              (the last four lanes from seed + 9006), then the root series
 //                              URR01..URR04: 6 or more series every year; widths at half the
@@ -38,8 +37,8 @@
 //   raw/yam/supp/urals.boot    the 1001 replicates (all series first, then 1000 resampled; seed
 //                              12848) of the one-curve RCS chronology of the long Urals set
 //                              (urals_long, not written as a raw file), as entry 18 writes them:
-//                              years 598-1996 (every year entry 17 draws),
-//                              ages 1-488 (seed + 9005)
+//                              years 598-1996 (every year entry 17 draws), ages 1-488
+//                              (seed + 9005)
 // Sizes (seed 1): about 1,800 rings in urals.raw, 5,600 in polarmav.raw, 6,500 in the Siberian
 // file, 14,700 in the long Urals set; the replicate file about 15.6 MB.
 #include <algorithm>
