@@ -1,16 +1,19 @@
 // The Polar Urals uncertainty set's own demo data: the Urals and Polar Urals sets with and
-// without their root samples, a second Urals file, and a stored replicate file of the Urals set.
+// without their root samples, a second Urals file, and a stored replicate file of a long Urals set.
 //
 // Ring widths (mm) follow the June-July mean of the Yamal grid-box temperature (yamal_grid), with
-// each tree's age trend (pith year before its first ring), growth rate and AR(1) noise. Random
-// numbers: core::Rng seeded with the generator's seed + 9001. Tucson layout, each with its
-// pith file (".pth").
-//   raw/ural/urals.raw         URS01.. six lanes of stem series of 60-147 rings over 1850-1996,
-//                              then the root series URR01..URR04: 6 or more series every year;
-//                              widths at half the level of the other files (also polarmav.raw)
+// each tree's age trend (pith year before its first ring), growth rate and AR(1) noise (0.2 a
+// year unless said). Random numbers: core::Rng seeded with the generator's seed + 9001. Tucson
+// layout, each with its pith file (".pth").
+//   raw/ural/urals.raw         URS01.. ten lanes of stem series of 60-147 rings over 1850-1996
+//                              (the last four lanes from seed + 9006), then the root series
+//                              URR01..URR04: 6 or more series every year; widths at half the
+//                              level of the other files and noise at 0.17 in place of 0.2 (also
+//                              polarmav.raw), so that the windowed EPS of the sets with and
+//                              without roots stays above 0.7 and their RBar below 0.8
 //   raw/ural/urals_nor.raw     urals.raw less its root series (URS.. only)
-//   raw/ural/polarmav.raw      PMS01.. four lanes of 100-300 rings over 1400-1996, then the root
-//                              series PMR01..PMR04
+//   raw/ural/polarmav.raw      PMS01.. eight lanes of 100-300 rings over 1400-1996 (the last
+//                              four from seed + 9006), then the root series PMR01..PMR04
 //   raw/ural/polarmav_nor.raw  polarmav.raw less its root series
 //   raw/siberia/urals.raw      SIB01.. eight lanes of 80-250 rings over 1600-1996: 8 or more
 //                              series every year
@@ -32,10 +35,12 @@
 //                              sample-count figure; mean trees are every second tree, cores two
 //                              per tree of the Yamal module's files (seed + 9004)
 //   raw/yam/supp/urals.boot    the 1001 replicates (all series first, then 1000 resampled; seed
-//                              12848) of the one-curve RCS chronology of raw/ural/urals.raw, as
-//                              entry 18 writes them: years 1850-1996, ages 1 to the oldest ring
-// Sizes (seed 1): about 2,900 rings in urals.raw, 5,000 in polarmav.raw, 6,500 in the Siberian
-// file; the replicate file about 2.5 MB.
+//                              12848) of the one-curve RCS chronology of the long Urals set
+//                              (urals_long, not written as a raw file), as entry 18 writes them:
+//                              years 598-1996 (every year entry 17 draws), ages 1-488
+//                              (seed + 9005)
+// Sizes (seed 1): about 1,800 rings in urals.raw, 5,600 in polarmav.raw, 6,500 in the Siberian
+// file, 14,700 in the long Urals set; the replicate file about 15.6 MB.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,12 +58,18 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "tools/demosets.h"
+#include "tools/demosets_urals.h"
 
 namespace demosets {
 
 namespace {
 
 constexpr int kUralsLast = 1996; // last year of every set: the replicate file's years end here
+// The long Urals set of the replicate file: its first year, its oldest ring age (the last of the
+// read-back's age table) and its widths' level, at which its curve by age and the limits about
+// it stay inside entry 17's 0-1.5 mm frame.
+constexpr int kLongFirst = 598, kLongAges = 488;
+constexpr double kLongLevel = 0.5;
 
 double urals_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
@@ -92,7 +103,7 @@ std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, cor
 }
 
 Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, const core::Mat1<double>& grid,
-               core::Rng& rng) {
+               core::Rng& rng, double noise = 0.2) {
     Set s;
     int k = 0;
     for (const UralsTree& t : trees) {
@@ -109,7 +120,7 @@ Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, c
         for (int j = 0; j < t.n; ++j) {
             const int y = t.fy + j, age = y - t.pith;
             const double jj = 0.5 * (grid(y - kGridFirst + 1, 6) + grid(y - kGridFirst + 1, 7)) - 10.5;
-            own = 0.5 * own + 0.2 * urals_normal(rng);
+            own = 0.5 * own + noise * urals_normal(rng);
             r.v.push_back(std::clamp(
                 (level * std::exp(-rate * age) + floor) * growth * std::exp(0.25 * jj + own), 0.01, 6.0));
         }
@@ -140,13 +151,10 @@ void need(const Set& s, int first, int depth, const char* what) {
     }
 }
 
-// The replicate file of the set in `raw` (written already): the store loaded from it, then the
-// spread run that entry 18 makes, into the lines of the file.
-std::vector<std::string> replicates(const std::string& raw) {
+// The replicate file of a set: the spread run that entry 18 makes, into the lines of the file.
+std::vector<std::string> replicates(const Set& set) {
     using namespace detdata;
-    nc = 0;
-    if (!stand::read_rft(raw))
-        throw std::runtime_error("demo file " + raw + " does not read");
+    urals_store(set);
     int first_age = 0, m = 0;
     study::boot_ages(first_age, m);
     int first = fy(1), last = ly(1);
@@ -155,9 +163,10 @@ std::vector<std::string> replicates(const std::string& raw) {
         last = std::max(last, ly(s));
     }
     if (first < -202 || last > 1996 || m > 488 || first_age < 1)
-        throw std::logic_error(raw + " does not fit the replicate tables");
+        throw std::logic_error("the long Urals set does not fit the replicate tables");
     const study::Boot b{first, last - first + 1, m, 1, 2, true};
-    const std::string tmp = raw + ".boot-tmp";
+    const std::string tmp = "raw/yam/supp/urals.boot-tmp";
+    std::filesystem::create_directories("raw/yam/supp");
     core::Rng rng(study::kBootSeed);
     plot::BootFile f;
     if (!plot::boot_open(f, tmp))
@@ -370,7 +379,67 @@ Set urals_scaled(Set s, double f) {
     return s;
 }
 
+// The trees `extra` after those of `set`, named on from its last: <prefix>NN.
+void more_stems(Set& set, const char* prefix, Set extra) {
+    for (Series& t : extra) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%02d", prefix, static_cast<int>(set.size()) + 1);
+        t.name = name;
+        set.push_back(std::move(t));
+    }
+}
+
 } // namespace
+
+void urals_store(const Set& s) {
+    using namespace detdata;
+    nc = 0;
+    ad(1) = 1;
+    for (const Series& t : s) {
+        const int k = ++nc;
+        nam(k) = t.name;
+        fy(k) = t.fy;
+        yr(k) = t.n();
+        ly(k) = t.ly();
+        ad(k + 1) = ad(k) + yr(k);
+        pth(k) = t.pith;
+        pthr(k) = t.pthr;
+        tre(k) = k;
+        for (int j = 1; j <= yr(k); ++j) {
+            x(ad(k) + j - 1) = t.v[static_cast<std::size_t>(j - 1)];
+            xok(ad(k) + j - 1) = t.ok[static_cast<std::size_t>(j - 1)];
+        }
+    }
+}
+
+Set urals_long(std::uint32_t seed) {
+    const core::Mat1<double> grid = yamal_grid(seed);
+    core::Rng rng(seed + 9005);
+    // Ten lanes of overlapping trees of 150-470 rings, every lane from kLongFirst to kUralsLast,
+    // pith years 1-16 years before the first ring.
+    std::vector<UralsTree> trees;
+    for (int lane = 0; lane < 10; ++lane) {
+        int fy = kLongFirst;
+        for (;;) {
+            const int n = rng.between(150, 470);
+            const int d = rng.between(1, 16);
+            if (kUralsLast - fy + 1 <= 470) {
+                const int m = std::max(kUralsLast - fy + 1, 150);
+                trees.push_back({kUralsLast - m + 1, m, kUralsLast - m + 1 - d});
+                break;
+            }
+            trees.push_back({fy, n, fy - d});
+            fy = fy + n - rng.between(10, 30);
+        }
+    }
+    // The longest tree's pith year so that its last ring is the oldest age the tables hold.
+    UralsTree& old = *std::max_element(trees.begin(), trees.end(),
+                                       [](const UralsTree& a, const UralsTree& b) { return a.n < b.n; });
+    old.pith = old.fy + old.n - kLongAges;
+    core::portable_sort(trees.begin(), trees.end(),
+                        [](const UralsTree& a, const UralsTree& b) { return a.fy < b.fy; });
+    return urals_scaled(urals_grow("URL", trees, grid, rng), kLongLevel);
+}
 
 void write_urals(Sink& sink, std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);
@@ -380,19 +449,31 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     // the bootstrap limits about them, highest in the first ages where few trees have rings, lie
     // inside the 0-1.2 mm frames of the set's curve figure.
     constexpr double kRootSetsLevel = 0.5;
-    Set urals =
-        urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng), kRootSetsLevel);
+    // Ten and eight lanes of stems and less noise than the other files: the EPS and RBar of the
+    // sets with and without roots stay inside the 0.7-1.0 and 0.1-0.8 frames of the EPS entries.
+    constexpr double kRootSetsNoise = 0.17;
+    core::Rng more(seed + 9006);
+    Set urals = urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng, kRootSetsNoise),
+                             kRootSetsLevel);
+    more_stems(
+        urals, "URS",
+        urals_scaled(urals_grow("URS", urals_lanes(4, 1850, 60, 147, more), grid, more, kRootSetsNoise),
+                     kRootSetsLevel));
     const Set ural_roots =
-        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng), kRootSetsLevel);
+        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
     need(urals, 1856, 6, "urals_nor.raw");
     sink.raw("raw/ural/urals_nor.raw", urals);
     urals.insert(urals.end(), ural_roots.begin(), ural_roots.end());
     sink.raw("raw/ural/urals.raw", urals);
 
-    Set polar =
-        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng), kRootSetsLevel);
+    Set polar = urals_scaled(
+        urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
+    more_stems(
+        polar, "PMS",
+        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, more), grid, more, kRootSetsNoise),
+                     kRootSetsLevel));
     const Set polar_roots =
-        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng), kRootSetsLevel);
+        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
     sink.raw("raw/ural/polarmav_nor.raw", polar);
     polar.insert(polar.end(), polar_roots.begin(), polar_roots.end());
     sink.raw("raw/ural/polarmav.raw", polar);
@@ -401,7 +482,7 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     need(siberia, 1606, 8, "raw/siberia/urals.raw");
     sink.raw("raw/siberia/urals.raw", siberia);
 
-    sink.text("raw/yam/supp/urals.boot", replicates("raw/ural/urals.raw"));
+    sink.text("raw/yam/supp/urals.boot", replicates(urals_long(seed)));
     write_polar_densities(sink);
     write_rescale_groups(sink, grid, seed);
     write_urals_sites(sink, grid, seed);

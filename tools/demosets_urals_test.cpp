@@ -1,7 +1,7 @@
 // The Polar Urals uncertainty set's own demo data, read back with the system's readers from a
 // fresh generation: the sets without roots are their sets less the root series, the Siberian
 // file keeps 8 series in every year, and the stored replicate file is the procedure's output on
-// the Urals set.
+// the long Urals set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "tools/demosets.h"
+#include "tools/demosets_urals.h"
 
 namespace {
 
@@ -89,43 +90,51 @@ TEST_F(UralsDemo, SiberianFileHasEightSeriesEveryYear) {
     }
 }
 
-// The replicate file: 1001 replicates numbered 0-1000, years 1850.. inside -202..1996, ages from
-// 1 within 488; replicate 0 the all-series replicate of the Urals set.
-TEST_F(UralsDemo, ReplicateFileIsTheUralsProcedure) {
+// The replicate file: 1001 replicates numbered 0-1000, each over the years 598-1996 and the ages
+// 1-488 that the read-back's tables end at; replicate 0 the all-series replicate of the long
+// Urals set, with rings in every year and at every age but 1 (pith years lie before the first
+// ring), and its curve inside the 0-1.5 mm frame of entry 17.
+TEST_F(UralsDemo, ReplicateFileIsTheProcedureOnTheLongUralsSet) {
     std::ifstream in(gen_ / "sets/raw/yam/supp/urals.boot");
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
-    read("raw/ural/urals.raw");
-    int first_age = 0, m = 0;
-    study::boot_ages(first_age, m);
-    int f = fy(1), l = ly(1);
-    for (int s = 2; s <= nc; ++s) {
-        f = std::min(f, fy(s));
-        l = std::max(l, ly(s));
-    }
-    const int n = l - f + 1;
-    ASSERT_LE(m, 488);
-    ASSERT_GE(f, -202);
-    ASSERT_LE(l, 1996);
-    const std::size_t per =
-        4 + 2 * static_cast<std::size_t>((n + 25) / 26) + 2 * static_cast<std::size_t>((m + 25) / 26);
+    constexpr int f = 598, n = 1996 - 598 + 1, m = 488;
+    constexpr std::size_t yl = (n + 25) / 26, al = (m + 25) / 26; // lines of a block
+    constexpr std::size_t per = 4 + 2 * yl + 2 * al;
     ASSERT_EQ(lines.size(), 1001 * per);
     for (std::size_t r = 0; r < 1001; ++r) {
-        const std::string& h = lines[r * per];
-        ASSERT_EQ(core::int_field(h, 1, 8), n);
-        ASSERT_EQ(core::int_field(h, 11, 8), f);
-        ASSERT_EQ(core::int_field(h, 26, 4), static_cast<int>(r));
+        const std::size_t h = r * per;
+        for (const std::size_t at : {h, h + 1 + yl}) {
+            ASSERT_EQ(core::int_field(lines[at], 1, 8), n) << r;
+            ASSERT_EQ(core::int_field(lines[at], 11, 8), f) << r;
+            ASSERT_EQ(core::int_field(lines[at], 26, 4), static_cast<int>(r));
+        }
+        for (const std::size_t at : {h + 2 + 2 * yl, h + 3 + 2 * yl + al}) {
+            ASSERT_EQ(core::int_field(lines[at], 1, 8), m) << r;
+            ASSERT_EQ(core::int_field(lines[at], 11, 8), 1) << r;
+        }
     }
+    auto value = [&](std::size_t block, int i) { // replicate 0: block line, then value i (1..)
+        return core::int_field(lines[block + 1 + static_cast<std::size_t>((i - 1) / 26)],
+                               4 * ((i - 1) % 26) + 1, 4);
+    };
+    demosets::urals_store(demosets::urals_long(1));
     const study::Boot b{f, n, m, 1, 2, true};
     std::vector<int> all;
     study::boot_all(nc, all);
     study::boot_replicate(b, all);
-    for (int i = 1; i <= n; ++i)
-        EXPECT_EQ(
-            core::int_field(lines[1 + static_cast<std::size_t>((i - 1) / 26)], 4 * ((i - 1) % 26) + 1, 4),
-            std::lround(1000.0 * crn(i, 1)))
-            << i;
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(value(0, i), std::lround(1000.0 * crn(i, 1))) << i;
+        EXPECT_GT(value(1 + yl, i), 0) << "rings in year " << f + i - 1;
+    }
+    for (int a = 1; a <= m; ++a) {
+        const int curve = value(2 + 2 * yl, a), rings = value(3 + 2 * yl + al, a);
+        EXPECT_EQ(curve, std::lround(1000.0 * crn(a, 2))) << a;
+        EXPECT_GT(curve, 0) << a;
+        EXPECT_LT(curve, 1500) << a;
+        EXPECT_EQ(rings > 0, a > 1) << a;
+    }
 }
 
 } // namespace

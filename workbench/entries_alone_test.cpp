@@ -76,6 +76,19 @@ constexpr const char* kThinWindow =
     "demo data: one running window near -1700 has RBar under 0.1 and EPS under 0.7 (not traced)";
 constexpr const char* kZScoreTails =
     "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
+constexpr const char* kAgeOneEmpty =
+    "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age and its "
+    "count profile start at 0 on the frame's bottom";
+constexpr const char* kCountProfile =
+    "the sample-count profile runs along the axis where it counts no or few samples and rises from it "
+    "on a slant: a profile standing on the axis, no curve cut";
+constexpr const char* kFittedFirst =
+    "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
+    "uncut";
+constexpr const char* kYamalFiles = "its curves follow the Yamal module's files, which leave the fixed frame";
+constexpr const char* kThinDepth =
+    "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
+    "the sets' first years";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 // Yamal1's reasons shared by several entries.
@@ -146,53 +159,39 @@ const FrameTouch kFrameTouch[] = {
     {3, 82, 54, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6; and count silhouettes"},
     {3, 83, 2340, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars of the count silhouettes"},
     // Yamal2
-    {4, 12, 4, kUnsorted},
-    {4, 15, 4, kUnsorted},
-    {4, 16, 4, kUnsorted},
-    {4, 17, 3170, kUnsorted},
-    {4, 18, 6, kUnsorted},
-    {4, 22, 4, kUnsorted},
-    {4, 31, 14, kUnsorted},
-    {4, 32, 68, kUnsorted},
-    {4, 33, 4, kUnsorted},
-    {4, 34, 36, kUnsorted},
-    {4, 35, 60, kUnsorted},
-    {4, 36, 2, kUnsorted},
-    {4, 37, 2, kUnsorted},
-    {4, 38, 156, kUnsorted},
-    {4, 39, 148, kUnsorted},
-    {4, 40, 2, kUnsorted},
-    {4, 41, 2, kUnsorted},
-    {4, 42, 66, kUnsorted},
-    {4, 45, 228, kUnsorted},
-    {4, 46, 230, kUnsorted},
-    {4, 47, 10, kUnsorted},
-    {4, 48, 8, kUnsorted},
-    {4, 49, 14, kUnsorted},
-    {4, 50, 14, kUnsorted},
-    {4, 51, 208, kUnsorted},
-    {4, 52, 208, kUnsorted},
-    {4, 53, 124, kUnsorted},
-    {4, 54, 124, kUnsorted},
-    {4, 55, 10, kUnsorted},
-    {4, 56, 10, kUnsorted},
-    {4, 57, 2592, kUnsorted},
-    {4, 61, 30, kUnsorted},
-    {4, 62, 8200, kUnsorted},
-    {4, 63, 8200, kUnsorted},
-    {4, 64, 6, kUnsorted},
-    {4, 65, 8, kUnsorted},
-    {4, 66, 2, kUnsorted},
-    {4, 67, 30, kUnsorted},
-    {4, 68, 26, kUnsorted},
-    {4, 69, 40, kUnsorted},
-    {4, 74, 38, kUnsorted},
-    {4, 75, 10, kUnsorted},
-    {4, 76, 16, kUnsorted},
-    {4, 77, 2, kUnsorted},
-    {4, 78, 6, kUnsorted},
-    {4, 79, 2, kUnsorted},
-    {4, 80, 2, kUnsorted},
+    {4, 12, 2, kAgeOneEmpty},
+    {4, 17, 4, kAgeOneEmpty},
+    {4, 18, 4, kAgeOneEmpty},
+    {4, 22, 2, kAgeOneEmpty},
+    {4, 32, 68, kYamalFiles},
+    {4, 33, 4, kYamalFiles},
+    {4, 34, 36, kYamalFiles},
+    {4, 35, 60, kYamalFiles},
+    {4, 38, 154, kYamalFiles},
+    {4, 39, 146, kYamalFiles},
+    {4, 42, 64, kYamalFiles},
+    {4, 45, 224, kCountProfile},
+    {4, 46, 226, "count profiles stand on the axis where no samples are, and the group's curve begins at the top of its fitted frame"},
+    {4, 47, 2, kFittedFirst},
+    {4, 49, 8, kCountProfile},
+    {4, 50, 8, kCountProfile},
+    {4, 51, 204, kCountProfile},
+    {4, 52, 204, kCountProfile},
+    {4, 53, 120, kCountProfile},
+    {4, 54, 120, kCountProfile},
+    {4, 55, 4, kCountProfile},
+    {4, 56, 4, kCountProfile},
+    {4, 57, 2586, kCountProfile},
+    {4, 61, 28, kCountProfile},
+    {4, 62, 8200, kCountProfile},
+    {4, 63, 8200, kCountProfile},
+    {4, 64, 2, kThinDepth},
+    {4, 65, 4, kThinDepth},
+    {4, 69, 12, "the Polar Urals stems without roots (eight a year): where trees replace each other the adjusted effective EPS dips under the fixed 0.7 floor, and a stronger common signal lifts the spline RBar past the fixed 0.8 top"},
+    {4, 74, 38, "histogram bins without values lie below the fixed floor of 1 count, and the Yamal module's files fill some bins past the fixed top"},
+    {4, 75, 8, kYamalFiles},
+    {4, 76, 14, kYamalFiles},
+    {4, 78, 4, kYamalFiles},
     // Vantle
     {6, 23, 26, kDemoLeaves},
     {6, 24, 34, kUnsorted},
