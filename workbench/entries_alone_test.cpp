@@ -384,6 +384,16 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
         {"a band inside", {0, 50, 100, 100, 50, 0}, {2, 1, 2, 4, 4, 4}, true, 0},
         {"a bar standing on the bottom", {40, 60, 60, 40}, {0, 0, 5, 5}, true, 0},
         {"a profile standing on the bottom", {10, 10, 50, 90, 90}, {0, 3, 8, 2, 0}, true, 0},
+        {"a profile lying on the bottom over years without trees",
+         {10, 10, 30, 50, 70, 90, 90},
+         {0, 0, 0, 3, 8, 0, 0},
+         true,
+         0},
+        {"a band under the bottom for a stretch, the lower side leaving first",
+         {0, 50, 100, 100, 50, 0},
+         {2, -8, 2, 4, -2, 4},
+         true,
+         2},
         {"a band with one straight side cut at the bottom", {40, 40, 100}, {-5, 5, 5}, true, 1},
     };
     testsupport::open_test_page();
