@@ -9,9 +9,12 @@
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
 // year lies 1-20 years before the first ring; no ring is missing):
 //   raw/finnmrg.raw        28 trees "FIN01" .. "FIN28" over 1550-1999 (450 years): trees 1 to 24
-//                          begin every 15 years from 1550 to 1895 and live 150-330 years (to
-//                          1999 at most); tree 25 ends in 1900 (before the step year 1920),
-//                          tree 26 in 1920, tree 27 in 1921 and tree 28 begins in 1925
+//                          begin every 15 years from 1550 to 1895 and live 250-450 years; a
+//                          tree living past the step year 1920 is a living tree sampled in
+//                          1999, so that a quarter to a half of every subset's rings (below) lie
+//                          after the step and its step ratios stay within 0.6-1.3; tree 25 ends
+//                          in 1900 (before the step year), tree 26 in 1920, tree 27 in 1921 and
+//                          tree 28 begins in 1925
 //   raw/RCS/finnK.raw      for K = 100, 150, ..., 350: the trees 1 to 24 of finnmrg.raw that
 //                          begin in 1900 - K .. 1899 (finn100.raw 7 trees from 1805, finn350.raw
 //                          24 from 1550), so each subset lies inside finn350.raw's years and
@@ -52,7 +55,7 @@ namespace demosets {
 
 namespace {
 
-constexpr int kScandY0 = 1550, kScandY1 = 1999;
+constexpr int kScandY0 = 1550, kScandY1 = 1999, kScandStep = 1920;
 
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
@@ -180,8 +183,9 @@ void write_scand(Sink& sink, std::uint32_t seed) {
     for (int t = 1; t <= 24; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kScandY0 + 15 * (t - 1);
-        trees.push_back(
-            grow_tree(name, fy, std::min(fy + rng.between(150, 330), kScandY1), 1.0, sig, kScandY0, rng));
+        const int end = fy + rng.between(250, 450);
+        const int ly = end > kScandStep ? kScandY1 : end;
+        trees.push_back(grow_tree(name, fy, ly, 1.0, sig, kScandY0, rng));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
