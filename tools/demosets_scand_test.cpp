@@ -77,12 +77,12 @@ TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
 // The subset study's step ratio (the chronology of rings after 1920 times 1.0 over that of them
 // times 0.7) settles at about (1 - 0.3 f) / 0.7 after the step, f the share of a subset's rings
 // after it: a share of a quarter or more keeps it under 1.3, and one of a half or less keeps the
-// ratio of the rings times 0.4 over those times 0.7 under 1.3 before the step. A tree of the
-// first 24 living past the step is sampled in 1999.
+// ratio of the rings times 0.4 over those times 0.7 under 1.3 before the step. The first 24
+// trees are living trees sampled in 2010.
 TEST_F(ScandDemo, SubsetsHoldAQuarterToAHalfOfTheirRingsAfterTheStep) {
     for (const Tree& t : read("raw/finnmrg.raw"))
-        if (t.name <= "FIN24" && t.ly > 1920)
-            EXPECT_EQ(t.ly, 1999) << t.name;
+        if (t.name <= "FIN24")
+            EXPECT_EQ(t.ly, 2010) << t.name;
     for (int k = 150; k <= 350; k += 50) {
         SCOPED_TRACE(k);
         int after = 0, all = 0;

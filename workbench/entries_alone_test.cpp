@@ -50,6 +50,21 @@ struct FrameTouch {
     const char* why;
 };
 constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
+// Set 9's reasons.
+constexpr const char* kScandTornData =
+    "the Tornetrask module's demo trees (alltrw.raw, whose living trees torn-liv.raw holds as measured, and "
+    "the MXD and TRW files) leave the fixed frame: another set's demo data";
+constexpr const char* kScandYamalData =
+    "the Yamal module's raw/yam/yml-all.raw leaves the step figure's fixed frames: another set's demo data";
+constexpr const char* kScandFirstTrees =
+    "demo data: the Finnish file's first decades hold one to three young trees, whose mean width or "
+    "chronology rises over the fixed top";
+constexpr const char* kScandOldestAges =
+    "the ratio of two RCS curves at the oldest ages, which one or two trees build, leaves the fixed range";
+constexpr const char* kScandOneRecord = "each month strip's range is fitted to the GHCN record alone, as the "
+                                        "figure is drawn: the CHTD and Canadian curves leave it";
+constexpr const char* kScandTthhPeak =
+    "demo data: the TTHH chronologies built from tthh.raw peak over the fixed 1.7 in 1957";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -245,38 +260,34 @@ const FrameTouch kFrameTouch[] = {
     {8, 79, 148, kUnsorted},
     {8, 80, 136, kUnsorted},
     // Scand
-    {9, 4, 24, kUnsorted},
-    {9, 5, 58, kUnsorted},
-    {9, 6, 178, kUnsorted},
-    {9, 8, 214, kUnsorted},
-    {9, 11, 44, kUnsorted},
-    {9, 12, 28, kUnsorted},
-    {9, 13, 50, kUnsorted},
+    {9, 4, 24, kScandTornData},
+    {9, 5, 58, kScandYamalData},
+    {9, 6, 4, kScandFirstTrees},
+    {9, 8, 16, kScandFirstTrees},
+    {9, 11, 44, kScandYamalData},
+    {9, 12, 4, kUnsorted},
+    {9, 13, 2, kScandOldestAges},
     {9, 14, 2, kUnsorted},
-    {9, 15, 62, kUnsorted},
-    {9, 16, 48, kUnsorted},
-    {9, 17, 186, kUnsorted},
-    {9, 18, 52, kUnsorted},
-    {9, 19, 210, kUnsorted},
-    {9, 20, 80, kUnsorted},
-    {9, 21, 48, kUnsorted},
-    {9, 22, 84, kUnsorted},
-    {9, 23, 140, kUnsorted},
-    {9, 24, 110, kUnsorted},
+    {9, 15, 2, kScandOldestAges},
+    {9, 16, 4, kScandOldestAges},
+    {9, 17, 16, kScandFirstTrees},
+    {9, 19, 4, kScandFirstTrees},
+    {9, 22, 32, kScandFirstTrees},
+    {9, 24, 4, kScandFirstTrees},
     {9, 32, 2, kUnsorted},
     {9, 33, 10, kUnsorted},
     {9, 34, 14, kUnsorted},
     {9, 36, 16, kUnsorted},
     {9, 39, 4, kUnsorted},
-    {9, 42, 196, kUnsorted},
-    {9, 43, 60, kUnsorted},
+    {9, 42, 196, kScandOneRecord},
+    {9, 43, 8, kScandTthhPeak},
     {9, 46, 18, kUnsorted},
     {9, 47, 24, kUnsorted},
     {9, 52, 4, kUnsorted},
     {9, 55, 2, kUnsorted},
     {9, 56, 4, kUnsorted},
     {9, 57, 14, kUnsorted},
-    {9, 61, 10, kUnsorted},
+    {9, 61, 4, kScandTornData},
     {9, 64, 10, kUnsorted},
     {9, 65, 76, kUnsorted},
     {9, 66, 20, kUnsorted},
