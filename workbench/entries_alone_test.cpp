@@ -55,16 +55,31 @@ constexpr const char* kScandTornData =
     "the Tornetrask module's demo trees (alltrw.raw, whose living trees torn-liv.raw holds as measured, and "
     "the MXD and TRW files) leave the fixed frame: another set's demo data";
 constexpr const char* kScandYamalData =
-    "the Yamal module's raw/yam/yml-all.raw leaves the step figure's fixed frames: another set's demo data";
+    "the Yamal module's raw/yam/yml-all.raw (read as it is or as the source of a random population) leaves "
+    "the fixed frame: another set's demo data";
+constexpr const char* kScandYamalGroups =
+    "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
+    "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
+    "yml-all.raw leaves the fixed top at the youngest ages and first years";
 constexpr const char* kScandFirstTrees =
-    "demo data: the Finnish file's first decades hold one to three young trees, whose mean width or "
+    "demo data: the Finnish files' first decades hold one to three young trees, whose mean width or "
     "chronology rises over the fixed top";
 constexpr const char* kScandOldestAges =
-    "the ratio of two RCS curves at the oldest ages, which one or two trees build, leaves the fixed range";
-constexpr const char* kScandOneRecord = "each month strip's range is fitted to the GHCN record alone, as the "
-                                        "figure is drawn: the CHTD and Canadian curves leave it";
+    "the ratio of two RCS curves at the oldest ages, which few trees build, leaves the fixed range";
+constexpr const char* kScandOneRecord =
+    "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
+    "Canadian curves leave it";
 constexpr const char* kScandTthhPeak =
     "demo data: the TTHH chronologies built from tthh.raw peak over the fixed 1.7 in 1957";
+constexpr const char* kScandTthhEarly =
+    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 between the 1620s and the "
+    "1680s, when few trees stand";
+constexpr const char* kScandFactorLow =
+    "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
+    "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
+constexpr const char* kScandTthhFirst =
+    "demo data: the TTHH files' first years hold one or two young trees, whose mean width or chronology "
+    "rises over the fixed top";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -265,7 +280,7 @@ const FrameTouch kFrameTouch[] = {
     {9, 6, 4, kScandFirstTrees},
     {9, 8, 16, kScandFirstTrees},
     {9, 11, 44, kScandYamalData},
-    {9, 12, 4, kUnsorted},
+    {9, 12, 4, kScandFactorLow},
     {9, 13, 2, kScandOldestAges},
     {9, 14, 2, kUnsorted},
     {9, 15, 2, kScandOldestAges},
@@ -274,26 +289,26 @@ const FrameTouch kFrameTouch[] = {
     {9, 19, 4, kScandFirstTrees},
     {9, 22, 32, kScandFirstTrees},
     {9, 24, 4, kScandFirstTrees},
-    {9, 32, 2, kUnsorted},
+    {9, 32, 2, kScandTthhFirst},
     {9, 33, 10, kUnsorted},
-    {9, 34, 14, kUnsorted},
-    {9, 36, 16, kUnsorted},
+    {9, 34, 14, kScandTthhEarly},
+    {9, 36, 16, "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957"},
     {9, 39, 4, kUnsorted},
     {9, 42, 196, kScandOneRecord},
     {9, 43, 8, kScandTthhPeak},
-    {9, 46, 18, kUnsorted},
+    {9, 46, 18, kScandTthhEarly},
     {9, 47, 24, kUnsorted},
-    {9, 52, 4, kUnsorted},
-    {9, 55, 2, kUnsorted},
-    {9, 56, 4, kUnsorted},
-    {9, 57, 14, kUnsorted},
+    {9, 52, 4, kScandTthhFirst},
+    {9, 55, 2, kScandTthhFirst},
+    {9, 56, 4, kScandTthhFirst},
+    {9, 57, 14, kScandTthhEarly},
     {9, 61, 4, kScandTornData},
     {9, 64, 10, kUnsorted},
-    {9, 65, 76, kUnsorted},
-    {9, 66, 20, kUnsorted},
-    {9, 67, 24, kUnsorted},
-    {9, 68, 8, kUnsorted},
-    {9, 71, 148, kUnsorted},
+    {9, 65, 76, kScandYamalData},
+    {9, 66, 20, kScandYamalData},
+    {9, 67, 24, kScandYamalGroups},
+    {9, 68, 8, kScandYamalGroups},
+    {9, 71, 148, kScandYamalData},
     {9, 84, 6, kUnsorted},
     {9, 88, 4, kUnsorted},
     // clang-format on
