@@ -65,7 +65,7 @@ constexpr const char* kScandFirstTrees =
     "demo data: the Finnish files' first decades hold one to three young trees, whose mean width or "
     "chronology rises over the fixed top";
 constexpr const char* kScandOldestAges =
-    "the ratio of two RCS curves at the oldest ages, which few trees build, leaves the fixed range";
+    "an RCS curve, or the ratio of two, at its oldest ages, which few trees build, leaves the fixed range";
 constexpr const char* kScandOneRecord =
     "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
     "Canadian curves leave it";
@@ -282,7 +282,7 @@ const FrameTouch kFrameTouch[] = {
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
     {9, 13, 2, kScandOldestAges},
-    {9, 14, 2, kUnsorted},
+    {9, 14, 2, kScandOldestAges},
     {9, 15, 2, kScandOldestAges},
     {9, 16, 4, kScandOldestAges},
     {9, 17, 16, kScandFirstTrees},
