@@ -70,7 +70,7 @@ constexpr const char* kScandOneRecord =
     "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
     "Canadian curves leave it";
 constexpr const char* kScandTthhPeak =
-    "demo data: the TTHH chronologies built from tthh.raw peak over the fixed 1.7 in 1957";
+    "demo data: the TTHH chronologies built from tthh.raw peak over the fixed top in 1957";
 constexpr const char* kScandTthhEarly =
     "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 between the 1620s and the "
     "1680s, when few trees stand";
@@ -80,6 +80,20 @@ constexpr const char* kScandFactorLow =
 constexpr const char* kScandTthhFirst =
     "demo data: the TTHH files' first years hold one or two young trees, whose mean width or chronology "
     "rises over the fixed top";
+constexpr const char* kScandTthhHighPass =
+    "demo data: the TTHH chronology peaks over 2.8 in 1957, the CHTD summer dips under -2.8 in 1966, the "
+    "running correlation rises over 0.65 in 1912";
+constexpr const char* kScandTthhZ =
+    "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957";
+constexpr const char* kScandTthhAdjust =
+    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 in the 1630s, the adjusted "
+    "sloping one in the 1720s to 1740s";
+constexpr const char* kScandTornedalen =
+    "demo data: the Tornedalen summer's 10-year high-pass z-score falls under the fixed -3.0 in its last "
+    "years";
+constexpr const char* kScandEmptyBins =
+    "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
+    "tails and are cut there";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -290,27 +304,27 @@ const FrameTouch kFrameTouch[] = {
     {9, 22, 32, kScandFirstTrees},
     {9, 24, 4, kScandFirstTrees},
     {9, 32, 2, kScandTthhFirst},
-    {9, 33, 10, kUnsorted},
+    {9, 33, 10, kScandTthhHighPass},
     {9, 34, 14, kScandTthhEarly},
-    {9, 36, 16, "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957"},
-    {9, 39, 4, kUnsorted},
+    {9, 36, 16, kScandTthhZ},
+    {9, 39, 4, kScandTthhPeak},
     {9, 42, 196, kScandOneRecord},
     {9, 43, 8, kScandTthhPeak},
     {9, 46, 18, kScandTthhEarly},
-    {9, 47, 24, kUnsorted},
+    {9, 47, 24, kScandTthhAdjust},
     {9, 52, 4, kScandTthhFirst},
     {9, 55, 2, kScandTthhFirst},
     {9, 56, 4, kScandTthhFirst},
     {9, 57, 14, kScandTthhEarly},
     {9, 61, 4, kScandTornData},
-    {9, 64, 10, kUnsorted},
+    {9, 64, 10, kScandEmptyBins},
     {9, 65, 76, kScandYamalData},
     {9, 66, 20, kScandYamalData},
     {9, 67, 24, kScandYamalGroups},
     {9, 68, 8, kScandYamalGroups},
     {9, 71, 148, kScandYamalData},
-    {9, 84, 6, kUnsorted},
-    {9, 88, 4, kUnsorted},
+    {9, 84, 6, kScandTthhFirst},
+    {9, 88, 4, kScandTornedalen},
     // clang-format on
 };
 
