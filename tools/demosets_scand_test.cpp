@@ -80,9 +80,11 @@ TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
 // ratio of the rings times 0.4 over those times 0.7 under 1.3 before the step. The first 24
 // trees are living trees sampled in 2010.
 TEST_F(ScandDemo, SubsetsHoldAQuarterToAHalfOfTheirRingsAfterTheStep) {
-    for (const Tree& t : read("raw/finnmrg.raw"))
-        if (t.name <= "FIN24")
+    for (const Tree& t : read("raw/finnmrg.raw")) {
+        if (t.name <= "FIN24") {
             EXPECT_EQ(t.ly, 2010) << t.name;
+        }
+    }
     for (int k = 150; k <= 350; k += 50) {
         SCOPED_TRACE(k);
         int after = 0, all = 0;
