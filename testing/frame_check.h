@@ -3,6 +3,7 @@
 // lying on the top or bottom edge of a frame shows a curve cut there.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -48,8 +49,9 @@ inline std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool
 // passes through the point (two segments meet there); a clipped one ends there. So a line end
 // on such an edge counts when no other segment of its colour ends at the same point, and a fill
 // corner counts when a side of the fill runs along the edge, unless the fill turns straight up or
-// down at both ends of that side (it stands on the axis). Axis lines, ticks and grid lines are no
-// curve segments.
+// down at both ends of that side, or one of its sides along that edge spans its whole width (it
+// stands on the axis: a bar, a depth profile that is zero over some years). Axis lines, ticks and
+// grid lines are no curve segments.
 inline std::vector<std::string> curves_cut_at_frames() {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
@@ -94,14 +96,30 @@ inline std::vector<std::string> curves_cut_at_frames() {
                 q = (j + m) % n;
             return q;
         };
+        // The sides running along an edge: first corner and edge.
+        std::vector<std::pair<std::size_t, int>> along;
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t j = (k + 1) % n;
             const int e = edge(f.x[k], f.y[k]);
-            if (e < 0 || e != edge(f.x[j], f.y[j]) || f.x[k] == f.x[j])
-                continue;
+            if (e >= 0 && e == edge(f.x[j], f.y[j]) && f.x[k] != f.x[j])
+                along.push_back({k, e});
+        }
+        // The edges along which one side spans the fill's whole width: its base. The fill stands
+        // on that axis, and its other sides along it lie where its profile is zero.
+        const auto [xlo, xhi] = std::minmax_element(f.x.begin(), f.x.end());
+        std::set<int> based;
+        for (const auto& [k, e] : along) {
+            const std::size_t j = (k + 1) % n;
+            if (std::min(f.x[k], f.x[j]) <= *xlo + 0.01 && std::max(f.x[k], f.x[j]) >= *xhi - 0.01)
+                based.insert(e);
+        }
+        for (const auto& a : along) {
+            const std::size_t k = a.first, j = (k + 1) % n;
             // Both ends turning straight up or down: a shape standing on the axis (a bar, a
             // depth profile), not a band cut off.
             if (f.x[before(k)] == f.x[k] && f.x[after(j)] == f.x[j])
+                continue;
+            if (based.contains(a.second))
                 continue;
             out.push_back(point(f.x[k], f.y[k]));
         }

@@ -2,16 +2,21 @@
 // studies and its start-period subsets, under raw/ of the sets folder (the Yamal file those
 // studies also read comes from the Yamal module).
 //
-// Driver: a common growth signal, AR(1) with a slow part, for 1550-1999. Each tree grows by a
-// negative-exponential age trend times exp(0.2 x signal + its own AR(1) noise); widths 0.05-5 mm.
-// Random numbers: core::Rng seeded with the generator's seed + 11000.
+// Driver: a common growth signal, AR(1) with a slow part, for 1550-2010. Each tree grows by a
+// negative-exponential age trend times exp(0.2 x 0.35 x signal + its own AR(1) noise), at 0.6 of
+// the level of the other modules' trees; widths 0.05-5 mm. So the mean widths and chronologies
+// stay within the step and slope figures' fixed frames (mean widths below 1.2 mm, chronologies
+// below 1.7) but where one young tree stands alone in the first years. Random numbers:
+// core::Rng seeded with the generator's seed + 11000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
 // year lies 1-20 years before the first ring; no ring is missing):
-//   raw/finnmrg.raw        28 trees "FIN01" .. "FIN28" over 1550-1999 (450 years): trees 1 to 24
-//                          begin every 15 years from 1550 to 1895 and live 150-330 years (to
-//                          1999 at most); tree 25 ends in 1900 (before the step year 1920),
-//                          tree 26 in 1920, tree 27 in 1921 and tree 28 begins in 1925
+//   raw/finnmrg.raw        28 trees "FIN01" .. "FIN28" over 1550-2010 (461 years): trees 1 to 24
+//                          begin every 15 years from 1550 to 1895 and are living trees sampled
+//                          in 2010, so that a quarter to a half of every subset's rings (below)
+//                          lie after the step year 1920 and its step ratios stay within 0.6-1.3;
+//                          tree 25 ends in 1900 (before the step year), tree 26 in 1920, tree
+//                          27 in 1921 and tree 28 begins in 1925 and ends in 1999
 //   raw/RCS/finnK.raw      for K = 100, 150, ..., 350: the trees 1 to 24 of finnmrg.raw that
 //                          begin in 1900 - K .. 1899 (finn100.raw 7 trees from 1805, finn350.raw
 //                          24 from 1550), so each subset lies inside finn350.raw's years and
@@ -52,7 +57,9 @@ namespace demosets {
 
 namespace {
 
-constexpr int kScandY0 = 1550, kScandY1 = 1999;
+constexpr int kScandY0 = 1550, kScandY1 = 2010, kScandStep = 1920;
+// The Finnish trees' width level and the share of the common signal they follow (see above).
+constexpr double kFinnLevel = 0.6, kFinnSignal = 0.35;
 
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
@@ -174,19 +181,21 @@ void write_north(Sink& sink, std::uint32_t seed) {
 
 void write_scand(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 11000);
-    const std::vector<double> sig = growth_signal(rng, kScandY0, kScandY1);
+    std::vector<double> sig = growth_signal(rng, kScandY0, kScandY1);
+    for (double& v : sig)
+        v *= kFinnSignal;
     Set trees;
     char name[16];
     for (int t = 1; t <= 24; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kScandY0 + 15 * (t - 1);
-        trees.push_back(
-            grow_tree(name, fy, std::min(fy + rng.between(150, 330), kScandY1), 1.0, sig, kScandY0, rng));
+        trees.push_back(grow_tree(name, fy, kScandY1, kFinnLevel, sig, kScandY0, rng));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        trees.push_back(grow_tree(name, special[t - 25][0], special[t - 25][1], 1.0, sig, kScandY0, rng));
+        trees.push_back(
+            grow_tree(name, special[t - 25][0], special[t - 25][1], kFinnLevel, sig, kScandY0, rng));
     }
     sink.raw("raw/finnmrg.raw", trees);
     for (int k = 100; k <= 350; k += 50) {

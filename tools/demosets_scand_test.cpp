@@ -2,6 +2,7 @@
 // year 1920, and the start-period subsets as trees of it (tools/demosets_scand.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +71,29 @@ TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
             EXPECT_LT(t.fy, 1900);
         }
         EXPECT_GE(past, 5);
+    }
+}
+
+// The subset study's step ratio (the chronology of rings after 1920 times 1.0 over that of them
+// times 0.7) settles at about (1 - 0.3 f) / 0.7 after the step, f the share of a subset's rings
+// after it: a share of a quarter or more keeps it under 1.3, and one of a half or less keeps the
+// ratio of the rings times 0.4 over those times 0.7 under 1.3 before the step. The first 24
+// trees are living trees sampled in 2010.
+TEST_F(ScandDemo, SubsetsHoldAQuarterToAHalfOfTheirRingsAfterTheStep) {
+    for (const Tree& t : read("raw/finnmrg.raw")) {
+        if (t.name <= "FIN24") {
+            EXPECT_EQ(t.ly, 2010) << t.name;
+        }
+    }
+    for (int k = 150; k <= 350; k += 50) {
+        SCOPED_TRACE(k);
+        int after = 0, all = 0;
+        for (const Tree& t : read("raw/RCS/finn" + std::to_string(k) + ".raw")) {
+            after += std::max(0, t.ly - std::max(t.fy, 1920) + 1);
+            all += t.ly - t.fy + 1;
+        }
+        EXPECT_GE(4 * after, all);
+        EXPECT_LE(2 * after, all);
     }
 }
 

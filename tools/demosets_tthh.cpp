@@ -36,7 +36,7 @@
 // Text files (their own random numbers: core::Rng seeded with the generator's seed + 9100, so
 // the files above keep their bytes):
 //   raw/tthh/tthhymb.prn        the outside TTHH chronology: 401 lines 1600-2000, (I10,F10.3)
-//                               year and index, 0.97 exp(0.25 x anomaly + AR(1) noise)
+//                               year and index, 0.97 exp(0.12 x anomaly + AR(1) noise)
 //   clim/canada/montemp/mm2100402.txt
 //                               a third Canadian monthly record: 108 lines 1897-2004, no
 //                               header, (14X,12(F6.0,1X)) tenths of a degree: the station id and
@@ -126,6 +126,10 @@ core::Mat1<double> tthh_station(const std::vector<double>& jj, double noise, int
     return t;
 }
 
+// The outside chronology's response to the anomaly (per degree, log units): small enough that
+// the warming after 1900 keeps it under the 1.7 of the figure it is drawn in.
+constexpr double kOutsideResponse = 0.12;
+
 // The outside chronology's lines: the anomaly's response with noise of its own.
 std::vector<std::string> outside(const std::vector<double>& jj, core::Rng& rng) {
     std::vector<std::string> lines;
@@ -133,7 +137,7 @@ std::vector<std::string> outside(const std::vector<double>& jj, core::Rng& rng) 
     char line[32];
     for (int y = 1600; y <= 2000; ++y) {
         own = 0.4 * own + 0.08 * gauss(rng);
-        const double v = std::exp(0.25 * jj[static_cast<std::size_t>(y - kTthhY0)] + own) * 0.97;
+        const double v = std::exp(kOutsideResponse * jj[static_cast<std::size_t>(y - kTthhY0)] + own) * 0.97;
         std::snprintf(line, sizeof line, "%10d%10.3f", y, v);
         lines.emplace_back(line);
     }

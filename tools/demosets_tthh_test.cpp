@@ -177,7 +177,8 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
         ASSERT_EQ(outside[i].size(), 20u);
         EXPECT_EQ(std::stoi(outside[i].substr(0, 10)), 1600 + static_cast<int>(i));
         const double v = std::stod(outside[i].substr(10, 10));
-        EXPECT_GT(v, 0.0);
+        EXPECT_GT(v, 0.3); // inside the 0.3-1.7 of the figure that draws it
+        EXPECT_LT(v, 1.7);
         const int y = 1600 + static_cast<int>(i);
         if (y >= 1901 && y <= 1999 && y != 1950) {
             o.push_back(v);

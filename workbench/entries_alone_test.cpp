@@ -89,6 +89,50 @@ constexpr const char* kYamalFiles = "its curves follow the Yamal module's files,
 constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
+// Set 9's reasons.
+constexpr const char* kScandTornData =
+    "the Tornetrask module's demo trees (alltrw.raw, whose living trees torn-liv.raw holds as measured, and "
+    "the MXD and TRW files) leave the fixed frame: another set's demo data";
+constexpr const char* kScandYamalData =
+    "the Yamal module's raw/yam/yml-all.raw (read as it is or as the source of a random population) leaves "
+    "the fixed frame: another set's demo data";
+constexpr const char* kScandYamalGroups =
+    "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
+    "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
+    "yml-all.raw leaves the fixed top at the youngest ages and first years";
+constexpr const char* kScandFirstTrees =
+    "demo data: the Finnish files' first decades hold one to three young trees, whose mean width or "
+    "chronology rises over the fixed top";
+constexpr const char* kScandOldestAges =
+    "an RCS curve, or the ratio of two, at its oldest ages, which few trees build, leaves the fixed range";
+constexpr const char* kScandOneRecord =
+    "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
+    "Canadian curves leave it";
+constexpr const char* kScandTthhPeak =
+    "demo data: the TTHH chronologies built from tthh.raw peak over the fixed top in 1957";
+constexpr const char* kScandTthhEarly =
+    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 between the 1620s and the "
+    "1680s, when few trees stand";
+constexpr const char* kScandFactorLow =
+    "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
+    "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
+constexpr const char* kScandTthhFirst =
+    "demo data: the TTHH files' first years hold one or two young trees, whose mean width or chronology "
+    "rises over the fixed top";
+constexpr const char* kScandTthhHighPass =
+    "demo data: the TTHH chronology peaks over 2.8 in 1957, the CHTD summer dips under -2.8 in 1966, the "
+    "running correlation rises over 0.65 in 1912";
+constexpr const char* kScandTthhZ =
+    "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957";
+constexpr const char* kScandTthhAdjust =
+    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 in the 1630s, the adjusted "
+    "sloping one in the 1720s to 1740s";
+constexpr const char* kScandTornedalen =
+    "demo data: the Tornedalen summer's 10-year high-pass z-score falls under the fixed -3.0 in its last "
+    "years";
+constexpr const char* kScandEmptyBins =
+    "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
+    "tails and are cut there";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 // Yamal1's reasons shared by several entries.
@@ -254,55 +298,42 @@ const FrameTouch kFrameTouch[] = {
     {8, 79, 148, kZScoreTails},
     {8, 80, 136, kZScoreTails},
     // Scand
-    {9, 4, 862, kUnsorted},
-    {9, 5, 60, kUnsorted},
-    {9, 6, 174, kUnsorted},
-    {9, 7, 4, kUnsorted},
-    {9, 8, 216, kUnsorted},
-    {9, 9, 1056, kDemoLeaves},
-    {9, 11, 46, kUnsorted},
-    {9, 12, 44, kUnsorted},
-    {9, 13, 152, kUnsorted},
-    {9, 14, 6, kUnsorted},
-    {9, 15, 166, kUnsorted},
-    {9, 16, 166, kUnsorted},
-    {9, 17, 228, kUnsorted},
-    {9, 18, 158, kUnsorted},
-    {9, 19, 236, kUnsorted},
-    {9, 20, 54, kUnsorted},
-    {9, 21, 108, kUnsorted},
-    {9, 22, 140, kUnsorted},
-    {9, 23, 76, kUnsorted},
-    {9, 24, 104, kUnsorted},
-    {9, 25, 1052, kUnsorted},
-    {9, 32, 2, kUnsorted},
-    {9, 33, 12, kUnsorted},
-    {9, 34, 20, kUnsorted},
-    {9, 35, 8, kUnsorted},
-    {9, 36, 16, kUnsorted},
-    {9, 37, 2, kUnsorted},
-    {9, 39, 4, kUnsorted},
-    {9, 42, 246, kUnsorted},
-    {9, 43, 62, kUnsorted},
-    {9, 46, 24, kUnsorted},
-    {9, 47, 24, kUnsorted},
-    {9, 52, 96, kUnsorted},
-    {9, 55, 2, kUnsorted},
-    {9, 56, 4, kUnsorted},
-    {9, 57, 20, kUnsorted},
-    {9, 58, 8, kUnsorted},
-    {9, 61, 30, kUnsorted},
-    {9, 63, 2, kUnsorted},
-    {9, 64, 10, kUnsorted},
-    {9, 65, 80, kUnsorted},
-    {9, 66, 22, kUnsorted},
-    {9, 67, 28, kUnsorted},
-    {9, 68, 10, kUnsorted},
-    {9, 71, 150, kUnsorted},
-    {9, 81, 2, kUnsorted},
-    {9, 84, 96, kUnsorted},
-    {9, 88, 4, kUnsorted},
-    {9, 89, 8, kUnsorted},
+    {9, 4, 24, kScandTornData},
+    {9, 5, 58, kScandYamalData},
+    {9, 6, 4, kScandFirstTrees},
+    {9, 8, 16, kScandFirstTrees},
+    {9, 11, 44, kScandYamalData},
+    {9, 12, 4, kScandFactorLow},
+    {9, 13, 2, kScandOldestAges},
+    {9, 14, 2, kScandOldestAges},
+    {9, 15, 2, kScandOldestAges},
+    {9, 16, 4, kScandOldestAges},
+    {9, 17, 16, kScandFirstTrees},
+    {9, 19, 4, kScandFirstTrees},
+    {9, 22, 32, kScandFirstTrees},
+    {9, 24, 4, kScandFirstTrees},
+    {9, 32, 2, kScandTthhFirst},
+    {9, 33, 10, kScandTthhHighPass},
+    {9, 34, 14, kScandTthhEarly},
+    {9, 36, 16, kScandTthhZ},
+    {9, 39, 4, kScandTthhPeak},
+    {9, 42, 196, kScandOneRecord},
+    {9, 43, 8, kScandTthhPeak},
+    {9, 46, 18, kScandTthhEarly},
+    {9, 47, 24, kScandTthhAdjust},
+    {9, 52, 4, kScandTthhFirst},
+    {9, 55, 2, kScandTthhFirst},
+    {9, 56, 4, kScandTthhFirst},
+    {9, 57, 14, kScandTthhEarly},
+    {9, 61, 4, kScandTornData},
+    {9, 64, 10, kScandEmptyBins},
+    {9, 65, 76, kScandYamalData},
+    {9, 66, 20, kScandYamalData},
+    {9, 67, 24, kScandYamalGroups},
+    {9, 68, 8, kScandYamalGroups},
+    {9, 71, 148, kScandYamalData},
+    {9, 84, 6, kScandTthhFirst},
+    {9, 88, 4, kScandTornedalen},
     // clang-format on
 };
 
@@ -393,6 +424,16 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
         {"a band inside", {0, 50, 100, 100, 50, 0}, {2, 1, 2, 4, 4, 4}, true, 0},
         {"a bar standing on the bottom", {40, 60, 60, 40}, {0, 0, 5, 5}, true, 0},
         {"a profile standing on the bottom", {10, 10, 50, 90, 90}, {0, 3, 8, 2, 0}, true, 0},
+        {"a profile lying on the bottom over years without trees",
+         {10, 10, 30, 50, 70, 90, 90},
+         {0, 0, 0, 3, 8, 0, 0},
+         true,
+         0},
+        {"a band under the bottom for a stretch, the lower side leaving first",
+         {0, 50, 100, 100, 50, 0},
+         {2, -8, 2, 4, -2, 4},
+         true,
+         2},
         {"a band with one straight side cut at the bottom", {40, 40, 100}, {-5, 5, 5}, true, 1},
     };
     testsupport::open_test_page();
