@@ -50,6 +50,24 @@ struct FrameTouch {
     const char* why;
 };
 constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
+// Vantle: a sample-depth profile (a fill standing on the axis) that falls to no rings runs along
+// the axis, where the check takes its corners for a cut.
+constexpr const char* kDepthAtZero =
+    "the sample-depth profile runs along the axis where the group has no rings";
+constexpr const char* kDepthAtZeroAndWidths =
+    "the sample-depth profile runs along the axis where the group has no rings, and ring-width "
+    "curves leave the fixed frame (widths: see kTornWidths)";
+constexpr const char* kTornWidths =
+    "Tornetrask ring-width demo data leave the fixed frame; mending them changes alltrw.raw and so the "
+    "Scand set's torn-liv.raw read back from it";
+constexpr const char* kTornClimate =
+    "the demo climate's slow swings carry chronologies past the fixed frame; the climate drives every "
+    "Tornetrask file, the widths behind the Scand set's torn-liv.raw among them";
+constexpr const char* kG11OneTree =
+    "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
+    "0.29 frame, no cut";
+constexpr const char* kCountFloor =
+    "the fixed floor of 1 count cuts the smoothed histograms' tails inside -3 to 3";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -175,32 +193,28 @@ const FrameTouch kFrameTouch[] = {
     {4, 79, 2, kUnsorted},
     {4, 80, 2, kUnsorted},
     // Vantle
-    {6, 23, 26, kDemoLeaves},
-    {6, 24, 34, kUnsorted},
-    {6, 25, 120, kUnsorted},
-    {6, 26, 2, kUnsorted},
-    {6, 35, 366, kUnsorted},
-    {6, 36, 364, kUnsorted},
-    {6, 37, 10, kUnsorted},
-    {6, 40, 8, kUnsorted},
-    {6, 41, 304, kUnsorted},
-    {6, 42, 304, kUnsorted},
-    {6, 43, 68, kUnsorted},
-    {6, 44, 86, kUnsorted},
-    {6, 46, 18, kUnsorted},
-    {6, 48, 6, kUnsorted},
-    {6, 49, 82, kUnsorted},
-    {6, 50, 14, kUnsorted},
-    {6, 51, 18, kUnsorted},
-    {6, 52, 2, kUnsorted},
-    {6, 53, 144, kUnsorted},
-    {6, 54, 144, kUnsorted},
-    {6, 55, 56, kUnsorted},
-    {6, 57, 84, kUnsorted},
-    {6, 61, 370, kUnsorted},
-    {6, 62, 362, kUnsorted},
-    {6, 63, 6, kUnsorted},
-    {6, 65, 20, kUnsorted},
+    {6, 25, 118, kTornWidths},
+    {6, 35, 360, kDepthAtZeroAndWidths},
+    {6, 36, 358, kDepthAtZeroAndWidths},
+    {6, 37, 8, kTornWidths},
+    {6, 40, 8, kG11OneTree},
+    {6, 41, 296, kDepthAtZero},
+    {6, 42, 296, kDepthAtZero},
+    {6, 43, 66, kDepthAtZero},
+    {6, 44, 84, kDepthAtZeroAndWidths},
+    {6, 46, 18, kTornClimate},
+    {6, 48, 2, kDepthAtZero},
+    {6, 49, 78, kTornWidths},
+    {6, 50, 14, kCountFloor},
+    {6, 51, 16, kTornWidths},
+    {6, 53, 148, kTornClimate},
+    {6, 54, 144, kTornClimate},
+    {6, 55, 60, kTornClimate},
+    {6, 57, 84, kTornClimate},
+    {6, 61, 354, kDepthAtZero},
+    {6, 62, 354, kDepthAtZero},
+    {6, 63, 2, kDepthAtZero},
+    {6, 65, 20, kTornClimate},
     // Nat98
     {7, 5, 94, kUnsorted},
     {7, 14, 4, kUnsorted},
