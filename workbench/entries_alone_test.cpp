@@ -68,6 +68,16 @@ constexpr const char* kG11OneTree =
     "0.29 frame, no cut";
 constexpr const char* kCountFloor =
     "the fixed floor of 1 count cuts the smoothed histograms' tails inside -3 to 3";
+// Nat98.
+constexpr const char* kAgeBandStack =
+    "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
+    "fall below its floor, band 19's above 2 pass its top";
+constexpr const char* kNeurFewTrees =
+    "demo data: a scannpy site's ring-width index from five trees passes 2.0, the top of its row on "
+    "the fixed 0.2 to 9 axis";
+constexpr const char* kHugFirstYears =
+    "demo data: the first years of a site chronology, on one or two trees, pass the fixed +-2.99 "
+    "of its z-scores";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 const FrameTouch kFrameTouch[] = {
@@ -216,16 +226,14 @@ const FrameTouch kFrameTouch[] = {
     {6, 63, 2, kDepthAtZero},
     {6, 65, 20, kTornClimate},
     // Nat98
-    {7, 5, 94, kUnsorted},
-    {7, 14, 4, kUnsorted},
-    {7, 15, 4, kUnsorted},
-    {7, 17, 4, kUnsorted},
-    {7, 18, 4, kUnsorted},
-    {7, 19, 8, kUnsorted},
-    {7, 66, 16, kUnsorted},
-    {7, 67, 16, kUnsorted},
-    {7, 83, 22, kUnsorted},
-    {7, 84, 14, kUnsorted},
+    {7, 5, 94, kAgeBandStack},
+    {7, 14, 4, kNeurFewTrees},
+    {7, 15, 4, kNeurFewTrees},
+    {7, 17, 4, kNeurFewTrees},
+    {7, 18, 4, kNeurFewTrees},
+    {7, 19, 8, kNeurFewTrees},
+    {7, 83, 12, kHugFirstYears},
+    {7, 84, 4, kHugFirstYears},
     // China
     {8, 3, 104, kUnsorted},
     {8, 4, 118, kUnsorted},
