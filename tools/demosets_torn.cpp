@@ -102,6 +102,12 @@ namespace {
 
 constexpr int kTornY0 = 300, kTornY1 = 2010;      // years of the temperature anomaly
 constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
+// The Tornetrask trees' own density noise (log units) and the spread of their density levels
+// (g/cm3, from kMxdBase): with four to six trees in a year, as in the first centuries of S88, the
+// adjusted effective EPS of 50-year windows stays above 0.7 and the RBar below 0.8 (the floor and
+// ceiling of the set's running EPS figure); a wider level spread raises the RCS indices' spread
+// over the spline indices' and so lowers the effective sample depth.
+constexpr double kMxdNoise = 0.034, kMxdBase = 0.57, kMxdLevels = 0.045;
 
 // The temperature anomaly (degrees C) by year and month.
 class TornClimate {
@@ -156,7 +162,7 @@ std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClima
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
-        const double base = 0.56 + 0.08 * rng.uniform();
+        const double base = kMxdBase + kMxdLevels * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = 0.3 * own + noise * std::sqrt(0.91) * normal(rng);
@@ -359,7 +365,7 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     // The S88 collection: density and width of the same trees. The trees off the lanes are
     // short, which keeps the sets joining S88 within the histogram axis named above.
     const std::vector<TornPlace> s88p = long_places(65, 120, 600, rng, 60, 200);
-    Set s88m = torn_make_set("S88", 3, s88p, TornKind::Density, c, rng, 0.04);
+    Set s88m = torn_make_set("S88", 3, s88p, TornKind::Density, c, rng, kMxdNoise);
     Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, 0.22);
     // Two density rings not measured (every S88 series has at least 60 rings).
     s88m.at(4).ok.at(39) = 0;
@@ -371,10 +377,10 @@ void write_torn(Sink& sink, std::uint32_t seed) {
                                  g08yp = cohort_places(16, false, 2008, rng);
     const std::vector<TornPlace> g12op = cohort_places(15, true, 2010, rng),
                                  g12yp = cohort_places(14, false, 2010, rng);
-    const Set g08ot = torn_make_set("G08o", 2, g08op, TornKind::Density, c, rng, 0.04); // true densities
-    const Set g08yt = torn_make_set("G08y", 2, g08yp, TornKind::Density, c, rng, 0.04);
-    const Set g12ot = torn_make_set("G12o", 2, g12op, TornKind::Density, c, rng, 0.04);
-    const Set g12yt = torn_make_set("G12y", 2, g12yp, TornKind::Density, c, rng, 0.04);
+    const Set g08ot = torn_make_set("G08o", 2, g08op, TornKind::Density, c, rng, kMxdNoise); // true densities
+    const Set g08yt = torn_make_set("G08y", 2, g08yp, TornKind::Density, c, rng, kMxdNoise);
+    const Set g12ot = torn_make_set("G12o", 2, g12op, TornKind::Density, c, rng, kMxdNoise);
+    const Set g12yt = torn_make_set("G12y", 2, g12yp, TornKind::Density, c, rng, kMxdNoise);
     const Set g08ow = torn_make_set("G08o", 2, g08op, TornKind::Width, c, rng, 0.22);
     const Set g08yw = torn_make_set("G08y", 2, g08yp, TornKind::Width, c, rng, 0.22);
     const Set g12ow = torn_make_set("G12o", 2, g12op, TornKind::Width, c, rng, 0.22);

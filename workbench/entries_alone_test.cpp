@@ -133,6 +133,34 @@ constexpr const char* kScandTornedalen =
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
+// Vantle: a sample-depth profile (a fill standing on the axis) that falls to no rings runs along
+// the axis, where the check takes its corners for a cut.
+constexpr const char* kDepthAtZero =
+    "the sample-depth profile runs along the axis where the group has no rings";
+constexpr const char* kDepthAtZeroAndWidths =
+    "the sample-depth profile runs along the axis where the group has no rings, and ring-width "
+    "curves leave the fixed frame (widths: see kTornWidths)";
+constexpr const char* kTornWidths =
+    "Tornetrask ring-width demo data leave the fixed frame; mending them changes alltrw.raw and so the "
+    "Scand set's torn-liv.raw read back from it";
+constexpr const char* kTornClimate =
+    "the demo climate's slow swings carry chronologies past the fixed frame; the climate drives every "
+    "Tornetrask file, the widths behind the Scand set's torn-liv.raw among them";
+constexpr const char* kG11OneTree =
+    "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
+    "0.29 frame, no cut";
+constexpr const char* kCountFloor =
+    "the fixed floor of 1 count cuts the smoothed histograms' tails inside -3 to 3";
+// Nat98.
+constexpr const char* kAgeBandStack =
+    "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
+    "fall below its floor, band 19's above 2 pass its top";
+constexpr const char* kNeurFewTrees =
+    "demo data: a scannpy site's ring-width index from five trees passes 2.0, the top of its row on "
+    "the fixed 0.2 to 9 axis";
+constexpr const char* kHugFirstYears =
+    "demo data: the first years of a site chronology, on one or two trees, pass the fixed +-2.99 "
+    "of its z-scores";
 constexpr const char* kUnsorted =
     "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 // Yamal1's reasons shared by several entries.
@@ -237,43 +265,37 @@ const FrameTouch kFrameTouch[] = {
     {4, 76, 14, kYamalFiles},
     {4, 78, 4, kYamalFiles},
     // Vantle
-    {6, 23, 26, kDemoLeaves},
-    {6, 24, 34, kUnsorted},
-    {6, 25, 120, kUnsorted},
-    {6, 26, 2, kUnsorted},
-    {6, 35, 366, kUnsorted},
-    {6, 36, 364, kUnsorted},
-    {6, 37, 10, kUnsorted},
-    {6, 40, 8, kUnsorted},
-    {6, 41, 304, kUnsorted},
-    {6, 42, 304, kUnsorted},
-    {6, 43, 68, kUnsorted},
-    {6, 44, 86, kUnsorted},
-    {6, 46, 18, kUnsorted},
-    {6, 48, 6, kUnsorted},
-    {6, 49, 82, kUnsorted},
-    {6, 50, 14, kUnsorted},
-    {6, 51, 18, kUnsorted},
-    {6, 52, 2, kUnsorted},
-    {6, 53, 144, kUnsorted},
-    {6, 54, 144, kUnsorted},
-    {6, 55, 56, kUnsorted},
-    {6, 57, 84, kUnsorted},
-    {6, 61, 370, kUnsorted},
-    {6, 62, 362, kUnsorted},
-    {6, 63, 6, kUnsorted},
-    {6, 65, 20, kUnsorted},
+    {6, 25, 118, kTornWidths},
+    {6, 35, 360, kDepthAtZeroAndWidths},
+    {6, 36, 358, kDepthAtZeroAndWidths},
+    {6, 37, 8, kTornWidths},
+    {6, 40, 8, kG11OneTree},
+    {6, 41, 296, kDepthAtZero},
+    {6, 42, 296, kDepthAtZero},
+    {6, 43, 66, kDepthAtZero},
+    {6, 44, 84, kDepthAtZeroAndWidths},
+    {6, 46, 18, kTornClimate},
+    {6, 48, 2, kDepthAtZero},
+    {6, 49, 78, kTornWidths},
+    {6, 50, 14, kCountFloor},
+    {6, 51, 16, kTornWidths},
+    {6, 53, 148, kTornClimate},
+    {6, 54, 144, kTornClimate},
+    {6, 55, 60, kTornClimate},
+    {6, 57, 84, kTornClimate},
+    {6, 61, 354, kDepthAtZero},
+    {6, 62, 354, kDepthAtZero},
+    {6, 63, 2, kDepthAtZero},
+    {6, 65, 20, kTornClimate},
     // Nat98
-    {7, 5, 94, kUnsorted},
-    {7, 14, 4, kUnsorted},
-    {7, 15, 4, kUnsorted},
-    {7, 17, 4, kUnsorted},
-    {7, 18, 4, kUnsorted},
-    {7, 19, 8, kUnsorted},
-    {7, 66, 16, kUnsorted},
-    {7, 67, 16, kUnsorted},
-    {7, 83, 22, kUnsorted},
-    {7, 84, 14, kUnsorted},
+    {7, 5, 94, kAgeBandStack},
+    {7, 14, 4, kNeurFewTrees},
+    {7, 15, 4, kNeurFewTrees},
+    {7, 17, 4, kNeurFewTrees},
+    {7, 18, 4, kNeurFewTrees},
+    {7, 19, 8, kNeurFewTrees},
+    {7, 83, 12, kHugFirstYears},
+    {7, 84, 4, kHugFirstYears},
     // China
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},

@@ -215,6 +215,27 @@ TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
     }
 }
 
+// The Tornetrask running RBar (frame 0.1 to 0.8) and EPS (frame 0.7 to 1.0) of the density sets
+// S88G08 and S88G1112A: spline, RCS and adjusted effective curves (colours 15, 12, 9) inside, and
+// clear of the EPS legends.
+TEST_F(FrameFitDemo, TornetraskMxdEpsCurvesFitTheirFrames) {
+    for (int entry : {23, 24}) {
+        SCOPED_TRACE(entry);
+        const testsupport::Heard heard;
+        draw_entry(6, entry);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{});
+        ASSERT_EQ(gfx::test::frames().size(), 2U);
+        for (int n : drawn({15, 12, 9}))
+            EXPECT_GT(n, 1000);
+        const auto out = cut_at_frames({15, 12, 9});
+        EXPECT_TRUE(out.empty()) << out.size() << " points on a frame edge, first "
+                                 << (out.empty() ? "" : out.front());
+        const auto hid = through_texts({15, 12, 9}, {"Spline EPS", "RCS EPS", "RCS adj eff EPS"});
+        EXPECT_TRUE(hid.empty()) << hid.size() << " segments through the legends, first "
+                                 << (hid.empty() ? "" : hid.front());
+    }
+}
+
 // Entry n of set `set` says nothing and draws at least `frames` frames, and nothing of any colour
 // is cut at a frame's edge: with `bars` every fill (the bars), else every curve (lines neither
 // horizontal nor vertical).
