@@ -41,47 +41,34 @@ bool alone_quiet(int set, int entry) {
 }
 
 // Entries whose curves may end on a frame's top or bottom edge, at most at `most` points of their
-// pages and saved figure (alone, or after their hint), and why. The count keeps a listed entry
-// from losing more of its curves unseen; the counts were taken before fills standing on an axis
-// were passed over, so some lie above what the entry shows now.
+// pages and saved figure (alone, or after their hint), and why. The count is the one each entry
+// shows on the demo tree: a listed entry cannot lose more of its curves unseen.
 struct FrameTouch {
     int set, entry;
     std::size_t most;
     const char* why;
 };
-constexpr const char* kDemoLeaves = "demo data leaves the fixed frame";
 constexpr const char* kNarrowedRange =
     "each panel's range lies 0.1 inside the extremes of its values, so they fall just outside";
-constexpr const char* kExtremeMarks =
-    "the range runs from the smallest to the largest value, so the extreme circles are cut";
-constexpr const char* kDepthRuns =
-    "the sample-depth profile runs along the axis where no series has a ring (counts 0)";
-constexpr const char* kScandData =
-    "the raw file is the Scandinavian set's demo data; its widths exceed the fixed 0-2 mm";
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
-    "or fewer; and the sample-depth profile runs along the axis where no series has a ring";
+    "or fewer";
 constexpr const char* kHalfStart =
     "a half's chronology of torn.rwl (a top-level demo file) leaves 0.5-1.5 in its first, few-tree years";
 constexpr const char* kUralsData =
     "the Urals chronology leaves the fixed 0-2: its raw file is the Polar Urals set's demo data";
 constexpr const char* kFewTrees =
     "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
-constexpr const char* kFewTreesDepth =
-    "as kFewTrees, and the sample-depth profile runs along the axis where no series has a ring";
 constexpr const char* kFittedFirstAge =
     "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
-    "top edge; and the sample-depth profile runs along the axis where no series has a ring";
+    "top edge";
 constexpr const char* kThinWindow =
     "demo data: one running window near -1700 has RBar under 0.1 and EPS under 0.7 (not traced)";
 constexpr const char* kZScoreTails =
     "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
 constexpr const char* kAgeOneEmpty =
-    "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age and its "
-    "count profile start at 0 on the frame's bottom";
-constexpr const char* kCountProfile =
-    "the sample-count profile runs along the axis where it counts no or few samples and rises from it "
-    "on a slant: a profile standing on the axis, no curve cut";
+    "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
+    "on the frame's bottom";
 constexpr const char* kFittedFirst =
     "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
     "uncut";
@@ -133,13 +120,9 @@ constexpr const char* kScandTornedalen =
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
-// Vantle: a sample-depth profile (a fill standing on the axis) that falls to no rings runs along
-// the axis, where the check takes its corners for a cut.
-constexpr const char* kDepthAtZero =
-    "the sample-depth profile runs along the axis where the group has no rings";
-constexpr const char* kDepthAtZeroAndWidths =
-    "the sample-depth profile runs along the axis where the group has no rings, and ring-width "
-    "curves leave the fixed frame (widths: see kTornWidths)";
+// Vantle's reasons.
+constexpr const char* kTornOldWidths =
+    "ring widths or their indices leave the fixed frame: the Tornetrask ring-width data, as kTornWidths";
 constexpr const char* kTornWidths =
     "Tornetrask ring-width demo data leave the fixed frame; mending them changes alltrw.raw and so the "
     "Scand set's torn-liv.raw read back from it";
@@ -161,11 +144,7 @@ constexpr const char* kNeurFewTrees =
 constexpr const char* kHugFirstYears =
     "demo data: the first years of a site chronology, on one or two trees, pass the fixed +-2.99 "
     "of its z-scores";
-constexpr const char* kUnsorted =
-    "a curve ends on the frame edge: demo data or a frame fitted to it, not yet sorted";
 // Yamal1's reasons shared by several entries.
-constexpr const char* kY1Silhouette =
-    "count silhouettes: a fill standing on the axis that starts or ends at a count of 0 runs along it";
 constexpr const char* kY1DetailF =
     "demo data: the Yamal two-curve normal chronology dips under detail window f's fixed -1.99 in 982 "
     "(more sub-fossil trees keep it inside but shift the Scandinavian set's Yamal figures)";
@@ -179,11 +158,10 @@ constexpr const char* kY1CloseUp =
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Figures
-    {1, 29, 40, kFittedFirstAge},
-    {1, 30, 40, kFittedFirstAge},
+    {1, 29, 2, kFittedFirstAge},
+    {1, 30, 2, kFittedFirstAge},
     // Plot1
-    {2, 15, 4, kScandData},
-    {2, 18, 506, kSpreadFloor},
+    {2, 18, 212, kSpreadFloor},
     {2, 31, 2, kHalfStart},
     {2, 32, 2, kHalfStart},
     {2, 33, 2, kHalfStart},
@@ -191,17 +169,14 @@ const FrameTouch kFrameTouch[] = {
     {2, 35, 2, kHalfStart},
     {2, 36, 2, kHalfStart},
     {2, 42, 32, kUralsData},
-    {2, 88, 3952, kDepthRuns},
     // Yamal1
     {3, 3, 2, "demo data: site PM0's 100-year spline chronology tops Fig2 panel a's fixed 3.0 in 2006"},
-    {3, 4, 2, kY1Silhouette},
-    {3, 5, 6, kY1Silhouette},
-    {3, 7, 38, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0; and count silhouettes"},
-    {3, 8, 26, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6; and count silhouettes"},
+    {3, 7, 32, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0"},
+    {3, 8, 20, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6"},
     {3, 9, 32, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
     {3, 10, 4, kY1DetailF},
-    {3, 11, 68, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0; and count silhouettes"},
-    {3, 19, 32, "demo data: the two-curve end-aligned indices dip under the fixed 0.4; and count silhouettes"},
+    {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
+    {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
     {3, 20, 96, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
     {3, 22, 180, kY1Bands},
     {3, 23, 96, kY1Bands},
@@ -222,19 +197,17 @@ const FrameTouch kFrameTouch[] = {
     {3, 67, 12, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
     {3, 68, 30, kY1Sites},
     {3, 70, 6, kY1Sites},
-    {3, 73, 26, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c; and a count silhouette"},
+    {3, 73, 24, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     {3, 77, 36, kY1CloseUp},
     {3, 78, 12, kY1CloseUp},
     {3, 79, 4, kY1CloseUp},
     {3, 80, 32, kY1CloseUp},
     {3, 81, 4, kY1DetailF},
-    {3, 82, 54, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6; and count silhouettes"},
-    {3, 83, 2340, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars of the count silhouettes"},
+    {3, 82, 50, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6"},
+    {3, 83, 390, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars"},
     // Yamal2
-    {4, 12, 2, kAgeOneEmpty},
-    {4, 17, 4, kAgeOneEmpty},
-    {4, 18, 4, kAgeOneEmpty},
-    {4, 22, 2, kAgeOneEmpty},
+    {4, 17, 2, kAgeOneEmpty},
+    {4, 18, 2, kAgeOneEmpty},
     {4, 32, 68, kYamalFiles},
     {4, 33, 4, kYamalFiles},
     {4, 34, 36, kYamalFiles},
@@ -242,21 +215,8 @@ const FrameTouch kFrameTouch[] = {
     {4, 38, 154, kYamalFiles},
     {4, 39, 146, kYamalFiles},
     {4, 42, 64, kYamalFiles},
-    {4, 45, 224, kCountProfile},
-    {4, 46, 226, "count profiles stand on the axis where no samples are, and the group's curve begins at the top of its fitted frame"},
+    {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
-    {4, 49, 8, kCountProfile},
-    {4, 50, 8, kCountProfile},
-    {4, 51, 204, kCountProfile},
-    {4, 52, 204, kCountProfile},
-    {4, 53, 120, kCountProfile},
-    {4, 54, 120, kCountProfile},
-    {4, 55, 4, kCountProfile},
-    {4, 56, 4, kCountProfile},
-    {4, 57, 2586, kCountProfile},
-    {4, 61, 28, kCountProfile},
-    {4, 62, 8200, kCountProfile},
-    {4, 63, 8200, kCountProfile},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
     {4, 69, 12, "the Polar Urals stems without roots (eight a year): where trees replace each other the adjusted effective EPS dips under the fixed 0.7 floor, and a stronger common signal lifts the spline RBar past the fixed 0.8 top"},
@@ -266,26 +226,19 @@ const FrameTouch kFrameTouch[] = {
     {4, 78, 4, kYamalFiles},
     // Vantle
     {6, 25, 118, kTornWidths},
-    {6, 35, 360, kDepthAtZeroAndWidths},
-    {6, 36, 358, kDepthAtZeroAndWidths},
+    {6, 35, 6, kTornOldWidths},
+    {6, 36, 4, kTornOldWidths},
     {6, 37, 8, kTornWidths},
-    {6, 40, 8, kG11OneTree},
-    {6, 41, 296, kDepthAtZero},
-    {6, 42, 296, kDepthAtZero},
-    {6, 43, 66, kDepthAtZero},
-    {6, 44, 84, kDepthAtZeroAndWidths},
+    {6, 40, 4, kG11OneTree},
+    {6, 44, 20, kTornOldWidths},
     {6, 46, 18, kTornClimate},
-    {6, 48, 2, kDepthAtZero},
-    {6, 49, 78, kTornWidths},
+    {6, 49, 76, kTornWidths},
     {6, 50, 14, kCountFloor},
     {6, 51, 16, kTornWidths},
     {6, 53, 148, kTornClimate},
     {6, 54, 144, kTornClimate},
     {6, 55, 60, kTornClimate},
     {6, 57, 84, kTornClimate},
-    {6, 61, 354, kDepthAtZero},
-    {6, 62, 354, kDepthAtZero},
-    {6, 63, 2, kDepthAtZero},
     {6, 65, 20, kTornClimate},
     // Nat98
     {7, 5, 94, kAgeBandStack},
@@ -300,17 +253,9 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 40, 12, kExtremeMarks},
-    {8, 41, 3762, kFewTreesDepth},
+    {8, 41, 8, kFewTrees},
     {8, 43, 8, kFewTrees},
-    {8, 45, 4620, kDepthRuns},
-    {8, 46, 36, kDepthRuns},
-    {8, 48, 604, kFewTreesDepth},
-    {8, 50, 12, kDepthRuns},
-    {8, 61, 3308, kDepthRuns},
-    {8, 62, 3308, kDepthRuns},
-    {8, 64, 2, kDepthRuns},
-    {8, 65, 4, kDepthRuns},
+    {8, 48, 4, kFewTrees},
     {8, 70, 4, kFewTrees},
     {8, 71, 4, kFewTrees},
     {8, 73, 44, kThinWindow},
