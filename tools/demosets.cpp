@@ -31,8 +31,21 @@ constexpr Entry kModules[] = {
     {"Site bootstrap", write_site_boot}, // set 2's entry 42
 };
 
-// The series into the store (sort order = store order), for the store's writers.
-void load(const Set& s) {
+void made(const std::string& path) {
+    if (detdata::ios != 0 || !fs::exists(path))
+        throw std::runtime_error("demo file " + path + " not written");
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+void to_store(const Set& s) {
     using namespace detdata;
     int rings = 0;
     for (const Series& t : s)
@@ -61,20 +74,6 @@ void load(const Set& s) {
     }
 }
 
-void made(const std::string& path) {
-    if (detdata::ios != 0 || !fs::exists(path))
-        throw std::runtime_error("demo file " + path + " not written");
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
 void Sink::claim(const std::string& path) {
     if (taken(path))
         throw std::logic_error("demo file " + path + " written twice");
@@ -87,7 +86,7 @@ void Sink::claim(const std::string& path) {
 
 void Sink::raw(const std::string& path, const Set& s, Layout layout, bool with_pith) {
     claim(path);
-    load(s);
+    to_store(s);
     detdata::ios = 0;
     switch (layout) {
     case Layout::tucson:

@@ -35,6 +35,10 @@ struct Series {
     int ly() const { return fy + n() - 1; }
 };
 using Set = std::vector<Series>;
+// The series of a set into the series store (store order = set order), as the store's writers
+// and the studies take them; std::logic_error when the set exceeds the store or a series is
+// malformed (no rings, or a pith year not before its first ring).
+void to_store(const Set& s);
 
 // One chronology of a Tucson chronology file: its name (columns 21-40 of its title line), site
 // code (6 characters), first year, values (index units) and sample depths.

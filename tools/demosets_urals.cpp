@@ -154,7 +154,7 @@ void need(const Set& s, int first, int depth, const char* what) {
 // The replicate file of a set: the spread run that entry 18 makes, into the lines of the file.
 std::vector<std::string> replicates(const Set& set) {
     using namespace detdata;
-    urals_store(set);
+    to_store(set);
     int first_age = 0, m = 0;
     study::boot_ages(first_age, m);
     int first = fy(1), last = ly(1);
@@ -390,27 +390,6 @@ void more_stems(Set& set, const char* prefix, Set extra) {
 }
 
 } // namespace
-
-void urals_store(const Set& s) {
-    using namespace detdata;
-    nc = 0;
-    ad(1) = 1;
-    for (const Series& t : s) {
-        const int k = ++nc;
-        nam(k) = t.name;
-        fy(k) = t.fy;
-        yr(k) = t.n();
-        ly(k) = t.ly();
-        ad(k + 1) = ad(k) + yr(k);
-        pth(k) = t.pith;
-        pthr(k) = t.pthr;
-        tre(k) = k;
-        for (int j = 1; j <= yr(k); ++j) {
-            x(ad(k) + j - 1) = t.v[static_cast<std::size_t>(j - 1)];
-            xok(ad(k) + j - 1) = t.ok[static_cast<std::size_t>(j - 1)];
-        }
-    }
-}
 
 Set urals_long(std::uint32_t seed) {
     const core::Mat1<double> grid = yamal_grid(seed);

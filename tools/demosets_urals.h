@@ -12,7 +12,5 @@
 namespace demosets {
 
 Set urals_long(std::uint32_t seed);
-// The series of a set into the store (store order = set order), as the replicate run takes them.
-void urals_store(const Set& s);
 
 } // namespace demosets

@@ -119,7 +119,7 @@ TEST_F(UralsDemo, ReplicateFileIsTheProcedureOnTheLongUralsSet) {
         return core::int_field(lines[block + 1 + static_cast<std::size_t>((i - 1) / 26)],
                                4 * ((i - 1) % 26) + 1, 4);
     };
-    demosets::urals_store(demosets::urals_long(1));
+    demosets::to_store(demosets::urals_long(1));
     const study::Boot b{f, n, m, 1, 2, true};
     std::vector<int> all;
     study::boot_all(nc, all);
