@@ -38,9 +38,9 @@
 //   raw/bbb/bbb1/All_Pm.raw    419 trees of 19 sites, site after site with the tree boundaries
 //                              0, 9, 37, 59, 85, 134, 160, 186, 217, 228, 237, 250, 257, 276,
 //                              301, 307, 321, 381, 399, 419; each tree 50-150 rings ending in
-//                              1990-2011; each site's trees share a site part besides the
-//                              moisture signal (site part 0.08 and own noise 0.15, where the
-//                              group's sites have 0.06 and 0.25)
+//                              1990-2011; each site's trees share a site component besides
+//                              the moisture signal (site component 0.08 and own noise 0.15,
+//                              where the group's sites have 0.06 and 0.25)
 //   raw/bbb/bbb1/All_Midm.raw  the first 270 series of All_Pm.raw (their bytes and pith lines)
 // Dulan-area versions (Tucson), each spanning at least 1001-1993:
 //   raw/bbb/dulan/chin005.raw         the chin005m trees cut at 1993 (trees with fewer than 30
