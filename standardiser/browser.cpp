@@ -1,5 +1,6 @@
 #include "standardiser/browser.h"
 
+#include <optional>
 #include <string>
 
 #include "core/program.h"
@@ -51,6 +52,10 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
     chs = 1;
     b(kContinue).on = 0;
     int previous = current;
+    // The drawing settings the first entry found: every later entry but "Save this plot" starts
+    // from them, as it would alone, and not from what the entry before it left (ticks turned
+    // off, other digits or axis lengths).
+    std::optional<gfx::Settings> first_found;
 
     for (int pass = 1; pass <= 1000; ++pass) {
         gfx::erase();
@@ -84,6 +89,10 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
                     // "Save this plot" draws the previous entry's figure from what that entry left.
                     if (set->user_each && n != 2 && left_user_state(user))
                         crcsutil::restore_user_state(user);
+                    if (!first_found)
+                        first_found = gfx::settings();
+                    else if (n != 2)
+                        gfx::restore(*first_found);
                     set->dispatch(current, previous);
                 }
             }

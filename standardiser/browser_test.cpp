@@ -126,6 +126,35 @@ TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
     }
 }
 
+// The drawing settings in force as each entry of a test set started; each entry then turns
+// the ticks off and names its axes, as a figure may.
+std::vector<gfx::Settings> settings_seen;
+void settings_dispatch(int, int) {
+    settings_seen.push_back(gfx::settings());
+    gfx::ticks(0, "XY");
+    gfx::name("Left by the entry", "X");
+}
+
+// Every entry but "Save this plot" starts from the drawing settings the first entry found, not
+// from what the entry before it left; "Save this plot" draws with what the entry before left.
+TEST_F(Browser, EachEntryStartsFromTheDrawingSettingsTheFirstFound) {
+    const core::Vec1<std::string> labels(90, std::string(30, ' '));
+    settings_seen.clear();
+    gfx::restore(gfx::Settings{}); // ticks on, no axis names
+    for (const auto& [x, y] : {std::pair{300, 410}, {300, 460}, {300, 260}, {300, 510}, {300, 210}})
+        gfx::test::click(x, y); // entries 5, 6, 2 ("Save this plot"), 7, then 1 (leave)
+    const kestaprocs::FigureSet set{&labels, settings_dispatch, false};
+    kestaprocs::browse_set(&set);
+    ASSERT_EQ(settings_seen.size(), 4u);
+    const gfx::Settings& first = settings_seen[0];
+    EXPECT_EQ(first.ticks[0], 2);
+    EXPECT_NE(first.names[0], "Left by the entry");
+    EXPECT_EQ(settings_seen[1], first);
+    EXPECT_EQ(settings_seen[2].ticks[0], 0);
+    EXPECT_EQ(settings_seen[2].names[0], "Left by the entry");
+    EXPECT_EQ(settings_seen[3], first);
+}
+
 // The series count and first ring in store as each entry started. The first entry either
 // rewrites the current file with a second series, or leaves another first ring in the store;
 // none changes the list, the current file or the options.

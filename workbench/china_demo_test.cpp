@@ -204,8 +204,6 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
 std::vector<testsupport::LayoutAllowance> china_layout() {
     const std::string depth =
         "entry 43: the sample-depth scale of a panel reaching to x 2900 runs off the page";
-    const std::string ages65 =
-        "entry 65: the first panel keeps its age labels and name, 20 units above the second";
     std::vector<testsupport::LayoutAllowance> v = {
         {"Sample", "", depth, 2908, 292},
         {"Count", "", depth, 2908, 388},
@@ -218,10 +216,7 @@ std::vector<testsupport::LayoutAllowance> china_layout() {
         {"2nd-Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1480,
          220},
         {"Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1750, 220},
-        {"Ring Age", "", ages65, 1234, 730},
     };
-    for (const int x : {529, 884, 1239, 1594, 1948, 2303})
-        v.push_back({"", "", ages65, x, 692});
     return v;
 }
 

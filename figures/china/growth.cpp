@@ -292,11 +292,13 @@ void bbb_fs3d() {
     grr = 2400;
     grt = -200;
     grb = 280;
-    // 1: the raw widths of all trees by age.
+    // 1: the raw widths of all trees by age. The three panels share the age axis and stand 20
+    // units apart: the bottom panel labels and names it, as age labels here would run into the
+    // title of the panel below.
     move(400);
     gfx::name("Mean Ring", "Y");
-    gfx::name("Ring Age", "X");
-    gfx::labels("FLOAT", "X");
+    gfx::name("", "X");
+    gfx::labels("NONE", "X");
     bars(8, 1, last);
     frame(1, last, 0.0, 0.6);
     title("Single RCS Curve", 400);
