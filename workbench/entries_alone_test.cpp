@@ -53,8 +53,6 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kHalfStart =
-    "a half's chronology of torn.rwl (a top-level demo file) leaves 0.5-1.5 in its first, few-tree years";
 constexpr const char* kFewTrees =
     "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
 constexpr const char* kFittedFirstAge =
@@ -160,12 +158,6 @@ const FrameTouch kFrameTouch[] = {
     {1, 30, 2, kFittedFirstAge},
     // Plot1
     {2, 18, 212, kSpreadFloor},
-    {2, 31, 2, kHalfStart},
-    {2, 32, 2, kHalfStart},
-    {2, 33, 2, kHalfStart},
-    {2, 34, 2, kHalfStart},
-    {2, 35, 2, kHalfStart},
-    {2, 36, 2, kHalfStart},
     // Yamal1
     {3, 3, 2, "demo data: site PM0's 100-year spline chronology tops Fig2 panel a's fixed 3.0 in 2006"},
     {3, 7, 32, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0"},
