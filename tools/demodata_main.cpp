@@ -55,7 +55,13 @@ struct Site {
     int trees;                    // two cores a tree
     int oldest;                   // earliest pith year
     int missing = 0;              // rings not measured, at random places
+    int first = kFirstYear;       // no core's rings before this year (cut after all are drawn)
 };
+
+// torn.rwl's first year: its halves split by growth rate, age or size each begin on several trees
+// (not one tree's first rings), so that their chronologies begin inside the 0.5-1.5 frame of the
+// site set's split figures.
+constexpr int kTornFirst = 1530;
 
 // Fills the series store with one site's cores.
 void make_site(const Site& site, const core::Vec1<double>& signal, core::Rng& rng) {
@@ -100,6 +106,21 @@ void make_site(const Site& site, const core::Vec1<double>& signal, core::Rng& rn
         const int k = rng.between(1, nc);
         xok(ad(k) + rng.between(10, yr(k) - 10)) = 0;
     }
+    // The rings before the site's first year are dropped, once every random number is drawn, so
+    // that the sites written after this one stay as they are.
+    int at = 1;
+    for (int k = 1; k <= nc; ++k) {
+        const int cut = std::max(0, site.first - fy(k));
+        for (int j = cut; j < yr(k); ++j) {
+            x(at + j - cut) = x(ad(k) + j);
+            xok(at + j - cut) = xok(ad(k) + j);
+        }
+        fy(k) += cut;
+        yr(k) -= cut;
+        ad(k) = at;
+        at += yr(k);
+    }
+    ad(nc + 1) = at;
 }
 
 // The index file: 1 + the common signal from 1600, depths as a stand of 30 trees would give.
@@ -199,7 +220,7 @@ int main(int argc, char** argv) {
                                {"site2.fh", "site2.pth", "AB", 2, 10, 1550},
                                {"site3.rwm", "site3.pth", "KV", 3, 11, 1460},
                                // Kesta's sites, written after the index file
-                               {"torn.rwl", "torn.pth", "TN", 1, 45, 1480, 6},
+                               {"torn.rwl", "torn.pth", "TN", 1, 45, 1480, 6, kTornFirst},
                                {"lapp.fh", "lapp.pth", "LP", 2, 30, 1520, 4},
                                {"abis.rwm", "abis.pth", "AK", 3, 25, 1500, 4}};
         const auto write_site = [&](const Site& s) {

@@ -13,10 +13,15 @@
 //                              without roots stays above 0.7 and their RBar below 0.8
 //   raw/ural/urals_nor.raw     urals.raw less its root series (URS.. only)
 //   raw/ural/polarmav.raw      PMS01.. eight lanes of 100-300 rings over 1400-1996 (the last
-//                              four from seed + 9006), then the root series PMR01..PMR04
+//                              four from seed + 9006), then the root series PMR01..PMR04; the
+//                              trees' growth factors lie within 0.8-1.2 (0.6-1.4 in the other
+//                              files), so that the adjusted effective EPS of the set without
+//                              roots stays above 0.7 where its trees replace each other
 //   raw/ural/polarmav_nor.raw  polarmav.raw less its root series
 //   raw/siberia/urals.raw      SIB01.. eight lanes of 80-250 rings over 1600-1996: 8 or more
-//                              series every year
+//                              series every year; a milder response to the temperature (0.17
+//                              in place of 0.25 per degree), so that its bootstrap RCS
+//                              chronologies stay under 2.0 in the warm twentieth century
 //   raw/polar/polar.mxd, raw/polar/polarx.mxd  the densities of the trees of polar.raw: the
 //                              bytes of the Yamal module's polarxs.mxd under the names the
 //                              set's density studies read (polarx.pth holds polar.pth's lines)
@@ -102,8 +107,15 @@ std::vector<UralsTree> urals_lanes(int count, int first, int lmin, int lmax, cor
     return t;
 }
 
+// How a set's trees grow: the AR(1) noise of each tree, the response to the June-July
+// temperature (per degree, on the log of the width), and each tree's growth factor, drawn from
+// growth_low to growth_low + growth_span.
+struct UralsGrowth {
+    double noise = 0.2, response = 0.25, growth_low = 0.6, growth_span = 0.8;
+};
+
 Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, const core::Mat1<double>& grid,
-               core::Rng& rng, double noise = 0.2) {
+               core::Rng& rng, const UralsGrowth& how = {}) {
     Set s;
     int k = 0;
     for (const UralsTree& t : trees) {
@@ -115,14 +127,16 @@ Set urals_grow(const std::string& prefix, const std::vector<UralsTree>& trees, c
         r.pith = t.pith;
         r.pthr = 0.5 + 10.0 * rng.uniform();
         const double level = 0.5 + 0.8 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform(),
-                     floor = 0.15 + 0.2 * rng.uniform(), growth = 0.6 + 0.8 * rng.uniform();
+                     floor = 0.15 + 0.2 * rng.uniform(),
+                     growth = how.growth_low + how.growth_span * rng.uniform();
         double own = 0.0;
         for (int j = 0; j < t.n; ++j) {
             const int y = t.fy + j, age = y - t.pith;
             const double jj = 0.5 * (grid(y - kGridFirst + 1, 6) + grid(y - kGridFirst + 1, 7)) - 10.5;
-            own = 0.5 * own + noise * urals_normal(rng);
-            r.v.push_back(std::clamp(
-                (level * std::exp(-rate * age) + floor) * growth * std::exp(0.25 * jj + own), 0.01, 6.0));
+            own = 0.5 * own + how.noise * urals_normal(rng);
+            r.v.push_back(std::clamp((level * std::exp(-rate * age) + floor) * growth *
+                                         std::exp(how.response * jj + own),
+                                     0.01, 6.0));
         }
         r.ok.assign(r.v.size(), 1);
         s.push_back(std::move(r));
@@ -430,34 +444,39 @@ void write_urals(Sink& sink, std::uint32_t seed) {
     constexpr double kRootSetsLevel = 0.5;
     // Ten and eight lanes of stems and less noise than the other files: the EPS and RBar of the
     // sets with and without roots stay inside the 0.7-1.0 and 0.1-0.8 frames of the EPS entries.
-    constexpr double kRootSetsNoise = 0.17;
+    constexpr UralsGrowth kRootSets{.noise = 0.17};
     core::Rng more(seed + 9006);
-    Set urals = urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng, kRootSetsNoise),
+    Set urals = urals_scaled(urals_grow("URS", urals_lanes(6, 1850, 60, 147, rng), grid, rng, kRootSets),
                              kRootSetsLevel);
-    more_stems(
-        urals, "URS",
-        urals_scaled(urals_grow("URS", urals_lanes(4, 1850, 60, 147, more), grid, more, kRootSetsNoise),
-                     kRootSetsLevel));
+    more_stems(urals, "URS",
+               urals_scaled(urals_grow("URS", urals_lanes(4, 1850, 60, 147, more), grid, more, kRootSets),
+                            kRootSetsLevel));
     const Set ural_roots =
-        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
+        urals_scaled(urals_grow("URR", roots(1850, 40, 120, rng), grid, rng, kRootSets), kRootSetsLevel);
     need(urals, 1856, 6, "urals_nor.raw");
     sink.raw("raw/ural/urals_nor.raw", urals);
     urals.insert(urals.end(), ural_roots.begin(), ural_roots.end());
     sink.raw("raw/ural/urals.raw", urals);
 
-    Set polar = urals_scaled(
-        urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
-    more_stems(
-        polar, "PMS",
-        urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, more), grid, more, kRootSetsNoise),
-                     kRootSetsLevel));
+    // The Polar Urals stems and roots grow alike (growth factors 0.8-1.2): where the trees of its
+    // lanes replace each other, their RCS indices differ little in level, so that the adjusted
+    // effective EPS of the set without roots stays above the fixed 0.7.
+    constexpr UralsGrowth kPolar{.noise = kRootSets.noise, .growth_low = 0.8, .growth_span = 0.4};
+    Set polar = urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, rng), grid, rng, kPolar),
+                             kRootSetsLevel);
+    more_stems(polar, "PMS",
+               urals_scaled(urals_grow("PMS", urals_lanes(4, 1400, 100, 300, more), grid, more, kPolar),
+                            kRootSetsLevel));
     const Set polar_roots =
-        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng, kRootSetsNoise), kRootSetsLevel);
+        urals_scaled(urals_grow("PMR", roots(1400, 60, 200, rng), grid, rng, kPolar), kRootSetsLevel);
     sink.raw("raw/ural/polarmav_nor.raw", polar);
     polar.insert(polar.end(), polar_roots.begin(), polar_roots.end());
     sink.raw("raw/ural/polarmav.raw", polar);
 
-    const Set siberia = urals_grow("SIB", urals_lanes(8, 1600, 80, 250, rng), grid, rng);
+    // A milder response to the temperature than the other files': the RCS chronologies of the
+    // site set's bootstrap entry stay inside its fixed 0-2 in the warm twentieth century.
+    constexpr UralsGrowth kSiberia{.response = 0.17};
+    const Set siberia = urals_grow("SIB", urals_lanes(8, 1600, 80, 250, rng), grid, rng, kSiberia);
     need(siberia, 1606, 8, "raw/siberia/urals.raw");
     sink.raw("raw/siberia/urals.raw", siberia);
 

@@ -53,10 +53,6 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kHalfStart =
-    "a half's chronology of torn.rwl (a top-level demo file) leaves 0.5-1.5 in its first, few-tree years";
-constexpr const char* kUralsData =
-    "the Urals chronology leaves the fixed 0-2: its raw file is the Polar Urals set's demo data";
 constexpr const char* kFewTrees =
     "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
 constexpr const char* kFittedFirstAge =
@@ -162,13 +158,6 @@ const FrameTouch kFrameTouch[] = {
     {1, 30, 2, kFittedFirstAge},
     // Plot1
     {2, 18, 212, kSpreadFloor},
-    {2, 31, 2, kHalfStart},
-    {2, 32, 2, kHalfStart},
-    {2, 33, 2, kHalfStart},
-    {2, 34, 2, kHalfStart},
-    {2, 35, 2, kHalfStart},
-    {2, 36, 2, kHalfStart},
-    {2, 42, 32, kUralsData},
     // Yamal1
     {3, 3, 2, "demo data: site PM0's 100-year spline chronology tops Fig2 panel a's fixed 3.0 in 2006"},
     {3, 7, 32, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0"},
@@ -219,8 +208,7 @@ const FrameTouch kFrameTouch[] = {
     {4, 47, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
-    {4, 69, 12, "the Polar Urals stems without roots (eight a year): where trees replace each other the adjusted effective EPS dips under the fixed 0.7 floor, and a stronger common signal lifts the spline RBar past the fixed 0.8 top"},
-    {4, 74, 38, "histogram bins without values lie below the fixed floor of 1 count, and the Yamal module's files fill some bins past the fixed top"},
+    {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
     {4, 75, 8, kYamalFiles},
     {4, 76, 14, kYamalFiles},
     {4, 78, 4, kYamalFiles},
