@@ -110,7 +110,7 @@ void make_site(const Site& site, const core::Vec1<double>& signal, core::Rng& rn
     // that the sites written after this one stay as they are.
     int at = 1;
     for (int k = 1; k <= nc; ++k) {
-        const int cut = std::max(0, site.first - fy(k));
+        const int cut = std::clamp(site.first - fy(k), 0, yr(k));
         for (int j = cut; j < yr(k); ++j) {
             x(at + j - cut) = x(ad(k) + j);
             xok(at + j - cut) = xok(ad(k) + j);
