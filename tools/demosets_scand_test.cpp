@@ -53,6 +53,31 @@ TEST_F(ScandDemo, FinnishTreesAboutTheStepYear) {
     EXPECT_EQ(later, 1);
 }
 
+// The trees of the file's first 30 years stand alone or in pairs there and were past their youth
+// at their first ring, so that their mean width stays under the slope figure's top of 1.2 mm even
+// as the slope -0.001 run raises it: by 1 + 0.001 x (230 - i) in year 1550 + i, the line through 1
+// at the middle of the file's 461 years.
+TEST_F(ScandDemo, FirstTreesArePastTheirYouth) {
+    const auto trees = read("raw/finnmrg.raw");
+    for (const Tree& t : trees) {
+        SCOPED_TRACE(t.name);
+        const int offset = t.fy - t.pith;
+        EXPECT_GE(offset, t.fy < 1580 ? 41 : 1);
+        EXPECT_LE(offset, t.fy < 1580 ? 60 : 20);
+    }
+    for (int y = 1550; y < 1580; ++y) {
+        double sum = 0.0;
+        int n = 0;
+        for (const Tree& t : trees)
+            if (y >= t.fy && y <= t.ly) {
+                sum += t.v[static_cast<std::size_t>(y - t.fy)];
+                ++n;
+            }
+        ASSERT_GT(n, 0) << y;
+        EXPECT_LT(sum / n * (1.0 + 0.001 * (230 - (y - 1550))), 1.2) << y;
+    }
+}
+
 TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
     const auto all = read("raw/finnmrg.raw");
     const auto widest = read("raw/RCS/finn350.raw");

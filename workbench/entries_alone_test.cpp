@@ -88,10 +88,12 @@ constexpr const char* kScandYamalGroups =
     "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
     "yml-all.raw leaves the fixed top at the youngest ages and first years";
 constexpr const char* kScandFirstTrees =
-    "demo data: the Finnish files' first decades hold one to three young trees, whose mean width or "
-    "chronology rises over the fixed top";
+    "demo data: finn250.raw's first trees (1655 on) grow wider than its RCS curve, and the 1920+ rings "
+    "*0.4 run lifts the signal-free chronology before 1920 about 1.3-fold, over the fixed 1.8 in "
+    "1665-1730";
 constexpr const char* kScandOldestAges =
-    "an RCS curve, or the ratio of two, at its oldest ages, which few trees build, leaves the fixed range";
+    "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
+    "fixed 0.7-1.3 at its last age, which one tree builds";
 constexpr const char* kScandOneRecord =
     "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
     "Canadian curves leave it";
@@ -267,18 +269,10 @@ const FrameTouch kFrameTouch[] = {
     // Scand
     {9, 4, 24, kScandTornData},
     {9, 5, 58, kScandYamalData},
-    {9, 6, 4, kScandFirstTrees},
-    {9, 8, 16, kScandFirstTrees},
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
-    {9, 13, 2, kScandOldestAges},
     {9, 14, 2, kScandOldestAges},
-    {9, 15, 2, kScandOldestAges},
-    {9, 16, 4, kScandOldestAges},
-    {9, 17, 16, kScandFirstTrees},
-    {9, 19, 4, kScandFirstTrees},
     {9, 22, 32, kScandFirstTrees},
-    {9, 24, 4, kScandFirstTrees},
     {9, 32, 2, kScandTthhFirst},
     {9, 33, 10, kScandTthhHighPass},
     {9, 34, 14, kScandTthhEarly},
