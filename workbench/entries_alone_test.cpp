@@ -99,23 +99,20 @@ constexpr const char* kScandOneRecord =
     "Canadian curves leave it";
 constexpr const char* kScandTthhPeak =
     "demo data: the TTHH chronologies built from tthh.raw peak over the fixed top in 1957";
-constexpr const char* kScandTthhEarly =
-    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 between the 1620s and the "
-    "1680s, when few trees stand";
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
 constexpr const char* kScandTthhFirst =
-    "demo data: the TTHH files' first years hold one or two young trees, whose mean width or chronology "
-    "rises over the fixed top";
+    "demo data: the update trees' 200-year spline chronology rises over the fixed 1.9 in 1590-1600, when "
+    "two or three trees stand";
 constexpr const char* kScandTthhHighPass =
     "demo data: the TTHH chronology peaks over 2.8 in 1957, the CHTD summer dips under -2.8 in 1966, the "
     "running correlation rises over 0.65 in 1912";
 constexpr const char* kScandTthhZ =
     "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957";
 constexpr const char* kScandTthhAdjust =
-    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 in the 1630s, the adjusted "
-    "sloping one in the 1720s to 1740s";
+    "demo data: the adjusted sloping-fit chronologies dip under the fixed 0.5 in 1635-1655, when few "
+    "sloping-fit trees stand";
 constexpr const char* kScandTornedalen =
     "demo data: the Tornedalen summer's 10-year high-pass z-score falls under the fixed -3.0 in its last "
     "years";
@@ -273,19 +270,11 @@ const FrameTouch kFrameTouch[] = {
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 22, 32, kScandFirstTrees},
-    {9, 32, 2, kScandTthhFirst},
     {9, 33, 10, kScandTthhHighPass},
-    {9, 34, 14, kScandTthhEarly},
     {9, 36, 16, kScandTthhZ},
-    {9, 39, 4, kScandTthhPeak},
     {9, 42, 196, kScandOneRecord},
     {9, 43, 8, kScandTthhPeak},
-    {9, 46, 18, kScandTthhEarly},
-    {9, 47, 24, kScandTthhAdjust},
-    {9, 52, 4, kScandTthhFirst},
-    {9, 55, 2, kScandTthhFirst},
-    {9, 56, 4, kScandTthhFirst},
-    {9, 57, 14, kScandTthhEarly},
+    {9, 47, 12, kScandTthhAdjust},
     {9, 61, 4, kScandTornData},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 76, kScandYamalData},
