@@ -36,9 +36,10 @@
 //   raw/advance.raw        Finnish Lapland pines -400 to 1999: a tree begins every 20 years and
 //                          lives 120-260 years, so most years hold 5 to 13 trees
 //   raw/tornetrask.raw     Tornetrask pines 100 to 1999 on the same plan, 25 years apart
-//   clim/swetemp.raw       Tornedalen monthly temperature 1802-2002, tenths of a degree C,
-//                          following the signal in summer; 1850 has July alone, 1870 June and
-//                          August, 1900 no summer month at all
+//   clim/swetemp.raw       Tornedalen monthly temperature 1802-2002, tenths of a degree C:
+//                          monthly normals, the signal in summer (0.8 C a unit) and station noise
+//                          of 1.5 C held to 2 standard deviations; 1850 has July alone, 1870 June
+//                          and August, 1900 no summer month at all
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -185,12 +186,15 @@ void write_north(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/tornetrask.raw", trees("TT", 100, 25));
 
     constexpr int c0 = 1802, c1 = 2002;
+    // The station noise (1.5 C) is held to kStationTails standard deviations, so that no lone cold
+    // summer carries the z-score of the summer's 10-year high-pass under the figure's fixed -3.
+    constexpr double kStationTails = 2.0;
     // Monthly normals, tenths of a degree C.
     constexpr double normal_t[12] = {-140, -130, -80, -10, 60, 120, 150, 125, 60, 0, -70, -120};
     core::Mat1<double> t(c1 - c0 + 1, 12);
     for (int y = c0; y <= c1; ++y)
         for (int m = 1; m <= 12; ++m) {
-            const double noise = normal(rng);
+            const double noise = std::clamp(normal(rng), -kStationTails, kStationTails);
             const double summer = m >= 6 && m <= 8 ? 8.0 * sig[static_cast<std::size_t>(y - y0)] : 0.0;
             t(y - c0 + 1, m) = std::round(normal_t[m - 1] + summer + 15.0 * noise);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "testing/demo_sets.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
+#include "utils/climate.h"
 
 namespace {
 
@@ -150,6 +152,26 @@ TEST_F(ScandDemo, MeasuredDataFiles) {
     const auto german = read("raw/euroak/germ1000.raw");
     ASSERT_FALSE(german.empty());
     EXPECT_LT(german.front().fy, -2000);
+}
+
+// The Tornedalen record's station noise of 1.5 C is held to two standard deviations: outside the
+// summer, where the signal adds its part, every month lies within 3 C of its normal.
+TEST_F(ScandDemo, TornedalenNoiseHeldToTwoDeviations) {
+    mcf = 0;
+    crcsutil::read_metf((kSets / "clim/swetemp.raw").string());
+    ASSERT_EQ(mcf, 12);
+    EXPECT_EQ(mfy(1), 1802);
+    EXPECT_EQ(mly(1), 2002);
+    constexpr double normal_t[12] = {-140, -130, -80, -10, 60, 120, 150, 125, 60, 0, -70, -120};
+    double widest = 0.0;
+    for (int m = 1; m <= 12; ++m) {
+        if (m >= 6 && m <= 8)
+            continue;
+        for (int r = 1; r <= myr(m); ++r)
+            widest = std::max(widest, std::abs(met(r, m) - normal_t[m - 1]));
+    }
+    EXPECT_LE(widest, 30.0);
+    EXPECT_GE(widest, 29.0); // the noise reaches its bound
 }
 
 } // namespace

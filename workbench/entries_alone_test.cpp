@@ -113,9 +113,6 @@ constexpr const char* kScandTthhZ =
 constexpr const char* kScandTthhAdjust =
     "demo data: the adjusted sloping-fit chronologies dip under the fixed 0.5 in 1635-1655, when few "
     "sloping-fit trees stand";
-constexpr const char* kScandTornedalen =
-    "demo data: the Tornedalen summer's 10-year high-pass z-score falls under the fixed -3.0 in its last "
-    "years";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
@@ -283,7 +280,6 @@ const FrameTouch kFrameTouch[] = {
     {9, 68, 8, kScandYamalGroups},
     {9, 71, 148, kScandYamalData},
     {9, 84, 6, kScandTthhFirst},
-    {9, 88, 4, kScandTornedalen},
     // clang-format on
 };
 
