@@ -6,11 +6,12 @@
 // negative-exponential age trend times exp(0.2 x 0.35 x signal + its own AR(1) noise), at 0.6 of
 // the level of the other modules' trees; widths 0.05-5 mm. So the mean widths and chronologies
 // stay within the step and slope figures' fixed frames (mean widths below 1.2 mm, chronologies
-// below 1.7) but where one young tree stands alone in the first years. Random numbers:
+// below 1.7): the two trees of the first 30 years, which stand alone or in pairs there, were 41-60
+// years old at their first ring, so no young tree's wide rings lead the file. Random numbers:
 // core::Rng seeded with the generator's seed + 11000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
-// year lies 1-20 years before the first ring; no ring is missing):
+// year lies 1-20 years before the first ring, 41-60 for trees 1 and 2; no ring is missing):
 //   raw/finnmrg.raw        28 trees "FIN01" .. "FIN28" over 1550-2010 (461 years): trees 1 to 24
 //                          begin every 15 years from 1550 to 1895 and are living trees sampled
 //                          in 2010, so that a quarter to a half of every subset's rings (below)
@@ -35,9 +36,10 @@
 //   raw/advance.raw        Finnish Lapland pines -400 to 1999: a tree begins every 20 years and
 //                          lives 120-260 years, so most years hold 5 to 13 trees
 //   raw/tornetrask.raw     Tornetrask pines 100 to 1999 on the same plan, 25 years apart
-//   clim/swetemp.raw       Tornedalen monthly temperature 1802-2002, tenths of a degree C,
-//                          following the signal in summer; 1850 has July alone, 1870 June and
-//                          August, 1900 no summer month at all
+//   clim/swetemp.raw       Tornedalen monthly temperature 1802-2002, tenths of a degree C:
+//                          monthly normals, the signal in summer (0.8 C a unit) and station noise
+//                          of 1.5 C held to 2 standard deviations; 1850 has July alone, 1870 June
+//                          and August, 1900 no summer month at all
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +62,29 @@ namespace {
 constexpr int kScandY0 = 1550, kScandY1 = 2010, kScandStep = 1920;
 // The Finnish trees' width level and the share of the common signal they follow (see above).
 constexpr double kFinnLevel = 0.6, kFinnSignal = 0.35;
+// The trees beginning in the file's first kFinnOldSpan years stand alone or in pairs there: their
+// piths lie kFinnOlder years further back, so that no young tree's wide rings carry the first
+// decades' mean width or chronology over the figures' tops.
+constexpr int kFinnOldSpan = 30, kFinnOlder = 40;
+
+// A Finnish tree of fy..ly: grow_tree at the Finnish level, drawing the same random numbers in
+// the same order, with its pith `older` years further back (a tree already past its youth at its
+// first ring).
+Series finn_tree(const std::string& name, int fy, int ly, int older, const std::vector<double>& sig,
+                 core::Rng& rng) {
+    const int pith = fy - rng.between(1, 20) - older;
+    const double a = kFinnLevel * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
+    const double floor = kFinnLevel * (0.3 + 0.3 * rng.uniform());
+    std::vector<double> w;
+    double own = 0.0;
+    for (int y = fy; y <= ly; ++y) {
+        own = 0.5 * own + 0.15 * normal(rng);
+        const double trend = a * std::exp(-rate * (y - pith)) + floor;
+        w.push_back(
+            std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kScandY0)] + own), 0.05, 5.0));
+    }
+    return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
+}
 
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
@@ -161,12 +186,15 @@ void write_north(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/tornetrask.raw", trees("TT", 100, 25));
 
     constexpr int c0 = 1802, c1 = 2002;
+    // The station noise (1.5 C) is held to kStationTails standard deviations, so that no lone cold
+    // summer carries the z-score of the summer's 10-year high-pass under the figure's fixed -3.
+    constexpr double kStationTails = 2.0;
     // Monthly normals, tenths of a degree C.
     constexpr double normal_t[12] = {-140, -130, -80, -10, 60, 120, 150, 125, 60, 0, -70, -120};
     core::Mat1<double> t(c1 - c0 + 1, 12);
     for (int y = c0; y <= c1; ++y)
         for (int m = 1; m <= 12; ++m) {
-            const double noise = normal(rng);
+            const double noise = std::clamp(normal(rng), -kStationTails, kStationTails);
             const double summer = m >= 6 && m <= 8 ? 8.0 * sig[static_cast<std::size_t>(y - y0)] : 0.0;
             t(y - c0 + 1, m) = std::round(normal_t[m - 1] + summer + 15.0 * noise);
         }
@@ -189,13 +217,13 @@ void write_scand(Sink& sink, std::uint32_t seed) {
     for (int t = 1; t <= 24; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kScandY0 + 15 * (t - 1);
-        trees.push_back(grow_tree(name, fy, kScandY1, kFinnLevel, sig, kScandY0, rng));
+        const int older = fy < kScandY0 + kFinnOldSpan ? kFinnOlder : 0;
+        trees.push_back(finn_tree(name, fy, kScandY1, older, sig, rng));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        trees.push_back(
-            grow_tree(name, special[t - 25][0], special[t - 25][1], kFinnLevel, sig, kScandY0, rng));
+        trees.push_back(finn_tree(name, special[t - 25][0], special[t - 25][1], 0, sig, rng));
     }
     sink.raw("raw/finnmrg.raw", trees);
     for (int k = 100; k <= 350; k += 50) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "testing/demo_sets.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
+#include "utils/climate.h"
 
 namespace {
 
@@ -51,6 +53,31 @@ TEST_F(ScandDemo, FinnishTreesAboutTheStepYear) {
     EXPECT_EQ(in, 1);
     EXPECT_GE(after, 1);
     EXPECT_EQ(later, 1);
+}
+
+// The trees of the file's first 30 years stand alone or in pairs there and were past their youth
+// at their first ring, so that their mean width stays under the slope figure's top of 1.2 mm even
+// as the slope -0.001 run raises it: by 1 + 0.001 x (230 - i) in year 1550 + i, the line through 1
+// at the middle of the file's 461 years.
+TEST_F(ScandDemo, FirstTreesArePastTheirYouth) {
+    const auto trees = read("raw/finnmrg.raw");
+    for (const Tree& t : trees) {
+        SCOPED_TRACE(t.name);
+        const int offset = t.fy - t.pith;
+        EXPECT_GE(offset, t.fy < 1580 ? 41 : 1);
+        EXPECT_LE(offset, t.fy < 1580 ? 60 : 20);
+    }
+    for (int y = 1550; y < 1580; ++y) {
+        double sum = 0.0;
+        int n = 0;
+        for (const Tree& t : trees)
+            if (y >= t.fy && y <= t.ly) {
+                sum += t.v[static_cast<std::size_t>(y - t.fy)];
+                ++n;
+            }
+        ASSERT_GT(n, 0) << y;
+        EXPECT_LT(sum / n * (1.0 + 0.001 * (230 - (y - 1550))), 1.2) << y;
+    }
 }
 
 TEST_F(ScandDemo, SubsetsByStartPeriodAreFinnishTrees) {
@@ -125,6 +152,26 @@ TEST_F(ScandDemo, MeasuredDataFiles) {
     const auto german = read("raw/euroak/germ1000.raw");
     ASSERT_FALSE(german.empty());
     EXPECT_LT(german.front().fy, -2000);
+}
+
+// The Tornedalen record's station noise of 1.5 C is held to two standard deviations: outside the
+// summer, where the signal adds its part, every month lies within 3 C of its normal.
+TEST_F(ScandDemo, TornedalenNoiseHeldToTwoDeviations) {
+    mcf = 0;
+    crcsutil::read_metf((kSets / "clim/swetemp.raw").string());
+    ASSERT_EQ(mcf, 12);
+    EXPECT_EQ(mfy(1), 1802);
+    EXPECT_EQ(mly(1), 2002);
+    constexpr double normal_t[12] = {-140, -130, -80, -10, 60, 120, 150, 125, 60, 0, -70, -120};
+    double widest = 0.0;
+    for (int m = 1; m <= 12; ++m) {
+        if (m >= 6 && m <= 8)
+            continue;
+        for (int r = 1; r <= myr(m); ++r)
+            widest = std::max(widest, std::abs(met(r, m) - normal_t[m - 1]));
+    }
+    EXPECT_LE(widest, 30.0);
+    EXPECT_GE(widest, 29.0); // the noise reaches its bound
 }
 
 } // namespace

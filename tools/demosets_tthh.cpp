@@ -4,14 +4,16 @@
 // Driver: a June-July temperature anomaly (degrees C) for 1500-2000, AR(1) with a slow part and
 // a warming after 1900. Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1)
 // noise); the last 11 mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One
-// tree in four grows wider with age (a rising trend), so that its negative exponential fails and
-// the engine detrends it by the horizontal line (curve code 5). Rings are narrow, as at a
+// tree in four grows wider with age (a linear rise from 0.75 to 1.25 times its mean level), so
+// that its negative exponential fails and the engine detrends it by the horizontal line (curve
+// code 5). Rings are narrow, as at a
 // treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower than the update
 // trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
 // generator's seed + 9000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the
-// pith year lies 1-20 years before the first ring; no ring is missing):
+// pith year lies 1-20 years before the first ring, 61-80 for trees beginning before 1610; no ring
+// is missing):
 //   raw/tthh/tthh_allm.raw  84 mean trees, one series per tree: 40 original trees "00TT01" ..
 //                           "00TT40" (first years 1560-1840, last years 1975-1985), then 44
 //                           update trees "TTU01" .. "TTU44" (first years 1580-1900, last year
@@ -82,10 +84,18 @@ struct TthhTree {
     std::vector<double> w; // true widths, mm
 };
 
+// The trees beginning before kOldBefore (the files' first years, where they stand alone or in
+// pairs) have their piths kOlder years further back: no young tree's wide rings lead the files.
+constexpr int kOldBefore = 1610, kOlder = 60;
+// A rising tree's trend runs linearly from 1 - kRise / 2 to 1 + kRise / 2 times its mean level over
+// its years, so that a horizontal-fit chronology of its first years, when one or two such trees
+// stand, keeps near 1 - kRise / 2 of its level.
+constexpr double kRise = 0.5;
+
 // One tree's true widths: its trend times the anomaly's response and its own noise.
 TthhTree tthh_grow(const std::string& name, int fy, int ly, bool rising, bool responds, double level,
                    const std::vector<double>& jj, core::Rng& rng) {
-    TthhTree t{name, fy, ly, fy - rng.between(1, 20), {}};
+    TthhTree t{name, fy, ly, fy - rng.between(1, 20) - (fy < kOldBefore ? kOlder : 0), {}};
     const int n = ly - fy + 1;
     const double a = level * (0.4 + 0.6 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
     const double floor = level * (0.15 + 0.1 * rng.uniform());
@@ -93,7 +103,8 @@ TthhTree tthh_grow(const std::string& name, int fy, int ly, bool rising, bool re
     for (int j = 0; j < n; ++j) {
         const int y = fy + j, age = y - t.pith;
         own = 0.5 * own + 0.15 * gauss(rng);
-        const double trend = rising ? floor + a * 0.8 * (j + 1.0) / n : a * std::exp(-rate * age) + floor;
+        const double trend = rising ? (floor + 0.4 * a) * (1.0 + kRise * ((j + 1.0) / n - 0.5))
+                                    : a * std::exp(-rate * age) + floor;
         const double r = responds ? 0.25 * jj[static_cast<std::size_t>(y - kTthhY0)] : 0.0;
         t.w.push_back(std::clamp(trend * std::exp(r + own), 0.02, 5.0));
     }

@@ -122,6 +122,35 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
     EXPECT_LT(so / no / (su / nu), 0.95);
 }
 
+// The files' first years hold no young tree (the trees beginning before 1610 were 61-80 years old
+// at their first ring), and a rising tree (every fourth original tree from the first, every fourth
+// update tree from the second) runs from 0.75 to 1.25 times its mean level: its first 30 years
+// keep a horizontal-fit chronology of the few trees then standing near 0.78 of its level, not
+// near 0.3 to 0.6.
+TEST_F(TthhDemo, FirstYearsHoldNoYoungTreeAndRisingTreesRiseMildly) {
+    const auto trees = tthh_read("raw/tthh/tthh_allm.raw");
+    ASSERT_EQ(trees.size(), 84u);
+    for (std::size_t k = 0; k < trees.size(); ++k) {
+        const DemosetsTree& t = trees[k];
+        SCOPED_TRACE(t.name);
+        EXPECT_GE(t.fy - t.pith, t.fy < 1610 ? 61 : 1);
+        EXPECT_LE(t.fy - t.pith, t.fy < 1610 ? 80 : 20);
+        const bool rising = k < 40 ? k % 4 == 0 : (k - 40) % 4 == 1;
+        if (!rising)
+            continue;
+        const auto mean = [](auto from, auto to) {
+            double s = 0;
+            for (auto i = from; i != to; ++i)
+                s += *i;
+            return s / static_cast<double>(to - from);
+        };
+        const double all = mean(t.v.begin(), t.v.end());
+        EXPECT_GT(mean(t.v.begin(), t.v.begin() + 30) / all, 0.6);
+        EXPECT_LT(mean(t.v.begin(), t.v.begin() + 30) / all, 0.95);
+        EXPECT_GT(mean(t.v.end() - 30, t.v.end()) / all, 1.1);
+    }
+}
+
 // The Dawson records: 1897-2000 in tenths with one missing month each; their June-July means
 // drive the responders' year-to-year growth and not the last 11 trees'.
 TEST_F(TthhDemo, DawsonRecordsAndResponders) {

@@ -84,35 +84,31 @@ constexpr const char* kScandYamalGroups =
     "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
     "yml-all.raw leaves the fixed top at the youngest ages and first years";
 constexpr const char* kScandFirstTrees =
-    "demo data: the Finnish files' first decades hold one to three young trees, whose mean width or "
-    "chronology rises over the fixed top";
+    "demo data: finn250.raw's first trees (1655 on) grow wider than its RCS curve, and the 1920+ rings "
+    "*0.4 run lifts the signal-free chronology before 1920 about 1.3-fold, over the fixed 1.8 in "
+    "1665-1730";
 constexpr const char* kScandOldestAges =
-    "an RCS curve, or the ratio of two, at its oldest ages, which few trees build, leaves the fixed range";
+    "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
+    "fixed 0.7-1.3 at its last age, which one tree builds";
 constexpr const char* kScandOneRecord =
     "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
     "Canadian curves leave it";
 constexpr const char* kScandTthhPeak =
     "demo data: the TTHH chronologies built from tthh.raw peak over the fixed top in 1957";
-constexpr const char* kScandTthhEarly =
-    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 between the 1620s and the "
-    "1680s, when few trees stand";
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
 constexpr const char* kScandTthhFirst =
-    "demo data: the TTHH files' first years hold one or two young trees, whose mean width or chronology "
-    "rises over the fixed top";
+    "demo data: the update trees' 200-year spline chronology rises over the fixed 1.9 in 1590-1600, when "
+    "two or three trees stand";
 constexpr const char* kScandTthhHighPass =
     "demo data: the TTHH chronology peaks over 2.8 in 1957, the CHTD summer dips under -2.8 in 1966, the "
     "running correlation rises over 0.65 in 1912";
 constexpr const char* kScandTthhZ =
     "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957";
 constexpr const char* kScandTthhAdjust =
-    "demo data: the TTHH horizontal-fit chronologies dip under the fixed 0.5 in the 1630s, the adjusted "
-    "sloping one in the 1720s to 1740s";
-constexpr const char* kScandTornedalen =
-    "demo data: the Tornedalen summer's 10-year high-pass z-score falls under the fixed -3.0 in its last "
-    "years";
+    "demo data: the adjusted sloping-fit chronologies dip under the fixed 0.5 in 1635-1655, when few "
+    "sloping-fit trees stand";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
@@ -255,31 +251,15 @@ const FrameTouch kFrameTouch[] = {
     // Scand
     {9, 4, 24, kScandTornData},
     {9, 5, 58, kScandYamalData},
-    {9, 6, 4, kScandFirstTrees},
-    {9, 8, 16, kScandFirstTrees},
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
-    {9, 13, 2, kScandOldestAges},
     {9, 14, 2, kScandOldestAges},
-    {9, 15, 2, kScandOldestAges},
-    {9, 16, 4, kScandOldestAges},
-    {9, 17, 16, kScandFirstTrees},
-    {9, 19, 4, kScandFirstTrees},
     {9, 22, 32, kScandFirstTrees},
-    {9, 24, 4, kScandFirstTrees},
-    {9, 32, 2, kScandTthhFirst},
     {9, 33, 10, kScandTthhHighPass},
-    {9, 34, 14, kScandTthhEarly},
     {9, 36, 16, kScandTthhZ},
-    {9, 39, 4, kScandTthhPeak},
     {9, 42, 196, kScandOneRecord},
     {9, 43, 8, kScandTthhPeak},
-    {9, 46, 18, kScandTthhEarly},
-    {9, 47, 24, kScandTthhAdjust},
-    {9, 52, 4, kScandTthhFirst},
-    {9, 55, 2, kScandTthhFirst},
-    {9, 56, 4, kScandTthhFirst},
-    {9, 57, 14, kScandTthhEarly},
+    {9, 47, 12, kScandTthhAdjust},
     {9, 61, 4, kScandTornData},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 76, kScandYamalData},
@@ -288,7 +268,6 @@ const FrameTouch kFrameTouch[] = {
     {9, 68, 8, kScandYamalGroups},
     {9, 71, 148, kScandYamalData},
     {9, 84, 6, kScandTthhFirst},
-    {9, 88, 4, kScandTornedalen},
     // clang-format on
 };
 
