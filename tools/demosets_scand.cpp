@@ -67,25 +67,6 @@ constexpr double kFinnLevel = 0.6, kFinnSignal = 0.35;
 // decades' mean width or chronology over the figures' tops.
 constexpr int kFinnOldSpan = 30, kFinnOlder = 40;
 
-// A Finnish tree of fy..ly: grow_tree at the Finnish level, drawing the same random numbers in
-// the same order, with its pith `older` years further back (a tree already past its youth at its
-// first ring).
-Series finn_tree(const std::string& name, int fy, int ly, int older, const std::vector<double>& sig,
-                 core::Rng& rng) {
-    const int pith = fy - rng.between(1, 20) - older;
-    const double a = kFinnLevel * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
-    const double floor = kFinnLevel * (0.3 + 0.3 * rng.uniform());
-    std::vector<double> w;
-    double own = 0.0;
-    for (int y = fy; y <= ly; ++y) {
-        own = 0.5 * own + 0.15 * normal(rng);
-        const double trend = a * std::exp(-rate * (y - pith)) + floor;
-        w.push_back(
-            std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - kScandY0)] + own), 0.05, 5.0));
-    }
-    return Series{name, fy, pith, 0.1, w, std::vector<int>(w.size(), 1)};
-}
-
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
     std::vector<double> s;
@@ -218,12 +199,13 @@ void write_scand(Sink& sink, std::uint32_t seed) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kScandY0 + 15 * (t - 1);
         const int older = fy < kScandY0 + kFinnOldSpan ? kFinnOlder : 0;
-        trees.push_back(finn_tree(name, fy, kScandY1, older, sig, rng));
+        trees.push_back(grow_tree(name, fy, kScandY1, kFinnLevel, sig, kScandY0, rng, older));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
-        trees.push_back(finn_tree(name, special[t - 25][0], special[t - 25][1], 0, sig, rng));
+        trees.push_back(
+            grow_tree(name, special[t - 25][0], special[t - 25][1], kFinnLevel, sig, kScandY0, rng));
     }
     sink.raw("raw/finnmrg.raw", trees);
     for (int k = 100; k <= 350; k += 50) {
