@@ -3,7 +3,9 @@
 //
 // Driver: one synthetic moisture signal (log growth units) for the years -2100 to 2011, an AR(1)
 // part and a slow part shared by every tree; each site adds its own yearly part, each tree its
-// age trend (negative exponential towards a floor) and its own AR(1) noise. The signal's spread
+// age trend (negative exponential towards a floor) and its own AR(1) noise (its deviates cut at
+// +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, so
+// that few high years of the group's z-scored mean index pass 2.9. The signal's spread
 // (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
 // 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
 // from -1500 on, the frames their figures draw them in. Random numbers:
@@ -11,9 +13,14 @@
 // site and number (DLH001, GM001, HYG001, ZMSX01, DUL001, C05001, C06001, QF001; P01001 ... in
 // the 19-site file); within a site the trees lie in random order.
 //
-// Site files (one series a tree; each tree's pith year lies 1 to 31 years before its first ring):
+// Site files (one series a tree; each tree's pith year lies 1 to 31 years before its first ring
+// but in DLH's last four):
 //   raw/bbb/DLHm.raw      Tucson      -2100-2011  twelve lanes of trees of 350-600 rings cover
-//                                                 every year; 8 living trees (to 2011) besides
+//                                                 every year; 8 living trees (to 2011) besides;
+//                                                 then four trees of 380-420 rings from -1840 to
+//                                                 -1800 on, their piths 150-180 years before
+//                                                 (seed + 8100), so that 200-year windows across
+//                                                 the lanes' first changes hold whole trees
 //   raw/bbb/GMm.raw       compact      1001-2011  two lanes of 200-450 rings, 6 living trees
 //   raw/bbb/HYGm.raw      Heidelberg    801-2011  as GM
 //   raw/bbb/ZMSXm.raw     Tucson        901-2011  as GM
@@ -110,27 +117,37 @@ class Yearly {
     std::vector<double> v_;
 };
 
+// A tree's response to the shared and site signals x (log units) eases above kPeak towards
+// kPeak + kReach, so that the rare high years of the 4100-year mean index stay within about
+// 2.9 spreads of it; a tree's own noise draws its deviates cut at +-kOwnCut, so that the mean of
+// a few trees stays near the signal.
+constexpr double kPeak = 0.2, kReach = 0.1;
+constexpr double kOwnCut = 2.0;
+
+double china_response(double x) { return x > kPeak ? kPeak + kReach * std::tanh((x - kPeak) / kReach) : x; }
+
 // A tree's first year, ring count and pith.
 struct ChinaPlace {
     int fy, n;
 };
 
 // Ring widths (mm) of one tree: age trend times the shared and site signals and its own AR(1)
-// noise of spread own_sd.
+// noise of spread own_sd; its pith lies pith_gap to pith_gap + 30 years before its first ring.
 Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
-                  core::Rng& rng, double own_sd = 0.25) {
+                  core::Rng& rng, double own_sd = 0.25, int pith_gap = 1) {
     Series t;
     t.name = name;
     t.fy = p.fy;
-    t.pith = p.fy - 1 - rng.between(0, 30);
+    t.pith = p.fy - pith_gap - rng.between(0, 30);
     t.pthr = 0.5 + 15.0 * rng.uniform();
     const double level = 0.7 + 0.2 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
     const double floor = 0.15 + 0.1 * rng.uniform();
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
-        own = 0.5 * own + own_sd * std::sqrt(0.75) * china_normal(rng);
-        const double w = (level * std::exp(-rate * age) + floor) * std::exp(common.at(y) + site.at(y) + own);
+        own = 0.5 * own + own_sd * std::sqrt(0.75) * std::clamp(china_normal(rng), -kOwnCut, kOwnCut);
+        const double w = (level * std::exp(-rate * age) + floor) *
+                         std::exp(china_response(common.at(y) + site.at(y)) + own);
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
     t.ok.assign(t.v.size(), 1);
@@ -189,6 +206,12 @@ const ChinaSite kChinaSites[] = {
     {"raw/bbb/QFm.raw", Layout::compact, "QF", 3, 1001, 2, 200, 450, 6, 3250, 3500},
 };
 constexpr int kGroupSites = 7;
+// DLH's twelve lanes all begin in -2100, so their first trees end together between -1750 and
+// -1500 and few trees span a 200-year window there. kBridges trees more, from their own random
+// numbers (seed + 8100), begin in -1840 to -1800 and hold 380-420 rings; their piths lie 150-180
+// years before their first ring (cores that missed the pith), so they add no young rings to the
+// age curves.
+constexpr int kBridges = 4;
 
 // Tree boundaries of the 19 sites of All_Pm.raw: site k holds trees kPm[k-1] + 1 to kPm[k].
 constexpr int kPm[] = {0,   9,   37,  59,  85,  134, 160, 186, 217, 228,
@@ -336,11 +359,20 @@ void write_china(Sink& sink, std::uint32_t seed) {
         int k = 0;
         for (const ChinaPlace& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
             set.push_back(china_grow(china_numbered(s.prefix, s.digits, ++k), p, common, own, rng));
+        const std::size_t drawn = set.size();
+        core::Rng later(seed + 8100);
+        if (sites.empty()) // DLH
+            for (int b = 0; b < kBridges; ++b) {
+                const ChinaPlace p{-1800 - later.between(0, 40), later.between(380, 420)};
+                set.push_back(
+                    china_grow(china_numbered(s.prefix, s.digits, ++k), p, common, own, later, 0.25, 150));
+            }
         sink.raw(s.path, set, s.layout);
         if (s.alt_hi > 0) {
             std::vector<int> alt;
             for (std::size_t i = 0; i < set.size(); ++i)
-                alt.push_back(rng.between(s.alt_lo, s.alt_hi));
+                alt.push_back(i < drawn ? rng.between(s.alt_lo, s.alt_hi)
+                                        : later.between(s.alt_lo, s.alt_hi));
             add_altitudes(pith_of(s.path), alt);
         }
         sites.push_back(std::move(set));

@@ -103,12 +103,16 @@ TEST_F(ChinaDemo, SiteFilesSpanTheirYearsWithPithAndAltitude) {
         const auto t = read(s.path);
         ASSERT_FALSE(t.empty());
         int first = 9999, last = -9999;
-        for (const Read& r : t) {
+        const bool dlh = std::string(s.prefix) == "DLH";
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            const Read& r = t[k];
             first = std::min(first, r.fy);
             last = std::max(last, r.ly);
             EXPECT_TRUE(r.name.starts_with(s.prefix)) << r.name;
-            EXPECT_LT(r.pith, r.fy) << r.name;
-            EXPECT_GE(r.pith, r.fy - 31) << r.name;
+            // DLH's last four trees are cores that missed the pith by 150-180 years.
+            const bool far = dlh && k + 4 >= t.size();
+            EXPECT_GE(r.fy - r.pith, far ? 150 : 1) << r.name;
+            EXPECT_LE(r.fy - r.pith, far ? 180 : 31) << r.name;
         }
         EXPECT_EQ(first, s.first);
         EXPECT_EQ(last, 2011);
@@ -139,6 +143,17 @@ TEST_F(ChinaDemo, SiteFilesSpanTheirYearsWithPithAndAltitude) {
                             [](const std::string& l) { return std::stoi(l.substr(24)) > 3800; }));
     EXPECT_TRUE(std::any_of(pl.begin(), pl.end(),
                             [](const std::string& l) { return std::stoi(l.substr(24)) <= 3800; }));
+}
+
+// Every 200-year window of DLH's first 800 years lies wholly inside at least two trees, so that
+// the running correlation between trees has pairs where the twelve lanes change trees together.
+TEST_F(ChinaDemo, DlhWindowsOfTwoCenturiesHoldTwoWholeTrees) {
+    const auto t = read("raw/bbb/DLHm.raw");
+    for (int a = -2100; a + 199 <= -1300; ++a) {
+        const auto whole =
+            std::count_if(t.begin(), t.end(), [a](const Read& r) { return r.fy <= a && r.ly >= a + 199; });
+        EXPECT_GE(whole, 2) << "window from " << a;
+    }
 }
 
 TEST_F(ChinaDemo, GroupCoversItsSpanAndAllmHoldsItsLaterTrees) {

@@ -59,9 +59,11 @@ constexpr const char* kFittedFirstAge =
     "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
     "top edge";
 constexpr const char* kThinWindow =
-    "demo data: one running window near -1700 has RBar under 0.1 and EPS under 0.7 (not traced)";
+    "demo data: the 200-year windows centred near -1840 and -650, where twelve DLH trees stand, have an RCS "
+    "or adjusted EPS just under the fixed 0.7";
 constexpr const char* kZScoreTails =
-    "the z-scored index of 4100 years passes the fixed +-2.9 in its rarest years (ratios lean upward)";
+    "demo data: the z-scored index of 4100 years passes the fixed 2.9 in a few high years before 200, when "
+    "DLH's twelve to nineteen trees alone build it (its spread there exceeds the later years')";
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
@@ -237,17 +239,16 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 41, 8, kFewTrees},
     {8, 43, 8, kFewTrees},
     {8, 48, 4, kFewTrees},
     {8, 70, 4, kFewTrees},
     {8, 71, 4, kFewTrees},
-    {8, 73, 44, kThinWindow},
-    {8, 74, 40, kThinWindow},
-    {8, 77, 128, kZScoreTails},
-    {8, 78, 136, kZScoreTails},
-    {8, 79, 148, kZScoreTails},
-    {8, 80, 136, kZScoreTails},
+    {8, 73, 20, kThinWindow},
+    {8, 74, 16, kThinWindow},
+    {8, 77, 36, kZScoreTails},
+    {8, 78, 8, kZScoreTails},
+    {8, 79, 8, kZScoreTails},
+    {8, 80, 16, kZScoreTails},
     // Scand
     {9, 4, 24, kScandTornData},
     {9, 5, 58, kScandYamalData},
