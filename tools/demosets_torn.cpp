@@ -169,9 +169,9 @@ std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClima
     std::vector<double> v;
     double own = 0.0;
     if (kind == TornKind::Width) {
-        // Level 0.4-1.2 mm, decay 0.015-0.035 a year, floor 0.3-0.5 mm: the mean width by age
-        // stays within about 0.2-1.3 mm and one tree's index near the others'.
-        const double level = 0.4 + 0.8 * rng.uniform(), rate = 0.015 + 0.02 * rng.uniform();
+        // Level 0.35-1.1 mm, decay 0.015-0.035 a year, floor 0.3-0.5 mm: the mean width by age
+        // stays within 0.2-1.3 mm and one tree's index near the others'.
+        const double level = 0.35 + 0.75 * rng.uniform(), rate = 0.015 + 0.02 * rng.uniform();
         const double floor = 0.3 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;

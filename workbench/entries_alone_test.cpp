@@ -77,9 +77,6 @@ constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
 // Set 9's reasons.
-constexpr const char* kScandTornData =
-    "demo data: the signal-free RCS curve of the Tornetrask living trees (torn-liv.raw) starts at ring age 2 "
-    "just over the fixed 1.3 mm, where few of them have a ring";
 constexpr const char* kScandYamalData =
     "the Yamal module's raw/yam/yml-all.raw (read as it is or as the source of a random population) leaves "
     "the fixed frame: another set's demo data";
@@ -255,7 +252,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 79, 148, kZScoreTails},
     {8, 80, 136, kZScoreTails},
     // Scand
-    {9, 4, 2, kScandTornData},
     {9, 5, 58, kScandYamalData},
     {9, 6, 4, kScandFirstTrees},
     {9, 8, 16, kScandFirstTrees},
