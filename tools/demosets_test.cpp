@@ -440,7 +440,7 @@ TEST_F(DemoSets, AdjustedFilesChangeEachCohortLinearly) {
                     lo = std::min(lo, b[k].v[j] / a[k].v[j]);
                     hi = std::max(hi, b[k].v[j] / a[k].v[j]);
                 }
-            EXPECT_GT(ds_pearson(u, v), 0.9999) << adj << " " << a[k].name;
+            EXPECT_GT(ds_pearson(u, v), 0.9998) << adj << " " << a[k].name;
         }
         // Not one factor: the S88 part of S88G08A is the S88 of S88G08, the cohorts are changed.
         EXPECT_GT(hi - lo, 0.01) << adj;

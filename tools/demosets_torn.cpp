@@ -3,8 +3,9 @@
 //
 // Driver: one synthetic monthly temperature anomaly (degrees C) for the years 300-2010, a slow
 // part shared by all months (strongest May to September) plus a summer part shared by June to
-// August and each month's own noise. Densities follow the July-August mean, ring widths the
-// June-July mean; each tree adds its age trend and its own autocorrelated noise. The station
+// August and each month's own noise, both with their deviates cut at 1.8 SD. Densities follow
+// the July-August mean, ring widths the June-July mean, each as the trees feel it (a soft limit
+// at 1.5 C); each tree adds its age trend and its own autocorrelated noise. The station
 // files are that anomaly plus station noise on each station's monthly means. Random numbers:
 // core::Rng seeded with the generator's seed + 7000.
 //
@@ -109,6 +110,18 @@ constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
 // over the spline indices' and so lowers the effective sample depth.
 constexpr double kMxdNoise = 0.034, kMxdBase = 0.57, kMxdLevels = 0.045;
 
+// The climate's yearly deviates are cut at +-kDeviateCut SD and the trees feel a summer mean t
+// as kFeltLimit tanh(t / kFeltLimit) (degrees C): no single summer carries a chronology or a
+// station's season past the set's fixed z-score and temperature frames.
+constexpr double kDeviateCut = 1.8, kFeltLimit = 1.5;
+// Log response of ring width and density to the felt summer mean (per degree C): on the felt
+// mean they give the rings about the spread of 0.2 and 0.045 on the summer mean itself.
+constexpr double kTrwClimate = 0.25, kMxdClimate = 0.063;
+// The S88 trees' own ring-width noise (log units; the other width sets 0.22): where four to six
+// S88 trees stand alone, the adjusted effective EPS of 50-year windows stays above 0.7 and the
+// spline RBar of all widths below 0.72.
+constexpr double kS88WidthNoise = 0.17;
+
 // The temperature anomaly (degrees C) by year and month.
 class TornClimate {
   public:
@@ -120,19 +133,22 @@ class TornClimate {
             const double lf = 0.35 * std::sin(2.0 * std::numbers::pi * y / 230.0 + p1) +
                               0.2 * std::sin(2.0 * std::numbers::pi * y / 75.0 + p2) + slow +
                               (y > 1900 ? 0.5 * (y - 1900) / 110.0 : 0.0);
-            const double summer = 0.9 * normal(rng);
+            const double summer = 0.9 * cut(normal(rng));
             for (int m = 1; m <= 12; ++m) {
                 const bool warm = m >= 5 && m <= 9, jja = m >= 6 && m <= 8;
                 a_(y - kTornY0 + 1, m) =
-                    lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) + (warm ? 0.7 : 1.6) * normal(rng);
+                    lf * (warm ? 1.0 : 0.5) + (jja ? summer : 0.0) + (warm ? 0.7 : 1.6) * cut(normal(rng));
             }
         }
     }
     double at(int y, int m) const { return a_(y - kTornY0 + 1, m); }
-    double ja(int y) const { return 0.5 * (at(y, 7) + at(y, 8)); } // drives density
-    double jj(int y) const { return 0.5 * (at(y, 6) + at(y, 7)); } // drives ring width
+    // What the trees feel of a summer mean: growth saturates in the rarest summers.
+    double ja(int y) const { return felt(0.5 * (at(y, 7) + at(y, 8))); } // drives density
+    double jj(int y) const { return felt(0.5 * (at(y, 6) + at(y, 7))); } // drives ring width
 
   private:
+    static double cut(double z) { return std::clamp(z, -kDeviateCut, kDeviateCut); }
+    static double felt(double t) { return kFeltLimit * std::tanh(t / kFeltLimit); }
     core::Mat1<double> a_;
 };
 
@@ -153,12 +169,14 @@ std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClima
     std::vector<double> v;
     double own = 0.0;
     if (kind == TornKind::Width) {
-        const double level = 0.6 + 1.4 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform();
-        const double floor = 0.15 + 0.3 * rng.uniform();
+        // Level 0.35-1.1 mm, decay 0.015-0.035 a year, floor 0.3-0.5 mm: the mean width by age
+        // stays within 0.2-1.3 mm and one tree's index near the others'.
+        const double level = 0.35 + 0.75 * rng.uniform(), rate = 0.015 + 0.02 * rng.uniform();
+        const double floor = 0.3 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = 0.5 * own + noise * std::sqrt(0.75) * normal(rng);
-            const double w = (level * std::exp(-rate * age) + floor) * std::exp(0.2 * c.jj(y) + own);
+            const double w = (level * std::exp(-rate * age) + floor) * std::exp(kTrwClimate * c.jj(y) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
@@ -166,8 +184,9 @@ std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClima
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = 0.3 * own + noise * std::sqrt(0.91) * normal(rng);
-            const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
-            v.push_back(std::clamp(d * std::exp(0.045 * c.ja(y) + own), 0.2, 1.5));
+            // A juvenile dip of 15 %: the mean density of the youngest rings stays above 0.5.
+            const double d = base * (1.0 - 0.15 * std::exp(-age / 25.0)) - 0.00006 * age;
+            v.push_back(std::clamp(d * std::exp(kMxdClimate * c.ja(y) + own), 0.2, 1.5));
         }
     }
     return v;
@@ -366,7 +385,7 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     // short, which keeps the sets joining S88 within the histogram axis named above.
     const std::vector<TornPlace> s88p = long_places(65, 120, 600, rng, 60, 200);
     Set s88m = torn_make_set("S88", 3, s88p, TornKind::Density, c, rng, kMxdNoise);
-    Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, 0.22);
+    Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, kS88WidthNoise);
     // Two density rings not measured (every S88 series has at least 60 rings).
     s88m.at(4).ok.at(39) = 0;
     s88m.at(29).ok.at(49) = 0;

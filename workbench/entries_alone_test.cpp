@@ -75,9 +75,6 @@ constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
 // Set 9's reasons.
-constexpr const char* kScandTornData =
-    "the Tornetrask module's demo trees (alltrw.raw, whose living trees torn-liv.raw holds as measured, and "
-    "the MXD and TRW files) leave the fixed frame: another set's demo data";
 constexpr const char* kScandYamalData =
     "the Yamal module's raw/yam/yml-all.raw (read as it is or as the source of a random population) leaves "
     "the fixed frame: another set's demo data";
@@ -115,14 +112,14 @@ constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
 // Vantle's reasons.
-constexpr const char* kTornOldWidths =
-    "ring widths or their indices leave the fixed frame: the Tornetrask ring-width data, as kTornWidths";
-constexpr const char* kTornWidths =
-    "Tornetrask ring-width demo data leave the fixed frame; mending them changes alltrw.raw and so the "
-    "Scand set's torn-liv.raw read back from it";
-constexpr const char* kTornClimate =
-    "the demo climate's slow swings carry chronologies past the fixed frame; the climate drives every "
-    "Tornetrask file, the widths behind the Scand set's torn-liv.raw among them";
+constexpr const char* kTornFewTreesZ =
+    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 565 and 592, where five or "
+    "six S88 trees stand alone; less tree noise there lifts the spline RBar of all widths past the Scand "
+    "set's fixed 0.72";
+constexpr const char* kTornZ600To1800 =
+    "z-scores over 600-1800 of 100-year splines: the warming after 1900 (and the unadjusted densities' "
+    "campaign level from the 1920s) lifts the chronologies past the fixed 2.99 at their ends, and the "
+    "10-year smoothed MXD chronologies pass it in the warm 1250s";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
@@ -211,21 +208,11 @@ const FrameTouch kFrameTouch[] = {
     {4, 76, 14, kYamalFiles},
     {4, 78, 4, kYamalFiles},
     // Vantle
-    {6, 25, 118, kTornWidths},
-    {6, 35, 6, kTornOldWidths},
-    {6, 36, 4, kTornOldWidths},
-    {6, 37, 8, kTornWidths},
     {6, 40, 4, kG11OneTree},
-    {6, 44, 20, kTornOldWidths},
-    {6, 46, 18, kTornClimate},
-    {6, 49, 76, kTornWidths},
-    {6, 50, 14, kCountFloor},
-    {6, 51, 16, kTornWidths},
-    {6, 53, 148, kTornClimate},
-    {6, 54, 144, kTornClimate},
-    {6, 55, 60, kTornClimate},
-    {6, 57, 84, kTornClimate},
-    {6, 65, 20, kTornClimate},
+    {6, 46, 16, kTornZ600To1800},
+    {6, 50, 20, kCountFloor},
+    {6, 53, 4, kTornFewTreesZ},
+    {6, 54, 8, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     {7, 14, 4, kNeurFewTrees},
@@ -250,7 +237,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 79, 8, kZScoreTails},
     {8, 80, 16, kZScoreTails},
     // Scand
-    {9, 4, 24, kScandTornData},
     {9, 5, 58, kScandYamalData},
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
@@ -261,7 +247,6 @@ const FrameTouch kFrameTouch[] = {
     {9, 42, 196, kScandOneRecord},
     {9, 43, 8, kScandTthhPeak},
     {9, 47, 12, kScandTthhAdjust},
-    {9, 61, 4, kScandTornData},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 76, kScandYamalData},
     {9, 66, 20, kScandYamalData},
