@@ -84,7 +84,8 @@ namespace demosets {
 
 namespace {
 
-constexpr int kYamalLast = 2006; // last year of the living trees
+constexpr int kYamalLast = 2006;        // last year of the living trees
+constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
@@ -147,10 +148,11 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 }
 
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
-// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly, own noise of
-// spread `noise` (log units) and lag-one autocorrelation `ar`.
+// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken no colder
+// than `coldest`, degrees), own noise of spread `noise` (log units) and lag-one autocorrelation `ar`.
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
-                               double jj = 0.25, double noise = 0.22, double ar = 0.5) {
+                               double jj = 0.25, double noise = 0.22, double ar = 0.5,
+                               double coldest = -1e9) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -159,8 +161,8 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = ar * own + noise * std::sqrt(1.0 - ar * ar) * normal(rng);
-            const double w =
-                (level * std::exp(-rate * age) + floor) * p.growth * std::exp(jj * c.jj(y) + own);
+            const double w = (level * std::exp(-rate * age) + floor) * p.growth *
+                             std::exp(jj * std::max(c.jj(y), coldest) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
@@ -183,7 +185,7 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5) {
+                   double ar = 0.5, double coldest = -1e9) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -192,7 +194,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -553,7 +555,10 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const int n = rng.between(150, 400);
         sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
     }
-    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng);
+    // The sub-fossil widths follow summers no colder than kFossilColdest: the grid's coldest
+    // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
+    // at once, and the regional file's normal-score chronology would fall under -2 that year.
+    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),

@@ -145,9 +145,6 @@ constexpr const char* kHugFirstYears =
     "demo data: the first years of a site chronology, on one or two trees, pass the fixed +-2.99 "
     "of its z-scores";
 // Yamal1's reasons shared by several entries.
-constexpr const char* kY1DetailF =
-    "demo data: the Yamal two-curve normal chronology dips under detail window f's fixed -1.99 in 982 "
-    "(more sub-fossil trees keep it inside but shift the Scandinavian set's Yamal figures)";
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
 constexpr const char* kY1PairBands = "demo data: the paired z-scores pass panel a's fixed -2.9 to 2.9";
@@ -174,7 +171,6 @@ const FrameTouch kFrameTouch[] = {
     {3, 7, 32, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0"},
     {3, 8, 20, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6"},
     {3, 9, 32, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
-    {3, 10, 4, kY1DetailF},
     {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
     {3, 20, 96, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
@@ -202,7 +198,6 @@ const FrameTouch kFrameTouch[] = {
     {3, 78, 12, kY1CloseUp},
     {3, 79, 4, kY1CloseUp},
     {3, 80, 32, kY1CloseUp},
-    {3, 81, 4, kY1DetailF},
     {3, 82, 50, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6"},
     {3, 83, 390, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars"},
     // Yamal2
