@@ -60,7 +60,9 @@
 //     standing, mean index, normalised index; 1077 lines), and Tucson chronology files of one
 //     chronology each: PolarMav2002.crn (870-2001, thousandths), PolarTRW2013.crn and
 //     PolarMXD2013.crn (normal scores 850-2006 in hundredths), and Old_Yam.crn (five Yamal
-//     chronologies, each over 1-1996 at least, the earliest from -800, thousandths).
+//     chronologies, each over 1-1996 at least, the earliest from -800, thousandths). Each
+//     version's values are squeezed towards their mean so that, as z-scores over the years its
+//     figure normalises over (961-1969, the Yamal ones 1-1996), none lies beyond 2.3.
 //   raw/polar/poula/pou_lam.raw and pou_lam.mxd (PLL.., larch widths and densities of the same
 //     trees, 935-1990).
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
@@ -384,6 +386,27 @@ Chron demo_chron(const std::string& name, const std::string& code, int first, in
     return ch;
 }
 
+// The values of a version (first year `first`) squeezed towards their mean m over the years
+// from..to until none lies more than 2.3 standard deviations s of those years from m: each
+// round a departure d becomes 2 s tanh(d / (2 s)). The versions are drawn as z-scores on fixed
+// ranges (-2.7 to 2.5 at the narrowest); the order of the years' values is kept.
+void yamal_squeezed(std::vector<double>& v, int first, int from, int to) {
+    const int n = to - from + 1;
+    for (int round = 0; round < 50; ++round) {
+        double m = 0.0, ss = 0.0;
+        for (int y = from; y <= to; ++y)
+            m += v.at(static_cast<std::size_t>(y - first));
+        m /= n;
+        for (int y = from; y <= to; ++y)
+            ss += std::pow(v.at(static_cast<std::size_t>(y - first)) - m, 2);
+        const double sd = std::sqrt(ss / (n - 1));
+        if (std::all_of(v.begin(), v.end(), [&](double x) { return std::abs(x - m) <= 2.3 * sd; }))
+            return;
+        for (double& x : v)
+            x = m + 2.0 * sd * std::tanh((x - m) / (2.0 * sd));
+    }
+}
+
 // The earlier versions of the regional chronologies under raw/yam/supp/ and the Polar Urals larch
 // trees under raw/polar/poula/ (write_yamal_supp in the header). Random numbers: core::Rng seeded
 // with + 8004.
@@ -412,7 +435,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     };
     char b[64];
     {
-        const std::vector<double> v = recon(961, 1969, true, -0.15, 0.35);
+        std::vector<double> v = recon(961, 1969, true, -0.15, 0.35);
+        yamal_squeezed(v, 961, 961, 1969);
         std::vector<std::string> l = {"Summer temperature reconstruction 961-1969 (deg C anomaly)"};
         for (int y = 961; y <= 1969; ++y) {
             std::snprintf(b, sizeof b, "%5d%8.3f", y, v[static_cast<std::size_t>(y - 961)]);
@@ -421,7 +445,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
         sink.text(supp + "harbelmoss.dat", l);
     }
     {
-        const std::vector<double> v = recon(914, 1990, true, 0.1, 0.4);
+        std::vector<double> v = recon(914, 1990, true, 0.1, 0.4);
+        yamal_squeezed(v, 914, 961, 1969);
         std::vector<std::string> l = {"Polar Urals summer temperature reconstruction 914-1990 (deg C)"};
         for (int y = 914; y <= 1990; ++y) {
             std::snprintf(b, sizeof b, "%5d%8.2f", y, v[static_cast<std::size_t>(y - 914)]);
@@ -431,7 +456,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     }
     // Normalised chronologies 914-1990: year, trees standing, mean index, normalised index.
     for (const bool trw : {true, false}) {
-        const std::vector<double> v = recon(914, 1990, trw, 0.0, 0.5);
+        std::vector<double> v = recon(914, 1990, trw, 0.0, 0.5);
+        yamal_squeezed(v, 914, 961, 1969);
         std::vector<std::string> l;
         for (int y = 914; y <= 1990; ++y) {
             const double z = v[static_cast<std::size_t>(y - 914)];
@@ -454,10 +480,18 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
             return 0.8 * (summer_jj ? c.jj(y) : c.ja(y)) + 0.5 * e;
         };
     };
+    // Each version squeezed over the years its figure takes its z-scores from.
+    auto squeezed = [](Chron ch, int from, int to) {
+        yamal_squeezed(ch.v, ch.fy, from, to);
+        return ch;
+    };
     sink.index(supp + "PolarMav2002.crn",
-               {demo_chron("Polar Urals TRW 2002", "POLM02", 870, 2001, ratio(0.3, 0.15, true))});
-    sink.index(supp + "PolarTRW2013.crn", {demo_chron("Polar TRW", "PolarT", 850, 2006, score(true))}, 100);
-    sink.index(supp + "PolarMXD2013.crn", {demo_chron("Polar MXD", "PolarM", 850, 2006, score(false))}, 100);
+               {squeezed(demo_chron("Polar Urals TRW 2002", "POLM02", 870, 2001, ratio(0.3, 0.15, true)), 961,
+                         1969)});
+    sink.index(supp + "PolarTRW2013.crn",
+               {squeezed(demo_chron("Polar TRW", "PolarT", 850, 2006, score(true)), 961, 1969)}, 100);
+    sink.index(supp + "PolarMXD2013.crn",
+               {squeezed(demo_chron("Polar MXD", "PolarM", 850, 2006, score(false)), 961, 1969)}, 100);
     struct Old {
         const char* name;
         int first, last;
@@ -469,7 +503,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
                         {"Yamal TRW 2013", -800, 2006}};
     std::vector<Chron> yam;
     for (const Old& o : old)
-        yam.push_back(demo_chron(o.name, "YAMOLD", o.first, o.last, ratio(0.25, 0.2, true)));
+        yam.push_back(
+            squeezed(demo_chron(o.name, "YAMOLD", o.first, o.last, ratio(0.25, 0.2, true)), 1, 1996));
     sink.index(supp + "Old_Yam.crn", yam);
 }
 

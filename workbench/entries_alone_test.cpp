@@ -198,8 +198,6 @@ const FrameTouch kFrameTouch[] = {
     {3, 78, 12, kY1CloseUp},
     {3, 79, 4, kY1CloseUp},
     {3, 80, 32, kY1CloseUp},
-    {3, 82, 50, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6"},
-    {3, 83, 390, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars"},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
