@@ -88,6 +88,10 @@ namespace {
 
 constexpr int kYamalLast = 2006;        // last year of the living trees
 constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
+// The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
+// last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
+// z-scores over the site figures' fixed tops.
+constexpr double kSiteWarmest = 3.0;
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
@@ -150,11 +154,12 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 }
 
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
-// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken no colder
-// than `coldest`, degrees), own noise of spread `noise` (log units) and lag-one autocorrelation `ar`.
+// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
+// `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
+// autocorrelation `ar`.
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
-                               double jj = 0.25, double noise = 0.22, double ar = 0.5,
-                               double coldest = -1e9) {
+                               double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
+                               double warmest = 1e9) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -164,7 +169,7 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
             const int y = p.fy + j, age = y - p.pith;
             own = ar * own + noise * std::sqrt(1.0 - ar * ar) * normal(rng);
             const double w = (level * std::exp(-rate * age) + floor) * p.growth *
-                             std::exp(jj * std::max(c.jj(y), coldest) + own);
+                             std::exp(jj * std::clamp(c.jj(y), coldest, warmest) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
@@ -187,7 +192,7 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5, double coldest = -1e9) {
+                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -196,7 +201,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -570,7 +575,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         auto& p = at[static_cast<std::size_t>(s)];
         core::portable_sort(p.begin(), p.end(),
                             [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng));
+        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25, 0.22, 0.5,
+                                       -1e9, kSiteWarmest));
     }
     sites[1].at(0).ok.at(14) = 0;
     {
