@@ -611,10 +611,27 @@ TEST_F(DemoSets, IndexFilesHoldTwoAndThreeChronologies) {
     }
 }
 
+// The largest distance of a version's values (first year `first`) from their mean over the years
+// from..to, in standard deviations (divisor n - 1) of those years.
+double ds_widest_z(const std::vector<double>& v, int first, int from, int to) {
+    double m = 0.0, ss = 0.0, widest = 0.0;
+    const int n = to - from + 1;
+    for (int y = from; y <= to; ++y)
+        m += v.at(static_cast<std::size_t>(y - first)) / n;
+    for (int y = from; y <= to; ++y)
+        ss += std::pow(v.at(static_cast<std::size_t>(y - first)) - m, 2);
+    for (double x : v)
+        widest = std::max(widest, std::abs(x - m) / std::sqrt(ss / (n - 1)));
+    return widest;
+}
+
 // The earlier chronology versions under raw/yam/supp/: column files of one value a line at their
 // columns, and chronology files of one chronology (five in Old_Yam.crn) over the years the
-// version studies normalise over; the 2013 files in hundredths, so read at a tenth.
+// version studies normalise over (961-1969 the Polar Urals versions, 1-1996 the Yamal ones); the
+// 2013 files in hundredths, so read at a tenth. As z-scores over those years every year lies
+// within 2.3 (as written, to its rounding): inside the ranges the versions are drawn on.
 TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
+    constexpr double kWidest = 2.3 + 0.02;
     struct Column {
         const char* path;
         bool header;
@@ -628,6 +645,7 @@ TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
         SCOPED_TRACE(c.path);
         const auto l = demosets_lines(at(c.path));
         ASSERT_EQ(l.size(), static_cast<std::size_t>(c.lines + (c.header ? 1 : 0)));
+        std::vector<double> vs;
         for (int i = 1; i <= c.lines; ++i) {
             const std::string& line = l[static_cast<std::size_t>(i - 1 + (c.header ? 1 : 0))];
             EXPECT_EQ(core::int_field(line, 1, 5), c.first + i - 1);
@@ -635,23 +653,28 @@ TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
             ASSERT_TRUE(core::try_real_field(line, c.col, c.width, v)) << line;
             EXPECT_LT(std::abs(v), 6.0) << line;
             EXPECT_EQ(line.size(), static_cast<std::size_t>(c.col + c.width - 1)) << line;
+            vs.push_back(v);
         }
+        const double widest = ds_widest_z(vs, c.first, 961, 1969);
+        EXPECT_LE(widest, kWidest);
+        EXPECT_GT(widest, 1.8);
     }
     struct Chron {
         const char* name;
         int first, last;
-        double lo, hi; // bounds of every value as read
+        double lo, hi;             // bounds of every value as read
+        int from = 961, to = 1969; // the years of the z-scores
     };
     const std::pair<const char*, std::vector<Chron>> files[] = {
         {"raw/yam/supp/PolarMav2002.crn", {{"Polar Urals TRW 2002", 870, 2001, 0.05, 5.0}}},
         {"raw/yam/supp/PolarTRW2013.crn", {{"Polar TRW", 850, 2006, -0.6, 0.6}}},
         {"raw/yam/supp/PolarMXD2013.crn", {{"Polar MXD", 850, 2006, -0.6, 0.6}}},
         {"raw/yam/supp/Old_Yam.crn",
-         {{"Yamal TRW 2002", -202, 1996, 0.05, 5.0},
-          {"Yamal TRW 2000", 1, 1996, 0.05, 5.0},
-          {"Yamal TRW 2008", -202, 2005, 0.05, 5.0},
-          {"Yamal TRW 2009", -399, 2005, 0.05, 5.0},
-          {"Yamal TRW 2013", -800, 2006, 0.05, 5.0}}},
+         {{"Yamal TRW 2002", -202, 1996, 0.05, 5.0, 1, 1996},
+          {"Yamal TRW 2000", 1, 1996, 0.05, 5.0, 1, 1996},
+          {"Yamal TRW 2008", -202, 2005, 0.05, 5.0, 1, 1996},
+          {"Yamal TRW 2009", -399, 2005, 0.05, 5.0, 1, 1996},
+          {"Yamal TRW 2013", -800, 2006, 0.05, 5.0, 1, 1996}}},
     };
     for (const auto& [path, chrons] : files) {
         SCOPED_TRACE(path);
@@ -664,12 +687,17 @@ TEST_F(DemoSets, EarlierVersionsCoverTheirNormalisationYears) {
             EXPECT_EQ(cfy(s), c.first);
             EXPECT_EQ(cly(s), c.last);
             double sq = 0.0;
+            std::vector<double> vs;
             for (int r = 1; r <= cyr(s); ++r) {
                 EXPECT_EQ(okc(r, s), 1) << c.name << " " << r;
                 EXPECT_GE(crn(r, s), c.lo) << c.name << " " << r;
                 EXPECT_LE(crn(r, s), c.hi) << c.name << " " << r;
                 sq += crn(r, s) * crn(r, s);
+                vs.push_back(crn(r, s));
             }
+            const double widest = ds_widest_z(vs, c.first, c.from, c.to);
+            EXPECT_LE(widest, kWidest) << c.name;
+            EXPECT_GT(widest, 1.8) << c.name;
             if (c.lo < 0.0) // normal scores at a tenth: a spread near 0.1
                 EXPECT_NEAR(std::sqrt(sq / cyr(s)), 0.1, 0.05) << c.name;
         }

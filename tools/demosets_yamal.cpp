@@ -60,7 +60,9 @@
 //     standing, mean index, normalised index; 1077 lines), and Tucson chronology files of one
 //     chronology each: PolarMav2002.crn (870-2001, thousandths), PolarTRW2013.crn and
 //     PolarMXD2013.crn (normal scores 850-2006 in hundredths), and Old_Yam.crn (five Yamal
-//     chronologies, each over 1-1996 at least, the earliest from -800, thousandths).
+//     chronologies, each over 1-1996 at least, the earliest from -800, thousandths). Each
+//     version's values are squeezed towards their mean so that, as z-scores over the years its
+//     figure normalises over (961-1969, the Yamal ones 1-1996), none lies beyond 2.3.
 //   raw/polar/poula/pou_lam.raw and pou_lam.mxd (PLL.., larch widths and densities of the same
 //     trees, 935-1990).
 // Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
@@ -84,7 +86,12 @@ namespace demosets {
 
 namespace {
 
-constexpr int kYamalLast = 2006; // last year of the living trees
+constexpr int kYamalLast = 2006;        // last year of the living trees
+constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
+// The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
+// last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
+// z-scores over the site figures' fixed tops.
+constexpr double kSiteWarmest = 3.0;
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
@@ -147,10 +154,12 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 }
 
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
-// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly, own noise of
-// spread `noise` (log units) and lag-one autocorrelation `ar`.
+// own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
+// `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
+// autocorrelation `ar`.
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
-                               double jj = 0.25, double noise = 0.22, double ar = 0.5) {
+                               double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
+                               double warmest = 1e9) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -159,8 +168,8 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = ar * own + noise * std::sqrt(1.0 - ar * ar) * normal(rng);
-            const double w =
-                (level * std::exp(-rate * age) + floor) * p.growth * std::exp(jj * c.jj(y) + own);
+            const double w = (level * std::exp(-rate * age) + floor) * p.growth *
+                             std::exp(jj * std::clamp(c.jj(y), coldest, warmest) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
     } else {
@@ -183,7 +192,7 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5) {
+                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -192,7 +201,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -382,6 +391,27 @@ Chron demo_chron(const std::string& name, const std::string& code, int first, in
     return ch;
 }
 
+// The values of a version (first year `first`) squeezed towards their mean m over the years
+// from..to until none lies more than 2.3 standard deviations s of those years from m: each
+// round a departure d becomes 2 s tanh(d / (2 s)). The versions are drawn as z-scores on fixed
+// ranges (-2.7 to 2.5 at the narrowest); the order of the years' values is kept.
+void yamal_squeezed(std::vector<double>& v, int first, int from, int to) {
+    const int n = to - from + 1;
+    for (int round = 0; round < 50; ++round) {
+        double m = 0.0, ss = 0.0;
+        for (int y = from; y <= to; ++y)
+            m += v.at(static_cast<std::size_t>(y - first));
+        m /= n;
+        for (int y = from; y <= to; ++y)
+            ss += std::pow(v.at(static_cast<std::size_t>(y - first)) - m, 2);
+        const double sd = std::sqrt(ss / (n - 1));
+        if (std::all_of(v.begin(), v.end(), [&](double x) { return std::abs(x - m) <= 2.3 * sd; }))
+            return;
+        for (double& x : v)
+            x = m + 2.0 * sd * std::tanh((x - m) / (2.0 * sd));
+    }
+}
+
 // The earlier versions of the regional chronologies under raw/yam/supp/ and the Polar Urals larch
 // trees under raw/polar/poula/ (write_yamal_supp in the header). Random numbers: core::Rng seeded
 // with + 8004.
@@ -410,7 +440,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     };
     char b[64];
     {
-        const std::vector<double> v = recon(961, 1969, true, -0.15, 0.35);
+        std::vector<double> v = recon(961, 1969, true, -0.15, 0.35);
+        yamal_squeezed(v, 961, 961, 1969);
         std::vector<std::string> l = {"Summer temperature reconstruction 961-1969 (deg C anomaly)"};
         for (int y = 961; y <= 1969; ++y) {
             std::snprintf(b, sizeof b, "%5d%8.3f", y, v[static_cast<std::size_t>(y - 961)]);
@@ -419,7 +450,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
         sink.text(supp + "harbelmoss.dat", l);
     }
     {
-        const std::vector<double> v = recon(914, 1990, true, 0.1, 0.4);
+        std::vector<double> v = recon(914, 1990, true, 0.1, 0.4);
+        yamal_squeezed(v, 914, 961, 1969);
         std::vector<std::string> l = {"Polar Urals summer temperature reconstruction 914-1990 (deg C)"};
         for (int y = 914; y <= 1990; ++y) {
             std::snprintf(b, sizeof b, "%5d%8.2f", y, v[static_cast<std::size_t>(y - 914)]);
@@ -429,7 +461,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     }
     // Normalised chronologies 914-1990: year, trees standing, mean index, normalised index.
     for (const bool trw : {true, false}) {
-        const std::vector<double> v = recon(914, 1990, trw, 0.0, 0.5);
+        std::vector<double> v = recon(914, 1990, trw, 0.0, 0.5);
+        yamal_squeezed(v, 914, 961, 1969);
         std::vector<std::string> l;
         for (int y = 914; y <= 1990; ++y) {
             const double z = v[static_cast<std::size_t>(y - 914)];
@@ -452,10 +485,18 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
             return 0.8 * (summer_jj ? c.jj(y) : c.ja(y)) + 0.5 * e;
         };
     };
+    // Each version squeezed over the years its figure takes its z-scores from.
+    auto squeezed = [](Chron ch, int from, int to) {
+        yamal_squeezed(ch.v, ch.fy, from, to);
+        return ch;
+    };
     sink.index(supp + "PolarMav2002.crn",
-               {demo_chron("Polar Urals TRW 2002", "POLM02", 870, 2001, ratio(0.3, 0.15, true))});
-    sink.index(supp + "PolarTRW2013.crn", {demo_chron("Polar TRW", "PolarT", 850, 2006, score(true))}, 100);
-    sink.index(supp + "PolarMXD2013.crn", {demo_chron("Polar MXD", "PolarM", 850, 2006, score(false))}, 100);
+               {squeezed(demo_chron("Polar Urals TRW 2002", "POLM02", 870, 2001, ratio(0.3, 0.15, true)), 961,
+                         1969)});
+    sink.index(supp + "PolarTRW2013.crn",
+               {squeezed(demo_chron("Polar TRW", "PolarT", 850, 2006, score(true)), 961, 1969)}, 100);
+    sink.index(supp + "PolarMXD2013.crn",
+               {squeezed(demo_chron("Polar MXD", "PolarM", 850, 2006, score(false)), 961, 1969)}, 100);
     struct Old {
         const char* name;
         int first, last;
@@ -467,7 +508,8 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
                         {"Yamal TRW 2013", -800, 2006}};
     std::vector<Chron> yam;
     for (const Old& o : old)
-        yam.push_back(demo_chron(o.name, "YAMOLD", o.first, o.last, ratio(0.25, 0.2, true)));
+        yam.push_back(
+            squeezed(demo_chron(o.name, "YAMOLD", o.first, o.last, ratio(0.25, 0.2, true)), 1, 1996));
     sink.index(supp + "Old_Yam.crn", yam);
 }
 
@@ -533,7 +575,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         auto& p = at[static_cast<std::size_t>(s)];
         core::portable_sort(p.begin(), p.end(),
                             [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng));
+        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25, 0.22, 0.5,
+                                       -1e9, kSiteWarmest));
     }
     sites[1].at(0).ok.at(14) = 0;
     {
@@ -553,7 +596,10 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const int n = rng.between(150, 400);
         sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
     }
-    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng);
+    // The sub-fossil widths follow summers no colder than kFossilColdest: the grid's coldest
+    // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
+    // at once, and the regional file's normal-score chronology would fall under -2 that year.
+    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),

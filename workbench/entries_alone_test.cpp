@@ -136,9 +136,6 @@ constexpr const char* kHugFirstYears =
     "demo data: the first years of a site chronology, on one or two trees, pass the fixed +-2.99 "
     "of its z-scores";
 // Yamal1's reasons shared by several entries.
-constexpr const char* kY1DetailF =
-    "demo data: the Yamal two-curve normal chronology dips under detail window f's fixed -1.99 in 982 "
-    "(more sub-fossil trees keep it inside but shift the Scandinavian set's Yamal figures)";
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
 constexpr const char* kY1PairBands = "demo data: the paired z-scores pass panel a's fixed -2.9 to 2.9";
@@ -154,41 +151,36 @@ const FrameTouch kFrameTouch[] = {
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
-    {3, 3, 2, "demo data: site PM0's 100-year spline chronology tops Fig2 panel a's fixed 3.0 in 2006"},
     {3, 7, 32, "demo data: the Polar TRW z-scores top Fig6 panel c's fixed 4.0"},
     {3, 8, 20, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6"},
-    {3, 9, 32, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
-    {3, 10, 4, kY1DetailF},
+    {3, 9, 28, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
     {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
-    {3, 20, 96, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
-    {3, 22, 180, kY1Bands},
+    {3, 20, 88, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
+    {3, 22, 176, kY1Bands},
     {3, 23, 96, kY1Bands},
     {3, 24, 16, kY1Bands},
-    {3, 27, 28, kY1PairBands},
-    {3, 28, 20, kY1PairBands},
+    {3, 27, 24, kY1PairBands},
+    {3, 28, 16, kY1PairBands},
     {3, 29, 16, kY1PairBands},
-    {3, 30, 48, "demo data: the filtered chronologies pass the fixed -1.9 to 1.9 of panels a and b"},
+    {3, 30, 44, "demo data: the filtered chronologies pass the fixed -1.9 to 1.9 of panels a and b"},
     {3, 37, 16, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
     {3, 39, 16, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
     {3, 50, 36, "demo data: the band-split ratio chronologies top the fixed 2.0 of panels a and b"},
     {3, 51, 56, "demo data: the band-split normal chronologies top the fixed 1.5 of panels a to c"},
     {3, 52, 8, "demo data: a scaled chronology band tops the fixed 2.9"},
     {3, 62, 18, kY1Sites},
-    {3, 63, 88, kY1Sites},
+    {3, 63, 80, kY1Sites},
     {3, 65, 42, kY1Sites},
     {3, 66, 4, kY1Sites},
-    {3, 67, 12, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
+    {3, 67, 8, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
     {3, 68, 30, kY1Sites},
     {3, 70, 6, kY1Sites},
     {3, 73, 24, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     {3, 77, 36, kY1CloseUp},
-    {3, 78, 12, kY1CloseUp},
+    {3, 78, 8, kY1CloseUp},
     {3, 79, 4, kY1CloseUp},
     {3, 80, 32, kY1CloseUp},
-    {3, 81, 4, kY1DetailF},
-    {3, 82, 50, "demo data: the yearly z-scores of the Yamal versions top the fixed 4.6"},
-    {3, 83, 390, "demo data: the yearly z-scores of the Polar versions pass the fixed -2.7 to 2.5; and zero-count bars"},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
@@ -198,7 +190,7 @@ const FrameTouch kFrameTouch[] = {
     {4, 35, 60, kYamalFiles},
     {4, 38, 154, kYamalFiles},
     {4, 39, 146, kYamalFiles},
-    {4, 42, 64, kYamalFiles},
+    {4, 42, 60, kYamalFiles},
     {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
@@ -206,7 +198,6 @@ const FrameTouch kFrameTouch[] = {
     {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
     {4, 75, 8, kYamalFiles},
     {4, 76, 14, kYamalFiles},
-    {4, 78, 4, kYamalFiles},
     // Vantle
     {6, 40, 4, kG11OneTree},
     {6, 46, 16, kTornZ600To1800},
@@ -237,7 +228,7 @@ const FrameTouch kFrameTouch[] = {
     {8, 79, 8, kZScoreTails},
     {8, 80, 16, kZScoreTails},
     // Scand
-    {9, 5, 58, kScandYamalData},
+    {9, 5, 54, kScandYamalData},
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
