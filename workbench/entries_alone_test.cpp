@@ -55,9 +55,6 @@ constexpr const char* kSpreadFloor =
     "or fewer";
 constexpr const char* kFewTrees =
     "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
-constexpr const char* kFittedFirstAge =
-    "a range fitted to the curves whose largest value is set A's first age, so that end lies on the "
-    "top edge";
 constexpr const char* kThinWindow =
     "demo data: the 200-year windows centred near -1840 and -650, where twelve DLH trees stand, have an RCS "
     "or adjusted EPS just under the fixed 0.7";
@@ -145,9 +142,6 @@ constexpr const char* kY1CloseUp =
     "demo data: the yearly normal chronology passes the close-ups' fixed -1.9 to 1.9";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
-    // Figures
-    {1, 29, 2, kFittedFirstAge},
-    {1, 30, 2, kFittedFirstAge},
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
@@ -168,7 +162,7 @@ const FrameTouch kFrameTouch[] = {
     {3, 39, 16, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
     {3, 50, 36, "demo data: the band-split ratio chronologies top the fixed 2.0 of panels a and b"},
     {3, 51, 56, "demo data: the band-split normal chronologies top the fixed 1.5 of panels a to c"},
-    {3, 52, 8, "demo data: a scaled chronology band tops the fixed 2.9"},
+    {3, 52, 4, "demo data: a scaled chronology band tops the fixed 2.9"},
     {3, 62, 18, kY1Sites},
     {3, 63, 80, kY1Sites},
     {3, 65, 42, kY1Sites},
@@ -184,7 +178,7 @@ const FrameTouch kFrameTouch[] = {
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 32, 68, kYamalFiles},
+    {4, 32, 64, kYamalFiles},
     {4, 33, 4, kYamalFiles},
     {4, 34, 36, kYamalFiles},
     {4, 35, 60, kYamalFiles},
