@@ -264,6 +264,7 @@ TEST_F(Menus, SavePlotAndSaveParams) {
 // when the name still holds the earlier file afterwards (here another copy of it, put back
 // while the screen is drawn), the save says it was not written.
 TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
+    load(); // the screens installed and the chronology built, as the menu does on entry
     const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
     struct RestoreHook {
         std::function<void()> draw = crcsutil::ps_screen[0];
