@@ -4,7 +4,7 @@
 //
 // Driver: per 1998 region a common signal (demo_growth's growth_signal) over 1850-1994. Each site
 // has 4 trees: the first begins in 1880-1910, the others 0-15 years later each (in esib the
-// first two are cut to the third's first year); each ends in 1990-1994. Ring widths grow by
+// first three are cut to the fourth's first year); each ends in 1990-1994. Ring widths grow by
 // demo_growth's grow_tree on the region's signal; densities (g/cm3) are 0.72 - 0.0004 x age +
 // 0.04 x signal + noise, held to 0.3-1.2. Random numbers: core::Rng seeded with the generator's
 // seed + 13000. No ring is missing.
@@ -427,12 +427,12 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
                 mxd.push_back(d);
                 fy += rng.between(0, 15);
             }
-            // Eastern Siberia's sites start where their third tree does: the first two trees'
+            // Eastern Siberia's sites start where their fourth tree does: the other trees'
             // earlier rings are cut, their draws kept, so every other file stays as it is.
             const int drawn = trw[0].fy;
             if (&r == &k1998[0])
-                for (std::size_t t = 0; t < 2; ++t) {
-                    const int cut = trw[2].fy - trw[t].fy;
+                for (std::size_t t = 0; t < 3; ++t) {
+                    const int cut = trw[3].fy - trw[t].fy;
                     for (Set* set : {&trw, &mxd}) {
                         Series& c = (*set)[t];
                         c.v.erase(c.v.begin(), c.v.begin() + cut);

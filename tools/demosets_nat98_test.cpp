@@ -101,11 +101,11 @@ TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
                 EXPECT_TRUE(d >= 0.3 && d <= 1.2) << d;
             fy = std::min(fy, trw[t].fy);
             ly = std::max(ly, trw[t].ly);
-            // Each tree begins 0-15 years after the one before; in esib (the first 6 sites) the
-            // first three begin together, so no site chronology starts on one or two trees.
+            // Each tree begins 0-15 years after the one before; in esib (the first 6 sites) all
+            // four begin together, so its site chronologies start on every tree.
             if (t > 0) {
                 const int lag = trw[t].fy - trw[t - 1].fy;
-                EXPECT_TRUE(lag >= 0 && lag <= (n < 6 && t < 3 ? 0 : 15)) << t << ": " << lag;
+                EXPECT_TRUE(lag >= 0 && lag <= (n < 6 ? 0 : 15)) << t << ": " << lag;
             }
         }
         const bool pith = fs::exists(at(stem + ".pth"));
