@@ -3,10 +3,11 @@
 // regional folders the regional chronology files go into.
 //
 // Driver: per 1998 region a common signal (demo_growth's growth_signal) over 1850-1994. Each site
-// has 4 trees: the first begins in 1880-1910, the others 0-15 years later each; each ends in
-// 1990-1994. Ring widths grow by demo_growth's grow_tree on the region's signal; densities
-// (g/cm3) are 0.72 - 0.0004 x age + 0.04 x signal + noise, held to 0.3-1.2. Random numbers:
-// core::Rng seeded with the generator's seed + 13000. No ring is missing.
+// has 4 trees: the first begins in 1880-1910, the others 0-15 years later each (in esib the
+// first three are cut to the fourth's first year); each ends in 1990-1994. Ring widths grow by
+// demo_growth's grow_tree on the region's signal; densities (g/cm3) are 0.72 - 0.0004 x age +
+// 0.04 x signal + noise, held to 0.3-1.2. Random numbers: core::Rng seeded with the generator's
+// seed + 13000. No ring is missing.
 //
 // Site lists (7 header lines first):
 //   raw/hug/b98sens_site.txt  314 sites, regions esib, csib, wsib, neur, seur, ena, nwna, swna
@@ -36,7 +37,8 @@
 // 2, 5, 3, 4, 8, each a count line "(I2)" and path lines "../../raw/mxd/<stem>.raw"; stems
 // abisko, then nr02 ... nr46. Per site raw/mxd/<stem>.raw and .mxd (Tucson, no pith file): 5
 // trees on a common signal over 1450-1994, the first beginning in 1700-1800 (abisko in 1480,
-// every 10th site in 1560), the others up to 40 years later each, ending in 1985-1994.
+// every 10th site in 1560), the others up to 40 years later each (up to 5 in the last group,
+// nr39 ... nr46), ending in 1985-1994.
 // An outside party's single-series files of the same trees per site:
 // treerings/WSL/RAW-DATA/SINGLES/<stem>.HER ("(A12,I4,12X,F4.0,20X,F4.0)" name, year, MXD and
 // TRW in hundredths; following lines without the name; a line of year 9999 after each series)
@@ -124,8 +126,9 @@ std::vector<std::string> header(const char* title) {
 // The site's index chronology from its first to its last year: the depth of its trees, and
 // indices of the region's signal with noise of their own (TRW exp(0.2 x signal), MXD 1 + 0.05 x
 // signal).
+// Years from `drawn` on draw their noise; lines begin at the trees' first year.
 std::vector<std::string> index_lines(const Nat98Site& s, const Set& trw, const std::vector<double>& sig,
-                                     int number, core::Rng& rng) {
+                                     int number, core::Rng& rng, int drawn) {
     int fy = trw.front().fy, ly = fy;
     for (const Series& t : trw) {
         fy = std::min(fy, t.fy);
@@ -133,13 +136,15 @@ std::vector<std::string> index_lines(const Nat98Site& s, const Set& trw, const s
     }
     std::vector<std::string> lines;
     const std::string head = core::pad(s.code, 12);
-    for (int y = fy; y <= ly; ++y) {
-        int depth = 0;
-        for (const Series& t : trw)
-            depth += y >= t.fy && y <= t.ly() ? 1 : 0;
+    for (int y = std::min(drawn, fy); y <= ly; ++y) {
         const double g = sig[static_cast<std::size_t>(y - kNat98Y0)];
         long long iw = core::nint(1000 * std::exp(0.2 * g + 0.05 * normal(rng)));
         long long id = core::nint(100 * (1 + 0.05 * g + 0.02 * normal(rng)));
+        if (y < fy)
+            continue;
+        int depth = 0;
+        for (const Series& t : trw)
+            depth += y >= t.fy && y <= t.ly() ? 1 : 0;
         if (number % 9 == 0 && y == fy + 2)
             id = -999;
         if (number % 11 == 0 && y == fy + 4)
@@ -200,6 +205,7 @@ void singles(Sink& sink, const std::string& stem, const Set& trw, const Set& mxd
 void write_neur(Sink& sink, std::uint32_t seed) {
     constexpr int kN0 = 1450;
     constexpr int kGroups[] = {6, 10, 8, 2, 5, 3, 4, 8};
+    constexpr int kScannpy = 39; // the last group's first site
     core::Rng rng(seed + 13100);
     const std::vector<double> sig = growth_signal(rng, kN0, kNat98Y1);
     std::vector<std::string> list;
@@ -228,7 +234,10 @@ void write_neur(Sink& sink, std::uint32_t seed) {
                                         0.3, 1.2);
                 }
                 mxd.push_back(d);
-                fy += rng.between(0, 40);
+                // The scannpy group's trees begin close together: no tree stands alone for
+                // decades at a site's start.
+                const int lag = rng.between(0, 40);
+                fy += site >= kScannpy ? lag / 8 : lag;
             }
             sink.raw("raw/mxd/" + name + ".raw", trw, Layout::tucson, false);
             sink.raw("raw/mxd/" + name + ".mxd", mxd, Layout::tucson, false);
@@ -418,11 +427,24 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
                 mxd.push_back(d);
                 fy += rng.between(0, 15);
             }
+            // Eastern Siberia's sites start where their fourth tree does: the other trees'
+            // earlier rings are cut, their draws kept, so every other file stays as it is.
+            const int drawn = trw[0].fy;
+            if (&r == &k1998[0])
+                for (std::size_t t = 0; t < 3; ++t) {
+                    const int cut = trw[3].fy - trw[t].fy;
+                    for (Set* set : {&trw, &mxd}) {
+                        Series& c = (*set)[t];
+                        c.v.erase(c.v.begin(), c.v.begin() + cut);
+                        c.ok.erase(c.ok.begin(), c.ok.begin() + cut);
+                        c.fy += cut;
+                    }
+                }
             const bool pith = number % 40 != 1;
             sink.raw("treerings/ivrels/" + s.code + ".raw", trw, Layout::tucson, pith);
             sink.raw("treerings/ivrels/" + s.code + ".mxd", mxd, Layout::tucson, pith);
             sink.text("treerings/WSL/INDICES/CHRONOS/" + s.code + ".HCI",
-                      index_lines(s, trw, sig, number, rng));
+                      index_lines(s, trw, sig, number, rng, drawn));
         }
         std::string folder = r.code;
         folder.erase(folder.find_last_not_of(' ') + 1);

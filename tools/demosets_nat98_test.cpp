@@ -101,6 +101,12 @@ TEST_F(Nat98Demo, EverySiteHasItsFilesAndIndexChronology) {
                 EXPECT_TRUE(d >= 0.3 && d <= 1.2) << d;
             fy = std::min(fy, trw[t].fy);
             ly = std::max(ly, trw[t].ly);
+            // Each tree begins 0-15 years after the one before; in esib (the first 6 sites) all
+            // four begin together, so its site chronologies start on every tree.
+            if (t > 0) {
+                const int lag = trw[t].fy - trw[t - 1].fy;
+                EXPECT_TRUE(lag >= 0 && lag <= (n < 6 ? 0 : 15)) << t << ": " << lag;
+            }
         }
         const bool pith = fs::exists(at(stem + ".pth"));
         EXPECT_EQ(pith, n % 40 != 0);
@@ -155,6 +161,25 @@ TEST_F(Nat98Demo, SingleSeriesIndicesAreNeverZero) {
     EXPECT_EQ(sites, 46);
     EXPECT_GT(rings, 46 * 5 * 150);
     EXPECT_EQ(gaps, 2);
+}
+
+// A northern European site's 5 trees each begin up to 40 years after the one before, but up to
+// 5 in the last group (nr39 ... nr46), whose sites start on several trees.
+TEST_F(Nat98Demo, NeurTreesBeginCloseTogetherInTheLastGroup) {
+    int wide = 0;
+    for (int site = 2; site <= 46; ++site) {
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "nr%02d", site);
+        SCOPED_TRACE(stem);
+        const auto trw = read(std::string("raw/mxd/") + stem + ".raw");
+        ASSERT_EQ(trw.size(), 5u);
+        for (std::size_t t = 1; t < 5; ++t) {
+            const int lag = trw[t].fy - trw[t - 1].fy;
+            EXPECT_TRUE(lag >= 0 && lag <= (site >= 39 ? 5 : 40)) << t << ": " << lag;
+            wide += lag > 5 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(wide, 0); // the other groups keep their wide spread
 }
 
 } // namespace
