@@ -432,7 +432,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
             const int drawn = trw[0].fy;
             if (&r == &k1998[0])
                 for (std::size_t t = 0; t < 3; ++t) {
-                    const int cut = trw[3].fy - trw[t].fy;
+                    const int cut = std::clamp(trw[3].fy - trw[t].fy, 0, trw[t].n() - 1);
                     for (Set* set : {&trw, &mxd}) {
                         Series& c = (*set)[t];
                         c.v.erase(c.v.begin(), c.v.begin() + cut);

@@ -404,7 +404,9 @@ void yamal_squeezed(std::vector<double>& v, int first, int from, int to) {
         m /= n;
         for (int y = from; y <= to; ++y)
             ss += std::pow(v.at(static_cast<std::size_t>(y - first)) - m, 2);
-        const double sd = std::sqrt(ss / (n - 1));
+        const double sd = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
+        if (!(sd > 0.0)) // no spread: nothing to squeeze, and no division by zero
+            return;
         if (std::all_of(v.begin(), v.end(), [&](double x) { return std::abs(x - m) <= 2.3 * sd; }))
             return;
         for (double& x : v)
