@@ -79,8 +79,9 @@ TEST_F(SiteBootReadBack, UralsReaderTakesEntry42sFile) {
             EXPECT_EQ(crn(row, 1), 0.0) << first + r - 1;
     }
     for (int a = 1; a <= ages; ++a)
-        if (reached[static_cast<std::size_t>(a - 1)] > 0)
+        if (reached[static_cast<std::size_t>(a - 1)] > 0) {
             EXPECT_NEAR(crn(a, 4), curve[static_cast<std::size_t>(a - 1)], 0.0006) << a;
+        }
     EXPECT_GT(crn(first + shift, 1), 0.0);
 }
 

@@ -185,9 +185,10 @@ void run_set(const SetRun& run) {
                           << probe(run, n, heard);
             continue;
         }
-        if (run.files.contains(n))
+        if (run.files.contains(n)) {
             for (const auto& f : run.files.at(n))
                 EXPECT_TRUE(wrote(f)) << f;
+        }
         for (const auto& f : files)
             EXPECT_EQ(non_finite(f), "") << f;
         EXPECT_EQ(non_finite_slot(), "");
