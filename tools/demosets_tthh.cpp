@@ -2,14 +2,13 @@
 // two Dawson station records under clim/canada/ of the sets folder.
 //
 // Driver: a June-July temperature anomaly (degrees C) for 1500-2000, AR(1) with a slow part and
-// a warming after 1900, held under 2.2 C in the warmest summers. Each tree grows by its age trend times
-// exp(0.25 x anomaly + its own AR(1) noise); the last 11 mean trees of tthh_allm.raw (the non-responders)
-// ignore the anomaly. One tree in four grows wider with age (a linear rise from 0.75 to 1.25 times its mean
-// level), so that its negative exponential fails and the engine detrends it by the horizontal line (curve
-// code 5). Rings are narrow, as at a
-// treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower than the update
-// trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
-// generator's seed + 9000.
+// a warming after 1900, held under 2.2 C in the warmest summers (within +-1.2 C before 1660). Each tree grows
+// by its age trend times exp(0.25 x anomaly + its own AR(1) noise); the last 11 mean trees of tthh_allm.raw
+// (the non-responders) ignore the anomaly. One tree in four grows wider with age (a linear rise from 0.75
+// to 1.25 times its mean level), so that its negative exponential fails and the engine detrends it by the
+// horizontal line (curve code 5). Rings are narrow, as at a treeline (mean widths mostly 0.2-0.45 mm); the
+// original trees grow 20 % lower than the update trees (a level factor of 0.8). Random numbers: core::Rng
+// seeded with the generator's seed + 9000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the
 // pith year lies 1-20 years before the first ring, 61-80 for trees beginning before 1610; no ring
@@ -72,6 +71,12 @@ double gauss(core::Rng& rng) {
 // The warmest summers are held at kAnomalyTop: a single summer as warm as 1957's 2.8 C would
 // carry the z-scored chronologies and station records over the fixed 2.8 of their figures.
 constexpr double kAnomalyTop = 2.2;
+// Before kFirstYearsEnd, where the files' first trees stand alone or few, the anomaly stays within
+// +-kFirstYearsTop: the warm run of the 1590s would lift two or three trees' indices over the 1.9
+// top of the spline chronology figure, the cold 1640s carry the tilted sloping-fit chronologies
+// under the 0.5 floor of the slope adjustment figure.
+constexpr int kFirstYearsEnd = 1660;
+constexpr double kFirstYearsTop = 1.2;
 // The June-July anomaly by year.
 std::vector<double> anomaly(core::Rng& rng) {
     std::vector<double> a;
@@ -79,7 +84,9 @@ std::vector<double> anomaly(core::Rng& rng) {
     for (int y = kTthhY0; y <= kTthhY1; ++y) {
         slow = 0.97 * slow + 0.1 * gauss(rng);
         fast = 0.3 * fast + 0.9 * gauss(rng);
-        a.push_back(std::min(kAnomalyTop, slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0)));
+        const double v = slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0);
+        a.push_back(y < kFirstYearsEnd ? std::clamp(v, -kFirstYearsTop, kFirstYearsTop)
+                                       : std::min(kAnomalyTop, v));
     }
     return a;
 }
