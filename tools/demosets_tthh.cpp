@@ -2,13 +2,14 @@
 // two Dawson station records under clim/canada/ of the sets folder.
 //
 // Driver: a June-July temperature anomaly (degrees C) for 1500-2000, AR(1) with a slow part and
-// a warming after 1900, held under 2.2 C in the warmest summers (within +-1.2 C before 1660). Each tree grows
-// by its age trend times exp(0.25 x anomaly + its own AR(1) noise); the last 11 mean trees of tthh_allm.raw
-// (the non-responders) ignore the anomaly. One tree in four grows wider with age (a linear rise from 0.75
-// to 1.25 times its mean level), so that its negative exponential fails and the engine detrends it by the
-// horizontal line (curve code 5). Rings are narrow, as at a treeline (mean widths mostly 0.2-0.45 mm); the
-// original trees grow 20 % lower than the update trees (a level factor of 0.8). Random numbers: core::Rng
-// seeded with the generator's seed + 9000.
+// a warming after 1900, held under 2.2 C in the warmest summers (within +-1.2 C before 1660).
+// Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1) noise); the last 11
+// mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One tree in four grows
+// wider with age (a linear rise from 0.75 to 1.25 times its mean level), so that its negative
+// exponential fails and the engine detrends it by the horizontal line (curve code 5). Rings are
+// narrow, as at a treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower
+// than the update trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
+// generator's seed + 9000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the
 // pith year lies 1-20 years before the first ring, 61-80 for trees beginning before 1610; no ring
