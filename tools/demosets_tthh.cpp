@@ -2,13 +2,13 @@
 // two Dawson station records under clim/canada/ of the sets folder.
 //
 // Driver: a June-July temperature anomaly (degrees C) for 1500-2000, AR(1) with a slow part and
-// a warming after 1900. Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1)
-// noise); the last 11 mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One
-// tree in four grows wider with age (a linear rise from 0.75 to 1.25 times its mean level), so
-// that its negative exponential fails and the engine detrends it by the horizontal line (curve
-// code 5). Rings are narrow, as at a
-// treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower than the update
-// trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
+// a warming after 1900, held under 2.2 C in the warmest summers (within +-1.2 C before 1660).
+// Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1) noise); the last 11
+// mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One tree in four grows
+// wider with age (a linear rise from 0.75 to 1.25 times its mean level), so that its negative
+// exponential fails and the engine detrends it by the horizontal line (curve code 5). Rings are
+// narrow, as at a treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower
+// than the update trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
 // generator's seed + 9000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the
@@ -32,9 +32,12 @@
 // year (I4,12I5), tenths of a degree; -999 a missing month). Their names have no "T" before
 // the ".", so they are read in tenths:
 //   clim/canada/dawsonCHTD.dat  1897-2000, Dawson monthly means plus the anomaly in June and
-//                               July and station noise (in June and July a further 1.1 C from
-//                               core::Rng seeded with seed + 9200); missing: June 1950
-//   clim/canada/dawsonGHCN.dat  1897-2000, the same with other station noise; missing: July 1962
+//                               July and station noise (in June and July a further 1.1 C, cut
+//                               at 2 SD, from core::Rng seeded with seed + 9200, and 1.75 C a
+//                               summer, the same in both months, from core::Rng seeded with
+//                               seed + 9300); missing: June 1950
+//   clim/canada/dawsonGHCN.dat  1897-2000, the same with other station noise and without the
+//                               1.75 C; missing: July 1962
 // Text files (their own random numbers: core::Rng seeded with the generator's seed + 9100, so
 // the files above keep their bytes):
 //   raw/tthh/tthhymb.prn        the outside TTHH chronology: 401 lines 1600-2000, (I10,F10.3)
@@ -66,6 +69,15 @@ double gauss(core::Rng& rng) {
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
 }
 
+// The warmest summers are held at kAnomalyTop: a single summer as warm as 1957's 2.8 C would
+// carry the z-scored chronologies and station records over the fixed 2.8 of their figures.
+constexpr double kAnomalyTop = 2.2;
+// Before kFirstYearsEnd, where the files' first trees stand alone or few, the anomaly stays within
+// +-kFirstYearsTop: the warm run of the 1590s would lift two or three trees' indices over the 1.9
+// top of the spline chronology figure, the cold 1640s carry the tilted sloping-fit chronologies
+// under the 0.5 floor of the slope adjustment figure.
+constexpr int kFirstYearsEnd = 1660;
+constexpr double kFirstYearsTop = 1.2;
 // The June-July anomaly by year.
 std::vector<double> anomaly(core::Rng& rng) {
     std::vector<double> a;
@@ -73,7 +85,9 @@ std::vector<double> anomaly(core::Rng& rng) {
     for (int y = kTthhY0; y <= kTthhY1; ++y) {
         slow = 0.97 * slow + 0.1 * gauss(rng);
         fast = 0.3 * fast + 0.9 * gauss(rng);
-        a.push_back(slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0));
+        const double v = slow + fast + (y > 1900 ? 0.8 * (y - 1900) / 100.0 : 0.0);
+        a.push_back(y < kFirstYearsEnd ? std::clamp(v, -kFirstYearsTop, kFirstYearsTop)
+                                       : std::min(kAnomalyTop, v));
     }
     return a;
 }
@@ -121,17 +135,28 @@ Series series_of(const std::string& name, int fy, int pith, const std::vector<do
 // July, about 0.9 with the anomaly alone, within the -0.6 to 0.7 of the bar charts; June and July
 // near 9.5 and 11.5 C keep the June-August means, warming and noise included, within the 6-16 C
 // of the station figures.
-constexpr double kJuneJulyNoise = 1.1;
+// That noise is cut at kNoiseCut standard deviations, so that no one summer's draw carries a
+// station's z-scores past the figures' fixed 2.8. The CHTD record's June and July share a further
+// noise of kChtdNoise a year from a generator of its own (`more`): its June-July mean's 10-year
+// high-pass then follows the chronology's with 30-year correlations of 0.3-0.65, as the running
+// correlation figure shows them, while its single months keep a correlation near 0.4.
+constexpr double kJuneJulyNoise = 1.1, kNoiseCut = 2.0, kChtdNoise = 1.75;
 core::Mat1<double> tthh_station(const std::vector<double>& jj, double noise, int missing_year,
-                                int missing_month, core::Rng& rng, core::Rng& extra) {
+                                int missing_month, core::Rng& rng, core::Rng& extra,
+                                core::Rng* more = nullptr) {
     constexpr double kMeans[12] = {-27.0, -23.0, -15.0, -2.0, 8.0, 9.5, 11.5, 13.0, 6.0, -3.0, -17.0, -25.0};
     core::Mat1<double> t(2000 - 1897 + 1, 12);
+    double summer_more = 0.0;
     for (int y = 1897; y <= 2000; ++y)
         for (int m = 1; m <= 12; ++m) {
             const bool summer = m == 6 || m == 7;
+            if (m == 6 && more != nullptr)
+                summer_more = kChtdNoise * gauss(*more);
             const double own = summer ? jj[static_cast<std::size_t>(y - kTthhY0)] : 2.0 * gauss(rng);
-            t(y - 1896, m) = 10.0 * (kMeans[m - 1] + own + noise * gauss(rng) +
-                                     (summer ? kJuneJulyNoise * gauss(extra) : 0.0));
+            t(y - 1896, m) =
+                10.0 * (kMeans[m - 1] + own + noise * gauss(rng) +
+                        (summer ? kJuneJulyNoise * std::clamp(gauss(extra), -kNoiseCut, kNoiseCut) : 0.0) +
+                        (summer ? summer_more : 0.0));
         }
     t(missing_year - 1896, missing_month) = -999.0;
     return t;
@@ -234,8 +259,9 @@ void write_tthh(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/tthh/tthh_orig.raw", orig);
     sink.raw("raw/tthh/tthh_upda.raw", upda);
     core::Rng extra(seed + 9200);
+    core::Rng chtd_more(seed + 9300);
     sink.climate("clim/canada/dawsonCHTD.dat", "Dawson CHTD monthly mean temperature, tenths of a degree C",
-                 1897, 2000, tthh_station(jj, 0.3, 1950, 6, rng, extra));
+                 1897, 2000, tthh_station(jj, 0.3, 1950, 6, rng, extra, &chtd_more));
     sink.climate("clim/canada/dawsonGHCN.dat", "Dawson GHCN monthly mean temperature, tenths of a degree C",
                  1897, 2000, tthh_station(jj, 0.3, 1962, 7, rng, extra));
     write_tthh_text(sink, seed);

@@ -214,7 +214,10 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
             t.push_back(chtd_jj(y));
         }
     }
-    EXPECT_GT(demosets_pearson(o, t), 0.4);
+    // The CHTD record's June and July carry some 2.1 C of station noise a month, 1.75 C of it
+    // the same in both: about 0.4.
+    EXPECT_GT(demosets_pearson(o, t), 0.3);
+    EXPECT_LT(demosets_pearson(o, t), 0.5);
 
     const auto canada = testsupport::lines_of((kTthhSets / "clim/canada/montemp/mm2100402.txt").string());
     ASSERT_EQ(canada.size(), 108u);
@@ -233,9 +236,9 @@ TEST_F(TthhDemo, OutsideChronologyAndCanadianRecord) {
             d.push_back(chtd_jj(y));
         }
     }
-    // The CHTD record's June and July carry 1.6 C of station noise, the Canadian record's 0.5 C.
-    EXPECT_GT(demosets_pearson(c, d), 0.45);
-    EXPECT_LT(demosets_pearson(c, d), 0.75);
+    // The CHTD record's summer noise, the Canadian record's 0.5 C a month: about 0.35.
+    EXPECT_GT(demosets_pearson(c, d), 0.25);
+    EXPECT_LT(demosets_pearson(c, d), 0.5);
 }
 
 } // namespace

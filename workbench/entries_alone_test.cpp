@@ -89,22 +89,12 @@ constexpr const char* kScandOldestAges =
 constexpr const char* kScandOneRecord =
     "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
     "Canadian curves leave it";
-constexpr const char* kScandTthhPeak =
-    "demo data: the TTHH chronologies built from tthh.raw peak over the fixed top in 1957";
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
-constexpr const char* kScandTthhFirst =
-    "demo data: the update trees' 200-year spline chronology rises over the fixed 1.9 in 1590-1600, when "
-    "two or three trees stand";
-constexpr const char* kScandTthhHighPass =
-    "demo data: the TTHH chronology peaks over 2.8 in 1957, the CHTD summer dips under -2.8 in 1966, the "
-    "running correlation rises over 0.65 in 1912";
-constexpr const char* kScandTthhZ =
-    "demo data: the TTHH z-scores leave the fixed -2.8 to 2.8 in 1926 and 1957";
 constexpr const char* kScandTthhAdjust =
-    "demo data: the adjusted sloping-fit chronologies dip under the fixed 0.5 in 1635-1655, when few "
-    "sloping-fit trees stand";
+    "demo data: the adjusted sloping-fit chronologies lie under the fixed 0.5 floor from 1601 to 1652: the "
+    "three passes' tilt to the horizontal-fit slope of 1840-1999 lowers their early years to about 0.4-0.5";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
@@ -218,18 +208,14 @@ const FrameTouch kFrameTouch[] = {
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 22, 32, kScandFirstTrees},
-    {9, 33, 10, kScandTthhHighPass},
-    {9, 36, 16, kScandTthhZ},
-    {9, 42, 196, kScandOneRecord},
-    {9, 43, 8, kScandTthhPeak},
-    {9, 47, 12, kScandTthhAdjust},
+    {9, 42, 232, kScandOneRecord},
+    {9, 47, 4, kScandTthhAdjust},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 76, kScandYamalData},
     {9, 66, 20, kScandYamalData},
     {9, 67, 24, kScandYamalGroups},
     {9, 68, 8, kScandYamalGroups},
     {9, 71, 148, kScandYamalData},
-    {9, 84, 6, kScandTthhFirst},
     // clang-format on
 };
 

@@ -115,7 +115,7 @@ TEST_F(SlopeStudy, SpreadByYearReportAndFigure) {
     }
     // Climate series 1: the June-August mean of the file's first year.
     EXPECT_EQ(mfy(1), 1897);
-    EXPECT_NEAR(met(1, 1), (98 + 137 + 118) / 3.0, 1e-9);
+    EXPECT_NEAR(met(1, 1), (113 + 147 + 118) / 3.0, 1e-9);
 
     gfx::erase();
     scand::ttsloped();
