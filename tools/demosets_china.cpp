@@ -4,8 +4,9 @@
 // Driver: one synthetic moisture signal (log growth units) for the years -2100 to 2011, an AR(1)
 // part and a slow part shared by every tree; each site adds its own yearly part, each tree its
 // age trend (negative exponential towards a floor) and its own AR(1) noise (its deviates cut at
-// +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, so
-// that few high years of the group's z-scored mean index pass 2.9. The signal's spread
+// +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, and
+// signals and own noise together lift it at most 0.6 log units over its age trend, so that few
+// high years of the group's z-scored mean index pass 2.9. The signal's spread
 // (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
 // 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
 // from -1500 on, the frames their figures draw them in. Random numbers:
@@ -120,9 +121,12 @@ class Yearly {
 // A tree's response to the shared and site signals x (log units) eases above kPeak towards
 // kPeak + kReach, so that the rare high years of the 4100-year mean index stay within about
 // 2.9 spreads of it; a tree's own noise draws its deviates cut at +-kOwnCut, so that the mean of
-// a few trees stays near the signal.
+// a few trees stays near the signal. The response and the own noise together reach at most kTop
+// (log units): a year where both run high, one of a few trees' (as in DLH's early centuries),
+// does not carry the mean index past 2.9 spreads.
 constexpr double kPeak = 0.2, kReach = 0.1;
 constexpr double kOwnCut = 2.0;
+constexpr double kTop = 0.6;
 
 double china_response(double x) { return x > kPeak ? kPeak + kReach * std::tanh((x - kPeak) / kReach) : x; }
 
@@ -147,7 +151,7 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
         const int y = p.fy + j, age = y - t.pith;
         own = 0.5 * own + own_sd * std::sqrt(0.75) * std::clamp(china_normal(rng), -kOwnCut, kOwnCut);
         const double w = (level * std::exp(-rate * age) + floor) *
-                         std::exp(china_response(common.at(y) + site.at(y)) + own);
+                         std::exp(std::min(china_response(common.at(y) + site.at(y)) + own, kTop));
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
     t.ok.assign(t.v.size(), 1);
