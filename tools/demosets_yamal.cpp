@@ -28,7 +28,8 @@
 //     every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
-//     1700, 150-400 rings, and a few more); -800 to 2006 with 4 or more series every year;
+//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly taken
+//     between -3.5 and 3.2 C); -800 to 2006 with 4 or more series every year;
 //     series end both before 1950 and after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
@@ -89,6 +90,11 @@ namespace {
 
 constexpr int kYamalLast = 2006;        // last year of the living trees
 constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
+// The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
+// the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
+// chronology, where four to seven sub-fossil trees build it, past the fixed ranges of the
+// figures drawn from it.
+constexpr double kFossilWarmest = 3.2;
 // The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
 // z-scores over the site figures' fixed tops.
@@ -606,7 +612,9 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     // The sub-fossil widths follow summers no colder than kFossilColdest: the grid's coldest
     // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
     // at once, and the regional file's normal-score chronology would fall under -2 that year.
-    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest);
+    // Nor warmer than kFossilWarmest.
+    const Set fossil =
+        yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest, kFossilWarmest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
