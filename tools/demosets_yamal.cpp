@@ -28,7 +28,8 @@
 //     every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
-//     1700, 150-400 rings, and a few more); -800 to 2006 with 4 or more series every year;
+//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly taken
+//     between -3.5 and 3.2 C); -800 to 2006 with 4 or more series every year;
 //     series end both before 1950 and after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
@@ -36,7 +37,8 @@
 //     between the two, from -800 to after 1957 (write_yamal_all).
 //   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 16 or more series every
 //     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
-//     more trees; series end both before 1950 and after 1951.
+//     more trees; series end both before 1950 and after 1951; their widths follow the June-July
+//     anomaly taken between -2.8 and 2.2 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
 //   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
@@ -88,6 +90,11 @@ namespace {
 
 constexpr int kYamalLast = 2006;        // last year of the living trees
 constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
+// The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
+// the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
+// chronology, where four to seven sub-fossil trees build it, past the fixed ranges of the
+// figures drawn from it.
+constexpr double kFossilWarmest = 3.2;
 // The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
 // z-scores over the site figures' fixed tops.
@@ -102,6 +109,10 @@ constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
 // growers in the RCS indices, the adjusted effective EPS of 50-year windows stays above 0.7
 // (the floor of the set's EPS figures) only with a sample depth of about 16 trees.
 constexpr int kPolarLanes = 16;
+// The coldest and warmest June-July anomalies the Polar Urals widths follow, C: with their
+// stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
+// yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
+constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -601,7 +612,9 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     // The sub-fossil widths follow summers no colder than kFossilColdest: the grid's coldest
     // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
     // at once, and the regional file's normal-score chronology would fall under -2 that year.
-    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest);
+    // Nor warmer than kFossilWarmest.
+    const Set fossil =
+        yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest, kFossilWarmest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
@@ -632,7 +645,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
         g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
     }
-    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR);
+    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR,
+                            kPolarColdest, kPolarWarmest);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.
     for (Series& t : pw)
