@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,8 @@ inline std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool
 // The points where a curve of the page leaves a frame through its top or bottom edge: "x,y"
 // texts in page units. A curve whose extreme touches the edge of a frame fitted to its data
 // passes through the point (two segments meet there); a clipped one ends there. So a line end
-// on such an edge counts when no other segment of its colour ends at the same point, and a fill
+// on such an edge counts when no other segment of its colour, width and line type ends at the
+// same point (a curve drawn thick over its thin self is two curves, each cut), and a fill
 // corner counts when a side of the fill runs along the edge, unless the fill turns straight up or
 // down at both ends of that side, or one of its sides along that edge spans its whole width (it
 // stands on the axis: a bar, a depth profile that is zero over some years). Axis lines, ticks and
@@ -70,17 +72,18 @@ inline std::vector<std::string> curves_cut_at_frames() {
         return -1;
     };
     auto point = [](double x, double y) { return std::to_string(x) + "," + std::to_string(y); };
-    std::map<std::pair<int, std::string>, int> ends; // segment ends on an edge, by colour and point
+    // Segment ends on an edge, by colour, width, line type and point.
+    std::map<std::tuple<int, int, int, std::string>, int> ends;
     for (const gfx::test::Line& l : gfx::test::lines()) {
         if (l.x1 == l.x2 || l.y1 == l.y2)
             continue;
         for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
             if (edge(x, y) >= 0)
-                ++ends[{l.colour, point(x, y)}];
+                ++ends[{l.colour, l.width, l.type, point(x, y)}];
     }
     for (const auto& [key, n] : ends)
         if (n == 1)
-            out.push_back(key.second);
+            out.push_back(std::get<3>(key));
     for (const gfx::test::Fill& f : gfx::test::fills()) {
         const std::size_t n = f.x.size();
         // The corner before k and after j, passing over corners repeated in place.

@@ -282,6 +282,7 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
         bool area;         // drawn as a filled area, else as a curve
         std::size_t found; // points reported
         std::vector<double> x4 = {}, y4 = {};
+        int colour4 = 4, width4 = 1; // the second curve's colour and line width
     } cases[] = {
         {"leaves through the top and comes back", {0, 50, 100}, {5, 15, 5}, false, 2},
         {"leaves through the bottom for good", {0, 50}, {5, -5}, false, 1},
@@ -294,6 +295,15 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
          2,
          {50, 100},
          {10, 5}},
+        {"a thick and a thin curve of one colour over each other, both leaving through the top",
+         {0, 50},
+         {5, 15},
+         false,
+         2,
+         {0, 50},
+         {5, 15},
+         3,
+         4},
         {"a band dipping under the bottom", {0, 50, 100, 100, 50, 0}, {2, -5, 2, 4, 4, 4}, true, 1},
         {"a band inside", {0, 50, 100, 100, 50, 0}, {2, 1, 2, 4, 4, 4}, true, 0},
         {"a bar standing on the bottom", {40, 60, 60, 40}, {0, 0, 5, 5}, true, 0},
@@ -324,8 +334,10 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
         else
             gfx::curve(c.x.data(), c.y.data(), n);
         if (!c.x4.empty()) {
-            gfx::setclr(4);
+            gfx::setclr(c.colour4);
+            gfx::linwid(c.width4);
             gfx::curve(c.x4.data(), c.y4.data(), static_cast<int>(c.x4.size()));
+            gfx::linwid(1);
         }
         EXPECT_EQ(testsupport::curves_cut_at_frames().size(), c.found)
             << testing::PrintToString(testsupport::curves_cut_at_frames());
