@@ -5,8 +5,10 @@
 // part and a slow part shared by every tree; each site adds its own yearly part, each tree its
 // age trend (negative exponential towards a floor) and its own AR(1) noise (its deviates cut at
 // +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, and
-// signals and own noise together lift it at most 0.6 log units over its age trend, so that few
-// high years of the group's z-scored mean index pass 2.9. The signal's spread
+// signals and own noise together lift it at most 0.6 log units over its age trend. Before 601,
+// where DLH's trees alone build the group, a tree follows the signals 1.2-fold and is lifted at
+// most 0.4: the 200-year windows there keep an EPS over 0.7 and no year of the group's z-scored
+// mean index passes 2.9. The signal's spread
 // (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
 // 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
 // from -1500 on, the frames their figures draw them in. Random numbers:
@@ -127,6 +129,14 @@ class Yearly {
 constexpr double kPeak = 0.2, kReach = 0.1;
 constexpr double kOwnCut = 2.0;
 constexpr double kTop = 0.6;
+// Before kAloneEnd (the first year of every site but DLH) DLH's twelve to nineteen trees alone
+// build the group's chronologies. There a tree follows the signals kAloneGain-fold and the
+// response and own noise together reach at most kAloneTop: the mean of so few trees keeps a
+// signal strong enough against their noise (an RBar that holds the EPS of 200-year windows over
+// 0.7), and a year where many of them run high together does not carry the 4100-year z-scored
+// mean index past 2.9.
+constexpr int kAloneEnd = 601;
+constexpr double kAloneGain = 1.2, kAloneTop = 0.4;
 
 double china_response(double x) { return x > kPeak ? kPeak + kReach * std::tanh((x - kPeak) / kReach) : x; }
 
@@ -150,8 +160,10 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
         own = 0.5 * own + own_sd * std::sqrt(0.75) * std::clamp(china_normal(rng), -kOwnCut, kOwnCut);
+        const bool alone = y < kAloneEnd;
+        const double x = (alone ? kAloneGain : 1.0) * (common.at(y) + site.at(y));
         const double w = (level * std::exp(-rate * age) + floor) *
-                         std::exp(std::min(china_response(common.at(y) + site.at(y)) + own, kTop));
+                         std::exp(std::min(china_response(x) + own, alone ? kAloneTop : kTop));
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
     t.ok.assign(t.v.size(), 1);
