@@ -53,8 +53,10 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kFewTrees =
-    "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
+constexpr const char* kYoungAges =
+    "demo data: the sites' RCS curves by age begin near 1 mm at their youngest ages (one to four trees), "
+    "over the fixed 0.76, where the demo trees' age trends start; the points counted are where HYG's dips "
+    "inside at age 4 and leaves again";
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
@@ -181,9 +183,8 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 48, 4, kFewTrees},
-    {8, 70, 4, kFewTrees},
-    {8, 71, 4, kFewTrees},
+    {8, 70, 4, kYoungAges},
+    {8, 71, 4, kYoungAges},
     // Scand
     {9, 5, 54, kScandYamalData},
     {9, 11, 44, kScandYamalData},
