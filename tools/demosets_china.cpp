@@ -5,8 +5,10 @@
 // part and a slow part shared by every tree; each site adds its own yearly part, each tree its
 // age trend (negative exponential towards a floor) and its own AR(1) noise (its deviates cut at
 // +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, and
-// signals and own noise together lift it at most 0.6 log units over its age trend, so that few
-// high years of the group's z-scored mean index pass 2.9. The signal's spread
+// signals and own noise together lift it at most 0.6 log units over its age trend. Before 601,
+// where DLH's trees alone build the group, a tree follows the signals 1.2-fold and is lifted at
+// most 0.4: the 200-year windows there keep an EPS over 0.7 and no year of the group's z-scored
+// mean index passes 2.9. The signal's spread
 // (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
 // 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
 // from -1500 on, the frames their figures draw them in. Random numbers:
@@ -26,7 +28,7 @@
 //   raw/bbb/HYGm.raw      Heidelberg    801-2011  as GM
 //   raw/bbb/ZMSXm.raw     Tucson        901-2011  as GM
 //   raw/bbb/dulanm.raw    compact       601-2011  as GM
-//   raw/bbb/chin005m.raw  Heidelberg    701-2011  as GM
+//   raw/bbb/chin005m.raw  Heidelberg    701-2011  as GM, its two trees from 701 4% narrower
 //   raw/bbb/chin006m.raw  Tucson        801-2011  as GM
 //   raw/bbb/QFm.raw       compact      1001-2011  as GM (not one of the seven)
 // The group (the seven files in the order DLH, GM, HYG, ZMSX, dulan, chin005, chin006) spans
@@ -127,6 +129,14 @@ class Yearly {
 constexpr double kPeak = 0.2, kReach = 0.1;
 constexpr double kOwnCut = 2.0;
 constexpr double kTop = 0.6;
+// Before kAloneEnd (the first year of every site but DLH) DLH's twelve to nineteen trees alone
+// build the group's chronologies. There a tree follows the signals kAloneGain-fold and the
+// response and own noise together reach at most kAloneTop: the mean of so few trees keeps a
+// signal strong enough against their noise (an RBar that holds the EPS of 200-year windows over
+// 0.7), and a year where many of them run high together does not carry the 4100-year z-scored
+// mean index past 2.9.
+constexpr int kAloneEnd = 601;
+constexpr double kAloneGain = 1.2, kAloneTop = 0.4;
 
 double china_response(double x) { return x > kPeak ? kPeak + kReach * std::tanh((x - kPeak) / kReach) : x; }
 
@@ -136,9 +146,10 @@ struct ChinaPlace {
 };
 
 // Ring widths (mm) of one tree: age trend times the shared and site signals and its own AR(1)
-// noise of spread own_sd; its pith lies pith_gap to pith_gap + 30 years before its first ring.
+// noise of spread own_sd, all times `scale`; its pith lies pith_gap to pith_gap + 30 years before
+// its first ring.
 Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
-                  core::Rng& rng, double own_sd = 0.25, int pith_gap = 1) {
+                  core::Rng& rng, double own_sd = 0.25, int pith_gap = 1, double scale = 1.0) {
     Series t;
     t.name = name;
     t.fy = p.fy;
@@ -150,8 +161,10 @@ Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& co
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
         own = 0.5 * own + own_sd * std::sqrt(0.75) * std::clamp(china_normal(rng), -kOwnCut, kOwnCut);
-        const double w = (level * std::exp(-rate * age) + floor) *
-                         std::exp(std::min(china_response(common.at(y) + site.at(y)) + own, kTop));
+        const bool alone = y < kAloneEnd;
+        const double x = (alone ? kAloneGain : 1.0) * (common.at(y) + site.at(y));
+        const double w = scale * (level * std::exp(-rate * age) + floor) *
+                         std::exp(std::min(china_response(x) + own, alone ? kAloneTop : kTop));
         t.v.push_back(std::clamp(w, 0.01, 9.0));
     }
     t.ok.assign(t.v.size(), 1);
@@ -191,12 +204,18 @@ std::string china_numbered(const std::string& prefix, int digits, int k) {
     return prefix + b;
 }
 
+// chin005's lanes begin in 701 with two trees whose widths decline slowly with age, so they stand
+// over the one-curve RCS curve of the three Dulan-area site files; 4% narrower, the 50-year spline
+// of their mean index stays under 1.5 in the 840s, where they alone build it.
+constexpr double kC05First = 0.96;
+
 struct ChinaSite {
     const char* path;
     Layout layout;
     const char* prefix;
     int digits, first, lanes, lmin, lmax, living;
-    int alt_lo, alt_hi; // altitude range in metres; 0, 0: no altitude field
+    int alt_lo, alt_hi;       // altitude range in metres; 0, 0: no altitude field
+    double first_scale = 1.0; // width factor of the lanes' first trees (those from the site's first year)
 };
 // The seven sites of the group in reading order, then QF.
 const ChinaSite kChinaSites[] = {
@@ -205,7 +224,7 @@ const ChinaSite kChinaSites[] = {
     {"raw/bbb/HYGm.raw", Layout::heidelberg, "HYG", 3, 801, 2, 200, 450, 6, 3300, 3600},
     {"raw/bbb/ZMSXm.raw", Layout::tucson, "ZMSX", 2, 901, 2, 200, 450, 6, 3400, 3700},
     {"raw/bbb/dulanm.raw", Layout::compact, "DUL", 3, 601, 2, 200, 450, 6, 3550, 3850},
-    {"raw/bbb/chin005m.raw", Layout::heidelberg, "C05", 3, 701, 2, 200, 450, 6, 3500, 3800},
+    {"raw/bbb/chin005m.raw", Layout::heidelberg, "C05", 3, 701, 2, 200, 450, 6, 3500, 3800, kC05First},
     {"raw/bbb/chin006m.raw", Layout::tucson, "C06", 3, 801, 2, 200, 450, 6, 3600, 3900},
     {"raw/bbb/QFm.raw", Layout::compact, "QF", 3, 1001, 2, 200, 450, 6, 3250, 3500},
 };
@@ -362,7 +381,8 @@ void write_china(Sink& sink, std::uint32_t seed) {
         Set set;
         int k = 0;
         for (const ChinaPlace& p : site_places(s.first, s.lanes, s.lmin, s.lmax, s.living, rng))
-            set.push_back(china_grow(china_numbered(s.prefix, s.digits, ++k), p, common, own, rng));
+            set.push_back(china_grow(china_numbered(s.prefix, s.digits, ++k), p, common, own, rng, 0.25, 1,
+                                     p.fy == s.first ? s.first_scale : 1.0));
         const std::size_t drawn = set.size();
         core::Rng later(seed + 8100);
         if (sites.empty()) // DLH

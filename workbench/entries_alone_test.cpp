@@ -53,14 +53,10 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kFewTrees =
-    "a few trees' mean passes the fixed range; less tree noise pushes the paper figure's scores out";
-constexpr const char* kThinWindow =
-    "demo data: the 200-year windows centred near -1840 and -650, where twelve DLH trees stand, have an RCS "
-    "or adjusted EPS just under the fixed 0.7";
-constexpr const char* kZScoreTails =
-    "demo data: the z-scored index of 4100 years passes the fixed 2.9 in a few high years before 200, when "
-    "DLH's twelve to nineteen trees alone build it (its spread there exceeds the later years')";
+constexpr const char* kYoungAges =
+    "demo data: the sites' RCS curves by age begin near 1 mm at their youngest ages (one to four trees), "
+    "over the fixed 0.76, where the demo trees' age trends start; the points counted are where HYG's dips "
+    "inside at age 4 and leaves again";
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
@@ -187,13 +183,8 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 48, 4, kFewTrees},
-    {8, 70, 4, kFewTrees},
-    {8, 71, 4, kFewTrees},
-    {8, 73, 16, kThinWindow},
-    {8, 74, 12, kThinWindow},
-    {8, 77, 20, kZScoreTails},
-    {8, 80, 4, kZScoreTails},
+    {8, 70, 4, kYoungAges},
+    {8, 71, 4, kYoungAges},
     // Scand
     {9, 5, 54, kScandYamalData},
     {9, 11, 44, kScandYamalData},
