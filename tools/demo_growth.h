@@ -33,12 +33,12 @@ inline std::vector<double> growth_signal(core::Rng& rng, int y0, int y1) {
 
 // A tree of the years fy..ly (mm, all measured): a negative-exponential age trend from a pith
 // 1-20 years before fy (and `older` years more: a tree past its youth at its first ring) towards
-// a floor, both scaled by `level`, times exp(0.2 x the signal `sig` of the years from y0 + its own
-// AR(1) noise); widths held to 0.05-5 mm.
+// a floor, both scaled by `level` (the trend's young part also by `youth`), times exp(0.2 x the
+// signal `sig` of the years from y0 + its own AR(1) noise); widths held to 0.05-5 mm.
 inline Series grow_tree(const std::string& name, int fy, int ly, double level, const std::vector<double>& sig,
-                        int y0, core::Rng& rng, int older = 0) {
+                        int y0, core::Rng& rng, int older = 0, double youth = 1.0) {
     const int pith = fy - rng.between(1, 20) - older;
-    const double a = level * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
+    const double a = level * youth * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
     const double floor = level * (0.3 + 0.3 * rng.uniform());
     std::vector<double> w;
     double own = 0.0;

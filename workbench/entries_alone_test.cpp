@@ -79,10 +79,6 @@ constexpr const char* kScandYamalGroups =
     "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
     "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
     "yml-all.raw leaves the fixed top at the youngest ages and first years";
-constexpr const char* kScandFirstTrees =
-    "demo data: finn250.raw's first trees (1655 on) grow wider than its RCS curve, and the 1920+ rings "
-    "*0.4 run lifts the signal-free chronology before 1920 about 1.3-fold, over the fixed 1.8 in "
-    "1665-1730";
 constexpr const char* kScandOldestAges =
     "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
     "fixed 0.7-1.3 at its last age, which one tree builds";
@@ -199,7 +195,6 @@ const FrameTouch kFrameTouch[] = {
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
-    {9, 22, 32, kScandFirstTrees},
     {9, 42, 232, kScandOneRecord},
     {9, 47, 4, kScandTthhAdjust},
     {9, 64, 10, kScandEmptyBins},
