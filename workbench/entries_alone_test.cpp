@@ -88,9 +88,6 @@ constexpr const char* kScandOneRecord =
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
-constexpr const char* kScandTthhAdjust =
-    "demo data: the adjusted sloping-fit chronologies lie under the fixed 0.5 floor from 1601 to 1652: the "
-    "three passes' tilt to the horizontal-fit slope of 1840-1999 lowers their early years to about 0.4-0.5";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
@@ -196,7 +193,6 @@ const FrameTouch kFrameTouch[] = {
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
-    {9, 47, 4, kScandTthhAdjust},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 72, kScandYamalData},
     {9, 66, 20, kScandYamalData},
