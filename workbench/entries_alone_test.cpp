@@ -109,9 +109,6 @@ constexpr const char* kCountFloor =
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
     "fall below its floor, band 19's above 2 pass its top";
-constexpr const char* kHugInnerYear =
-    "demo data: the sites start on all four trees, but an extreme inner year of a site's TRW "
-    "chronology still passes the fixed +-2.99 of its z-scores";
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
@@ -175,7 +172,6 @@ const FrameTouch kFrameTouch[] = {
     {6, 54, 8, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
-    {7, 83, 4, kHugInnerYear},
     // China
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
