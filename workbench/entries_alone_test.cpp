@@ -94,12 +94,15 @@ constexpr const char* kScandEmptyBins =
 // Vantle's reasons.
 constexpr const char* kTornFewTreesZ =
     "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 565 and 592, where five or "
-    "six S88 trees stand alone; less tree noise there lifts the spline RBar of all widths past the Scand "
-    "set's fixed 0.72";
+    "six S88 trees stand alone and their own noise runs high together; less tree noise there lifts the "
+    "spline RBar of all widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running "
+    "RBar of entry 25 past its frame; the two short S88 cores that could stand there, kept whole, leave "
+    "592 at 3.4";
 constexpr const char* kTornZ600To1800 =
     "z-scores over 600-1800 of 100-year splines: the warming after 1900 (and the unadjusted densities' "
     "campaign level from the 1920s) lifts the chronologies past the fixed 2.99 at their ends, and the "
-    "10-year smoothed MXD chronologies pass it in the warm 1250s";
+    "10-year smoothed MXD chronologies pass it in the warm 1250s; the warming and the campaign levels drive "
+    "most of the set's figures and the Scand set's, so the demo data keep them";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
