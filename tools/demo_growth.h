@@ -33,17 +33,18 @@ inline std::vector<double> growth_signal(core::Rng& rng, int y0, int y1) {
 
 // A tree of the years fy..ly (mm, all measured): a negative-exponential age trend from a pith
 // 1-20 years before fy (and `older` years more: a tree past its youth at its first ring) towards
-// a floor, both scaled by `level`, times exp(0.2 x the signal `sig` of the years from y0 + its own
-// AR(1) noise); widths held to 0.05-5 mm.
+// a floor, both scaled by `level` (the trend's young part also by `youth`), times exp(0.2 x the
+// signal `sig` of the years from y0 + its own AR(1) noise, of innovations `noise`); widths held
+// to 0.05-5 mm.
 inline Series grow_tree(const std::string& name, int fy, int ly, double level, const std::vector<double>& sig,
-                        int y0, core::Rng& rng, int older = 0) {
+                        int y0, core::Rng& rng, int older = 0, double youth = 1.0, double noise = 0.15) {
     const int pith = fy - rng.between(1, 20) - older;
-    const double a = level * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
+    const double a = level * youth * (0.8 + 1.2 * rng.uniform()), rate = 0.01 + 0.02 * rng.uniform();
     const double floor = level * (0.3 + 0.3 * rng.uniform());
     std::vector<double> w;
     double own = 0.0;
     for (int y = fy; y <= ly; ++y) {
-        own = 0.5 * own + 0.15 * normal(rng);
+        own = 0.5 * own + noise * normal(rng);
         const double trend = a * std::exp(-rate * (y - pith)) + floor;
         w.push_back(
             std::clamp(trend * std::exp(0.2 * sig[static_cast<std::size_t>(y - y0)] + own), 0.05, 5.0));

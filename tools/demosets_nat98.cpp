@@ -5,9 +5,10 @@
 // Driver: per 1998 region a common signal (demo_growth's growth_signal) over 1850-1994. Each site
 // has 4 trees: the first begins in 1880-1910, the others 0-15 years later each (in esib the
 // first three are cut to the fourth's first year); each ends in 1990-1994. Ring widths grow by
-// demo_growth's grow_tree on the region's signal; densities (g/cm3) are 0.72 - 0.0004 x age +
-// 0.04 x signal + noise, held to 0.3-1.2. Random numbers: core::Rng seeded with the generator's
-// seed + 13000. No ring is missing.
+// demo_growth's grow_tree on the region's signal (in esib with the trees' own noise at 0.1 in
+// place of 0.15); densities (g/cm3) are 0.72 - 0.0004 x age + 0.04 x signal + noise, held to
+// 0.3-1.2. Random numbers: core::Rng seeded with the generator's seed + 13000. No ring is
+// missing.
 //
 // Site lists (7 header lines first):
 //   raw/hug/b98sens_site.txt  314 sites, regions esib, csib, wsib, neur, seur, ena, nwna, swna
@@ -88,6 +89,11 @@ namespace {
 
 constexpr int kNat98Y0 = 1850, kNat98Y1 = 1994;
 constexpr int kTrees = 4;
+// The own ring-width noise (innovations, log units) of eastern Siberia's trees: its sites span
+// only some 70 years on their four trees, and at 0.15 one year where the four trees' noise runs
+// high together carries a site's z-scored TRW chronology past the fixed +-2.99 of the chronology
+// comparison figure.
+constexpr double kEsibNoise = 0.1;
 
 struct Region {
     const char* code;
@@ -414,7 +420,8 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
                 char tree[64];
                 std::snprintf(tree, sizeof tree, "%s%02d", s.code.c_str(), t);
                 const int ly = 1990 + rng.between(0, 4);
-                trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kNat98Y0, rng));
+                const double noise = &r == &k1998[0] ? kEsibNoise : 0.15;
+                trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kNat98Y0, rng, 0, 1.0, noise));
                 Series d = trw.back();
                 double own = 0;
                 for (std::size_t j = 0; j < d.v.size(); ++j) {

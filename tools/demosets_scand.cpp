@@ -7,8 +7,9 @@
 // the level of the other modules' trees; widths 0.05-5 mm. So the mean widths and chronologies
 // stay within the step and slope figures' fixed frames (mean widths below 1.2 mm, chronologies
 // below 1.7): the two trees of the first 30 years, which stand alone or in pairs there, were 41-60
-// years old at their first ring, so no young tree's wide rings lead the file. Random numbers:
-// core::Rng seeded with the generator's seed + 11000.
+// years old at their first ring, so no young tree's wide rings lead the file; the six trees
+// beginning in 1655-1730, which lead finn250.raw, have 0.7 of the others' young growth. Random
+// numbers: core::Rng seeded with the generator's seed + 11000.
 //
 // Raw files (Tucson decadal, thousandths, each with a pith file of its stem and ".pth"; the pith
 // year lies 1-20 years before the first ring, 41-60 for trees 1 and 2; no ring is missing):
@@ -66,6 +67,12 @@ constexpr double kFinnLevel = 0.6, kFinnSignal = 0.35;
 // piths lie kFinnOlder years further back, so that no young tree's wide rings carry the first
 // decades' mean width or chronology over the figures' tops.
 constexpr int kFinnOldSpan = 30, kFinnOlder = 40;
+// The trees beginning in kFinnLeadFrom..kFinnLeadTo lead raw/RCS/finn250.raw (one tree alone for
+// 15 years, at most six until 1730): their young growth (the age trend above its floor) is
+// kFinnLeadYouth of the others', so that the signal-free chronology of the 1920+ rings *0.4 run,
+// lifted before 1920 by that run's lower RCS curve, stays under the figure's fixed 1.8.
+constexpr int kFinnLeadFrom = 1650, kFinnLeadTo = 1730;
+constexpr double kFinnLeadYouth = 0.7;
 
 // A common AR(1) signal for the years y0..y1.
 std::vector<double> signal_over(core::Rng& rng, int y0, int y1) {
@@ -199,7 +206,8 @@ void write_scand(Sink& sink, std::uint32_t seed) {
         std::snprintf(name, sizeof name, "FIN%02d", t);
         const int fy = kScandY0 + 15 * (t - 1);
         const int older = fy < kScandY0 + kFinnOldSpan ? kFinnOlder : 0;
-        trees.push_back(grow_tree(name, fy, kScandY1, kFinnLevel, sig, kScandY0, rng, older));
+        const double youth = fy >= kFinnLeadFrom && fy <= kFinnLeadTo ? kFinnLeadYouth : 1.0;
+        trees.push_back(grow_tree(name, fy, kScandY1, kFinnLevel, sig, kScandY0, rng, older, youth));
     }
     const int special[4][2] = {{1750, 1900}, {1760, 1920}, {1770, 1921}, {1925, 1999}};
     for (int t = 25; t <= 28; ++t) {

@@ -5,7 +5,7 @@
 // a warming after 1900, held under 2.2 C in the warmest summers (within +-1.2 C before 1660).
 // Each tree grows by its age trend times exp(0.25 x anomaly + its own AR(1) noise); the last 11
 // mean trees of tthh_allm.raw (the non-responders) ignore the anomaly. One tree in four grows
-// wider with age (a linear rise from 0.75 to 1.25 times its mean level), so that its negative
+// wider with age (a linear rise from 0.9 to 1.1 times its mean level), so that its negative
 // exponential fails and the engine detrends it by the horizontal line (curve code 5). Rings are
 // narrow, as at a treeline (mean widths mostly 0.2-0.45 mm); the original trees grow 20 % lower
 // than the update trees (a level factor of 0.8). Random numbers: core::Rng seeded with the
@@ -103,8 +103,11 @@ struct TthhTree {
 constexpr int kOldBefore = 1610, kOlder = 60;
 // A rising tree's trend runs linearly from 1 - kRise / 2 to 1 + kRise / 2 times its mean level over
 // its years, so that a horizontal-fit chronology of its first years, when one or two such trees
-// stand, keeps near 1 - kRise / 2 of its level.
-constexpr double kRise = 0.5;
+// stand, keeps near 1 - kRise / 2 of its level. The rise is mild: the horizontal-fit group's
+// slope of 1840-1999 (its rise and the warming) stays near the sloping-fit group's, so that the
+// slope adjustment's tilt of the sloping-fit chronologies to it keeps their years from 1601 over
+// the figure's 0.5 floor.
+constexpr double kRise = 0.2;
 
 // One tree's true widths: its trend times the anomaly's response and its own noise.
 TthhTree tthh_grow(const std::string& name, int fy, int ly, bool rising, bool responds, double level,

@@ -124,9 +124,9 @@ TEST_F(TthhDemo, TreesCoresAndCollections) {
 
 // The files' first years hold no young tree (the trees beginning before 1610 were 61-80 years old
 // at their first ring), and a rising tree (every fourth original tree from the first, every fourth
-// update tree from the second) runs from 0.75 to 1.25 times its mean level: its first 30 years
-// keep a horizontal-fit chronology of the few trees then standing near 0.78 of its level, not
-// near 0.3 to 0.6.
+// update tree from the second) runs from 0.9 to 1.1 times its mean level: its first 30 years
+// keep a horizontal-fit chronology of the few trees then standing near 0.9 of its level, not
+// near 0.3 to 0.6, and its last 30 years lie above its first.
 TEST_F(TthhDemo, FirstYearsHoldNoYoungTreeAndRisingTreesRiseMildly) {
     const auto trees = tthh_read("raw/tthh/tthh_allm.raw");
     ASSERT_EQ(trees.size(), 84u);
@@ -145,9 +145,11 @@ TEST_F(TthhDemo, FirstYearsHoldNoYoungTreeAndRisingTreesRiseMildly) {
             return s / static_cast<double>(to - from);
         };
         const double all = mean(t.v.begin(), t.v.end());
-        EXPECT_GT(mean(t.v.begin(), t.v.begin() + 30) / all, 0.6);
-        EXPECT_LT(mean(t.v.begin(), t.v.begin() + 30) / all, 0.95);
-        EXPECT_GT(mean(t.v.end() - 30, t.v.end()) / all, 1.1);
+        const double first = mean(t.v.begin(), t.v.begin() + 30), last = mean(t.v.end() - 30, t.v.end());
+        EXPECT_GT(first / all, 0.6);
+        EXPECT_LT(first / all, 1.05);
+        EXPECT_GT(last / all, 1.0);
+        EXPECT_GT(last / first, 1.05);
     }
 }
 

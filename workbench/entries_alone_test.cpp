@@ -75,10 +75,6 @@ constexpr const char* kScandYamalGroups =
     "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
     "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
     "yml-all.raw leaves the fixed top at the youngest ages and first years";
-constexpr const char* kScandFirstTrees =
-    "demo data: finn250.raw's first trees (1655 on) grow wider than its RCS curve, and the 1920+ rings "
-    "*0.4 run lifts the signal-free chronology before 1920 about 1.3-fold, over the fixed 1.8 in "
-    "1665-1730";
 constexpr const char* kScandOldestAges =
     "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
     "fixed 0.7-1.3 at its last age, which one tree builds";
@@ -88,21 +84,21 @@ constexpr const char* kScandOneRecord =
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
-constexpr const char* kScandTthhAdjust =
-    "demo data: the adjusted sloping-fit chronologies lie under the fixed 0.5 floor from 1601 to 1652: the "
-    "three passes' tilt to the horizontal-fit slope of 1840-1999 lowers their early years to about 0.4-0.5";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
 // Vantle's reasons.
 constexpr const char* kTornFewTreesZ =
     "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 565 and 592, where five or "
-    "six S88 trees stand alone; less tree noise there lifts the spline RBar of all widths past the Scand "
-    "set's fixed 0.72";
+    "six S88 trees stand alone and their own noise runs high together; less tree noise there lifts the "
+    "spline RBar of all widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running "
+    "RBar of entry 25 past its frame; the two short S88 cores that could stand there, kept whole, leave "
+    "592 at 3.4";
 constexpr const char* kTornZ600To1800 =
     "z-scores over 600-1800 of 100-year splines: the warming after 1900 (and the unadjusted densities' "
     "campaign level from the 1920s) lifts the chronologies past the fixed 2.99 at their ends, and the "
-    "10-year smoothed MXD chronologies pass it in the warm 1250s";
+    "10-year smoothed MXD chronologies pass it in the warm 1250s; the warming and the campaign levels drive "
+    "most of the set's figures and the Scand set's, so the demo data keep them";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
@@ -112,9 +108,6 @@ constexpr const char* kCountFloor =
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
     "fall below its floor, band 19's above 2 pass its top";
-constexpr const char* kHugInnerYear =
-    "demo data: the sites start on all four trees, but an extreme inner year of a site's TRW "
-    "chronology still passes the fixed +-2.99 of its z-scores";
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
@@ -178,7 +171,6 @@ const FrameTouch kFrameTouch[] = {
     {6, 54, 8, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
-    {7, 83, 4, kHugInnerYear},
     // China
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
@@ -190,9 +182,7 @@ const FrameTouch kFrameTouch[] = {
     {9, 11, 44, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
-    {9, 22, 32, kScandFirstTrees},
     {9, 42, 232, kScandOneRecord},
-    {9, 47, 4, kScandTthhAdjust},
     {9, 64, 10, kScandEmptyBins},
     {9, 65, 72, kScandYamalData},
     {9, 66, 20, kScandYamalData},
