@@ -28,9 +28,10 @@
 //     every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
-//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly taken
-//     between -3.5 and 3.2 C); -800 to 2006 with 4 or more series every year;
-//     series end both before 1950 and after 1951. Tucson layout.
+//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly with its
+//     single summers' departures from their 31-year mean squeezed, taken between -3.5 and
+//     3.2 C); -800 to 2006 with 4 or more series every year; series end both before 1950 and
+//     after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
 //   raw/yam/yamal_all.raw  the series of yml-all.raw that end by 2002, in its order: the version
@@ -113,6 +114,14 @@ constexpr int kPolarLanes = 16;
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
 // yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
 constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
+// The June-July anomaly the sub-fossil widths follow: its single summers' departures from their
+// 31-year mean squeezed to within kFossilSqueeze degrees and then taken kFossilGain-fold. The
+// grid's summers have Gaussian tails, so the regional file's chronology, built by four to seven
+// sub-fossil trees before the sites begin, would pass the fixed z-score ranges (+-2.9, +-2.0 for
+// the yearly close-ups) of the figures drawn from it in a few dozen warm years; the squeeze
+// bounds its extremes, and the gain keeps the trees' common year-to-year signal (and so the EPS
+// of the regional file) near its strength with the summers as they are. The slow part is kept.
+constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -121,12 +130,35 @@ constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0,
 class YamalClimate {
   public:
     explicit YamalClimate(const core::Mat1<double>& grid) : g_(grid) {}
+    // The same grid with the June-July anomaly's year-to-year departures d from its centred
+    // 31-year mean (fewer years at the grid's ends) squeezed to `gain` `squeeze` tanh(d / squeeze),
+    // degrees: the slow part stays, the single summers keep their order, and none lies more than
+    // `gain` `squeeze` from its neighbourhood.
+    YamalClimate(const core::Mat1<double>& grid, double squeeze, double gain) : g_(grid) {
+        const int n = kGridLast - kGridFirst + 1;
+        std::vector<double> raw;
+        for (int y = kGridFirst; y <= kGridLast; ++y)
+            raw.push_back(summer(y));
+        for (int i = 0; i < n; ++i) {
+            const int a = std::max(0, i - 15), b = std::min(n - 1, i + 15);
+            double m = 0.0;
+            for (int k = a; k <= b; ++k)
+                m += raw[static_cast<std::size_t>(k)];
+            m /= b - a + 1;
+            jj_.push_back(m + gain * squeeze * std::tanh((raw[static_cast<std::size_t>(i)] - m) / squeeze));
+        }
+    }
     double anomaly(int y, int m) const { return g_(y - kGridFirst + 1, m) - kMeans[m - 1]; }
-    double jj(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); } // drives ring width
+    // Drives ring width.
+    double jj(int y) const {
+        return jj_.empty() ? summer(y) : jj_.at(static_cast<std::size_t>(y - kGridFirst));
+    }
     double ja(int y) const { return 0.5 * (anomaly(y, 7) + anomaly(y, 8)); } // drives density
 
   private:
+    double summer(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); }
     const core::Mat1<double>& g_;
+    std::vector<double> jj_; // the squeezed June-July anomaly by year from kGridFirst, or none
 };
 
 enum class YamalKind { Width, Density };
@@ -613,8 +645,10 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
     // at once, and the regional file's normal-score chronology would fall under -2 that year.
     // Nor warmer than kFossilWarmest.
-    const Set fossil =
-        yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest, kFossilWarmest);
+    // Their single summers squeezed (kFossilSqueeze, kFossilGain).
+    const YamalClimate fossil_summers(grid, kFossilSqueeze, kFossilGain);
+    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, fossil_summers, rng, 0.25, 0.22, 0.5,
+                                      kFossilColdest, kFossilWarmest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
