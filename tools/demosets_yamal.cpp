@@ -41,7 +41,8 @@
 //     more trees; series end both before 1950 and after 1951; their widths follow the June-July
 //     anomaly taken between -2.8 and 2.2 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
-//     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
+//     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
+//     July-August anomaly with its single summers' departures from their 31-year mean squeezed.
 //   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
@@ -122,6 +123,14 @@ constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
 // bounds its extremes, and the gain keeps the trees' common year-to-year signal (and so the EPS
 // of the regional file) near its strength with the summers as they are. The slow part is kept.
 constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
+// The Polar Urals densities: the July-August anomaly they follow, its single summers' departures
+// from their 31-year mean squeezed to within kPolarDensitySqueeze degrees and taken
+// kPolarDensityGain-fold, and the spread of each tree's own noise (log units). With the summers
+// as they are, the yearly density chronologies and their z-scores pass the fixed ranges of the
+// Polar figures (+-2.6 to +-2.9, +-1.9 to +-2.0 for the yearly ones) in their warmest summers;
+// the little more tree noise keeps the tree indices' distribution over the fixed floor of the
+// index histograms out to +-3 standard deviations.
+constexpr double kPolarDensitySqueeze = 1.2, kPolarDensityGain = 1.2, kPolarDensityNoise = 0.05;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -130,35 +139,46 @@ constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0,
 class YamalClimate {
   public:
     explicit YamalClimate(const core::Mat1<double>& grid) : g_(grid) {}
-    // The same grid with the June-July anomaly's year-to-year departures d from its centred
-    // 31-year mean (fewer years at the grid's ends) squeezed to `gain` `squeeze` tanh(d / squeeze),
-    // degrees: the slow part stays, the single summers keep their order, and none lies more than
-    // `gain` `squeeze` from its neighbourhood.
+    // The same grid with the June-July and July-August anomalies' year-to-year departures d from
+    // their centred 31-year means (fewer years at the grid's ends) squeezed to
+    // `gain` `squeeze` tanh(d / squeeze), degrees: the slow part stays, the single summers keep
+    // their order, and none lies more than `gain` `squeeze` from its neighbourhood.
     YamalClimate(const core::Mat1<double>& grid, double squeeze, double gain) : g_(grid) {
-        const int n = kGridLast - kGridFirst + 1;
-        std::vector<double> raw;
-        for (int y = kGridFirst; y <= kGridLast; ++y)
-            raw.push_back(summer(y));
-        for (int i = 0; i < n; ++i) {
-            const int a = std::max(0, i - 15), b = std::min(n - 1, i + 15);
-            double m = 0.0;
-            for (int k = a; k <= b; ++k)
-                m += raw[static_cast<std::size_t>(k)];
-            m /= b - a + 1;
-            jj_.push_back(m + gain * squeeze * std::tanh((raw[static_cast<std::size_t>(i)] - m) / squeeze));
-        }
+        const auto squeezed = [&](int m1, int m2) {
+            std::vector<double> raw, out;
+            for (int y = kGridFirst; y <= kGridLast; ++y)
+                raw.push_back(0.5 * (anomaly(y, m1) + anomaly(y, m2)));
+            const int n = static_cast<int>(raw.size());
+            for (int i = 0; i < n; ++i) {
+                const int a = std::max(0, i - 15), b = std::min(n - 1, i + 15);
+                double m = 0.0;
+                for (int k = a; k <= b; ++k)
+                    m += raw[static_cast<std::size_t>(k)];
+                m /= b - a + 1;
+                out.push_back(m +
+                              gain * squeeze * std::tanh((raw[static_cast<std::size_t>(i)] - m) / squeeze));
+            }
+            return out;
+        };
+        jj_ = squeezed(6, 7);
+        ja_ = squeezed(7, 8);
     }
     double anomaly(int y, int m) const { return g_(y - kGridFirst + 1, m) - kMeans[m - 1]; }
     // Drives ring width.
     double jj(int y) const {
-        return jj_.empty() ? summer(y) : jj_.at(static_cast<std::size_t>(y - kGridFirst));
+        return jj_.empty() ? summer(y, 6) : jj_.at(static_cast<std::size_t>(y - kGridFirst));
     }
-    double ja(int y) const { return 0.5 * (anomaly(y, 7) + anomaly(y, 8)); } // drives density
+    // Drives density.
+    double ja(int y) const {
+        return ja_.empty() ? summer(y, 7) : ja_.at(static_cast<std::size_t>(y - kGridFirst));
+    }
 
   private:
-    double summer(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); }
+    // The mean anomaly of month m and the next.
+    double summer(int y, int m) const { return 0.5 * (anomaly(y, m) + anomaly(y, m + 1)); }
     const core::Mat1<double>& g_;
-    std::vector<double> jj_; // the squeezed June-July anomaly by year from kGridFirst, or none
+    // The squeezed June-July and July-August anomalies by year from kGridFirst, or none.
+    std::vector<double> jj_, ja_;
 };
 
 enum class YamalKind { Width, Density };
@@ -199,10 +219,10 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
 // `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
-// autocorrelation `ar`.
+// autocorrelation `ar`. Densities: own noise of spread `dnoise` (log units).
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
                                double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
-                               double warmest = 1e9) {
+                               double warmest = 1e9, double dnoise = 0.04) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -219,7 +239,7 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
         const double base = 0.56 + 0.08 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
-            own = 0.3 * own + 0.04 * std::sqrt(0.91) * normal(rng);
+            own = 0.3 * own + dnoise * std::sqrt(0.91) * normal(rng);
             const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
             v.push_back(std::clamp(d * std::exp(0.05 * c.ja(y) + own), 0.2, 1.5));
         }
@@ -235,7 +255,7 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9) {
+                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9, double dnoise = 0.04) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -244,7 +264,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest, dnoise);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -686,7 +706,9 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     for (Series& t : pw)
         for (double& w : t.v)
             w *= 0.42;
-    const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
+    const YamalClimate density_summers(grid, kPolarDensitySqueeze, kPolarDensityGain);
+    const Set pd = yamal_make_set("POL", polar, YamalKind::Density, density_summers, rng, 0.25, 0.22, 0.5,
+                                  -1e9, 1e9, kPolarDensityNoise);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);

@@ -122,7 +122,6 @@ constexpr const char* kHugInnerYear =
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
-constexpr const char* kY1PairBands = "demo data: the paired z-scores pass panel a's fixed -2.9 to 2.9";
 constexpr const char* kY1Sites =
     "demo data: Yamal site curves or chronologies top their panels' fixed ranges";
 constexpr const char* kY1CloseUp =
@@ -132,21 +131,16 @@ const FrameTouch kFrameTouch[] = {
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
-    {3, 8, 20, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6"},
-    {3, 9, 24, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
+    {3, 8, 4, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6 in 2003, a warm summer on the recent warming"},
     {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
     {3, 20, 30, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
     {3, 22, 76, kY1Bands},
     {3, 23, 24, kY1Bands},
-    {3, 24, 16, kY1Bands},
-    {3, 28, 4, kY1PairBands},
-    {3, 29, 4, kY1PairBands},
-    {3, 30, 32, "demo data: the filtered chronologies pass the fixed -1.9 to 1.9 of panels a and b"},
     {3, 37, 16, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
     {3, 39, 16, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
     {3, 50, 12, "demo data: the band-split ratio chronologies top the fixed 2.0 of panels a and b"},
-    {3, 51, 44, "demo data: the band-split normal chronologies top the fixed 1.5 of panels a to c"},
+    {3, 51, 4, "demo data: the band-split normal Polar TRW chronology tops panel b's fixed 1.5 once in the 890s"},
     {3, 62, 18, kY1Sites},
     {3, 63, 80, kY1Sites},
     {3, 65, 42, kY1Sites},
@@ -156,12 +150,10 @@ const FrameTouch kFrameTouch[] = {
     {3, 70, 6, kY1Sites},
     {3, 73, 28, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     {3, 77, 16, kY1CloseUp},
-    {3, 80, 32, kY1CloseUp},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
     {4, 32, 16, kYamalFiles},
-    {4, 34, 36, kYamalFiles},
     {4, 35, 16, kYamalFiles},
     {4, 38, 126, kYamalFiles},
     {4, 39, 138, kYamalFiles},
