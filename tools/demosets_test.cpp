@@ -1033,7 +1033,7 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
     }
 }
 
-// The sub-fossil widths and the Polar Urals densities follow summers whose single years are
+// The sub-fossil widths and the Polar Urals widths and densities follow summers whose single years are
 // squeezed towards their 31-year mean: the yearly mean of the series' high-passed log values
 // (each series' log values less their centred 31-year mean, shorter at the ends) has light
 // tails, none of its years 2.8 of its standard deviations or more from its mean (summers with
@@ -1046,8 +1046,8 @@ TEST_F(DemoSets, YamalSqueezedSummersGiveLightTails) {
         int m1, m2;         // the months of the summer they follow
     };
     const core::Mat1<double> grid = demosets::yamal_grid(1);
-    for (const Case& c :
-         {Case{"raw/yam/yml-all.raw", "YSF", 6, 7}, Case{"raw/polar/polarxs.mxd", "POL", 7, 8}}) {
+    for (const Case& c : {Case{"raw/yam/yml-all.raw", "YSF", 6, 7}, Case{"raw/polar/polar.raw", "POL", 6, 7},
+                          Case{"raw/polar/polarxs.mxd", "POL", 7, 8}}) {
         SCOPED_TRACE(c.path);
         std::map<int, std::pair<double, int>> by_year;
         for (const DemosetsRead& t : read(c.path)) {

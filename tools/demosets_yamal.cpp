@@ -39,7 +39,8 @@
 //   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 16 or more series every
 //     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951; their widths follow the June-July
-//     anomaly taken between -2.8 and 2.2 C.
+//     anomaly with its single summers' departures from their 31-year mean squeezed, taken
+//     between -2.8 and 2.2 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
 //     July-August anomaly with its single summers' departures from their 31-year mean squeezed.
@@ -115,6 +116,13 @@ constexpr int kPolarLanes = 16;
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
 // yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
 constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
+// The June-July anomaly the Polar Urals widths follow: its single summers' departures from their
+// 31-year mean squeezed to within kPolarSqueeze degrees and taken kPolarGain-fold. With the
+// summers as they are, the yearly Polar chronologies' z-scores and their 100-year spline and
+// band-split versions pass the fixed ranges of the figures drawn from them in a few extreme
+// summers; the gain keeps their year-to-year part strong beside the slow part, which the z-scores
+// of the recent warming over 1801-2006 would otherwise lift over their fixed top.
+constexpr double kPolarSqueeze = 1.0, kPolarGain = 1.8;
 // The June-July anomaly the sub-fossil widths follow: its single summers' departures from their
 // 31-year mean squeezed to within kFossilSqueeze degrees and then taken kFossilGain-fold. The
 // grid's summers have Gaussian tails, so the regional file's chronology, built by four to seven
@@ -699,8 +707,9 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
         g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
     }
-    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR,
-                            kPolarColdest, kPolarWarmest);
+    const YamalClimate polar_summers(grid, kPolarSqueeze, kPolarGain);
+    Set pw = yamal_make_set("POL", polar, YamalKind::Width, polar_summers, rng, kPolarJJ, kPolarNoise,
+                            kPolarAR, kPolarColdest, kPolarWarmest);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.
     for (Series& t : pw)
