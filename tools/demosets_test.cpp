@@ -1033,6 +1033,60 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
     }
 }
 
+// The sub-fossil widths and the Polar Urals widths and densities follow summers whose single years are
+// squeezed towards their 31-year mean: the yearly mean of the series' high-passed log values
+// (each series' log values less their centred 31-year mean, shorter at the ends) has light
+// tails, none of its years 2.8 of its standard deviations or more from its mean (summers with
+// Gaussian tails give departures of 3.2 to 3.5 in these series); and it still follows its summer
+// temperature.
+TEST_F(DemoSets, YamalSqueezedSummersGiveLightTails) {
+    struct Case {
+        const char* path;
+        const char* prefix; // the series taken
+        int m1, m2;         // the months of the summer they follow
+    };
+    const core::Mat1<double> grid = demosets::yamal_grid(1);
+    for (const Case& c : {Case{"raw/yam/yml-all.raw", "YSF", 6, 7}, Case{"raw/polar/polar.raw", "POL", 6, 7},
+                          Case{"raw/polar/polarxs.mxd", "POL", 7, 8}}) {
+        SCOPED_TRACE(c.path);
+        std::map<int, std::pair<double, int>> by_year;
+        for (const DemosetsRead& t : read(c.path)) {
+            if (!t.name.starts_with(c.prefix))
+                continue;
+            const int n = static_cast<int>(t.v.size());
+            for (int i = 0; i < n; ++i) {
+                const int a = std::max(0, i - 15), b = std::min(n, i + 16);
+                double m = 0.0;
+                for (int j = a; j < b; ++j)
+                    m += std::log(t.v[static_cast<std::size_t>(j)]);
+                auto& [sum, k] = by_year[t.fy + i];
+                sum += std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+                ++k;
+            }
+        }
+        std::vector<double> chron, temp;
+        for (const auto& [y, sk] : by_year)
+            if (sk.second >= 4) {
+                chron.push_back(sk.first / sk.second);
+                temp.push_back(grid(y - demosets::kGridFirst + 1, c.m1) +
+                               grid(y - demosets::kGridFirst + 1, c.m2));
+            }
+        ASSERT_GT(chron.size(), 1000u);
+        double mean = 0.0, ss = 0.0;
+        for (double v : chron)
+            mean += v;
+        mean /= static_cast<double>(chron.size());
+        for (double v : chron)
+            ss += (v - mean) * (v - mean);
+        const double sd = std::sqrt(ss / static_cast<double>(chron.size() - 1));
+        double most = 0.0; // the largest departure, standard deviations
+        for (double v : chron)
+            most = std::max(most, std::abs(v - mean) / sd);
+        EXPECT_LT(most, 2.8);
+        EXPECT_GT(ds_pearson(chron, temp), 0.6);
+    }
+}
+
 // The Polar Urals widths agree as a real site's trees do: each series' log widths less their
 // centred 31-year mean (shorter at the ends), correlated over the pairs of 50 common years or
 // more; the mean (R-bar) and the median lie between 0.3 and 0.6, not near 1.

@@ -28,9 +28,10 @@
 //     every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
-//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly taken
-//     between -3.5 and 3.2 C); -800 to 2006 with 4 or more series every year;
-//     series end both before 1950 and after 1951. Tucson layout.
+//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly with its
+//     single summers' departures from their 31-year mean squeezed, taken between -3.5 and
+//     3.2 C); -800 to 2006 with 4 or more series every year; series end both before 1950 and
+//     after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
 //   raw/yam/yamal_all.raw  the series of yml-all.raw that end by 2002, in its order: the version
@@ -38,9 +39,11 @@
 //   raw/polar/polar.raw  Polar Urals ring widths POL01.., 850-2006, 16 or more series every
 //     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951; their widths follow the June-July
-//     anomaly taken between -2.8 and 2.2 C.
+//     anomaly with its single summers' departures from their 31-year mean squeezed, taken
+//     between -2.8 and 2.2 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
-//     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines).
+//     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
+//     July-August anomaly with its single summers' departures from their 31-year mean squeezed.
 //   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
@@ -113,6 +116,29 @@ constexpr int kPolarLanes = 16;
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
 // yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
 constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
+// The June-July anomaly the Polar Urals widths follow: its single summers' departures from their
+// 31-year mean squeezed to within kPolarSqueeze degrees and taken kPolarGain-fold. With the
+// summers as they are, the yearly Polar chronologies' z-scores and their 100-year spline and
+// band-split versions pass the fixed ranges of the figures drawn from them in a few extreme
+// summers; the gain keeps their year-to-year part strong beside the slow part, which the z-scores
+// of the recent warming over 1801-2006 would otherwise lift over their fixed top.
+constexpr double kPolarSqueeze = 1.0, kPolarGain = 1.8;
+// The June-July anomaly the sub-fossil widths follow: its single summers' departures from their
+// 31-year mean squeezed to within kFossilSqueeze degrees and then taken kFossilGain-fold. The
+// grid's summers have Gaussian tails, so the regional file's chronology, built by four to seven
+// sub-fossil trees before the sites begin, would pass the fixed z-score ranges (+-2.9, +-2.0 for
+// the yearly close-ups) of the figures drawn from it in a few dozen warm years; the squeeze
+// bounds its extremes, and the gain keeps the trees' common year-to-year signal (and so the EPS
+// of the regional file) near its strength with the summers as they are. The slow part is kept.
+constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
+// The Polar Urals densities: the July-August anomaly they follow, its single summers' departures
+// from their 31-year mean squeezed to within kPolarDensitySqueeze degrees and taken
+// kPolarDensityGain-fold, and the spread of each tree's own noise (log units). With the summers
+// as they are, the yearly density chronologies and their z-scores pass the fixed ranges of the
+// Polar figures (+-2.6 to +-2.9, +-1.9 to +-2.0 for the yearly ones) in their warmest summers;
+// the little more tree noise keeps the tree indices' distribution over the fixed floor of the
+// index histograms out to +-3 standard deviations.
+constexpr double kPolarDensitySqueeze = 1.2, kPolarDensityGain = 1.2, kPolarDensityNoise = 0.05;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -121,12 +147,46 @@ constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0,
 class YamalClimate {
   public:
     explicit YamalClimate(const core::Mat1<double>& grid) : g_(grid) {}
+    // The same grid with the June-July and July-August anomalies' year-to-year departures d from
+    // their centred 31-year means (fewer years at the grid's ends) squeezed to
+    // `gain` `squeeze` tanh(d / squeeze), degrees: the slow part stays, the single summers keep
+    // their order, and none lies more than `gain` `squeeze` from its neighbourhood.
+    YamalClimate(const core::Mat1<double>& grid, double squeeze, double gain) : g_(grid) {
+        const auto squeezed = [&](int m1, int m2) {
+            std::vector<double> raw, out;
+            for (int y = kGridFirst; y <= kGridLast; ++y)
+                raw.push_back(0.5 * (anomaly(y, m1) + anomaly(y, m2)));
+            const int n = static_cast<int>(raw.size());
+            for (int i = 0; i < n; ++i) {
+                const int a = std::max(0, i - 15), b = std::min(n - 1, i + 15);
+                double m = 0.0;
+                for (int k = a; k <= b; ++k)
+                    m += raw[static_cast<std::size_t>(k)];
+                m /= b - a + 1;
+                out.push_back(m +
+                              gain * squeeze * std::tanh((raw[static_cast<std::size_t>(i)] - m) / squeeze));
+            }
+            return out;
+        };
+        jj_ = squeezed(6, 7);
+        ja_ = squeezed(7, 8);
+    }
     double anomaly(int y, int m) const { return g_(y - kGridFirst + 1, m) - kMeans[m - 1]; }
-    double jj(int y) const { return 0.5 * (anomaly(y, 6) + anomaly(y, 7)); } // drives ring width
-    double ja(int y) const { return 0.5 * (anomaly(y, 7) + anomaly(y, 8)); } // drives density
+    // Drives ring width.
+    double jj(int y) const {
+        return jj_.empty() ? summer(y, 6) : jj_.at(static_cast<std::size_t>(y - kGridFirst));
+    }
+    // Drives density.
+    double ja(int y) const {
+        return ja_.empty() ? summer(y, 7) : ja_.at(static_cast<std::size_t>(y - kGridFirst));
+    }
 
   private:
+    // The mean anomaly of month m and the next.
+    double summer(int y, int m) const { return 0.5 * (anomaly(y, m) + anomaly(y, m + 1)); }
     const core::Mat1<double>& g_;
+    // The squeezed June-July and July-August anomalies by year from kGridFirst, or none.
+    std::vector<double> jj_, ja_;
 };
 
 enum class YamalKind { Width, Density };
@@ -167,10 +227,10 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
 // `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
-// autocorrelation `ar`.
+// autocorrelation `ar`. Densities: own noise of spread `dnoise` (log units).
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
                                double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
-                               double warmest = 1e9) {
+                               double warmest = 1e9, double dnoise = 0.04) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
@@ -187,7 +247,7 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
         const double base = 0.56 + 0.08 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
-            own = 0.3 * own + 0.04 * std::sqrt(0.91) * normal(rng);
+            own = 0.3 * own + dnoise * std::sqrt(0.91) * normal(rng);
             const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
             v.push_back(std::clamp(d * std::exp(0.05 * c.ja(y) + own), 0.2, 1.5));
         }
@@ -203,7 +263,7 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9) {
+                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9, double dnoise = 0.04) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -212,7 +272,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest, dnoise);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -613,8 +673,10 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
     // at once, and the regional file's normal-score chronology would fall under -2 that year.
     // Nor warmer than kFossilWarmest.
-    const Set fossil =
-        yamal_make_set("YSF", sub, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, kFossilColdest, kFossilWarmest);
+    // Their single summers squeezed (kFossilSqueeze, kFossilGain).
+    const YamalClimate fossil_summers(grid, kFossilSqueeze, kFossilGain);
+    const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, fossil_summers, rng, 0.25, 0.22, 0.5,
+                                      kFossilColdest, kFossilWarmest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
@@ -645,14 +707,17 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
         g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
     }
-    Set pw = yamal_make_set("POL", polar, YamalKind::Width, c, rng, kPolarJJ, kPolarNoise, kPolarAR,
-                            kPolarColdest, kPolarWarmest);
+    const YamalClimate polar_summers(grid, kPolarSqueeze, kPolarGain);
+    Set pw = yamal_make_set("POL", polar, YamalKind::Width, polar_summers, rng, kPolarJJ, kPolarNoise,
+                            kPolarAR, kPolarColdest, kPolarWarmest);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.
     for (Series& t : pw)
         for (double& w : t.v)
             w *= 0.42;
-    const Set pd = yamal_make_set("POL", polar, YamalKind::Density, c, rng);
+    const YamalClimate density_summers(grid, kPolarDensitySqueeze, kPolarDensityGain);
+    const Set pd = yamal_make_set("POL", polar, YamalKind::Density, density_summers, rng, 0.25, 0.22, 0.5,
+                                  -1e9, 1e9, kPolarDensityNoise);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);

@@ -111,7 +111,6 @@ constexpr const char* kAgeBandStack =
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
-constexpr const char* kY1PairBands = "demo data: the paired z-scores pass panel a's fixed -2.9 to 2.9";
 constexpr const char* kY1Sites =
     "demo data: Yamal site curves or chronologies top their panels' fixed ranges";
 constexpr const char* kY1CloseUp =
@@ -121,22 +120,15 @@ const FrameTouch kFrameTouch[] = {
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
-    {3, 8, 20, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6"},
-    {3, 9, 28, "demo data: the yearly normal chronologies pass Fig8's fixed -2.0 to 2.0"},
+    {3, 8, 4, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6 in 2003, a warm summer on the recent warming"},
     {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
-    {3, 20, 58, "demo data: the 100-year spline z-scores pass the fixed -3.0 to 3.0"},
-    {3, 22, 164, kY1Bands},
-    {3, 23, 24, kY1Bands},
-    {3, 24, 16, kY1Bands},
-    {3, 27, 12, kY1PairBands},
-    {3, 28, 16, kY1PairBands},
-    {3, 29, 4, kY1PairBands},
-    {3, 30, 40, "demo data: the filtered chronologies pass the fixed -1.9 to 1.9 of panels a and b"},
+    {3, 20, 6, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
+    {3, 22, 76, kY1Bands},
+    {3, 23, 12, "demo data: the Polar TRW chronologies top panel a's fixed 2.9 in three warm summers (878, 893, 1218)"},
     {3, 37, 16, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
     {3, 39, 16, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
-    {3, 50, 16, "demo data: the band-split ratio chronologies top the fixed 2.0 of panels a and b"},
-    {3, 51, 48, "demo data: the band-split normal chronologies top the fixed 1.5 of panels a to c"},
+    {3, 50, 4, "demo data: the band-split ratio Polar TRW chronology tops panel b's fixed 2.0 in 893"},
     {3, 62, 18, kY1Sites},
     {3, 63, 80, kY1Sites},
     {3, 65, 42, kY1Sites},
@@ -144,25 +136,21 @@ const FrameTouch kFrameTouch[] = {
     {3, 67, 8, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
     {3, 68, 30, kY1Sites},
     {3, 70, 6, kY1Sites},
-    {3, 73, 24, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
-    {3, 77, 36, kY1CloseUp},
-    {3, 78, 8, kY1CloseUp},
-    {3, 80, 32, kY1CloseUp},
+    {3, 73, 28, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
+    {3, 77, 16, kY1CloseUp},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 32, 48, kYamalFiles},
-    {4, 34, 36, kYamalFiles},
-    {4, 35, 40, kYamalFiles},
-    {4, 38, 138, kYamalFiles},
-    {4, 39, 142, kYamalFiles},
-    {4, 42, 52, kYamalFiles},
+    {4, 32, 16, kYamalFiles},
+    {4, 35, 16, kYamalFiles},
+    {4, 38, 126, kYamalFiles},
+    {4, 39, 138, kYamalFiles},
+    {4, 42, 56, kYamalFiles},
     {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
     {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
-    {4, 75, 4, kYamalFiles},
     // Vantle
     {6, 40, 4, kG11OneTree},
     {6, 46, 16, kTornZ600To1800},
@@ -178,17 +166,17 @@ const FrameTouch kFrameTouch[] = {
     {8, 70, 4, kYoungAges},
     {8, 71, 4, kYoungAges},
     // Scand
-    {9, 5, 54, kScandYamalData},
-    {9, 11, 44, kScandYamalData},
+    {9, 5, 50, kScandYamalData},
+    {9, 11, 40, kScandYamalData},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
     {9, 64, 10, kScandEmptyBins},
-    {9, 65, 72, kScandYamalData},
+    {9, 65, 40, kScandYamalData},
     {9, 66, 20, kScandYamalData},
     {9, 67, 24, kScandYamalGroups},
     {9, 68, 8, kScandYamalGroups},
-    {9, 71, 148, kScandYamalData},
+    {9, 71, 136, kScandYamalData},
     // clang-format on
 };
 
