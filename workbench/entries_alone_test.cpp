@@ -108,9 +108,6 @@ constexpr const char* kCountFloor =
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
     "fall below its floor, band 19's above 2 pass its top";
-constexpr const char* kNeurMxdLows =
-    "demo data: the northern European signal's lows of 1713 and 1973 take group 1's (others) MXD site "
-    "indices under 0.8, below the fixed floor 0.2 of the stacked panel";
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
@@ -174,11 +171,6 @@ const FrameTouch kFrameTouch[] = {
     {6, 54, 8, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
-    {7, 20, 16, kNeurMxdLows},
-    {7, 21, 20, kNeurMxdLows},
-    {7, 23, 4, kNeurMxdLows},
-    {7, 24, 8, kNeurMxdLows},
-    {7, 25, 8, kNeurMxdLows},
     // China
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
