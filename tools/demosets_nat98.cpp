@@ -39,7 +39,8 @@
 // abisko, then nr02 ... nr46. Per site raw/mxd/<stem>.raw and .mxd (Tucson, no pith file): 5
 // trees on a common signal over 1450-1994, the first beginning in 1700-1800 (abisko in 1480,
 // every 10th site in 1560), the others up to 40 years later each (up to 5 in the last group,
-// nr39 ... nr46), ending in 1985-1994.
+// nr39 ... nr46), ending in 1985-1994; densities as for the 1998 sites, but 0.03 x signal in the
+// first group (abisko ... nr06).
 // An outside party's single-series files of the same trees per site:
 // treerings/WSL/RAW-DATA/SINGLES/<stem>.HER ("(A12,I4,12X,F4.0,20X,F4.0)" name, year, MXD and
 // TRW in hundredths; following lines without the name; a line of year 9999 after each series)
@@ -226,6 +227,9 @@ void write_neur(Sink& sink, std::uint32_t seed) {
             list.push_back("../../raw/mxd/" + name + ".raw");
             Set trw, mxd;
             int fy = site == 1 ? 1480 : site % 10 == 0 ? 1560 : 1700 + rng.between(0, 100);
+            // The first group's densities follow the signal less: its index stands lowest in the
+            // stacked figure, just above the floor, and the signal's deepest lows stay above it.
+            const double response = site <= kGroups[0] ? 0.03 : 0.04;
             for (int t = 1; t <= 5; ++t) {
                 char tree[24];
                 std::snprintf(tree, sizeof tree, "%.5s%d", name.c_str(), t);
@@ -236,7 +240,7 @@ void write_neur(Sink& sink, std::uint32_t seed) {
                     own = 0.4 * own + 0.02 * normal(rng);
                     const int y = d.fy + static_cast<int>(j);
                     d.v[j] = std::clamp(0.72 - 0.0004 * (y - d.pith) +
-                                            0.04 * sig[static_cast<std::size_t>(y - kN0)] + own,
+                                            response * sig[static_cast<std::size_t>(y - kN0)] + own,
                                         0.3, 1.2);
                 }
                 mxd.push_back(d);

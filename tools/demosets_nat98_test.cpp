@@ -182,6 +182,40 @@ TEST_F(Nat98Demo, NeurTreesBeginCloseTogetherInTheLastGroup) {
     EXPECT_GT(wide, 0); // the other groups keep their wide spread
 }
 
+// The first northern European group (abisko, nr02 ... nr06) stands lowest in the stacked MXD
+// figure, whose floor lies 0.2 under an index of 1: its sites' density indices (each ring over its
+// tree's 31-year running mean, averaged over the trees standing) stay above 0.8 in 1620-1994,
+// the signal's deepest lows included.
+TEST_F(Nat98Demo, FirstGroupDensityIndicesStayAboveTheStackedFloor) {
+    for (const char* stem : {"abisko", "nr02", "nr03", "nr04", "nr05", "nr06"}) {
+        SCOPED_TRACE(stem);
+        const auto mxd = read(std::string("raw/mxd/") + stem + ".mxd");
+        ASSERT_EQ(mxd.size(), 5u);
+        std::vector<double> sum(1995 - 1620, 0.0);
+        std::vector<int> trees(sum.size(), 0);
+        for (const auto& t : mxd) {
+            const int n = static_cast<int>(t.v.size());
+            for (int i = 0; i < n; ++i) {
+                double mean = 0;
+                int k = 0;
+                for (int j = std::max(0, i - 15); j <= std::min(n - 1, i + 15); ++j, ++k)
+                    mean += t.v[static_cast<std::size_t>(j)];
+                const int y = t.fy + i;
+                if (y >= 1620 && y <= 1994) {
+                    sum[static_cast<std::size_t>(y - 1620)] += t.v[static_cast<std::size_t>(i)] * k / mean;
+                    ++trees[static_cast<std::size_t>(y - 1620)];
+                }
+            }
+        }
+        double low = 9;
+        for (std::size_t r = 0; r < sum.size(); ++r)
+            if (trees[r] > 0)
+                low = std::min(low, sum[r] / trees[r]);
+        EXPECT_GT(low, 0.8);
+        EXPECT_LT(low, 0.95); // the lows still show
+    }
+}
+
 } // namespace
 
 namespace {
