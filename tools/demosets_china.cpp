@@ -147,16 +147,21 @@ struct ChinaPlace {
 
 // Ring widths (mm) of one tree: age trend times the shared and site signals and its own AR(1)
 // noise of spread own_sd, all times `scale`; its pith lies pith_gap to pith_gap + 30 years before
-// its first ring.
+// its first ring. The age trend falls from 0.39-0.53 mm at the pith towards a floor of 0.07-0.12 mm
+// (kTrend times 0.85-1.15 and 0.15-0.25), so the mean widths by ring age, even at the youngest ages
+// where one to four trees build them, stay under the 0.6 to 0.8 tops of the fixed "Mean Ring"
+// frames. The pith offset distance takes the same factor: the growth-rate sort adds it to the
+// rings' sum, so the trees' growth-rate order does not hang on the factor.
+constexpr double kTrend = 0.46;
 Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
                   core::Rng& rng, double own_sd = 0.25, int pith_gap = 1, double scale = 1.0) {
     Series t;
     t.name = name;
     t.fy = p.fy;
     t.pith = p.fy - pith_gap - rng.between(0, 30);
-    t.pthr = 0.5 + 15.0 * rng.uniform();
-    const double level = 0.7 + 0.2 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
-    const double floor = 0.15 + 0.1 * rng.uniform();
+    t.pthr = kTrend * (0.5 + 15.0 * rng.uniform());
+    const double level = kTrend * (0.7 + 0.2 * rng.uniform()), rate = 0.005 + 0.015 * rng.uniform();
+    const double floor = kTrend * (0.15 + 0.1 * rng.uniform());
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;

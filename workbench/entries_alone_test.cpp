@@ -53,9 +53,6 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kYoungAges =
-    "demo data: the sites' RCS curves by age begin near 1 mm at their youngest ages (one to four trees), "
-    "over panel 1's fixed 0.76, where the demo trees' age trends start";
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
@@ -174,15 +171,7 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 45, 222, "demo data: the Dulan-area files' RCS curves by age begin near 1 mm at their youngest ages, over the fixed 0.78 of all four panels"},
     {8, 57, 8, "demo data: the annual two-curve site chronologies of row 3 dip under the fixed -2.0 in a few years"},
-    {8, 61, 14, "demo data: the sites' RCS curves by age begin near 1 mm at their youngest ages, over panel 1's fixed 0.66"},
-    {8, 62, 8, "demo data: the four growth-rate RCS curves begin near 1 mm at their youngest ages, over panel 1's fixed 0.8"},
-    {8, 63, 32, "demo data: the single and growth-rate RCS curves begin near 1 mm at their youngest ages, over the fixed 0.8 of panels 1 and 2"},
-    {8, 64, 40, "demo data: the four growth-rate RCS curves begin near 1 mm at their youngest ages, over panel 1's fixed 0.8"},
-    {8, 65, 2, "demo data: the mean ring width by age begins near 1 mm at the youngest ages, over panel 1's fixed 0.6"},
-    {8, 70, 118, kYoungAges},
-    {8, 71, 118, kYoungAges},
     // Scand
     {9, 5, 54, kScandYamalData},
     {9, 11, 44, kScandYamalData},
