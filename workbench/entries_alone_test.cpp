@@ -171,7 +171,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 57, 8, "demo data: the annual two-curve site chronologies of row 3 dip under the fixed -2.0 in a few years"},
     // Scand
     {9, 5, 54, kScandYamalData},
     {9, 11, 44, kScandYamalData},
