@@ -2,19 +2,18 @@
 // raw/bbb/bbb1/ and raw/bbb/dulan/ of the sets folder.
 //
 // Driver: one synthetic moisture signal (log growth units) for the years -2100 to 2011, an AR(1)
-// part and a slow part shared by every tree; each site adds its own yearly part, each tree its
-// age trend (negative exponential towards a floor) and its own AR(1) noise (its deviates cut at
-// +-2). A tree follows the signals in log units up to 0.2 and eases towards 0.3 above it, and
-// signals and own noise together lift it at most 0.6 log units over its age trend. Before 601,
-// where DLH's trees alone build the group, a tree follows the signals 1.2-fold and is lifted at
-// most 0.4: the 200-year windows there keep an EPS over 0.7 and no year of the group's z-scored
-// mean index passes 2.9. The signal's spread
-// (0.15 a year) and the trees' near levels keep the 50-year spline chronology of Allm.raw inside
-// 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside -1.0-1.5
-// from -1500 on, the frames their figures draw them in. Random numbers:
-// core::Rng seeded with the generator's seed + 8000. No ring is missing. Series are named by
-// site and number (DLH001, GM001, HYG001, ZMSX01, DUL001, C05001, C06001, QF001; P01001 ... in
-// the 19-site file); within a site the trees lie in random order.
+// part and a slow part shared by every tree (from 1851 on held at -0.2 or above); each site adds
+// its own yearly part, each tree its age trend (negative exponential towards a floor) and its own
+// AR(1) noise (its deviates cut at +-2). A tree follows the signals in log units up to 0.2 and eases towards
+// 0.3 above it, and signals and own noise together lift it at most 0.6 log units over its age trend. Before
+// 601, where DLH's trees alone build the group, a tree follows the signals 1.2-fold and is lifted at most
+// 0.4: the 200-year windows there keep an EPS over 0.7 and no year of the group's z-scored mean index
+// passes 2.9. The signal's spread (0.15 a year) and the trees' near levels keep the 50-year spline chronology
+// of Allm.raw inside 0.4-1.9 and the 50-year smoothed normal-score chronologies of the paper figure inside
+// -1.0-1.5 from -1500 on, the frames their figures draw them in. Random numbers: core::Rng seeded with the
+// generator's seed + 8000. No ring is missing. Series are named by site and number (DLH001, GM001, HYG001,
+// ZMSX01, DUL001, C05001, C06001, QF001; P01001 ... in the 19-site file); within a site the trees lie in
+// random order.
 //
 // Site files (one series a tree; each tree's pith year lies 1 to 31 years before its first ring
 // but in DLH's last four):
@@ -96,6 +95,11 @@ namespace {
 constexpr int kChinaY0 = -2100, kChinaY1 = 2011; // years of the moisture signal and span of the group
 constexpr int kAllFirst = -1650;                 // Allm.raw holds the group's trees from this first year on
 constexpr int kCut = 1993;                       // last year of the Dulan-area versions
+// From kModernFirst on the moisture signal stays at or above kModernLow: no year of the last
+// 160 years is among the driest of the sites' long chronologies, so their annual normal-score
+// chronologies stay inside the fixed -2.0 to 1.99 of the figure that shows 1851-2011.
+constexpr int kModernFirst = 1851;
+constexpr double kModernLow = -0.2;
 
 double china_normal(core::Rng& rng) {
     const double u = 1.0 - rng.uniform(), v = rng.uniform();
@@ -115,6 +119,11 @@ class Yearly {
         }
     }
     double at(int y) const { return v_[static_cast<std::size_t>(y - kChinaY0)]; }
+    // Raises the values from year `first` on to at least `lo`.
+    void floor_from(int first, double lo) {
+        for (std::size_t i = static_cast<std::size_t>(first - kChinaY0); i < v_.size(); ++i)
+            v_[i] = std::max(v_[i], lo);
+    }
 
   private:
     std::vector<double> v_;
@@ -147,16 +156,21 @@ struct ChinaPlace {
 
 // Ring widths (mm) of one tree: age trend times the shared and site signals and its own AR(1)
 // noise of spread own_sd, all times `scale`; its pith lies pith_gap to pith_gap + 30 years before
-// its first ring.
+// its first ring. The age trend falls from 0.39-0.53 mm at the pith towards a floor of 0.07-0.12 mm
+// (kTrend times 0.85-1.15 and 0.15-0.25), so the mean widths by ring age, even at the youngest ages
+// where one to four trees build them, stay under the 0.6 to 0.8 tops of the fixed "Mean Ring"
+// frames. The pith offset distance takes the same factor: the growth-rate sort adds it to the
+// rings' sum, so the trees' growth-rate order does not hang on the factor.
+constexpr double kTrend = 0.46;
 Series china_grow(const std::string& name, const ChinaPlace& p, const Yearly& common, const Yearly& site,
                   core::Rng& rng, double own_sd = 0.25, int pith_gap = 1, double scale = 1.0) {
     Series t;
     t.name = name;
     t.fy = p.fy;
     t.pith = p.fy - pith_gap - rng.between(0, 30);
-    t.pthr = 0.5 + 15.0 * rng.uniform();
-    const double level = 0.7 + 0.2 * rng.uniform(), rate = 0.005 + 0.015 * rng.uniform();
-    const double floor = 0.15 + 0.1 * rng.uniform();
+    t.pthr = kTrend * (0.5 + 15.0 * rng.uniform());
+    const double level = kTrend * (0.7 + 0.2 * rng.uniform()), rate = 0.005 + 0.015 * rng.uniform();
+    const double floor = kTrend * (0.15 + 0.1 * rng.uniform());
     double own = 0.0;
     for (int j = 0; j < p.n; ++j) {
         const int y = p.fy + j, age = y - t.pith;
@@ -372,7 +386,8 @@ void write_china_climate(Sink& sink, const Yearly& common, std::uint32_t seed) {
 
 void write_china(Sink& sink, std::uint32_t seed) {
     core::Rng rng(seed + 8000);
-    const Yearly common(rng, 0.4, 0.15, 0.011);
+    Yearly common(rng, 0.4, 0.15, 0.011);
+    common.floor_from(kModernFirst, kModernLow);
 
     // The site files.
     std::vector<Set> sites;

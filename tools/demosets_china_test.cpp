@@ -274,3 +274,36 @@ TEST_F(ChinaDemo, DulanVersionsAreTheSiteTreesCutAndMeasuredAgain) {
 }
 
 } // namespace
+
+// Ring widths by ring age (years since the pith year), averaged over the trees of each file that
+// the China studies build RCS curves from: where five trees or more stand, the mean stays under
+// 0.6 mm, the lowest top of the fixed "Mean Ring" frames those curves are drawn in; at the
+// youngest ages, where one to four trees stand, under the 0.76 of the lowest frame that draws them.
+TEST_F(ChinaDemo, MeanWidthsByRingAgeStayUnderTheMeanRingFrames) {
+    std::vector<std::string> files;
+    for (const Site& s : kSites)
+        files.emplace_back(s.path);
+    for (const char* f : {"raw/bbb/Allm.raw", "raw/bbb/bbb1/All_Pm.raw", "raw/bbb/dulan/chin005.raw",
+                          "raw/bbb/dulan/chin005-Shenge.rwl", "raw/bbb/dulan/chin006.raw",
+                          "raw/bbb/dulan/chin006-Dulan.rwl", "raw/bbb/dulan/dulan.rwl"})
+        files.emplace_back(f);
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        std::vector<double> sum, cnt;
+        for (const Read& r : read(f))
+            for (std::size_t j = 0; j < r.v.size(); ++j) {
+                const auto age = static_cast<std::size_t>(r.fy + static_cast<int>(j) - r.pith);
+                if (age >= sum.size()) {
+                    sum.resize(age + 1, 0.0);
+                    cnt.resize(age + 1, 0.0);
+                }
+                sum[age] += r.v[j];
+                cnt[age] += 1.0;
+            }
+        ASSERT_FALSE(sum.empty());
+        for (std::size_t a = 0; a < sum.size(); ++a)
+            if (cnt[a] > 0.0)
+                EXPECT_LT(sum[a] / cnt[a], cnt[a] >= 5.0 ? 0.6 : 0.76)
+                    << "age " << a << ", " << cnt[a] << " trees";
+    }
+}

@@ -53,10 +53,6 @@ constexpr const char* kNarrowedRange =
 constexpr const char* kSpreadFloor =
     "the spread is drawn at 0.17 + its value on a frame from 0.17 and is 0 for classes of three rings "
     "or fewer";
-constexpr const char* kYoungAges =
-    "demo data: the sites' RCS curves by age begin near 1 mm at their youngest ages (one to four trees), "
-    "over the fixed 0.76, where the demo trees' age trends start; the points counted are where HYG's dips "
-    "inside at age 4 and leaves again";
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
@@ -166,8 +162,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 3, 104, kNarrowedRange},
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
-    {8, 70, 4, kYoungAges},
-    {8, 71, 4, kYoungAges},
     // Scand
     {9, 5, 50, kScandYamalData},
     {9, 11, 40, kScandYamalData},
