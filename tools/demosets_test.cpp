@@ -1129,6 +1129,42 @@ TEST_F(DemoSets, PolarWidthsAgreeAsARealSiteDoes) {
     EXPECT_LE(median, 0.6);
 }
 
+// The KHAD site's five trees: each cored at least 10 years from its pith (a tree cored near its
+// pith would build the site's youngest ring ages alone), and closer agreement than the other
+// sites' trees (less own noise): their high-passed log widths (as above) correlate at 0.8 or
+// more in every pair.
+TEST_F(DemoSets, YamalKhadTreesStartAwayFromTheirPithsAndAgreeClosely) {
+    const auto khad = read("raw/yam/khad.raw");
+    ASSERT_EQ(khad.size(), 5u);
+    std::vector<std::map<int, double>> high;
+    for (const DemosetsRead& t : khad) {
+        EXPECT_GE(t.fy - t.pith, 10) << t.name;
+        const int n = static_cast<int>(t.v.size());
+        std::map<int, double> h;
+        for (int i = 0; i < n; ++i) {
+            const int a = std::max(0, i - 15), b = std::min(n, i + 16);
+            double m = 0.0;
+            for (int j = a; j < b; ++j)
+                m += std::log(t.v[static_cast<std::size_t>(j)]);
+            h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+        }
+        high.push_back(h);
+    }
+    for (std::size_t i = 0; i < high.size(); ++i)
+        for (std::size_t j = i + 1; j < high.size(); ++j) {
+            std::vector<double> a, b;
+            for (const auto& [y, v] : high[i])
+                if (const auto it = high[j].find(y); it != high[j].end()) {
+                    a.push_back(v);
+                    b.push_back(it->second);
+                }
+            ASSERT_GE(a.size(), 50u) << khad[i].name << " " << khad[j].name;
+            const double r = ds_pearson(a, b);
+            EXPECT_GE(r, 0.8) << khad[i].name << " " << khad[j].name;
+            EXPECT_LT(r, 0.97) << khad[i].name << " " << khad[j].name;
+        }
+}
+
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
     const fs::path before = fs::current_path();
     fs::path root;

@@ -23,9 +23,10 @@
 //     lane's last tree ends in 2006) and have two more trees each, one ending in 1978 to 2005
 //     (site k in 1972 + 3k, from site 7 on 3 years later), one in 1996 to 2006; sites 1 ("SUB") and
 //     11 ("Old") hold 4 trees each ending before 1950; site 12 ("KHAD") 5 living trees, not in
-//     the regional file. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl every series
-//     that has a ring in the year 30 years after its first series' first year (a site year with
-//     every ring missing).
+//     the regional file, each cored 10 or more years from its pith and with less noise of its
+//     own than the other sites' trees. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl
+//     every series that has a ring in the year 30 years after its first series' first year (a
+//     site year with every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
 //     1700, 150-400 rings, and a few more, their widths following the June-July anomaly with its
@@ -102,6 +103,14 @@ constexpr double kFossilWarmest = 3.2;
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
 // z-scores over the site figures' fixed tops.
 constexpr double kSiteWarmest = 3.0;
+// The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), and the
+// fewest years between a tree's pith and its first ring. Its five trees are all fast growers,
+// so their mean index stands above the all-site chronology; with the others' noise it passes
+// the KHAD figure's fixed 2.3 in the warm summer of 1909. A tree cored within two years of its
+// pith would build the site's youngest ring ages alone, above the fixed 1.8 mm of the site
+// curves by ring age.
+constexpr double kKhadNoise = 0.10;
+constexpr int kKhadPithGap = 10;
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
@@ -648,8 +657,12 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         auto& p = at[static_cast<std::size_t>(s)];
         core::portable_sort(p.begin(), p.end(),
                             [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25, 0.22, 0.5,
-                                       -1e9, kSiteWarmest));
+        const bool khad = s == 11;
+        if (khad)
+            for (YamalPlace& q : p)
+                q.pith = std::min(q.pith, q.fy - kKhadPithGap);
+        sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25,
+                                       khad ? kKhadNoise : 0.22, 0.5, -1e9, kSiteWarmest));
     }
     sites[1].at(0).ok.at(14) = 0;
     {

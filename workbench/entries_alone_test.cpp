@@ -107,8 +107,6 @@ constexpr const char* kAgeBandStack =
 // Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
-constexpr const char* kY1Sites =
-    "demo data: Yamal site curves or chronologies top their panels' fixed ranges";
 constexpr const char* kY1CloseUp =
     "demo data: the yearly normal chronology passes the close-ups' fixed -1.9 to 1.9";
 const FrameTouch kFrameTouch[] = {
@@ -127,13 +125,12 @@ const FrameTouch kFrameTouch[] = {
     {3, 37, 28, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
     {3, 39, 38, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
     {3, 50, 4, "demo data: the band-split ratio Polar TRW chronology tops panel b's fixed 2.0 in 893"},
-    {3, 62, 18, kY1Sites},
-    {3, 63, 84, kY1Sites},
-    {3, 65, 42, kY1Sites},
-    {3, 66, 4, kY1Sites},
-    {3, 67, 8, "demo data: the mean index of the five KHAD trees tops panel a's fixed 2.3"},
-    {3, 68, 30, kY1Sites},
-    {3, 70, 6, kY1Sites},
+    {3, 62, 18, "demo data: the SUB, TNL, YX0 and Old curves top panel a's fixed 1.8 mm at their youngest ring ages, where one fast grower builds each; CCC's chronology tops panel b's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (a change to these trees moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
+    {3, 63, 80, "demo data: site chronologies built by one or two fast growers alone top panel a's fixed 3.0 (SUB 1617-1760, CCC 1601-1690, TNL 1764-1773, HDT 1983-1997; CCC also panel b's 2.7; a slower or shorter first CCC tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
+    {3, 65, 38, "demo data: the SUB, TNL, YX0 and Old curves top the fixed 1.8 mm at their youngest ring ages, where one fast grower builds each (later piths move yml-all.raw and raise other Yamal1 and Scand entries)"},
+    {3, 66, 4, "demo data: CCC's separate chronology tops panel a's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (a slower or shorter first tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
+    {3, 68, 30, "demo data: the SUB, YX0 and Old site curves top the fixed 1.6 mm at their youngest ring ages, where one fast grower cored near its pith builds each (later piths move yml-all.raw and raise other Yamal1 and Scand entries)"},
+    {3, 70, 6, "demo data: CCC's scaled chronology tops panel b's fixed 2.7 in 1601 and 1683-1693, where its first tree, a fast grower, stands alone at the site (a slower or shorter first tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
     {3, 73, 34, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     {3, 77, 16, kY1CloseUp},
     // Yamal2
