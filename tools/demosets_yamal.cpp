@@ -48,7 +48,9 @@
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
 //     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
-//   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said:
+//   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said, their
+//     widths (also those under purla/ and raw/ural/) at 0.35 of the Yamal level, following
+//     summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.32:
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
@@ -288,6 +290,22 @@ Set lifted(Set s) {
     return s;
 }
 
+// The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the Yamal
+// level, summers no warmer than kPolarWarmest (as polar.raw's), and growth rates kGroupSpread of
+// their departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With the Yamal level and
+// spread, the update sites' RCS curves pass the 1.5 mm top of their figure at young ages; with
+// the grid's warmest summers (up to 3.6 C in 1978) and the full spread, the one-curve RCS mean
+// of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
+constexpr double kGroupLevel = 0.35, kGroupSpread = 0.35;
+
+// The group widths at kGroupLevel.
+Set group_level(Set s) {
+    for (Series& t : s)
+        for (double& w : t.v)
+            w *= kGroupLevel;
+    return s;
+}
+
 // Fewer than 4 series in a year of first..last: the set is not a regional set.
 void need_four(const Set& s, int first, int last, const char* what) {
     std::vector<int> d(static_cast<std::size_t>(last - first + 1), 0);
@@ -380,15 +398,23 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
         return p;
     };
     const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
+    // Widths of the trees at `places`, their growth rates drawn towards 1 (densities take no
+    // growth rate).
+    const auto group_widths = [&](const std::string& prefix, std::vector<YamalPlace> places) {
+        for (YamalPlace& p : places)
+            p.growth = 1.0 + kGroupSpread * (p.growth - 1.0);
+        return group_level(
+            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kPolarWarmest));
+    };
     // The three groups, each a ring-width file and its density twin.
     const std::vector<YamalPlace> modern = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
     const std::vector<YamalPlace> fossil = sorted(yamal_lanes(700, 1620, 150, 350, rng));
     const std::vector<YamalPlace> update = sorted(yamal_lanes(1601, 2005, 120, 300, rng));
-    const Set mod_w = yamal_make_set("PLM", modern, YamalKind::Width, c, rng);
+    const Set mod_w = group_widths("PLM", modern);
     const Set mod_d = yamal_make_set("PLM", modern, YamalKind::Density, c, rng);
-    const Set sub_w = yamal_make_set("PLS", fossil, YamalKind::Width, c, rng);
+    const Set sub_w = group_widths("PLS", fossil);
     const Set sub_d = yamal_make_set("PLS", fossil, YamalKind::Density, c, rng);
-    Set upd_w = yamal_make_set("PLU", update, YamalKind::Width, c, rng);
+    Set upd_w = group_widths("PLU", update);
     const Set upd_d = yamal_make_set("PLU", update, YamalKind::Density, c, rng);
     upd_w.at(1).ok.at(20) = 0;
     sink.raw(poula + "pou_la_mod.raw", mod_w);
@@ -417,7 +443,7 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
 
     // Stem-only files: the modern stems and the update stems.
     const std::vector<YamalPlace> stem_places = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
-    sink.raw(poula + "pou_la_stem.raw", yamal_make_set("PLST", stem_places, YamalKind::Width, c, rng));
+    sink.raw(poula + "pou_la_stem.raw", group_widths("PLST", stem_places));
     sink.raw(poula + "pou_la_stem.mxd",
              lifted(yamal_make_set("PLST", stem_places, YamalKind::Density, c, rng)));
     sink.raw(poula + "polustem.raw", stems);
@@ -433,12 +459,11 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     // The other update sites.
     const std::vector<YamalPlace> sim = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
     const std::vector<YamalPlace> scm = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
-    sink.raw(purla + "purlasim.raw", yamal_make_set("PUS", sim, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlasim.raw", group_widths("PUS", sim));
     sink.raw(purla + "purlaxadj1.mxd", lifted(yamal_make_set("PUSA", sim, YamalKind::Density, c, rng)));
-    sink.raw(purla + "purlasi_scm.raw", yamal_make_set("PSC", scm, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlasi_scm.raw", group_widths("PSC", scm));
     sink.raw(purla + "purlaxadj2.mxd", lifted(yamal_make_set("PSCA", scm, YamalKind::Density, c, rng)));
-    sink.raw("raw/ural/russ001.rwl",
-             yamal_make_set("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng)), YamalKind::Width, c, rng));
+    sink.raw("raw/ural/russ001.rwl", group_widths("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng))));
 }
 
 // Trees standing in year y among `places`.

@@ -124,8 +124,6 @@ const FrameTouch kFrameTouch[] = {
     {3, 20, 6, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
     {3, 22, 76, kY1Bands},
     {3, 23, 12, "demo data: the Polar TRW chronologies top panel a's fixed 2.9 in three warm summers (878, 893, 1218)"},
-    {3, 37, 28, "demo data: update site 3's one-curve chronology tops panel c's fixed 3.0"},
-    {3, 39, 38, "demo data: update sites 3 and 5's RCS curves top the fixed 1.5 mm at young ages"},
     {3, 50, 4, "demo data: the band-split ratio Polar TRW chronology tops panel b's fixed 2.0 in 893"},
     {3, 62, 18, kY1Sites},
     {3, 63, 84, kY1Sites},
