@@ -43,7 +43,8 @@
 //     between -2.8 and 2.2 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
-//     July-August anomaly with its single summers' departures from their 31-year mean squeezed.
+//     July-August anomaly with its single summers' departures from their 31-year mean squeezed,
+//     taken up to 2.0 C.
 //   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
@@ -141,6 +142,10 @@ constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
 // the little more tree noise keeps the tree indices' distribution over the fixed floor of the
 // index histograms out to +-3 standard deviations.
 constexpr double kPolarDensitySqueeze = 1.2, kPolarDensityGain = 1.2, kPolarDensityNoise = 0.05;
+// The warmest July-August anomaly the Polar Urals densities follow, C: the squeezed summers of the
+// recent warming would otherwise lift the yearly density z-scores over 900-1600 past the fixed
+// 2.6 top of Fig7's last panel in 2003.
+constexpr double kPolarDensityWarmest = 2.0;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -229,7 +234,8 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
 // `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
-// autocorrelation `ar`. Densities: own noise of spread `dnoise` (log units).
+// autocorrelation `ar`. Densities: the July-August anomaly taken between `coldest` and `warmest`,
+// own noise of spread `dnoise` (log units).
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
                                double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
                                double warmest = 1e9, double dnoise = 0.04) {
@@ -251,7 +257,8 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
             const int y = p.fy + j, age = y - p.pith;
             own = 0.3 * own + dnoise * std::sqrt(0.91) * normal(rng);
             const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
-            v.push_back(std::clamp(d * std::exp(0.05 * c.ja(y) + own), 0.2, 1.5));
+            v.push_back(
+                std::clamp(d * std::exp(0.05 * std::clamp(c.ja(y), coldest, warmest) + own), 0.2, 1.5));
         }
     }
     return v;
@@ -742,7 +749,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
             w *= 0.42;
     const YamalClimate density_summers(grid, kPolarDensitySqueeze, kPolarDensityGain);
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, density_summers, rng, 0.25, 0.22, 0.5,
-                                  -1e9, 1e9, kPolarDensityNoise);
+                                  -1e9, kPolarDensityWarmest, kPolarDensityNoise);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);

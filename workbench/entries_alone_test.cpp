@@ -117,7 +117,6 @@ const FrameTouch kFrameTouch[] = {
     {2, 18, 212, kSpreadFloor},
     // Yamal1
     {3, 4, 10, "demo data: the two-curve signal-free RCS curves top panel a's fixed 1.5 at their youngest ages, where few trees build them"},
-    {3, 8, 4, "demo data: the Polar MXD z-scores top Fig7 panel e's fixed 2.6 in 2003, a warm summer on the recent warming"},
     {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
     {3, 18, 2, "demo data: an RCS curve tops the fixed 1.45 mm at its youngest ages, where few trees build it"},
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
