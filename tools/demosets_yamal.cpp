@@ -40,7 +40,7 @@
 //     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951; their widths follow the June-July
 //     anomaly with its single summers' departures from their 31-year mean squeezed, taken
-//     between -2.8 and 2.2 C.
+//     between -2.8 and 1.9 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
 //     July-August anomaly with its single summers' departures from their 31-year mean squeezed,
@@ -117,8 +117,9 @@ constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
 constexpr int kPolarLanes = 16;
 // The coldest and warmest June-July anomalies the Polar Urals widths follow, C: with their
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
-// yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
-constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
+// yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures (the
+// ratio chronology past the fixed 2.9 of the frequency-band figure in 879 and 1218).
+constexpr double kPolarColdest = -2.8, kPolarWarmest = 1.9;
 // The June-July anomaly the Polar Urals widths follow: its single summers' departures from their
 // 31-year mean squeezed to within kPolarSqueeze degrees and taken kPolarGain-fold. With the
 // summers as they are, the yearly Polar chronologies' z-scores and their 100-year spline and
@@ -298,12 +299,12 @@ Set lifted(Set s) {
 }
 
 // The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the Yamal
-// level, summers no warmer than kPolarWarmest (as polar.raw's), and growth rates kGroupSpread of
-// their departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With the Yamal level and
+// level, summers no warmer than kGroupWarmest (C), and growth rates kGroupSpread of their
+// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With the Yamal level and
 // spread, the update sites' RCS curves pass the 1.5 mm top of their figure at young ages; with
 // the grid's warmest summers (up to 3.6 C in 1978) and the full spread, the one-curve RCS mean
 // of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
-constexpr double kGroupLevel = 0.35, kGroupSpread = 0.35;
+constexpr double kGroupLevel = 0.35, kGroupSpread = 0.35, kGroupWarmest = 2.2;
 
 // The group widths at kGroupLevel.
 Set group_level(Set s) {
@@ -411,7 +412,7 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
         for (YamalPlace& p : places)
             p.growth = 1.0 + kGroupSpread * (p.growth - 1.0);
         return group_level(
-            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kPolarWarmest));
+            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kGroupWarmest));
     };
     // The three groups, each a ring-width file and its density twin.
     const std::vector<YamalPlace> modern = sorted(yamal_lanes(1601, 2005, 100, 250, rng));

@@ -122,7 +122,7 @@ const FrameTouch kFrameTouch[] = {
     {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
     {3, 20, 6, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
     {3, 22, 76, kY1Bands},
-    {3, 23, 12, "demo data: the Polar TRW chronologies top panel a's fixed 2.9 in three warm summers (878, 893, 1218)"},
+    {3, 23, 4, "demo data: the Polar TRW ratio chronology tops panel a's fixed 2.9 in 893, a warm summer before four cold ones among the young trees at the file's start"},
     {3, 50, 4, "demo data: the band-split ratio Polar TRW chronology tops panel b's fixed 2.0 in 893"},
     {3, 62, 18, kY1Sites},
     {3, 63, 84, kY1Sites},
