@@ -1087,6 +1087,29 @@ TEST_F(DemoSets, YamalSqueezedSummersGiveLightTails) {
     }
 }
 
+// The Polar Urals group and update-site widths sit at the level of the Polar Urals trees: each
+// file's rings of ages 1 to 30 (age = year - pith year + 1) average 0.2 to 0.6 mm, so that the
+// update sites' RCS curves by ring age stay under the 1.5 mm top of their figure (at the Yamal
+// level they average 0.9 to 1.8 mm).
+TEST_F(DemoSets, PolarGroupWidthsSitAtThePolarLevel) {
+    for (const char* path :
+         {"raw/polar/poula/pou_la_mod.raw", "raw/polar/poula/pou_la_sub.raw", "raw/polar/poula/polurula.raw",
+          "raw/polar/poula/pou_la_stem.raw", "raw/polar/purla/purlasim.raw",
+          "raw/polar/purla/purlasi_scm.raw", "raw/ural/russ001.rwl"}) {
+        double sum = 0.0;
+        int n = 0;
+        for (const DemosetsRead& t : read(path))
+            for (std::size_t j = 0; j < t.v.size(); ++j)
+                if (t.ok[j] == 1 && t.fy + static_cast<int>(j) - t.pith + 1 <= 30) {
+                    sum += t.v[j];
+                    ++n;
+                }
+        ASSERT_GT(n, 50) << path;
+        EXPECT_GT(sum / n, 0.2) << path;
+        EXPECT_LT(sum / n, 0.6) << path;
+    }
+}
+
 // The Polar Urals widths agree as a real site's trees do: each series' log widths less their
 // centred 31-year mean (shorter at the ends), correlated over the pairs of 50 common years or
 // more; the mean (R-bar) and the median lie between 0.3 and 0.6, not near 1.

@@ -41,15 +41,18 @@
 //     year: sixteen lanes of trees of 150-400 rings (each lane's last tree ends in 2006) and a few
 //     more trees; series end both before 1950 and after 1951; their widths follow the June-July
 //     anomaly with its single summers' departures from their 31-year mean squeezed, taken
-//     between -2.8 and 2.2 C.
+//     between -2.8 and 1.9 C.
 //   raw/polar/polarxs.mxd  the densities (g/cm3) of the same trees: names, years and piths of
 //     polar.raw in its order (its pith file polarxs.pth holds polar.pth's lines); they follow the
-//     July-August anomaly with its single summers' departures from their 31-year mean squeezed.
+//     July-August anomaly with its single summers' departures from their 31-year mean squeezed,
+//     taken up to 2.0 C.
 //   raw/yam/clim/ the monthly grid-box temperature files of the climate studies (write_climate):
 //     4vT67.5N67.5E.dat (the central box), 4vT62.5N67.5E.dat, 4vT62.5N72.5E.dat (the boxes to
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
 //     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
-//   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said:
+//   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said, their
+//     widths (also those under purla/ and raw/ural/) at 0.35 of the Yamal level, following
+//     summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.32:
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
@@ -123,8 +126,9 @@ constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
 constexpr int kPolarLanes = 16;
 // The coldest and warmest June-July anomalies the Polar Urals widths follow, C: with their
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
-// yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures.
-constexpr double kPolarColdest = -2.8, kPolarWarmest = 2.2;
+// yearly Polar chronologies and their z-scores past the fixed ranges of the set's figures (the
+// ratio chronology past the fixed 2.9 of the frequency-band figure in 879 and 1218).
+constexpr double kPolarColdest = -2.8, kPolarWarmest = 1.9;
 // The June-July anomaly the Polar Urals widths follow: its single summers' departures from their
 // 31-year mean squeezed to within kPolarSqueeze degrees and taken kPolarGain-fold. With the
 // summers as they are, the yearly Polar chronologies' z-scores and their 100-year spline and
@@ -148,6 +152,10 @@ constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
 // the little more tree noise keeps the tree indices' distribution over the fixed floor of the
 // index histograms out to +-3 standard deviations.
 constexpr double kPolarDensitySqueeze = 1.2, kPolarDensityGain = 1.2, kPolarDensityNoise = 0.05;
+// The warmest July-August anomaly the Polar Urals densities follow, C: the squeezed summers of the
+// recent warming would otherwise lift the yearly density z-scores over 900-1600 past the fixed
+// 2.6 top of Fig7's last panel in 2003.
+constexpr double kPolarDensityWarmest = 2.0;
 
 // Monthly means of the grid box, degrees C.
 constexpr double kMeans[12] = {-24.0, -23.0, -16.0, -9.0, -1.0, 8.0, 13.0, 10.0, 4.0, -5.0, -15.0, -21.0};
@@ -236,7 +244,8 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
 // `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
-// autocorrelation `ar`. Densities: own noise of spread `dnoise` (log units).
+// autocorrelation `ar`. Densities: the July-August anomaly taken between `coldest` and `warmest`,
+// own noise of spread `dnoise` (log units).
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
                                double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
                                double warmest = 1e9, double dnoise = 0.04) {
@@ -258,7 +267,8 @@ std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalC
             const int y = p.fy + j, age = y - p.pith;
             own = 0.3 * own + dnoise * std::sqrt(0.91) * normal(rng);
             const double d = base * (1.0 - 0.2 * std::exp(-age / 25.0)) - 0.00006 * age;
-            v.push_back(std::clamp(d * std::exp(0.05 * c.ja(y) + own), 0.2, 1.5));
+            v.push_back(
+                std::clamp(d * std::exp(0.05 * std::clamp(c.ja(y), coldest, warmest) + own), 0.2, 1.5));
         }
     }
     return v;
@@ -294,6 +304,22 @@ Set lifted(Set s) {
     for (Series& t : s)
         for (double& d : t.v)
             d += 0.15;
+    return s;
+}
+
+// The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the Yamal
+// level, summers no warmer than kGroupWarmest (C), and growth rates kGroupSpread of their
+// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With the Yamal level and
+// spread, the update sites' RCS curves pass the 1.5 mm top of their figure at young ages; with
+// the grid's warmest summers (up to 3.6 C in 1978) and the full spread, the one-curve RCS mean
+// of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
+constexpr double kGroupLevel = 0.35, kGroupSpread = 0.35, kGroupWarmest = 2.2;
+
+// The group widths at kGroupLevel.
+Set group_level(Set s) {
+    for (Series& t : s)
+        for (double& w : t.v)
+            w *= kGroupLevel;
     return s;
 }
 
@@ -389,15 +415,23 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
         return p;
     };
     const std::string poula = "raw/polar/poula/", purla = "raw/polar/purla/";
+    // Widths of the trees at `places`, their growth rates drawn towards 1 (densities take no
+    // growth rate).
+    const auto group_widths = [&](const std::string& prefix, std::vector<YamalPlace> places) {
+        for (YamalPlace& p : places)
+            p.growth = 1.0 + kGroupSpread * (p.growth - 1.0);
+        return group_level(
+            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kGroupWarmest));
+    };
     // The three groups, each a ring-width file and its density twin.
     const std::vector<YamalPlace> modern = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
     const std::vector<YamalPlace> fossil = sorted(yamal_lanes(700, 1620, 150, 350, rng));
     const std::vector<YamalPlace> update = sorted(yamal_lanes(1601, 2005, 120, 300, rng));
-    const Set mod_w = yamal_make_set("PLM", modern, YamalKind::Width, c, rng);
+    const Set mod_w = group_widths("PLM", modern);
     const Set mod_d = yamal_make_set("PLM", modern, YamalKind::Density, c, rng);
-    const Set sub_w = yamal_make_set("PLS", fossil, YamalKind::Width, c, rng);
+    const Set sub_w = group_widths("PLS", fossil);
     const Set sub_d = yamal_make_set("PLS", fossil, YamalKind::Density, c, rng);
-    Set upd_w = yamal_make_set("PLU", update, YamalKind::Width, c, rng);
+    Set upd_w = group_widths("PLU", update);
     const Set upd_d = yamal_make_set("PLU", update, YamalKind::Density, c, rng);
     upd_w.at(1).ok.at(20) = 0;
     sink.raw(poula + "pou_la_mod.raw", mod_w);
@@ -426,7 +460,7 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
 
     // Stem-only files: the modern stems and the update stems.
     const std::vector<YamalPlace> stem_places = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
-    sink.raw(poula + "pou_la_stem.raw", yamal_make_set("PLST", stem_places, YamalKind::Width, c, rng));
+    sink.raw(poula + "pou_la_stem.raw", group_widths("PLST", stem_places));
     sink.raw(poula + "pou_la_stem.mxd",
              lifted(yamal_make_set("PLST", stem_places, YamalKind::Density, c, rng)));
     sink.raw(poula + "polustem.raw", stems);
@@ -442,12 +476,11 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     // The other update sites.
     const std::vector<YamalPlace> sim = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
     const std::vector<YamalPlace> scm = sorted(yamal_lanes(1601, 2005, 120, 260, rng));
-    sink.raw(purla + "purlasim.raw", yamal_make_set("PUS", sim, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlasim.raw", group_widths("PUS", sim));
     sink.raw(purla + "purlaxadj1.mxd", lifted(yamal_make_set("PUSA", sim, YamalKind::Density, c, rng)));
-    sink.raw(purla + "purlasi_scm.raw", yamal_make_set("PSC", scm, YamalKind::Width, c, rng));
+    sink.raw(purla + "purlasi_scm.raw", group_widths("PSC", scm));
     sink.raw(purla + "purlaxadj2.mxd", lifted(yamal_make_set("PSCA", scm, YamalKind::Density, c, rng)));
-    sink.raw("raw/ural/russ001.rwl",
-             yamal_make_set("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng)), YamalKind::Width, c, rng));
+    sink.raw("raw/ural/russ001.rwl", group_widths("RUS", sorted(yamal_lanes(1601, 2005, 120, 260, rng))));
 }
 
 // Trees standing in year y among `places`.
@@ -730,7 +763,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
             w *= 0.42;
     const YamalClimate density_summers(grid, kPolarDensitySqueeze, kPolarDensityGain);
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, density_summers, rng, 0.25, 0.22, 0.5,
-                                  -1e9, 1e9, kPolarDensityNoise);
+                                  -1e9, kPolarDensityWarmest, kPolarDensityNoise);
     need_four(pw, 850, kYamalLast, "polar.raw");
     sink.raw("raw/polar/polar.raw", pw);
     sink.raw("raw/polar/polarxs.mxd", pd);
