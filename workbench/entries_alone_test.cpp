@@ -85,11 +85,11 @@ constexpr const char* kScandEmptyBins =
     "tails and are cut there";
 // Vantle's reasons.
 constexpr const char* kTornFewTreesZ =
-    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 565 and 592, where five or "
-    "six S88 trees stand alone and their own noise runs high together; less tree noise there lifts the "
-    "spline RBar of all widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running "
-    "RBar of entry 25 past its frame; the two short S88 cores that could stand there, kept whole, leave "
-    "592 at 3.4";
+    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 592, a summer near the "
+    "trees' felt limit where six S88 trees stand alone and their own noise runs high together (no single "
+    "tree's excursion: their deviates are cut at 2 SD); less tree noise there lifts the spline RBar of all "
+    "widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running RBar of entry 25 past "
+    "its frame; the two short S88 cores that could stand there, kept whole, leave 592 at 3.4";
 constexpr const char* kTornZ600To1800 =
     "z-scores over 600-1800 of 100-year splines: the warming after 1900 (and the unadjusted densities' "
     "campaign level from the 1920s) lifts the chronologies past the fixed 2.99 at their ends, and the "
@@ -155,7 +155,7 @@ const FrameTouch kFrameTouch[] = {
     {6, 46, 16, kTornZ600To1800},
     {6, 50, 20, kCountFloor},
     {6, 53, 4, kTornFewTreesZ},
-    {6, 54, 8, kTornFewTreesZ},
+    {6, 54, 4, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
