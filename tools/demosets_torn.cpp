@@ -418,14 +418,17 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const Set g11y = remeasure(first_of(g08yt, 14), "G11y", b11y, rng);
     g11o[2].ok[19] = 0;
     // Adjusted copies: a linear change per cohort towards the S88 level, its factors drawn
-    // around the inverse of the campaign's level and not recorded.
-    const auto adj = [&](const Set& s, double bias) {
-        const double f = u(0.98, 1.02) / bias, g = u(0.9, 0.96);
+    // around the inverse of the campaign's level (times lo..hi) and not recorded. G08's factors
+    // lie 2% lower: its adjusted cohorts and the four S88 lanes alone carry the adjusted
+    // S88G08 chronologies after 1900, which then end inside the fixed z-score frame of the
+    // original-against-adjusted figure (scored over 600-1800) despite the warming.
+    const auto adj = [&](const Set& s, double bias, double lo, double hi) {
+        const double f = u(lo, hi) / bias, g = u(0.9, 0.96);
         return adjusted(s, f, g);
     };
-    const Set g08oA = adj(g08o, b08o), g08yA = adj(g08y, b08y), g11oA = adj(g11o, b11o),
-              g11yA = adj(g11y, b11y);
-    const Set g12oA = adj(g12o, b12o), g12yA = adj(g12y, b12y);
+    const Set g08oA = adj(g08o, b08o, 0.96, 1.0), g08yA = adj(g08y, b08y, 0.96, 1.0),
+              g11oA = adj(g11o, b11o, 0.98, 1.02), g11yA = adj(g11y, b11y, 0.98, 1.02);
+    const Set g12oA = adj(g12o, b12o, 0.98, 1.02), g12yA = adj(g12y, b12y, 0.98, 1.02);
     const auto adjw = [&](const Set& s) {
         const double f = u(0.95, 1.05), g = u(0.9, 0.96);
         return adjusted(s, f, g);
