@@ -89,7 +89,8 @@ constexpr const char* kTornFewTreesZ =
     "trees' felt limit where six S88 trees stand alone and their own noise runs high together (no single "
     "tree's excursion: their deviates are cut at 2 SD); less tree noise there lifts the spline RBar of all "
     "widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running RBar of entry 25 past "
-    "its frame; the two short S88 cores that could stand there, kept whole, leave 592 at 3.4";
+    "its frame; the two short S88 cores that could stand there, kept whole, leave 592 at 3.4 (one curve) and "
+    "3.6 (two curves)";
 constexpr const char* kTornZ600To1800 =
     "z-scores over 600-1800 of 100-year splines: the unadjusted MXD chronologies pass the fixed 2.99 from "
     "the 1920s (one curve) and 1930s (two curves) on their campaign level, the one-curve TRW chronology "
