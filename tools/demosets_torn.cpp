@@ -5,9 +5,9 @@
 // part shared by all months (strongest May to September) plus a summer part shared by June to
 // August and each month's own noise, both with their deviates cut at 1.8 SD. Densities follow
 // the July-August mean, ring widths the June-July mean, each as the trees feel it (a soft limit
-// at 1.5 C); each tree adds its age trend and its own autocorrelated noise. The station
-// files are that anomaly plus station noise on each station's monthly means. Random numbers:
-// core::Rng seeded with the generator's seed + 7000.
+// at 1.5 C); each tree adds its age trend and its own autocorrelated noise (the S88 ring widths'
+// deviates cut at 2 SD). The station files are that anomaly plus station noise on each station's
+// monthly means. Random numbers: core::Rng seeded with the generator's seed + 7000.
 //
 // Raw files (Tucson decadal, thousandths; each with a pith file of the same stem, ".pth", pith
 // year before the first ring). Trees are named by collection and number; .mxd densities, .raw
@@ -119,8 +119,10 @@ constexpr double kDeviateCut = 1.8, kFeltLimit = 1.5;
 constexpr double kTrwClimate = 0.25, kMxdClimate = 0.063;
 // The S88 trees' own ring-width noise (log units; the other width sets 0.22): where four to six
 // S88 trees stand alone, the adjusted effective EPS of 50-year windows stays above 0.7 and the
-// spline RBar of all widths below 0.72.
-constexpr double kS88WidthNoise = 0.17;
+// spline RBar of all widths below 0.72. Its yearly deviates are cut at +-kS88DeviateCut SD: where
+// five S88 trees stand alone, one tree's run of high deviates (as in the 560s) no longer carries
+// the RCS chronology of all widths past the fixed z-score frames.
+constexpr double kS88WidthNoise = 0.17, kS88DeviateCut = 2.0;
 
 // The temperature anomaly (degrees C) by year and month.
 class TornClimate {
@@ -163,9 +165,10 @@ struct TornPlace {
     int keep = 0;
 };
 
-// Ring values of one tree: its age trend times the climate response and its own AR(1) noise.
+// Ring values of one tree: its age trend times the climate response and its own AR(1) noise;
+// with cut > 0 the noise's yearly ring-width deviates are cut at +-cut SD (the same numbers drawn).
 std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClimate& c, core::Rng& rng,
-                              double noise) {
+                              double noise, double cut) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == TornKind::Width) {
@@ -175,7 +178,8 @@ std::vector<double> torn_grow(TornKind kind, const TornPlace& p, const TornClima
         const double floor = 0.3 + 0.2 * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
-            own = 0.5 * own + noise * std::sqrt(0.75) * normal(rng);
+            const double z = normal(rng);
+            own = 0.5 * own + noise * std::sqrt(0.75) * (cut > 0.0 ? std::clamp(z, -cut, cut) : z);
             const double w = (level * std::exp(-rate * age) + floor) * std::exp(kTrwClimate * c.jj(y) + own);
             v.push_back(std::clamp(w, 0.005, 9.0));
         }
@@ -248,7 +252,7 @@ std::string torn_numbered(const std::string& prefix, int digits, int k) {
 }
 
 Set torn_make_set(const std::string& prefix, int digits, const std::vector<TornPlace>& places, TornKind kind,
-                  const TornClimate& c, core::Rng& rng, double noise) {
+                  const TornClimate& c, core::Rng& rng, double noise, double cut = 0.0) {
     Set s;
     int k = 0;
     for (const TornPlace& p : places) {
@@ -257,7 +261,7 @@ Set torn_make_set(const std::string& prefix, int digits, const std::vector<TornP
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = torn_grow(kind, p, c, rng, noise);
+        t.v = torn_grow(kind, p, c, rng, noise, cut);
         if (p.keep > 0)
             t.v.resize(static_cast<std::size_t>(p.keep));
         t.ok.assign(t.v.size(), 1);
@@ -385,7 +389,7 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     // short, which keeps the sets joining S88 within the histogram axis named above.
     const std::vector<TornPlace> s88p = long_places(65, 120, 600, rng, 60, 200);
     Set s88m = torn_make_set("S88", 3, s88p, TornKind::Density, c, rng, kMxdNoise);
-    Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, kS88WidthNoise);
+    Set s88w = torn_make_set("S88", 3, s88p, TornKind::Width, c, rng, kS88WidthNoise, kS88DeviateCut);
     // Two density rings not measured (every S88 series has at least 60 rings).
     s88m.at(4).ok.at(39) = 0;
     s88m.at(29).ok.at(49) = 0;
@@ -414,14 +418,17 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const Set g11y = remeasure(first_of(g08yt, 14), "G11y", b11y, rng);
     g11o[2].ok[19] = 0;
     // Adjusted copies: a linear change per cohort towards the S88 level, its factors drawn
-    // around the inverse of the campaign's level and not recorded.
-    const auto adj = [&](const Set& s, double bias) {
-        const double f = u(0.98, 1.02) / bias, g = u(0.9, 0.96);
+    // around the inverse of the campaign's level (times lo..hi) and not recorded. G08's factors
+    // lie 2% lower: its adjusted cohorts and the four S88 lanes alone carry the adjusted
+    // S88G08 chronologies after 1900, which then end inside the fixed z-score frame of the
+    // original-against-adjusted figure (scored over 600-1800) despite the warming.
+    const auto adj = [&](const Set& s, double bias, double lo, double hi) {
+        const double f = u(lo, hi) / bias, g = u(0.9, 0.96);
         return adjusted(s, f, g);
     };
-    const Set g08oA = adj(g08o, b08o), g08yA = adj(g08y, b08y), g11oA = adj(g11o, b11o),
-              g11yA = adj(g11y, b11y);
-    const Set g12oA = adj(g12o, b12o), g12yA = adj(g12y, b12y);
+    const Set g08oA = adj(g08o, b08o, 0.96, 1.0), g08yA = adj(g08y, b08y, 0.96, 1.0),
+              g11oA = adj(g11o, b11o, 0.98, 1.02), g11yA = adj(g11y, b11y, 0.98, 1.02);
+    const Set g12oA = adj(g12o, b12o, 0.98, 1.02), g12yA = adj(g12y, b12y, 0.98, 1.02);
     const auto adjw = [&](const Set& s) {
         const double f = u(0.95, 1.05), g = u(0.9, 0.96);
         return adjusted(s, f, g);

@@ -85,15 +85,18 @@ constexpr const char* kScandEmptyBins =
     "tails and are cut there";
 // Vantle's reasons.
 constexpr const char* kTornFewTreesZ =
-    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 565 and 592, where five or "
-    "six S88 trees stand alone and their own noise runs high together; less tree noise there lifts the "
-    "spline RBar of all widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running "
-    "RBar of entry 25 past its frame; the two short S88 cores that could stand there, kept whole, leave "
-    "592 at 3.4";
+    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 592, a summer near the "
+    "trees' felt limit where six S88 trees stand alone and their own noise runs high together (no single "
+    "tree's excursion: their deviates are cut at 2 SD); less tree noise there lifts the spline RBar of all "
+    "widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running RBar of entry 25 past "
+    "its frame; the two short S88 cores that could stand there, kept whole, leave 592 at 3.4 (one curve) and "
+    "3.6 (two curves)";
 constexpr const char* kTornZ600To1800 =
-    "z-scores over 600-1800 of 100-year splines: the warming after 1900 (and the unadjusted densities' "
-    "campaign level from the 1920s) lifts the chronologies past the fixed 2.99 at their ends, and the "
-    "10-year smoothed MXD chronologies pass it in the warm 1250s; the warming and the campaign levels drive "
+    "z-scores over 600-1800 of 100-year splines: the unadjusted MXD chronologies pass the fixed 2.99 from "
+    "the 1920s (one curve) and 1930s (two curves) on their campaign level, the one-curve TRW chronology "
+    "from 1995 on the warming after 1900 (a 100-year smoothed summer mean alone stands near 3.0 by 2005), "
+    "and the 10-year smoothed spline MXD chronologies in 1253-1255, a decade of summers near the trees' "
+    "felt limit; the campaign level is what the figure compares, and the warming and the summers drive "
     "most of the set's figures and the Scand set's, so the demo data keep them";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
@@ -146,10 +149,10 @@ const FrameTouch kFrameTouch[] = {
     {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
     // Vantle
     {6, 40, 4, kG11OneTree},
-    {6, 46, 16, kTornZ600To1800},
+    {6, 46, 14, kTornZ600To1800},
     {6, 50, 20, kCountFloor},
     {6, 53, 4, kTornFewTreesZ},
-    {6, 54, 8, kTornFewTreesZ},
+    {6, 54, 4, kTornFewTreesZ},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
