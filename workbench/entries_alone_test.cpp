@@ -143,7 +143,6 @@ const FrameTouch kFrameTouch[] = {
     {4, 42, 56, kYamalFiles},
     {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
-    {4, 49, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
     {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
