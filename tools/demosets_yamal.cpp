@@ -31,7 +31,7 @@
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
 //     1700, 150-400 rings, and a few more, their widths following the June-July anomaly with its
 //     single summers' departures from their 31-year mean squeezed, taken between -3.5 and
-//     3.2 C); -800 to 2006 with 4 or more series every year; series end both before 1950 and
+//     2.6 C); -800 to 2006 with 4 or more series every year; series end both before 1950 and
 //     after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
@@ -100,8 +100,10 @@ constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub
 // The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
 // the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
 // chronology, where four to seven sub-fossil trees build it, past the fixed ranges of the
-// figures drawn from it.
-constexpr double kFossilWarmest = 3.2;
+// figures drawn from it. Taken after the squeeze (kFossilSqueeze), it trims seven summers (394,
+// 409, 1102, 1106, 1111, 1119 and 1357, up to 2.85 C): at 1357, where four trees stand, the
+// adjusted effective EPS of the 2000 version would otherwise dip under its fixed floor of 0.7.
+constexpr double kFossilWarmest = 2.6;
 // The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
 // z-scores over the site figures' fixed tops.

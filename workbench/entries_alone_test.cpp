@@ -59,18 +59,17 @@ constexpr const char* kAgeOneEmpty =
 constexpr const char* kFittedFirst =
     "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
     "uncut";
-constexpr const char* kYamalFiles = "its curves follow the Yamal module's files, which leave the fixed frame";
+constexpr const char* kYamalBands =
+    "demo data: the Yamal widths' (alone, or pooled with the Polar ones, which begin in 850) all-frequency "
+    "tree-filter and chronology curves dip under the fixed -1.9 in -540 to -514 (cold summers where four "
+    "or five sub-fossil trees stand) and top the fixed 1.9 in 87";
+constexpr const char* kYamalThinEps =
+    "demo data: the RCS adjusted effective EPS falls under the fixed floor of 0.7 in many 50-year windows "
+    "where four to seven sub-fossil trees stand (-800 to the 1570s) and a few where the site trees thin out";
 constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
 // Set 9's reasons.
-constexpr const char* kScandYamalData =
-    "the Yamal module's raw/yam/yml-all.raw (read as it is or as the source of a random population) leaves "
-    "the fixed frame: another set's demo data";
-constexpr const char* kScandYamalGroups =
-    "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
-    "has no rings (age 1 below every pith offset, the ages past a group's end); the Yamal module's "
-    "yml-all.raw leaves the fixed top at the youngest ages and first years";
 constexpr const char* kScandOldestAges =
     "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
     "fixed 0.7-1.3 at its last age, which one tree builds";
@@ -111,16 +110,17 @@ constexpr const char* kAgeBandStack =
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
 constexpr const char* kY1CloseUp =
-    "demo data: the yearly normal chronology passes the close-ups' fixed -1.9 to 1.9";
+    "demo data: the yearly normal chronology dips under the close-ups' fixed -1.9 in -540 to -514 (cold "
+    "summers where four or five sub-fossil trees stand) and tops their 1.9 in 87";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
     {3, 4, 10, "demo data: the two-curve signal-free RCS curves top panel a's fixed 1.5 at their youngest ages, where few trees build them"},
-    {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0"},
-    {3, 18, 2, "demo data: an RCS curve tops the fixed 1.45 mm at its youngest ages, where few trees build it"},
-    {3, 19, 12, "demo data: the two-curve end-aligned indices dip under the fixed 0.4"},
+    {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0 in 1996, its last year"},
+    {3, 18, 2, "demo data: the Yamal fast growers' RCS curve tops the fixed 1.45 mm near age 20, where few trees build it"},
+    {3, 19, 12, "demo data: the modern trees' end-aligned indices dip under the fixed 0.4 of panels a and b (Yamal and Polar TRW) at positions -268 and -390, which few modern series reach"},
     {3, 20, 6, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
     {3, 22, 76, kY1Bands},
     {3, 23, 4, "demo data: the Polar TRW ratio chronology tops panel a's fixed 2.9 in 893, a warm summer before four cold ones among the young trees at the file's start"},
@@ -136,11 +136,11 @@ const FrameTouch kFrameTouch[] = {
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 32, 16, kYamalFiles},
-    {4, 35, 16, kYamalFiles},
-    {4, 38, 126, kYamalFiles},
-    {4, 39, 138, kYamalFiles},
-    {4, 42, 56, kYamalFiles},
+    {4, 32, 16, kYamalBands},
+    {4, 35, 16, kYamalBands},
+    {4, 38, 126, kYamalThinEps},
+    {4, 39, 134, kYamalThinEps},
+    {4, 42, 56, kYamalThinEps},
     {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
@@ -159,17 +159,17 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 50, kScandYamalData},
-    {9, 11, 40, kScandYamalData},
+    {9, 5, 50, "demo data: yml-all.raw's trees under the long step signal: the ring-width curves dip under panel a's fixed 0.25 and the ratios pass the fixed 0.64 to 1.32 of panels d and e"},
+    {9, 11, 40, "demo data: yml-all.raw's trees under the long step signal: the RCS and signal-free RCS curves top the fixed 1.4 mm of panels a and b at ages 4 to 12, where few trees build them"},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
     {9, 64, 10, kScandEmptyBins},
-    {9, 65, 40, kScandYamalData},
-    {9, 66, 20, kScandYamalData},
-    {9, 67, 24, kScandYamalGroups},
-    {9, 68, 8, kScandYamalGroups},
-    {9, 71, 136, kScandYamalData},
+    {9, 65, 40, "demo data: yml-all.raw's one-curve RCS chronology tops panel a's fixed 2.49 in single years before 750, where four to seven sub-fossil trees stand"},
+    {9, 66, 20, "demo data: the population drawn from yml-all.raw's trees: its mean ring width falls under panel d's fixed 0.3 in its last 150 years, where only old rings stand, and tops the fixed 1.2 in its first years, where a few young trees stand"},
+    {9, 67, 24, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the population drawn from yml-all.raw's trees tops the fixed 1.35 of panels b and c in its first years and the fixed 1.8 of panel d at its youngest ages"},
+    {9, 68, 8, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the fastest growers' curve of yml-all.raw's trees tops the fixed 1.8 at its youngest ages"},
+    {9, 71, 136, "demo data: yml-all.raw's mean power-transformed RCS index tops panel a's fixed 1.99 in single years before 860, where four to seven sub-fossil trees stand"},
     // clang-format on
 };
 
