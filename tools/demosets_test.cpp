@@ -1110,33 +1110,45 @@ TEST_F(DemoSets, PolarGroupWidthsSitAtThePolarLevel) {
     }
 }
 
+// A series' log widths less their centred 31-year mean (shorter at the ends), by year.
+std::map<int, double> ds_high_passed(const DemosetsRead& t) {
+    const int n = static_cast<int>(t.v.size());
+    std::map<int, double> h;
+    for (int i = 0; i < n; ++i) {
+        const int a = std::max(0, i - 15), b = std::min(n, i + 16);
+        double m = 0.0;
+        for (int j = a; j < b; ++j)
+            m += std::log(t.v[static_cast<std::size_t>(j)]);
+        h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+    }
+    return h;
+}
+
+// The values of two high-passed series in the years both hold, in `a` and `b`.
+void ds_common_years(const std::map<int, double>& x, const std::map<int, double>& y, std::vector<double>& a,
+                     std::vector<double>& b) {
+    a.clear();
+    b.clear();
+    for (const auto& [year, v] : x)
+        if (const auto it = y.find(year); it != y.end()) {
+            a.push_back(v);
+            b.push_back(it->second);
+        }
+}
+
 // The Polar Urals widths agree as a real site's trees do: each series' log widths less their
 // centred 31-year mean (shorter at the ends), correlated over the pairs of 50 common years or
 // more; the mean (R-bar) and the median lie between 0.3 and 0.6, not near 1.
 TEST_F(DemoSets, PolarWidthsAgreeAsARealSiteDoes) {
     std::vector<std::map<int, double>> high;
-    for (const DemosetsRead& t : read("raw/polar/polar.raw")) {
-        const int n = static_cast<int>(t.v.size());
-        std::map<int, double> h;
-        for (int i = 0; i < n; ++i) {
-            const int a = std::max(0, i - 15), b = std::min(n, i + 16);
-            double m = 0.0;
-            for (int j = a; j < b; ++j)
-                m += std::log(t.v[static_cast<std::size_t>(j)]);
-            h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
-        }
-        high.push_back(h);
-    }
+    for (const DemosetsRead& t : read("raw/polar/polar.raw"))
+        high.push_back(ds_high_passed(t));
     ASSERT_EQ(high.size(), 75u);
     std::vector<double> r;
     for (std::size_t i = 0; i < high.size(); ++i)
         for (std::size_t j = i + 1; j < high.size(); ++j) {
             std::vector<double> a, b;
-            for (const auto& [y, v] : high[i])
-                if (const auto it = high[j].find(y); it != high[j].end()) {
-                    a.push_back(v);
-                    b.push_back(it->second);
-                }
+            ds_common_years(high[i], high[j], a, b);
             if (a.size() >= 50)
                 r.push_back(ds_pearson(a, b));
         }
@@ -1154,7 +1166,7 @@ TEST_F(DemoSets, PolarWidthsAgreeAsARealSiteDoes) {
 
 // The KHAD site's five trees: each cored at least 10 years from its pith (a tree cored near its
 // pith would build the site's youngest ring ages alone), and closer agreement than the other
-// sites' trees (less own noise): their high-passed log widths (as above) correlate at 0.8 or
+// sites' trees (less own noise): their high-passed log widths (ds_high_passed) correlate at 0.8 or
 // more in every pair.
 TEST_F(DemoSets, YamalKhadTreesStartAwayFromTheirPithsAndAgreeClosely) {
     const auto khad = read("raw/yam/khad.raw");
@@ -1162,25 +1174,12 @@ TEST_F(DemoSets, YamalKhadTreesStartAwayFromTheirPithsAndAgreeClosely) {
     std::vector<std::map<int, double>> high;
     for (const DemosetsRead& t : khad) {
         EXPECT_GE(t.fy - t.pith, 10) << t.name;
-        const int n = static_cast<int>(t.v.size());
-        std::map<int, double> h;
-        for (int i = 0; i < n; ++i) {
-            const int a = std::max(0, i - 15), b = std::min(n, i + 16);
-            double m = 0.0;
-            for (int j = a; j < b; ++j)
-                m += std::log(t.v[static_cast<std::size_t>(j)]);
-            h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
-        }
-        high.push_back(h);
+        high.push_back(ds_high_passed(t));
     }
     for (std::size_t i = 0; i < high.size(); ++i)
         for (std::size_t j = i + 1; j < high.size(); ++j) {
             std::vector<double> a, b;
-            for (const auto& [y, v] : high[i])
-                if (const auto it = high[j].find(y); it != high[j].end()) {
-                    a.push_back(v);
-                    b.push_back(it->second);
-                }
+            ds_common_years(high[i], high[j], a, b);
             ASSERT_GE(a.size(), 50u) << khad[i].name << " " << khad[j].name;
             const double r = ds_pearson(a, b);
             EXPECT_GE(r, 0.8) << khad[i].name << " " << khad[j].name;
