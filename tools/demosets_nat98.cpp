@@ -403,6 +403,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
     std::vector<std::string> list98 = header("Hemispheric MXD network 1998");
     int number = 0;
     for (const Region& r : k1998) {
+        const bool esib = &r == &k1998[0]; // eastern Siberia
         const std::vector<double> sig = growth_signal(rng, kNat98Y0, kNat98Y1);
         std::vector<std::string> codes;
         for (int i = 1; i <= r.count; ++i) {
@@ -424,7 +425,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
                 char tree[64];
                 std::snprintf(tree, sizeof tree, "%s%02d", s.code.c_str(), t);
                 const int ly = 1990 + rng.between(0, 4);
-                const double noise = &r == &k1998[0] ? kEsibNoise : 0.15;
+                const double noise = esib ? kEsibNoise : 0.15;
                 trw.push_back(grow_tree(tree, fy, ly, 1.0, sig, kNat98Y0, rng, 0, 1.0, noise));
                 Series d = trw.back();
                 double own = 0;
@@ -441,7 +442,7 @@ void write_nat98(Sink& sink, std::uint32_t seed) {
             // Eastern Siberia's sites start where their fourth tree does: the other trees'
             // earlier rings are cut, their draws kept, so every other file stays as it is.
             const int drawn = trw[0].fy;
-            if (&r == &k1998[0])
+            if (esib)
                 for (std::size_t t = 0; t < 3; ++t) {
                     const int cut = std::clamp(trw[3].fy - trw[t].fy, 0, trw[t].n() - 1);
                     for (Set* set : {&trw, &mxd}) {

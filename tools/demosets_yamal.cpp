@@ -168,8 +168,8 @@ class YamalClimate {
     explicit YamalClimate(const core::Mat1<double>& grid) : g_(grid) {}
     // The same grid with the June-July and July-August anomalies' year-to-year departures d from
     // their centred 31-year means (fewer years at the grid's ends) squeezed to
-    // `gain` `squeeze` tanh(d / squeeze), degrees: the slow part stays, the single summers keep
-    // their order, and none lies more than `gain` `squeeze` from its neighbourhood.
+    // gain x squeeze x tanh(d / squeeze), degrees: the slow part stays, the single summers keep
+    // their order, and none lies more than gain x squeeze from its neighbourhood.
     YamalClimate(const core::Mat1<double>& grid, double squeeze, double gain) : g_(grid) {
         const auto squeezed = [&](int m1, int m2) {
             std::vector<double> raw, out;
@@ -317,11 +317,11 @@ Set lifted(Set s) {
 // of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
 constexpr double kGroupLevel = 0.35, kGroupSpread = 0.35, kGroupWarmest = 2.2;
 
-// The group widths at kGroupLevel.
-Set group_level(Set s) {
+// The set with every ring value times f.
+Set scaled(Set s, double f) {
     for (Series& t : s)
         for (double& w : t.v)
-            w *= kGroupLevel;
+            w *= f;
     return s;
 }
 
@@ -422,8 +422,9 @@ void write_polar_groups(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     const auto group_widths = [&](const std::string& prefix, std::vector<YamalPlace> places) {
         for (YamalPlace& p : places)
             p.growth = 1.0 + kGroupSpread * (p.growth - 1.0);
-        return group_level(
-            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kGroupWarmest));
+        return scaled(
+            yamal_make_set(prefix, places, YamalKind::Width, c, rng, 0.25, 0.22, 0.5, -1e9, kGroupWarmest),
+            kGroupLevel);
     };
     // The three groups, each a ring-width file and its density twin.
     const std::vector<YamalPlace> modern = sorted(yamal_lanes(1601, 2005, 100, 250, rng));
@@ -756,13 +757,11 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
     }
     const YamalClimate polar_summers(grid, kPolarSqueeze, kPolarGain);
-    Set pw = yamal_make_set("POL", polar, YamalKind::Width, polar_summers, rng, kPolarJJ, kPolarNoise,
-                            kPolarAR, kPolarColdest, kPolarWarmest);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.
-    for (Series& t : pw)
-        for (double& w : t.v)
-            w *= 0.42;
+    const Set pw = scaled(yamal_make_set("POL", polar, YamalKind::Width, polar_summers, rng, kPolarJJ,
+                                         kPolarNoise, kPolarAR, kPolarColdest, kPolarWarmest),
+                          0.42);
     const YamalClimate density_summers(grid, kPolarDensitySqueeze, kPolarDensityGain);
     const Set pd = yamal_make_set("POL", polar, YamalKind::Density, density_summers, rng, 0.25, 0.22, 0.5,
                                   -1e9, kPolarDensityWarmest, kPolarDensityNoise);
