@@ -273,8 +273,6 @@ TEST_F(ChinaDemo, DulanVersionsAreTheSiteTreesCutAndMeasuredAgain) {
     }
 }
 
-} // namespace
-
 // Ring widths by ring age (years since the pith year), averaged over the trees of each file that
 // the China studies build RCS curves from: where five trees or more stand, the mean stays under
 // 0.6 mm, the lowest top of the fixed "Mean Ring" frames those curves are drawn in; at the
@@ -307,3 +305,5 @@ TEST_F(ChinaDemo, MeanWidthsByRingAgeStayUnderTheMeanRingFrames) {
                     << "age " << a << ", " << cnt[a] << " trees";
     }
 }
+
+} // namespace

@@ -1033,12 +1033,37 @@ TEST_F(DemoSets, YamalRingsFollowTheirSummerTemperature) {
     }
 }
 
-// The sub-fossil widths and the Polar Urals widths and densities follow summers whose single years are
-// squeezed towards their 31-year mean: the yearly mean of the series' high-passed log values
-// (each series' log values less their centred 31-year mean, shorter at the ends) has light
-// tails, none of its years 2.8 of its standard deviations or more from its mean (summers with
-// Gaussian tails give departures of 3.2 to 3.5 in these series); and it still follows its summer
-// temperature.
+// A series' log values less their centred 31-year mean (shorter at the ends), by year.
+std::map<int, double> ds_high_passed(const DemosetsRead& t) {
+    const int n = static_cast<int>(t.v.size());
+    std::map<int, double> h;
+    for (int i = 0; i < n; ++i) {
+        const int a = std::max(0, i - 15), b = std::min(n, i + 16);
+        double m = 0.0;
+        for (int j = a; j < b; ++j)
+            m += std::log(t.v[static_cast<std::size_t>(j)]);
+        h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+    }
+    return h;
+}
+
+// The values of two high-passed series in the years both hold, in `a` and `b`.
+void ds_common_years(const std::map<int, double>& x, const std::map<int, double>& y, std::vector<double>& a,
+                     std::vector<double>& b) {
+    a.clear();
+    b.clear();
+    for (const auto& [year, v] : x)
+        if (const auto it = y.find(year); it != y.end()) {
+            a.push_back(v);
+            b.push_back(it->second);
+        }
+}
+
+// The sub-fossil widths and the Polar Urals widths and densities follow summers whose single
+// years are squeezed towards their 31-year mean: the yearly mean of the series' high-passed log
+// values (ds_high_passed) has light tails, none of its years 2.8 of its standard deviations or
+// more from its mean (summers with Gaussian tails give departures of 3.2 to 3.5 in these
+// series); and it still follows its summer temperature.
 TEST_F(DemoSets, YamalSqueezedSummersGiveLightTails) {
     struct Case {
         const char* path;
@@ -1053,14 +1078,9 @@ TEST_F(DemoSets, YamalSqueezedSummersGiveLightTails) {
         for (const DemosetsRead& t : read(c.path)) {
             if (!t.name.starts_with(c.prefix))
                 continue;
-            const int n = static_cast<int>(t.v.size());
-            for (int i = 0; i < n; ++i) {
-                const int a = std::max(0, i - 15), b = std::min(n, i + 16);
-                double m = 0.0;
-                for (int j = a; j < b; ++j)
-                    m += std::log(t.v[static_cast<std::size_t>(j)]);
-                auto& [sum, k] = by_year[t.fy + i];
-                sum += std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
+            for (const auto& [y, h] : ds_high_passed(t)) {
+                auto& [sum, k] = by_year[y];
+                sum += h;
                 ++k;
             }
         }
@@ -1108,32 +1128,6 @@ TEST_F(DemoSets, PolarGroupWidthsSitAtThePolarLevel) {
         EXPECT_GT(sum / n, 0.2) << path;
         EXPECT_LT(sum / n, 0.6) << path;
     }
-}
-
-// A series' log widths less their centred 31-year mean (shorter at the ends), by year.
-std::map<int, double> ds_high_passed(const DemosetsRead& t) {
-    const int n = static_cast<int>(t.v.size());
-    std::map<int, double> h;
-    for (int i = 0; i < n; ++i) {
-        const int a = std::max(0, i - 15), b = std::min(n, i + 16);
-        double m = 0.0;
-        for (int j = a; j < b; ++j)
-            m += std::log(t.v[static_cast<std::size_t>(j)]);
-        h[t.fy + i] = std::log(t.v[static_cast<std::size_t>(i)]) - m / (b - a);
-    }
-    return h;
-}
-
-// The values of two high-passed series in the years both hold, in `a` and `b`.
-void ds_common_years(const std::map<int, double>& x, const std::map<int, double>& y, std::vector<double>& a,
-                     std::vector<double>& b) {
-    a.clear();
-    b.clear();
-    for (const auto& [year, v] : x)
-        if (const auto it = y.find(year); it != y.end()) {
-            a.push_back(v);
-            b.push_back(it->second);
-        }
 }
 
 // The Polar Urals widths agree as a real site's trees do: each series' log widths less their
