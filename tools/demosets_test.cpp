@@ -1181,6 +1181,29 @@ TEST_F(DemoSets, YamalKhadTreesStartAwayFromTheirPithsAndAgreeClosely) {
         }
 }
 
+// The regional file's sub-fossil trees: sixteen or more every year from -800 to 1700 and twelve
+// or more on to 1850, where the last lanes end (with four to eight a year, the adjusted effective
+// EPS of its 50-year windows fell under the EPS figures' fixed floor of 0.7).
+TEST_F(DemoSets, YamalSubFossilTreesStandSixteenDeep) {
+    std::map<int, int> depth;
+    int last = -800;
+    for (const DemosetsRead& t : read("raw/yam/yml-all.raw")) {
+        if (!t.name.starts_with("YSF"))
+            continue;
+        last = std::max(last, t.ly);
+        for (int y = t.fy; y <= t.ly; ++y)
+            ++depth[y];
+    }
+    EXPECT_EQ(last, 1850);
+    int thinnest = 1 << 30, thinnest_late = 1 << 30;
+    for (int y = -800; y <= 1700; ++y)
+        thinnest = std::min(thinnest, depth[y]);
+    for (int y = 1701; y <= 1850; ++y)
+        thinnest_late = std::min(thinnest_late, depth[y]);
+    EXPECT_GE(thinnest, 16);
+    EXPECT_GE(thinnest_late, 12);
+}
+
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
     const fs::path before = fs::current_path();
     fs::path root;

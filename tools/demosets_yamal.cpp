@@ -29,10 +29,11 @@
 //     site year with every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
-//     1700, 150-400 rings, and a few more, their widths following the June-July anomaly with its
-//     single summers' departures from their 31-year mean squeezed, taken between -3.5 and
-//     2.6 C); -800 to 2006 with 4 or more series every year; series end both before 1950 and
-//     after 1951. Tucson layout.
+//     1700 and a few more trees, then twelve lanes from -800 to 1850 with fast and slow growers
+//     by turns; 150-400 rings; their widths following the June-July anomaly with its single
+//     summers' departures from their 31-year mean squeezed, taken up to 2.6 C);
+//     -800 to 2006 with 4 or more series every year, 16 or more to 1700; series end both
+//     before 1950 and after 1951. Tucson layout.
 //   raw/yam/yamalad.raw  the series of yml-all.raw that end by 1996, in its order: an earlier
 //     version of the collection, from -800 to after 1957.
 //   raw/yam/yamal_all.raw  the series of yml-all.raw that end by 2002, in its order: the version
@@ -95,19 +96,27 @@ namespace demosets {
 
 namespace {
 
-constexpr int kYamalLast = 2006;        // last year of the living trees
-constexpr double kFossilColdest = -3.5; // the coldest June-July anomaly the sub-fossil widths follow, C
+constexpr int kYamalLast = 2006; // last year of the living trees
 // The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
 // the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
-// chronology, where four to seven sub-fossil trees build it, past the fixed ranges of the
-// figures drawn from it. Taken after the squeeze (kFossilSqueeze), it trims seven summers (394,
-// 409, 1102, 1106, 1111, 1119 and 1357, up to 2.85 C): at 1357, where four trees stand, the
-// adjusted effective EPS of the 2000 version would otherwise dip under its fixed floor of 0.7.
+// chronology, built by the sub-fossil trees alone, past the fixed ranges of the figures drawn
+// from it. Taken after the squeeze (kFossilSqueeze), it trims seven summers (394, 409, 1102,
+// 1106, 1111, 1119 and 1357, up to 2.85 C), which would otherwise also drop the adjusted
+// effective EPS of the 2000 version under its fixed floor of 0.7.
 constexpr double kFossilWarmest = 2.6;
+// The sub-fossil trees beyond the first four lanes: kFossilLanes lanes from -800 to
+// kFossilLanesLast. With four to eight trees a year, the adjusted effective EPS of the
+// regional file's 50-year windows fell under the fixed 0.7 floor of the EPS figures over much
+// of -800 to the 1570s, and single years of its chronologies passed the fixed z-score and
+// index ranges; with sixteen or more the EPS stays over its floor and every single year before
+// the sites but one (1369) inside. Running on to 1850, the lanes carry the depth over the years
+// the site trees thin out.
+constexpr int kFossilLanes = 12, kFossilLanesLast = 1850;
 // The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
-// z-scores over the site figures' fixed tops.
-constexpr double kSiteWarmest = 3.0;
+// z-scores over the site figures' fixed tops, and the z-scores of the regional file's 100-year
+// spline chronology further over their fixed top of 3.0 in the 2000s.
+constexpr double kSiteWarmest = 2.6;
 // The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), and the
 // fewest years between a tree's pith and its first ring. Its five trees are all fast growers,
 // so their mean index stands above the all-site chronology; with the others' noise it passes
@@ -140,8 +149,8 @@ constexpr double kPolarColdest = -2.8, kPolarWarmest = 1.9;
 constexpr double kPolarSqueeze = 1.0, kPolarGain = 1.8;
 // The June-July anomaly the sub-fossil widths follow: its single summers' departures from their
 // 31-year mean squeezed to within kFossilSqueeze degrees and then taken kFossilGain-fold. The
-// grid's summers have Gaussian tails, so the regional file's chronology, built by four to seven
-// sub-fossil trees before the sites begin, would pass the fixed z-score ranges (+-2.9, +-2.0 for
+// grid's summers have Gaussian tails, so the regional file's chronology, built by the sub-fossil
+// trees alone before the sites begin, would pass the fixed z-score ranges (+-2.9, +-2.0 for
 // the yearly close-ups) of the figures drawn from it in a few dozen warm years; the squeeze
 // bounds its extremes, and the gain keeps the trees' common year-to-year signal (and so the EPS
 // of the regional file) near its strength with the summers as they are. The slow part is kept.
@@ -221,6 +230,18 @@ YamalPlace place(int fy, int n, core::Rng& rng) {
     const bool fast = rng.uniform() < 0.5;
     return {fy, n, fy - 1 - rng.between(0, 30), 0.5 + 15.0 * rng.uniform(),
             fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
+}
+
+// Places sorted by first year, then fast and slow growers by turns (the first fast), each
+// keeping its place within its class (growth 1.3-1.9 and 0.55-0.8).
+void by_turns(std::vector<YamalPlace>& p) {
+    core::portable_sort(p.begin(), p.end(),
+                        [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        double& g = p[i].growth;
+        const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
+        g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
+    }
 }
 
 // `lanes` lanes of overlapping trees of lmin..lmax rings from first to last: every year has
@@ -718,19 +739,31 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const int n = rng.between(150, 400);
         sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
     }
-    // The sub-fossil widths follow summers no colder than kFossilColdest: the grid's coldest
-    // summer (982, -3.9 C) would otherwise narrow the rings of the six trees standing then all
-    // at once, and the regional file's normal-score chronology would fall under -2 that year.
-    // Nor warmer than kFossilWarmest.
-    // Their single summers squeezed (kFossilSqueeze, kFossilGain).
+    // The sub-fossil widths follow summers no warmer than kFossilWarmest, their single summers
+    // squeezed (kFossilSqueeze, kFossilGain).
     const YamalClimate fossil_summers(grid, kFossilSqueeze, kFossilGain);
     const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, fossil_summers, rng, 0.25, 0.22, 0.5,
-                                      kFossilColdest, kFossilWarmest);
+                                      -1e9, kFossilWarmest);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
                    sites[static_cast<std::size_t>(s)].end());
     all.insert(all.end(), fossil.begin(), fossil.end());
+    // Then kFossilLanes more lanes of sub-fossil trees, fast and slow growers by turns, from a
+    // random stream of their own (the Polar Urals trees drawn after them stay as they are),
+    // numbered on from the first ones.
+    {
+        core::Rng more_rng(seed + 8101);
+        std::vector<YamalPlace> more =
+            yamal_lanes(kGridFirst, kFossilLanesLast, 150, 400, more_rng, kFossilLanes);
+        by_turns(more);
+        int k = static_cast<int>(fossil.size());
+        for (Series& t : yamal_make_set("YSF", more, YamalKind::Width, fossil_summers, more_rng, 0.25, 0.22,
+                                        0.5, -1e9, kFossilWarmest)) {
+            t.name = yamal_numbered("YSF", ++k);
+            all.push_back(std::move(t));
+        }
+    }
     need_four(all, kGridFirst, kYamalLast, "yml-all.raw");
     sink.raw("raw/yam/yml-all.raw", all);
     Set ad;
@@ -746,16 +779,9 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         const int n = rng.between(150, 400);
         polar.push_back(place(rng.between(850, kYamalLast - n + 1), n, rng));
     }
-    core::portable_sort(polar.begin(), polar.end(),
-                        [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
-    // Slow and fast growers by turns in order of first year, each keeping its place within its
-    // class: a run of fast growers would lift the one-curve chronology of the years they cover
-    // above the 0.25-1.9 frames of the ratio RCS comparison.
-    for (std::size_t i = 0; i < polar.size(); ++i) {
-        double& g = polar[i].growth;
-        const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
-        g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
-    }
+    // Slow and fast growers by turns: a run of fast growers would lift the one-curve chronology
+    // of the years they cover above the 0.25-1.9 frames of the ratio RCS comparison.
+    by_turns(polar);
     const YamalClimate polar_summers(grid, kPolarSqueeze, kPolarGain);
     // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.

@@ -59,13 +59,6 @@ constexpr const char* kAgeOneEmpty =
 constexpr const char* kFittedFirst =
     "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
     "uncut";
-constexpr const char* kYamalBands =
-    "demo data: the Yamal widths' (alone, or pooled with the Polar ones, which begin in 850) all-frequency "
-    "tree-filter and chronology curves dip under the fixed -1.9 in -540 to -514 (cold summers where four "
-    "or five sub-fossil trees stand) and top the fixed 1.9 in 87";
-constexpr const char* kYamalThinEps =
-    "demo data: the RCS adjusted effective EPS falls under the fixed floor of 0.7 in many 50-year windows "
-    "where four to seven sub-fossil trees stand (-800 to the 1570s) and a few where the site trees thin out";
 constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
@@ -106,46 +99,37 @@ constexpr const char* kCountFloor =
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
     "fall below its floor, band 19's above 2 pass its top";
-// Yamal1's reasons shared by several entries.
 constexpr const char* kY1Bands =
     "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
-constexpr const char* kY1CloseUp =
-    "demo data: the yearly normal chronology dips under the close-ups' fixed -1.9 in -540 to -514 (cold "
-    "summers where four or five sub-fossil trees stand) and tops their 1.9 in 87";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
     {2, 18, 212, kSpreadFloor},
     // Yamal1
-    {3, 4, 10, "demo data: the two-curve signal-free RCS curves top panel a's fixed 1.5 at their youngest ages, where few trees build them"},
-    {3, 11, 2, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0 in 1996, its last year"},
+    {3, 4, 4, "demo data: the two-curve signal-free RCS curves top panel a's fixed 1.5 at their youngest ages, where few trees build them"},
+    {3, 11, 4, "demo data: version 1's two-curve normal z-scores dip under Fig10 panel d's fixed -3.0 in 1996, its last year, and a smoothed curve of version 1 under panel a's fixed -2.0 at its end"},
     {3, 18, 2, "demo data: the Yamal fast growers' RCS curve tops the fixed 1.45 mm near age 20, where few trees build it"},
     {3, 19, 12, "demo data: the modern trees' end-aligned indices dip under the fixed 0.4 of panels a and b (Yamal and Polar TRW) at positions -268 and -390, which few modern series reach"},
-    {3, 20, 6, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
-    {3, 22, 76, kY1Bands},
+    {3, 20, 4, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
+    {3, 22, 4, "demo data: the ratio and normal chronologies' z-scores over all frequencies top panel a's fixed 2.9 in 1369, where the sub-fossil trees alone stand"},
     {3, 23, 4, "demo data: the Polar TRW ratio chronology tops panel a's fixed 2.9 in 893, a warm summer before four cold ones among the young trees at the file's start"},
     {3, 50, 4, "demo data: the band-split ratio Polar TRW chronology tops panel b's fixed 2.0 in 893"},
-    {3, 62, 18, "demo data: the SUB, TNL, YX0 and Old curves top panel a's fixed 1.8 mm at their youngest ring ages, where one fast grower builds each; CCC's chronology tops panel b's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (a change to these trees moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
-    {3, 63, 80, "demo data: site chronologies built by one or two fast growers alone top panel a's fixed 3.0 (SUB 1617-1760, CCC 1601-1690, TNL 1764-1773, HDT 1983-1997; CCC also panel b's 2.7; a slower or shorter first CCC tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
+    {3, 62, 18, "demo data: the SUB, TNL, YX0 and Old curves top panel a's fixed 1.8 mm at their youngest ring ages, where one fast grower builds each; CCC's chronology tops panel b's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (slower fast growers at the sites move yml-all.raw and raise Scand 66 and 67 and Yamal1 67)"},
+    {3, 63, 78, "demo data: site chronologies built by one or two fast growers alone top panel a's fixed 3.0 (SUB 1617-1760, CCC 1601-1690, TNL 1764-1773, HDT 1983-1997; CCC also panel b's 2.7; slower fast growers at the sites move yml-all.raw and raise Scand 66 and 67 and Yamal1 67)"},
     {3, 65, 38, "demo data: the SUB, TNL, YX0 and Old curves top the fixed 1.8 mm at their youngest ring ages, where one fast grower builds each (later piths move yml-all.raw and raise other Yamal1 and Scand entries)"},
-    {3, 66, 4, "demo data: CCC's separate chronology tops panel a's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (a slower or shorter first tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
+    {3, 66, 4, "demo data: CCC's separate chronology tops panel a's fixed 2.7 in 1683-1693, where its first tree, a fast grower, stands alone at the site (slower fast growers at the sites move yml-all.raw and raise Scand 66 and 67 and Yamal1 67)"},
     {3, 68, 30, "demo data: the SUB, YX0 and Old site curves top the fixed 1.6 mm at their youngest ring ages, where one fast grower cored near its pith builds each (later piths move yml-all.raw and raise other Yamal1 and Scand entries)"},
-    {3, 70, 6, "demo data: CCC's scaled chronology tops panel b's fixed 2.7 in 1601 and 1683-1693, where its first tree, a fast grower, stands alone at the site (a slower or shorter first tree moves yml-all.raw and raises the Yamal2 EPS and Scand entries)"},
-    {3, 73, 34, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
-    {3, 77, 16, kY1CloseUp},
+    {3, 70, 6, "demo data: CCC's scaled chronology tops panel b's fixed 2.7 in 1601 and 1683-1693, where its first tree, a fast grower, stands alone at the site (slower fast growers at the sites move yml-all.raw and raise Scand 66 and 67 and Yamal1 67)"},
+    {3, 73, 12, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 32, 16, kYamalBands},
-    {4, 35, 16, kYamalBands},
-    {4, 38, 126, kYamalThinEps},
-    {4, 39, 134, kYamalThinEps},
-    {4, 42, 56, kYamalThinEps},
     {4, 46, 2, kFittedFirst},
     {4, 47, 2, kFittedFirst},
+    {4, 57, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
-    {4, 74, 38, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
+    {4, 74, 34, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
     // Vantle
     {6, 40, 4, kG11OneTree},
     {6, 46, 14, kTornZ600To1800},
@@ -159,17 +143,15 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 50, "demo data: yml-all.raw's trees under the long step signal: the ring-width curves dip under panel a's fixed 0.25 and the ratios pass the fixed 0.64 to 1.32 of panels d and e"},
-    {9, 11, 40, "demo data: yml-all.raw's trees under the long step signal: the RCS and signal-free RCS curves top the fixed 1.4 mm of panels a and b at ages 4 to 12, where few trees build them"},
+    {9, 5, 10, "demo data: yml-all.raw's trees under the long step signal: the ratios of panels d and e leave their fixed 0.64 to 1.32 at both edges near 1880, and a ring-width curve dips under panel a's fixed 0.25 near 1917"},
+    {9, 11, 12, "demo data: yml-all.raw's trees under the long step signal: the RCS and signal-free RCS curves top the fixed 1.4 mm of panels a and b at their youngest ages, where few trees build them"},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
-    {9, 64, 10, kScandEmptyBins},
-    {9, 65, 40, "demo data: yml-all.raw's one-curve RCS chronology tops panel a's fixed 2.49 in single years before 750, where four to seven sub-fossil trees stand"},
-    {9, 66, 20, "demo data: the population drawn from yml-all.raw's trees: its mean ring width falls under panel d's fixed 0.3 in its last 150 years, where only old rings stand, and tops the fixed 1.2 in its first years, where a few young trees stand"},
-    {9, 67, 24, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the population drawn from yml-all.raw's trees tops the fixed 1.35 of panels b and c in its first years and the fixed 1.8 of panel d at its youngest ages"},
+    {9, 64, 6, kScandEmptyBins},
+    {9, 66, 24, "demo data: the population drawn from yml-all.raw's trees: its mean ring width falls under panel d's fixed 0.3 at the signal's lows (near years 1470 and 3500) and in its last 150 years, where old rings stand, and its one-curve RCS index under panel a's fixed 0.7 in its first year, where a few young trees stand"},
+    {9, 67, 14, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the population drawn from yml-all.raw's trees: its RCS indices dip under the fixed 0.7 of panels a to c in its first year, where a few young trees stand, and its curves by age top panel d's fixed 1.8 at the youngest ages"},
     {9, 68, 8, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the fastest growers' curve of yml-all.raw's trees tops the fixed 1.8 at its youngest ages"},
-    {9, 71, 136, "demo data: yml-all.raw's mean power-transformed RCS index tops panel a's fixed 1.99 in single years before 860, where four to seven sub-fossil trees stand"},
     // clang-format on
 };
 
