@@ -145,8 +145,10 @@ constexpr double kPolarColdest = -2.8, kPolarWarmest = 1.9;
 // summers as they are, the yearly Polar chronologies' z-scores and their 100-year spline and
 // band-split versions pass the fixed ranges of the figures drawn from them in a few extreme
 // summers; the gain keeps their year-to-year part strong beside the slow part, which the z-scores
-// of the recent warming over 1801-2006 would otherwise lift over their fixed top.
-constexpr double kPolarSqueeze = 1.0, kPolarGain = 1.8;
+// of the recent warming over 1801-2006 would otherwise lift over their fixed top. Squeezed to
+// 1.0 degree (taken 1.8-fold), the warm summer of 893 still lifted the band-split ratio
+// chronology over the fixed 2.0 of the band-split figure's panel b.
+constexpr double kPolarSqueeze = 0.8, kPolarGain = 2.0;
 // The June-July anomaly the sub-fossil widths follow: its single summers' departures from their
 // 31-year mean squeezed to within kFossilSqueeze degrees and then taken kFossilGain-fold. The
 // grid's summers have Gaussian tails, so the regional file's chronology, built by the sub-fossil
