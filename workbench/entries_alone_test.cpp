@@ -142,7 +142,7 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 10, "demo data: yml-all.raw's trees under the long step signal: the ratios of panels d and e leave their fixed 0.64 to 1.32 at both edges near 1880, and a ring-width curve dips under panel a's fixed 0.25 near 1917"},
+    {9, 5, 10, "demo data: yml-all.raw's trees under the long step signal: the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 (the rings after it taken 1.4- and 0.6-fold) and stay out, and a ring-width curve dips under panel a's fixed 0.25 near 1917"},
     {9, 11, 12, "demo data: yml-all.raw's trees under the long step signal: the RCS and signal-free RCS curves top the fixed 1.4 mm of panels a and b at their youngest ages, where few trees build them"},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
