@@ -99,8 +99,6 @@ constexpr const char* kCountFloor =
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
     "fall below its floor, band 19's above 2 pass its top";
-constexpr const char* kY1Bands =
-    "demo data: the ratio and normal chronologies pass the fixed -2.9 to 2.9 in their bands";
 const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
