@@ -1235,3 +1235,62 @@ TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
 }
 
 } // namespace
+
+TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
+    // yamalad.raw holds at most 38 series a year (its count figure tops at 40), and reaches it.
+    std::map<int, int> regional;
+    for (const DemosetsRead& t : read("raw/yam/yamalad.raw"))
+        for (int y = t.fy; y <= t.ly; ++y)
+            ++regional[y];
+    int most = 0;
+    for (const auto& [y, n] : regional)
+        most = std::max(most, n);
+    EXPECT_EQ(most, 38);
+    // Sites 1 to 11 hold three trees or more in every year from their first to their last, but
+    // where a tree of 30 rings or more could not begin without the regional count passing 38:
+    // within 29 years before a year at 38 or, in a site's last 220 years (where a tree is set
+    // back to end with the site), after one.
+    int thin = 0;
+    for (int k = 0; k < 11; ++k) {
+        std::map<int, int> own;
+        int a = 1 << 30, b = -(1 << 30);
+        for (const DemosetsRead& t : read(kYamal[k].path)) {
+            a = std::min(a, t.fy);
+            b = std::max(b, t.ly);
+            for (int y = t.fy; y <= t.ly; ++y)
+                ++own[y];
+        }
+        for (int y = a; y <= b; ++y) {
+            if (own[y] >= 3)
+                continue;
+            ++thin;
+            bool capped = false;
+            for (int z = std::min(y, std::max(a, b - 219)); z <= y + 29; ++z)
+                capped = capped || regional[z] >= 38;
+            EXPECT_TRUE(capped) << kYamal[k].path << ": " << own[y] << " trees in " << y;
+        }
+    }
+    EXPECT_GT(thin, 0);
+    // The regional file's rings, mm: the young (ring ages 1-10) well under the 1.4-1.8 tops of
+    // the curves by ring age that a few trees build at their youngest ages, the old (over 250)
+    // no narrower on average than the 0.3 floor of the random population's ring-width panel.
+    double young = 0.0, old = 0.0;
+    int young_n = 0, old_n = 0;
+    for (const DemosetsRead& t : read("raw/yam/yml-all.raw"))
+        for (std::size_t j = 0; j < t.v.size(); ++j) {
+            if (t.ok[j] != 1)
+                continue;
+            const int age = t.fy + static_cast<int>(j) - t.pith;
+            if (age <= 10) {
+                young += t.v[j];
+                ++young_n;
+            } else if (age > 250) {
+                old += t.v[j];
+                ++old_n;
+            }
+        }
+    ASSERT_GT(young_n, 0);
+    ASSERT_GT(old_n, 0);
+    EXPECT_LE(young / young_n, 1.1);
+    EXPECT_GE(old / old_n, 0.3);
+}

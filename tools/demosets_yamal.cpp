@@ -117,6 +117,20 @@ constexpr int kFossilLanes = 12, kFossilLanesLast = 1850;
 // z-scores over the site figures' fixed tops, and the z-scores of the regional file's 100-year
 // spline chronology further over their fixed top of 3.0 in the 2000s.
 constexpr double kSiteWarmest = 2.6;
+// The Yamal widths' age trend (yamal_grow), mm: a tree's young rings stand near level + floor,
+// its old ones near floor, the level drawn from kYamalLevel to kYamalLevel + kYamalLevelSpread and
+// the floor likewise. With the Polar trees' trend (level 0.6-1.6, floor 0.1-0.3) the mean curves
+// by ring age, built by a few trees at their youngest ages, pass the fixed tops of the site and
+// regional figures (1.4-1.8 mm), and the population drawn at random from the regional file's
+// trees, which ends with their oldest rings, has a mean width under its panel's fixed 0.3 there.
+constexpr double kYamalLevel = 0.4, kYamalLevelSpread = 0.6, kYamalFloor = 0.18, kYamalFloorSpread = 0.2;
+// Sites 1 to 11 filled from a random stream of their own: wherever a site holds fewer than
+// kSiteDepth trees in a year between its first and last, a tree of middling growth begins there,
+// cored within kFillPithGap years of its pith, so that no site chronology or site curve by ring
+// age is built by one fast or slow grower alone. A fill tree stops before any year in which
+// yamalad.raw would hold kRegionalMost series (the count figure of the regional files tops at
+// 40); one of fewer than kFillShortest rings is left out.
+constexpr int kSiteDepth = 3, kFillPithGap = 5, kRegionalMost = 38, kFillShortest = 30;
 // The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), and the
 // fewest years between a tree's pith and its first ring. Its five trees are all fast growers,
 // so their mean index stands above the all-site chronology; with the others' noise it passes
@@ -221,6 +235,13 @@ class YamalClimate {
 
 enum class YamalKind { Width, Density };
 
+// The age trend of a tree's widths, mm: level and floor drawn from lo to lo + spread.
+struct WidthShape {
+    double level, level_spread, floor, floor_spread;
+};
+constexpr WidthShape kPolarShape{0.6, 1.0, 0.1, 0.2};
+constexpr WidthShape kYamalShape{kYamalLevel, kYamalLevelSpread, kYamalFloor, kYamalFloorSpread};
+
 // Where a tree stands: first year, ring count, pith year, pith offset (mm) and growth rate.
 struct YamalPlace {
     int fy, n, pith;
@@ -234,14 +255,21 @@ YamalPlace place(int fy, int n, core::Rng& rng) {
             fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
 }
 
-// Places sorted by first year, then fast and slow growers by turns (the first fast), each
-// keeping its place within its class (growth 1.3-1.9 and 0.55-0.8).
-void by_turns(std::vector<YamalPlace>& p) {
+// A growth rate's place within its class (fast 1.3-1.9, slow 0.55-0.8), 0 to 1.
+double class_place(double g) { return g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25; }
+
+void by_first_year(std::vector<YamalPlace>& p) {
     core::portable_sort(p.begin(), p.end(),
                         [](const YamalPlace& a, const YamalPlace& b) { return a.fy < b.fy; });
+}
+
+// Places sorted by first year, then fast and slow growers by turns (the first fast), each
+// keeping its place within its class.
+void by_turns(std::vector<YamalPlace>& p) {
+    by_first_year(p);
     for (std::size_t i = 0; i < p.size(); ++i) {
         double& g = p[i].growth;
-        const double u = g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25;
+        const double u = class_place(g);
         g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
     }
 }
@@ -269,16 +297,18 @@ std::vector<YamalPlace> yamal_lanes(int first, int last, int lmin, int lmax, cor
 // Ring values of one tree: its age trend and growth rate times the climate response, and its
 // own AR(1) noise. Widths: log response `jj` per degree of the June-July anomaly (taken between
 // `coldest` and `warmest`, degrees), own noise of spread `noise` (log units) and lag-one
-// autocorrelation `ar`. Densities: the July-August anomaly taken between `coldest` and `warmest`,
-// own noise of spread `dnoise` (log units).
+// autocorrelation `ar`, age trend drawn from `shape`. Densities: the July-August anomaly taken
+// between `coldest` and `warmest`, own noise of spread `dnoise` (log units).
 std::vector<double> yamal_grow(YamalKind kind, const YamalPlace& p, const YamalClimate& c, core::Rng& rng,
                                double jj = 0.25, double noise = 0.22, double ar = 0.5, double coldest = -1e9,
-                               double warmest = 1e9, double dnoise = 0.04) {
+                               double warmest = 1e9, double dnoise = 0.04,
+                               const WidthShape& shape = kPolarShape) {
     std::vector<double> v;
     double own = 0.0;
     if (kind == YamalKind::Width) {
-        const double level = 0.6 + 1.0 * rng.uniform(), rate = 0.01 + 0.03 * rng.uniform();
-        const double floor = 0.1 + 0.2 * rng.uniform();
+        const double level = shape.level + shape.level_spread * rng.uniform(),
+                     rate = 0.01 + 0.03 * rng.uniform();
+        const double floor = shape.floor + shape.floor_spread * rng.uniform();
         for (int j = 0; j < p.n; ++j) {
             const int y = p.fy + j, age = y - p.pith;
             own = ar * own + noise * std::sqrt(1.0 - ar * ar) * normal(rng);
@@ -307,7 +337,8 @@ std::string yamal_numbered(const std::string& prefix, int k) {
 
 Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& places, YamalKind kind,
                    const YamalClimate& c, core::Rng& rng, double jj = 0.25, double noise = 0.22,
-                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9, double dnoise = 0.04) {
+                   double ar = 0.5, double coldest = -1e9, double warmest = 1e9, double dnoise = 0.04,
+                   const WidthShape& shape = kPolarShape) {
     Set s;
     int k = 0;
     for (const YamalPlace& p : places) {
@@ -316,7 +347,7 @@ Set yamal_make_set(const std::string& prefix, const std::vector<YamalPlace>& pla
         t.fy = p.fy;
         t.pith = p.pith;
         t.pthr = p.pthr;
-        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest, dnoise);
+        t.v = yamal_grow(kind, p, c, rng, jj, noise, ar, coldest, warmest, dnoise, shape);
         t.ok.assign(t.v.size(), 1);
         s.push_back(std::move(t));
     }
@@ -654,6 +685,78 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     sink.index(supp + "Old_Yam.crn", yam);
 }
 
+// Fills sites 1 to 11 (kSiteDepth, kFillPithGap, kRegionalMost, kFillShortest) from the stream
+// seed + 8201; `sub` and `more` are the sub-fossil places, all of them in yamalad.raw. Each site
+// keeps its trees in order of first year, renumbered.
+void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
+                const std::vector<YamalPlace>& more, const YamalClimate& c, std::uint32_t seed) {
+    constexpr int kFrom = -1000, kTo = 2100, kAdLast = 1996; // yamalad.raw: the series that end by 1996
+    std::vector<int> regional(static_cast<std::size_t>(kTo - kFrom + 1), 0);
+    const auto depth = [&](int y) -> int& { return regional.at(static_cast<std::size_t>(y - kFrom)); };
+    for (const auto* places : {&sub, &more})
+        for (const YamalPlace& q : *places)
+            for (int y = q.fy; y <= q.ly(); ++y)
+                ++depth(y);
+    for (int s = 0; s < 11; ++s)
+        for (const Series& t : sites[static_cast<std::size_t>(s)])
+            if (t.ly() <= kAdLast)
+                for (int y = t.fy; y <= t.ly(); ++y)
+                    ++depth(y);
+    core::Rng rng(seed + 8201);
+    for (int s = 0; s < 11; ++s) {
+        Set& site = sites[static_cast<std::size_t>(s)];
+        int a = site.front().fy, b = site.front().ly();
+        for (const Series& t : site) {
+            a = std::min(a, t.fy);
+            b = std::max(b, t.ly());
+        }
+        std::vector<int> own(static_cast<std::size_t>(b - a + 1), 0);
+        for (const Series& t : site)
+            for (int y = t.fy; y <= t.ly(); ++y)
+                ++own[static_cast<std::size_t>(y - a)];
+        std::vector<YamalPlace> fill;
+        for (int y = a; y <= b; ++y)
+            while (own[static_cast<std::size_t>(y - a)] < kSiteDepth) {
+                // From y, or back from the site's last year when it would run past it.
+                int n = rng.between(80, 220), fy = y;
+                if (fy + n - 1 > b) {
+                    n = std::min(n, b - a + 1);
+                    fy = b - n + 1;
+                }
+                YamalPlace q = place(fy, n, rng);
+                if (depth(y) >= kRegionalMost)
+                    break;
+                // Up to the first year the regional count stands at its most (years after 1996
+                // do not count: a tree ending after them is not in yamalad.raw).
+                int m = 0;
+                while (m < n && (fy + m > kAdLast || depth(fy + m) < kRegionalMost))
+                    ++m;
+                if (m < y - fy + 1 || m < kFillShortest)
+                    break;
+                q.n = m;
+                fill.push_back(q);
+                for (int z = q.fy; z <= q.ly(); ++z) {
+                    ++own[static_cast<std::size_t>(z - a)];
+                    if (q.ly() <= kAdLast)
+                        ++depth(z);
+                }
+            }
+        by_first_year(fill);
+        for (YamalPlace& q : fill) {
+            q.growth = 0.75 + 0.5 * class_place(q.growth);
+            q.pith = q.fy - 1 - (q.fy - 1 - q.pith) % (kFillPithGap + 1);
+        }
+        for (Series& t : yamal_make_set(kYamalSites[s].code, fill, YamalKind::Width, c, rng, 0.25, 0.22, 0.5,
+                                        -1e9, kSiteWarmest, 0.04, kYamalShape))
+            site.push_back(std::move(t));
+        std::stable_sort(site.begin(), site.end(),
+                         [](const Series& x, const Series& y) { return x.fy < y.fy; });
+        int k = 0;
+        for (Series& t : site)
+            t.name = yamal_numbered(kYamalSites[s].code, ++k);
+    }
+}
+
 } // namespace
 
 core::Mat1<double> yamal_grid(std::uint32_t seed) {
@@ -721,8 +824,24 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
             for (YamalPlace& q : p)
                 q.pith = std::min(q.pith, q.fy - kKhadPithGap);
         sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25,
-                                       khad ? kKhadNoise : 0.22, 0.5, -1e9, kSiteWarmest));
+                                       khad ? kKhadNoise : 0.22, 0.5, -1e9, kSiteWarmest, 0.04, kYamalShape));
     }
+
+    // The sub-fossil trees' places: the first lanes from the sites' stream, kFossilLanes more
+    // lanes, fast and slow growers by turns, from a random stream of their own (the Polar Urals
+    // trees drawn after them stay as they are). Their rings are drawn below.
+    std::vector<YamalPlace> sub = yamal_lanes(kGridFirst, 1700, 150, 400, rng);
+    for (int t = 0; t < 4; ++t) {
+        const int n = rng.between(150, 400);
+        sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
+    }
+    core::Rng more_rng(seed + 8101);
+    std::vector<YamalPlace> more =
+        yamal_lanes(kGridFirst, kFossilLanesLast, 150, 400, more_rng, kFossilLanes);
+    by_turns(more);
+    fill_sites(sites, sub, more, c, seed);
+    // A missing ring in CCC's first tree and a year in which no PM0 tree has its ring (marked after
+    // the fill, so that every tree over that year lacks it).
     sites[1].at(0).ok.at(14) = 0;
     {
         Set& pm0 = sites[4];
@@ -736,32 +855,21 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
                  kYamalSites[s].layout);
 
     // The regional file: sites 1 to 11, then the sub-fossil trees.
-    std::vector<YamalPlace> sub = yamal_lanes(kGridFirst, 1700, 150, 400, rng);
-    for (int t = 0; t < 4; ++t) {
-        const int n = rng.between(150, 400);
-        sub.push_back(place(rng.between(kGridFirst, 1600 - n), n, rng));
-    }
     // The sub-fossil widths follow summers no warmer than kFossilWarmest, their single summers
     // squeezed (kFossilSqueeze, kFossilGain).
     const YamalClimate fossil_summers(grid, kFossilSqueeze, kFossilGain);
     const Set fossil = yamal_make_set("YSF", sub, YamalKind::Width, fossil_summers, rng, 0.25, 0.22, 0.5,
-                                      -1e9, kFossilWarmest);
+                                      -1e9, kFossilWarmest, 0.04, kYamalShape);
     Set all;
     for (int s = 0; s < 11; ++s)
         all.insert(all.end(), sites[static_cast<std::size_t>(s)].begin(),
                    sites[static_cast<std::size_t>(s)].end());
     all.insert(all.end(), fossil.begin(), fossil.end());
-    // Then kFossilLanes more lanes of sub-fossil trees, fast and slow growers by turns, from a
-    // random stream of their own (the Polar Urals trees drawn after them stay as they are),
-    // numbered on from the first ones.
+    // Then the further lanes, numbered on from the first ones.
     {
-        core::Rng more_rng(seed + 8101);
-        std::vector<YamalPlace> more =
-            yamal_lanes(kGridFirst, kFossilLanesLast, 150, 400, more_rng, kFossilLanes);
-        by_turns(more);
         int k = static_cast<int>(fossil.size());
         for (Series& t : yamal_make_set("YSF", more, YamalKind::Width, fossil_summers, more_rng, 0.25, 0.22,
-                                        0.5, -1e9, kFossilWarmest)) {
+                                        0.5, -1e9, kFossilWarmest, 0.04, kYamalShape)) {
             t.name = yamal_numbered("YSF", ++k);
             all.push_back(std::move(t));
         }
