@@ -131,13 +131,14 @@ constexpr double kYamalLevel = 0.4, kYamalLevelSpread = 0.6, kYamalFloor = 0.18,
 // yamalad.raw would hold kRegionalMost series (the count figure of the regional files tops at
 // 40); one of fewer than kFillShortest rings is left out.
 constexpr int kSiteDepth = 3, kFillPithGap = 5, kRegionalMost = 38, kFillShortest = 30;
-// The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), and the
-// fewest years between a tree's pith and its first ring. Its five trees are all fast growers,
-// so their mean index stands above the all-site chronology; with the others' noise it passes
-// the KHAD figure's fixed 2.3 in the warm summer of 1909. A tree cored within two years of its
-// pith would build the site's youngest ring ages alone, above the fixed 1.8 mm of the site
+// The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), the fewest
+// years between a tree's pith and its first ring, and the warmest June-July anomaly its widths
+// follow (C; the other sites kSiteWarmest). Its five trees are all fast growers, so their mean
+// index stands above the all-site chronology; with the others' noise or their warmest summer it
+// passes the KHAD figure's fixed 2.3 in the warm summer of 1909. A tree cored within two years of
+// its pith would build the site's youngest ring ages alone, above the fixed 1.8 mm of the site
 // curves by ring age.
-constexpr double kKhadNoise = 0.10;
+constexpr double kKhadNoise = 0.10, kKhadWarmest = 1.8;
 constexpr int kKhadPithGap = 10;
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
@@ -824,7 +825,8 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
             for (YamalPlace& q : p)
                 q.pith = std::min(q.pith, q.fy - kKhadPithGap);
         sites.push_back(yamal_make_set(kYamalSites[s].code, p, YamalKind::Width, c, rng, 0.25,
-                                       khad ? kKhadNoise : 0.22, 0.5, -1e9, kSiteWarmest, 0.04, kYamalShape));
+                                       khad ? kKhadNoise : 0.22, 0.5, -1e9,
+                                       khad ? kKhadWarmest : kSiteWarmest, 0.04, kYamalShape));
     }
 
     // The sub-fossil trees' places: the first lanes from the sites' stream, kFossilLanes more

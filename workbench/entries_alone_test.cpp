@@ -109,7 +109,6 @@ const FrameTouch kFrameTouch[] = {
     {3, 22, 8, "demo data: a chronology's z-scores over all frequencies (ratio or normal) top panel a's fixed 2.9 in -716 and 1369, where the sub-fossil trees alone stand"},
     {3, 23, 4, "demo data: the Polar TRW ratio chronology tops panel a's fixed 2.9 in 893, a warm summer before four cold ones among the young trees at the file's start"},
     {3, 63, 12, "demo data: site chronologies built by one or two trees top panel a's fixed 3.0 in 1667 (OLD) and 1764-1773 (TNL, POR and PVX stand one tree deep), years in which yamalad.raw already holds the 38 series its count figure allows, so that no further trees fill the sites there"},
-    {3, 67, 4, "demo data: the KHAD chronology, five fast growers, tops panel a's fixed 2.3 in the warm summer of 1909"},
     {3, 73, 6, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
