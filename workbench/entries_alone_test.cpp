@@ -131,7 +131,7 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 10, "demo data: yml-all.raw's trees under the long step signal: the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 (the rings after it taken 1.4- and 0.6-fold) and stay out, and a ring-width curve dips under panel a's fixed 0.25 near 1917"},
+    {9, 5, 10, "the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 and stay out, the rings after it being taken 1.4- and 0.6-fold; demo data: yml-all.raw's trees under the long step signal: a ring-width curve dips under panel a's fixed 0.25 near 1917"},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
