@@ -724,7 +724,7 @@ void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
                     n = std::min(n, b - a + 1);
                     fy = b - n + 1;
                 }
-                YamalPlace q = place(fy, n, rng);
+                YamalPlace q = place(fy, n, rng); // drawn whether or not it stands
                 if (depth(y) >= kRegionalMost)
                     break;
                 // Up to the first year the regional count stands at its most (years after 1996
@@ -849,7 +849,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
         Set& pm0 = sites[4];
         const int y = pm0.at(0).fy + 30;
         for (Series& t : pm0)
-            if (t.fy < y && t.ly() > y)
+            if (t.fy <= y && t.ly() >= y)
                 t.ok.at(static_cast<std::size_t>(y - t.fy)) = 0;
     }
     for (int s = 0; s < 12; ++s)
