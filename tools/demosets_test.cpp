@@ -1204,38 +1204,6 @@ TEST_F(DemoSets, YamalSubFossilTreesStandSixteenDeep) {
     EXPECT_GE(thinnest_late, 12);
 }
 
-TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
-    const fs::path before = fs::current_path();
-    fs::path root;
-    {
-        testsupport::SetsRoot r;
-        r.enter();
-        root = r.root();
-        EXPECT_EQ(fs::current_path(), root / "a" / "b");
-        EXPECT_TRUE(fs::exists("../../raw/torn/S88.mxd"));
-        EXPECT_TRUE(fs::exists("../../raw/torn/supp/abisko.dat"));
-        EXPECT_TRUE(fs::exists("../../raw/bodgepith.raw"));
-        EXPECT_TRUE(fs::exists("../../treerings/morvane/vax_raw/Extra/turku.raw"));
-        EXPECT_TRUE(fs::exists("ars.fil"));
-        EXPECT_TRUE(fs::is_directory("vantle"));
-        EXPECT_TRUE(fs::is_directory("yamal"));
-        EXPECT_TRUE(fs::is_directory("other"));
-        EXPECT_TRUE(fs::exists("../../raw/yam/yml-all.raw"));
-        EXPECT_TRUE(fs::exists("../../raw/polar/polarxs.mxd"));
-        EXPECT_FALSE(fs::exists("sets"));
-        EXPECT_FALSE(fs::is_symlink("../../raw")); // copies: a study cannot change demo/sets/
-        r.leave();
-        EXPECT_EQ(fs::current_path(), before);
-        EXPECT_FALSE(fs::exists(root));
-        r.enter();
-        root = r.root();
-    } // the destructor leaves too
-    EXPECT_EQ(fs::current_path(), before);
-    EXPECT_FALSE(fs::exists(root));
-}
-
-} // namespace
-
 TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
     // yamalad.raw holds at most 38 series a year (its count figure tops at 40), and reaches it.
     std::map<int, int> regional;
@@ -1294,3 +1262,35 @@ TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
     EXPECT_LE(young / young_n, 1.1);
     EXPECT_GE(old / old_n, 0.3);
 }
+
+TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {
+    const fs::path before = fs::current_path();
+    fs::path root;
+    {
+        testsupport::SetsRoot r;
+        r.enter();
+        root = r.root();
+        EXPECT_EQ(fs::current_path(), root / "a" / "b");
+        EXPECT_TRUE(fs::exists("../../raw/torn/S88.mxd"));
+        EXPECT_TRUE(fs::exists("../../raw/torn/supp/abisko.dat"));
+        EXPECT_TRUE(fs::exists("../../raw/bodgepith.raw"));
+        EXPECT_TRUE(fs::exists("../../treerings/morvane/vax_raw/Extra/turku.raw"));
+        EXPECT_TRUE(fs::exists("ars.fil"));
+        EXPECT_TRUE(fs::is_directory("vantle"));
+        EXPECT_TRUE(fs::is_directory("yamal"));
+        EXPECT_TRUE(fs::is_directory("other"));
+        EXPECT_TRUE(fs::exists("../../raw/yam/yml-all.raw"));
+        EXPECT_TRUE(fs::exists("../../raw/polar/polarxs.mxd"));
+        EXPECT_FALSE(fs::exists("sets"));
+        EXPECT_FALSE(fs::is_symlink("../../raw")); // copies: a study cannot change demo/sets/
+        r.leave();
+        EXPECT_EQ(fs::current_path(), before);
+        EXPECT_FALSE(fs::exists(root));
+        r.enter();
+        root = r.root();
+    } // the destructor leaves too
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_FALSE(fs::exists(root));
+}
+
+} // namespace

@@ -9,12 +9,13 @@
 // before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
 // its own autocorrelated noise (the Polar Urals widths: a stronger response and more noise, which
 // alternates from year to year, so that their trees agree as a real site's do, R-bar about 0.45).
-// Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid) and + 8001 (the
-// trees); the other writers below name their own.
+// Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid), + 8001 (the
+// trees), + 8101 (the regional file's further sub-fossil lanes) and + 8201 (the trees that fill
+// the sites); the other writers below name their own.
 //
 // Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
 // and a number; widths in millimetres):
-//   raw/yam/ the twelve Yamal sites, about 1450-2006, 3 to 5 series each, in three layouts:
+//   raw/yam/ the twelve Yamal sites, about 1450-2006, 4 to 13 series each, in three layouts:
 //     yml-sub.rwl (SUB01.., Tucson), ccc.rwl (CCC.., Tucson), hdt.rwl (HDT.., Heidelberg),
 //     jahm.raw (JAH.., compact), pm0.rwl (PM0.., Tucson), por.raw (POR.., Heidelberg),
 //     pvx.rwl (PVX.., compact), tnl.rwl (TNL.., Tucson), yad.raw (YAD.., Tucson),
@@ -23,8 +24,13 @@
 //     lane's last tree ends in 2006) and have two more trees each, one ending in 1978 to 2005
 //     (site k in 1972 + 3k, from site 7 on 3 years later), one in 1996 to 2006; sites 1 ("SUB") and
 //     11 ("Old") hold 4 trees each ending before 1950; site 12 ("KHAD") 5 living trees, not in
-//     the regional file, each cored 10 or more years from its pith and with less noise of its
-//     own than the other sites' trees. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl
+//     the regional file, each cored 10 or more years from its pith, with less noise of its own
+//     than the other sites' trees and following summers no warmer than 1.8 C (the others 2.6 C).
+//     Sites 1 to 11 are then filled wherever they hold fewer than 3 trees a year (fill_sites):
+//     trees of 30-220 rings and middling growth (0.75-1.25), cored within 5 years of their pith,
+//     short of any year in which yamalad.raw would hold more than 38 series. The Yamal widths'
+//     young rings stand near 0.58-1.38 mm, their old ones near 0.18-0.38 mm, times the growth
+//     rate. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl
 //     every series that has a ring in the year 30 years after its first series' first year (a
 //     site year with every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
@@ -52,8 +58,8 @@
 //     its south), 4T67.5N62.5E.dat, 4T67.5N72.5E.dat, 4T72.5N67.5E.dat, 4T72.5N72.5E.dat,
 //     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
 //   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said, their
-//     widths (also those under purla/ and raw/ural/) at 0.35 of the Yamal level, following
-//     summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.32:
+//     widths (also those under purla/ and raw/ural/) at 0.35 of the Polar Urals trees' level,
+//     following summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.32:
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
@@ -97,6 +103,7 @@ namespace demosets {
 namespace {
 
 constexpr int kYamalLast = 2006; // last year of the living trees
+constexpr int kAdLast = 1996;    // yamalad.raw: the regional file's series that end by this year
 // The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
 // the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
 // chronology, built by the sub-fossil trees alone, past the fixed ranges of the figures drawn
@@ -364,9 +371,9 @@ Set lifted(Set s) {
     return s;
 }
 
-// The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the Yamal
-// level, summers no warmer than kGroupWarmest (C), and growth rates kGroupSpread of their
-// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With the Yamal level and
+// The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the level
+// of kPolarShape, summers no warmer than kGroupWarmest (C), and growth rates kGroupSpread of their
+// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With that level and
 // spread, the update sites' RCS curves pass the 1.5 mm top of their figure at young ages; with
 // the grid's warmest summers (up to 3.6 C in 1978) and the full spread, the one-curve RCS mean
 // of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
@@ -691,7 +698,7 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
 // keeps its trees in order of first year, renumbered.
 void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
                 const std::vector<YamalPlace>& more, const YamalClimate& c, std::uint32_t seed) {
-    constexpr int kFrom = -1000, kTo = 2100, kAdLast = 1996; // yamalad.raw: the series that end by 1996
+    constexpr int kFrom = -1000, kTo = 2100; // years of the regional count
     std::vector<int> regional(static_cast<std::size_t>(kTo - kFrom + 1), 0);
     const auto depth = [&](int y) -> int& { return regional.at(static_cast<std::size_t>(y - kFrom)); };
     for (const auto* places : {&sub, &more})
@@ -880,7 +887,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     sink.raw("raw/yam/yml-all.raw", all);
     Set ad;
     for (const Series& t : all)
-        if (t.ly() <= 1996)
+        if (t.ly() <= kAdLast)
             ad.push_back(t);
     sink.raw("raw/yam/yamalad.raw", ad);
     write_yamal_all(sink, all);
@@ -895,7 +902,7 @@ void write_yamal(Sink& sink, std::uint32_t seed) {
     // of the years they cover above the 0.25-1.9 frames of the ratio RCS comparison.
     by_turns(polar);
     const YamalClimate polar_summers(grid, kPolarSqueeze, kPolarGain);
-    // Polar widths at 0.42 of the Yamal level: young rings about 0.7 mm, as the stem and living
+    // Polar widths at 0.42 of their trend's level: young rings about 0.7 mm, as the stem and living
     // collections they are drawn with by ring age.
     const Set pw = scaled(yamal_make_set("POL", polar, YamalKind::Width, polar_summers, rng, kPolarJJ,
                                          kPolarNoise, kPolarAR, kPolarColdest, kPolarWarmest),
