@@ -1217,7 +1217,9 @@ TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
     // Sites 1 to 11 hold three trees or more in every year from their first to their last, but
     // where a tree of 30 rings or more could not begin without the regional count passing 38:
     // within 29 years before a year at 38 or, in a site's last 220 years (where a tree is set
-    // back to end with the site), after one.
+    // back to end with the site), after one. A site of living trees (ending after 1996) is
+    // filled there too, by trees that run to its last year (at most 300 rings) and so stay out
+    // of yamalad.raw.
     int thin = 0;
     for (int k = 0; k < 11; ++k) {
         std::map<int, int> own;
@@ -1236,19 +1238,27 @@ TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
             for (int z = std::min(y, std::max(a, b - 219)); z <= y + 29; ++z)
                 capped = capped || regional[z] >= 38;
             EXPECT_TRUE(capped) << kYamal[k].path << ": " << own[y] << " trees in " << y;
+            if (b > 1996)
+                EXPECT_LT(y, b - 299) << kYamal[k].path << ": " << own[y] << " trees in " << y;
         }
     }
     EXPECT_GT(thin, 0);
     // The regional file's rings, mm: the young (ring ages 1-10) well under the 1.4-1.8 tops of
     // the curves by ring age that a few trees build at their youngest ages, the old (over 250)
-    // no narrower on average than the 0.3 floor of the random population's ring-width panel.
-    double young = 0.0, old = 0.0;
-    int young_n = 0, old_n = 0;
+    // no narrower on average than the 0.3 floor of the random population's ring-width panel, and
+    // those of 1880-2006 at least 0.45 on average, so that taken 0.6-fold from 1880 (the step
+    // study) their smoothed mean stays over its panel's fixed 0.25.
+    double young = 0.0, old = 0.0, late = 0.0;
+    int young_n = 0, old_n = 0, late_n = 0;
     for (const DemosetsRead& t : read("raw/yam/yml-all.raw"))
         for (std::size_t j = 0; j < t.v.size(); ++j) {
             if (t.ok[j] != 1)
                 continue;
-            const int age = t.fy + static_cast<int>(j) - t.pith;
+            const int year = t.fy + static_cast<int>(j), age = year - t.pith;
+            if (year >= 1880) {
+                late += t.v[j];
+                ++late_n;
+            }
             if (age <= 10) {
                 young += t.v[j];
                 ++young_n;
@@ -1261,6 +1271,8 @@ TEST_F(DemoSets, YamalSitesStandThreeDeepUnderTheRegionalCount) {
     ASSERT_GT(old_n, 0);
     EXPECT_LE(young / young_n, 1.1);
     EXPECT_GE(old / old_n, 0.3);
+    ASSERT_GT(late_n, 0);
+    EXPECT_GE(late / late_n, 0.45);
 }
 
 TEST(SetsRoot, StudiesPathsResolveTwoFoldersUp) {

@@ -6,11 +6,12 @@
 // -24 C) plus an anomaly with a slow part shared by all months (strongest May to September), a
 // summer part shared by June to August and each month's own noise. Ring widths follow the
 // June-July mean, densities the July-August mean; each tree adds its age trend (pith year
-// before its first ring), a growth rate of its own (half the trees slow growers, half fast) and
-// its own autocorrelated noise (the Polar Urals widths: a stronger response and more noise, which
-// alternates from year to year, so that their trees agree as a real site's do, R-bar about 0.45).
+// before its first ring), a growth rate of its own (half the trees slow growers, 0.55-0.8, half
+// fast, 1.3-1.45) and its own autocorrelated noise (the Polar Urals widths: a stronger response
+// and more noise, which alternates from year to year, so that their trees agree as a real site's
+// do, R-bar about 0.55).
 // Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid), + 8001 (the
-// trees), + 8101 (the regional file's further sub-fossil lanes) and + 8201 (the trees that fill
+// trees), + 8101 (the regional file's further sub-fossil lanes) and + 8208 (the trees that fill
 // the sites); the other writers below name their own.
 //
 // Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
@@ -28,11 +29,12 @@
 //     than the other sites' trees and following summers no warmer than 1.8 C (the others 2.6 C).
 //     Sites 1 to 11 are then filled wherever they hold fewer than 3 trees a year (fill_sites):
 //     trees of 30-220 rings and middling growth (0.75-1.25), cored within 5 years of their pith,
-//     short of any year in which yamalad.raw would hold more than 38 series. The Yamal widths'
-//     young rings stand near 0.58-1.38 mm, their old ones near 0.18-0.38 mm, times the growth
-//     rate. Rings not measured: ccc.rwl series 1 ring 15; pm0.rwl
-//     every series that has a ring in the year 30 years after its first series' first year (a
-//     site year with every ring missing).
+//     short of any year in which yamalad.raw would hold more than 38 series; where none can
+//     begin for that count, sites 2-10 get a tree running on to their last year (at most 300
+//     rings), which ends after 1996 and so is not in yamalad.raw. The Yamal widths' young rings
+//     stand near 0.65-1.45 mm, their old ones near 0.25-0.45 mm, times the growth rate. Rings
+//     not measured: ccc.rwl series 1 ring 15; pm0.rwl every series that has a ring in the year
+//     30 years after its first series' first year (a site year with every ring missing).
 //   raw/yam/yml-all.raw  the series of sites 1 to 11 (names, years, piths and values as in the
 //     site files, in site order), then the sub-fossil series YSF01.. (four lanes from -800 to
 //     1700 and a few more trees, then twelve lanes from -800 to 1850 with fast and slow growers
@@ -81,8 +83,8 @@
 //     figure normalises over (961-1969, the Yamal ones 1-1996), none lies beyond 2.3.
 //   raw/polar/poula/pou_lam.raw and pou_lam.mxd (PLL.., larch widths and densities of the same
 //     trees, 935-1990).
-// Sizes (seed 1): about 7,700 rings in the site files, 19,000 in yml-all.raw (83 series), 16,000
-// in yamalad.raw, 21,000 in each Polar file (75 series); about 1 MB in all.
+// Sizes (seed 1): about 16,000 rings in the site files, 62,000 in yml-all.raw (261 series),
+// 55,000 in yamalad.raw (228 series), 21,000 in each Polar file (75 series); about 4 MB in all.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,17 +109,17 @@ constexpr int kAdLast = 1996;    // yamalad.raw: the regional file's series that
 // The warmest June-July anomaly the sub-fossil widths follow, C: the grid's warmest summers before
 // the sites begin (up to 4.0 C in -473) would otherwise lift the regional file's yearly
 // chronology, built by the sub-fossil trees alone, past the fixed ranges of the figures drawn
-// from it. Taken after the squeeze (kFossilSqueeze), it trims seven summers (394, 409, 1102,
-// 1106, 1111, 1119 and 1357, up to 2.85 C), which would otherwise also drop the adjusted
+// from it. Taken after the squeeze (kFossilSqueeze), it trims eight summers (394, 409, 1106,
+// 1110, 1111, 1117, 1119 and 1357, up to 2.79 C), which would otherwise also drop the adjusted
 // effective EPS of the 2000 version under its fixed floor of 0.7.
 constexpr double kFossilWarmest = 2.6;
 // The sub-fossil trees beyond the first four lanes: kFossilLanes lanes from -800 to
 // kFossilLanesLast. With four to eight trees a year, the adjusted effective EPS of the
 // regional file's 50-year windows fell under the fixed 0.7 floor of the EPS figures over much
 // of -800 to the 1570s, and single years of its chronologies passed the fixed z-score and
-// index ranges; with sixteen or more the EPS stays over its floor and every single year before
-// the sites but one (1369) inside. Running on to 1850, the lanes carry the depth over the years
-// the site trees thin out.
+// index ranges; with sixteen or more the EPS stays over its floor and, with the summers squeezed
+// (kFossilSqueeze), every single year before the sites inside. Running on to 1850, the lanes
+// carry the depth over the years the site trees thin out.
 constexpr int kFossilLanes = 12, kFossilLanesLast = 1850;
 // The warmest June-July anomaly the site trees' widths follow, C: the warm summers of the grid's
 // last decades (up to 3.7 C in 2006) would otherwise lift the site chronologies and their
@@ -130,14 +132,19 @@ constexpr double kSiteWarmest = 2.6;
 // by ring age, built by a few trees at their youngest ages, pass the fixed tops of the site and
 // regional figures (1.4-1.8 mm), and the population drawn at random from the regional file's
 // trees, which ends with their oldest rings, has a mean width under its panel's fixed 0.3 there.
-constexpr double kYamalLevel = 0.4, kYamalLevelSpread = 0.6, kYamalFloor = 0.18, kYamalFloorSpread = 0.2;
+// With a floor from 0.18 the rings of 1880-2006, taken 0.6-fold from 1880 by the step study, had a
+// smoothed mean under its ring-width panel's fixed 0.25 from the 1920s on.
+constexpr double kYamalLevel = 0.4, kYamalLevelSpread = 0.6, kYamalFloor = 0.25, kYamalFloorSpread = 0.2;
 // Sites 1 to 11 filled from a random stream of their own: wherever a site holds fewer than
 // kSiteDepth trees in a year between its first and last, a tree of middling growth begins there,
 // cored within kFillPithGap years of its pith, so that no site chronology or site curve by ring
 // age is built by one fast or slow grower alone. A fill tree stops before any year in which
 // yamalad.raw would hold kRegionalMost series (the count figure of the regional files tops at
-// 40); one of fewer than kFillShortest rings is left out.
-constexpr int kSiteDepth = 3, kFillPithGap = 5, kRegionalMost = 38, kFillShortest = 30;
+// 40); one of fewer than kFillShortest rings is left out. Where no such tree can begin, a site of
+// living trees gets one from that year to its last instead, of at most kFillLongest rings: it
+// ends after 1996 and so stays out of yamalad.raw (the sites 1-2 trees deep in the years at that
+// count lifted their chronologies over the fixed 3.0 of the site figure).
+constexpr int kSiteDepth = 3, kFillPithGap = 5, kRegionalMost = 38, kFillShortest = 30, kFillLongest = 300;
 // The KHAD site (site 12): each tree's own noise (log units; the other sites 0.22), the fewest
 // years between a tree's pith and its first ring, and the warmest June-July anomaly its widths
 // follow (C; the other sites kSiteWarmest). Its five trees are all fast growers, so their mean
@@ -149,13 +156,18 @@ constexpr double kKhadNoise = 0.10, kKhadWarmest = 1.8;
 constexpr int kKhadPithGap = 10;
 // The Polar Urals widths: log-width response per degree of the June-July anomaly, the spread of
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
-// trees' mean pairwise correlation of high-passed widths (R-bar) near 0.45, as at a real site;
+// trees' mean pairwise correlation of high-passed widths (R-bar) near 0.55, as at a real site;
 // the negative autocorrelation keeps the noise out of the decades, so that the trees still keep
-// their chronology on the June-July mean at decadal scales.
-constexpr double kPolarJJ = 0.3, kPolarNoise = 0.35, kPolarAR = -0.6;
-// Lanes of overlapping Polar Urals trees: with R-bar near 0.45 and the spread of slow and fast
-// growers in the RCS indices, the adjusted effective EPS of 50-year windows stays above 0.7
-// (the floor of the set's EPS figures) only with a sample depth of about 16 trees.
+// their chronology on the June-July mean at decadal scales. With more noise (0.35, lag-one
+// -0.6) the few modern trees reaching 390 years before their last ring dipped the end-aligned
+// indices under the fixed 0.4 of the end-alignment figure there, the ratio chronology's z-scores
+// over all frequencies passed the fixed 2.9 in 893, and the smoothed count histograms of the
+// Polar RCS indices, whose slow growers' indices crowd below their mean, stood further over their
+// fixed 120 (they still top it near -0.7); with less (0.25) R-bar passes 0.6.
+constexpr double kPolarJJ = 0.3, kPolarNoise = 0.3, kPolarAR = -0.4;
+// Lanes of overlapping Polar Urals trees: with the spread of slow and fast growers in the RCS
+// indices, the adjusted effective EPS of 50-year windows stays above 0.7 (the floor of the set's
+// EPS figures) with a sample depth of about 16 trees.
 constexpr int kPolarLanes = 16;
 // The coldest and warmest June-July anomalies the Polar Urals widths follow, C: with their
 // stronger response, the grid's extreme summers (-3.9 to 4.0 C) would otherwise carry the
@@ -178,7 +190,9 @@ constexpr double kPolarSqueeze = 0.8, kPolarGain = 2.0;
 // the yearly close-ups) of the figures drawn from it in a few dozen warm years; the squeeze
 // bounds its extremes, and the gain keeps the trees' common year-to-year signal (and so the EPS
 // of the regional file) near its strength with the summers as they are. The slow part is kept.
-constexpr double kFossilSqueeze = 1.2, kFossilGain = 1.6;
+// Squeezed to 1.2 degrees (taken 1.6-fold), the chronology's z-scores over all frequencies still
+// passed the fixed 2.9 in -716 and 1369.
+constexpr double kFossilSqueeze = 0.9, kFossilGain = 2.0;
 // The Polar Urals densities: the July-August anomaly they follow, its single summers' departures
 // from their 31-year mean squeezed to within kPolarDensitySqueeze degrees and taken
 // kPolarDensityGain-fold, and the spread of each tree's own noise (log units). With the summers
@@ -257,14 +271,25 @@ struct YamalPlace {
     int ly() const { return fy + n - 1; }
 };
 
+// The growth classes: fast growers kFastLo to kFastLo + kFastSpread, slow ones kSlowLo to
+// kSlowLo + kSlowSpread. A wider fast class (to 1.9) lifted the fastest third's chronology over the
+// fixed 2.0 of the growth-class figure in the 1340s, a fast sub-fossil tree's RCS index over the
+// fixed 3.0 of the EPS-window figure in 718 and the regional chronology's z-scores over their fixed
+// 2.9 in single years of the sub-fossil trees.
+constexpr double kFastLo = 1.3, kFastSpread = 0.15, kSlowLo = 0.55, kSlowSpread = 0.25;
+double fast_rate(double u) { return kFastLo + kFastSpread * u; }
+double slow_rate(double u) { return kSlowLo + kSlowSpread * u; }
+
 YamalPlace place(int fy, int n, core::Rng& rng) {
     const bool fast = rng.uniform() < 0.5;
     return {fy, n, fy - 1 - rng.between(0, 30), 0.5 + 15.0 * rng.uniform(),
-            fast ? 1.3 + 0.6 * rng.uniform() : 0.55 + 0.25 * rng.uniform()};
+            fast ? fast_rate(rng.uniform()) : slow_rate(rng.uniform())};
 }
 
-// A growth rate's place within its class (fast 1.3-1.9, slow 0.55-0.8), 0 to 1.
-double class_place(double g) { return g >= 1.3 ? (g - 1.3) / 0.6 : (g - 0.55) / 0.25; }
+// A growth rate's place within its class, 0 to 1.
+double class_place(double g) {
+    return g >= kFastLo ? (g - kFastLo) / kFastSpread : (g - kSlowLo) / kSlowSpread;
+}
 
 void by_first_year(std::vector<YamalPlace>& p) {
     core::portable_sort(p.begin(), p.end(),
@@ -278,7 +303,7 @@ void by_turns(std::vector<YamalPlace>& p) {
     for (std::size_t i = 0; i < p.size(); ++i) {
         double& g = p[i].growth;
         const double u = class_place(g);
-        g = i % 2 == 0 ? 1.3 + 0.6 * u : 0.55 + 0.25 * u;
+        g = i % 2 == 0 ? fast_rate(u) : slow_rate(u);
     }
 }
 
@@ -373,7 +398,7 @@ Set lifted(Set s) {
 
 // The Polar Urals group and update-site widths (write_polar_groups): kGroupLevel of the level
 // of kPolarShape, summers no warmer than kGroupWarmest (C), and growth rates kGroupSpread of their
-// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.32). With that level and
+// departure from 1 (slow growers 0.84-0.93, fast ones 1.10-1.16). With that level and
 // spread, the update sites' RCS curves pass the 1.5 mm top of their figure at young ages; with
 // the grid's warmest summers (up to 3.6 C in 1978) and the full spread, the one-curve RCS mean
 // of an update site built by two fast growers passes the fixed 3.0 of the separation figure.
@@ -710,7 +735,7 @@ void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
             if (t.ly() <= kAdLast)
                 for (int y = t.fy; y <= t.ly(); ++y)
                     ++depth(y);
-    core::Rng rng(seed + 8201);
+    core::Rng rng(seed + 8208);
     for (int s = 0; s < 11; ++s) {
         Set& site = sites[static_cast<std::size_t>(s)];
         int a = site.front().fy, b = site.front().ly();
@@ -732,15 +757,19 @@ void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
                     fy = b - n + 1;
                 }
                 YamalPlace q = place(fy, n, rng); // drawn whether or not it stands
-                if (depth(y) >= kRegionalMost)
-                    break;
                 // Up to the first year the regional count stands at its most (years after 1996
                 // do not count: a tree ending after them is not in yamalad.raw).
                 int m = 0;
                 while (m < n && (fy + m > kAdLast || depth(fy + m) < kRegionalMost))
                     ++m;
-                if (m < y - fy + 1 || m < kFillShortest)
-                    break;
+                if (depth(y) >= kRegionalMost || m < y - fy + 1 || m < kFillShortest) {
+                    // No room in yamalad.raw: a tree from y to a living site's last year stays
+                    // out of it.
+                    if (b <= kAdLast || b - y + 1 > kFillLongest || b - y + 1 < kFillShortest)
+                        break;
+                    q.fy = y;
+                    m = b - y + 1;
+                }
                 q.n = m;
                 fill.push_back(q);
                 for (int z = q.fy; z <= q.ly(); ++z) {

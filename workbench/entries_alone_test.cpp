@@ -72,6 +72,9 @@ constexpr const char* kScandOneRecord =
 constexpr const char* kScandFactorLow =
     "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
     "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
+constexpr const char* kGroupsAtZero =
+    "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
+    "has no rings (age 1 below every pith offset, the ages past a group's end)";
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
@@ -103,21 +106,13 @@ const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
     {2, 18, 212, kSpreadFloor},
-    // Yamal1
-    {3, 19, 8, "demo data: the modern trees' end-aligned indices dip under panel b's fixed 0.4 (Polar TRW) at position -390, which few modern series reach"},
-    {3, 20, 4, "demo data: a 100-year spline chronology's z-scores top the lower panel's fixed 3.0 in the warm 2000s"},
-    {3, 22, 8, "demo data: a chronology's z-scores over all frequencies (ratio or normal) top panel a's fixed 2.9 in -716 and 1369, where the sub-fossil trees alone stand"},
-    {3, 23, 4, "demo data: the Polar TRW ratio chronology tops panel a's fixed 2.9 in 893, a warm summer before four cold ones among the young trees at the file's start"},
-    {3, 63, 12, "demo data: site chronologies built by one or two trees top panel a's fixed 3.0 in 1667 (OLD) and 1764-1773 (TNL, POR and PVX stand one tree deep), years in which yamalad.raw already holds the 38 series its count figure allows, so that no further trees fill the sites there"},
-    {3, 73, 6, "demo data: the third growth-rate curve tops the fixed ranges of panels a and c"},
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
     {4, 46, 2, kFittedFirst},
-    {4, 47, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
-    {4, 74, 34, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3), and both RCS histograms of polar.raw top panel b's fixed 120"},
+    {4, 74, 30, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3); demo data: both RCS histograms of polar.raw top panel b's fixed 120 near -0.7, where the slow growers' indices crowd"},
     // Vantle
     {6, 40, 4, kG11OneTree},
     {6, 46, 14, kTornZ600To1800},
@@ -131,14 +126,13 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 10, "the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 and stay out, the rings after it being taken 1.4- and 0.6-fold; demo data: yml-all.raw's trees under the long step signal: a ring-width curve dips under panel a's fixed 0.25 near 1917"},
+    {9, 5, 8, "the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 and stay out, the rings after it being taken 1.4- and 0.6-fold"},
     {9, 12, 4, kScandFactorLow},
     {9, 14, 2, kScandOldestAges},
     {9, 42, 232, kScandOneRecord},
     {9, 64, 6, kScandEmptyBins},
-    {9, 66, 6, "demo data: the population drawn from yml-all.raw's trees: in its first years, where one to three young trees stand, its one-curve RCS index dips under panel a's fixed 0.7 and its mean ring width tops panel d's fixed 1.2"},
-    {9, 67, 12, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end); demo data: the population drawn from yml-all.raw's trees: in its first year, where a few young trees stand, its RCS indices leave the fixed 0.7 to 1.35 of panels a to c"},
-    {9, 68, 4, "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group has no rings (age 1 below every pith offset, the ages past a group's end)"},
+    {9, 67, 4, kGroupsAtZero},
+    {9, 68, 4, kGroupsAtZero},
     // clang-format on
 };
 
