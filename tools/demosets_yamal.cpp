@@ -7,9 +7,9 @@
 // summer part shared by June to August and each month's own noise. Ring widths follow the
 // June-July mean, densities the July-August mean; each tree adds its age trend (pith year
 // before its first ring), a growth rate of its own (half the trees slow growers, 0.55-0.8, half
-// fast, 1.3-1.45) and its own autocorrelated noise (the Polar Urals widths: a stronger response
-// and more noise, which alternates from year to year, so that their trees agree as a real site's
-// do, R-bar about 0.55).
+// fast, 1.3-1.45) and its own autocorrelated noise (the Polar Urals widths: single summers
+// taken twice over and noise that alternates from year to year, so that their trees agree as a
+// real site's do, R-bar about 0.55).
 // Random numbers: core::Rng seeded with the generator's seed + 8000 (the grid), + 8001 (the
 // trees), + 8101 (the regional file's further sub-fossil lanes) and + 8208 (the trees that fill
 // the sites); the other writers below name their own.
@@ -158,13 +158,14 @@ constexpr int kKhadPithGap = 10;
 // each tree's own noise (log units) and its lag-one autocorrelation. Response and spread set the
 // trees' mean pairwise correlation of high-passed widths (R-bar) near 0.55, as at a real site;
 // the negative autocorrelation keeps the noise out of the decades, so that the trees still keep
-// their chronology on the June-July mean at decadal scales. With more noise (0.35, lag-one
-// -0.6) the few modern trees reaching 390 years before their last ring dipped the end-aligned
-// indices under the fixed 0.4 of the end-alignment figure there, the ratio chronology's z-scores
-// over all frequencies passed the fixed 2.9 in 893, and the smoothed count histograms of the
-// Polar RCS indices, whose slow growers' indices crowd below their mean, stood further over their
-// fixed 120 (they still top it near -0.7); with less (0.25) R-bar passes 0.6.
-constexpr double kPolarJJ = 0.3, kPolarNoise = 0.3, kPolarAR = -0.4;
+// their chronology on the June-July mean at decadal scales. With a response of 0.3 and more noise
+// (0.35, lag-one -0.6) the few modern trees reaching 390 years before their last ring dipped the
+// end-aligned indices under the fixed 0.4 of the end-alignment figure there and the ratio
+// chronology's z-scores over all frequencies passed the fixed 2.9 in 893; with 0.3 and 0.3 the
+// smoothed count histograms of the Polar RCS indices, whose ratios' long right tail crowds the
+// rest below their mean, topped their fixed 120 near -0.7; with less noise than response (0.3
+// and 0.25) R-bar passes 0.6.
+constexpr double kPolarJJ = 0.2, kPolarNoise = 0.2, kPolarAR = -0.4;
 // Lanes of overlapping Polar Urals trees: with the spread of slow and fast growers in the RCS
 // indices, the adjusted effective EPS of 50-year windows stays above 0.7 (the floor of the set's
 // EPS figures) with a sample depth of about 16 trees.

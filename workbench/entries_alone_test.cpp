@@ -112,7 +112,7 @@ const FrameTouch kFrameTouch[] = {
     {4, 46, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
-    {4, 74, 30, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.3); demo data: both RCS histograms of polar.raw top panel b's fixed 120 near -0.7, where the slow growers' indices crowd"},
+    {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
     // Vantle
     {6, 40, 4, kG11OneTree},
     {6, 46, 14, kTornZ600To1800},
