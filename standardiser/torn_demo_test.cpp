@@ -153,12 +153,12 @@ TEST(TornDemoFind, RenamedCopiesOnly) {
         lines.push_back(l);
     // Copies: series 3, 7, ..., 23 of the second set are series 2, 9, 14, 21, 30, 37 of the first.
     const std::vector<std::pair<std::string, std::string>> copies = {
-        {"ULC003  ", "          FAV002     1475 1562   88   1.00"},
-        {"ULC007  ", "          FAV009     1534 1669  136   1.00"},
-        {"ULC011  ", "          FAV014     1503 1777  275   1.00"},
-        {"ULC015  ", "          FAV021     1699 1937  239   1.00"},
-        {"ULC019  ", "          FAV030     1685 1962  278   1.00"},
-        {"ULC023  ", "          FAV037     1786 1927  142   1.00"},
+        {"ULC003  ", "          FAV002     1604 1912  309   1.00"},
+        {"ULC007  ", "          FAV009     1623 1869  247   1.00"},
+        {"ULC011  ", "          FAV014     1529 1639  111   1.00"},
+        {"ULC015  ", "          FAV021     1467 1721  255   1.00"},
+        {"ULC019  ", "          FAV030     1529 1824  296   1.00"},
+        {"ULC023  ", "          FAV037     1654 1834  181   1.00"},
     };
     ASSERT_EQ(lines.size(), 24u + copies.size());
     std::size_t k = 0, c = 0;

@@ -142,7 +142,7 @@ const RawFile kRaw[] = {
     {"a/b/Obzrel/obz1.raw", 6, 1990, 0, false},
     {"raw/div/Obzrel/kqlcm.raw", 16, 2005, 0, false},
     {"a/b/slow_sit.raw", 12, 2009, 0, false},
-    {"raw/torn/torn-liv.raw", 76, 2010, 0, false},
+    {"raw/torn/torn-liv.raw", 78, 2010, 0, false},
     {"raw/EAoak/bli.raw", 4, 1494, 0, false},
     {"raw/EAoak/fel.raw", 4, 1498, 0, false},
     {"raw/EAoak/fox.raw", 4, 1806, 4, false},

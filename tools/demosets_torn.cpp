@@ -13,7 +13,7 @@
 // year before the first ring). Trees are named by collection and number; .mxd densities, .raw
 // ring widths. Counts are series (one series a tree):
 //   raw/torn/S88.mxd, S88.raw           65  the same trees in one order (names, years, piths);
-//                                           350-2010, 4 or more series every year: four lanes
+//                                           350-2010, 5 or more series every year: five lanes
 //                                           of trees of 120-600 rings cover every year, the
 //                                           other trees have 60-200 rings
 //   raw/torn/G08o.mxd, G08o.raw         20  old cohort: first years 1551-1876 (all before 1930),
@@ -41,7 +41,7 @@
 //   raw/torn/S88G0812.raw              130  S88.raw, G08o.raw, G08y.raw, G12o.raw, G12y.raw joined
 //   raw/torn/alltrw.raw                650  the 130 series of S88G0812.raw, then 520 more
 //                                           (40-260 rings)
-//   raw/bodgepith.raw                   80  ring widths of another site; 350-2010, 4 or more
+//   raw/bodgepith.raw                   80  ring widths of another site; 350-2010, 5 or more
 //                                           series every year
 //   raw/torn/supp/G08o15.mxd            15  the first 15 series of G08o.mxd (their bytes and pith
 //                                           lines); so the first 15 of S88G08.mxd after S88
@@ -104,7 +104,7 @@ namespace {
 constexpr int kTornY0 = 300, kTornY1 = 2010;      // years of the temperature anomaly
 constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
 // The Tornetrask trees' own density noise (log units) and the spread of their density levels
-// (g/cm3, from kMxdBase): with four to six trees in a year, as in the first centuries of S88, the
+// (g/cm3, from kMxdBase): with five to seven trees in a year, as in the first centuries of S88, the
 // adjusted effective EPS of 50-year windows stays above 0.7 and the RBar below 0.8 (the floor and
 // ceiling of the set's running EPS figure); a wider level spread raises the RCS indices' spread
 // over the spline indices' and so lowers the effective sample depth.
@@ -117,12 +117,20 @@ constexpr double kDeviateCut = 1.8, kFeltLimit = 1.5;
 // Log response of ring width and density to the felt summer mean (per degree C): on the felt
 // mean they give the rings about the spread of 0.2 and 0.045 on the summer mean itself.
 constexpr double kTrwClimate = 0.25, kMxdClimate = 0.063;
-// The S88 trees' own ring-width noise (log units; the other width sets 0.22): where four to six
+// The S88 trees' own ring-width noise (log units; the other width sets 0.22): where five to seven
 // S88 trees stand alone, the adjusted effective EPS of 50-year windows stays above 0.7 and the
 // spline RBar of all widths below 0.72. Its yearly deviates are cut at +-kS88DeviateCut SD: where
 // five S88 trees stand alone, one tree's run of high deviates (as in the 560s) no longer carries
 // the RCS chronology of all widths past the fixed z-score frames.
-constexpr double kS88WidthNoise = 0.17, kS88DeviateCut = 2.0;
+constexpr double kS88WidthNoise = 0.16, kS88DeviateCut = 2.0;
+// Lanes of the long sets (long_places). With four (and S88's noise at 0.17), six S88 trees stood
+// alone around 592, a summer near the trees' felt limit: all six high that year lifted the
+// z-scores of the 130-tree RCS chronologies to 3.4-3.6 on their fixed 2.9, and the 10-year
+// smoothed spline density chronologies passed the fixed 2.99 of the original-against-adjusted
+// figure in 1253-1255. Five lanes leave fewer of S88's 65 trees elsewhere, so its noise is a
+// little lower (0.16), which keeps the adjusted effective EPS of the TRW chronology of S88 and
+// the cohorts over 0.7 in the 1220s and 1320s.
+constexpr int kLongLanes = 5;
 
 // The temperature anomaly (degrees C) by year and month.
 class TornClimate {
@@ -200,13 +208,13 @@ TornPlace with_pith(int fy, int n, core::Rng& rng) {
     return {fy, n, fy - 1 - rng.between(0, 25), 0.5 + 15.0 * rng.uniform()};
 }
 
-// Places of a long set over first..last: four lanes of overlapping trees of lmin..lmax rings
+// Places of a long set over first..last: kLongLanes lanes of overlapping trees of lmin..lmax rings
 // cover every year, the other trees lie at random; then the order is shuffled. With kmax > 0 a
 // tree off the lanes keeps kmin..kmax of its rings, its ring count scaled from lmin..lmax.
 std::vector<TornPlace> long_places(int trees, int lmin, int lmax, core::Rng& rng, int kmin = 0,
                                    int kmax = 0) {
     std::vector<TornPlace> p;
-    for (int lane = 0; lane < 4; ++lane) {
+    for (int lane = 0; lane < kLongLanes; ++lane) {
         int fy = kTornFirst;
         for (;;) {
             int n = rng.between(lmin, lmax);
@@ -419,7 +427,7 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     g11o[2].ok[19] = 0;
     // Adjusted copies: a linear change per cohort towards the S88 level, its factors drawn
     // around the inverse of the campaign's level (times lo..hi) and not recorded. G08's factors
-    // lie 2% lower: its adjusted cohorts and the four S88 lanes alone carry the adjusted
+    // lie 2% lower: its adjusted cohorts and the five S88 lanes alone carry the adjusted
     // S88G08 chronologies after 1900, which then end inside the fixed z-score frame of the
     // original-against-adjusted figure (scored over 600-1800) despite the warming.
     const auto adj = [&](const Set& s, double bias, double lo, double hi) {

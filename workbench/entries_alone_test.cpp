@@ -79,20 +79,12 @@ constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
 // Vantle's reasons.
-constexpr const char* kTornFewTreesZ =
-    "demo data: the 130-tree TRW chronology's z-score passes the fixed 2.9 in 592, a summer near the "
-    "trees' felt limit where six S88 trees stand alone and their own noise runs high together (no single "
-    "tree's excursion: their deviates are cut at 2 SD); less tree noise there lifts the spline RBar of all "
-    "widths past the Scand set's fixed 0.72 and, even in 540-620 alone, the running RBar of entry 25 past "
-    "its frame; the two short S88 cores that could stand there, kept whole, leave 592 at 3.4 (one curve) and "
-    "3.6 (two curves)";
 constexpr const char* kTornZ600To1800 =
     "z-scores over 600-1800 of 100-year splines: the unadjusted MXD chronologies pass the fixed 2.99 from "
-    "the 1920s (one curve) and 1930s (two curves) on their campaign level, the one-curve TRW chronology "
-    "from 1995 on the warming after 1900 (a 100-year smoothed summer mean alone stands near 3.0 by 2005), "
-    "and the 10-year smoothed spline MXD chronologies in 1253-1255, a decade of summers near the trees' "
-    "felt limit; the campaign level is what the figure compares, and the warming and the summers drive "
-    "most of the set's figures and the Scand set's, so the demo data keep them";
+    "the 1940s (one curve) and 1950s (two curves) on their campaign level, and the one-curve TRW chronology "
+    "from 1997 on the warming after 1900 (a 100-year smoothed summer mean alone stands near 3.0 by 2005); "
+    "the campaign level is what the figure compares, and the warming drives most of the set's figures and "
+    "the Scand set's, so the demo data keep them";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
@@ -115,10 +107,8 @@ const FrameTouch kFrameTouch[] = {
     {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
     // Vantle
     {6, 40, 4, kG11OneTree},
-    {6, 46, 14, kTornZ600To1800},
-    {6, 50, 20, kCountFloor},
-    {6, 53, 4, kTornFewTreesZ},
-    {6, 54, 4, kTornFewTreesZ},
+    {6, 46, 6, kTornZ600To1800},
+    {6, 50, 18, kCountFloor},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
