@@ -16,7 +16,7 @@
 //
 // Raw files (each with a pith file of the same stem, ".pth"; series names are the site code
 // and a number; widths in millimetres):
-//   raw/yam/ the twelve Yamal sites, about 1450-2006, 4 to 13 series each, in three layouts:
+//   raw/yam/ the twelve Yamal sites, about 1450-2006, 5 to 12 series each, in three layouts:
 //     yml-sub.rwl (SUB01.., Tucson), ccc.rwl (CCC.., Tucson), hdt.rwl (HDT.., Heidelberg),
 //     jahm.raw (JAH.., compact), pm0.rwl (PM0.., Tucson), por.raw (POR.., Heidelberg),
 //     pvx.rwl (PVX.., compact), tnl.rwl (TNL.., Tucson), yad.raw (YAD.., Tucson),
@@ -61,7 +61,7 @@
 //     1880-2010, and Salehard.dat (the station), 1883-2006; about 10 kB each.
 //   raw/polar/poula/ the Polar Urals groups (write_polar_groups), 1601-2005 unless said, their
 //     widths (also those under purla/ and raw/ural/) at 0.35 of the Polar Urals trees' level,
-//     following summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.32:
+//     following summers no warmer than 2.2 C, growth rates 0.84-0.93 and 1.10-1.16:
 //     pou_la_mod.raw (PLM.., 11 series), pou_la_sub.raw (PLS.., sub-fossil, 700-1620, 16),
 //     polurula.raw (PLU.., update, 8; PLU02 one ring not measured), each with its density twin
 //     (.mxd, same trees); polurula.prn: 4 heading lines, then per update tree (A8,51X,A4) its
@@ -719,9 +719,9 @@ void write_yamal_supp(Sink& sink, const YamalClimate& c, std::uint32_t seed) {
     sink.index(supp + "Old_Yam.crn", yam);
 }
 
-// Fills sites 1 to 11 (kSiteDepth, kFillPithGap, kRegionalMost, kFillShortest) from the stream
-// seed + 8201; `sub` and `more` are the sub-fossil places, all of them in yamalad.raw. Each site
-// keeps its trees in order of first year, renumbered.
+// Fills sites 1 to 11 (kSiteDepth, kFillPithGap, kRegionalMost, kFillShortest, kFillLongest) from
+// the stream seed + 8208; `sub` and `more` are the sub-fossil places, all of them in yamalad.raw.
+// Each site keeps its trees in order of first year, renumbered.
 void fill_sites(std::vector<Set>& sites, const std::vector<YamalPlace>& sub,
                 const std::vector<YamalPlace>& more, const YamalClimate& c, std::uint32_t seed) {
     constexpr int kFrom = -1000, kTo = 2100; // years of the regional count
