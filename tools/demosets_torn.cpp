@@ -102,6 +102,7 @@ namespace demosets {
 namespace {
 
 constexpr int kTornY0 = 300, kTornY1 = 2010;      // years of the temperature anomaly
+constexpr double kCyclePhase2005 = 0.1;           // least phase of the 230-year cycle in 2005 (radians)
 constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
 // The Tornetrask trees' own density noise (log units) and the spread of their density levels
 // (g/cm3, from kMxdBase): with five to seven trees in a year, as in the first centuries of S88, the
@@ -136,7 +137,12 @@ constexpr int kLongLanes = 5;
 class TornClimate {
   public:
     explicit TornClimate(core::Rng& rng) : a_(kTornY1 - kTornY0 + 1, 12) {
-        const double p1 = 2.0 * std::numbers::pi * rng.uniform(), p2 = 2.0 * std::numbers::pi * rng.uniform();
+        // The 230-year cycle stands just past its mean, rising, in 2005 (its phase then 0.1-0.3):
+        // the modern summers' warmth is mostly the warming after 1900, and the 100-year smoothed
+        // chronologies, as z-scores over 600-1800, stay inside the fixed frames of the original-
+        // against-adjusted figure. With the cycle near its top in the 2000s they passed 3.
+        const double p1 = kCyclePhase2005 + 0.2 * rng.uniform() - 2.0 * std::numbers::pi * 2005.0 / 230.0;
+        const double p2 = 2.0 * std::numbers::pi * rng.uniform();
         double slow = 0.0;
         for (int y = kTornY0; y <= kTornY1; ++y) {
             slow = 0.96 * slow + 0.08 * normal(rng);
@@ -417,8 +423,11 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     const Set g12ow = torn_make_set("G12o", 2, g12op, TornKind::Width, c, rng, 0.22);
     const Set g12yw = torn_make_set("G12y", 2, g12yp, TornKind::Width, c, rng, 0.22);
     // Each measuring campaign has its own level: the update densities stand off the S88 level.
+    // G08's stands 1.5-4% over it: from 1551 its trees lift the original S88G08 chronologies
+    // about one SD over the adjusted ones in the original-against-adjusted figure, and with
+    // the warming they still end under its fixed 2.99 (a level 3-9% over lifted them to 3.6).
     const auto u = [&](double lo, double hi) { return lo + (hi - lo) * rng.uniform(); };
-    const double b08o = u(1.03, 1.09), b08y = u(1.03, 1.09), b12o = u(1.02, 1.06), b12y = u(1.02, 1.06);
+    const double b08o = u(1.015, 1.04), b08y = u(1.015, 1.04), b12o = u(1.02, 1.06), b12y = u(1.02, 1.06);
     const double b11o = u(0.93, 0.98), b11y = u(0.93, 0.98);
     const Set g08o = biased(g08ot, b08o), g08y = biased(g08yt, b08y);
     const Set g12o = biased(g12ot, b12o), g12y = biased(g12yt, b12y);
@@ -427,14 +436,14 @@ void write_torn(Sink& sink, std::uint32_t seed) {
     g11o[2].ok[19] = 0;
     // Adjusted copies: a linear change per cohort towards the S88 level, its factors drawn
     // around the inverse of the campaign's level (times lo..hi) and not recorded. G08's factors
-    // lie 2% lower: its adjusted cohorts and the five S88 lanes alone carry the adjusted
+    // lie 1% lower: its adjusted cohorts and the five S88 lanes alone carry the adjusted
     // S88G08 chronologies after 1900, which then end inside the fixed z-score frame of the
     // original-against-adjusted figure (scored over 600-1800) despite the warming.
     const auto adj = [&](const Set& s, double bias, double lo, double hi) {
         const double f = u(lo, hi) / bias, g = u(0.9, 0.96);
         return adjusted(s, f, g);
     };
-    const Set g08oA = adj(g08o, b08o, 0.96, 1.0), g08yA = adj(g08y, b08y, 0.96, 1.0),
+    const Set g08oA = adj(g08o, b08o, 0.97, 1.01), g08yA = adj(g08y, b08y, 0.97, 1.01),
               g11oA = adj(g11o, b11o, 0.98, 1.02), g11yA = adj(g11y, b11y, 0.98, 1.02);
     const Set g12oA = adj(g12o, b12o, 0.98, 1.02), g12yA = adj(g12y, b12y, 0.98, 1.02);
     const auto adjw = [&](const Set& s) {

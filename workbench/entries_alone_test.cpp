@@ -79,12 +79,6 @@ constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
 // Vantle's reasons.
-constexpr const char* kTornZ600To1800 =
-    "z-scores over 600-1800 of 100-year splines: the unadjusted MXD chronologies pass the fixed 2.99 from "
-    "the 1940s (one curve) and 1950s (two curves) on their campaign level, and the one-curve TRW chronology "
-    "from 1997 on the warming after 1900 (a 100-year smoothed summer mean alone stands near 3.0 by 2005); "
-    "the campaign level is what the figure compares, and the warming drives most of the set's figures and "
-    "the Scand set's, so the demo data keep them";
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
@@ -107,8 +101,7 @@ const FrameTouch kFrameTouch[] = {
     {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
     // Vantle
     {6, 40, 4, kG11OneTree},
-    {6, 46, 6, kTornZ600To1800},
-    {6, 50, 18, kCountFloor},
+    {6, 50, 14, kCountFloor},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
