@@ -321,7 +321,7 @@ TEST_F(DemoSets, EveryRawFileReadsWholeWithItsPithFile) {
     }
 }
 
-TEST_F(DemoSets, LongSetsHaveFourSeriesInEveryYear) {
+TEST_F(DemoSets, LongSetsHaveFiveSeriesInEveryYear) {
     for (const RawFile& f : kRaw) {
         if (!f.long_set)
             continue;
@@ -329,7 +329,7 @@ TEST_F(DemoSets, LongSetsHaveFourSeriesInEveryYear) {
         for (const DemosetsRead& t : read(f.path))
             for (int y = t.fy; y <= t.ly; ++y)
                 ++depth[static_cast<std::size_t>(y - 350)];
-        EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 4) << f.path;
+        EXPECT_GE(*std::min_element(depth.begin(), depth.end()), 5) << f.path;
     }
 }
 

@@ -54,7 +54,7 @@
 //                                           faindexra.raw series 2, 9, 14, 21, 30, 37; the other
 //                                           18 are independent trees
 // The long sets (S88.mxd, S88.raw, S88G08.mxd, S88G08A.mxd, S88G1112A.mxd, G08trw.raw,
-// S88G0812.raw, alltrw.raw, bodgepith.raw) begin in 350 and end in 2010 with at least 4
+// S88G0812.raw, alltrw.raw, bodgepith.raw) begin in 350 and end in 2010 with at least 5
 // series in every year. Rings not measured: S88 density series 5 ring 40 and series 30 ring 50
 // (so in every file joining S88.mxd), G11o series 3 ring 20 (measured in G08o), alltrw series
 // 200 ring 30. No series has more than 620 rings; cohort series at most 460.
@@ -101,8 +101,9 @@ namespace demosets {
 
 namespace {
 
-constexpr int kTornY0 = 300, kTornY1 = 2010;      // years of the temperature anomaly
-constexpr double kCyclePhase2005 = 0.1;           // least phase of the 230-year cycle in 2005 (radians)
+constexpr int kTornY0 = 300, kTornY1 = 2010; // years of the temperature anomaly
+// Phase of the 230-year cycle in 2005 (radians): kCyclePhase2005 to kCyclePhase2005 + kCyclePhaseSpread.
+constexpr double kCyclePhase2005 = 0.1, kCyclePhaseSpread = 0.2;
 constexpr int kTornFirst = 350, kTornLast = 2010; // span of the long sets
 // The Tornetrask trees' own density noise (log units) and the spread of their density levels
 // (g/cm3, from kMxdBase): with five to seven trees in a year, as in the first centuries of S88, the
@@ -141,7 +142,8 @@ class TornClimate {
         // the modern summers' warmth is mostly the warming after 1900, and the 100-year smoothed
         // chronologies, as z-scores over 600-1800, stay inside the fixed frames of the original-
         // against-adjusted figure. With the cycle near its top in the 2000s they passed 3.
-        const double p1 = kCyclePhase2005 + 0.2 * rng.uniform() - 2.0 * std::numbers::pi * 2005.0 / 230.0;
+        const double p1 =
+            kCyclePhase2005 + kCyclePhaseSpread * rng.uniform() - 2.0 * std::numbers::pi * 2005.0 / 230.0;
         const double p2 = 2.0 * std::numbers::pi * rng.uniform();
         double slow = 0.0;
         for (int y = kTornY0; y <= kTornY1; ++y) {
@@ -340,8 +342,8 @@ std::vector<int> torn_depth(const Set& s) {
 
 void need_long(const Set& s, const char* what) {
     const auto d = torn_depth(s);
-    if (*std::min_element(d.begin(), d.end()) < 4)
-        throw std::logic_error(std::string(what) + " has a year with fewer than 4 series");
+    if (*std::min_element(d.begin(), d.end()) < kLongLanes)
+        throw std::logic_error(std::string(what) + " has a year with fewer series than its lanes");
 }
 
 // A chronology of years first..last from a signal, with noise, and depths from a set.
