@@ -135,6 +135,7 @@ struct Axis {
 struct Event {
     int code, x, y;
 };
+constexpr int kCloseEvent = -1; // a test's close button in the script
 
 // The drawing settings (kept until changed, Settings) and the rest of the layer's state.
 struct State : Settings {
@@ -173,6 +174,7 @@ struct State : Settings {
     std::vector<test::Frame> frames;
     std::function<void()> on_wait;
     std::function<void()> on_eps_close;
+    std::function<bool()> close_guard;
 
     ~State() { close(false); }
     // Closes the output; wait: a window waits for one key first unless winmod "NONE" was set.
@@ -1035,32 +1037,56 @@ void note_wait() {
 
 } // namespace
 
+void set_close_guard(std::function<bool()> guard) { st().close_guard = std::move(guard); }
+
+namespace {
+
+// Whether a close of the window may end the program now (see set_close_guard).
+bool may_close() {
+    const std::function<bool()> guard = st().close_guard; // the call may replace it
+    return !guard || guard();
+}
+
+} // namespace
+
 int csrpos(int& x, int& y) {
     State& s = st();
     if (s.testing) {
-        if (s.on_wait) {
-            const std::function<void()> fn = s.on_wait; // the call may replace it
-            fn();
+        for (;;) {
+            if (s.on_wait) {
+                const std::function<void()> fn = s.on_wait; // the call may replace it
+                fn();
+            }
+            if (s.script.empty())
+                throw test::ScriptEnded("the input script has ended");
+            const Event e = s.script.front();
+            s.script.pop_front();
+            if (e.code == kCloseEvent) {
+                if (may_close())
+                    throw WindowClosed("the window was closed");
+                continue;
+            }
+            x = e.x;
+            y = e.y;
+            return e.code;
         }
-        if (s.script.empty())
-            throw test::ScriptEnded("the input script has ended");
-        const Event e = s.script.front();
-        s.script.pop_front();
-        x = e.x;
-        y = e.y;
-        return e.code;
     }
     if (s.out != Out::window) {
         // Thrown without core::stop: the stop display may itself wait for a key.
         std::fprintf(stderr, "no window to read the cursor from\n");
         throw core::Stop("no window to read the cursor from");
     }
-    s.win->show(s.surface);
-    note_wait();
-    const xwin::Input in = s.win->wait(s.surface);
-    if (in.closed) {
-        s.closed_by_user = true;
-        throw WindowClosed("the window was closed");
+    xwin::Input in;
+    for (;;) {
+        s.win->show(s.surface);
+        note_wait();
+        in = s.win->wait(s.surface);
+        if (!in.closed)
+            break;
+        if (in.destroyed || may_close()) {
+            s.closed_by_user = true;
+            throw WindowClosed("the window was closed");
+        }
     }
     x = int(std::lround(in.x / s.scale));
     y = int(std::lround(in.y / s.scale));
@@ -1092,6 +1118,7 @@ void enable(bool on) {
     s.testing = on;
     clear_script();
     s.clear_list();
+    s.close_guard = nullptr;
 }
 
 bool enabled() { return st().testing; }
@@ -1112,6 +1139,8 @@ void keys(std::string_view s) {
     for (const char c : s)
         st().script.push_back({static_cast<unsigned char>(c), st().last_x, st().last_y});
 }
+
+void close() { st().script.push_back({kCloseEvent, st().last_x, st().last_y}); }
 
 void clear_script() {
     st().script.clear();

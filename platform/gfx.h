@@ -125,6 +125,14 @@ struct WindowClosed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The window's close button while work may be unsaved. With a guard set, a close asks it first:
+// it returns true when the program may end now (nothing unsaved, or the user was told at the
+// close before), or false after it has said on the screen why the window stays, and the wait
+// goes on. Without a guard a close ends the program (WindowClosed). A window destroyed from
+// outside cannot be kept: it ends the program whatever the guard says. An empty function
+// removes the guard; test::enable() removes it too.
+void set_close_guard(std::function<bool()> guard);
+
 // Page units of a user position in the current axis system (for tests and click mapping).
 void user_to_page(double ux, double uy, double& px, double& py);
 void page_to_user(double px, double py, double& ux, double& uy);
@@ -144,6 +152,7 @@ bool enabled();
 void click(int x, int y);      // left button at a page position
 void help(int x, int y);       // right button at a page position
 void keys(std::string_view s); // each character its code, at the last queued position
+void close();                  // the window manager's close button (the window stays)
 void clear_script();
 int pending(); // events left in the script
 

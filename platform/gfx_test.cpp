@@ -547,6 +547,29 @@ TEST_F(Gfx, ScriptedInputGivesCodesAndPositions) {
     EXPECT_THROW(gfx::csrpos(x, y), gfx::test::ScriptEnded);
 }
 
+// The close button with a guard: a guard that says no keeps the window and the wait goes on to
+// the next event; one that says yes (and no guard at all) ends the program; enable() drops it.
+TEST_F(Gfx, CloseButtonAsksTheGuardFirst) {
+    int asked = 0;
+    gfx::set_close_guard([&] { return ++asked > 1; });
+    gfx::test::click(100, 200);
+    gfx::test::close();
+    gfx::test::click(300, 400);
+    gfx::test::close();
+    int x = 0, y = 0;
+    EXPECT_EQ(gfx::csrpos(x, y), 5);
+    EXPECT_EQ(gfx::csrpos(x, y), 5); // the first close was refused
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(asked, 1);
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::WindowClosed);
+    EXPECT_EQ(asked, 2);
+
+    gfx::test::enable();
+    gfx::test::close();
+    EXPECT_THROW(gfx::csrpos(x, y), gfx::WindowClosed);
+    EXPECT_EQ(asked, 2);
+}
+
 // The ink box of a text runs from its first to its last non-blank character at the fixed pitch
 // of the face (DejaVu Sans Mono: advance 0.602 and capital height 0.729 of the font size), one
 // text height high, turned with the text; texts know the axis frame they were written in; the

@@ -205,6 +205,7 @@ Input Window::wait(cairo_surface_t* page) {
         case DestroyNotify:
             impl_->destroyed = true;
             in.closed = true;
+            in.destroyed = true;
             return in;
         case ButtonPress:
             if (ev.xbutton.button == Button1)

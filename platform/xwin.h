@@ -10,12 +10,15 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace gfx::xwin {
 
 // One input event: code 5 left button, 6 right or middle button, a key its character code
-// (13 for Return and keypad Enter); closed = the user closed the window (code then -1).
+// (13 for Return and keypad Enter); closed = the user closed the window (code then -1):
+// destroyed when the window itself is gone, otherwise the window manager's close button asked
+// and the window is still there.
 // x, y: the cursor in pixels of the page image.
 struct Input {
     int code = -1;
     double x = 0, y = 0;
     bool closed = false;
+    bool destroyed = false;
 };
 
 class Window {
