@@ -252,8 +252,11 @@ void cor_menu() {
         } else {
             vimoutil::cor_best();
         }
+        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(46, 52);
+        const int was = warned;
+        warned = 0;
         switch (mous) {
         case 46:
             return;
@@ -274,6 +277,8 @@ void cor_menu() {
             b(51).hi = mous == 51 ? 1 : 0;
             break;
         case 52:
+            if (!vimoutil::may_drop_copies(vimoutil::kWarnCorChoose, was))
+                break;
             if (choose_screen)
                 choose_screen();
             if (!vimoutil::copies_ready())

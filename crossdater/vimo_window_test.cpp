@@ -84,35 +84,36 @@ struct VimoStep {
     int answers = 0;  // message boxes answered with a key after it
 };
 constexpr VimoStep kRoad[] = {
-    {880, 110, nullptr},   // the chronology list
-    {400, 539, nullptr},   // entry 7, gp.rwl
-    {2370, 172, nullptr},  // Crossdate
-    {2000, 127, nullptr},  // Choose Cores
-    {1000, 112, nullptr},  // clear the bottom
-    {1000, 446, nullptr},  // entry 65: gp.rwl's chronology
-    {2825, 82, nullptr},   // Exit
-    {1460, 172, nullptr},  // Delete
-    {1450, 520, nullptr},  // a year of the top core
-    {1910, 127, nullptr},  // OK
-    {2570, 127, nullptr},  // Save Change
-    {1960, 202, nullptr},  // Correlate
-    {2780, 1132, nullptr}, // Exit
-    {2000, 127, nullptr},  // Choose Cores
-    {2825, 412, nullptr},  // Edit Core
-    {2825, 172, nullptr},  // Ok - Do it: the edit table of core 1
-    {575, 343, "1500\r"},  // row 3: 1.500 mm
-    {2840, 112, nullptr},  // Exit
-    {2825, 352, nullptr},  // Mean Core
-    {220, 307, nullptr},   // core 2 joins core 1
-    {2825, 172, nullptr},  // Ok - Do it
-    {2825, 82, nullptr},   // Exit
-    {1980, 52, nullptr},   // Exit Menu
-    {2370, 292, nullptr},  // Save Raw (Tucson)
-    {2370, 352, nullptr},  // Save Crn (Index)
-    {2370, 442, nullptr},  // Stats Rep
-    {2370, 502, nullptr},  // Corr Rep
-    {2370, 562, nullptr},  // Read TRW
-    {2320, 52, nullptr},   // Quit
+    {880, 110, nullptr},     // the chronology list
+    {400, 539, nullptr},     // entry 7, gp.rwl
+    {2370, 172, nullptr},    // Crossdate
+    {2000, 127, nullptr},    // Choose Cores
+    {1000, 112, nullptr},    // clear the bottom
+    {1000, 446, nullptr},    // entry 65: gp.rwl's chronology
+    {2825, 82, nullptr},     // Exit
+    {1460, 172, nullptr},    // Delete
+    {1450, 520, nullptr},    // a year of the top core
+    {1910, 127, nullptr},    // OK
+    {2570, 127, nullptr},    // Save Change
+    {1960, 202, nullptr},    // Correlate
+    {2780, 1132, nullptr},   // Exit
+    {2000, 127, nullptr},    // Choose Cores
+    {2825, 412, nullptr},    // Edit Core
+    {2825, 172, nullptr},    // Ok - Do it: the edit table of core 1
+    {575, 343, "1500\r"},    // row 3: 1.500 mm
+    {2840, 112, nullptr},    // Exit
+    {2825, 352, nullptr},    // Mean Core: nothing chosen yet
+    {220, 260, nullptr},     // core 1
+    {220, 307, nullptr},     // core 2
+    {2825, 172, nullptr, 1}, // Ok - Do it, and the line that says the mean was made
+    {2825, 82, nullptr},     // Exit
+    {1980, 52, nullptr},     // Exit Menu
+    {2370, 292, nullptr},    // Save Raw (Tucson)
+    {2370, 352, nullptr},    // Save Crn (Index)
+    {2370, 442, nullptr},    // Stats Rep
+    {2370, 502, nullptr},    // Corr Rep
+    {2370, 562, nullptr},    // Read TRW
+    {2320, 52, nullptr},     // Quit
 };
 // Move Core on gp.rwl holding a misfiled core: CAM011, taken out of ca533.rwl, stands first in
 // gp.rwl. The core is moved home to ca533.rwl and gp.rwl saved without it.
@@ -255,6 +256,7 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
         gfx::test::click(s.x, s.y);
         if (s.keys != nullptr)
             gfx::test::keys(s.keys);
+        vimotest::answer(s.answers);
     }
     EXPECT_EQ(vimoprocs::vimo(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
