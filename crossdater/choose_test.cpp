@@ -446,6 +446,7 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     click_button(vimoutil::kMove);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
     EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core", "Move A, B to other.rwl"}));
+    EXPECT_EQ(shown("Choose"), (std::vector<std::string>{"Choose Several Trees"}));
     EXPECT_EQ(shown("Cores"), (std::vector<std::string>{"Pick Cores", "Cores"}));
     EXPECT_EQ(shown("Into"), (std::vector<std::string>{"Into"}));
     EXPECT_TRUE(shown("Top").empty());

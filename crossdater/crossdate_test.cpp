@@ -646,6 +646,11 @@ TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), 2u);
     EXPECT_NE(gfx::test::find_text("left of bar"), nullptr);
     EXPECT_NE(gfx::test::find_text("right of bar"), nullptr);
+    // What the sign of a lag means, under the live correlations.
+    const auto* legend = gfx::test::find_text(vimoutil::kLagLegend);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->x, 200);
+    EXPECT_EQ(legend->y, 1610);
     EXPECT_NE(gfx::test::find_text("SAME1"), nullptr);
     EXPECT_NE(gfx::test::find_text("Cores"), nullptr);
 

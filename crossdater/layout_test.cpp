@@ -162,13 +162,11 @@ TEST_F(VimoLayout, CrossdatingRoadThroughEveryScreen) {
 }
 
 // The help box of every button and message of the start menu that has one. The box, fixed at
-// (80, 1400)-(1640, 1700), stays over the menu until its next pass and covers the start of the
-// two output-type captions, whose rest shows beside it.
+// (80, 1770)-(1640, 2070) below the message strip, stays over the menu until its next pass and
+// covers none of its texts.
 TEST_F(VimoLayout, HelpBoxesOfTheStartMenu) {
     demo_and_real_files();
-    const std::string why = "the help box over the start menu covers the start of the output-type captions";
-    LayoutCheck check(
-        {{"Raw data output type", "", why, 1400, 1455}, {"Chronology output type", "", why, 1400, 1555}});
+    LayoutCheck check;
     const SeenTexts seen(check);
     run_vimo([&check] {
         for (int k = 94; k <= 115; ++k) {

@@ -162,7 +162,9 @@ void draw_menu() {
             if (nfil > kStartCols * kStartRows) { // loaded, but the grid has no cell for them
                 gfx::setclr(15);
                 gfx::messag("Files " + std::to_string(kStartCols * kStartRows + 1) + " to " +
-                                std::to_string(nfil) + " of Vimo.fil are loaded but cannot be chosen here",
+                                std::to_string(nfil) +
+                                " of Vimo.fil cannot be chosen here: move them into its first " +
+                                std::to_string(kStartCols * kStartRows) + " lines to choose them",
                             kListX, kListY + kStartRows * kStartRowH + 20);
             }
         } else if (k >= 105 && k <= 110) {

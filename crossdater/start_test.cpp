@@ -626,8 +626,10 @@ TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
     };
     const Case cases[] = {
         {90, nullptr},
-        {91, "Files 91 to 91 of Vimo.fil are loaded but cannot be chosen here"},
-        {92, "Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here"},
+        {91, "Files 91 to 91 of Vimo.fil cannot be chosen here: move them into its first 90 lines to choose "
+             "them"},
+        {92, "Files 91 to 92 of Vimo.fil cannot be chosen here: move them into its first 90 lines to choose "
+             "them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files);
@@ -735,7 +737,7 @@ TEST_F(VimoStart, HelpKeyShowsTheButtonsRecord) {
     run([] { gfx::test::help(2370, 170); });
     bool title = false;
     for (const auto& t : gfx::test::texts())
-        title = title || (t.x == 88 && t.y == 1422 && core::rtrim(t.text) == "Crossdate");
+        title = title || (t.x == 88 && t.y == 1792 && core::rtrim(t.text) == "Crossdate");
     EXPECT_TRUE(title);
 }
 
