@@ -24,6 +24,10 @@ namespace {
 constexpr int kPasses = 1000;
 constexpr int kCols = 7, kRows = 30; // list grid
 constexpr int kPage = 210, kStep = 180;
+// The line that names what Ok acts on (Move mode has its message 19): right of the mode's title,
+// above the list.
+constexpr int kChoiceX = 1050, kChoiceY = 195;
+constexpr std::size_t kChoiceWidth = 80;
 
 bool is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
@@ -97,7 +101,8 @@ std::vector<int> chosen_cores(int upto) {
     return r;
 }
 
-// Removes the given cores in turn; the chosen entries above each move down with the store.
+// Removes the given cores in turn; the chosen entries above each move down with the store, and
+// so does the crossdating pair (tr1, tr2), which loses a removed core (0).
 void remove_cores(int upto) {
     using namespace vimodata;
     for (int i = 1; i <= upto; ++i) {
@@ -109,6 +114,8 @@ void remove_cores(int upto) {
         for (int j = i + 1; j <= chs; ++j)
             if (chc(j) > q)
                 --chc(j);
+        for (int* t : {&tr1, &tr2})
+            *t = *t == q ? 0 : *t > q ? *t - 1 : *t;
     }
     for (int i = 1; i <= chs; ++i)
         chc(i) = 0;
@@ -149,17 +156,43 @@ std::string mean_name(int k) {
 
 namespace {
 
-// "Move <cores> to <file>" (or "Moved ..."): every core that moves by its id, or their count
-// when the ids do not fit in `width` characters.
-std::string move_line(const std::string& verb, const std::vector<int>& cores, const std::string& file,
-                      std::size_t width) {
+// "<verb> <cores><tail>": every core by its id, or their count when the ids do not fit in
+// `width` characters.
+std::string cores_line(const std::string& verb, const std::vector<int>& cores, const std::string& tail,
+                       std::size_t width) {
     std::string ids;
     for (int k : cores)
         ids += (ids.empty() ? "" : ", ") + core::trim(vimodata::nam(k));
-    std::string line = verb + " " + ids + " to " + file;
+    std::string line = verb + " " + ids + tail;
     if (line.size() > width && cores.size() > 1)
-        line = verb + " " + std::to_string(cores.size()) + " cores to " + file;
+        line = verb + " " + std::to_string(cores.size()) + " cores" + tail;
     return line;
+}
+
+std::string move_line(const std::string& verb, const std::vector<int>& cores, const std::string& file,
+                      std::size_t width) {
+    return cores_line(verb, cores, " to " + file, width);
+}
+
+// The id a mean core of `cores` gets: the typed name of 2 to 8 characters, else the default
+// name of the first core.
+std::string mean_id(const std::vector<int>& cores) {
+    const std::string label = core::rtrim(vimodata::b(69).label);
+    if (label.size() >= 2 && label.size() <= 8)
+        return core::pad(label, vimodata::kId);
+    return cores.empty() ? std::string(vimodata::kId, ' ') : mean_name(cores.front());
+}
+
+// The slot the crossdating screen takes for a pair entry t that is not set (as set_chs does).
+int pair_entry(int t, int other) { return t >= 1 && t <= vimodata::nd ? t : other == 1 ? 2 : 1; }
+
+std::string id_of(int k) { return core::trim(vimodata::nam(k)); }
+
+// Message 16 with the default mean name of the first chosen core in its characters 16 to 23.
+void mean_default() {
+    const auto cores = chosen_cores(vimodata::chs);
+    core::put(vimodata::mtext(16), 16,
+              cores.empty() ? std::string(vimodata::kId, ' ') : mean_name(cores.front()));
 }
 
 } // namespace
@@ -174,6 +207,31 @@ void move_text() {
     else
         text = move_line("Move", cores, core::trim(cnam(chc(chs) - nc)), kLabel);
     mtext(19) = core::pad(core::cut(text, kLabel), kLabel);
+}
+
+std::string choice_text() {
+    using namespace vimodata;
+    const int m = choose_mode();
+    const auto cores = chosen_cores(chs);
+    switch (m) {
+    case kPick: {
+        if (nd < 2)
+            return "No pair to crossdate";
+        const int top = chs >= 1 ? chc(1) : 0, bottom = chs >= 2 ? chc(2) : 0;
+        const int t = pair_entry(top, bottom), u = pair_entry(bottom, t);
+        return "Crossdate " + id_of(t) + " (top) against " + id_of(u) + " (bottom)";
+    }
+    case kDelete:
+        return cores.empty() ? "Choose the cores to delete" : cores_line("Delete", cores, "", kChoiceWidth);
+    case kMean:
+        if (cores.size() < 2)
+            return "Choose two or more cores to average";
+        return cores_line("Mean of", cores, " as " + core::trim(mean_id(cores)), kChoiceWidth);
+    case kEdit:
+        return chs >= 1 && is_core(chc(1)) ? "Edit " + id_of(chc(1)) : "Choose the core to edit";
+    default:
+        return core::rtrim(mtext(19));
+    }
 }
 
 // Move mode: the destination in the last place of the choice, the chosen cores before it.
@@ -200,9 +258,17 @@ static void move_choice() {
 
 void set_mode(int m) {
     using namespace vimodata;
+    const int was = choose_mode();
+    if (was == kPick && m != kPick) { // the pair waits in tr1, tr2 for the way back
+        tr1 = chs >= 1 ? chc(1) : 0;
+        tr2 = chs >= 2 ? chc(2) : 0;
+    }
     for (int k = kPick; k <= kMove; ++k)
         b(k).hi = k == m ? 1 : 0;
-    b(72).on = b(73).on = 1;
+    // The legend: top and bottom in Pick mode, cores and destination in Move mode, the chosen
+    // cores in the other modes (no second colour there).
+    b(72).on = 1;
+    b(73).on = m == kPick || m == kMove ? 1 : 0;
     b(69).on = 0;
     switch (m) {
     case kEdit:
@@ -211,16 +277,24 @@ void set_mode(int m) {
             chc(1) = 1;
         break;
     case kPick:
-        if (!(chs >= 2 && chc(1) != 0 && chc(2) != 0 && is_core(chc(1)))) {
+        if (was != kPick) { // back to the pair as it was left
+            chc(1) = pair_entry(tr1, tr2);
+            chc(2) = pair_entry(tr2, chc(1));
+        } else if (!(chs >= 2 && chc(1) != 0 && chc(2) != 0 && is_core(chc(1)))) {
             chc(1) = 1;
             chc(2) = 2;
         }
         chs = 2;
         break;
+    case kDelete:
     case kMean:
-        b(69).on = 1;
-        if (chs >= 1 && is_core(chc(1)))
-            core::put(mtext(16), 16, mean_name(chc(1)));
+        // Ok acts on the cores chosen here: none of another mode's choice is taken along.
+        if (was != kDelete && was != kMean)
+            chs = 0;
+        if (m == kMean) {
+            b(69).on = 1;
+            mean_default();
+        }
         break;
     case kMove:
         move_choice();
@@ -333,8 +407,7 @@ bool mean_create(bool& paired) {
         }
     const int q = nc + 1;
     insert_slot(q, n);
-    const std::string label = core::rtrim(b(69).label);
-    nam(q) = label.size() >= 2 && label.size() <= 8 ? core::pad(label, kId) : mean_name(cores.front());
+    nam(q) = mean_id(cores);
     fy(q) = y0;
     ly(q) = y1;
     for (int j = 1; j <= n; ++j) {
@@ -343,10 +416,13 @@ bool mean_create(bool& paired) {
         xok(p) = flag(j);
         tx(p) = ax(p) = 0.0;
     }
-    // Chosen slots past the new core moved up with the store.
+    // Chosen slots and the pair past the new core moved up with the store.
     for (int i = 1; i <= chs; ++i)
         if (chc(i) >= q)
             ++chc(i);
+    for (int* t : {&tr1, &tr2})
+        if (*t >= q)
+            ++*t;
     unsaved = 1;
     data_man2();
     paired = set_chs();
@@ -378,10 +454,27 @@ bool move_core() {
     out.close();
     if (!written || ios != 0)
         return false;
-    const std::string done = move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(d)), kLabel);
     remove_cores(chs - 1);
-    out_err(done);
     return true;
+}
+
+std::string done_text() {
+    using namespace vimodata;
+    const auto cores = chosen_cores(chs);
+    switch (choose_mode()) {
+    case kDelete:
+        return cores.empty() ? "" : cores_line("Deleted", cores, "", kLabel);
+    case kMean:
+        return cores.size() < 2
+                   ? ""
+                   : cores_line("Made " + core::trim(mean_id(cores)) + ", the mean of", cores, "", kLabel);
+    case kMove:
+        if (chs < 2 || !destination(chc(chs)))
+            return "";
+        return move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(chc(chs) - nc)), kLabel);
+    default:
+        return "";
+    }
 }
 
 } // namespace vimoutil
@@ -401,28 +494,43 @@ bool choose() {
     chc(2) = tr2;
     chs = 2;
     bool paired = true;
+    std::string said; // what the last operation did, shown over the screen as it is now
     for (int pass = 1; pass <= kPasses; ++pass) {
         const int m = choose_mode();
         gfx::erase();
-        mwrite(m == kPick ? 46 : (m == kEdit || m == kMove) ? 43 : 47);
+        mwrite(m == kPick ? 46 : m == kEdit ? 43 : 47);
         for (int k : {61, 62, 63, 64, 65, 66, 67, 70, 71, 69})
             but_draw(k);
-        if (b(69).on != 0)
+        if (b(69).on != 0) {
+            mean_default();
             mwrite(16);
-        if (m == kMove)
+        }
+        if (m == kMove) {
             mwrite(19);
-        if (m == kMove) { // the legend names what each colour means here: cores, and where they go
+        } else {
+            gfx::setclr(15);
+            gfx::messag(choice_text(), kChoiceX, kChoiceY);
+        }
+        // The legend names what each colour means in this mode.
+        if (m == kMove) {
             stand::but_draw(kit(), 72, " Cores", 11);
             stand::but_draw(kit(), 73, " Into", 4);
-        } else {
+        } else if (m == kPick) {
             but_draw(72, 11);
             but_draw(73, 4);
+        } else {
+            stand::but_draw(kit(), 72, " Chosen", 14);
         }
         const bool all = m == kPick || m == kMove;
         chok = all ? 0 : 1;
         ch_disp(kCols, std::max(0, (all ? nd : nc) - sccc), nam);
         chok = 1;
+        if (!said.empty()) {
+            out_err(said);
+            said.clear();
+        }
         mouse_click(60, 73);
+        warned = 0; // a close warning holds until the next click
         switch (mous) {
         case 60:
             list_click(msx, msy);
@@ -431,22 +539,32 @@ bool choose() {
             pass = kPasses;
             break;
         case 62:
-            if (m == kPick)
+            if (m == kPick) {
                 pass = kPasses;
-            else if (m == kDelete)
-                del_core();
-            else if (m == kMean) {
-                mean_create(paired);
+            } else if (m == kDelete) {
+                said = done_text();
+                if (!chosen_cores(chs).empty())
+                    del_core();
+            } else if (m == kMean) {
+                const std::string done = done_text();
+                if (mean_create(paired)) {
+                    said = done;
+                    chs = 0; // the next mean is of cores chosen anew
+                }
                 b(69).label = core::pad("Mean Core", kLabel);
-                if (!paired)
+                if (!paired) {
+                    out_err(said);
                     return false;
+                }
             } else if (m == kEdit) {
                 if (chs >= 1 && is_core(chc(1)))
                     edit_menu();
             } else if (m == kMove && chs >= 1) {
                 // The destination stays chosen for the next cores to move.
                 const int entry = chc(chs) - nc;
+                const std::string done = done_text();
                 if (move_core()) {
+                    said = done;
                     chc(1) = nc + entry;
                     chs = 1;
                     move_text();
@@ -469,25 +587,32 @@ bool choose() {
         case 71:
             page(1);
             break;
-        case 72: // in Move mode: no core to move, the destination stays
-            if (m != kMove) {
+        case 72:
+            if (m == kPick) {
                 chc(1) = 0;
-            } else if (chs >= 1) {
-                chc(1) = chc(chs);
-                chs = 1;
-                move_text();
+            } else if (m == kMove) { // no core to move, the destination stays
+                if (chs >= 1) {
+                    chc(1) = chc(chs);
+                    chs = 1;
+                    move_text();
+                }
+            } else {
+                chs = 0;
             }
             break;
         case 73:
-            if (m != kMove)
+            if (m == kPick)
                 chc(2) = 0;
             break;
         default:
             break;
         }
     }
-    tr1 = chc(1);
-    tr2 = chc(2);
+    // Pick mode leaves with its pair; the other modes with the pair as Pick mode last held it.
+    if (choose_mode() == kPick) {
+        tr1 = chc(1);
+        tr2 = chc(2);
+    }
     chs = 2;
     if (!set_chs())
         return false;

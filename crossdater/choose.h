@@ -2,7 +2,10 @@
 // file and the chronologies of all listed files (slots 1 .. nd) in 7 columns of 30 rows and
 // keeps the choice in chc(1 .. chs). Modes: Pick (the crossdating pair: chc(1) top, chc(2)
 // bottom, 0 not set), Delete and Mean (any number of cores), Edit (one core) and Move (cores
-// chc(1 .. chs - 1), destination chronology chc(chs)).
+// chc(1 .. chs - 1), destination chronology chc(chs)). Delete and Mean start with nothing chosen;
+// the pair waits in tr1, tr2 while another mode is selected (core operations renumber it with the
+// store) and is what the menu leaves with from those modes. A line above the list names what Ok
+// acts on, and a line on the strip says what it did.
 //
 // Every operation changes the store in memory and rebuilds the transforms and the chronology of
 // the current file; only a move writes a file (it appends to the destination's raw file).
@@ -30,8 +33,16 @@ void page(int dir);
 // The default name of a mean core made from slot k: the first 2 to 7 characters of its id
 // (its trimmed length, raised to 2 or lowered to 7) and "M", blank-padded to 8.
 std::string mean_name(int k);
-// Message 19 from the current move choice: "Move <first core> to <destination file>".
+// Message 19 from the current move choice: "Move <cores> to <destination file>".
 void move_text();
+// The line naming what Ok does in the selected mode with the present choice: the pair to
+// crossdate (Pick; an entry not set as the crossdating screen will take it), the cores to
+// delete, the cores to average and the mean's id, the core to edit, or what to choose first;
+// in Move mode message 19.
+std::string choice_text();
+// What Ok is about to do, said once it is done ("Deleted ...", "Made <id>, the mean of ...",
+// "Moved ... to <file>"); empty when Ok has nothing to act on in the selected mode.
+std::string done_text();
 // A mean core of the chosen cores, inserted as core nc + 1: by year, the mean of the chosen
 // cores' widths where one is measured. Refused with a message, the store unchanged, when it
 // does not fit, when fewer than two cores are chosen, or when some year of the span has no

@@ -33,6 +33,15 @@ std::vector<double> ramp(int n, double w0, double step = 0.01) {
     return v;
 }
 
+// The page's texts that hold `part`, trimmed.
+std::vector<std::string> shown(const std::string& part) {
+    std::vector<std::string> r;
+    for (const auto& t : gfx::test::texts())
+        if (t.text.find(part) != std::string::npos)
+            r.push_back(core::trim(t.text));
+    return r;
+}
+
 // Everything a core operation may change, for comparing the store before and after.
 struct Snapshot {
     int nc, nd, chs;
@@ -80,6 +89,11 @@ class VimoChoose : public vimotest::VimoTest {
     static void list_at(int pos) {
         const int c = (pos - 1) / 30, r = (pos - 1) % 30;
         vimoutil::list_click(200 + 2500 * c / 7 + 20, 240 + 1400 * r / 30 + 20);
+    }
+    // A queued click at list position pos (1 .. 210), for the menu's loop.
+    static void list_at_menu(int pos) {
+        const int c = (pos - 1) / 30, r = (pos - 1) % 30;
+        gfx::test::click(200 + 2500 * c / 7 + 20, 240 + 1400 * r / 30 + 20);
     }
     static void choice(std::vector<int> v) {
         vimodata::chs = static_cast<int>(v.size());
@@ -241,6 +255,98 @@ TEST_F(VimoChoose, DeleteRenumbersTheChoiceAndKeepsThePoolPacked) {
     EXPECT_EQ(nam(3), vimoutil::crn_id("site.rwl"));
 }
 
+// Delete and Mean act on exactly the cores clicked in their mode (the pair is not taken along),
+// name them above the list before Ok and say what was done after; the legend names the one
+// colour of those modes. Leaving, the menu keeps the pair it was opened with.
+TEST_F(VimoChoose, DeleteAndMeanActOnlyOnTheCoresClicked) {
+    using namespace vimodata;
+    struct Case {
+        int mode;
+        std::vector<int> clicks; // list positions
+        const char* line;        // named before Ok
+        std::vector<std::string> said, ids;
+    };
+    const Case cases[] = {
+        {vimoutil::kDelete, {4}, "Delete 39B", {"Deleted 39B"}, {"01A", "01B", "10B"}},
+        {vimoutil::kDelete, {3, 4}, "Delete 10B, 39B", {"Deleted 10B, 39B"}, {"01A", "01B"}},
+        {vimoutil::kDelete, {}, "Choose the cores to delete", {}, {"01A", "01B", "10B", "39B"}},
+        {vimoutil::kMean,
+         {3, 4},
+         "Mean of 10B, 39B as 10BM",
+         {"Made 10BM, the mean of 10B, 39B"},
+         {"01A", "01B", "10B", "39B", "10BM"}},
+        {vimoutil::kMean,
+         {3},
+         "Choose two or more cores to average",
+         {"Need more than one core"},
+         {"01A", "01B", "10B", "39B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto set_up = [&c] {
+            vimodata::reset();
+            vimoprocs::set_up_graph();
+            for (const char* id : {"01A", "01B", "10B", "39B"})
+                add_core(id, 1900, ramp(60, 1.0 + 0.1 * id[1]));
+            loaded();
+            gfx::test::clear_script();
+            click_button(c.mode);
+            for (int pos : c.clicks)
+                list_at_menu(pos);
+        };
+        set_up();
+        EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+        EXPECT_EQ(shown(c.line), std::vector<std::string>{c.line});
+        EXPECT_EQ(shown("Chosen"), std::vector<std::string>{"Chosen"});
+        EXPECT_TRUE(shown("Top").empty());
+        EXPECT_TRUE(shown("Bottom").empty());
+
+        set_up();
+        testsupport::Heard heard;
+        click_button(62);
+        vimotest::answer(1);
+        click_button(61);
+        EXPECT_TRUE(vimoprocs::choose());
+        EXPECT_EQ(heard.said(), c.said);
+        std::vector<std::string> ids;
+        for (int k = 1; k <= nc; ++k)
+            ids.push_back(core::trim(nam(k)));
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(core::trim(nam(tr1)), "01A");
+        EXPECT_EQ(core::trim(nam(tr2)), "01B");
+    }
+}
+
+// Every mode names what Ok acts on; Pick mode comes back to the pair it left.
+TEST_F(VimoChoose, EveryModeNamesWhatOkActsOn) {
+    using namespace vimodata;
+    for (const char* id : {"01A", "01B", "10B"})
+        add_core(id, 1900, ramp(60, 1.0));
+    loaded();
+    struct Case {
+        std::vector<int> buttons;
+        const char *line, *title;
+    };
+    const Case cases[] = {
+        {{}, "Crossdate 01A (top) against 01B (bottom)", "Choose a Pair of Trees"},
+        {{66}, "Edit 01A", "Choose a Tree"},
+        {{64, 72}, "Choose the cores to delete", "Choose Several Trees"},
+        {{64, 63}, "Crossdate 01A (top) against 01B (bottom)", "Choose a Pair of Trees"},
+        {{66, 63}, "Crossdate 01A (top) against 01B (bottom)", "Choose a Pair of Trees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        tr1 = 1;
+        tr2 = 2;
+        gfx::test::clear_script();
+        for (int k : c.buttons)
+            click_button(k);
+        EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+        EXPECT_EQ(shown(c.line), std::vector<std::string>{c.line});
+        EXPECT_EQ(shown(c.title), std::vector<std::string>{c.title});
+    }
+}
+
 class VimoMove : public VimoChoose {
   protected:
     void SetUp() override {
@@ -333,15 +439,6 @@ TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
     EXPECT_TRUE(Snapshot::take() == before);
 }
 
-// The page's texts that hold `part`, trimmed.
-std::vector<std::string> shown(const std::string& part) {
-    std::vector<std::string> r;
-    for (const auto& t : gfx::test::texts())
-        if (t.text.find(part) != std::string::npos)
-            r.push_back(core::trim(t.text));
-    return r;
-}
-
 TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     using namespace vimodata;
     // Move mode takes the pair (A, B) as the cores to move: the screen names both.
@@ -349,6 +446,7 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     click_button(vimoutil::kMove);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
     EXPECT_EQ(shown("Move"), (std::vector<std::string>{"Move Core", "Move A, B to other.rwl"}));
+    EXPECT_EQ(shown("Choose"), (std::vector<std::string>{"Choose Several Trees"}));
     EXPECT_EQ(shown("Cores"), (std::vector<std::string>{"Pick Cores", "Cores"}));
     EXPECT_EQ(shown("Into"), (std::vector<std::string>{"Into"}));
     EXPECT_TRUE(shown("Top").empty());
@@ -359,9 +457,12 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     gfx::test::clear_script();
     click_button(vimoutil::kMove);
     click_button(62);
-    vimotest::answer(1);
-    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+    EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the confirmation's wait
     EXPECT_EQ(heard.said(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    // The confirmation stands over the screen as it is now: the moved cores are gone from the list.
+    EXPECT_EQ(vimotest::messages(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    for (const auto& t : gfx::test::texts())
+        EXPECT_TRUE(core::trim(t.text) != "A" && core::trim(t.text) != "B") << t.text;
     EXPECT_EQ(unsaved, 1); // the current file still holds them on disk
     EXPECT_EQ(nc, 1);
     EXPECT_EQ(nam(1), "C       ");
@@ -371,6 +472,22 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     EXPECT_EQ(lines[6].substr(0, 12), "B       1902");
     EXPECT_EQ(choice(), (std::vector<int>{nc + 2}));
     EXPECT_EQ(shown("to move"), (std::vector<std::string>{"Choose the cores to move"}));
+}
+
+// After a move the menu leaves with the pair it came with, not with the destination.
+TEST_F(VimoMove, LeavingAfterAMoveKeepsThePair) {
+    using namespace vimodata;
+    gfx::test::clear_script();
+    click_button(vimoutil::kMove);
+    click_button(72); // no core to move yet
+    list_at_menu(3);  // C
+    click_button(62);
+    vimotest::answer(1);
+    click_button(61);
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(nc, 2);
+    EXPECT_EQ(core::trim(nam(tr1)), "A");
+    EXPECT_EQ(core::trim(nam(tr2)), "B");
 }
 
 // Buttons 72 and 73 above the list: in Move mode "Cores" drops the cores to move and keeps the
@@ -430,11 +547,12 @@ TEST_F(VimoChoose, MenuLoopMeanThenPickAndExit) {
     add_core("CD", 1940, ramp(61, 2.0));
     loaded();
     gfx::test::clear_script();
-    click_button(65); // Mean Core
+    click_button(65); // Mean Core: nothing chosen yet
     const int c = 20, r0 = 240 + 1400 / 60;
-    gfx::test::click(c + 200, r0);      // core 1 (the choice held the pair: 1 leaves)
-    gfx::test::click(c + 200, r0);      // and comes back after 2
+    gfx::test::click(c + 200, r0 + 46); // core 2
+    gfx::test::click(c + 200, r0);      // and core 1
     click_button(62);                   // Ok: mean core 3, named after core 2
+    vimotest::answer(1);                // the line that says it was made
     click_button(63);                   // Pick: the pair set up after the mean, (1, 2), stays
     click_button(72);                   // clear the top
     gfx::test::click(c + 200, r0 + 92); // entry 3, the mean core
@@ -455,8 +573,10 @@ TEST_F(VimoChoose, MenuStopsWhenNoPairIsLeft) {
     add_core("AB", 1900, ramp(51, 1.0));
     loaded(); // one core and its chronology
     gfx::test::clear_script();
-    click_button(64); // Delete Core: the choice holds core 1 and the chronology
+    click_button(64);                       // Delete Core
+    gfx::test::click(220, 240 + 1400 / 60); // core 1
     click_button(62);
+    vimotest::answer(1);
     click_button(61);
     EXPECT_FALSE(vimoprocs::choose());
     EXPECT_EQ(nc, 0);

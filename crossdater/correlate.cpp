@@ -29,6 +29,9 @@ constexpr double kFew = 2.0; // a cell of fewer than 3 pairs
 constexpr int kTabX = 300, kTabY = 350, kColW = 110, kRowH = 44;
 // Best-fit list: a column of 225 a piece from x 200.
 constexpr int kFitX = 200, kFitW = 225, kFitTop = 370, kFitY = 445, kFitStep = 45, kBest = 6;
+constexpr int kFitHeadY = 407;                      // the headings between the years and the rows
+constexpr int kFitNoteY = kFitY + kFitStep * kBest; // what a column holds, under the rows
+constexpr int kLegendY = 270;                       // the lag legend, above the lag table's headings
 
 int top() { return vimodata::nd + 1; }
 int bottom() { return vimodata::nd + 2; }
@@ -94,6 +97,8 @@ void cor_but(int start) {
         but_draw(k, 14);
     for (int m = 13; m <= 15; ++m)
         mwrite(m);
+    gfx::setclr(15);
+    gfx::messag(kLagLegend, kTabX, kLegendY);
 }
 
 void cor_tab(int start) {
@@ -224,6 +229,10 @@ void cor_best() {
         const int x = kFitX + kFitW * (piece - 1);
         gfx::setclr(9);
         gfx::messag(core::fmt_i(ps, 5) + core::fmt_i(ps + len - 1, 5), x - 32, kFitTop);
+        gfx::setclr(15);
+        gfx::messag("Corr", x, kFitHeadY);
+        gfx::setclr(12);
+        gfx::messag("  Lag", x + 80, kFitHeadY);
         for (int j = 1; j <= kBest; ++j) {
             const int y = kFitY + kFitStep * (j - 1);
             gfx::setclr(15);
@@ -233,6 +242,10 @@ void cor_best() {
         }
     }
     gfx::setclr(15);
+    if (piece > 0)
+        gfx::messag("Each column: a piece of the top series (its years), its " + std::to_string(kBest) +
+                        " best places in the bottom series: correlation and lag",
+                    kFitX - 32, kFitNoteY);
 }
 
 } // namespace vimoutil
@@ -252,8 +265,11 @@ void cor_menu() {
         } else {
             vimoutil::cor_best();
         }
+        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(46, 52);
+        const int was = warned;
+        warned = 0;
         switch (mous) {
         case 46:
             return;
@@ -274,6 +290,8 @@ void cor_menu() {
             b(51).hi = mous == 51 ? 1 : 0;
             break;
         case 52:
+            if (!vimoutil::may_drop_copies(vimoutil::kWarnCorChoose, was))
+                break;
             if (choose_screen)
                 choose_screen();
             if (!vimoutil::copies_ready())

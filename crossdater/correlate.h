@@ -18,8 +18,13 @@ void cor_menu();
 
 namespace vimoutil {
 
+// What the sign of a lag (and of a best-fit lag) means, shown on the crossdating screen and in
+// both displays of this menu: lag +n pairs the top copy's year y + n with the bottom's year y.
+inline constexpr const char* kLagLegend =
+    "Lag +n: top year y + n against bottom year y; a peak at +n puts the top n years late";
+
 // Labels of buttons 47 (seg), 48 (olap) and 50 (start), the title with the pair's names,
-// buttons 46 to 52 and the captions "Segment", "Overlap", "Start Year".
+// buttons 46 to 52, the captions "Segment", "Overlap", "Start Year" and the lag legend.
 void cor_but(int start);
 // Fills ctab (row g + 11 the lag g) and cyrs (first and last year) for the segments of the
 // common years from `start`: at most 34 segments, steps of seg - olap, the last one ending at
@@ -28,7 +33,8 @@ void cor_but(int start);
 void cor_tab(int start);
 // Draws the lag table of ctab and cyrs.
 void cor_plot();
-// Computes and draws the best-fit list of each piece of the top copy.
+// Computes and draws the best-fit list of each piece of the top copy: per piece its years, then
+// under the headings "Corr" and "Lag" its best correlations and their lags, best first.
 void cor_best();
 
 } // namespace vimoutil

@@ -257,6 +257,10 @@ TEST_F(VimoCorrelate, SwitchesBetweenLagTableAndBestFitAndRunsTheChooseMenu) {
     EXPECT_EQ(b(51).hi, 1);
     EXPECT_EQ(texts_at(200 - 32, 370).size(), 1u);
     EXPECT_TRUE(texts_at(300 + 10, 325).empty());
+    // Best Fit's columns have headings, and the legend says what a lag's sign means.
+    EXPECT_EQ(texts_at(200, 407), std::vector<std::string>{"Corr"});
+    EXPECT_EQ(texts_at(280, 407), std::vector<std::string>{"  Lag"});
+    EXPECT_EQ(texts_at(300, 270), std::vector<std::string>{vimoutil::kLagLegend});
 
     int chosen = 0;
     vimoprocs::choose_screen = [&chosen] {
@@ -271,6 +275,7 @@ TEST_F(VimoCorrelate, SwitchesBetweenLagTableAndBestFitAndRunsTheChooseMenu) {
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(b(49).hi, 1);
     EXPECT_EQ(texts_at(300 + 10, 325), std::vector<std::string>{"-10"});
+    EXPECT_EQ(texts_at(300, 270), std::vector<std::string>{vimoutil::kLagLegend});
     EXPECT_EQ(cyrs(1, 1), 1831);
     EXPECT_EQ(b(50).label.substr(0, 6), "  1831");
 

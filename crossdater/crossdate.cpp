@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/copies.h"
 #include "crossdater/correl.h"
@@ -27,6 +28,7 @@ constexpr int kSpan = 12000;        // years the whole store may span
 // Height of the live correlation texts: 10 characters of the fixed-pitch face end left of the
 // bar, 200 units to the right of their start.
 constexpr int kLiveH = 24;
+constexpr int kLegendY = 1610; // the lag legend, under the live correlations
 
 bool xd_is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
@@ -108,6 +110,19 @@ void typed_width() {
     }
     b(31).label = number_label(sl);
 }
+
+} // namespace
+
+bool may_drop_copies(int what, int was) {
+    using namespace vimodata;
+    if ((tr1ok == 0 && tr2ok == 0) || what == was)
+        return true;
+    warned = what;
+    core::heard(warning_text(what));
+    return false;
+}
+
+namespace {
 
 void toggle(int k, int& flag, const char* on, const char* off) {
     flag = flag != 0 ? 0 : 1;
@@ -299,6 +314,7 @@ void cor_graph() {
     gfx::messag("  left of bar", 660, 1520);
     gfx::messag("Correlation to", 2000, 1480);
     gfx::messag(" right of bar", 2000, 1520);
+    gfx::messag(kLagLegend, kGraphX, kLegendY);
 }
 
 void setupbuttons() {
@@ -387,11 +403,16 @@ void cross_menu() {
     // The screen opens in Normal mode whatever mode it was left in (after its last pass): no
     // answer buttons or pending action over the scroll and choice buttons.
     vimoutil::normal_mode();
+    // The change flags before the insert or delete awaiting OK or NOT: NOT takes the change back.
+    int ok_before[2] = {tr1ok, tr2ok};
     for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
+        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(1, 35);
         const int k = mous;
+        const int was = warned;
+        warned = 0;
         if (k >= 1 && k <= 6) {
             vimoutil::scr(vv((7 - k) % 6 + 1));
             continue;
@@ -408,6 +429,8 @@ void cross_menu() {
             break;
         case 25:
         case 26:
+            ok_before[0] = tr1ok;
+            ok_before[1] = tr2ok;
             vimoutil::apply_at(k);
             break;
         case 21:
@@ -415,20 +438,27 @@ void cross_menu() {
             vimoutil::normal_mode();
             break;
         case 22:
-            vimoutil::del_year(copy, true);
-            vimoutil::normal_mode();
-            break;
         case 24:
-            vimoutil::ins_year(copy, true, true);
+            if (k == 22)
+                vimoutil::del_year(copy, true);
+            else
+                vimoutil::ins_year(copy, true, true);
+            tr1ok = ok_before[0];
+            tr2ok = ok_before[1];
             vimoutil::normal_mode();
             break;
         case 28:
+            if (!vimoutil::may_drop_copies(vimoutil::kWarnChoose, was))
+                break;
             if (choose_screen)
                 choose_screen();
             if (!vimoutil::copies_ready())
                 return; // no pair left to crossdate
             break;
         case 29:
+            if (!vimoutil::may_drop_copies(vimoutil::kWarnExit, was))
+                break;
+            tr1ok = tr2ok = 0; // the working copies are left behind
             return;
         case 30:
             cor_menu();

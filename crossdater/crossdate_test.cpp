@@ -375,11 +375,96 @@ TEST_F(VimoCross, ScrollShiftAndSaveChange) {
     EXPECT_TRUE(vimotest::packed());
 
     // Shifting the bottom copy: its "Save Change" comes, the source is untouched until saved.
-    run([] { click_button(17); });
+    run_until_end([] { click_button(17); });
     EXPECT_EQ(fy(4), 1830);
     EXPECT_EQ(tr2ok, 1);
     EXPECT_EQ(b(35).on, 1);
     EXPECT_EQ(fy(2), 1820);
+}
+
+// A shift not yet saved back is not dropped without a word: Exit Menu, Choose Cores and the
+// correlation menu's Choose warn first and go ahead when clicked again next.
+TEST_F(VimoCross, UnsavedShiftIsWarnedAboutBeforeItIsDropped) {
+    using namespace vimodata;
+    const std::string exit = "Unsaved change to TOP: Save Change, or click Exit Menu again to drop it";
+    const std::string choose = "Unsaved change to TOP: Save Change, or click Choose Cores again to drop it";
+    const std::string cor = "Unsaved change to TOP: Exit, Save Change, or click Choose again to drop it";
+    static int chosen = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> script; // run() ends it with Exit Menu
+        std::vector<std::string> said;
+        int chosen, first; // choose menus opened; the top core's first year after
+    };
+    const Case cases[] = {
+        {"Exit Menu twice drops it", [] { click_button(10), click_button(29); }, {exit}, 0, 1800},
+        {"Save Change first", [] { click_button(10), click_button(34); }, {}, 0, 1801},
+        {"a click between warns again",
+         [] { click_button(10), click_button(29), click_button(5), click_button(29); },
+         {exit, exit},
+         0,
+         1800},
+        {"Choose Cores twice",
+         [] { click_button(10), click_button(28), click_button(28); },
+         {choose},
+         1,
+         1800},
+        {"the correlation menu's Choose, then back and Save Change",
+         [] { click_button(10), click_button(30), click_button(52), click_button(46), click_button(34); },
+         {cor},
+         0,
+         1801},
+        {"NOT takes the insert and its warning back",
+         [] { click_button(19), gfx::test::click(area_x(1900), 500), click_button(22); },
+         {},
+         0,
+         1800},
+    };
+    testsupport::Heard heard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pair(1800, 200, 1820, 160);
+        fs = 1850;
+        chosen = 0;
+        vimoprocs::choose_screen = [] {
+            ++chosen;
+            ASSERT_TRUE(vimoutil::set_chs()); // as the menu leaves: the copies made afresh
+        };
+        heard.clear();
+        run(c.script);
+        std::vector<std::string> said;
+        for (const auto& t : heard.said())
+            if (t.rfind("Unsaved", 0) == 0)
+                said.push_back(t);
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(fy(1), c.first);
+        EXPECT_EQ(tr1ok, 0);
+    }
+    vimoprocs::choose_screen = nullptr;
+
+    // The warning stands on the strip while the screen waits for the next click.
+    pair(1800, 200, 1820, 160);
+    run_until_end([] { click_button(10), click_button(29); });
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{exit});
+
+    // The window's close button, with the shift unsaved: warned, the window stays; closed again,
+    // it goes.
+    pair(1800, 200, 1820, 160);
+    gfx::set_close_guard(vimoutil::close_guard);
+    run_until_end([] { click_button(10), gfx::test::close(); });
+    EXPECT_EQ(
+        vimotest::messages(),
+        std::vector<std::string>{"Unsaved change to TOP: Save Change, or close the window again to drop it"});
+    pair(1800, 200, 1820, 160);
+    gfx::test::clear_script();
+    click_button(10);
+    gfx::test::close();
+    gfx::test::close();
+    testsupport::Heard closing;
+    EXPECT_THROW(vimoprocs::cross_menu(), gfx::WindowClosed);
+    EXPECT_EQ(closing.said().size(), 1u);
+    gfx::set_close_guard(nullptr);
 }
 
 TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
@@ -404,7 +489,7 @@ TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
     EXPECT_EQ(marks, 1);
 
     // Insert then OK: the copy keeps the new ring (the mean of the six after it, missing).
-    run([] {
+    run_until_end([] {
         click_button(19);
         gfx::test::click(area_x(1900), 500);
         click_button(21);
@@ -561,6 +646,11 @@ TEST_F(VimoCross, PageHoldsBothCurvesTheBarTheLiveCorrelationsAndCaptions) {
     EXPECT_EQ(gfx::test::texts_with("Correlation to").size(), 2u);
     EXPECT_NE(gfx::test::find_text("left of bar"), nullptr);
     EXPECT_NE(gfx::test::find_text("right of bar"), nullptr);
+    // What the sign of a lag means, under the live correlations.
+    const auto* legend = gfx::test::find_text(vimoutil::kLagLegend);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->x, 200);
+    EXPECT_EQ(legend->y, 1610);
     EXPECT_NE(gfx::test::find_text("SAME1"), nullptr);
     EXPECT_NE(gfx::test::find_text("Cores"), nullptr);
 

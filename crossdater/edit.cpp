@@ -21,7 +21,11 @@ namespace {
 
 constexpr int kEditPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
-constexpr int kTop = 240, kBottom = 1640, kRowsShown = 30;
+// The table's grid: 30 rows 46 high from y 240 to its bottom line at 1620; the click box of
+// button 132 reaches 1640, and a click below the bottom line names no row.
+constexpr int kTop = 240, kRowH = 46, kRowsShown = 30, kBottom = kTop + kRowH * kRowsShown;
+constexpr int kBoxBottom = 1640;
+constexpr int kNoBackupX = 200, kNoBackupY = 1650;      // under the table: what to do without Edit.raw
 constexpr int kStepCaptionX = 1200, kStepCaptionY = 45; // right of the step buttons 120 .. 125
 constexpr const char* kBackup = "Edit.raw";
 constexpr int kEnd = rawfmt::kEnd001;
@@ -180,15 +184,15 @@ void edit_disp() {
         b(132).x1 = 200 + 250 * edcol;
         b(132).x2 = 450 + 250 * edcol;
         const int xs[4] = {b(132).x1, b(132).x2, b(132).x2, b(132).x1};
-        const int ys[4] = {b(132).y1, b(132).y1, b(132).y2, b(132).y2};
+        const int ys[4] = {kTop, kTop, kBottom, kBottom}; // the column down to the bottom line
         gfx::setclr(7);
         gfx::areaf(xs, ys, 4);
     }
     gfx::setclr(2);
     for (int c = 0; c <= edcols; ++c)
-        gfx::line(200 + 250 * c, 240, 200 + 250 * c, 1620);
+        gfx::line(200 + 250 * c, kTop, 200 + 250 * c, kBottom);
     for (int r = 0; r <= kRowsShown; ++r)
-        gfx::line(200, 240 + 46 * r, 200 + 250 * edcols, 240 + 46 * r);
+        gfx::line(200, kTop + kRowH * r, 200 + 250 * edcols, kTop + kRowH * r);
     gfx::setclr(15);
     gfx::messag("Years", 210, 210);
     for (int r = 1; r <= kRowsShown; ++r)
@@ -245,8 +249,8 @@ bool edit_cell(int row) {
             changed = del_year(k);
     } else if (insdel >= f && insdel <= l) {
         auto& box = b(132);
-        box.y1 = kTop + row * (kBottom - kTop) / kRowsShown;
-        box.y2 = kTop + (row + 1) * (kBottom - kTop) / kRowsShown;
+        box.y1 = kTop + row * kRowH;
+        box.y2 = box.y1 + kRowH;
         int v = -1;
         get_int(132, v);
         if (v >= 0 && v <= 9998) {
@@ -256,7 +260,7 @@ bool edit_cell(int row) {
             xok(p) = 1; // a typed value is a measurement
         }
         box.y1 = kTop;
-        box.y2 = kBottom;
+        box.y2 = kBoxBottom;
         box.hi = 0;
         box.label.assign(kLabel, ' ');
     }
@@ -288,6 +292,10 @@ void edit_menu() {
             gfx::setclr(15);
             gfx::messag("Quit off: no Edit.raw", madd(41).x1, madd(41).y1 + 15);
             gfx::messag("Reset off: no Edit.raw", madd(42).x1, madd(42).y1 + 15);
+            gfx::messag(
+                "No Edit.raw: Exit keeps the edits and nothing undoes them; make Edit.raw writable and "
+                "open the table again to undo",
+                kNoBackupX, kNoBackupY);
         }
         // What the step buttons do with the column selected now.
         gfx::setclr(15);
@@ -299,6 +307,7 @@ void edit_menu() {
         if (b(134).hi != 0 && b(134).on != 0)
             mwrite(39);
         mouse_click(120, 137);
+        warned = 0; // a close warning holds until the next click
         switch (mous) {
         case 120:
         case 121:
@@ -337,7 +346,8 @@ void edit_menu() {
                 b(133).hi = 0;
             break;
         case 132:
-            if (edit_cell(std::clamp(kRowsShown * (msy - kTop) / (kBottom - kTop), 0, kRowsShown - 1)))
+            // The row drawn under the pointer: the grid's rows, not the click box's.
+            if (msy >= kTop && msy < kBottom && edit_cell((msy - kTop) / kRowH))
                 unsaved = 1;
             break;
         case 135:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "crossdater/writers.h"
+#include "platform/gfx.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -39,7 +41,7 @@ std::vector<std::string> edit_texts_at(int x, int y) {
 }
 
 // A click on row r (0 .. 29) of column c.
-void click_cell(int c, int r) { gfx::test::click(200 + 250 * c + 100, 240 + 1400 * r / 30 + 10); }
+void click_cell(int c, int r) { gfx::test::click(200 + 250 * c + 100, 240 + 46 * r + 10); }
 
 class VimoEdit : public vimotest::VimoTest {
   protected:
@@ -232,6 +234,34 @@ TEST_F(VimoEdit, LoopExitKeepsQuitRestores) {
     EXPECT_TRUE(std::filesystem::exists("Edit.raw"));
 }
 
+// A click takes the row drawn under it, down to the grid's bottom line, where the grey column
+// of the chosen series ends too; below the line no row is named.
+TEST_F(VimoEdit, RowsAndTheGreyColumnKeepToTheDrawnGrid) {
+    using namespace vimodata;
+    add_core("A", 1900, edit_ramp(50, 1.0));
+    fs = 1900;
+    const double ring_1928 = width(1, 1928), ring_1929 = width(1, 1929);
+    edit({1});
+    gfx::test::clear_script();
+    gfx::test::click(550, 240 + 46 * 29 + 3); // the top of the last row, 1929
+    gfx::test::keys("777\r");
+    gfx::test::click(550, 1630); // below the bottom line
+    gfx::test::keys("555\r");
+    EXPECT_THROW(vimoprocs::edit_menu(), gfx::test::ScriptEnded);
+    EXPECT_DOUBLE_EQ(width(1, 1929), 0.777);
+    EXPECT_DOUBLE_EQ(width(1, 1928), ring_1928);
+    EXPECT_NE(ring_1929, 0.777);
+    int grey_bottom = 0, line_bottom = 0;
+    for (const auto& f : gfx::test::fills())
+        if (f.colour == 7)
+            grey_bottom = std::max(grey_bottom, static_cast<int>(*std::max_element(f.y.begin(), f.y.end())));
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 2)
+            line_bottom = std::max(line_bottom, static_cast<int>(std::max(l.y1, l.y2)));
+    EXPECT_EQ(grey_bottom, 1620);
+    EXPECT_EQ(line_bottom, 1620);
+}
+
 TEST_F(VimoEdit, StepButtonsRedateTheChosenSeriesLeftToRight) {
     using namespace vimodata;
     add_core("A", 1900, edit_ramp(50, 1.0));
@@ -267,6 +297,10 @@ TEST_F(VimoEdit, WithoutBackupQuitAndResetAreHidden) {
     EXPECT_EQ(edit_texts_at(2380, 165),
               std::vector<std::string>{"Quit off: no Edit.raw"}); // at the caption it replaces
     EXPECT_EQ(edit_texts_at(2400, 435), std::vector<std::string>{"Reset off: no Edit.raw"});
+    // ... and what to do.
+    EXPECT_EQ(edit_texts_at(200, 1650),
+              std::vector<std::string>{"No Edit.raw: Exit keeps the edits and nothing undoes them; make "
+                                       "Edit.raw writable and open the table again to undo"});
     gfx::test::clear_script();
     vimotest::answer(1); // the backup fails again
     click_button(135);

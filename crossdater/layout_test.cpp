@@ -122,12 +122,15 @@ TEST_F(VimoLayout, CrossdatingRoadThroughEveryScreen) {
         layout_step(check, "correlation menu", 30);
         layout_step(check, "segment typed", 47, "40\r");
         layout_step(check, "best fit", 51);
+        layout_step(check, "choose from the correlation menu: the shift is not saved", 52);
         layout_step(check, "choose menu from the correlation menu", 52);
         layout_step(check, "back to the correlation menu", 61);
         layout_step(check, "back to the crossdating screen", 46);
         layout_step(check, "choose menu", 28);
         layout_step(check, "delete mode", 64);
         layout_step(check, "mean mode", 65);
+        check.mark("mean mode: a core chosen");
+        gfx::test::click(220, 260);
         layout_step(check, "mean name typed", 69, "ABCDEFGHIJKL\r");
         layout_step(check, "move mode", 67);
         layout_step(check, "edit mode", 66);
@@ -142,29 +145,28 @@ TEST_F(VimoLayout, CrossdatingRoadThroughEveryScreen) {
         layout_step(check, "back to the crossdating screen", 61);
         layout_step(check, "back to the start menu", 29);
         layout_step(check, "quit: the edit is not saved", 102);
-        check.mark("unsaved changes: key");
-        vimotest::answer(1);
         layout_step(check, "quit", 102);
     });
     check.expect_none();
-    EXPECT_EQ(check.take_messages(),
-              std::vector<std::string>{"Unsaved changes: Save Raw, or click again to drop"});
+    // The warnings stand on the strip until the next click: no message box waits for a key.
+    EXPECT_EQ(check.take_messages(), std::vector<std::string>{});
     // The road reached every mode it names.
-    for (const char* t : {"Choose a Chronology", "Select Insert (before) year", "Select year to Delete",
-                          "NOT", "Correlation to", "Segment", "Best Fit", "Choose a Pair of Trees",
-                          "Choose Several Trees", "Mean Tree Name 01AM", "ABCDEFGHIJKL", "Choose a Tree",
-                          "Keep all changes", "Insert a year", "Delete a year", "1500"})
+    for (const char* t :
+         {"Choose a Chronology", "Select Insert (before) year", "Select year to Delete", "NOT",
+          "Correlation to", "Segment", "Best Fit", "Choose a Pair of Trees", "Choose Several Trees",
+          "Mean Tree Name 01AM", "ABCDEFGHIJKL", "Choose a Tree", "Keep all changes", "Insert a year",
+          "Delete a year", "1500",
+          "Unsaved change to 01A and 01B: Exit, Save Change, or click Choose again to drop it",
+          "Unsaved changes: Save Raw, or click Quit again to drop them"})
         EXPECT_TRUE(seen.has(t)) << t;
 }
 
 // The help box of every button and message of the start menu that has one. The box, fixed at
-// (80, 1400)-(1640, 1700), stays over the menu until its next pass and covers the start of the
-// two output-type captions, whose rest shows beside it.
+// (80, 1770)-(1640, 2070) below the message strip, stays over the menu until its next pass and
+// covers none of its texts.
 TEST_F(VimoLayout, HelpBoxesOfTheStartMenu) {
     demo_and_real_files();
-    const std::string why = "the help box over the start menu covers the start of the output-type captions";
-    LayoutCheck check(
-        {{"Raw data output type", "", why, 1400, 1455}, {"Chronology output type", "", why, 1400, 1555}});
+    LayoutCheck check;
     const SeenTexts seen(check);
     run_vimo([&check] {
         for (int k = 94; k <= 115; ++k) {
@@ -218,6 +220,8 @@ TEST_F(VimoLayout, ManySeriesPagesAndMessages) {
         LayoutCheck check;
         gfx::test::clear_script();
         layout_step(check, "mean mode", 65);
+        check.mark("mean mode: a core chosen");
+        gfx::test::click(220, 260);
         check.mark("one core left in the choice");
         gfx::test::click(220, 240 + 1400 / 60); // core 1 leaves the pair
         layout_step(check, "refused mean core", 62);

@@ -19,10 +19,11 @@ namespace {
 constexpr int kScreenChoose = 5; // left button
 constexpr int kHelp = 6;         // right or middle button
 
-// Help box (80, 1400) - (1640, 1700): title at (88, 1422), text lines of height 20 from 40 units
-// below the title, 30 apart, as many as the box holds.
-constexpr int kHelpX1 = 80, kHelpY1 = 1400, kHelpX2 = 1640, kHelpY2 = 1700;
-constexpr int kHelpTextX = 88, kHelpTitleY = 1422, kHelpFirstY = kHelpTitleY + 40, kHelpStep = 30;
+// Help box (80, 1770) - (1640, 2070), below the message strip, where no menu, list or caption
+// lies: title at (88, 1792), text lines of height 20 from 40 units below the title, 30 apart,
+// as many as the box holds.
+constexpr int kHelpX1 = 80, kHelpY1 = 1770, kHelpX2 = 1640, kHelpY2 = 2070;
+constexpr int kHelpTextX = 88, kHelpTitleY = 1792, kHelpFirstY = kHelpTitleY + 40, kHelpStep = 30;
 constexpr int kHelpTextH = 20;
 constexpr int kHelpRecords = 500;
 

@@ -476,7 +476,7 @@ class VimoHelp : public VimoScreen {
         std::snprintf(buf, sizeof buf, "%2d%4d%4d%4d", mark, button, message, lines);
         return buf + title + "\n";
     }
-    static const Text* title() { return text_at(88, 1422); }
+    static const Text* title() { return text_at(88, 1792); }
 };
 
 TEST_F(VimoHelp, RecordChosenByButtonMessageOrNothing) {
@@ -507,14 +507,14 @@ TEST_F(VimoHelp, RecordChosenByButtonMessageOrNothing) {
     vimodata::msx = 200;
     vimodata::msy = 120;
     vimoutil::vimo_help();
-    ASSERT_NE(text_at(88, 1462), nullptr);
-    EXPECT_EQ(core::rtrim(text_at(88, 1462)->text), "b1");
-    EXPECT_EQ(text_at(88, 1462)->height, 20);
-    EXPECT_EQ(core::rtrim(text_at(88, 1492)->text), "b2");
+    ASSERT_NE(text_at(88, 1832), nullptr);
+    EXPECT_EQ(core::rtrim(text_at(88, 1832)->text), "b1");
+    EXPECT_EQ(text_at(88, 1832)->height, 20);
+    EXPECT_EQ(core::rtrim(text_at(88, 1862)->text), "b2");
     const auto& f = gfx::test::fills();
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].colour, 7);
-    EXPECT_TRUE(is_box(f[0], 80, 1400, 1640, 1700));
+    EXPECT_TRUE(is_box(f[0], 80, 1770, 1640, 2070));
     EXPECT_EQ(f[1].colour, 12);
     EXPECT_EQ(f[1].pattern, 0);
     // A hidden button does not count: the message search follows (none there: first record of message 0).
@@ -555,12 +555,12 @@ TEST_F(VimoHelp, EndRecordFirstAndLongText) {
     vimoutil::vimo_help();
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(core::rtrim(title()->text), "The end");
-    // As many lines as the box holds: 1462 + 30 * 7 = 1672 is the last.
+    // As many lines as the box holds: 1832 + 30 * 7 = 2042 is the last.
     int shown = 0;
     for (const auto& t : gfx::test::texts())
         if (t.height == 20) {
             ++shown;
-            EXPECT_LE(t.y + 20, 1700);
+            EXPECT_LE(t.y + 20, 2070);
         }
     EXPECT_EQ(shown, 8);
 }

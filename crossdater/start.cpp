@@ -24,6 +24,73 @@ namespace vimoutil {
 
 std::string number_label(int v) { return core::pad(core::fmt_i(v, 5), vimodata::kLabel); }
 
+namespace {
+
+constexpr int kStripBottom = 1760; // the message strip's bottom edge, page units
+
+// The ids of the cores whose working copies hold a change not saved back.
+std::string changed_copies() {
+    using namespace vimodata;
+    std::string ids;
+    if (tr1ok != 0 && tr1 >= 1 && tr1 <= nc)
+        ids = core::trim(nam(tr1));
+    if (tr2ok != 0 && tr2 >= 1 && tr2 <= nc)
+        ids += (ids.empty() ? "" : " and ") + core::trim(nam(tr2));
+    return ids;
+}
+
+} // namespace
+
+std::string warning_text(int what) {
+    using namespace vimodata;
+    const std::string copies = changed_copies();
+    switch (what) {
+    case kWarnQuit:
+        return "Unsaved changes: Save Raw, or click Quit again to drop them";
+    case kWarnChoose:
+    case kWarnExit:
+    case kWarnCorChoose:
+        return "Unsaved change to " + copies + ": " + (what == kWarnCorChoose ? "Exit, " : "") +
+               "Save Change, or click " +
+               (what == kWarnChoose ? "Choose Cores"
+                : what == kWarnExit ? "Exit Menu"
+                                    : "Choose") +
+               " again to drop it";
+    case kWarnClose:
+        if (!copies.empty())
+            return "Unsaved change to " + copies + ": Save Change, or close the window again to drop it";
+        return "Unsaved changes: Save Raw, or close the window again to drop them";
+    default:
+        return what < 0 ? "Unsaved changes: Cancel and Save Raw, or click the file again to drop them" : "";
+    }
+}
+
+void draw_warning() {
+    const std::string text = warning_text(vimodata::warned);
+    if (vimodata::warned == 0 || text.empty())
+        return;
+    const int xs[4] = {kStripTextX - 10, 2100, 2100, kStripTextX - 10};
+    const int ys[4] = {kStripTop, kStripTop, kStripBottom, kStripBottom};
+    gfx::setclr(0);
+    gfx::shdpat(16);
+    gfx::areaf(xs, ys, 4);
+    gfx::setclr(15);
+    gfx::height(25);
+    gfx::messag(text, kStripTextX, kStripTextY);
+}
+
+bool close_guard() {
+    using namespace vimodata;
+    const bool copies = tr1ok != 0 || tr2ok != 0;
+    if ((unsaved == 0 && !copies) || warned == kWarnClose || warned == kWarnQuit)
+        return true;
+    warned = kWarnClose;
+    core::heard(warning_text(kWarnClose));
+    draw_warning();
+    gfx::sendbf();
+    return false;
+}
+
 void init_start() {
     using namespace vimodata;
     sl = 100;
@@ -55,6 +122,7 @@ namespace vimoprocs {
 namespace {
 
 constexpr int kFirst = 94, kLast = 115;
+constexpr int kCancel = 103;       // the chronology list's way back to the start menu
 constexpr int kRawName = 21;       // message: the file Save Raw writes
 constexpr int kRightMargin = 2940; // page units: texts of the menu end before it
 constexpr int kStartPasses = 10000;
@@ -94,7 +162,9 @@ void draw_menu() {
             if (nfil > kStartCols * kStartRows) { // loaded, but the grid has no cell for them
                 gfx::setclr(15);
                 gfx::messag("Files " + std::to_string(kStartCols * kStartRows + 1) + " to " +
-                                std::to_string(nfil) + " of Vimo.fil are loaded but cannot be chosen here",
+                                std::to_string(nfil) +
+                                " of Vimo.fil cannot be chosen here: move them into its first " +
+                                std::to_string(kStartCols * kStartRows) + " lines to choose them",
                             kListX, kListY + kStartRows * kStartRowH + 20);
             }
         } else if (k >= 105 && k <= 110) {
@@ -195,19 +265,29 @@ void open_list(StartSaved& saved) {
         saved.on[k - kFirst] = b(k).on;
         b(k).hi = b(k).on = 0;
     }
-    for (int k : {102, 104})
+    for (int k : {102, kCancel, 104})
         b(k).hi = b(k).on = 1;
 }
 
+// The start menu's buttons as they were before the list opened.
+void close_list(const StartSaved& saved) {
+    using namespace vimodata;
+    for (int k = kFirst; k <= kLast; ++k) {
+        b(k).hi = saved.hi[k - kFirst];
+        b(k).on = saved.on[k - kFirst];
+    }
+}
+
 // With unsaved changes, a click that would drop them (Quit, loading a file of the list) is
-// warned about first and goes ahead when the same thing is clicked next. `what` names it: 102
-// Quit, -e list entry e; `was` what the last warning was for.
+// warned about first and goes ahead when the same thing is clicked next (Quit also after the
+// window's close button warned). `what` names it: 102 Quit, -e list entry e; `was` what the
+// last warning was for. The warning stays on the screen until the next click.
 bool may_drop(int what, int was) {
     using namespace vimodata;
-    if (unsaved == 0 || what == was)
+    if (unsaved == 0 || what == was || (what == 102 && was == vimoutil::kWarnClose))
         return true;
     warned = what;
-    vimoutil::out_err("Unsaved changes: Save Raw, or click again to drop");
+    core::heard(vimoutil::warning_text(what));
     return false;
 }
 
@@ -227,10 +307,7 @@ void pick(const StartSaved& saved, int was) {
         unsaved = 0; // the cores are the file's again (an index file leaves them as they were)
     output_names();
     vimoutil::show_crns();
-    for (int k = kFirst; k <= kLast; ++k) {
-        b(k).hi = saved.hi[k - kFirst];
-        b(k).on = saved.on[k - kFirst];
-    }
+    close_list(saved);
 }
 
 } // namespace
@@ -243,6 +320,7 @@ void start_menu() {
     for (int pass = 1; pass <= kStartPasses; ++pass) {
         gfx::erase();
         draw_menu();
+        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(kFirst, kLast);
         const int was = warned;
@@ -276,6 +354,9 @@ void start_menu() {
         case 102:
             if (may_drop(102, was))
                 return;
+            break;
+        case kCancel:
+            close_list(saved);
             break;
         case 104:
             pick(saved, was);
@@ -347,7 +428,8 @@ int vimo() {
         gfx::setpag("DA4L");
         gfx::scrmod("REVERS");
         gfx::disini();
-        gfx::winmod("NONE"); // Quit closes the window at once
+        gfx::set_close_guard(vimoutil::close_guard); // the close button asks as Quit does
+        gfx::winmod("NONE");                         // Quit closes the window at once
         gfx::csrmod("READ", "POS");
         gfx::setvlt("VGA");
         gfx::pagera();

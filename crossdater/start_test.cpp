@@ -313,9 +313,13 @@ void save_one_change() {
     ASSERT_TRUE(vimoutil::save_tree(1));
 }
 
+// A warning stays on the screen until the next click, and that click, on the thing it names,
+// goes ahead: no key first.
 TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     using namespace vimodata;
-    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    const std::string warning = "Unsaved changes: Save Raw, or click Quit again to drop them";
+    const std::string file_warning =
+        "Unsaved changes: Cancel and Save Raw, or click the file again to drop them";
     vimoprocs::cross_screen = save_one_change;
     testsupport::Heard heard;
     struct Case {
@@ -325,10 +329,9 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         int left = 0; // clicks left unread when the menu ends
     };
     const Case cases[] = {
-        {"Quit twice", [] { click(105), click(102), vimotest::answer(1); }, 1},
+        {"Quit twice", [] { click(105), click(102); }, 1},
         {"Save Raw first", [] { click(105), click(106); }, 0},
-        {"another click in between warns again",
-         [] { click(105), click(102), vimotest::answer(1), click(94), click(102), vimotest::answer(1); }, 2},
+        {"another click in between warns again", [] { click(105), click(102), click(94), click(102); }, 2},
         {"no change", [] { click(102); }, 0, 1}, // the first Quit quits; the last stays unread
     };
     for (const auto& c : cases) {
@@ -344,19 +347,46 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
     }
 
+    // The warning stands on the strip while the menu waits for the click it names.
+    heard.clear();
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(105);
+    click(102);
+    EXPECT_THROW(vimoprocs::start_menu(), gfx::test::ScriptEnded);
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{warning});
+
     // Loading another file of the list: warned with the list left open, loaded on the second pick.
     heard.clear();
     run([] {
         click(105);
         click(101);
         gfx::test::click(300, 240 + 46 + 10); // b.rwl
-        vimotest::answer(1);
         gfx::test::click(300, 240 + 46 + 10);
     });
-    EXPECT_EQ(heard.said(), std::vector<std::string>{warning});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{file_warning});
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(core::rtrim(nam(1)), "B1");
     EXPECT_EQ(unsaved, 0);
+
+    // Cancel leaves the list with the file and its changes as they were, and Save Raw is there.
+    heard.clear();
+    run([] {
+        click(105);
+        click(101);
+        gfx::test::click(300, 240 + 46 + 10); // b.rwl: warned
+        click(103);                           // Cancel
+        click(106);                           // Save Raw
+    });
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_EQ(heard.said().front(), file_warning);
+    EXPECT_EQ(std::count(heard.said().begin(), heard.said().end(), file_warning), 1);
+    EXPECT_EQ(cf, 1);
+    EXPECT_EQ(unsaved, 0);
+    EXPECT_EQ(b(103).on, 0);
+    EXPECT_EQ(b(105).on, 1);
+    EXPECT_TRUE(std::filesystem::exists("a.RWW"));
 
     // An index file leaves the cores as they are: picked at once, the changes still unsaved (the
     // Quit after it warns: the pick said nothing).
@@ -367,7 +397,6 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         click(101);
         gfx::test::click(300, 240 + 46 + 10); // i.crn
         click(102);
-        vimotest::answer(1);
     });
     EXPECT_EQ(heard.said(), std::vector<std::string>{warning});
     EXPECT_EQ(cf, 2);
@@ -391,6 +420,56 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     ASSERT_EQ(core::rtrim(nam(1)), "A1");
     const double ring5 = 1000 + static_cast<int>(400 * std::sin(0.9 * 1905) + 150 * std::cos(2.3 * 1905));
     EXPECT_NEAR(x(ring_pos(1, 5)), (ring5 + 250) / 1000.0, 1e-9); // the corrected ring
+}
+
+// The window's close button asks as Quit does: with unsaved changes the first close warns and
+// the window stays; a second close, or Quit after it, drops them.
+TEST_F(VimoStart, CloseButtonWarnsAsQuitDoes) {
+    const std::string quit = "Unsaved changes: Save Raw, or click Quit again to drop them";
+    const std::string close = "Unsaved changes: Save Raw, or close the window again to drop them";
+    vimoprocs::cross_screen = save_one_change;
+    testsupport::Heard heard;
+    struct Case {
+        const char* what;
+        std::function<void()> script; // a last click stays unread when the program ends
+        std::vector<std::string> said;
+    };
+    const auto shut = [] { gfx::test::close(); };
+    const Case cases[] = {
+        {"nothing unsaved", [&] { shut(); }, {}},
+        {"close twice", [&] { click(105), shut(), shut(); }, {close}},
+        {"Save Raw between", [&] { click(105), shut(), click(106), shut(); }, {close}},
+        {"another click between warns again",
+         [&] { click(105), shut(), click(94), shut(), shut(); },
+         {close, close}},
+        {"Quit warned, then close", [&] { click(105), click(102), shut(); }, {quit}},
+        {"close warned, then Quit", [&] { click(105), shut(), click(102); }, {close}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        vimodata::reset();
+        vimoprocs::set_up_graph();
+        gfx::test::clear_script();
+        c.script();
+        click(94);
+        EXPECT_EQ(vimoprocs::vimo(), 0);
+        EXPECT_EQ(gfx::test::pending(), 1);
+        std::vector<std::string> said;
+        for (const auto& t : heard.said())
+            if (t.rfind("Unsaved", 0) == 0)
+                said.push_back(t);
+        EXPECT_EQ(said, c.said);
+    }
+
+    // The window stays with the warning on its strip.
+    vimodata::reset();
+    vimoprocs::set_up_graph();
+    gfx::test::clear_script();
+    click(105);
+    gfx::test::close();
+    EXPECT_THROW(vimoprocs::vimo(), gfx::test::ScriptEnded);
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{close});
 }
 
 // Whether the text stands whole on the page: no fill drawn after it reaches its ink (a cleared
@@ -419,7 +498,7 @@ bool in_sight(const gfx::test::Text& t) {
 // the grid's last row) and the start menu's output-type row under an error.
 TEST_F(VimoStart, MessagesLeaveTheirRowsInSight) {
     using namespace vimodata;
-    const std::string warning = "Unsaved changes: Save Raw, or click again to drop";
+    const std::string warning = "Unsaved changes: Cancel and Save Raw, or click the file again to drop them";
     std::string list = "a.rwl\n";
     for (int i = 2; i <= 29; ++i)
         list += "b.rwl\n";
@@ -547,8 +626,10 @@ TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
     };
     const Case cases[] = {
         {90, nullptr},
-        {91, "Files 91 to 91 of Vimo.fil are loaded but cannot be chosen here"},
-        {92, "Files 91 to 92 of Vimo.fil are loaded but cannot be chosen here"},
+        {91, "Files 91 to 91 of Vimo.fil cannot be chosen here: move them into its first 90 lines to choose "
+             "them"},
+        {92, "Files 91 to 92 of Vimo.fil cannot be chosen here: move them into its first 90 lines to choose "
+             "them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files);
@@ -656,7 +737,7 @@ TEST_F(VimoStart, HelpKeyShowsTheButtonsRecord) {
     run([] { gfx::test::help(2370, 170); });
     bool title = false;
     for (const auto& t : gfx::test::texts())
-        title = title || (t.x == 88 && t.y == 1422 && core::rtrim(t.text) == "Crossdate");
+        title = title || (t.x == 88 && t.y == 1792 && core::rtrim(t.text) == "Crossdate");
     EXPECT_TRUE(title);
 }
 

@@ -68,7 +68,6 @@ at 2780 922   # Best Fit
 at 2780 1132  # Exit
 at 1980 52    # Exit Menu
 at 2320 50    # Quit: the saved change is not in a file yet, so it warns
-key space
 at 2370 290   # Save Raw
 key space     # the count of missing rings written as -9990
 at 2320 50    # Quit
@@ -84,35 +83,36 @@ struct VimoStep {
     int answers = 0;  // message boxes answered with a key after it
 };
 constexpr VimoStep kRoad[] = {
-    {880, 110, nullptr},   // the chronology list
-    {400, 539, nullptr},   // entry 7, gp.rwl
-    {2370, 172, nullptr},  // Crossdate
-    {2000, 127, nullptr},  // Choose Cores
-    {1000, 112, nullptr},  // clear the bottom
-    {1000, 446, nullptr},  // entry 65: gp.rwl's chronology
-    {2825, 82, nullptr},   // Exit
-    {1460, 172, nullptr},  // Delete
-    {1450, 520, nullptr},  // a year of the top core
-    {1910, 127, nullptr},  // OK
-    {2570, 127, nullptr},  // Save Change
-    {1960, 202, nullptr},  // Correlate
-    {2780, 1132, nullptr}, // Exit
-    {2000, 127, nullptr},  // Choose Cores
-    {2825, 412, nullptr},  // Edit Core
-    {2825, 172, nullptr},  // Ok - Do it: the edit table of core 1
-    {575, 343, "1500\r"},  // row 3: 1.500 mm
-    {2840, 112, nullptr},  // Exit
-    {2825, 352, nullptr},  // Mean Core
-    {220, 307, nullptr},   // core 2 joins core 1
-    {2825, 172, nullptr},  // Ok - Do it
-    {2825, 82, nullptr},   // Exit
-    {1980, 52, nullptr},   // Exit Menu
-    {2370, 292, nullptr},  // Save Raw (Tucson)
-    {2370, 352, nullptr},  // Save Crn (Index)
-    {2370, 442, nullptr},  // Stats Rep
-    {2370, 502, nullptr},  // Corr Rep
-    {2370, 562, nullptr},  // Read TRW
-    {2320, 52, nullptr},   // Quit
+    {880, 110, nullptr},     // the chronology list
+    {400, 539, nullptr},     // entry 7, gp.rwl
+    {2370, 172, nullptr},    // Crossdate
+    {2000, 127, nullptr},    // Choose Cores
+    {1000, 112, nullptr},    // clear the bottom
+    {1000, 446, nullptr},    // entry 65: gp.rwl's chronology
+    {2825, 82, nullptr},     // Exit
+    {1460, 172, nullptr},    // Delete
+    {1450, 520, nullptr},    // a year of the top core
+    {1910, 127, nullptr},    // OK
+    {2570, 127, nullptr},    // Save Change
+    {1960, 202, nullptr},    // Correlate
+    {2780, 1132, nullptr},   // Exit
+    {2000, 127, nullptr},    // Choose Cores
+    {2825, 412, nullptr},    // Edit Core
+    {2825, 172, nullptr},    // Ok - Do it: the edit table of core 1
+    {575, 343, "1500\r"},    // row 3: 1.500 mm
+    {2840, 112, nullptr},    // Exit
+    {2825, 352, nullptr},    // Mean Core: nothing chosen yet
+    {220, 260, nullptr},     // core 1
+    {220, 307, nullptr},     // core 2
+    {2825, 172, nullptr, 1}, // Ok - Do it, and the line that says the mean was made
+    {2825, 82, nullptr},     // Exit
+    {1980, 52, nullptr},     // Exit Menu
+    {2370, 292, nullptr},    // Save Raw (Tucson)
+    {2370, 352, nullptr},    // Save Crn (Index)
+    {2370, 442, nullptr},    // Stats Rep
+    {2370, 502, nullptr},    // Corr Rep
+    {2370, 562, nullptr},    // Read TRW
+    {2320, 52, nullptr},     // Quit
 };
 // Move Core on gp.rwl holding a misfiled core: CAM011, taken out of ca533.rwl, stands first in
 // gp.rwl. The core is moved home to ca533.rwl and gp.rwl saved without it.
@@ -132,6 +132,70 @@ constexpr VimoStep kMoveRoad[] = {
     {2370, 292, nullptr},    // Save Raw: gp.RWW
     {2320, 52, nullptr},     // Quit
 };
+// gp.rwl with a planted duplicate core, 01AX, last (core 59, list entry 59): its first core
+// shifted three years on the crossdating screen, whose Exit Menu and Choose Cores warn until
+// the shift is saved back; only 01AX clicked in Delete mode and deleted, only one core clicked
+// in Mean mode and refused; then Save Raw and Quit.
+const char* const keep_road = R"SH(key space
+key space
+key space
+at 880 110    # the chronology list
+at 400 539    # entry 7, gp.rwl
+at 2370 172   # Crossdate
+at 850 127    # top series 1 >
+at 850 127
+at 850 127
+at 1980 52    # Exit Menu: the shift is not saved back, so it warns and the screen stays
+at 2000 127   # Choose Cores: warns again
+at 2570 127   # Save Change
+at 2000 127   # Choose Cores
+at 2825 292   # Delete Core: nothing chosen
+at 577 1566   # entry 59, 01AX
+at 2825 172   # Ok - Do it
+key space     # "Deleted 01AX"
+at 2825 352   # Mean Core: nothing chosen
+at 220 307    # entry 2, 01B
+at 2825 172   # Ok - Do it
+key space     # "Need more than one core"
+at 2825 82    # Exit
+at 1980 52    # Exit Menu
+at 2370 292   # Save Raw: gp.RWW
+at 2320 52    # Quit
+)SH";
+
+// The window's close button: with a shift not saved back, then with the file not saved, the
+// first close warns and the window stays; a second close ends Vimo without saving. Between
+// them, the chronology list warns of the unsaved file and Cancel leads back.
+std::string close_road() {
+    return "close_window() {\n    window\n    \"" + (fs::path(TR_BINARY_DIR) / "wmclose").string() +
+           "\" \"$w\"\n    sent=$((sent + 1))\n}\n" + R"SH(key space
+key space
+key space
+at 880 110    # the chronology list
+at 400 539    # entry 7, gp.rwl
+at 2370 172   # Crossdate
+at 850 127    # top series 1 >
+close_window  # warned: the shift is not saved back
+at 2570 127   # Save Change
+at 1980 52    # Exit Menu
+at 880 110    # the chronology list
+at 400 539    # gp.rwl again: warned, the list stays
+at 2320 112   # Cancel
+close_window  # warned: the file is not saved
+close_window  # ends
+)SH";
+}
+
+// Appends a copy of gp.rwl's first core under the id 01AX.
+void plant_duplicate_core(const fs::path& work) {
+    std::string dup;
+    for (const auto& l : vimotest::lines_of((work / "gp.rwl").string()))
+        if (l.rfind("01A ", 0) == 0)
+            dup += "01AX" + l.substr(4) + "\n";
+    ASSERT_FALSE(dup.empty());
+    std::ofstream(work / "gp.rwl", std::ios::binary | std::ios::app) << dup;
+}
+
 constexpr const char* kRealFiles[] = {"DOEL1.fh", "ca533.rwl", "gp.rwl", "twyn01_compact.rwm"};
 // Loading shows one message for each of DOEL1.fh's three mean-curve blocks it skips.
 constexpr int kStartMessages = 3;
@@ -255,6 +319,7 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
         gfx::test::click(s.x, s.y);
         if (s.keys != nullptr)
             gfx::test::keys(s.keys);
+        vimotest::answer(s.answers);
     }
     EXPECT_EQ(vimoprocs::vimo(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
@@ -441,6 +506,29 @@ TEST_F(VimoWindow, MoveCoreRoadWithARealFile) {
     EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
     EXPECT_EQ(read_file(out_ / "stderr"), "");
     check_move_files(work_);
+}
+
+// Delete and Mean act on the one core clicked, and a shift is kept through the warnings of
+// Exit Menu and Choose Cores: gp.RWW is gp.rwl with its first core three years later.
+TEST_F(VimoWindow, ChosenCoresOnlyAndAShiftKeptWithARealFile) {
+    ASSERT_TRUE(run(keep_road, true, plant_duplicate_core));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    const fs::path real = fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real";
+    RawSeries want = raw_series(real / "gp.rwl");
+    ASSERT_EQ(want.ids.size(), 58u);
+    want.first[0] += 3;
+    EXPECT_EQ(raw_series(work_ / "gp.RWW"), want);
+}
+
+// The close button keeps the window while work is unsaved: the road runs on after each first
+// close (a road cut short says so in its status), and the second close ends Vimo unsaved.
+TEST_F(VimoWindow, CloseButtonWarnsBeforeDroppingUnsavedWork) {
+    ASSERT_TRUE(fs::exists(fs::path(TR_BINARY_DIR) / "wmclose"));
+    ASSERT_TRUE(run(close_road(), true));
+    EXPECT_EQ(read_file(out_ / "status"), "0\n") << read_file(out_ / "stderr");
+    EXPECT_EQ(read_file(out_ / "stderr"), "");
+    EXPECT_FALSE(fs::exists(work_ / "gp.RWW"));
 }
 
 } // namespace
