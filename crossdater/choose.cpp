@@ -186,7 +186,7 @@ std::string mean_id(const std::vector<int>& cores) {
 // The slot the crossdating screen takes for a pair entry t that is not set (as set_chs does).
 int pair_entry(int t, int other) { return t >= 1 && t <= vimodata::nd ? t : other == 1 ? 2 : 1; }
 
-std::string id_of(int k) { return core::trim(vimodata::nam(k)); }
+std::string core_id(int k) { return core::trim(vimodata::nam(k)); }
 
 // Message 16 with the default mean name of the first chosen core in its characters 16 to 23.
 void mean_default() {
@@ -219,7 +219,7 @@ std::string choice_text() {
             return "No pair to crossdate";
         const int top = chs >= 1 ? chc(1) : 0, bottom = chs >= 2 ? chc(2) : 0;
         const int t = pair_entry(top, bottom), u = pair_entry(bottom, t);
-        return "Crossdate " + id_of(t) + " (top) against " + id_of(u) + " (bottom)";
+        return "Crossdate " + core_id(t) + " (top) against " + core_id(u) + " (bottom)";
     }
     case kDelete:
         return cores.empty() ? "Choose the cores to delete" : cores_line("Delete", cores, "", kChoiceWidth);
@@ -228,7 +228,7 @@ std::string choice_text() {
             return "Choose two or more cores to average";
         return cores_line("Mean of", cores, " as " + core::trim(mean_id(cores)), kChoiceWidth);
     case kEdit:
-        return chs >= 1 && is_core(chc(1)) ? "Edit " + id_of(chc(1)) : "Choose the core to edit";
+        return chs >= 1 && is_core(chc(1)) ? "Edit " + core_id(chc(1)) : "Choose the core to edit";
     default:
         return core::rtrim(mtext(19));
     }

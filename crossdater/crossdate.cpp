@@ -28,7 +28,7 @@ constexpr int kSpan = 12000;        // years the whole store may span
 // Height of the live correlation texts: 10 characters of the fixed-pitch face end left of the
 // bar, 200 units to the right of their start.
 constexpr int kLiveH = 24;
-constexpr int kLegendY = 1610; // the lag legend, under the live correlations
+constexpr int kLiveLegendY = 1610; // the lag legend, under the live correlations
 
 bool xd_is_core(int k) { return k >= 1 && k <= vimodata::nc; }
 
@@ -314,7 +314,7 @@ void cor_graph() {
     gfx::messag("  left of bar", 660, 1520);
     gfx::messag("Correlation to", 2000, 1480);
     gfx::messag(" right of bar", 2000, 1520);
-    gfx::messag(kLagLegend, kGraphX, kLegendY);
+    gfx::messag(kLagLegend, kGraphX, kLiveLegendY);
 }
 
 void setupbuttons() {

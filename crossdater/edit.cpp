@@ -23,7 +23,7 @@ constexpr int kEditPasses = 10000;
 constexpr int kMaxCols = 5; // series shown (buttons 126 .. 131 include "All Trees")
 // The table's grid: 30 rows 46 high from y 240 to its bottom line at 1620; the click box of
 // button 132 reaches 1640, and a click below the bottom line names no row.
-constexpr int kTop = 240, kRowH = 46, kRowsShown = 30, kBottom = kTop + kRowH * kRowsShown;
+constexpr int kTop = 240, kEditRowH = 46, kRowsShown = 30, kBottom = kTop + kEditRowH * kRowsShown;
 constexpr int kBoxBottom = 1640;
 constexpr int kNoBackupX = 200, kNoBackupY = 1650;      // under the table: what to do without Edit.raw
 constexpr int kStepCaptionX = 1200, kStepCaptionY = 45; // right of the step buttons 120 .. 125
@@ -192,7 +192,7 @@ void edit_disp() {
     for (int c = 0; c <= edcols; ++c)
         gfx::line(200 + 250 * c, kTop, 200 + 250 * c, kBottom);
     for (int r = 0; r <= kRowsShown; ++r)
-        gfx::line(200, kTop + kRowH * r, 200 + 250 * edcols, kTop + kRowH * r);
+        gfx::line(200, kTop + kEditRowH * r, 200 + 250 * edcols, kTop + kEditRowH * r);
     gfx::setclr(15);
     gfx::messag("Years", 210, 210);
     for (int r = 1; r <= kRowsShown; ++r)
@@ -249,8 +249,8 @@ bool edit_cell(int row) {
             changed = del_year(k);
     } else if (insdel >= f && insdel <= l) {
         auto& box = b(132);
-        box.y1 = kTop + row * kRowH;
-        box.y2 = box.y1 + kRowH;
+        box.y1 = kTop + row * kEditRowH;
+        box.y2 = box.y1 + kEditRowH;
         int v = -1;
         get_int(132, v);
         if (v >= 0 && v <= 9998) {
@@ -347,7 +347,7 @@ void edit_menu() {
             break;
         case 132:
             // The row drawn under the pointer: the grid's rows, not the click box's.
-            if (msy >= kTop && msy < kBottom && edit_cell((msy - kTop) / kRowH))
+            if (msy >= kTop && msy < kBottom && edit_cell((msy - kTop) / kEditRowH))
                 unsaved = 1;
             break;
         case 135:
