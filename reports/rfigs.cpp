@@ -132,6 +132,7 @@ void rf_plot(int cur, int prev) {
     } else {
         // A report or an export draws no figure: the page says so and names what it wrote.
         stand::file_data.written.clear();
+        stand::file_data.read.clear();
         core::mark_heard();
         const Binding* b = bound(cur);
         if (b != nullptr && b->run != nullptr)

@@ -111,6 +111,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
     } else {
         const Binding* b = bound(frame.bindings, cur);
         stand::file_data.written.clear();
+        stand::file_data.read.clear();
         core::mark_heard();
         clear_axis_names();
         // The hint comes first: what the study then says about the missing file follows it.
