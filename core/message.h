@@ -28,6 +28,11 @@ void set_message_listener(std::function<void(const std::string&)> listen);
 // Hands the text to the listener; the screen layers call it for messages they show themselves.
 void heard(const std::string& text);
 
+// The first text heard since the last mark_heard() (empty: none since): the figure sets'
+// dispatchers name with it why an entry drew and wrote nothing.
+void mark_heard();
+std::string first_heard();
+
 // A failed file operation: `label` names the operation, `name` the file, `status` is the errno
 // of the failure (-1 end of file). Nothing is shown for status 0. Returns true when it was shown
 // (the caller abandons that operation).

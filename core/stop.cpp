@@ -47,14 +47,25 @@ std::function<void(const std::string&)>& listener() {
     static std::function<void(const std::string&)> f;
     return f;
 }
+// The first text heard since mark_heard().
+std::string& first() {
+    static std::string f;
+    return f;
+}
 } // namespace
 
 void set_message_listener(std::function<void(const std::string&)> listen) { listener() = std::move(listen); }
 
 void heard(const std::string& text) {
+    if (first().empty())
+        first() = text;
     if (auto& listen = listener())
         listen(text);
 }
+
+void mark_heard() { first().clear(); }
+
+std::string first_heard() { return first(); }
 
 void message(const std::string& text) {
     heard(text);

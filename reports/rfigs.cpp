@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "platform/gfx.h"
@@ -131,6 +132,8 @@ void rf_plot(int cur, int prev) {
     } else {
         // A report or an export draws no figure: the page says so and names what it wrote.
         stand::file_data.written.clear();
+        stand::file_data.read.clear();
+        core::mark_heard();
         const Binding* b = bound(cur);
         if (b != nullptr && b->run != nullptr)
             b->run(b->arg);
@@ -138,7 +141,9 @@ void rf_plot(int cur, int prev) {
         if (b != nullptr && b->draw != nullptr)
             b->draw();
         data.last = cur;
-        data.note = gfx::drawn() == before ? crcsutil::no_figure_line(cur, stand::file_data.written) : "";
+        data.note = gfx::drawn() == before
+                        ? crcsutil::no_figure_line(cur, stand::file_data.written, core::first_heard())
+                        : "";
         if (!data.note.empty())
             crcsutil::show_note(data.note);
     }

@@ -18,14 +18,15 @@ namespace stand {
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
 // save_crn: saved_crn),
 // the raw readers (problems, blocks_noted), every text file opened for writing (written; the figure sets'
-// browser empties it) and the line reader's test hook (TextFile::fail_reads_after: fail_at,
-// fail_err). Worker threads: none use it.
+// dispatchers empty it) or by read_open (read; likewise) and the line reader's test hook
+// (TextFile::fail_reads_after: fail_at, fail_err). Worker threads: none use it.
 struct FileData {
     OutFile crnf;              // the chronology output file
     std::string crnname;       // the name it was opened with
     rawfmt::Problems problems; // of the raw file being read: the first five shown, the rest counted
     int problem_depth = 0;     // readers open on that file (one called inside read_rft shares its count)
     std::vector<std::string> written; // files opened for writing since last emptied, each once, in order
+    std::vector<std::string> read;    // files opened by read_open since last emptied, each once, in order
     std::size_t fail_at = 0; // with fail_err, reads of files opened later fail past this many bytes (tests)
     int fail_err = 0;        // 0: reads do not fail
     std::vector<std::string> blocks_noted; // raw files (path|size|time) whose passed-over blocks were told
@@ -58,6 +59,13 @@ inline void note_written(std::string_view name) {
     auto& w = file_data.written;
     if (std::find(w.begin(), w.end(), name) == w.end())
         w.emplace_back(name);
+}
+
+// Notes that a file was opened for reading.
+inline void note_read(std::string_view name) {
+    auto& r = file_data.read;
+    if (std::find(r.begin(), r.end(), name) == r.end())
+        r.emplace_back(name);
 }
 
 } // namespace stand

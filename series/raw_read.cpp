@@ -133,6 +133,7 @@ template <class In> bool open_file(In& in, std::string_view name) {
         return false;
     }
     detdata::ios = 0;
+    stand::note_read(path);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "core/text.h"
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
@@ -63,7 +64,11 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
         chc(1) = current;
         if (set != nullptr)
             stand::ch_disp(kCols, kEntries, *set->labels, chs, chc, 1);
-        stand::but_draw(kFile, file_label(crcsutil::current_file()));
+        // A set whose entries each start from the user's state works on the user's current file,
+        // whatever the entry before left: the button names that one.
+        const bool user_file = set != nullptr && set->user_each && user.cf >= 1 && user.cf <= user.nfil;
+        stand::but_draw(kFile,
+                        file_label(user_file ? core::rtrim(user.cnam(user.cf)) : crcsutil::current_file()));
         stand::mwrite(kFile);
         if (core::sylvor() && b(kContinue).on != 0)
             stand::but_draw(kContinue, "");
@@ -109,7 +114,8 @@ void browse_set(const FigureSet* set) {
 }
 
 void tfigs_menu(int set) {
-    static const FigureSet reports{&rfigs::rfnam, rfigs::rf_plot},
+    // The reports read the user's list and current file: each starts from them.
+    static const FigureSet reports{&rfigs::rfnam, rfigs::rf_plot, true},
         tornetrask{&vantle::vtnam, vantle::vantlev};
     browse_set(set == 2 ? &reports : set == 7 ? &tornetrask : nullptr);
 }

@@ -97,8 +97,9 @@ void overwriting_dispatch(int cur, int) {
 }
 
 // A set whose entries each start from the user's state gets it back before every entry but
-// "Save this plot", which draws from what the entry before it left; another set's entries see
-// what the one before left. Leaving gives the user's state back either way.
+// "Save this plot", which draws from what the entry before it left, and its file button names the
+// user's current file at every pass; another set's entries see what the one before left, and its
+// button names the current file they left. Leaving gives the user's state back either way.
 TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
     const core::Vec1<std::string> labels(90, std::string(30, ' '));
     for (const bool each : {true, false}) {
@@ -110,9 +111,18 @@ TEST_F(Browser, EachEntryStartsFromTheUsersListWhereTheSetAsks) {
         idt = 3;
         browser_seen.clear();
         for (const auto& [x, y] : {std::pair{300, 410}, {300, 260}, {300, 460}, {300, 210}})
-            gfx::test::click(x, y); // entries 5, 2 ("Save this plot"), 6, then 1 (leave)
+            gfx::test::click(x, y);     // entries 5, 2 ("Save this plot"), 6, then 1 (leave)
+        std::vector<std::string> named; // the file button's label at each pass
+        gfx::test::on_wait([&named] {
+            for (const auto& t : gfx::test::texts())
+                if (core::trim(t.text).ends_with(".raw"))
+                    named.push_back(core::trim(t.text));
+        });
         const kestaprocs::FigureSet set{&labels, overwriting_dispatch, each};
         kestaprocs::browse_set(&set);
+        gfx::test::on_wait({});
+        const std::string after = each ? "a.raw" : "b.raw";
+        EXPECT_EQ(named, (std::vector<std::string>{"a.raw", after, after, after}));
         const BrowserSeen user{0, 1, "a.raw", 3}, left{0, 2, "left.crn", 9};
         auto as = [](int entry, BrowserSeen s) {
             s.entry = entry;

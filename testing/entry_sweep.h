@@ -33,6 +33,7 @@
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
 #include "reports/rfigs_data.h"
+#include "series/file_data.h"
 #include "series/store.h"
 #include "standardiser/browser.h"
 #include "standardiser/start.h"
@@ -168,6 +169,7 @@ struct VisitChecks {
     bool cuts = false;  // curve points and fill corners on a frame's top or bottom edge
     bool stale = false; // the stale axis names set before each entry, on its pages
     bool save = false;  // also "Save this plot" after the last entry: its page is checked as well
+    bool texts = false; // the texts of its pages are kept
 };
 
 // What one run of an entry gave.
@@ -179,6 +181,10 @@ struct EntryOutcome {
     // In a checked visit, on its pages (and its saved figure's, marked "saved: "): the points
     // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name.
     std::set<std::string> cut, stale;
+    // The files it opened for reading (the list, the raw files, its own inputs).
+    std::set<std::string> read;
+    // With VisitChecks::texts, the texts of its pages (trimmed).
+    std::set<std::string> texts;
 };
 
 // The page's texts that hold a stale axis name.
@@ -217,12 +223,18 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     core::set_message_listener(
         [&](const std::string& t) { out[current(total - gfx::test::pending())].said.push_back(t); });
     const bool paged = checks.cuts || checks.stale;
-    // What the page (or the EPS file's page being closed) shows, for the entry taken last.
+    // What the page (or the EPS file's page being closed) shows, for the entry taken last, and the
+    // files it has read so far (the dispatchers empty the record as an entry starts).
     auto look = [&] {
         const int taken = total - gfx::test::pending();
         if (taken == 0)
             return;
         EntryOutcome& o = out[current(taken)];
+        for (const std::string& f : stand::file_data.read)
+            o.read.insert(f);
+        if (checks.texts)
+            for (const gfx::test::Text& t : gfx::test::texts())
+                o.texts.insert(core::trim(t.text));
         if (checks.cuts)
             for (const std::string& p : curves_cut_at_frames())
                 o.cut.insert(p);
@@ -230,20 +242,20 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             for (const std::string& t : stale_names())
                 o.stale.insert(t);
     };
-    if (paged) {
-        gfx::test::on_wait([&] {
-            look();
-            // The next click chooses an entry: the names it finds are none of its own.
-            const int taken = total - gfx::test::pending();
-            if (checks.stale && std::find(starts.begin(), starts.end(), taken) != starts.end()) {
-                gfx::name(kStaleX, "X");
-                gfx::name(kStaleY, "Y");
-            }
-        });
+    gfx::test::on_wait([&] {
+        look();
+        // The next click chooses an entry: the names it finds are none of its own.
+        const int taken = total - gfx::test::pending();
+        if (checks.stale && std::find(starts.begin(), starts.end(), taken) != starts.end()) {
+            gfx::name(kStaleX, "X");
+            gfx::name(kStaleY, "Y");
+        }
+    });
+    if (paged)
         gfx::test::on_eps_close(look);
-    }
     study::dispatch_data.entry = 0;
     rfigs::data.last = 0;
+    stand::file_data.read.clear();
     try {
         if (kesta)
             kestaprocs::tfigs_menu(set == 1 ? 2 : 7);
@@ -252,10 +264,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     } catch (const gfx::test::ScriptEnded&) {
         ADD_FAILURE() << "set " << set << ": the entries took every click";
     }
-    if (paged) {
-        gfx::test::on_wait({});
+    gfx::test::on_wait({});
+    if (paged)
         gfx::test::on_eps_close({});
-    }
     gfx::test::clear_script();
     core::set_message_listener({});
     if (checks.save) {
@@ -363,9 +374,12 @@ inline std::vector<int> titled_entries(int set) {
 // Every titled entry of the set in menu order in one visit, on the module data and tree as they
 // are: what an entry says there it says alone too (`alone(n)`: what entry n says alone and after
 // the entries its hint names, asked after the visit for the entries that said something), and no
-// entry's page shows the axis names the one before it left.
+// entry's page shows the axis names the one before it left. With `read_alone` (the files entry n
+// reads alone and after its hint), every file an entry reads there it reads alone too: an entry
+// that an earlier one left another list or current file works on that one without a word.
 inline void expect_in_order_as_alone(int set, bool kesta,
-                                     const std::function<std::vector<std::string>(int)>& alone) {
+                                     const std::function<std::vector<std::string>(int)>& alone,
+                                     const std::function<std::set<std::string>(int)>& read_alone = {}) {
     const std::vector<int> entries = titled_entries(set);
     VisitChecks checks;
     checks.stale = true;
@@ -373,6 +387,12 @@ inline void expect_in_order_as_alone(int set, bool kesta,
     for (std::size_t k = 0; k < entries.size(); ++k) {
         SCOPED_TRACE("set " + std::to_string(set) + " entry " + std::to_string(entries[k]) + " in order");
         EXPECT_TRUE(out[k].stale.empty()) << testing::PrintToString(out[k].stale);
+        if (read_alone) {
+            const std::set<std::string> read = read_alone(entries[k]);
+            for (const std::string& f : out[k].read)
+                EXPECT_TRUE(read.contains(f))
+                    << "read in order, not alone: " << f << "\nalone: " << testing::PrintToString(read);
+        }
         if (out[k].said.empty())
             continue;
         const std::vector<std::string> said_alone = alone(entries[k]);

@@ -7,11 +7,13 @@
 
 namespace crcsutil {
 
-std::string no_figure_line(int entry, const std::vector<std::string>& written) {
+std::string no_figure_line(int entry, const std::vector<std::string>& written, const std::string& reason) {
     std::string files;
     for (std::size_t i = 0; i < written.size(); ++i)
         files += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
-    return fmt::format("Entry {} wrote {}; no figure", entry, files.empty() ? "no file" : files);
+    if (files.empty())
+        return fmt::format("Entry {} wrote no file; no figure{}", entry, reason.empty() ? "" : ": " + reason);
+    return fmt::format("Entry {} wrote {}; no figure", entry, files);
 }
 
 std::string saved_note(int entry, bool ran_last, const std::string& last_note) {

@@ -7,8 +7,11 @@
 
 namespace crcsutil {
 
-// "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure".
-std::string no_figure_line(int entry, const std::vector<std::string>& written);
+// "Entry 48 wrote PY_Clim.prn and ClimVar.prn; no figure", "Entry 12 wrote no file; no figure";
+// an entry that wrote nothing and said why (`reason`, its first message) adds it: "Entry 83 wrote
+// no file; no figure: Run entries 79 and 80 first".
+std::string no_figure_line(int entry, const std::vector<std::string>& written,
+                           const std::string& reason = "");
 
 // The line of a saved page without a figure: the entry's own line when it was the entry run last
 // (`last_note` its line, empty when it drew), else "Entry 12: no figure".

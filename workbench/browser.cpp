@@ -18,11 +18,13 @@ namespace zibprocs {
 namespace {
 
 const kestaprocs::FigureSet* set_of(int set) {
+    // The raw-data reports and Plot1 read the user's list and current file: each entry starts
+    // from them.
     static const kestaprocs::FigureSet sets[] = {
-        {&rfigs::rfnam, rfigs::rf_plot}, {&plot::plnam, plot::pl_plot, true},
-        {&yamal1::y1nam, yamal1::yam1v}, {&yamal2::y2nam, yamal2::yam2v},
-        {&odds::odnam, odds::oddsv},     {&vantle::vtnam, vantle::vantlev},
-        {&nat98::natnam, nat98::nat98s}, {&china::chnam, china::chinav},
+        {&rfigs::rfnam, rfigs::rf_plot, true}, {&plot::plnam, plot::pl_plot, true},
+        {&yamal1::y1nam, yamal1::yam1v},       {&yamal2::y2nam, yamal2::yam2v},
+        {&odds::odnam, odds::oddsv},           {&vantle::vtnam, vantle::vantlev},
+        {&nat98::natnam, nat98::nat98s},       {&china::chnam, china::chinav},
         {&scand::scnam, scand::scandv},
     };
     return set >= 1 && set <= 9 ? &sets[set - 1] : nullptr;

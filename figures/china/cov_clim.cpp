@@ -324,7 +324,10 @@ void covclimd() {
     gfx::name("", "X");
     gfx::labels("FLOAT", "Y");
     gfx::name("Correlation", "Y");
-    crcsutil::zibbox(0, 884, -0.5, 0.9);
+    // Correlations reach 1 at most: the band above it holds the panel's title and legend, clear
+    // of the bars and group separators; the month labels stand under the frame.
+    constexpr double kTop = 1.0;
+    crcsutil::zibbox(0, 884, -0.5, 1.2);
     panel_end(0, 1);
     const double level = crn(1, 100);
     gfx::setclr(7);
@@ -355,20 +358,20 @@ void covclimd() {
             const int m = s <= 18 ? s - 6 : s - 18;
             std::string label(1, s <= 18 ? 'p' : 'c');
             label.append(mth, static_cast<std::size_t>(3 * (m - 1)), 3);
-            text(label, x, grb - 30, 15);
+            text(label, x, grb + 15, 15);
         } else {
             // April to June, and the previous July to June.
-            text(s == 28 ? "cApr-" : "pJul-", s == 28 ? x - 3 : x, grb - 70, 15);
-            text(" cJun", x, grb - 30, 15);
+            text(s == 28 ? "cApr-" : "pJul-", s == 28 ? x - 3 : x, grb + 15, 15);
+            text(" cJun", x, grb + 45, 15);
         }
         if (s < 29) {
             gfx::setclr(15);
-            gfx::rline(52 * (g + 1), -0.5, 52 * (g + 1), 0.9);
+            gfx::rline(52 * (g + 1), -0.5, 52 * (g + 1), kTop);
         }
     }
-    text("Precipitation", grl + 800, grt + 35, 12);
-    text("Temperature", grl + 1400, grt + 35, 9);
-    text("b) With Trend(Solid) No Trend (Outline)", grl + 20, grt + 35, 15);
+    text("Precipitation", grl + 800, grt + 12, 12);
+    text("Temperature", grl + 1400, grt + 12, 9);
+    text("c) With Trend(Solid) No Trend (Outline)", grl + 20, grt + 12, 15);
     gfx::endgrf();
     gfx::shdpat(16);
 }

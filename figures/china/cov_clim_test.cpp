@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,48 @@ TEST_F(ChinaCovClim, LevelWithAndWithoutAutocorrelation) {
     EXPECT_NEAR(china::cov_level(0.88, 1.0), std::tanh(1.96), 1e-12);
 }
 
+// Panel c with bars at the extremes (1, 0.89 and -1): its own letter, its title and legends in
+// the band above every bar and separator, its month labels under the frame, no bar on its top.
+TEST_F(ChinaCovClim, PanelCTextsClearOfTheBars) {
+    write_groups(1951);
+    china::covclim();
+    ASSERT_TRUE(china::data.cov_ready);
+    for (int r = 13; r <= 46; ++r) {
+        crn(r, 97) = r % 3 == 0 ? 1.0 : r % 3 == 1 ? 0.89 : -1.0;
+        crn(r, 98) = r % 2 == 0 ? 1.0 : -0.7;
+    }
+    gfx::erase();
+    china::covclimd();
+    const auto& frames = gfx::test::frames();
+    ASSERT_EQ(frames.size(), 3u);
+    const auto c = frames[2];
+    EXPECT_EQ(gfx::test::find_text("b) With Trend(Solid) No Trend (Outline)"), nullptr);
+    ASSERT_NE(gfx::test::find_text("c) With Trend(Solid) No Trend (Outline)"), nullptr);
+    // The highest point of panel c's bars and group separators.
+    double bar_top = 1e9;
+    for (const auto& f : gfx::test::fills())
+        if (*std::max_element(f.y.begin(), f.y.end()) > c.t)
+            bar_top = std::min(bar_top, *std::min_element(f.y.begin(), f.y.end()));
+    for (const auto& l : gfx::test::lines())
+        if (l.colour == 15 && l.x1 == l.x2 && l.x1 > c.l + 1 && l.x1 < c.r - 1 && std::max(l.y1, l.y2) > c.t)
+            bar_top = std::min({bar_top, l.y1, l.y2});
+    EXPECT_GT(bar_top, c.t + 1); // nothing on the fixed top
+    int under = 0;
+    for (const auto& t : gfx::test::texts()) {
+        if (t.y < c.t - 1 || t.angle != 0)
+            continue;
+        SCOPED_TRACE(t.text);
+        const auto e = gfx::test::extent(t);
+        if (e.r < c.l)
+            continue; // the value labels of the axis
+        if (e.t < c.b)
+            EXPECT_LT(e.b, bar_top); // title and legends above every bar and separator
+        else
+            ++under;
+    }
+    EXPECT_EQ(under, 17 + 2); // the groups' month labels, two lines for the last two
+}
+
 TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
     write_groups(1951);
     gfx::test::click(2800, 50); // "Continue"
@@ -134,9 +177,9 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
     // The figure: the last two groups' labels, the level's dashes, 68 bars; its redraw.
     const int x28 = 190 + static_cast<int>(std::lround(1810.0 * (52 * 15 + 8) / 884.0));
     const int x29 = 190 + static_cast<int>(std::lround(1810.0 * (52 * 16 + 8) / 884.0));
-    testsupport::expect_captions({{"cApr-", x28 - 3, 1050, 15},
-                                  {"pJul-", x29, 1050, 15},
-                                  {"pJul", 190 + static_cast<int>(std::lround(1810.0 * 8 / 884.0)), 1090, 15},
+    testsupport::expect_captions({{"cApr-", x28 - 3, 1135, 15},
+                                  {"pJul-", x29, 1135, 15},
+                                  {"pJul", 190 + static_cast<int>(std::lround(1810.0 * 8 / 884.0)), 1135, 15},
                                   {"Chronology", 390, 145, 9},
                                   {"b) Without Trend", 1400, 225, 15}});
     int bars = 0;

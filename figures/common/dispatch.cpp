@@ -111,6 +111,8 @@ void dispatch(const Frame& frame, int cur, int prev) {
     } else {
         const Binding* b = bound(frame.bindings, cur);
         stand::file_data.written.clear();
+        stand::file_data.read.clear();
+        core::mark_heard();
         clear_axis_names();
         // The hint comes first: what the study then says about the missing file follows it.
         if (b != nullptr)
@@ -123,7 +125,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
         if (b != nullptr && b->draw != nullptr)
             b->draw(b->draw_arg);
         if (gfx::drawn() == before) {
-            dispatch_data.note = no_figure_line(cur, stand::file_data.written);
+            dispatch_data.note = no_figure_line(cur, stand::file_data.written, core::first_heard());
             crcsutil::show_note(dispatch_data.note);
         }
     }

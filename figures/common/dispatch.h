@@ -110,7 +110,8 @@ std::string run_first(std::span<const Need> needs, int entry);
 // - a bound entry: the run_first message when one of its needs is missing as it starts, its
 //   study, then its drawing routine, whose starting settings are kept;
 // - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not
-//   finish) shows its no-figure line, naming the files that its study opened for writing.
+//   finish) shows its no-figure line, naming the files that its study opened for writing, or
+//   when it wrote none the first thing it said.
 // Then the Continue wait.
 void dispatch(const Frame& frame, int cur, int prev);
 

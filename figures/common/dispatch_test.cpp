@@ -319,6 +319,10 @@ TEST_F(Dispatch, EntryWithoutFigureNamesTheFilesItWrote) {
     }
     EXPECT_EQ(study::no_figure_line(9, {"a.prn", "b.prn", "c.prn"}),
               "Entry 9 wrote a.prn, b.prn and c.prn; no figure");
+    // The reason an entry gave goes with a line that names no file only.
+    EXPECT_EQ(study::no_figure_line(9, {}, "Run entry 3 first"),
+              "Entry 9 wrote no file; no figure: Run entry 3 first");
+    EXPECT_EQ(study::no_figure_line(9, {"a.prn"}, "Max CRN limit reached"), "Entry 9 wrote a.prn; no figure");
 
     // The page saved after entry 70 carries its line; after an entry of another frame, or none
     // run, the entry's number alone.

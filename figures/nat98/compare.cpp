@@ -53,6 +53,12 @@ std::string read_versions(int region, bool report_missing) {
     return {};
 }
 
+// Whether the region's folder holds all four version files.
+bool region_ready(int region) {
+    return std::ranges::all_of(
+        kVersions, [region](const char* v) { return std::filesystem::exists(region_folder(region) + v); });
+}
+
 } // namespace
 
 SlotStats slot_stats(int s) {
@@ -104,7 +110,6 @@ void comp_crn() {
     using namespace detdata;
     data.comp_ready = false;
     const int keep_cf = cf;
-    study::write_lines(kReport, {std::string(15, ' ') + "Start  End Year     Mean     SDev"});
     const int region = cf >= 1 && cf <= kRegions98 ? cf : 1;
     const std::string bad = read_versions(region, true);
     cf = keep_cf;
@@ -114,6 +119,8 @@ void comp_crn() {
         study::data_missing(kSet);
         return;
     }
+    // Written once the study runs: a refused comparison leaves the report as it was.
+    study::write_lines(kReport, {std::string(15, ' ') + "Start  End Year     Mean     SDev"});
     for (int s = 1; s <= icf; ++s)
         study::zscore_slot(s, cfy(s), cly(s));
     data.comp_ready = true;
@@ -169,9 +176,30 @@ void comp_crnd(int entry) {
     gfx::setclr(15);
 }
 
+std::string report_input(int version) {
+    const auto file = [version](int k) {
+        return region_folder(k) + kVersions[static_cast<std::size_t>(version)];
+    };
+    for (int k = 1; k <= kRegions98; ++k)
+        if (region_ready(k))
+            return file(k);
+    for (int k = 1; k <= kRegions98; ++k)
+        if (std::filesystem::exists(file(k)))
+            return file(k);
+    return file(1);
+}
+
 void comp_rep() {
     using namespace detdata;
     data.comp_ready = false;
+    // A report without a single region to compare is refused before it replaces the last one.
+    bool any = false;
+    for (int k = 1; k <= kRegions98 && !any; ++k)
+        any = region_ready(k);
+    if (!any) {
+        study::data_missing(kSet);
+        return;
+    }
     stand::OutFile out;
     if (!study::open_table(out, kReport))
         return;

@@ -26,8 +26,8 @@ double version_corr(int a, int b);
 
 // Entries 83, 84: the region of detdata::cf (1 to 8, else region 1) read into the bank, every
 // slot z-scored over its flagged years (a slot with fewer than two or without spread stays as
-// read), "zzz.prn" replaced by its heading line. A missing version file ends the study after the
-// reader's message and the set's. cf is kept.
+// read), then "zzz.prn" replaced by its heading line. A missing version file ends the study after
+// the reader's message and the set's, and "zzz.prn" stays as it was. cf is kept.
 void comp_crn();
 
 // Draws the first five sites' chronologies of the region comp_crn left, the four versions in a
@@ -37,7 +37,12 @@ void comp_crnd(int entry);
 // Entry 85: "zzz.prn", per region its line, then per chronology its version 1 line with first and
 // last year, length, mean, SD and the six correlations of the version pairs (1,2), (1,3), (1,4),
 // (2,3), (2,4), (3,4), and a line for each later version whose period differs from the one
-// before. A region with a missing version file names it on its line and reports nothing else.
+// before. A region with a missing version file names it on its line and reports nothing else;
+// when no region holds all four files the study ends with the set's message and writes nothing.
 void comp_rep();
+
+// Version `version`'s file (0 ulvo.crn to 3) of the first region holding all four, else of the
+// first region holding that version, else of region 1: what entry 85 needs of entries 79 and 80.
+std::string report_input(int version);
 
 } // namespace nat98

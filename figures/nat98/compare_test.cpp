@@ -283,14 +283,23 @@ TEST_F(Nat98Compare, SeventyTwoSitesFillMatchingQuarters) {
     EXPECT_TRUE(nat98::data.comp_ready);
 }
 
-// A missing version file ends comp_crn with the reader's message and the set's.
+// A missing version file ends comp_crn with the reader's message and the set's; the report of
+// an earlier run stays. Without a region holding all four files the report is refused likewise.
 TEST_F(Nat98Compare, CompCrnEndsOnAMissingVersion) {
     region("esib", "sp80sf0.crn");
+    fixtures::write_file("zzz.prn", "old\n");
     cf = 1;
     answer(2);
     nat98::comp_crn();
     EXPECT_EQ(messages(), (std::vector<std::string>{"'../../raw/hug/esib/sp80sf0.crn' - Does not exist",
                                                     "Network data missing - study ended"}));
+    EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+    answer(1);
+    nat98::comp_rep();
+    EXPECT_EQ(messages().back(), "Network data missing - study ended");
+    EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+    EXPECT_EQ(nat98::report_input(0), "../../raw/hug/esib/ulvo.crn");
+    EXPECT_EQ(nat98::report_input(2), "../../raw/hug/esib/sp80sf0.crn"); // held by no region: region 1's
     EXPECT_FALSE(nat98::data.comp_ready);
     gfx::erase();
     nat98::comp_crnd(83);

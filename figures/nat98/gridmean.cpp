@@ -387,7 +387,7 @@ namespace {
 
 // The sample-depth profile of a left-column panel of the regional figure with its count scale
 // (top and quarters at grr + 8, as stand::plot_trees writes them) but without the "Sample" /
-// "Count" caption, which would run into the right-column panel 50 units away. Leaves colour 15,
+// "Count" caption, which would run into the right-column panel 100 units away. Leaves colour 15,
 // line width 1 and text height 22, as plot_trees does.
 void depth_left(int n, core::Span1<const int> counts) {
     using namespace detdata;
@@ -421,8 +421,10 @@ void met_regd(int entry) {
             const int region = 2 * (i - 1) + c, r = 40 + region;
             grt = 150 + (kHeight + 10) * (i - 1);
             grb = grt + kHeight;
+            // The left column ends 100 before the right one: its count scale at grr + 8 then
+            // stands by its own frame, not at the edge of the right column's.
             grl = c == 1 ? 200 : 1550;
-            grr = c == 1 ? 1500 : 2850;
+            grr = c == 1 ? 1450 : 2850;
             gfx::labels(c == 1 ? "FLOAT" : "NONE", "Y");
             gfx::name(c == 1 ? "Anomaly" : "", "Y");
             if (i == 4) {

@@ -365,7 +365,7 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         };
         auto panel = [](int k) {
             const int i = (k + 1) / 2, c = 2 - k % 2, t = 150 + 435 * (i - 1);
-            return Panel{c == 1 ? 200 : 1550, c == 1 ? 1500 : 2850, t, t + 425};
+            return Panel{c == 1 ? 200 : 1550, c == 1 ? 1450 : 2850, t, t + 425};
         };
         for (int k = 1; k <= 8; ++k) {
             const Panel p = panel(k);
@@ -385,13 +385,17 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         EXPECT_TRUE(gfx::test::texts_with(other).empty());
         EXPECT_EQ(gfx::test::texts_with("Anomaly").size(), 4u);
         // The left column's sample depth keeps its count scale (top 50 at grr + 8) but not its
-        // caption, which ran into the right column 50 units away; no text meets another.
+        // caption, which would run into the right column; the counts stand by their own frame,
+        // at least 50 units clear of the right column's.
         int left_scale = 0;
         for (const auto& t : gfx::test::texts()) {
             if (core::trim(t.text) == "Sample" || core::trim(t.text) == "Count") {
                 EXPECT_EQ(t.x, 2858) << t.text << " " << t.y;
             }
-            left_scale += t.x == 1508 && core::trim(t.text) == "50" ? 1 : 0;
+            if (t.x == 1458) {
+                EXPECT_LE(gfx::test::extent(t).r, 1550 - 50) << t.text;
+                left_scale += core::trim(t.text) == "50" ? 1 : 0;
+            }
         }
         EXPECT_EQ(left_scale, 4);
         testsupport::LayoutCheck layout;
@@ -446,8 +450,8 @@ TEST_F(Nat98Grid, MetRegdThroughTheMenuAndSaved) {
         EXPECT_EQ(f.y[20], 575); // 1869
         EXPECT_EQ(f.y[21], 575 - 17);
         EXPECT_EQ(f.y[111], 575 - 17);
-        EXPECT_EQ(f.x[111], 1500);
-        EXPECT_EQ(f.x[21], 200 + std::lround(21 * 1300.0 / 111));
+        EXPECT_EQ(f.x[111], 1450);
+        EXPECT_EQ(f.x[21], 200 + std::lround(21 * 1250.0 / 111));
 
         const ytest::List shown = drawing();
         for (int k = 1; k <= 8; ++k)

@@ -135,7 +135,7 @@ std::string first_hur() {
 // Inputs written by other entries: the regional chronologies read the site table of entry 3, the
 // correlations and the site plots read the chronology files of entry 9 (without signal-free
 // passes) or 10 (with), the Hugershoff comparison the curves of entry 76, the comparisons the
-// region's files of entries 79 and 80.
+// region's files of entries 79 and 80 (the report those of any region).
 const std::vector<study::Need>& needs() {
     static const std::vector<study::Need> n = [] {
         std::vector<study::Need> r;
@@ -150,6 +150,8 @@ const std::vector<study::Need>& needs() {
             r.push_back({e, nullptr, 79, region_ulvo});
             r.push_back({e, nullptr, 80, region_hug});
         }
+        r.push_back({85, nullptr, 79, [] { return report_input(0); }});
+        r.push_back({85, nullptr, 80, [] { return report_input(1); }});
         return r;
     }();
     return n;

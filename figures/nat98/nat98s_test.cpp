@@ -188,6 +188,38 @@ TEST_F(Nat98s, EntriesSayWhichEntryToRunFirst) {
     }
 }
 
+// The comparisons refused (no region's files of entries 79 and 80): each says so first, writes
+// nothing (the report of an earlier run stays), and its page and saved page give that reason.
+TEST_F(Nat98s, RefusedComparisonsWriteNothingAndSayWhy) {
+    testsupport::Heard heard;
+    fixtures::write_file("zzz.prn", "old\n");
+    for (const int entry : {83, 84, 85}) {
+        SCOPED_TRACE(entry);
+        heard.clear();
+        testsupport::answer_boxes(4);
+        cont();
+        nat98::nat98s(entry, 3);
+        gfx::test::clear_script();
+        ASSERT_FALSE(heard.said().empty());
+        EXPECT_EQ(heard.said().front(), "Run entries 79 and 80 first");
+        EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+        const std::string note =
+            "Entry " + std::to_string(entry) + " wrote no file; no figure: Run entries 79 and 80 first";
+        EXPECT_NE(gfx::test::find_text(note), nullptr);
+        std::vector<std::string> saved;
+        gfx::test::on_eps_close([&saved] {
+            for (const auto& t : gfx::test::texts_with("no figure"))
+                saved.push_back(core::trim(t.text));
+        });
+        testsupport::answer_boxes(4);
+        cont();
+        nat98::nat98s(2, entry);
+        gfx::test::on_eps_close({});
+        gfx::test::clear_script();
+        EXPECT_EQ(saved, std::vector<std::string>{note});
+    }
+}
+
 TEST_F(Nat98s, TheFiftiethClickEndsTheWait) {
     testsupport::expect_fifty_clicks_end_wait(nat98::nat98s, 90, 2);
 }

@@ -232,7 +232,8 @@ void site_plotd(int entry) {
     double b = s - 1;
     for (const NeurGroup& g : kNeurTable) {
         gfx::setclr(g.colour);
-        gfx::rlmess(g.label, 1622.0, b + 0.6 * s);
+        // The group's indices lie near b + 1: its label just under them, 0.4 of a step.
+        gfx::rlmess(g.label, 1622.0, b + 1 - 0.4 * s);
         for (int i = g.first; i < g.first + g.sites; ++i) {
             const int c = i + offset;
             const int from = std::max({cfy(c), kPlotFrom + 1 - f, 1}), to = std::min(cly(c), kYearCap);

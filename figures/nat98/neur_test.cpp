@@ -204,6 +204,33 @@ TEST_F(Nat98Neur, AlignedBankAndTrwPlot) {
     EXPECT_NEAR(first_x(12, py(-0.6 + 1.0, 0.4)), 1e9, 0.5); // TRW chronology 1 not drawn
 }
 
+// Each group's label stands just under its own curves, in TRW (step 1) and MXD (step 0.4) alike:
+// group g's indices of 0.8 lie at g s - 0.2, its label at (g - 0.4) s, the other groups' curves
+// a whole step away.
+TEST_F(Nat98Neur, GroupLabelsBesideTheirOwnCurves) {
+    crn_file(
+        "nat98/neurhugsf1.crn", [](int) { return 1700; }, [](int) { return 0.8; });
+    nat98::site_plot(15);
+    ASSERT_TRUE(nat98::data.site_ready);
+    for (const auto& [entry, s] : {std::pair{15, 1.0}, std::pair{21, 0.4}}) {
+        SCOPED_TRACE(entry);
+        gfx::erase();
+        nat98::site_plotd(entry);
+        int g = 0;
+        for (const auto& grp : nat98::kNeurTable) {
+            ++g;
+            SCOPED_TRACE(grp.label);
+            const auto* label = gfx::test::find_text(grp.label);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->colour, grp.colour);
+            EXPECT_NEAR(label->y, py((g - 0.4) * s, s), 1);
+            EXPECT_GT(label->y, 200); // in the frame, clear of the year labels under it
+            EXPECT_LT(label->y + 11, 1800);
+            EXPECT_NEAR(first_x(grp.colour, py(g * s - 0.2, s)), px(1700), 0.5);
+        }
+    }
+}
+
 // A missing file (no 92 chronologies) ends the study after the reader's message and its own;
 // the plot then draws nothing, not the bank of an earlier plot.
 TEST_F(Nat98Neur, PlotWithoutNinetyTwoChronologies) {
