@@ -19,7 +19,8 @@ using gfx::test::Fill;
 using gfx::test::Line;
 using gfx::test::Text;
 
-constexpr int kField = 5; // the button the typed-input tests type into
+constexpr int kField = 5;                           // the button the typed-input tests type into
+constexpr int kStripTextAt = stand::kStripTop + 10; // y of the message strip's text
 
 class Screen : public ::testing::Test {
   protected:
@@ -539,7 +540,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     detdata::ios = 2;
     // Without a key to read it is still waiting, with the message on the page.
     EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
-    const Text* t = text_at(310, 1560);
+    const Text* t = text_at(310, kStripTextAt);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "Openfoo.txt fail err =     2: No such file or directory");
     EXPECT_EQ(t->colour, 15);
@@ -552,7 +553,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1: end of file").empty());
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));
+    EXPECT_TRUE(is_box(cleared[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 // Messages and error texts longer than the strip: each clears its place before it is written
@@ -584,15 +585,15 @@ TEST_F(Screen, LongMessagesLeaveNoTailUnderTheNext) {
     }
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 6u); // before and after each
-    EXPECT_TRUE(is_box(cleared[4], 300, 1550, int(cleared[4].x[1]), 1610));
+    EXPECT_TRUE(is_box(cleared[4], 300, stand::kStripTop, int(cleared[4].x[1]), stand::kStripBottom));
     EXPECT_GT(cleared[4].x[1], 2100);
-    EXPECT_EQ(cleared[2].y[2], 1760); // the error text's taller strip
+    EXPECT_EQ(cleared[2].y[2], stand::kStripBottom); // the error text's strip
 
     reset_page();
     gfx::test::keys("x");
     stand::out_err(std::string(64, 's')); // with " - hit key to continue", 86 characters: inside
     ASSERT_EQ(fills_of(0).size(), 1u);
-    EXPECT_TRUE(is_box(fills_of(0)[0], 300, 1550, 2100, 1610));
+    EXPECT_TRUE(is_box(fills_of(0)[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 // The layout check reads texts slanted alike in their own frame: names of table columns side by
@@ -730,8 +731,8 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
 
 TEST_F(Screen, MessageBoxWaitsForOneKey) {
     EXPECT_THROW(stand::out_err("No series"), gfx::test::ScriptEnded);
-    ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "No series - hit key to continue");
+    ASSERT_NE(text_at(310, kStripTextAt), nullptr);
+    EXPECT_EQ(text_at(310, kStripTextAt)->text, "No series - hit key to continue");
 
     reset_page();
     gfx::test::click(1000, 1000);
@@ -740,12 +741,12 @@ TEST_F(Screen, MessageBoxWaitsForOneKey) {
     EXPECT_EQ(detdata::msx, 1000);
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1610));
+    EXPECT_TRUE(is_box(cleared[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 TEST_F(Screen, StopShowsItsTextInTheStrip) {
     EXPECT_THROW(core::stop("Bad end "), core::Stop);
-    const Text* t = text_at(310, 1560);
+    const Text* t = text_at(310, kStripTextAt);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "Bad end ");
     EXPECT_EQ(t->colour, 15);
