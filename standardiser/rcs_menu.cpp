@@ -189,16 +189,19 @@ void draw_screen(const std::function<void()>& options) {
 }
 
 void run(const std::function<void()>& draw, int last, const std::function<bool(int)>& option,
-         const std::function<void(int)>& action) {
+         const std::function<void(int)>& action, const std::function<bool()>& may_quit) {
     using namespace detdata;
     for (int pass = 1; pass <= 10000; ++pass) {
         draw();
         crcsutil::mouse_click(1, 1, last);
         const int k = mous;
+        if (k == 23) {
+            if (!may_quit || may_quit())
+                return;
+            continue;
+        }
         if (option(k))
             bred = 1;
-        if (k == 23)
-            return;
         action(k);
     }
 }
@@ -289,7 +292,12 @@ void rcs_action(int k) {
         show_number(13, rdtno, 4);
         break;
     case 10:
+        // Leaving "Multi RCS" loads the curve file or makes one curve of every tree.
+        if (src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+            break;
         curve_count_button();
+        if (src != 2)
+            srcs_dropped();
         break;
     case 11:
         trc = next_code(trc, 3);
@@ -358,7 +366,18 @@ void rcs_action(int k) {
         crcsutil::write_default();
         break;
     case 24:
+        if (!srcs_may_drop(SrcsDrop::file))
+            break;
         choose_file(true);
+        srcs_dropped();
+        break;
+    case 26:
+        // A rebuild under "Multi RCS" groups the trees afresh.
+        if (src != 3 && !srcs_may_drop(SrcsDrop::regroup))
+            break;
+        shared_button(26);
+        if (src != 3)
+            srcs_dropped();
         break;
     case 35:
         srcs_menu();
@@ -389,7 +408,9 @@ void rcs_menu() {
     if (!crcsutil::start_init())
         return;
     run(
-        rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action);
+        rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action,
+        [] { return srcs_may_drop(SrcsDrop::quit); });
+    srcs_dropped(); // the next entry reads the raw file afresh
 }
 
 } // namespace kestaprocs
