@@ -303,7 +303,8 @@ void rcs_action(int k) {
         trc = next_code(trc, 3);
         show_code(11, trclab, trc);
         break;
-    case 12:
+    case 12: {
+        const int before = gtr;
         gtr = next_code(gtr, gtr_count());
         if (core::sylvor()) {
             // Sylvor: one curve allows no adjustment; a transform or residuals rule out "Mean Single".
@@ -315,13 +316,19 @@ void rcs_action(int k) {
             if ((itn == 2 || ind != 1) && gtr == 4)
                 gtr = 1;
         }
+        // The ring transform groups the trees afresh under "Multi RCS".
+        if (gtr == 2 && src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+            gtr = before;
         show_code(12, gtrlab, gtr);
         b(17).on = gtr == 2 ? 1 : 0;
-        if (gtr == 2) {
+        if (gtr == 2 && gtr != before) {
             stand::multi_alloc();
             ring_transform_age(gtrno);
+            if (src == 2)
+                srcs_dropped();
         }
         break;
+    }
     case 13:
         if (typed(13, rdtno, 4, n) &&
             ((rdt == 6 && n >= 5 && n <= 999) || (rdt == 7 && n >= -999 && n <= -5)))
@@ -358,9 +365,17 @@ void rcs_action(int k) {
         show_code(19, tstlab, tst);
         break;
     case 21:
-        // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild.
-        if (ignore_field() && !core::sylvor())
-            crcsutil::new_chron(0);
+        // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild, as Kesta does when
+        // the rebuild would drop hand-made curves the user has not yet been warned about.
+        if (ignore_field() && !core::sylvor()) {
+            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+                crcsutil::new_chron(0);
+                if (src != 3)
+                    srcs_dropped();
+            } else {
+                bred = 1;
+            }
+        }
         break;
     case 38:
         crcsutil::write_default();

@@ -274,4 +274,41 @@ TEST_F(Selection, QuitCloseAndAnotherFileWarnOnce) {
     EXPECT_EQ(heard.said(), std::vector<std::string>(3, kUnsaved));
 }
 
+// In the RCS menu under "Multi RCS", each click that would group the trees afresh warns once
+// and does nothing; the second goes ahead: the curve count steps on once, the ring transform is
+// chosen once.
+TEST_F(Selection, RegroupingInTheRcsMenuWarnsOnce) {
+    const struct {
+        int k;
+        int (*after)();
+        int want;
+    } cases[] = {
+        {26, [] { return static_cast<int>(kestaprocs::srcs_unsaved()); }, 0}, // Calc CRN
+        {10, [] { return src; }, 1},                                          // "Single RCS", no curve file
+        {12, [] { return gtr; }, 2},                                          // the ring transform
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        testsupport::Heard heard;
+        click(10);  // "Multi RCS"
+        click(35);  // the selection menu
+        click(254); // tree 1 builds no curve
+        click(239);
+        click(c.k); // said, nothing done
+        gfx::test::keys(" ");
+        click(c.k);
+        int seen = -1;
+        click(23);
+        gfx::test::on_wait([&] {
+            if (gfx::test::pending() == 1) // at the last click, before "Quit"
+                seen = c.after();
+        });
+        kestaprocs::rcs_menu();
+        gfx::test::on_wait(nullptr);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(seen, c.want);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+    }
+}
+
 } // namespace
