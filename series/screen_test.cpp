@@ -624,7 +624,8 @@ TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
 
 // What the layout check finds besides overlaps, at the label height (a character 20.6 units
 // wide, so half a character 10.3): texts on one line that run together, a text against a box,
-// a fill drawn over part of a text, two allowed texts over each other and a message past its box.
+// a fill drawn over part of a text, two allowed texts over each other, a message past its box and
+// a strip message written across a plot.
 TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
     const auto text = [](const char* s, int x, int y) { gfx::messag(s, x, y); };
     const auto fill = [](int x1, int y1, int x2, int y2) {
@@ -638,6 +639,14 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
         f.x1 = x1, f.y1 = 190, f.x2 = x1 + 120, f.y2 = 235, f.on = 1;
         f.label = core::pad("On", 60);
         stand::but_draw(kField, "");
+    };
+    const auto plot = [] { // a lower panel as Kesta's screens draw it, 1100 to 1750
+        gfx::axspos(500, 1750);
+        gfx::axslen(1900, 650);
+        gfx::labels("NONE", "XY");
+        gfx::graf(0, 10, 0, 1, 0, 1, 0, 1);
+        gfx::endgrf();
+        gfx::labels("FLOAT", "XY");
     };
     const auto apply_at = [&](int x, int y) { // "Display Options" at (200, 200), "Apply" at (x, y)
         return [&text, x, y] {
@@ -709,6 +718,20 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
          ""},
         {"message past its box", [&] { text("Probability Test", 2580, 810); }, {}, "leaves its message box"},
         {"message in its box", [&] { text("Probability Test", 2565, 810); }, {}, ""},
+        {"strip message across a plot",
+         [&] {
+             plot();
+             text("No series - hit key to continue", 310, 1560);
+         },
+         {},
+         "is written across a plot"},
+        {"strip message below the plot",
+         [&] {
+             plot();
+             text("No series - hit key to continue", 310, kStripTextAt);
+         },
+         {},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
