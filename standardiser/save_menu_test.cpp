@@ -361,8 +361,9 @@ TEST_F(Save, EachChronologyItemAloneIsWritten) {
         const int first = age ? sfy(12) : 1;
         EXPECT_EQ(cfy(1), age ? sfy(12) : xfy);
         for (int r = 1; r <= cyr(1); ++r)
-            if (num(r, 1) > 0)
+            if (num(r, 1) > 0) {
                 ASSERT_NEAR(crn(r, 1), (*it.m)(first + r - 1, 12), 0.0005 + 1e-9) << r;
+            }
     }
 }
 
