@@ -1,7 +1,9 @@
 #include "compare/menu.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -11,6 +13,7 @@
 #include "compare/stores.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "utils/climate.h"
@@ -37,6 +40,18 @@ void spans(int top, int bottom, int& fa, int& la, int& fb, int& lb) {
 
 // Series number within 1..count of its store (1 for an empty store).
 int bring(int s, int kind) { return std::clamp(s, 1, std::max(chron::store_view(kind).count, 1)); }
+
+// The bank slot of the chronology "Save CRN" last wrote, when the bank was read from that file
+// and holds it; else 1.
+int just_saved() {
+    const auto& f = stand::file_data;
+    if (f.saved_chron < 1 || f.saved_chron > detdata::icf)
+        return 1;
+    std::error_code ea, eb;
+    const auto read = std::filesystem::weakly_canonical(chron::bank_file(), ea);
+    const auto saved = std::filesystem::weakly_canonical(f.saved_crn, eb);
+    return !ea && !eb && read == saved ? f.saved_chron : 1;
+}
 
 void journal_labels() {
     set_label(347, detdata::journal == 1 ? " On" : "Off");
@@ -77,7 +92,12 @@ void chron_menu() {
     chron::read_bank();
     mcf = 0;
     crcsutil::read_met();
+    // The index series opens on the chronology just saved.
     int top = 1, bottom = 1;
+    if (botlin == 0)
+        bottom = just_saved();
+    else if (toplin == 0)
+        top = just_saved();
     dsfyly(top, bottom);
     set_label(345, fmt::format("{:4d}", cdsp));
     journal_labels();

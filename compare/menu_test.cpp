@@ -326,6 +326,45 @@ TEST_F(CompareMenu, ChronologySavedUnderAnotherNameLoads) {
     }
 }
 
+// The comparison opens its index series on the chronology the chronology save last wrote when
+// it reads that file: appended after two others, the third; with another file in the folder,
+// the first.
+TEST_F(CompareMenu, OpensOnTheChronologyJustSaved) {
+    std::ofstream("clim.fil") << "";
+    xfy = 1801;
+    xyr = 60;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.25 * std::sin(i * 0.9);
+        xnum(i, 12) = 12;
+    }
+    testsupport::Heard heard;
+    stand::CrnSave save;
+    save.dir = "work";
+    save.stem = "crns";
+    save.append = true;
+    save.chron = true;
+    for (const char* entry : {"aaa.rwl", "bbb.rwl", "oak.rwl"}) {
+        save.entry = entry;
+        gfx::test::keys(" ");
+        stand::save_crn(save);
+    }
+    ASSERT_EQ(heard.said().back(), "Saved work/crns.crn: 1801-1860, appended as chronology 3");
+    gfx::test::keys(" ");
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(icf, 3);
+    EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(3)));
+    EXPECT_NE(wnam(3), wnam(1));
+
+    std::filesystem::copy_file("work/crns.crn", "crns.crn"); // another file, read first
+    std::filesystem::remove("work/crns.crn");
+    icf = 0;
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(icf, 3);
+    EXPECT_EQ(core::rtrim(b(342).label), core::rtrim(wnam(1)));
+}
+
 TEST_F(CompareMenu, FarApartSeriesDrawTheFrameAndAMessage) {
     std::vector<std::string> shown;
     core::set_message_display([&](const std::string& t) { shown.push_back(t); });

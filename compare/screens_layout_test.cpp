@@ -12,6 +12,7 @@
 #include "compare/chrondata.h"
 #include "compare/menu.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
@@ -91,6 +92,31 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
     EXPECT_EQ(detdata::cdsp, 99999);
     ASSERT_EQ(detdata::mcf, 25);
     EXPECT_EQ(detdata::mnam(25), "Reg1");
+}
+
+// A message on the line graph and on the scatter plot (the missing help file, said when help is
+// asked for over a button) stands in the strip below the plots, never across a curve.
+TEST_F(CompareScreens, MessagesStandClearOfThePlots) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    const std::vector<std::string> dirs = stand::help_dirs();
+    stand::help_dirs().clear();
+    const auto help = [](int k) {
+        const auto& b = detdata::b(k);
+        gfx::test::help((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+        gfx::test::keys(" ");
+    };
+    testsupport::LayoutCheck layout;
+    queue(layout, {{"line graph", 350}});
+    help(343);
+    queue(layout, {{"scatter plot", 351}});
+    help(343);
+    queue(layout, {{"quit", 340}});
+    zibprocs::chron_menu();
+    stand::help_dirs() = dirs;
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(layout.take_messages(), std::vector<std::string>(2, "Help file help.prn not found"));
+    layout.expect_none();
 }
 
 } // namespace

@@ -237,22 +237,23 @@ TEST_F(VimoScreen, KestaAndVimoThroughOneKit) {
     EXPECT_NE(text_at(510, 512), nullptr);
     EXPECT_NE(text_at(505, 512), nullptr);
 
-    // The message strip: the same text; Vimo's stands lower, below its lists and tables, and
-    // Vimo clears its taller strip before the text too.
+    // The message strip: the same text; Kesta's stands below its plots, Vimo's below its lists
+    // and tables, and Vimo clears its taller strip before the text too.
     struct Strip {
         int top, text_y, bottom;
     };
-    for (const Strip s : {Strip{1550, 1560, 1610}, Strip{vimoutil::kStripTop, vimoutil::kStripTextY, 1760}}) {
+    for (const Strip s : {Strip{stand::kStripTop, stand::kStripTop + 10, stand::kStripBottom},
+                          Strip{vimoutil::kStripTop, vimoutil::kStripTextY, 1760}}) {
         SCOPED_TRACE(s.bottom);
         reset_page();
         gfx::test::keys(" ");
-        if (s.bottom == 1610)
+        if (s.bottom == stand::kStripBottom)
             stand::out_err("No series");
         else
             vimoutil::out_err("No series");
         ASSERT_NE(text_at(310, s.text_y), nullptr);
         EXPECT_EQ(text_at(310, s.text_y)->text, "No series - hit key to continue");
-        ASSERT_EQ(gfx::test::fills().size(), s.bottom == 1610 ? 1u : 2u);
+        ASSERT_EQ(gfx::test::fills().size(), s.bottom == stand::kStripBottom ? 1u : 2u);
         EXPECT_TRUE(is_box(gfx::test::fills().back(), 300, s.top, 2100, s.bottom));
     }
 }

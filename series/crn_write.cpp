@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -109,6 +110,50 @@ void tell_saved(const std::string& fname, const std::string& what) {
         core::message("Saved " + fname + ": " + what);
 }
 
+// The chronologies a Tucson chronology file holds, counted as the comparison tools number them
+// when they read it: each run of decade lines after its title lines, or after a blank line, is
+// one.
+// -1 when the file cannot be read.
+int chronologies_in(const std::string& fname) {
+    std::ifstream in(fname);
+    if (!in)
+        return -1;
+    int n = 0;
+    bool in_block = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (core::trim(line).empty()) { // between blocks
+            in_block = false;
+            continue;
+        }
+        rawfmt::IndexLine l;
+        const bool decade = core::sub(line, 10, 1) != " " && rawfmt::parse_index(line, l);
+        if (decade && !in_block)
+            ++n;
+        in_block = decade;
+    }
+    return in.bad() ? -1 : n;
+}
+
+// The blocks a Tucson save writes, and the place among them of the chronology by year (column
+// 12 of "Chronology"), else of the first block: items in their order, each with its groups
+// first when they are written too.
+void block_places(const CrnSave& what, int& blocks, int& place) {
+    const int per = 1 + (what.groups ? group_count() : 0);
+    const bool items[] = {what.rcs_mean, what.rcs_smooth, what.rcs_sd,      what.rcs_err,
+                          what.chron,    what.chron_sd,   what.chron_smooth};
+    blocks = 0;
+    place = 1;
+    for (int i = 0; i < 7; ++i) {
+        if (!items[i])
+            continue;
+        blocks += per;
+        if (i == 4)
+            place = blocks;
+    }
+}
+
 // What a chronology save writes, in the order of its blocks: "RCM ages 1-250, STD 1570-1990",
 // and " (also groups 1-3)" when each is also written for the RCS groups.
 std::string crn_summary(const CrnSave& what);
@@ -158,6 +203,8 @@ void save_crn(const CrnSave& what) {
     if (!make_save_dir(what.dir))
         return;
     const bool app = what.append && file_exists(fname);
+    // The chronologies before this save's, so that it can say where its own stand.
+    const int before = app && !what.column ? chronologies_in(fname) : 0;
     if (!crn_open(fname, app, "Open"))
         return;
     if (what.column) {
@@ -168,11 +215,23 @@ void save_crn(const CrnSave& what) {
     }
     const bool written = crnf.ok();
     crn_close();
+    int blocks = 0, place = 1;
+    block_places(what, blocks, place);
+    std::string where;
+    if (app && (what.column || before < 0))
+        where = ", appended";
+    else if (app && blocks == 1)
+        where = ", appended as chronology " + num_text(before + 1);
+    else if (app)
+        where = ", appended as chronologies " + num_text(before + 1) + " to " + num_text(before + blocks);
     if (written)
-        tell_saved(fname, crn_summary(what));
-    // Where the comparison tools look for it (other writers change namc, not this).
-    if (written && detdata::ios == 0 && !what.column)
+        tell_saved(fname, crn_summary(what) + where);
+    // Where the comparison tools look for it (other writers change namc, not this), and which of
+    // its chronologies this save wrote (0 when not known).
+    if (written && detdata::ios == 0 && !what.column) {
         file_data.saved_crn = fname;
+        file_data.saved_chron = before >= 0 ? before + place : 0;
+    }
 }
 
 namespace {

@@ -37,8 +37,11 @@ struct CrnSave {
 
 // Writes the chronology file of `what`: dir/stem with ".crn" or ".col", new or appended
 // (created when missing). The directory is made when missing; a file written whole is told
-// with "Saved <file>" through core::message, and a Tucson file written whole is kept as
-// file_data.saved_crn, where the comparison tools look for it.
+// with "Saved <file>: <what>" through core::message, an appended one followed by where its
+// blocks stand (", appended as chronology 6", "... as chronologies 6 to 9", as the comparison
+// tools number them; ", appended" for a column file). A Tucson file written whole is kept as
+// file_data.saved_crn, where the comparison tools look for it, with the number of the
+// chronology by year it now holds (else of the first block written) as file_data.saved_chron.
 void save_crn(const CrnSave& what);
 // The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
 // transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw

@@ -38,7 +38,7 @@ constexpr int kStatus = 268; // status box: message and button 268
 // Message strip shared by the error and message boxes: the text's place, and the area cleared
 // after it from (300, kit.strip_top) to x 2100, or further when the text runs further. The text
 // stands 10 below the strip's top.
-constexpr int kStripX = 310, kStripY = 1560, kStripTextDown = 10;
+constexpr int kStripX = 310, kStripTextDown = 10;
 constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
@@ -360,9 +360,10 @@ void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& nam
 namespace {
 
 // Writes a text in the strip, waits for one key or mouse button and clears the strip down to
-// `bottom` and as far right as the text reaches; a text that runs past the strip's edge first
-// clears its place there, over whatever the screen holds.
+// `bottom` (at least to the kit's strip bottom) and as far right as the text reaches; a text
+// that runs past the strip's edge first clears its place there, over whatever the screen holds.
 void write_strip(const Kit& kit, const std::string& text, int bottom) {
+    bottom = std::max(bottom, kit.strip_bottom);
     const int right = strip_right(text);
     if (right > kStripRight)
         clear_strip(kit.strip_top, right, bottom);
@@ -462,7 +463,7 @@ void install_displays() {
     core::set_stop_display([](const std::string& text) {
         gfx::setclr(15);
         const LabelHeight label_height;
-        gfx::messag(text, kStripX, kStripY);
+        gfx::messag(text, kStripX, kStripTop + kStripTextDown);
         gfx::sendbf();
     });
     core::set_message_display([](const std::string& text) { show_message(kit(), text); });

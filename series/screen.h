@@ -94,6 +94,12 @@ class LabelHeight {
     int saved_;
 };
 
+// Kesta's and Sylvor's message strip (page units): from x 300 to 2100, y kStripTop to
+// kStripBottom, its text at (310, kStripTop + 10). It lies below every plot of their screens,
+// whose lowest frames end at 1750 with their axis names above 1850, so that no message or stop
+// text is written across a curve.
+inline constexpr int kStripTop = 1900, kStripBottom = 1960;
+
 // The text as a box `room` page units wide shows it at the label height: whole when it fits,
 // else its end behind "..." (the end of a path names the file).
 std::string fit_end(const std::string& text, double room);
@@ -114,10 +120,11 @@ struct Kit {
     int name_dx = 10;                // echo x offset of a typed name: Kesta 10, Vimo 0
     int number_dx = 10;              // echo x offset of a typed number: Kesta 10, Vimo 8
     bool status = true;              // typed input shows its state in status box 268
-    int strip_bottom = 1610;         // bottom edge out_err clears: Kesta 1610, Vimo 1760
-    // Top edge of the message strip, its text 10 below: Kesta 1550; Vimo 1705, below its lists
-    // and tables and the start menu's output-type row, which a message must leave in sight.
-    int strip_top = 1550;
+    int strip_bottom = kStripBottom; // bottom edge out_err clears: Kesta 1960, Vimo 1760
+    // Top edge of the message strip, its text 10 below: Kesta 1900, below its plots; Vimo 1705,
+    // below its lists and tables and the start menu's output-type row, which a message must
+    // leave in sight.
+    int strip_top = kStripTop;
     // Name grid: cells from (200, grid_top) to grid_right, rows row_h high; first_shown is the
     // list index in the first cell; n counts the whole list (Kesta) or the entries from the first
     // cell on (Vimo); chosen cells filled in `chosen`, the last chosen entry in `last_chosen`.
@@ -131,8 +138,8 @@ struct Kit {
 Kit kit();
 // The message strip: the text with " - hit key to continue", a key wait, the strip cleared (the
 // display of core::message, which has handed the text to the listener already). The strip is
-// (300, kit.strip_top) to x 2100; a text that runs further clears its place before it is written and is
-// cleared to its end after, so that no tail of it stays under the next message.
+// (300, kit.strip_top) to (2100, kit.strip_bottom); a text that runs further clears its place before it is
+// written and is cleared to its end after, so that no tail of it stays under the next message.
 void show_message(const Kit& kit, std::string_view text);
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in the kit's
@@ -162,7 +169,8 @@ void get_int(const Kit& kit, int k, int& value);
 void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& names, int chs,
              const core::Vec1<int>& chc, int mode);
 // When status is non-zero: shows the I/O error text (core::io_error_text) on the message strip,
-// waits for one key or click and clears the strip down to 1760. Returns whether it showed it.
+// waits for one key or click and clears the strip down to 1760, or to the kit's strip bottom when
+// that is lower. Returns whether it showed it.
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status);
 // Hands the text to core's message listener, shows it followed by " - hit key to continue",
 // waits for a key and clears the strip down to kit.strip_bottom.

@@ -19,7 +19,8 @@ using gfx::test::Fill;
 using gfx::test::Line;
 using gfx::test::Text;
 
-constexpr int kField = 5; // the button the typed-input tests type into
+constexpr int kField = 5;                           // the button the typed-input tests type into
+constexpr int kStripTextAt = stand::kStripTop + 10; // y of the message strip's text
 
 class Screen : public ::testing::Test {
   protected:
@@ -539,7 +540,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     detdata::ios = 2;
     // Without a key to read it is still waiting, with the message on the page.
     EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
-    const Text* t = text_at(310, 1560);
+    const Text* t = text_at(310, kStripTextAt);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "Openfoo.txt fail err =     2: No such file or directory");
     EXPECT_EQ(t->colour, 15);
@@ -552,7 +553,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     EXPECT_FALSE(gfx::test::texts_with("Write head out.crn fail err =    -1: end of file").empty());
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1760));
+    EXPECT_TRUE(is_box(cleared[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 // Messages and error texts longer than the strip: each clears its place before it is written
@@ -584,15 +585,15 @@ TEST_F(Screen, LongMessagesLeaveNoTailUnderTheNext) {
     }
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 6u); // before and after each
-    EXPECT_TRUE(is_box(cleared[4], 300, 1550, int(cleared[4].x[1]), 1610));
+    EXPECT_TRUE(is_box(cleared[4], 300, stand::kStripTop, int(cleared[4].x[1]), stand::kStripBottom));
     EXPECT_GT(cleared[4].x[1], 2100);
-    EXPECT_EQ(cleared[2].y[2], 1760); // the error text's taller strip
+    EXPECT_EQ(cleared[2].y[2], stand::kStripBottom); // the error text's strip
 
     reset_page();
     gfx::test::keys("x");
     stand::out_err(std::string(64, 's')); // with " - hit key to continue", 86 characters: inside
     ASSERT_EQ(fills_of(0).size(), 1u);
-    EXPECT_TRUE(is_box(fills_of(0)[0], 300, 1550, 2100, 1610));
+    EXPECT_TRUE(is_box(fills_of(0)[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 // The layout check reads texts slanted alike in their own frame: names of table columns side by
@@ -623,7 +624,8 @@ TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
 
 // What the layout check finds besides overlaps, at the label height (a character 20.6 units
 // wide, so half a character 10.3): texts on one line that run together, a text against a box,
-// a fill drawn over part of a text, two allowed texts over each other and a message past its box.
+// a fill drawn over part of a text, two allowed texts over each other, a message past its box and
+// a strip message written across a plot.
 TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
     const auto text = [](const char* s, int x, int y) { gfx::messag(s, x, y); };
     const auto fill = [](int x1, int y1, int x2, int y2) {
@@ -637,6 +639,14 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
         f.x1 = x1, f.y1 = 190, f.x2 = x1 + 120, f.y2 = 235, f.on = 1;
         f.label = core::pad("On", 60);
         stand::but_draw(kField, "");
+    };
+    const auto plot = [] { // a lower panel as Kesta's screens draw it, 1100 to 1750
+        gfx::axspos(500, 1750);
+        gfx::axslen(1900, 650);
+        gfx::labels("NONE", "XY");
+        gfx::graf(0, 10, 0, 1, 0, 1, 0, 1);
+        gfx::endgrf();
+        gfx::labels("FLOAT", "XY");
     };
     const auto apply_at = [&](int x, int y) { // "Display Options" at (200, 200), "Apply" at (x, y)
         return [&text, x, y] {
@@ -708,6 +718,20 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
          ""},
         {"message past its box", [&] { text("Probability Test", 2580, 810); }, {}, "leaves its message box"},
         {"message in its box", [&] { text("Probability Test", 2565, 810); }, {}, ""},
+        {"strip message across a plot",
+         [&] {
+             plot();
+             text("No series - hit key to continue", 310, 1560);
+         },
+         {},
+         "is written across a plot"},
+        {"strip message below the plot",
+         [&] {
+             plot();
+             text("No series - hit key to continue", 310, kStripTextAt);
+         },
+         {},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -730,8 +754,8 @@ TEST_F(Screen, LayoutCheckFindsTextsThatRunTogether) {
 
 TEST_F(Screen, MessageBoxWaitsForOneKey) {
     EXPECT_THROW(stand::out_err("No series"), gfx::test::ScriptEnded);
-    ASSERT_NE(text_at(310, 1560), nullptr);
-    EXPECT_EQ(text_at(310, 1560)->text, "No series - hit key to continue");
+    ASSERT_NE(text_at(310, kStripTextAt), nullptr);
+    EXPECT_EQ(text_at(310, kStripTextAt)->text, "No series - hit key to continue");
 
     reset_page();
     gfx::test::click(1000, 1000);
@@ -740,12 +764,12 @@ TEST_F(Screen, MessageBoxWaitsForOneKey) {
     EXPECT_EQ(detdata::msx, 1000);
     const auto cleared = fills_of(0);
     ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_TRUE(is_box(cleared[0], 300, 1550, 2100, 1610));
+    EXPECT_TRUE(is_box(cleared[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
 TEST_F(Screen, StopShowsItsTextInTheStrip) {
     EXPECT_THROW(core::stop("Bad end "), core::Stop);
-    const Text* t = text_at(310, 1560);
+    const Text* t = text_at(310, kStripTextAt);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->text, "Bad end ");
     EXPECT_EQ(t->colour, 15);

@@ -153,7 +153,9 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.fail_at),
                                 TR_DIRT(file_data.fail_err),
                                 TR_DIRT(file_data.written),
-                                TR_DIRT(file_data.blocks_noted)});
+                                TR_DIRT(file_data.blocks_noted),
+                                TR_DIRT(file_data.saved_crn),
+                                TR_DIRT(file_data.saved_chron)});
     EXPECT_FALSE(file_data.crnf.is_open());
     std::remove("reset_check.crn");
 }

@@ -189,16 +189,19 @@ void draw_screen(const std::function<void()>& options) {
 }
 
 void run(const std::function<void()>& draw, int last, const std::function<bool(int)>& option,
-         const std::function<void(int)>& action) {
+         const std::function<void(int)>& action, const std::function<bool()>& may_quit) {
     using namespace detdata;
     for (int pass = 1; pass <= 10000; ++pass) {
         draw();
         crcsutil::mouse_click(1, 1, last);
         const int k = mous;
+        if (k == 23) {
+            if (!may_quit || may_quit())
+                return;
+            continue;
+        }
         if (option(k))
             bred = 1;
-        if (k == 23)
-            return;
         action(k);
     }
 }
@@ -289,13 +292,19 @@ void rcs_action(int k) {
         show_number(13, rdtno, 4);
         break;
     case 10:
+        // Leaving "Multi RCS" loads the curve file or makes one curve of every tree.
+        if (src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+            break;
         curve_count_button();
+        if (src != 2)
+            srcs_dropped();
         break;
     case 11:
         trc = next_code(trc, 3);
         show_code(11, trclab, trc);
         break;
-    case 12:
+    case 12: {
+        const int before = gtr;
         gtr = next_code(gtr, gtr_count());
         if (core::sylvor()) {
             // Sylvor: one curve allows no adjustment; a transform or residuals rule out "Mean Single".
@@ -307,13 +316,19 @@ void rcs_action(int k) {
             if ((itn == 2 || ind != 1) && gtr == 4)
                 gtr = 1;
         }
+        // The ring transform groups the trees afresh under "Multi RCS".
+        if (gtr == 2 && src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+            gtr = before;
         show_code(12, gtrlab, gtr);
         b(17).on = gtr == 2 ? 1 : 0;
-        if (gtr == 2) {
+        if (gtr == 2 && gtr != before) {
             stand::multi_alloc();
             ring_transform_age(gtrno);
+            if (src == 2)
+                srcs_dropped();
         }
         break;
+    }
     case 13:
         if (typed(13, rdtno, 4, n) &&
             ((rdt == 6 && n >= 5 && n <= 999) || (rdt == 7 && n >= -999 && n <= -5)))
@@ -350,15 +365,34 @@ void rcs_action(int k) {
         show_code(19, tstlab, tst);
         break;
     case 21:
-        // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild.
-        if (ignore_field() && !core::sylvor())
-            crcsutil::new_chron(0);
+        // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild, as Kesta does when
+        // the rebuild would drop hand-made curves the user has not yet been warned about.
+        if (ignore_field() && !core::sylvor()) {
+            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+                crcsutil::new_chron(0);
+                if (src != 3)
+                    srcs_dropped();
+            } else {
+                bred = 1;
+            }
+        }
         break;
     case 38:
         crcsutil::write_default();
         break;
     case 24:
+        if (!srcs_may_drop(SrcsDrop::file))
+            break;
         choose_file(true);
+        srcs_dropped();
+        break;
+    case 26:
+        // A rebuild under "Multi RCS" groups the trees afresh.
+        if (src != 3 && !srcs_may_drop(SrcsDrop::regroup))
+            break;
+        shared_button(26);
+        if (src != 3)
+            srcs_dropped();
         break;
     case 35:
         srcs_menu();
@@ -389,7 +423,9 @@ void rcs_menu() {
     if (!crcsutil::start_init())
         return;
     run(
-        rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action);
+        rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action,
+        [] { return srcs_may_drop(SrcsDrop::quit); });
+    srcs_dropped(); // the next entry reads the raw file afresh
 }
 
 } // namespace kestaprocs

@@ -64,9 +64,9 @@ void save_plot(int kind);
 void draw_screen(const std::function<void()>& options);
 // A menu's passes: draws, waits for a click on buttons 1 to `last`, marks the chronology out of
 // date when `option(k)` holds, and hands every click but "Quit" (23) to `action`; returns on
-// "Quit" or after 10000 passes.
+// "Quit" (when `may_quit`, if given, agrees: else the menu goes on) or after 10000 passes.
 void run(const std::function<void()>& draw, int last, const std::function<bool(int)>& option,
-         const std::function<void(int)>& action);
+         const std::function<void(int)>& action, const std::function<bool()>& may_quit = nullptr);
 
 } // namespace menu
 

@@ -29,16 +29,25 @@ void save_menu_label(int k, const std::string& text) {
     detdata::b(k).label = core::pad(text, detdata::kLabel);
 }
 
-// A name typed into button k: fewer than three characters give `standard`, which the button
-// then shows; else the first 20 characters of what the button shows.
+// A name typed into button k: fewer than three characters give `standard`, a longer name its
+// first 20 characters; the button shows the name the files get, and a name refused or cut is
+// said. Fewer than two keys or Escape leave the field and the name as they were.
 void typed_name(int k, std::string& var, const std::string& standard) {
+    const std::string old = detdata::b(k).label;
     stand::get_str(k);
+    if (detdata::b(k).label == old)
+        return;
     const std::string text = core::rtrim(detdata::b(k).label);
     if (text.size() < 3) {
         var = standard;
         save_menu_label(k, standard);
-    } else {
+        core::message("File name \"" + text + "\" too short (3 characters at least): " + standard + " used");
+    } else if (text.size() > static_cast<std::size_t>(kNameWidth)) {
         var = core::rtrim(core::cut(text, kNameWidth));
+        save_menu_label(k, var);
+        core::message("File name cut to " + std::to_string(kNameWidth) + " characters: " + var);
+    } else {
+        var = text;
     }
 }
 
@@ -118,24 +127,39 @@ stand::DataSave data_choice() {
     return d;
 }
 
+// Whether the results were calculated under other options than the buttons show ("Calc CRN"
+// marked): a save would write them under the labels of the options now chosen. Said when so.
+bool out_of_date() {
+    if (detdata::bred == 0)
+        return false;
+    core::message("Calc CRN first: the options were changed since the chronology was calculated");
+    return true;
+}
+
 // "Save CRN": nothing is opened (an existing file is neither emptied nor touched) when no
-// item of the chronology file is chosen; the message names what to turn on.
+// item of the chronology file is chosen, the message naming what to turn on, or when the
+// chronology is out of date.
 void save_chronology() {
     const stand::CrnSave c = crn_choice();
     if (!(c.rcs_mean || c.rcs_smooth || c.rcs_sd || c.rcs_err || c.chron || c.chron_sd || c.chron_smooth)) {
         core::message(nothing_chosen(kRcsMean, kMultiSeries, kChron));
         return;
     }
+    if (out_of_date())
+        return;
     stand::save_crn(c);
 }
 
-// "Save RAW": likewise for the series files.
+// "Save RAW": likewise for the series files; the measurements alone (with their pith file) do
+// not depend on the options and are saved whenever chosen.
 void save_series() {
     const stand::DataSave d = data_choice();
     if (std::none_of(std::begin(d.sets), std::end(d.sets), [](bool on) { return on; })) {
         core::message(nothing_chosen(kTreeMeas, kTreeArInd, kTreeMeas));
         return;
     }
+    if (std::any_of(std::begin(d.sets) + 1, std::end(d.sets), [](bool on) { return on; }) && out_of_date())
+        return;
     stand::save_data(d);
 }
 

@@ -8,10 +8,12 @@
 // the layout, directory and name come from rft and dirr/namr. A typed directory or name of fewer
 // than three characters goes back to its default ("work", "crns", "rawdata"), except that "."
 // and "./" are the working directory; a directory takes up to 120 characters, a name only its
-// first 20. A save makes the directory it names when missing and says "Saved <file>: <what>" for
-// each file written. Only the choices the screen offers are written: a hidden one keeps its
-// On state for when it is offered again. With no offered choice on, a save opens no file and
-// says what to turn on.
+// first 20 (the field then shows those). A name refused or cut is said. A save makes the
+// directory it names when missing and says "Saved <file>: <what>" for each file written. Only the
+// choices the screen offers are written: a hidden one keeps its On state for when it is offered
+// again. With no offered choice on, a save opens no file and says what to turn on. With an
+// option changed since the last calculation ("Calc CRN" marked, detdata::bred), the chronology
+// and the calculated series are not saved: the save says "Calc CRN first" and opens no file.
 #pragma once
 
 namespace kestaprocs {

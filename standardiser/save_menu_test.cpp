@@ -232,7 +232,7 @@ TEST_F(Save, TypedDirectoriesAndNames) {
         {207, "zz\r", &dirr, "work", "work"},
         {208, "trees\r", &namr, "trees", "trees"},
         {207, "outdir\r", &dirr, "outdir", "outdir"},
-        {203, "abcdefghijklmnopqrstuvwxy\r", &namc, "abcdefghijklmnopqrst", "abcdefghijklmnopqrstuvwxy"},
+        {203, "abcdefghijklmnopqrstuvwxy\r", &namc, "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
         {202, "outdir\r", &dirc, "outdir", "outdir"},
     };
     for (const Case& c : cases) {
@@ -242,15 +242,18 @@ TEST_F(Save, TypedDirectoriesAndNames) {
         EXPECT_EQ(*c.var, c.want) << c.k << " " << c.keys;
         EXPECT_EQ(label(c.k), c.shown) << c.k << " " << c.keys;
     }
-    // The name field shows the typed name whole, inside its box, though only its first 20
-    // characters name the file.
+    // A name refused or cut is said; the field shows the name the files get, inside its box.
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"File name \"ab\" too short (3 characters at least): crns used",
+                                        "File name \"xy\" too short (3 characters at least): rawdata used",
+                                        "File name cut to 20 characters: abcdefghijklmnopqrst"}));
     const auto& name = b(203);
     const gfx::test::Text* shown = nullptr;
     for (const auto& t : gfx::test::texts())
         if (t.x > name.x1 && t.x < name.x2 && t.y > name.y1 && t.y < name.y2)
             shown = &t;
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(core::rtrim(shown->text), "abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(core::rtrim(shown->text), "abcdefghijklmnopqrst");
     const gfx::test::Frame ink = gfx::test::extent(*shown);
     EXPECT_GE(ink.l, name.x1);
     EXPECT_LE(ink.r, name.x2);
@@ -264,6 +267,162 @@ TEST_F(Save, TypedDirectoriesAndNames) {
     EXPECT_TRUE(fs::exists("outdir/abcdefghijklmnopqrst.crn"));
     EXPECT_TRUE(fs::exists("outdir/trees.rww"));
     EXPECT_TRUE(fs::exists("outdir/trees.pth"));
+}
+
+// A decade line of a Tucson chronology file: the site code, the year and ten value/depth pairs
+// (values from `v` on, depth 5).
+std::string decade_line(const std::string& site, int year, int v) {
+    std::string line = fixtures::fmt("%-6s%4d", site.c_str(), year);
+    for (int i = 0; i < 10; ++i)
+        line += fixtures::fmt("%4d%3d", v + i, 5);
+    return line;
+}
+
+// An appended save says where its blocks stand, numbered as the comparison tools read the file
+// (a chronology without title lines, a blank line and CRLF line ends of another program's file
+// included), and keeps the number of the chronology by year for them; a new file says nothing
+// more.
+TEST_F(Save, AppendedSaveSaysWhereItsChronologiesStand) {
+    load();
+    std::string earlier = std::string(20, ' ') + "Other site\r\nline two\r\nline three\r\n";
+    for (int y : {1900, 1910})
+        earlier += decade_line("OTH", y, 900) + "\r\n";
+    earlier += "\r\n" + decade_line("BARE", 1950, 1000) + "\r\n";
+    fixtures::write_file("work/crns.crn", earlier);
+    const std::string std_years = fixtures::fmt("STD %d-%d", xfy, xly);
+    const std::string rcm_ages = fixtures::fmt("RCM ages %d-%d", sfy(12), sly(12));
+
+    click(kestaprocs::kChron);
+    click(kestaprocs::kSaveCrn);
+    run_save();
+    EXPECT_EQ(stand::file_data.saved_chron, 3);
+    click(kestaprocs::kRcsMean);
+    click(kestaprocs::kSaveCrn);
+    run_save();
+    EXPECT_EQ(stand::file_data.saved_chron, 5); // the curve by age first, then the chronology
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Saved work/crns.crn: " + std_years + ", appended as chronology 3",
+                                        "Saved work/crns.crn: " + rcm_ages + ", " + std_years +
+                                            ", appended as chronologies 4 to 5"}));
+    icf = 0;
+    crcsutil::read_index("work/crns.crn");
+    ASSERT_EQ(icf, 5);
+    for (int s : {3, 5})
+        EXPECT_EQ(cfy(s), xfy) << s;
+    EXPECT_EQ(cfy(4), sfy(12));
+
+    // New File: the save stands alone; a column file appended says no number.
+    click(kestaprocs::kCrnAppend);
+    click(kestaprocs::kSaveCrn);
+    click(kestaprocs::kCrnAppend);
+    click(kestaprocs::kCrnFormat);
+    click(kestaprocs::kSaveCrn);
+    click(kestaprocs::kSaveCrn);
+    said.clear();
+    run_save();
+    EXPECT_EQ(stand::file_data.saved_chron, 2);
+    EXPECT_EQ(said, (std::vector<std::string>{"Saved work/crns.crn: " + rcm_ages + ", " + std_years,
+                                              "Saved work/crns.col: " + rcm_ages + ", " + std_years,
+                                              "Saved work/crns.col: " + rcm_ages + ", " + std_years +
+                                                  ", appended"}));
+}
+
+// Each chronology item alone is saved as its own block with its code, holding its series, and
+// told: none is taken for "nothing chosen".
+TEST_F(Save, EachChronologyItemAloneIsWritten) {
+    load();
+    click(kestaprocs::kCrnAppend); // New File
+    run_save();
+    const struct {
+        int k;
+        const char* code;
+        const core::Mat1<double>* m;
+    } items[] = {{211, "RCM", &mval}, {212, "RCS", &msmo}, {213, "RCD", &mssd}, {214, "RCE", &mserr},
+                 {215, "STD", &xcrn}, {216, "CSD", &xcsd}, {217, "CSM", &xcsm}};
+    for (const auto& it : items) {
+        SCOPED_TRACE(it.code);
+        const bool age = it.k <= kestaprocs::kRcsErr;
+        said.clear();
+        click(it.k);
+        click(kestaprocs::kSaveCrn);
+        click(it.k);
+        run_save();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], "Saved work/crns.crn: " + std::string(it.code) + " " +
+                               (age ? fixtures::fmt("ages %d-%d", sfy(12), sly(12))
+                                    : fixtures::fmt("%d-%d", xfy, xly)));
+        const auto l = lines_of("work/crns.crn");
+        ASSERT_GT(l.size(), 3u);
+        for (std::size_t i = 3; i < l.size(); ++i)
+            ASSERT_TRUE(core::rtrim(l[i]).ends_with(std::string("  ") + it.code)) << l[i];
+        icf = 0;
+        crcsutil::read_index("work/crns.crn");
+        ASSERT_EQ(icf, 1);
+        const int first = age ? sfy(12) : 1;
+        EXPECT_EQ(cfy(1), age ? sfy(12) : xfy);
+        for (int r = 1; r <= cyr(1); ++r)
+            if (num(r, 1) > 0) {
+                ASSERT_NEAR(crn(r, 1), (*it.m)(first + r - 1, 12), 0.0005 + 1e-9) << r;
+            }
+    }
+}
+
+// A save writes what was calculated under the options its file names: with an option changed
+// since the calculation ("Calc CRN" marked) "Save CRN" and a save of calculated series refuse
+// with "Calc CRN first" and open no file, while the measurements alone are saved; after "Calc
+// CRN" the save holds the chronology of the options on the buttons.
+TEST_F(Save, OptionsChangedSinceTheCalculationAreCalculatedFirst) {
+    const struct {
+        const char* what;
+        bool curve_fit;
+        int option;
+        const char* code;
+    } cases[] = {
+        {"residual chosen after a standard chronology", false, 6, "RES"},
+        {"no RCS smoothing after a smoothed curve", false, 9, "STD"},
+        {"a spline after the negative exponential", true, 49, "STD"},
+    };
+    const std::string refused =
+        "Calc CRN first: the options were changed since the chronology was calculated";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("work");
+        fs::create_directory("work");
+        for (int k : {kestaprocs::kChron, kestaprocs::kTreeMeas, 223}) {
+            b(k).hi = 0;
+            b(k).label = core::pad("Off", kLabel);
+        }
+        if (c.curve_fit)
+            load();
+        click(c.option);
+        click(31); // Save Data
+        click(kestaprocs::kChron);
+        click(kestaprocs::kSaveCrn);
+        click(223); // indices
+        click(kestaprocs::kSaveRaw);
+        click(223);
+        click(kestaprocs::kTreeMeas);
+        click(kestaprocs::kSaveRaw);
+        click(kestaprocs::kSaveExit);
+        click(26); // Calc CRN
+        click(31);
+        click(kestaprocs::kSaveCrn);
+        click(kestaprocs::kSaveExit);
+        click(23);
+        said.clear();
+        c.curve_fit ? kestaprocs::detrend_menu() : kestaprocs::rcs_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(said, (std::vector<std::string>{
+                            refused, refused, "Saved work/rawdata.rww: 80 series",
+                            "Saved work/rawdata.pth: 80 series",
+                            fixtures::fmt("Saved work/crns.crn: %s %d-%d", c.code, xfy, xly)}));
+        EXPECT_FALSE(fs::exists("work/rawdata.ind"));
+        icf = 0;
+        crcsutil::read_index("work/crns.crn");
+        ASSERT_EQ(icf, 1);
+        for (int i = 1; i <= xyr; ++i)
+            ASSERT_NEAR(crn(i, 1), xcrn(i, 12), 0.0005 + 1e-9) << i;
+    }
 }
 
 // In a folder without the save directories: typed nested directories are made on the first

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "series/screen.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
@@ -105,6 +106,33 @@ TEST_F(KestaScreens, RemainingMenusOnTheDemoData) {
     EXPECT_EQ(gfx::test::pending(), 0); // every click was taken, "Quit" the last
     layout.expect_none();
     EXPECT_TRUE(fs::exists("rawstats.prn")); // the report of entry 5 ran
+}
+
+// A message on each screen with plots (here the missing help file, said when help is asked for
+// over a button) stands in the strip below the plots, never across a curve: the RCS menu, the
+// RCS selection menu's tree screen and the curve-fit menu.
+TEST_F(KestaScreens, MessagesStandClearOfThePlots) {
+    std::filesystem::remove("help.prn");
+    const std::vector<std::string> dirs = stand::help_dirs();
+    stand::help_dirs().clear();
+    const auto help = [](int k) {
+        const auto& b = detdata::b(k);
+        gfx::test::help((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+        gfx::test::keys(" ");
+    };
+    testsupport::LayoutCheck layout;
+    queue(layout, {{"RCS menu", 456}});
+    help(26);
+    queue(layout, {{"RCS selection menu", 35}});
+    help(240);
+    queue(layout, {{"RCS selection left", 239}, {"RCS menu left", 23}, {"curve-fit menu", 455}});
+    help(26);
+    queue(layout, {{"curve-fit left", 23}, {"quit", 454}});
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    stand::help_dirs() = dirs;
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(layout.take_messages(), std::vector<std::string>(3, "Help file help.prn not found"));
+    layout.expect_none();
 }
 
 // The raw-data report set through the browser: a report, an entry that runs nothing and a

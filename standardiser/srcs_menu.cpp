@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -12,6 +13,7 @@
 #include "utils/mouse.h"
 #include "utils/screens.h"
 #include "utils/srcs_file.h"
+#include "utils/utils_data.h"
 
 namespace kestaprocs {
 
@@ -39,12 +41,19 @@ void highlight_curve(int s) {
         detdata::b(k).hi = k == kFirstDet - 1 + s ? 1 : 0;
 }
 
-// Tree t detrended by curve s; it builds s too when trrok is 2 ("As DET"), else none.
-void assign(int t, int s) {
+// Tree t detrended by curve s, building curve `build` (0 none): a change is work to save.
+void set_curves(int t, int s, int build) {
     using namespace detdata;
+    if (trm(t) != s || trr(t) != build) {
+        crcsutil::data.srcs_unsaved = true;
+        crcsutil::data.srcs_warned = 0; // new work: warned afresh before it is dropped
+    }
     trm(t) = s;
-    trr(t) = trrok == 2 ? s : 0;
+    trr(t) = build;
 }
+
+// Tree t detrended by curve s; it builds s too when trrok is 2 ("As DET"), else none.
+void assign(int t, int s) { set_curves(t, s, detdata::trrok == 2 ? s : 0); }
 
 void draw_selection(int t) {
     using namespace detdata;
@@ -72,6 +81,24 @@ void draw_selection(int t) {
 }
 
 } // namespace
+
+bool srcs_unsaved() { return crcsutil::data.srcs_unsaved; }
+
+bool srcs_may_drop(SrcsDrop what) {
+    auto& d = crcsutil::data;
+    if (!d.srcs_unsaved || d.srcs_warned == static_cast<int>(what))
+        return true;
+    d.srcs_warned = static_cast<int>(what);
+    core::message("Unsaved RCS curve assignments: Save SRCS, or click again to drop them");
+    return false;
+}
+
+void srcs_dropped() {
+    crcsutil::data.srcs_unsaved = false;
+    crcsutil::data.srcs_warned = 0;
+}
+
+bool srcs_may_close() { return srcs_may_drop(SrcsDrop::quit); }
 
 void srcs_menu() {
     using namespace detdata;
@@ -107,23 +134,26 @@ void srcs_menu() {
         } else if (k == kName) {
             name_menu3();
         } else if (k == kSrcsMenuSave) {
-            crcsutil::write_srcs();
+            if (crcsutil::write_srcs())
+                srcs_dropped();
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.
-            if (crcsutil::read_srcs())
+            if (srcs_may_drop(SrcsDrop::load) && crcsutil::read_srcs()) {
                 show_selection_options();
+                srcs_dropped();
+            }
         } else if (k == kCalc) {
-            crcsutil::new_chron(0);
+            // Under "Multi RCS" the rebuild groups the trees afresh.
+            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+                crcsutil::new_chron(0);
+                if (src != 3)
+                    srcs_dropped();
+            }
         } else if (k >= kFirstDet && k <= kLastDet && t > 0) {
             assign(t, k - kFirstDet + 1);
         } else if (k == kAsDet && t > 0) {
-            if (trrok == 1) {
-                trrok = 2;
-                trr(t) = trm(t);
-            } else {
-                trrok = 1;
-                trr(t) = 0;
-            }
+            trrok = trrok == 1 ? 2 : 1;
+            set_curves(t, trm(t), trrok == 2 ? trm(t) : 0);
         }
         trees::show_years();
     }

@@ -7,6 +7,23 @@
 
 namespace kestaprocs {
 
+// Actions that drop hand-made curve assignments not saved to the curve file: ending the program
+// or leaving the RCS menu (its "Quit", the window's close button), reading another raw file,
+// "Load SRCS", and a rebuild or curve count that groups the trees afresh ("Multi RCS").
+enum class SrcsDrop { quit = 1, file, load, regroup };
+
+// Whether curve assignments made by hand in the selection menu are not saved in the curve file.
+bool srcs_unsaved();
+// Asked before an action that drops the hand-made assignments: true when there are none
+// unsaved, or when the user was warned at the last such action of the same kind (the second
+// click drops them); otherwise says "Unsaved RCS curve assignments: Save SRCS, or click again to
+// drop them" and returns false, and the caller does nothing.
+bool srcs_may_drop(SrcsDrop what);
+// After an action that replaced or dropped the assignments: nothing is unsaved any more.
+void srcs_dropped();
+// The window's close button (a close guard, gfx::set_close_guard): srcs_may_drop(quit).
+bool srcs_may_close();
+
 // The selection menu. Unless the trees are chosen per tree already ("Select RCS"), every tree
 // first builds the curve that detrends it. Runs until "Exit" (or 10000 passes).
 void srcs_menu();

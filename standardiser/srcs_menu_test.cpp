@@ -17,10 +17,12 @@
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
 #include "utils/settings.h"
+#include "utils/srcs_file.h"
 
 namespace {
 
@@ -185,6 +187,8 @@ TEST_F(Selection, SaveThenLoad) {
     click(243);
     click(240); // saved with tree 1 on curve 1
     click(245);
+    click(241); // unsaved work: said, and kept
+    gfx::test::keys(" ");
     click(241); // loaded: curve 1 again
     run_selection();
     ASSERT_TRUE(fs::exists("site.src"));
@@ -208,6 +212,103 @@ TEST_F(Selection, SaveThenLoad) {
     EXPECT_EQ(assigned(trr), build);
     EXPECT_EQ(assigned(trm), det);
     EXPECT_EQ(bred, 0);
+}
+
+const std::string kUnsaved = "Unsaved RCS curve assignments: Save SRCS, or click again to drop them";
+
+// Hand-made curves are not dropped without a word by "Load SRCS" or by a rebuild that groups the
+// trees afresh: the first click says so and changes nothing, the same click again drops them.
+// A change back to what the file holds is still work the user made; a save ends the warnings.
+TEST_F(Selection, LoadAndRebuildWarnOnceBeforeDroppingHandMadeCurves) {
+    const int t1 = tre(1);
+    ASSERT_TRUE(crcsutil::write_srcs()); // the file: tree 1 on curve 1, building it
+    for (const int k : {241, 242}) {
+        SCOPED_TRACE(k);
+        testsupport::Heard heard;
+        click(254); // tree 1 builds no curve
+        click(k);
+        gfx::test::keys(" ");
+        run_selection();
+        EXPECT_EQ(trr(t1), 0);
+        EXPECT_TRUE(kestaprocs::srcs_unsaved());
+        click(k);
+        run_selection();
+        EXPECT_EQ(trr(t1), 1);
+        EXPECT_FALSE(kestaprocs::srcs_unsaved());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+    }
+    // Saved: nothing to warn about.
+    testsupport::Heard heard;
+    click(254);
+    click(240);
+    click(241);
+    run_selection();
+    EXPECT_EQ(trr(t1), 0); // as saved, and loaded back
+    EXPECT_TRUE(heard.said().empty());
+}
+
+// Kesta's "Quit" of the RCS menu and the window's close button warn once before hand-made curves
+// are dropped, another raw file too; the second click (or close) goes ahead.
+TEST_F(Selection, QuitCloseAndAnotherFileWarnOnce) {
+    const auto handmade = [] {
+        click(10);  // "Multi RCS"
+        click(35);  // the selection menu
+        click(254); // tree 1 builds no curve
+        click(239);
+    };
+    testsupport::Heard heard;
+    click(456); // the RCS menu
+    handmade();
+    click(23); // said, the menu stays
+    gfx::test::keys(" ");
+    click(23);
+    click(456);
+    handmade();
+    click(24); // another file: said, the menu stays
+    gfx::test::keys(" ");
+    gfx::test::close(); // the close button: said, the window stays
+    gfx::test::keys(" ");
+    gfx::test::close();
+    EXPECT_EQ(kestaprocs::kesta(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>(3, kUnsaved));
+}
+
+// In the RCS menu under "Multi RCS", each click that would group the trees afresh warns once
+// and does nothing; the second goes ahead: the curve count steps on once, the ring transform is
+// chosen once.
+TEST_F(Selection, RegroupingInTheRcsMenuWarnsOnce) {
+    const struct {
+        int k;
+        int (*after)();
+        int want;
+    } cases[] = {
+        {26, [] { return static_cast<int>(kestaprocs::srcs_unsaved()); }, 0}, // Calc CRN
+        {10, [] { return src; }, 1},                                          // "Single RCS", no curve file
+        {12, [] { return gtr; }, 2},                                          // the ring transform
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        testsupport::Heard heard;
+        click(10);  // "Multi RCS"
+        click(35);  // the selection menu
+        click(254); // tree 1 builds no curve
+        click(239);
+        click(c.k); // said, nothing done
+        gfx::test::keys(" ");
+        click(c.k);
+        int seen = -1;
+        click(23);
+        gfx::test::on_wait([&] {
+            if (gfx::test::pending() == 1) // at the last click, before "Quit"
+                seen = c.after();
+        });
+        kestaprocs::rcs_menu();
+        gfx::test::on_wait(nullptr);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(seen, c.want);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+    }
 }
 
 } // namespace

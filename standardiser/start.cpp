@@ -17,6 +17,7 @@
 #include "series/store.h"
 #include "standardiser/browser.h"
 #include "standardiser/rcs_menu.h"
+#include "standardiser/srcs_menu.h"
 #include "standardiser/tables.h"
 #include "standardiser/tree_menu.h"
 #include "utils/list_file.h"
@@ -159,6 +160,8 @@ int kesta() {
         [&] {
             stand::graph_start("XWIN");
             window = true;
+            // The close button warns once before hand-made RCS curve assignments are dropped.
+            gfx::set_close_guard(srcs_may_close);
             stand::axis_settings(20);
             kesta_setup();
             start_menu();

@@ -8,7 +8,9 @@ namespace kestaprocs {
 
 // The program: opens the graphics window, fills the button and message tables, runs the start
 // menu and closes the graphics. Returns the exit status: 0 after "Quit" (or a closed window),
-// 1 after a program stop, whose text stays on the screen until a key is pressed.
+// 1 after a program stop, whose text stays on the screen until a key is pressed. The window's
+// close button asks srcs_may_close first: unsaved hand-made RCS curve assignments keep the window
+// at the first close.
 int kesta();
 
 // The start menu (buttons 452 to 465): list-file name, current raw data file, "Quit", the two

@@ -8,6 +8,9 @@
 //   reaches into the box or ends or starts within half a character of it on its line;
 // - with message boxes given (message_boxes), a message written at its place stays in its box;
 // - a text written for one axis frame does not reach into another frame of the page;
+// - a message of the strip (a text ending with " - hit key to continue", or any text written at
+//   the place of Kesta's and Sylvor's strip text) reaches into no axis frame: it is never
+//   written across a plot;
 // - no text leaves the page.
 // The documented layouts put a few texts so on purpose: those are listed as allowances, each
 // with its reason (the screen kit's own below, a screen's or figure's own passed in).
@@ -185,6 +188,10 @@ class LayoutCheck {
                 if (t.x == int(box.l) && t.y == int(box.t) + 15 && core::trim(t.text) == text &&
                     !within(e, box) && !allowed(t))
                     fault(t, "leaves its message box");
+            if (strip_text(t))
+                for (const Frame& f : frames)
+                    if (meet(e, f) && !allowed(t))
+                        fault(t, "is written across a plot");
             if (t.frame > 0) {
                 const Frame own = frames[size_t(t.frame - 1)];
                 for (const Frame& f : frames)
@@ -205,6 +212,9 @@ class LayoutCheck {
 
   private:
     static bool blank(const gfx::test::Text& t) { return core::trim(t.text).empty(); }
+    static bool strip_text(const gfx::test::Text& t) {
+        return t.text.ends_with(" - hit key to continue") || (t.x == 310 && t.y == stand::kStripTop + 10);
+    }
     static bool rectangle(const gfx::test::Fill& f) {
         return f.x[0] == f.x[3] && f.x[1] == f.x[2] && f.y[0] == f.y[1] && f.y[2] == f.y[3];
     }

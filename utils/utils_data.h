@@ -29,7 +29,9 @@ struct IndexSource {
 };
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
-// arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu (cdsp_chosen).
+// arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved,
+// srcs_warned).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -44,6 +46,11 @@ struct Data {
     // an options file that holds another value than the first start's. A chosen stiffness stays
     // through a rebuild of the chronology; otherwise each rebuild sets 40.
     bool cdsp_chosen = false;
+    // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
+    // not hold; and the kind of action that would drop them the user was last warned about (0:
+    // none), so that the same action clicked again goes ahead.
+    bool srcs_unsaved = false;
+    int srcs_warned = 0;
 
     bool operator==(const Data&) const = default;
 };
