@@ -455,7 +455,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1 blank.rwm fail err =    22: "
          "Invalid argument}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
@@ -812,6 +812,7 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
         vimotest::list_one("site.rwl", 3);
         for (int b = 111; b <= 113; ++b)
             vimodata::b(b).hi = b == button ? 1 : 0;
+        vimotest::answer(1); // "Saved ..."
         vimoutil::write_raw();
         const std::string file = vimoutil::rww_name("site.rwl");
         for (const Loaded& r : {vimo_load(file), kesta_load(file)}) {
@@ -878,6 +879,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cfy(1) = first;
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
+                vimotest::answer(1); // "Saved ..."
                 vimoutil::write_indcrn();
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
@@ -946,13 +948,13 @@ TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
     vimotest::write_file("bad.txt",
                          records({{1900, 1.0}}) + "core-xx-01 abc  1901  x.yz\n" + records({{1902, 1.0}}));
     vimotest::write_file("long.txt", records(lng));
-    vimotest::answer(3);
+    vimotest::answer(4);
     EXPECT_EQ(vimoutil::read_trw(), 4);
-    EXPECT_EQ(
-        vimotest::messages(),
-        (std::vector<std::string>{"gap.txt - years without a record, imported as missing rings: 1",
-                                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
-                                  "Read2bad.txt fail err =    22: Invalid argument"}));
+    EXPECT_EQ(vimotest::messages(),
+              (std::vector<std::string>{
+                  "gap.txt - years without a record, imported as missing rings: 1",
+                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
+                  "Read2 bad.txt fail err =    22: Invalid argument", "Imported 4 series into imp.rwl"}));
 
     const std::vector<std::string> names{"two", "gap", "big", "long"};
     const std::vector<int> firsts{1953, 1921, 1950, -4001};

@@ -93,6 +93,7 @@ struct Staged {
             return false;
         }
         nc = series();
+        rawsrc = file;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
             nam(i) = ids[static_cast<std::size_t>(i - 1)];

@@ -220,7 +220,7 @@ TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
     vimotest::answer(1);
     vimoutil::find_rftyp();
     EXPECT_EQ(vimodata::rftype(1), 5);
-    EXPECT_EQ(messages().back(), "Opennothere.rwl fail err =     2: No such file or directory");
+    EXPECT_EQ(messages().back(), "Open nothere.rwl fail err =     2: No such file or directory");
 }
 
 // ---- Tucson raw
@@ -361,10 +361,10 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
         {0, {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read"}},
         {to_line_5,
          {"noname.rwl line 3: a line without a name ends the file, at least 1 more series (1 line) not read",
-          "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
+          "Read2 noname.rwl line 5 fail err =     5: Input/output error"}},
         {head.size(),
          {"noname.rwl line 3: a line without a name ends the file, at least 0 more series (0 lines) not read",
-          "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
+          "Read2 noname.rwl line 4 fail err =     5: Input/output error"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fail_at);
@@ -617,7 +617,9 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cfy(1) = first;
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
+        vimotest::answer(1);
         vimoutil::write_indcrn();
+        gfx::erase(); // "Saved ..."; the reader says nothing
         crn(kYears, 1) = 0.0;
         ASSERT_TRUE(load("Index.prn"));
         EXPECT_EQ(cfy(1), first);

@@ -51,9 +51,13 @@ at 400 306    # its second entry
 at 2140 1470  # Heidel
 at 2165 1570  # Column
 at 2370 290   # Save Raw
+key space     # each saver says what it wrote
 at 2370 350   # Save Crn
+key space
 at 2370 440   # Stats Rep
+key space
 at 2370 500   # Corr Rep
+key space
 at 2320 50    # Quit
 )SH";
 
@@ -70,7 +74,7 @@ at 1980 52    # Exit Menu
 at 2320 50    # Quit: the saved change is not in a file yet, so it warns
 key space
 at 2370 290   # Save Raw
-key space     # the count of missing rings written as -9990
+key space     # what it saved, with the count of missing rings written as -9990
 at 2320 50    # Quit
 )SH";
 
@@ -84,35 +88,35 @@ struct VimoStep {
     int answers = 0;  // message boxes answered with a key after it
 };
 constexpr VimoStep kRoad[] = {
-    {880, 110, nullptr},   // the chronology list
-    {400, 539, nullptr},   // entry 7, gp.rwl
-    {2370, 172, nullptr},  // Crossdate
-    {2000, 127, nullptr},  // Choose Cores
-    {1000, 112, nullptr},  // clear the bottom
-    {1000, 446, nullptr},  // entry 65: gp.rwl's chronology
-    {2825, 82, nullptr},   // Exit
-    {1460, 172, nullptr},  // Delete
-    {1450, 520, nullptr},  // a year of the top core
-    {1910, 127, nullptr},  // OK
-    {2570, 127, nullptr},  // Save Change
-    {1960, 202, nullptr},  // Correlate
-    {2780, 1132, nullptr}, // Exit
-    {2000, 127, nullptr},  // Choose Cores
-    {2825, 412, nullptr},  // Edit Core
-    {2825, 172, nullptr},  // Ok - Do it: the edit table of core 1
-    {575, 343, "1500\r"},  // row 3: 1.500 mm
-    {2840, 112, nullptr},  // Exit
-    {2825, 352, nullptr},  // Mean Core
-    {220, 307, nullptr},   // core 2 joins core 1
-    {2825, 172, nullptr},  // Ok - Do it
-    {2825, 82, nullptr},   // Exit
-    {1980, 52, nullptr},   // Exit Menu
-    {2370, 292, nullptr},  // Save Raw (Tucson)
-    {2370, 352, nullptr},  // Save Crn (Index)
-    {2370, 442, nullptr},  // Stats Rep
-    {2370, 502, nullptr},  // Corr Rep
-    {2370, 562, nullptr},  // Read TRW
-    {2320, 52, nullptr},   // Quit
+    {880, 110, nullptr},     // the chronology list
+    {400, 539, nullptr},     // entry 7, gp.rwl
+    {2370, 172, nullptr},    // Crossdate
+    {2000, 127, nullptr},    // Choose Cores
+    {1000, 112, nullptr},    // clear the bottom
+    {1000, 446, nullptr},    // entry 65: gp.rwl's chronology
+    {2825, 82, nullptr},     // Exit
+    {1460, 172, nullptr},    // Delete
+    {1450, 520, nullptr},    // a year of the top core
+    {1910, 127, nullptr},    // OK
+    {2570, 127, nullptr},    // Save Change
+    {1960, 202, nullptr},    // Correlate
+    {2780, 1132, nullptr},   // Exit
+    {2000, 127, nullptr},    // Choose Cores
+    {2825, 412, nullptr},    // Edit Core
+    {2825, 172, nullptr},    // Ok - Do it: the edit table of core 1
+    {575, 343, "1500\r"},    // row 3: 1.500 mm
+    {2840, 112, nullptr},    // Exit
+    {2825, 352, nullptr},    // Mean Core
+    {220, 307, nullptr},     // core 2 joins core 1
+    {2825, 172, nullptr},    // Ok - Do it
+    {2825, 82, nullptr},     // Exit
+    {1980, 52, nullptr},     // Exit Menu
+    {2370, 292, nullptr, 1}, // Save Raw (Tucson), and what it saved
+    {2370, 352, nullptr, 1}, // Save Crn (Index)
+    {2370, 442, nullptr, 1}, // Stats Rep
+    {2370, 502, nullptr, 1}, // Corr Rep
+    {2370, 562, nullptr, 1}, // Read TRW
+    {2320, 52, nullptr},     // Quit
 };
 // Move Core on gp.rwl holding a misfiled core: CAM011, taken out of ca533.rwl, stands first in
 // gp.rwl. The core is moved home to ca533.rwl and gp.rwl saved without it.
@@ -129,7 +133,7 @@ constexpr VimoStep kMoveRoad[] = {
     {2825, 232, nullptr},    // Pick Cores: a pair for the crossdating screen
     {2825, 82, nullptr},     // Exit
     {1980, 52, nullptr},     // Exit Menu
-    {2370, 292, nullptr},    // Save Raw: gp.RWW
+    {2370, 292, nullptr, 1}, // Save Raw: gp.RWW, and what it saved
     {2320, 52, nullptr},     // Quit
 };
 constexpr const char* kRealFiles[] = {"DOEL1.fh", "ca533.rwl", "gp.rwl", "twyn01_compact.rwm"};
@@ -251,15 +255,24 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
     vimoprocs::trw_import = [] { vimoutil::read_trw(); };
     gfx::test::clear_script();
     vimotest::answer(kStartMessages);
+    testsupport::Heard heard;
     for (const auto& s : kRoad) {
         gfx::test::click(s.x, s.y);
         if (s.keys != nullptr)
             gfx::test::keys(s.keys);
+        vimotest::answer(s.answers);
     }
     EXPECT_EQ(vimoprocs::vimo(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const auto& m : vimotest::messages())
-        ADD_FAILURE() << m;
+    // Past the loading, only what the savers and the import wrote is said.
+    const auto& said = heard.said();
+    ASSERT_GE(said.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(said.end() - 5, said.end()),
+              (std::vector<std::string>{"Saved 59 series to gp.RWW (Tucson)",
+                                        "Saved the chronology of gp.rwl to Index.prn: 1570 to 1990",
+                                        "Saved Stats.prn: statistics of 59 cores of gp.rwl",
+                                        "Saved Corr.prn: correlations with the chronology of gp.rwl",
+                                        "Imported 3 series into trwjoin.rwl"}));
     vimoprocs::cross_screen = nullptr;
     vimoprocs::choose_screen = nullptr;
     vimoprocs::trw_import = nullptr;
