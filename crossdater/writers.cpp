@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -168,6 +170,55 @@ void kept(const std::string& name) {
     auto& w = vimodata::written;
     if (std::find(w.begin(), w.end(), name) == w.end())
         w.push_back(name);
+}
+
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&)) {
+    using namespace vimodata;
+    std::string text;
+    {
+        std::error_code ec;
+        errno = 0;
+        std::ifstream in(name, std::ios::binary);
+        if (std::filesystem::is_directory(name, ec) || !in) {
+            ios = std::filesystem::is_directory(name, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
+            core::io_error("Open", name, ios);
+            return false;
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string part = name + ".part";
+    bool ok = false;
+    {
+        OutFile out;
+        if (out.open(part, false, "Open")) {
+            // The file's text as it is; a last line without a line end gets one (the writer's LF).
+            if (!text.empty())
+                out.put(text.back() == '\n' ? std::string_view(text).substr(0, text.size() - 1) : text,
+                        "Write", name);
+            for (int k : slots)
+                if (out.ok())
+                    record(k, out);
+            ok = out.ok();
+            ios = 0;
+            out.close();
+            ok = ok && ios == 0;
+        }
+    }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::permissions(part, std::filesystem::status(name, ec).permissions(), ec);
+        std::filesystem::rename(part, name, ec);
+        if (ec) {
+            ios = ec.value();
+            core::io_error("Rename", name, ios);
+            ok = false;
+        }
+    }
+    if (!ok)
+        std::filesystem::remove(part, ec);
+    return ok;
 }
 
 void write_raw() {

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "series/raw_format.h"
 
@@ -51,6 +52,12 @@ void write_raw();
 void write_ind();
 void write_indcrn();
 void write_colcrn();
+
+// Appends the records of `slots` (written by `record`) to the existing file `name`, whole or not
+// at all: the file's text, a line end where its last line has none, and the records go to
+// "<name>.part" beside it, which then takes the file's name. False after the error box when
+// the file cannot be read or anything fails; the file is then as it was.
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
 
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
 void write_rrec(int k, OutFile& out);
