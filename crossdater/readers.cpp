@@ -160,6 +160,22 @@ bool tucson_index_line(const std::string& line) {
     return rawfmt::parse_index(line, l);
 }
 
+// Whether a line begins a chronology of the rest of an index file: a decade line of a site
+// other than the last decade line's, or one after a line that is none.
+struct IndexStarts {
+    std::string site;
+    bool after_decade = false;
+    bool operator()(std::string_view l) {
+        rawfmt::IndexLine il;
+        const bool decade = core::sub(l, 10, 1) != " " && rawfmt::parse_index(l, il);
+        const bool starts = decade && (!after_decade || il.site != site);
+        after_decade = decade;
+        if (decade)
+            site = il.site;
+        return starts;
+    }
+};
+
 // ---- Heidelberg layout
 
 constexpr int kUnset = -999999; // a date not yet known
@@ -624,18 +640,25 @@ bool read_ind() {
     int lines = 0;
     if (!open_at_data(in, file, "Read1", line, lines))
         return false;
-    // The first row by the year's place in its decade, every line up to a blank line, trailing
+    // The first row by the year's place in its decade, the decade lines of the first line's site
+    // (a line of another site, a blank or title line ends the chronology, as in Kesta), trailing
     // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
     // A decade left out is read as years without data, and a line whose year does not follow
-    // ends the chronology; both said with the line.
-    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::unblank,
+    // ends the chronology; both said with the line, and what the file holds after the chronology.
+    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
     rawfmt::IndexChron ch;
+    int reads = 0;         // lines read after the first
+    std::string last_read; // the last of them
     rawfmt::index_chron(
         line,
         [&](std::string& l, int& status) {
             const bool ok = read_line(in, l);
             status = ios;
+            if (ok) {
+                ++reads;
+                last_read = l;
+            }
             return ok;
         },
         rules, ch);
@@ -656,15 +679,49 @@ bool read_ind() {
         core::message(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
                       std::to_string(g.from) + " to " + std::to_string(g.to) +
                       ", read as years without data");
-    if (ch.end == rawfmt::IndexEnd::stray)
-        core::message(file + " line " + std::to_string(lines + ch.at - 1) + " - year " +
-                      std::to_string(ch.year) + " where " + std::to_string(ch.due) +
-                      " was due: the chronology ends before it");
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
     if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {
         core::message(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
         return false;
+    }
+    // What stands from the line that ended the chronology on is left unread: said with that line.
+    if (ch.end == rawfmt::IndexEnd::stray || ch.end == rawfmt::IndexEnd::next) {
+        const int at = lines + ch.lines;
+        // The line that ended it, a line read ahead of it (after a later decade), then the rest.
+        rawfmt::Rest rest;
+        IndexStarts starts;
+        const auto count = [&](std::string_view l) {
+            if (!blank(l)) {
+                ++rest.lines;
+                rest.series += starts(l) ? 1 : 0;
+            }
+        };
+        count(line);
+        if (reads > ch.lines)
+            count(last_read);
+        for (std::string_view l; in.next(l, rest.status);)
+            count(l);
+        std::string left;
+        if (ch.end == rawfmt::IndexEnd::stray) // the stray line and what follows
+            left = std::to_string(rest.lines) + (rest.lines == 1 ? " line" : " lines") + " from it not read";
+        else if (rest.series > 0)
+            left = std::to_string(rest.series) + " more chronolog" + (rest.series == 1 ? "y" : "ies") + " (" +
+                   std::to_string(rest.lines) + (rest.lines == 1 ? " line" : " lines") + ") not read";
+        else if (rest.lines > 0)
+            left =
+                std::to_string(rest.lines) + (rest.lines == 1 ? " more line" : " more lines") + " not read";
+        if (rest.status != -1 && !left.empty())
+            left = "at least " + left;
+        const std::string read = core::rtrim(ch.site) + " read " + std::to_string(ch.first) + " to " +
+                                 std::to_string(ch.first + static_cast<int>(ch.rows.size()) - 1);
+        if (ch.end == rawfmt::IndexEnd::stray)
+            core::message(file + " line " + std::to_string(at) + " - year " + std::to_string(ch.year) +
+                          " where " + std::to_string(ch.due) + " was due: the chronology ends before it, " +
+                          read + (left.empty() ? "" : "; " + left));
+        else if (!left.empty())
+            core::message(file + " line " + std::to_string(at) + " - the chronology ends before it, " + read +
+                          "; " + left);
     }
 
     const int c = cf;

@@ -630,6 +630,57 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A file of several chronologies keeps its first whole and says what follows; another site's
+// decade line inside a chronology ends it (its values never join), under every line end.
+TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
+    using namespace vimodata;
+    const auto abc = [](int first, int n) {
+        return readers_index_file("ABC", first, readers_ramp(n, 900), readers_ramp(n, 5));
+    };
+    const auto xyz = [](int first, int n) {
+        return readers_index_file("XYZ", first, readers_ramp(n, 500), readers_ramp(n, 5));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int years; // ABC's, from 1950
+        std::string said;
+    };
+    const Case cases[] = {
+        {"next.crn", abc(1950, 13) + xyz(1900, 25), 13,
+         "next.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (3 "
+         "lines) "
+         "not read"},
+        {"inside.crn",
+         abc(1950, 20) + xyz(1970, 10) +
+             readers_index_file("ABC", 1980, readers_ramp(20, 800), readers_ramp(20, 5)),
+         20,
+         "inside.crn line 3 - the chronology ends before it, ABC read 1950 to 1969; 2 more chronologies (3 "
+         "lines) "
+         "not read"},
+        {"blank.crn", abc(1950, 13) + "\n" + abc(1970, 5), 13,
+         "blank.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (1 "
+         "line) "
+         "not read"},
+    };
+    for (const Case& c : cases)
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : c.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            write_file(c.name, text);
+            gfx::erase();
+            vimotest::answer(1);
+            ASSERT_TRUE(load(c.name));
+            EXPECT_EQ(cfy(1), 1950);
+            ASSERT_EQ(cyr(1), c.years);
+            for (int j = 1; j <= c.years; ++j)
+                ASSERT_DOUBLE_EQ(crn(j, 1), (900 + j - 1) / 1000.0) << j;
+            EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        }
+}
+
 // ---- missing-ring estimate
 
 TEST(VimoMissing, HandWorkedEstimate) {
