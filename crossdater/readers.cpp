@@ -176,6 +176,35 @@ struct IndexStarts {
     }
 };
 
+// A first decade line whose year is not a decade's holds its values from the year's pair on (1953
+// from pair 4). One whose values begin in pair 1 and whose last pairs are 9990 is left-aligned:
+// its pairs are moved to the year's place, so the rows keep the years the lines name, and this
+// is said. Values before the year's place that do not fit so are not read, said too.
+void align_first(std::string& line, const std::string& file, int at) {
+    rawfmt::IndexLine l;
+    if (!rawfmt::parse_index(line, l))
+        return;                                           // the reader refuses the line
+    const int place = l.year - rawfmt::decade_of(l.year); // pairs before the year's own
+    if (place == 0 || std::all_of(l.v, l.v + place, [](int v) { return v == rawfmt::kNoData; }))
+        return;
+    const std::string where = file + " line " + std::to_string(at) + " - ";
+    if (!std::all_of(l.v + 10 - place, l.v + 10, [](int v) { return v == rawfmt::kNoData; })) {
+        core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
+        return;
+    }
+    // Pairs of 7 columns from column 11: the first 10 - place move `place` pairs on.
+    const std::string pairs = core::sub(line, 11, 70);
+    const std::string filler = core::fmt_i(rawfmt::kNoData, 4) + core::fmt_i(0, 3);
+    std::string moved = core::sub(line, 1, 10);
+    for (int k = 0; k < place; ++k)
+        moved += filler;
+    moved += pairs.substr(0, static_cast<std::size_t>(7 * (10 - place)));
+    line = moved + (line.size() > 80 ? line.substr(80) : std::string());
+    core::message(where + "the values of " + std::to_string(l.year) +
+                  " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
+                  std::to_string(rawfmt::decade_of(l.year) + 9));
+}
+
 // ---- Heidelberg layout
 
 constexpr int kUnset = -999999; // a date not yet known
@@ -647,6 +676,7 @@ bool read_ind() {
     // ends the chronology; both said with the line, and what the file holds after the chronology.
     const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
+    align_first(line, file, lines);
     rawfmt::IndexChron ch;
     int reads = 0;         // lines read after the first
     std::string last_read; // the last of them

@@ -681,6 +681,37 @@ TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
         }
 }
 
+// A first line of a year inside its decade whose values begin in its first pair (1953's in
+// pairs 1-7, 9990 after them) is read at the years its line names, and said; the decades after
+// a gap stay at theirs.
+TEST_F(VimoRead, IndexFirstLineLeftAligned) {
+    using namespace vimodata;
+    std::string first = "ABC   1953";
+    for (int k = 0; k < 10; ++k)
+        first += k < 7 ? readers_fmt("%4d%3d", 901 + k, 5) : readers_fmt("%4d%3d", 9990, 0);
+    write_file("left.crn",
+               first + "\n" + readers_index_file("ABC", 1970, readers_ramp(20, 970), readers_ramp(20, 5)));
+    vimotest::answer(2);
+    ASSERT_TRUE(load("left.crn"));
+    EXPECT_EQ(cfy(1), 1953);
+    ASSERT_EQ(cyr(1), 37);
+    for (int y = 1953; y <= 1989; ++y) {
+        const int j = y - 1952;
+        if (y < 1960) {
+            EXPECT_DOUBLE_EQ(crn(j, 1), (901 + y - 1953) / 1000.0) << y;
+        } else if (y < 1970) {
+            EXPECT_EQ(num(j, 1), 0) << y;
+        } else {
+            EXPECT_DOUBLE_EQ(crn(j, 1), (970 + y - 1970) / 1000.0) << y;
+        }
+    }
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "left.crn line 1 - the values of 1953 begin in the line's first pair: read as the "
+                  "years 1953 to 1959",
+                  "left.crn line 2 - no decade line for 1960 to 1969, read as years without data"}));
+}
+
 // ---- missing-ring estimate
 
 TEST(VimoMissing, HandWorkedEstimate) {
