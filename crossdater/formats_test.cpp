@@ -248,7 +248,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
          {{"A", "B"}, ""},
          {{"A", "B"}, ""}},
         {"keycase.fh",
-         "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
+         "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + values3,
          {{"H1"}, ""},
          {{"H1"}, ""}},
         {"nokey.fh",

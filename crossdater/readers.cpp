@@ -404,6 +404,7 @@ bool read_heidel() {
         return false;
     }
     bool finished = false;
+    int by_mean[2] = {0, 0}; // series without a "Unit=" line read in 1/100 mm, in 1/1000 mm
     rawfmt::HeidelData vals;
     rawfmt::Unnamed unnamed;
     int block = 0;
@@ -431,7 +432,10 @@ bool read_heidel() {
             };
             if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
                 if (name == "KEYCODE") {
-                    key = value;
+                    // The key's first 8 characters after the "=" and any blanks ("KeyCode= AMK00011").
+                    std::string k, whole;
+                    rawfmt::heidel_key(line, k, whole);
+                    key = core::pad(core::cut(core::trim(whole), kId), kId);
                     keys = true;
                 } else if (name == "DATEBEGIN") {
                     if (!number())
@@ -547,8 +551,11 @@ bool read_heidel() {
             st.push(v);
             sum += v;
         }
-        if (divisor == 0)
+        if (divisor == 0) {
             divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
+            if (count > 0)
+                ++by_mean[divisor == 1000 ? 1 : 0];
+        }
         for (int p = from; p <= st.rings; ++p)
             st.widths(p) /= divisor;
         if (count == 0) {
@@ -568,6 +575,17 @@ bool read_heidel() {
         }
     }
     unnamed.report(st.problems, file, "block number");
+    // Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300,
+    // else in 1/100 mm: a tenfold choice, said.
+    if (by_mean[0] + by_mean[1] > 0) {
+        std::string took;
+        if (by_mean[0] > 0)
+            took = std::to_string(by_mean[0]) + " read in 1/100 mm";
+        if (by_mean[1] > 0)
+            took += (took.empty() ? "" : ", ") + std::to_string(by_mean[1]) +
+                    " in 1/1000 mm (mean value above 300)";
+        st.problems.say(file + " - series without a \"Unit=\" line: " + took);
+    }
     return st.commit();
 }
 

@@ -270,7 +270,7 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
         readers_tucson("AB01", 1953, readers_ramp(20, 100), 999) +
             readers_tucson("AB02", 1950, readers_ramp(10, 1000), -9999),
         compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6),
-        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nDATA:Tree\n" +
+        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nUnit=1/100 mm\nDATA:Tree\n" +
             compact_values(readers_ramp(12, 100), 10, 6),
     };
     for (const std::string& lf : texts) {
@@ -433,7 +433,8 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
 TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     using namespace vimodata;
     const std::string text =
-        heidel({"KeyCode=H1", "DateEnd=1910", "Length=5"}, {400, 500, 450, 420, 480}) + // mean 450: /1000
+        heidel({"KeyCode= AMK00011", "DateEnd=1910", "Length=5"},
+               {400, 500, 450, 420, 480}) + // mean 450: /1000
         heidel({"KeyCode=H2", "DateBegin=1900", "Length=4", "DateEnd=1903"}, {150, 140, 160, 150}) + // /100
         heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"}, {100, 5, 100, 5},
                "DATA:Quadro") +
@@ -441,11 +442,11 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
         heidel({"KeyCode=H4", "Length=2", "DateBegin=1800", "Unit=1/1000 mm"}, {20.5, 30}) +
         heidel({"KeyCode=H5", "DateBegin=1700", "Length=3"}, {100, -999, 100});
     write_file("h.fh", text);
-    vimotest::answer(1);
+    vimotest::answer(2);
     ASSERT_TRUE(load("h.fh"));
     ASSERT_EQ(nc, 5);
     expect_chain();
-    EXPECT_EQ(nam(1), "H1      ");
+    EXPECT_EQ(nam(1), "AMK00011");
     EXPECT_EQ(fy(1), 1906);
     EXPECT_EQ(ly(1), 1910);
     EXPECT_DOUBLE_EQ(width(1, 1), 0.4);
@@ -458,8 +459,12 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_EQ(fy(4), 1800);
     EXPECT_DOUBLE_EQ(width(4, 1), 0.0205);
     EXPECT_EQ(flag(5, 2), 0);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[1].find("MEAN1"), std::string::npos);
+    // The unit taken without a "Unit=" line is said.
+    EXPECT_EQ(
+        messages()[0],
+        "h.fh - series without a \"Unit=\" line: 2 read in 1/100 mm, 1 in 1/1000 mm (mean value above 300)");
 }
 
 // Blocks passed over are said once, also when a later block ends the file: a block that is not
@@ -496,7 +501,8 @@ TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
 TEST_F(VimoRead, HeidelbergSeriesLimit) {
     std::string text;
     for (int i = 1; i <= 5001; ++i)
-        text += heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1"}, {100});
+        text +=
+            heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1", "Unit=1/100 mm"}, {100});
     write_file("big.fh", text);
     vimotest::answer(1);
     EXPECT_FALSE(load("big.fh"));
@@ -758,7 +764,7 @@ TEST_F(VimoRead, RealFiles) {
     };
     for (const Case& c :
          {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
-          Case{"DOEL1.fh", 1, 7, 1158, 1324, 1}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
+          Case{"DOEL1.fh", 1, 7, 1158, 1324, 2}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
         SCOPED_TRACE(c.file);
         gfx::erase();
         fs::copy_file(real / c.file, c.file, fs::copy_options::overwrite_existing);
@@ -777,12 +783,14 @@ TEST_F(VimoRead, RealFiles) {
         EXPECT_EQ(static_cast<int>(messages().size()), c.notes);
     }
     // DOEL1: the three mean curves passed over are said in one message; the single trees in
-    // file order, in 0.01 mm.
+    // file order, in 0.01 mm (no "Unit=" lines: said).
     const char* doel[7] = {"K1_091", "S38-BB", "GD3-1BB", "K1_095", "GG1-1BB", "S13A-BB", "S6-SB"};
-    vimotest::answer(1);
+    gfx::erase();
+    vimotest::answer(2);
     load("DOEL1.fh");
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(core::rtrim(vimodata::nam(k)), doel[k - 1]);
+    EXPECT_EQ(messages().front(), "DOEL1.fh - series without a \"Unit=\" line: 7 read in 1/100 mm");
     EXPECT_EQ(vimodata::fy(1), 1158);
     EXPECT_EQ(vimodata::yr(1), 135);
     EXPECT_DOUBLE_EQ(width(1, 1), 2.50);
@@ -851,7 +859,7 @@ TEST_F(VimoRead, CompactReadsOverBlankLinesAndSaysWhatANamelessHeaderLeaves) {
 // block number, said once for the file.
 TEST_F(VimoRead, HeidelbergKeyInAnyCaseOrNamedAfterTheFile) {
     const auto block = [](const std::string& key) {
-        std::vector<std::string> keys{"DateBegin=1900", "Length=3"};
+        std::vector<std::string> keys{"DateBegin=1900", "Length=3", "Unit=1/100 mm"};
         if (!key.empty())
             keys.insert(keys.begin(), key);
         return heidel(keys, {100, 200, 300});
@@ -890,7 +898,8 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + compact_values({100, 200, 300}, 10, 6);
     const std::string cut =
         compact_header(30, 1800, "CUT", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6);
-    const std::string h1 = heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300});
+    const std::string h1 =
+        heidel({"KeyCode=H1", "DateBegin=1900", "Length=3", "Unit=1/100 mm"}, {100, 200, 300});
     // Lines are counted alike whatever their ends.
     const auto ends = [](std::string text, const std::string& end) {
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + end.size()))
@@ -909,7 +918,7 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         {"header.rwm", cut + cp01, "CP01    ",
          "header.rwm - CUT not read: 12 of 30 values, the next header at line 4"},
         {"end.fh", h1 + "HEADER:\nKeyCode=CUT\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
-         "H1      ", "end.fh - CUT not read: 2 of 30 values, the file ends at line 12"},
+         "H1      ", "end.fh - CUT not read: 2 of 30 values, the file ends at line 13"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
