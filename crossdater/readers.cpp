@@ -62,17 +62,32 @@ struct Staged {
     // follow them.
     static int slot_room() { return vimodata::kSlots - 2 - std::max(vimodata::nfil, 0); }
 
-    // Room for one more series of n widths; shown and false when the file does not fit.
-    bool room_for(long n) const {
+    // Room for one more series of n widths; false when the store is full (`full` says which
+    // limit), and the reader then keeps the series before it (cut).
+    std::string full;
+    int full_limit = 0;
+    bool room_for(long n) {
         if (series() + 1 > slot_room()) {
-            too_large("Too many series", file, slot_room());
+            full = "Too many series";
+            full_limit = slot_room();
             return false;
         }
         if (rings + n > vimodata::kPool) {
-            too_large("Too many rings", file, vimodata::kPool);
+            full = "Too many rings";
+            full_limit = vimodata::kPool;
             return false;
         }
         return true;
+    }
+    // The file is read up to series `id`, which did not fit: said with the limit, the series and
+    // the count of series after it (`rest`; "at least" after a read error).
+    void cut(const std::string& id, const rawfmt::Rest& rest) {
+        std::string after;
+        if (rest.series > 0)
+            after = std::string(" and the ") + (rest.status != -1 ? "at least " : "") +
+                    std::to_string(rest.series) + " series after it";
+        problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
+                     after + " not read, the series before it kept");
     }
     void add(const std::string& id, int fy, int n) {
         ids.push_back(core::pad(id, vimodata::kId));
@@ -373,8 +388,11 @@ bool read_raw() {
         } else if (blank_at > 0) {
             st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
         } else {
-            if (!st.room_for(n))
-                return false;
+            if (!st.room_for(n)) {
+                // The series of the file that fit are kept; this one and the rest are said.
+                st.cut(id, ended ? rawfmt::Rest{} : rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
+                break;
+            }
             st.add(id, first, n);
             for (int j = 1; j <= n; ++j)
                 st.push(buf(j) / unit);
@@ -503,16 +521,20 @@ bool read_heidel() {
             }
             continue;
         }
-        if (st.series() + 1 > kHeidel) {
-            too_large("Too many Heidelberg series", file, kHeidel);
-            return leave();
-        }
-        if (!st.room_for(count))
-            return leave();
         // A block without a key is named after the file and its block number, said once.
         const bool named = !blank(key);
         if (!named)
             key = rawfmt::unnamed_name(file, block);
+        // A block past the store's room: the series before it are kept, it and the rest said.
+        if (st.series() + 1 > kHeidel) {
+            st.full = "Too many Heidelberg series";
+            st.full_limit = kHeidel;
+        }
+        if (!st.full.empty() || !st.room_for(count)) {
+            st.cut(key,
+                   rawfmt::rest_of_file(in, "", [](std::string_view l) { return l.starts_with("HEAD"); }));
+            break;
+        }
 
         // Values, value by value over their lines (ten a line in 6 columns, one a line, or
         // separated by blanks), as Kesta reads them.
@@ -636,9 +658,11 @@ bool read_compact() {
             return leave();
         }
         const int count = h.count, first = h.year;
-        if (!st.room_for(count))
-            return leave();
         const std::string id = core::pad(core::cut(h.name, kId), kId);
+        if (!st.room_for(count)) {
+            st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
+            break;
+        }
         // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
         // Kesta takes 0.01 mm for 3-column fields only).
         rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),

@@ -419,13 +419,19 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     ASSERT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::ad(9996), 9996);
-    text += readers_fmt("S%-7d1950   100   999\n", 9996);
+    // Past the room: the whole series that fit are kept, where the file was cut is said.
+    text += readers_fmt("S%-7d1950   100   999\n", 9996) + readers_fmt("S%-7d1950   100   999\n", 9997);
     write_file("toomany.rwl", text);
+    vimodata::reset();
+    vimodata::nfil = 3;
     vimotest::answer(1);
     vimotest::list_one("toomany.rwl");
-    EXPECT_FALSE(vimoutil::read_raw());
+    EXPECT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
-    EXPECT_EQ(messages().back(), "Too many series in toomany.rwl, max=   9995");
+    EXPECT_EQ(vimodata::nam(9995), "S9995   ");
+    EXPECT_EQ(messages().back(),
+              "Too many series in toomany.rwl, max=   9995: S9996 and the 1 series after it not "
+              "read, the series before it kept");
 }
 
 // ---- Heidelberg
@@ -505,14 +511,18 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
             heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1", "Unit=1/100 mm"}, {100});
     write_file("big.fh", text);
     vimotest::answer(1);
-    EXPECT_FALSE(load("big.fh"));
-    EXPECT_EQ(vimodata::nc, 0);
-    EXPECT_EQ(messages().back(), "Too many Heidelberg series in big.fh, max=   5000");
-    // 5000 are read.
+    EXPECT_TRUE(load("big.fh"));
+    EXPECT_EQ(vimodata::nc, 5000);
+    EXPECT_EQ(vimodata::nam(5000), "5000    ");
+    EXPECT_EQ(messages().back(),
+              "Too many Heidelberg series in big.fh, max=   5000: 5001 not read, the series before it kept");
+    // 5000 are read without a word.
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);
+    gfx::erase();
     ASSERT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
+    EXPECT_TRUE(messages().empty());
 }
 
 // ---- compact
@@ -552,11 +562,15 @@ TEST_F(VimoRead, PoolLimit) {
     write_file("fit.rwm", big + series(1, "ONE"));
     ASSERT_TRUE(load("fit.rwm"));
     EXPECT_EQ(vimodata::ad(3), 1200001);
-    write_file("over.rwm", big + series(2, "TWO"));
+    // One more: the whole series that fit are kept, and where the file was cut is said.
+    write_file("over.rwm", big + series(2, "TWO") + series(1, "THREE"));
     vimotest::answer(1);
-    EXPECT_FALSE(load("over.rwm"));
-    EXPECT_EQ(vimodata::nam(2), "ONE     ");
-    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000");
+    EXPECT_TRUE(load("over.rwm"));
+    EXPECT_EQ(vimodata::nc, 1);
+    EXPECT_EQ(vimodata::nam(1), "BIG     ");
+    EXPECT_EQ(vimodata::yr(1), 1199999);
+    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000: TWO and the 1 series after it not "
+                                 "read, the series before it kept");
 }
 
 // ---- index files
