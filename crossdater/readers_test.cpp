@@ -730,6 +730,20 @@ TEST_F(VimoRead, IndexFirstLineLeftAligned) {
                   "left.crn line 1 - the values of 1953 begin in the line's first pair: read as the "
                   "years 1953 to 1959",
                   "left.crn line 2 - no decade line for 1960 to 1969, read as years without data"}));
+
+    // Values in every pair: those before 1953's own are not read, and that is said.
+    std::string full = "ABC   1953";
+    for (int k = 0; k < 10; ++k)
+        full += readers_fmt("%4d%3d", 901 + k, 5);
+    write_file("full.crn", full + "\n");
+    gfx::erase();
+    vimotest::answer(1);
+    ASSERT_TRUE(load("full.crn"));
+    EXPECT_EQ(cfy(1), 1953);
+    ASSERT_EQ(cyr(1), 7);
+    EXPECT_DOUBLE_EQ(crn(1, 1), 0.904);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "full.crn line 1 - values before 1953's place in its decade not read"});
 }
 
 // ---- missing-ring estimate
