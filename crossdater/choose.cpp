@@ -443,16 +443,9 @@ bool move_core() {
         io_err("Open", name);
         return false;
     }
-    OutFile out;
-    if (!out.open(name, true, "Open"))
-        return false;
+    // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
-    for (int k : chosen_cores(chs - 1))
-        record(k, out);
-    const bool written = out.ok();
-    ios = 0;
-    out.close();
-    if (!written || ios != 0)
+    if (!append_whole(name, chosen_cores(chs - 1), record))
         return false;
     remove_cores(chs - 1);
     return true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/gfx.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -409,6 +412,49 @@ TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
     // After the move the choice is empty: a list click puts the destination back first.
     cf = 1;
     choice({});
+}
+
+// A destination whose last line has no line end gets one before the records; a write that
+// fails part-way (here the file-size limit) leaves the destination as it was and the core in
+// place.
+TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
+    using namespace vimodata;
+    const std::string unended = "OTHER   1900   100   200 -9999";
+    vimotest::write_file("other.rwl", unended);
+    choice({3, 1, 5});
+    const auto before = Snapshot::take();
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit small = was;
+    small.rlim_cur = unended.size() + 100; // the first record fits, the rest does not
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    vimotest::answer(2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool moved = vimoutil::move_core();
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(messages().empty());
+    EXPECT_EQ(lines_of("other.rwl"), std::vector<std::string>{unended});
+    EXPECT_FALSE(std::filesystem::exists("other.rwl.part"));
+    EXPECT_TRUE(Snapshot::take() == before);
+
+    gfx::test::clear_script();
+    choice({3, 5});
+    vimotest::answer(1);
+    ASSERT_TRUE(vimoutil::move_core());
+    const auto lines = lines_of("other.rwl");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], unended);
+    EXPECT_EQ(lines[1].substr(0, 12), "C       1903");
+    cf = 2;
+    vimoutil::find_rftyp();
+    ASSERT_TRUE(vimoutil::read_raw());
+    ASSERT_EQ(nc, 2);
+    EXPECT_EQ(nam(1), "OTHER   ");
+    EXPECT_EQ(yr(1), 2);
+    EXPECT_EQ(nam(2), "C       ");
+    EXPECT_EQ(yr(2), 32);
 }
 
 TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {

@@ -135,6 +135,7 @@ TEST_F(VimoEdit, TypedValues) {
     // and is saved as typed, not as a missing ring.
     vimotest::list_one("a.rwl", 3);
     vimodata::nfil = 1;
+    vimotest::answer(1); // "Saved ..."
     vimoutil::write_raw();
     const auto lines = vimotest::lines_of("a.RWW");
     ASSERT_FALSE(lines.empty());

@@ -248,7 +248,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
          {{"A", "B"}, ""},
          {{"A", "B"}, ""}},
         {"keycase.fh",
-         "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
+         "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nUnit=1/100 mm\nDATA:Tree\n" + values3,
          {{"H1"}, ""},
          {{"H1"}, ""}},
         {"nokey.fh",
@@ -422,7 +422,7 @@ Loaded vimo_any(const std::string& file) {
 
 // Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
 // gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
-// index reader (a second one after it is not part of the first) and heads a block in Kesta's;
+// index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
 // a compact series with a blank line among its values is refused.
 TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
     const std::string two =
@@ -448,14 +448,19 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
         {"two.crn", two, true,
          "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
          "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
-         "read [index 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013]"},
+         "read [index 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
+         "{two.crn line 3 - the chronology ends before it, ICRN read 1950 to 1962; 1 more chronology (2 "
+         "lines) "
+         "not read}"},
         {"titled.crn", titled, true, "read [First 1950: 1.004 1.005] [Second 1970: 0.900]",
-         "read [index 1950: 1.004 1.005]"},
+         "read [index 1950: 1.004 1.005] {titled.crn line 3 - the chronology ends before it, ICRN read 1950 "
+         "to "
+         "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1 blank.rwm fail err =    22: "
          "Invalid argument}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
@@ -518,7 +523,9 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "no "
              "further}",
          "read [index 1950:" + values1950 +
-             "] {typo.crn line 2 - year 1906 where 1960 was due: the chronology ends before it}"},
+             "] {typo.crn line 2 - year 1906 where 1960 was due: the chronology ends before it, SITE01 read "
+             "1950 "
+             "to 1959; 2 lines from it not read}"},
         {"mistype.crn",
          decade("SITE01", 1950, ten) + decade("SITE01", 1960, later) + decade("SITE01", 2970, {950}) +
              decade("SITE01", 1980, {951}),
@@ -526,7 +533,9 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
              "] {mistype.crn line 3 - year 2970 where 1970 was due: SITE01 ends before it, and the file is "
              "read no further}",
          "read [index 1950:" + values1950 + values1960 +
-             "] {mistype.crn line 3 - year 2970 where 1970 was due: the chronology ends before it}"},
+             "] {mistype.crn line 3 - year 2970 where 1970 was due: the chronology ends before it, SITE01 "
+             "read "
+             "1950 to 1969; 2 lines from it not read}"},
         {"plain.crn", decade("SITE01", 1950, ten) + decade("SITE01", 1960, {950}),
          "read [SITE01 1950:" + values1950 + " 0.950]", "read [index 1950:" + values1950 + " 0.950]"},
     };
@@ -812,6 +821,7 @@ TEST_F(Formats, EveryRawLayoutVimoWritesReadsBackInBothPrograms) {
         vimotest::list_one("site.rwl", 3);
         for (int b = 111; b <= 113; ++b)
             vimodata::b(b).hi = b == button ? 1 : 0;
+        vimotest::answer(1); // "Saved ..."
         vimoutil::write_raw();
         const std::string file = vimoutil::rww_name("site.rwl");
         for (const Loaded& r : {vimo_load(file), kesta_load(file)}) {
@@ -878,6 +888,7 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cfy(1) = first;
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
+                vimotest::answer(1); // "Saved ..."
                 vimoutil::write_indcrn();
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.
@@ -946,13 +957,13 @@ TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
     vimotest::write_file("bad.txt",
                          records({{1900, 1.0}}) + "core-xx-01 abc  1901  x.yz\n" + records({{1902, 1.0}}));
     vimotest::write_file("long.txt", records(lng));
-    vimotest::answer(3);
+    vimotest::answer(4);
     EXPECT_EQ(vimoutil::read_trw(), 4);
-    EXPECT_EQ(
-        vimotest::messages(),
-        (std::vector<std::string>{"gap.txt - years without a record, imported as missing rings: 1",
-                                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
-                                  "Read2bad.txt fail err =    22: Invalid argument"}));
+    EXPECT_EQ(vimotest::messages(),
+              (std::vector<std::string>{
+                  "gap.txt - years without a record, imported as missing rings: 1",
+                  "big.txt - record of year 12345 not imported: years run -9999 to 9999",
+                  "Read2 bad.txt fail err =    22: Invalid argument", "Imported 4 series into imp.rwl"}));
 
     const std::vector<std::string> names{"two", "gap", "big", "long"};
     const std::vector<int> firsts{1953, 1921, 1950, -4001};

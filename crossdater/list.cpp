@@ -47,6 +47,7 @@ class ListSnapshot {
         using namespace vimodata;
         nc_ = nc;
         nd_ = nd;
+        src_ = rawsrc;
         nam_.assign(static_cast<std::size_t>(nc), std::string());
         fy_.resize(std::max(nc, 1));
         yr_.resize(std::max(nc, 1));
@@ -70,6 +71,7 @@ class ListSnapshot {
         using namespace vimodata;
         nc = nc_;
         nd = nd_;
+        rawsrc = src_;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
             nam(i) = nam_[static_cast<std::size_t>(i - 1)];
@@ -87,6 +89,7 @@ class ListSnapshot {
 
   private:
     int nc_ = 0, nd_ = 0;
+    std::string src_; // the file the cores were read from
     std::vector<std::string> nam_;
     core::Vec1<int> fy_, yr_, xok_;  // by core
     core::Vec1<double> x_, tx_, ax_; // by pool position

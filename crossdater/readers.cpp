@@ -62,17 +62,32 @@ struct Staged {
     // follow them.
     static int slot_room() { return vimodata::kSlots - 2 - std::max(vimodata::nfil, 0); }
 
-    // Room for one more series of n widths; shown and false when the file does not fit.
-    bool room_for(long n) const {
+    // Room for one more series of n widths; false when the store is full (`full` says which
+    // limit), and the reader then keeps the series before it (cut).
+    std::string full;
+    int full_limit = 0;
+    bool room_for(long n) {
         if (series() + 1 > slot_room()) {
-            too_large("Too many series", file, slot_room());
+            full = "Too many series";
+            full_limit = slot_room();
             return false;
         }
         if (rings + n > vimodata::kPool) {
-            too_large("Too many rings", file, vimodata::kPool);
+            full = "Too many rings";
+            full_limit = vimodata::kPool;
             return false;
         }
         return true;
+    }
+    // The file is read up to series `id`, which did not fit: said with the limit, the series and
+    // the count of series after it (`rest`; "at least" after a read error).
+    void cut(const std::string& id, const rawfmt::Rest& rest) {
+        std::string after;
+        if (rest.series > 0)
+            after = std::string(" and the ") + (rest.status != -1 ? "at least " : "") +
+                    std::to_string(rest.series) + " series after it";
+        problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
+                     after + " not read, the series before it kept");
     }
     void add(const std::string& id, int fy, int n) {
         ids.push_back(core::pad(id, vimodata::kId));
@@ -93,6 +108,7 @@ struct Staged {
             return false;
         }
         nc = series();
+        rawsrc = file;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
             nam(i) = ids[static_cast<std::size_t>(i - 1)];
@@ -157,6 +173,51 @@ bool tucson_line(std::string_view line, rawfmt::TucsonLine& t) {
 bool tucson_index_line(const std::string& line) {
     rawfmt::IndexLine l;
     return rawfmt::parse_index(line, l);
+}
+
+// Whether a line begins a chronology of the rest of an index file: a decade line of a site
+// other than the last decade line's, or one after a line that is none.
+struct IndexStarts {
+    std::string site;
+    bool after_decade = false;
+    bool operator()(std::string_view l) {
+        rawfmt::IndexLine il;
+        const bool decade = core::sub(l, 10, 1) != " " && rawfmt::parse_index(l, il);
+        const bool starts = decade && (!after_decade || il.site != site);
+        after_decade = decade;
+        if (decade)
+            site = il.site;
+        return starts;
+    }
+};
+
+// A first decade line whose year is not a decade's holds its values from the year's pair on (1953
+// from pair 4). One whose values begin in pair 1 and whose last pairs are 9990 is left-aligned:
+// its pairs are moved to the year's place, so the rows keep the years the lines name, and this
+// is said. Values before the year's place that do not fit so are not read, said too.
+void align_first(std::string& line, const std::string& file, int at) {
+    rawfmt::IndexLine l;
+    if (!rawfmt::parse_index(line, l))
+        return;                                           // the reader refuses the line
+    const int place = l.year - rawfmt::decade_of(l.year); // pairs before the year's own
+    if (place == 0 || std::all_of(l.v, l.v + place, [](int v) { return v == rawfmt::kNoData; }))
+        return;
+    const std::string where = file + " line " + std::to_string(at) + " - ";
+    if (!std::all_of(l.v + 10 - place, l.v + 10, [](int v) { return v == rawfmt::kNoData; })) {
+        core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
+        return;
+    }
+    // Pairs of 7 columns from column 11: the first 10 - place move `place` pairs on.
+    const std::string pairs = core::sub(line, 11, 70);
+    const std::string filler = core::fmt_i(rawfmt::kNoData, 4) + core::fmt_i(0, 3);
+    std::string moved = core::sub(line, 1, 10);
+    for (int k = 0; k < place; ++k)
+        moved += filler;
+    moved += pairs.substr(0, static_cast<std::size_t>(7 * (10 - place)));
+    line = moved + (line.size() > 80 ? line.substr(80) : std::string());
+    core::message(where + "the values of " + std::to_string(l.year) +
+                  " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
+                  std::to_string(rawfmt::decade_of(l.year) + 9));
 }
 
 // ---- Heidelberg layout
@@ -327,8 +388,11 @@ bool read_raw() {
         } else if (blank_at > 0) {
             st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
         } else {
-            if (!st.room_for(n))
-                return false;
+            if (!st.room_for(n)) {
+                // The series of the file that fit are kept; this one and the rest are said.
+                st.cut(id, ended ? rawfmt::Rest{} : rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
+                break;
+            }
             st.add(id, first, n);
             for (int j = 1; j <= n; ++j)
                 st.push(buf(j) / unit);
@@ -358,6 +422,7 @@ bool read_heidel() {
         return false;
     }
     bool finished = false;
+    int by_mean[2] = {0, 0}; // series without a "Unit=" line read in 1/100 mm, in 1/1000 mm
     rawfmt::HeidelData vals;
     rawfmt::Unnamed unnamed;
     int block = 0;
@@ -385,7 +450,10 @@ bool read_heidel() {
             };
             if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
                 if (name == "KEYCODE") {
-                    key = value;
+                    // The key's first 8 characters after the "=" and any blanks ("KeyCode= AMK00011").
+                    std::string k, whole;
+                    rawfmt::heidel_key(line, k, whole);
+                    key = core::pad(core::cut(core::trim(whole), kId), kId);
                     keys = true;
                 } else if (name == "DATEBEGIN") {
                     if (!number())
@@ -453,16 +521,20 @@ bool read_heidel() {
             }
             continue;
         }
-        if (st.series() + 1 > kHeidel) {
-            too_large("Too many Heidelberg series", file, kHeidel);
-            return leave();
-        }
-        if (!st.room_for(count))
-            return leave();
         // A block without a key is named after the file and its block number, said once.
         const bool named = !blank(key);
         if (!named)
             key = rawfmt::unnamed_name(file, block);
+        // A block past the store's room: the series before it are kept, it and the rest said.
+        if (st.series() + 1 > kHeidel) {
+            st.full = "Too many Heidelberg series";
+            st.full_limit = kHeidel;
+        }
+        if (!st.full.empty() || !st.room_for(count)) {
+            st.cut(key,
+                   rawfmt::rest_of_file(in, "", [](std::string_view l) { return l.starts_with("HEAD"); }));
+            break;
+        }
 
         // Values, value by value over their lines (ten a line in 6 columns, one a line, or
         // separated by blanks), as Kesta reads them.
@@ -501,8 +573,11 @@ bool read_heidel() {
             st.push(v);
             sum += v;
         }
-        if (divisor == 0)
+        if (divisor == 0) {
             divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
+            if (count > 0)
+                ++by_mean[divisor == 1000 ? 1 : 0];
+        }
         for (int p = from; p <= st.rings; ++p)
             st.widths(p) /= divisor;
         if (count == 0) {
@@ -522,6 +597,17 @@ bool read_heidel() {
         }
     }
     unnamed.report(st.problems, file, "block number");
+    // Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300,
+    // else in 1/100 mm: a tenfold choice, said.
+    if (by_mean[0] + by_mean[1] > 0) {
+        std::string took;
+        if (by_mean[0] > 0)
+            took = std::to_string(by_mean[0]) + " read in 1/100 mm";
+        if (by_mean[1] > 0)
+            took += (took.empty() ? "" : ", ") + std::to_string(by_mean[1]) +
+                    " in 1/1000 mm (mean value above 300)";
+        st.problems.say(file + " - series without a \"Unit=\" line: " + took);
+    }
     return st.commit();
 }
 
@@ -572,9 +658,11 @@ bool read_compact() {
             return leave();
         }
         const int count = h.count, first = h.year;
-        if (!st.room_for(count))
-            return leave();
         const std::string id = core::pad(core::cut(h.name, kId), kId);
+        if (!st.room_for(count)) {
+            st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
+            break;
+        }
         // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
         // Kesta takes 0.01 mm for 3-column fields only).
         rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
@@ -623,18 +711,26 @@ bool read_ind() {
     int lines = 0;
     if (!open_at_data(in, file, "Read1", line, lines))
         return false;
-    // The first row by the year's place in its decade, every line up to a blank line, trailing
+    // The first row by the year's place in its decade, the decade lines of the first line's site
+    // (a line of another site, a blank or title line ends the chronology, as in Kesta), trailing
     // 9990 among the last 11 rows dropped; a chronology longer than the bank column is refused.
     // A decade left out is read as years without data, and a line whose year does not follow
-    // ends the chronology; both said with the line.
-    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::unblank,
+    // ends the chronology; both said with the line, and what the file holds after the chronology.
+    const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
+    align_first(line, file, lines);
     rawfmt::IndexChron ch;
+    int reads = 0;         // lines read after the first
+    std::string last_read; // the last of them
     rawfmt::index_chron(
         line,
         [&](std::string& l, int& status) {
             const bool ok = read_line(in, l);
             status = ios;
+            if (ok) {
+                ++reads;
+                last_read = l;
+            }
             return ok;
         },
         rules, ch);
@@ -655,15 +751,49 @@ bool read_ind() {
         core::message(file + " line " + std::to_string(lines + g.at - 1) + " - no decade line for " +
                       std::to_string(g.from) + " to " + std::to_string(g.to) +
                       ", read as years without data");
-    if (ch.end == rawfmt::IndexEnd::stray)
-        core::message(file + " line " + std::to_string(lines + ch.at - 1) + " - year " +
-                      std::to_string(ch.year) + " where " + std::to_string(ch.due) +
-                      " was due: the chronology ends before it");
     // A chronology without one year of data is refused: the bank column stays as it was.
     const auto data = [](const rawfmt::IndexRow& r) { return r.value != kMissingYear; };
     if (std::none_of(ch.rows.begin(), ch.rows.end(), data)) {
         core::message(file + " - " + core::rtrim(ch.site) + " not read: no year with data");
         return false;
+    }
+    // What stands from the line that ended the chronology on is left unread: said with that line.
+    if (ch.end == rawfmt::IndexEnd::stray || ch.end == rawfmt::IndexEnd::next) {
+        const int at = lines + ch.lines;
+        // The line that ended it, a line read ahead of it (after a later decade), then the rest.
+        rawfmt::Rest rest;
+        IndexStarts starts;
+        const auto count = [&](std::string_view l) {
+            if (!blank(l)) {
+                ++rest.lines;
+                rest.series += starts(l) ? 1 : 0;
+            }
+        };
+        count(line);
+        if (reads > ch.lines)
+            count(last_read);
+        for (std::string_view l; in.next(l, rest.status);)
+            count(l);
+        std::string left;
+        if (ch.end == rawfmt::IndexEnd::stray) // the stray line and what follows
+            left = std::to_string(rest.lines) + (rest.lines == 1 ? " line" : " lines") + " from it not read";
+        else if (rest.series > 0)
+            left = std::to_string(rest.series) + " more chronolog" + (rest.series == 1 ? "y" : "ies") + " (" +
+                   std::to_string(rest.lines) + (rest.lines == 1 ? " line" : " lines") + ") not read";
+        else if (rest.lines > 0)
+            left =
+                std::to_string(rest.lines) + (rest.lines == 1 ? " more line" : " more lines") + " not read";
+        if (rest.status != -1 && !left.empty())
+            left = "at least " + left;
+        const std::string read = core::rtrim(ch.site) + " read " + std::to_string(ch.first) + " to " +
+                                 std::to_string(ch.first + static_cast<int>(ch.rows.size()) - 1);
+        if (ch.end == rawfmt::IndexEnd::stray)
+            core::message(file + " line " + std::to_string(at) + " - year " + std::to_string(ch.year) +
+                          " where " + std::to_string(ch.due) + " was due: the chronology ends before it, " +
+                          read + (left.empty() ? "" : "; " + left));
+        else if (!left.empty())
+            core::message(file + " line " + std::to_string(at) + " - the chronology ends before it, " + read +
+                          "; " + left);
     }
 
     const int c = cf;

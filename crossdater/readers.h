@@ -5,9 +5,11 @@
 // A raw reader replaces the cores (slots 1 .. nc, pool from position 1) with the file's series:
 // ids, years, widths in mm, flags (xok 1 for a width of 0 or more, else 0, the missing rings
 // then estimated). It leaves tx, ax and the chronology to the transforms. A file that cannot be
-// read, or does not fit the store (slots up to nd + 2, the pool, 10000 values of one Tucson
-// series, 5000 Heidelberg series, 12000 chronology years), is reported and refused: the store
-// is left as it was and the reader returns false. A series of no rings, or with a blank field
+// read, or does not fit the store (10000 values of one Tucson series, 12000 chronology years),
+// is reported and refused: the store is left as it was and the reader returns false. A file
+// whose series fill the slots (up to nd + 2), the pool or 5000 Heidelberg series is read up to
+// the first series that does not fit: the whole series before it are kept, and that series and
+// the count of those after it are said with the limit. A series of no rings, or with a blank field
 // among its rings (no width), is refused by name and the rest of the file read; so is a compact or Heidelberg
 // series whose values a header cuts short ("n of m values" and the line); one the end of the file cuts short
 // is refused so, the series before it kept. A file that gives no series (or an index file without a year of

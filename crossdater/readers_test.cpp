@@ -220,7 +220,7 @@ TEST_F(VimoRead, EmptyFileIsUnknownWithoutAReadError) {
     vimotest::answer(1);
     vimoutil::find_rftyp();
     EXPECT_EQ(vimodata::rftype(1), 5);
-    EXPECT_EQ(messages().back(), "Opennothere.rwl fail err =     2: No such file or directory");
+    EXPECT_EQ(messages().back(), "Open nothere.rwl fail err =     2: No such file or directory");
 }
 
 // ---- Tucson raw
@@ -270,7 +270,7 @@ TEST_F(VimoRead, LineEndsDoNotChangeWhatIsRead) {
         readers_tucson("AB01", 1953, readers_ramp(20, 100), 999) +
             readers_tucson("AB02", 1950, readers_ramp(10, 1000), -9999),
         compact_header(12, 1800, "CP01", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6),
-        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nDATA:Tree\n" +
+        "HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=12\nUnit=1/100 mm\nDATA:Tree\n" +
             compact_values(readers_ramp(12, 100), 10, 6),
     };
     for (const std::string& lf : texts) {
@@ -361,10 +361,10 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
         {0, {"noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read"}},
         {to_line_5,
          {"noname.rwl line 3: a line without a name ends the file, at least 1 more series (1 line) not read",
-          "Read2noname.rwl line 5 fail err =     5: Input/output error"}},
+          "Read2 noname.rwl line 5 fail err =     5: Input/output error"}},
         {head.size(),
          {"noname.rwl line 3: a line without a name ends the file, at least 0 more series (0 lines) not read",
-          "Read2noname.rwl line 4 fail err =     5: Input/output error"}},
+          "Read2 noname.rwl line 4 fail err =     5: Input/output error"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fail_at);
@@ -419,13 +419,19 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     ASSERT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::ad(9996), 9996);
-    text += readers_fmt("S%-7d1950   100   999\n", 9996);
+    // Past the room: the whole series that fit are kept, where the file was cut is said.
+    text += readers_fmt("S%-7d1950   100   999\n", 9996) + readers_fmt("S%-7d1950   100   999\n", 9997);
     write_file("toomany.rwl", text);
+    vimodata::reset();
+    vimodata::nfil = 3;
     vimotest::answer(1);
     vimotest::list_one("toomany.rwl");
-    EXPECT_FALSE(vimoutil::read_raw());
+    EXPECT_TRUE(vimoutil::read_raw());
     EXPECT_EQ(vimodata::nc, 9995);
-    EXPECT_EQ(messages().back(), "Too many series in toomany.rwl, max=   9995");
+    EXPECT_EQ(vimodata::nam(9995), "S9995   ");
+    EXPECT_EQ(messages().back(),
+              "Too many series in toomany.rwl, max=   9995: S9996 and the 1 series after it not "
+              "read, the series before it kept");
 }
 
 // ---- Heidelberg
@@ -433,7 +439,8 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
 TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     using namespace vimodata;
     const std::string text =
-        heidel({"KeyCode=H1", "DateEnd=1910", "Length=5"}, {400, 500, 450, 420, 480}) + // mean 450: /1000
+        heidel({"KeyCode= AMK00011", "DateEnd=1910", "Length=5"},
+               {400, 500, 450, 420, 480}) + // mean 450: /1000
         heidel({"KeyCode=H2", "DateBegin=1900", "Length=4", "DateEnd=1903"}, {150, 140, 160, 150}) + // /100
         heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"}, {100, 5, 100, 5},
                "DATA:Quadro") +
@@ -441,11 +448,11 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
         heidel({"KeyCode=H4", "Length=2", "DateBegin=1800", "Unit=1/1000 mm"}, {20.5, 30}) +
         heidel({"KeyCode=H5", "DateBegin=1700", "Length=3"}, {100, -999, 100});
     write_file("h.fh", text);
-    vimotest::answer(1);
+    vimotest::answer(2);
     ASSERT_TRUE(load("h.fh"));
     ASSERT_EQ(nc, 5);
     expect_chain();
-    EXPECT_EQ(nam(1), "H1      ");
+    EXPECT_EQ(nam(1), "AMK00011");
     EXPECT_EQ(fy(1), 1906);
     EXPECT_EQ(ly(1), 1910);
     EXPECT_DOUBLE_EQ(width(1, 1), 0.4);
@@ -458,8 +465,12 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
     EXPECT_EQ(fy(4), 1800);
     EXPECT_DOUBLE_EQ(width(4, 1), 0.0205);
     EXPECT_EQ(flag(5, 2), 0);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("MEAN1"), std::string::npos);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_NE(messages()[1].find("MEAN1"), std::string::npos);
+    // The unit taken without a "Unit=" line is said.
+    EXPECT_EQ(
+        messages()[0],
+        "h.fh - series without a \"Unit=\" line: 2 read in 1/100 mm, 1 in 1/1000 mm (mean value above 300)");
 }
 
 // Blocks passed over are said once, also when a later block ends the file: a block that is not
@@ -496,17 +507,22 @@ TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
 TEST_F(VimoRead, HeidelbergSeriesLimit) {
     std::string text;
     for (int i = 1; i <= 5001; ++i)
-        text += heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1"}, {100});
+        text +=
+            heidel({"KeyCode=" + std::to_string(i), "DateBegin=1900", "Length=1", "Unit=1/100 mm"}, {100});
     write_file("big.fh", text);
     vimotest::answer(1);
-    EXPECT_FALSE(load("big.fh"));
-    EXPECT_EQ(vimodata::nc, 0);
-    EXPECT_EQ(messages().back(), "Too many Heidelberg series in big.fh, max=   5000");
-    // 5000 are read.
+    EXPECT_TRUE(load("big.fh"));
+    EXPECT_EQ(vimodata::nc, 5000);
+    EXPECT_EQ(vimodata::nam(5000), "5000    ");
+    EXPECT_EQ(messages().back(),
+              "Too many Heidelberg series in big.fh, max=   5000: 5001 not read, the series before it kept");
+    // 5000 are read without a word.
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);
+    gfx::erase();
     ASSERT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
+    EXPECT_TRUE(messages().empty());
 }
 
 // ---- compact
@@ -546,11 +562,15 @@ TEST_F(VimoRead, PoolLimit) {
     write_file("fit.rwm", big + series(1, "ONE"));
     ASSERT_TRUE(load("fit.rwm"));
     EXPECT_EQ(vimodata::ad(3), 1200001);
-    write_file("over.rwm", big + series(2, "TWO"));
+    // One more: the whole series that fit are kept, and where the file was cut is said.
+    write_file("over.rwm", big + series(2, "TWO") + series(1, "THREE"));
     vimotest::answer(1);
-    EXPECT_FALSE(load("over.rwm"));
-    EXPECT_EQ(vimodata::nam(2), "ONE     ");
-    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000");
+    EXPECT_TRUE(load("over.rwm"));
+    EXPECT_EQ(vimodata::nc, 1);
+    EXPECT_EQ(vimodata::nam(1), "BIG     ");
+    EXPECT_EQ(vimodata::yr(1), 1199999);
+    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000: TWO and the 1 series after it not "
+                                 "read, the series before it kept");
 }
 
 // ---- index files
@@ -617,7 +637,9 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cfy(1) = first;
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
+        vimotest::answer(1);
         vimoutil::write_indcrn();
+        gfx::erase(); // "Saved ..."; the reader says nothing
         crn(kYears, 1) = 0.0;
         ASSERT_TRUE(load("Index.prn"));
         EXPECT_EQ(cfy(1), first);
@@ -626,6 +648,102 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         EXPECT_EQ(num(kYears, 1), kYears % 9 + 1);
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// A file of several chronologies keeps its first whole and says what follows; another site's
+// decade line inside a chronology ends it (its values never join), under every line end.
+TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
+    using namespace vimodata;
+    const auto abc = [](int first, int n) {
+        return readers_index_file("ABC", first, readers_ramp(n, 900), readers_ramp(n, 5));
+    };
+    const auto xyz = [](int first, int n) {
+        return readers_index_file("XYZ", first, readers_ramp(n, 500), readers_ramp(n, 5));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int years; // ABC's, from 1950
+        std::string said;
+    };
+    const Case cases[] = {
+        {"next.crn", abc(1950, 13) + xyz(1900, 25), 13,
+         "next.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (3 "
+         "lines) "
+         "not read"},
+        {"inside.crn",
+         abc(1950, 20) + xyz(1970, 10) +
+             readers_index_file("ABC", 1980, readers_ramp(20, 800), readers_ramp(20, 5)),
+         20,
+         "inside.crn line 3 - the chronology ends before it, ABC read 1950 to 1969; 2 more chronologies (3 "
+         "lines) "
+         "not read"},
+        {"blank.crn", abc(1950, 13) + "\n" + abc(1970, 5), 13,
+         "blank.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (1 "
+         "line) "
+         "not read"},
+    };
+    for (const Case& c : cases)
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : c.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            write_file(c.name, text);
+            gfx::erase();
+            vimotest::answer(1);
+            ASSERT_TRUE(load(c.name));
+            EXPECT_EQ(cfy(1), 1950);
+            ASSERT_EQ(cyr(1), c.years);
+            for (int j = 1; j <= c.years; ++j)
+                ASSERT_DOUBLE_EQ(crn(j, 1), (900 + j - 1) / 1000.0) << j;
+            EXPECT_EQ(messages(), std::vector<std::string>{c.said});
+        }
+}
+
+// A first line of a year inside its decade whose values begin in its first pair (1953's in
+// pairs 1-7, 9990 after them) is read at the years its line names, and said; the decades after
+// a gap stay at theirs.
+TEST_F(VimoRead, IndexFirstLineLeftAligned) {
+    using namespace vimodata;
+    std::string first = "ABC   1953";
+    for (int k = 0; k < 10; ++k)
+        first += k < 7 ? readers_fmt("%4d%3d", 901 + k, 5) : readers_fmt("%4d%3d", 9990, 0);
+    write_file("left.crn",
+               first + "\n" + readers_index_file("ABC", 1970, readers_ramp(20, 970), readers_ramp(20, 5)));
+    vimotest::answer(2);
+    ASSERT_TRUE(load("left.crn"));
+    EXPECT_EQ(cfy(1), 1953);
+    ASSERT_EQ(cyr(1), 37);
+    for (int y = 1953; y <= 1989; ++y) {
+        const int j = y - 1952;
+        if (y < 1960) {
+            EXPECT_DOUBLE_EQ(crn(j, 1), (901 + y - 1953) / 1000.0) << y;
+        } else if (y < 1970) {
+            EXPECT_EQ(num(j, 1), 0) << y;
+        } else {
+            EXPECT_DOUBLE_EQ(crn(j, 1), (970 + y - 1970) / 1000.0) << y;
+        }
+    }
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "left.crn line 1 - the values of 1953 begin in the line's first pair: read as the "
+                  "years 1953 to 1959",
+                  "left.crn line 2 - no decade line for 1960 to 1969, read as years without data"}));
+
+    // Values in every pair: those before 1953's own are not read, and that is said.
+    std::string full = "ABC   1953";
+    for (int k = 0; k < 10; ++k)
+        full += readers_fmt("%4d%3d", 901 + k, 5);
+    write_file("full.crn", full + "\n");
+    gfx::erase();
+    vimotest::answer(1);
+    ASSERT_TRUE(load("full.crn"));
+    EXPECT_EQ(cfy(1), 1953);
+    ASSERT_EQ(cyr(1), 7);
+    EXPECT_DOUBLE_EQ(crn(1, 1), 0.904);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "full.crn line 1 - values before 1953's place in its decade not read"});
 }
 
 // ---- missing-ring estimate
@@ -674,7 +792,7 @@ TEST_F(VimoRead, RealFiles) {
     };
     for (const Case& c :
          {Case{"ca533.rwl", 3, 34, 626, 1983, 0}, Case{"gp.rwl", 3, 58, 1570, 1990, 0},
-          Case{"DOEL1.fh", 1, 7, 1158, 1324, 1}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
+          Case{"DOEL1.fh", 1, 7, 1158, 1324, 2}, Case{"twyn01_compact.rwm", 2, 1, 1277, 1452, 0}}) {
         SCOPED_TRACE(c.file);
         gfx::erase();
         fs::copy_file(real / c.file, c.file, fs::copy_options::overwrite_existing);
@@ -693,12 +811,14 @@ TEST_F(VimoRead, RealFiles) {
         EXPECT_EQ(static_cast<int>(messages().size()), c.notes);
     }
     // DOEL1: the three mean curves passed over are said in one message; the single trees in
-    // file order, in 0.01 mm.
+    // file order, in 0.01 mm (no "Unit=" lines: said).
     const char* doel[7] = {"K1_091", "S38-BB", "GD3-1BB", "K1_095", "GG1-1BB", "S13A-BB", "S6-SB"};
-    vimotest::answer(1);
+    gfx::erase();
+    vimotest::answer(2);
     load("DOEL1.fh");
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(core::rtrim(vimodata::nam(k)), doel[k - 1]);
+    EXPECT_EQ(messages().front(), "DOEL1.fh - series without a \"Unit=\" line: 7 read in 1/100 mm");
     EXPECT_EQ(vimodata::fy(1), 1158);
     EXPECT_EQ(vimodata::yr(1), 135);
     EXPECT_DOUBLE_EQ(width(1, 1), 2.50);
@@ -767,7 +887,7 @@ TEST_F(VimoRead, CompactReadsOverBlankLinesAndSaysWhatANamelessHeaderLeaves) {
 // block number, said once for the file.
 TEST_F(VimoRead, HeidelbergKeyInAnyCaseOrNamedAfterTheFile) {
     const auto block = [](const std::string& key) {
-        std::vector<std::string> keys{"DateBegin=1900", "Length=3"};
+        std::vector<std::string> keys{"DateBegin=1900", "Length=3", "Unit=1/100 mm"};
         if (!key.empty())
             keys.insert(keys.begin(), key);
         return heidel(keys, {100, 200, 300});
@@ -806,7 +926,8 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + compact_values({100, 200, 300}, 10, 6);
     const std::string cut =
         compact_header(30, 1800, "CUT", " -2", "(10F6.0)") + compact_values(readers_ramp(12, 100), 10, 6);
-    const std::string h1 = heidel({"KeyCode=H1", "DateBegin=1900", "Length=3"}, {100, 200, 300});
+    const std::string h1 =
+        heidel({"KeyCode=H1", "DateBegin=1900", "Length=3", "Unit=1/100 mm"}, {100, 200, 300});
     // Lines are counted alike whatever their ends.
     const auto ends = [](std::string text, const std::string& end) {
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + end.size()))
@@ -825,7 +946,7 @@ TEST_F(VimoRead, SeriesCutShortIsNamedWithItsLine) {
         {"header.rwm", cut + cp01, "CP01    ",
          "header.rwm - CUT not read: 12 of 30 values, the next header at line 4"},
         {"end.fh", h1 + "HEADER:\nKeyCode=CUT\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
-         "H1      ", "end.fh - CUT not read: 2 of 30 values, the file ends at line 12"},
+         "H1      ", "end.fh - CUT not read: 2 of 30 values, the file ends at line 13"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

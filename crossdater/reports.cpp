@@ -9,6 +9,7 @@
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/correl.h"
 #include "crossdater/screen.h"
@@ -37,15 +38,18 @@ bool open_out(std::ofstream& out, const std::string& name, std::string_view labe
     return false;
 }
 
-// Closes a report; a failed write shows the error box labelled "WRITE".
-void close_out(std::ofstream& out, const std::string& name) {
+// Closes a report and says what it holds (`said`); a failed write shows the error box labelled
+// "WRITE" instead.
+void close_out(std::ofstream& out, const std::string& name, const std::string& said) {
     out.flush();
     const bool ok = static_cast<bool>(out);
     out.close();
     if (!ok || out.fail()) {
         vimodata::ios = errno != 0 ? errno : EIO;
         io_err("WRITE", name);
+        return;
     }
+    core::message(said);
 }
 
 std::string f52(double v) { return core::fmt_f(v, 5, 2); }
@@ -83,8 +87,10 @@ void cor_report() {
             y2 = cfy(c) + j - 1;
         }
     }
+    const std::string said =
+        "Saved " + file + ": correlations with the chronology of " + core::rtrim(cnam(c));
     if (y2 < y1) {
-        close_out(out, file);
+        close_out(out, file, said + " (no year of more than one core)");
         return;
     }
     // Per year of the chronology: S = n x value and D = n - 1, the depth n taken as at least 2.
@@ -188,7 +194,7 @@ void cor_report() {
             if (k != own)
                 series_line(k);
     }
-    close_out(out, file);
+    close_out(out, file, said);
 }
 
 void stats_rep() {
@@ -232,7 +238,9 @@ void stats_rep() {
         << " Mean ring width " << core::fmt_f(rings_total > 0 ? width_total / rings_total : 0.0, 7, 2) << '\n'
         << " Mean correlation" << core::fmt_f(cmean, 7, 2) << '\n'
         << " Mean RBAR       " << core::fmt_f(rmean, 7, 2) << '\n';
-    close_out(out, file);
+    close_out(out, file,
+              "Saved " + file + ": statistics of " + std::to_string(nc) + " cores of " +
+                  core::rtrim(cnam(cf)));
 }
 
 } // namespace vimoutil

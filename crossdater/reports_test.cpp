@@ -117,6 +117,7 @@ class VimoReports : public vimotest::VimoTest {
         nd = nc + nfil;
     }
     static std::vector<std::string> corr() {
+        vimotest::answer(1); // "Saved Corr.prn ..."
         vimoutil::cor_report();
         return lines_of("Corr.prn");
     }
@@ -417,6 +418,7 @@ TEST_F(VimoReports, IdenticalCoresAndNegativeYears) {
     EXPECT_EQ(l[2].substr(0, 14), "Year      -125");
     EXPECT_EQ(l[4].substr(0, 14), "A         1.00");
     // "Stats.prn": RBAR 1.00.
+    vimotest::answer(1);
     vimoutil::stats_rep();
     const auto s = lines_of("Stats.prn");
     ASSERT_GE(s.size(), 5u);
@@ -430,6 +432,9 @@ TEST_F(VimoReports, TitleOnlyWithoutReplicatedYears) {
     const auto l = corr();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_NE(l[0].find("Correlation tables from 1800 to 1999"), std::string::npos);
+    EXPECT_EQ(vimotest::messages(),
+              std::vector<std::string>{"Saved Corr.prn: correlations with the chronology "
+                                       "of data/site12.rwl (no year of more than one core)"});
 }
 
 TEST_F(VimoReports, ReportThatCannotBeOpened) {
@@ -444,7 +449,7 @@ TEST_F(VimoReports, ReportThatCannotBeOpened) {
     const auto m = vimotest::messages();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], "Open Corr.prn fail err =    21: Is a directory");
-    EXPECT_EQ(m[1], "OpenStats.prn fail err =    21: Is a directory");
+    EXPECT_EQ(m[1], "Open Stats.prn fail err =    21: Is a directory");
 }
 
 // ---- "Stats.prn"
@@ -459,6 +464,7 @@ TEST_F(VimoReports, StatsPagesAndTotals) {
     double rmean = 0.0, cmean = 0.0;
     vimoutil::rbar(rr, rmean);
     vimoutil::cbar(rc, cmean);
+    vimotest::answer(1);
     vimoutil::stats_rep();
     const auto s = lines_of("Stats.prn");
     const std::string h1 = "Name      First   Last    Age   Mean  S.Dev Correl.   RBAR";
@@ -508,7 +514,10 @@ TEST_F(VimoReports, StatsPagesAndTotals) {
 }
 
 TEST_F(VimoReports, StatsWithoutCores) {
+    vimotest::answer(1);
     vimoutil::stats_rep();
+    EXPECT_EQ(vimotest::messages(),
+              std::vector<std::string>{"Saved Stats.prn: statistics of 0 cores of data/site12.rwl"});
     const auto s = lines_of("Stats.prn");
     ASSERT_EQ(s.size(), 7u);
     EXPECT_EQ(s[2], " Number of trees       0");

@@ -154,7 +154,9 @@ bool io_err(std::string_view label, std::string_view name) {
         return false;
     // With the prompt of every other message, so that the click that answers it is not taken
     // for a click on the menu.
-    const std::string text = core::io_error_text(label, core::rtrim(name), vimodata::ios);
+    // One blank between the operation and the file name ("Open site.rwl"), whatever blanks the
+    // label ends in.
+    const std::string text = core::io_error_text(core::rtrim(label) + " ", core::rtrim(name), vimodata::ios);
     core::heard(text);
     show_message(text);
     return true;
@@ -171,6 +173,7 @@ void mouse_click(int first, int last) {
             vimo_help();
         key = read_key();
     }
+    ++clicks;
     mous = 0;
     for (int k = std::max(first, 1); k <= std::min(last, kButtons); ++k) {
         const auto& btn = b(k);

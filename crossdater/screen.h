@@ -45,13 +45,15 @@ void get_int(int k, int& value);
 void out_err(std::string_view text);
 // The same for a text said through core's message hook (already heard there).
 void show_message(std::string_view text);
-// When vimodata::ios is not 0: shows "label name fail err = ios" with " - hit key to continue" on
+// When vimodata::ios is not 0: shows "label name fail err = ios" (one blank between label and
+// name) with " - hit key to continue" on
 // the cleared strip, waits for one key or click, clears the strip and returns true (the caller
 // abandons the operation).
 bool io_err(std::string_view label, std::string_view name);
 // Waits for a click (key code 5; code 6 shows the help box on the start menu, whose buttons
 // first .. last take in 94 .. 115, and the wait goes on) and sets
-// vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0.
+// vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0;
+// counts the click in vimodata::clicks.
 void mouse_click(int first, int last);
 // Help box for the start menu's button (94 to 115) or message (20 to 37) under the pointer,
 // from "Help.prn" (the working directory's, else the one that came with Vimo: stand::help_path).

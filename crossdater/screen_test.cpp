@@ -425,7 +425,7 @@ TEST_F(VimoScreen, ErrorStrip) {
     EXPECT_TRUE(vimoutil::io_err("Open", "x.rwl    "));
     ASSERT_NE(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY), nullptr);
     EXPECT_EQ(text_at(vimoutil::kStripTextX, vimoutil::kStripTextY)->text,
-              "Openx.rwl fail err =     2: No such file or directory - hit key to continue");
+              "Open x.rwl fail err =     2: No such file or directory - hit key to continue");
     // The strip is cleared before the text (which stands on no text of the page) and after the key.
     auto strip_cleared_around = [](const Text& t) {
         const auto& f = gfx::test::fills();
@@ -439,6 +439,15 @@ TEST_F(VimoScreen, ErrorStrip) {
     };
     strip_cleared_around(*text_at(vimoutil::kStripTextX, vimoutil::kStripTextY));
     EXPECT_EQ(gfx::test::pending(), 0);
+    // One blank between operation and name, whatever blanks the label ends in.
+    for (const char* label : {"Read1", "Read1 ", "Read1   "}) {
+        reset_page();
+        gfx::test::keys(" ");
+        vimoutil::io_err(label, "x.rwl");
+        EXPECT_EQ(vimotest::messages(),
+                  std::vector<std::string>{"Read1 x.rwl fail err =     2: No such file or directory"})
+            << '"' << label << '"';
+    }
 
     reset_page();
     gfx::test::click(5, 5);
@@ -598,7 +607,7 @@ TEST_F(VimoHelp, MissingOrShortFile) {
     gfx::test::keys(" ");
     vimoutil::vimo_help();
     ASSERT_EQ(vimotest::messages().size(), 1u);
-    EXPECT_EQ(vimotest::messages()[0], "ReadHelp.prn fail err =    22: Invalid argument");
+    EXPECT_EQ(vimotest::messages()[0], "Read Help.prn fail err =    22: Invalid argument");
 }
 
 TEST_F(VimoHelp, HelpKeyDuringClickWait) {

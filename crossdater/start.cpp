@@ -201,12 +201,12 @@ void start_typed(int k, int& option, int lo, int hi) {
     vimodata::b(k).label = vimoutil::number_label(option);
 }
 
-// The names of the files the savers write, as they will write them: Save Raw the current
-// file's saved-series name in every layout, Save Crn "Index.prn" or "Column.prn".
+// The names of the files the savers write, as they will write them: Save Raw the saved-series
+// name of the file the cores came from in every layout, Save Crn "Index.prn" or "Column.prn".
 void output_names() {
     using namespace vimodata;
     if (nfil >= 1 && cf >= 1)
-        mtext(21) = core::pad(vimoutil::rww_name(cnam(cf)), kLabel);
+        mtext(21) = core::pad(vimoutil::raw_output(), kLabel);
     const std::string crn = core::rtrim(mlab(b(115).hi != 0 ? 5 : 4));
     mtext(32) = core::pad(crn, kLabel);
     mtext(35) = core::pad("Save crn: " + crn, kLabel);

@@ -269,7 +269,7 @@ TEST_F(VimoStart, ChronologyListOpensAndPicks) {
     // The index file is current; the cores stay those of a.rwl.
     EXPECT_EQ(cf, 2);
     EXPECT_EQ(b(101).label, core::pad("i.crn", 60));
-    EXPECT_EQ(mtext(21), core::pad("i.RWW", 60)); // what Save Raw now writes
+    EXPECT_EQ(mtext(21), core::pad("a.RWW", 60)); // Save Raw writes the cores under their own file's name
     EXPECT_EQ(mtext(1), core::pad("Years  1900 to  1902", 60));
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
@@ -330,7 +330,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     };
     const Case cases[] = {
         {"Quit twice", [] { click(105), click(102); }, 1},
-        {"Save Raw first", [] { click(105), click(106); }, 0},
+        {"Save Raw first", [] { click(105), click(106), vimotest::answer(1); }, 0},
         {"another click in between warns again", [] { click(105), click(102), click(94), click(102); }, 2},
         {"no change", [] { click(102); }, 0, 1}, // the first Quit quits; the last stays unread
     };
@@ -344,7 +344,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
         gfx::test::click(2320, 50); // Quit
         vimoprocs::start_menu();
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(heard.said(), std::vector<std::string>(static_cast<std::size_t>(c.warnings), warning));
+        EXPECT_EQ(std::count(heard.said().begin(), heard.said().end(), warning), c.warnings);
     }
 
     // The warning stands on the strip while the menu waits for the click it names.
@@ -403,19 +403,21 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(core::rtrim(nam(1)), "A1");
     EXPECT_EQ(unsaved, 1);
 
-    // ... and Save Raw keeps them: the cores go to the name the start page shows, and Quit
-    // needs no second click.
+    // ... and Save Raw keeps them: the cores go to the saved-series file of a.rwl, which the
+    // start page shows, and Quit needs no second click.
+    fs::remove("a.RWW");
     heard.clear();
     run([] {
         click(105);
         click(101);
         gfx::test::click(300, 240 + 46 + 10); // i.crn
         click(106);
+        vimotest::answer(1);
     });
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved 3 series to a.RWW (Tucson)"});
     EXPECT_EQ(unsaved, 0);
-    ASSERT_EQ(mtext(21), core::pad("i.RWW", 60));
-    write_file("Vimo.fil", "i.RWW\n");
+    ASSERT_EQ(mtext(21), core::pad("a.RWW", 60));
+    write_file("Vimo.fil", "a.RWW\n");
     run([] {});
     ASSERT_EQ(core::rtrim(nam(1)), "A1");
     const double ring5 = 1000 + static_cast<int>(400 * std::sin(0.9 * 1905) + 150 * std::cos(2.3 * 1905));
@@ -660,18 +662,58 @@ TEST_F(VimoStart, ListSaysWhichFilesItCannotShow) {
 TEST_F(VimoStart, ActionsWriteTheirFiles) {
     testsupport::Heard heard;
     run([] {
-        click(106); // Save Raw, Tucson
-        click(107); // Save Crn, Index.prn
+        // Each save's message waits for a key.
+        click(106), vimotest::answer(1); // Save Raw, Tucson
+        click(107), vimotest::answer(1); // Save Crn, Index.prn
         click(115);
-        click(107); // Column.prn
-        click(108);
-        click(109);
+        click(107), vimotest::answer(1); // Column.prn
+        click(108), vimotest::answer(1);
+        click(109), vimotest::answer(1);
     });
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    // Each says what it wrote.
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Saved 3 series to a.RWW (Tucson)",
+                                "Saved the chronology of a.rwl to Index.prn: 1901 to 1980",
+                                "Saved the chronology of a.rwl to Column.prn: 1901 to 1980",
+                                "Saved Stats.prn: statistics of 3 cores of a.rwl",
+                                "Saved Corr.prn: correlations with the chronology of a.rwl",
+                            }));
     for (const char* f : {"a.RWW", "Index.prn", "Column.prn", "Stats.prn", "Corr.prn"})
         EXPECT_TRUE(fs::exists(f)) << f;
     EXPECT_EQ(vimodata::mtext(21), core::pad("a.RWW", 60));
     EXPECT_EQ(vimotest::lines_of("Column.prn").size(), 81u);
+}
+
+// A saved-series file that this run did not write (an earlier day's corrections) is replaced
+// only when Save Raw is clicked again at once; the file the cores came from is not asked about.
+TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
+    const std::string ask = "a.RWW exists (not written in this run): Save Raw again to replace it";
+    write_file("a.RWW", "earlier\n");
+    testsupport::Heard heard;
+    run([] {
+        click(106), vimotest::answer(1);
+        click(94);                       // another click between: asked again
+        click(106), vimotest::answer(1); // asked
+    });
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
+    EXPECT_EQ(vimotest::lines_of("a.RWW"), std::vector<std::string>{"earlier"});
+    EXPECT_EQ(vimodata::unsaved, 0);
+
+    heard.clear();
+    run([] {
+        click(106), vimotest::answer(1);
+        click(106), vimotest::answer(1); // replaced
+        click(106), vimotest::answer(1); // written in this run: not asked again
+    });
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, "Saved 3 series to a.RWW (Tucson)",
+                                                      "Saved 3 series to a.RWW (Tucson)"}));
+    EXPECT_EQ(vimotest::lines_of("a.RWW").front().substr(0, 12), "A1      1901");
+
+    // The corrected file listed and loaded again is saved over itself without a question.
+    write_file("Vimo.fil", "a.RWW\n");
+    heard.clear();
+    run([] { click(106), vimotest::answer(1); });
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved 3 series to a.RWW (Tucson)"});
 }
 
 TEST_F(VimoStart, CrossdateRunsTheAttachedScreen) {
@@ -698,22 +740,22 @@ TEST_F(VimoStart, IndexFileCurrentRefusesCoreActions) {
     for (int k : {108, 109})
         EXPECT_EQ(box_of(k), std::vector<std::string>{"i.crn is an index file: its cores are not loaded"})
             << k;
-    run([] { click(107); });
+    run([] { click(107), vimotest::answer(1); });
     EXPECT_FALSE(fs::exists("i.RWW"));
     EXPECT_FALSE(fs::exists("Stats.prn"));
-    // Save Raw writes the cores loaded (a.rwl's, which may hold corrections) under the name the
-    // page shows, as Save Raw with a.rwl current writes them; with no cores loaded it is refused.
+    // Save Raw writes the cores loaded (a.rwl's, which may hold corrections) to a.rwl's
+    // saved-series file, as Save Raw with a.rwl current does; with no cores loaded it is refused.
     testsupport::Heard heard;
-    run([] { click(106); });
-    EXPECT_EQ(heard.said(), std::vector<std::string>{});
-    ASSERT_TRUE(fs::exists("i.RWW"));
-    write_file("Vimo.fil", "a.rwl\n");
-    run([] { click(106); });
-    EXPECT_EQ(vimotest::lines_of("i.RWW"), vimotest::lines_of("a.RWW"));
-    fs::remove("i.RWW");
+    run([] { click(106), vimotest::answer(1); });
+    EXPECT_EQ(vimodata::mtext(21), core::pad("a.RWW", 60));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved 3 series to a.RWW (Tucson)"});
+    EXPECT_FALSE(fs::exists("i.RWW"));
+    ASSERT_TRUE(fs::exists("a.RWW"));
+    fs::remove("a.RWW");
     write_file("Vimo.fil", "i.crn\n");
     EXPECT_EQ(box_of(106), std::vector<std::string>{"i.crn is an index file: its cores are not loaded"});
     EXPECT_FALSE(fs::exists("i.RWW"));
+    EXPECT_FALSE(fs::exists("a.RWW"));
     // The chronology as read: 900, 950, 1000 with depth 5.
     const auto lines = vimotest::lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 2u);

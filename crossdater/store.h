@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "series/screen_records.h"
@@ -150,6 +151,13 @@ struct Data {
     int msx = 0, msy = 0; // pointer position of the last cursor read, page units
     int ios = 0;          // status of the last file operation: 0 success, -1 end of file, else errno
     int fileok = 0;       // result of the last existence inquiry
+    int clicks = 0;       // clicks taken by mouse_click since the program started
+
+    // ---- saves
+    std::string rawsrc;               // the file the cores were read from ("" none)
+    std::vector<std::string> written; // files Save Raw and the import wrote this run
+    std::string ask;                  // file whose replacement was last asked about ...
+    int asked = -1;                   // ... at this click: the next click may replace it
 
     bool operator==(const Data&) const = default;
 };
@@ -230,6 +238,11 @@ inline int& msx = data.msx;
 inline int& msy = data.msy;
 inline int& ios = data.ios;
 inline int& fileok = data.fileok;
+inline int& clicks = data.clicks;
+inline std::string& rawsrc = data.rawsrc;
+inline std::vector<std::string>& written = data.written;
+inline std::string& ask = data.ask;
+inline int& asked = data.asked;
 
 // Pool position of ring k of slot i.
 inline int ring_pos(int i, int k) { return ad(i) + k - 1; }

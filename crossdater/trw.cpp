@@ -65,7 +65,8 @@ std::string trw_id(std::string_view name) {
 int read_trw() {
     using namespace vimodata;
     if (!trw_exists(kControl)) {
-        core::message("TRW.fil does not exist");
+        core::message("TRW.fil does not exist: write the output file's name on its first line and the "
+                      "ring-measuring files one a line after it");
         return 0;
     }
     rawfmt::TextFile in;
@@ -192,6 +193,13 @@ int read_trw() {
         ad(k + 1) = ad(k) + n;
     }
     const int count = k - first_slot + 1;
+    if (count == 0) {
+        core::message("No ring-measuring file of TRW.fil imported: " + output + " not written");
+        return 0;
+    }
+    // An existing output that no import of this run wrote is replaced on the second click.
+    if (!may_replace(output, "Read TRW"))
+        return 0;
     OutFile out;
     if (!out.open(output, false, "OpenW"))
         return 0;
@@ -200,7 +208,11 @@ int read_trw() {
     const bool written = out.ok();
     ios = 0;
     out.close();
-    return written && ios == 0 ? count : 0;
+    if (!written || ios != 0)
+        return 0;
+    kept(output);
+    core::message("Imported " + std::to_string(count) + " series into " + output);
+    return count;
 }
 
 } // namespace vimoutil

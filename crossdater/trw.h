@@ -11,7 +11,9 @@
 // for that file.
 //
 // The series are built in the free slots and pool after the working copies, so the loaded
-// files, nc and the list stay as they were.
+// files, nc and the list stay as they were. An output file that exists and that no import or
+// save of this run wrote is replaced only when "Read TRW" is clicked again at once; no series
+// writes no file. What was written is said ("Imported n series into <output>").
 #pragma once
 #include <string>
 #include <string_view>

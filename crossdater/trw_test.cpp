@@ -79,9 +79,10 @@ TEST_F(VimoTrw, ImportsTheExistingFilesAndLeavesTheStore) {
     std::vector<double> w120(120, 0.8);
     w120[5] = 1.25;
     write_file(name40.substr(0, 40), trw_records(0, w120, false));
-    vimotest::answer(1);
+    vimotest::answer(2);
     EXPECT_EQ(vimoutil::read_trw(), 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{"missing.txt does not exist"});
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"missing.txt does not exist", "Imported 2 series into joined.rwl"}));
     EXPECT_EQ(nc, 2);
     EXPECT_EQ(nd, 2);
     EXPECT_EQ(nam(1), "KEEP1   ");
@@ -111,7 +112,9 @@ TEST_F(VimoTrw, Refusals) {
     using namespace vimodata;
     vimotest::answer(1);
     EXPECT_EQ(vimoutil::read_trw(), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{"TRW.fil does not exist"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"TRW.fil does not exist: write the output file's name on its "
+                                       "first line and the ring-measuring files one a line after it"});
 
     // The output may not replace a listed data file or a measuring file.
     write_file("Vimo.fil", "a.rwl\nb.rwl\n");
@@ -130,6 +133,35 @@ TEST_F(VimoTrw, Refusals) {
     EXPECT_EQ(vimotest::lines_of("m1.txt").size(), 2u);
 }
 
+// An output file that exists and that no import or save of this run wrote is asked about and
+// replaced at the very next click only; one this run wrote is replaced without a question.
+TEST_F(VimoTrw, ExistingOutputReplacedOnTheNextClick) {
+    using namespace vimodata;
+    write_file("TRW.fil", "out.rwl\nm1.txt\n");
+    write_file("m1.txt", trw_records(1900, {1.0, 2.0}));
+    write_file("out.rwl", "earlier\n");
+    const std::string ask = "out.rwl exists (not written in this run): Read TRW again to replace it";
+    const std::string done = "Imported 1 series into out.rwl";
+    struct Step {
+        int clicks; // clicks since the last import
+        int got;
+        std::vector<std::string> said;
+        const char* file; // out.rwl after the step
+    };
+    const char* joined = "m1      1900  1000  2000 -9999";
+    const Step steps[] = {
+        {0, 0, {ask}, "earlier"}, {2, 0, {ask}, "earlier"}, {1, 1, {done}, joined}, {5, 1, {done}, joined}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.clicks);
+        gfx::erase();
+        clicks += st.clicks;
+        vimotest::answer(1);
+        EXPECT_EQ(vimoutil::read_trw(), st.got);
+        EXPECT_EQ(messages(), st.said);
+        EXPECT_EQ(vimotest::lines_of("out.rwl"), std::vector<std::string>{st.file});
+    }
+}
+
 // A repeated year is passed over with a message naming file and line, so the rings after it keep
 // their years; a measuring file without rings is not imported and not counted.
 TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
@@ -138,11 +170,12 @@ TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
     write_file("dup.txt", trw_records(1921, {1.0, 2.0}) + trw_records(1922, {3.0, 4.0}));
     write_file("empty.txt", "");
     write_file("blank.txt", "   \r\n\r\n");
-    vimotest::answer(3);
+    vimotest::answer(4);
     EXPECT_EQ(vimoutil::read_trw(), 1);
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "dup.txt line 3 - year 1922 repeated or out of order, record not imported",
-                              "empty.txt - no rings, not imported", "blank.txt - no rings, not imported"}));
+                              "empty.txt - no rings, not imported", "blank.txt - no rings, not imported",
+                              "Imported 1 series into out.rwl"}));
     EXPECT_EQ(vimotest::lines_of("out.rwl"),
               std::vector<std::string>{"dup     1921  1000  2000  4000 -9999"});
     ASSERT_TRUE(read_back("out.rwl"));
@@ -167,8 +200,11 @@ TEST_F(VimoTrw, ReportsThroughTheHooks) {
     rawfmt::TextFile in;
     EXPECT_FALSE(vimoutil::read_open(in, "gone.rwl"));
     vimoutil::install_displays();
-    EXPECT_EQ(said, (std::vector<std::string>{"missing.txt does not exist", "Read2bad.txt 22",
-                                              "'gone.rwl' - Does not exist"}));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"missing.txt does not exist", "Read2bad.txt 22",
+                                        "No ring-measuring file of TRW.fil imported: out.rwl not written",
+                                        "'gone.rwl' - Does not exist"}));
+    EXPECT_FALSE(std::filesystem::exists("out.rwl"));
     EXPECT_TRUE(gfx::test::texts().empty());
 }
 
@@ -198,8 +234,9 @@ TEST_F(VimoTrw, DemoFiles) {
     using namespace vimodata;
     for (const char* f : {"TRW.fil", "tr_a01.txt", "tr_a02.txt", "tr_b01.txt"})
         std::filesystem::copy_file(std::filesystem::path(TR_SOURCE_DIR) / "demo" / f, f);
+    vimotest::answer(1);
     EXPECT_EQ(vimoutil::read_trw(), 3);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Imported 3 series into trwjoin.rwl"});
     ASSERT_TRUE(read_back("trwjoin.rwl"));
     ASSERT_EQ(nc, 3);
     EXPECT_EQ(nam(2), "tr_a02  ");

@@ -51,9 +51,13 @@ at 400 306    # its second entry
 at 2140 1470  # Heidel
 at 2165 1570  # Column
 at 2370 290   # Save Raw
+key space     # each saver says what it wrote
 at 2370 350   # Save Crn
+key space
 at 2370 440   # Stats Rep
+key space
 at 2370 500   # Corr Rep
+key space
 at 2320 50    # Quit
 )SH";
 
@@ -69,7 +73,7 @@ at 2780 1132  # Exit
 at 1980 52    # Exit Menu
 at 2320 50    # Quit: the saved change is not in a file yet, so it warns
 at 2370 290   # Save Raw
-key space     # the count of missing rings written as -9990
+key space     # what it saved, with the count of missing rings written as -9990
 at 2320 50    # Quit
 )SH";
 
@@ -107,11 +111,11 @@ constexpr VimoStep kRoad[] = {
     {2825, 172, nullptr, 1}, // Ok - Do it, and the line that says the mean was made
     {2825, 82, nullptr},     // Exit
     {1980, 52, nullptr},     // Exit Menu
-    {2370, 292, nullptr},    // Save Raw (Tucson)
-    {2370, 352, nullptr},    // Save Crn (Index)
-    {2370, 442, nullptr},    // Stats Rep
-    {2370, 502, nullptr},    // Corr Rep
-    {2370, 562, nullptr},    // Read TRW
+    {2370, 292, nullptr, 1}, // Save Raw (Tucson), and what it saved
+    {2370, 352, nullptr, 1}, // Save Crn (Index)
+    {2370, 442, nullptr, 1}, // Stats Rep
+    {2370, 502, nullptr, 1}, // Corr Rep
+    {2370, 562, nullptr, 1}, // Read TRW
     {2320, 52, nullptr},     // Quit
 };
 // Move Core on gp.rwl holding a misfiled core: CAM011, taken out of ca533.rwl, stands first in
@@ -129,7 +133,7 @@ constexpr VimoStep kMoveRoad[] = {
     {2825, 232, nullptr},    // Pick Cores: a pair for the crossdating screen
     {2825, 82, nullptr},     // Exit
     {1980, 52, nullptr},     // Exit Menu
-    {2370, 292, nullptr},    // Save Raw: gp.RWW
+    {2370, 292, nullptr, 1}, // Save Raw: gp.RWW, and what it saved
     {2320, 52, nullptr},     // Quit
 };
 // gp.rwl with a planted duplicate core, 01AX, last (core 59, list entry 59): its first core
@@ -315,6 +319,7 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
     vimoprocs::trw_import = [] { vimoutil::read_trw(); };
     gfx::test::clear_script();
     vimotest::answer(kStartMessages);
+    testsupport::Heard heard;
     for (const auto& s : kRoad) {
         gfx::test::click(s.x, s.y);
         if (s.keys != nullptr)
@@ -323,8 +328,15 @@ TEST_F(VimoRoad, WholeRoadInTestMode) {
     }
     EXPECT_EQ(vimoprocs::vimo(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    for (const auto& m : vimotest::messages())
-        ADD_FAILURE() << m;
+    // Past the loading, only what the savers and the import wrote is said.
+    const auto& said = heard.said();
+    ASSERT_GE(said.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(said.end() - 5, said.end()),
+              (std::vector<std::string>{"Saved 59 series to gp.RWW (Tucson)",
+                                        "Saved the chronology of gp.rwl to Index.prn: 1570 to 1990",
+                                        "Saved Stats.prn: statistics of 59 cores of gp.rwl",
+                                        "Saved Corr.prn: correlations with the chronology of gp.rwl",
+                                        "Imported 3 series into trwjoin.rwl"}));
     vimoprocs::cross_screen = nullptr;
     vimoprocs::choose_screen = nullptr;
     vimoprocs::trw_import = nullptr;

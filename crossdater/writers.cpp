@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/fields.h"
@@ -40,8 +44,45 @@ long long ring_value(int k, int j, int missing) {
     return vimodata::xok(p) != 0 ? core::nint(vimodata::x(p) * 1000.0) : missing;
 }
 
+// Ring j of slot k as the Tucson and Heidelberg layouts write it (0.001 mm, -9990 missing): a
+// measured ring that would read back as the end marker (-9999) or the missing-ring code is
+// moved one unit toward 0, counted in `out`.
+long long thousandths(int k, int j, OutFile& out) {
+    const int p = vimodata::ring_pos(k, j);
+    if (vimodata::xok(p) == 0)
+        return kTucsonMissing;
+    long long v = core::nint(vimodata::x(p) * 1000.0);
+    if (v == rawfmt::kEnd001) {
+        out.changed("values of -9999, the end marker, written as -9998");
+        ++v;
+    } else if (v == kTucsonMissing) {
+        out.changed("values of -9990, the missing-ring code, written as -9989");
+        ++v;
+    }
+    return fit(v, -99999, 999999, out);
+}
+
 // The 8-character id of slot k.
 std::string id_of(int k) { return core::pad(vimodata::nam(k), vimodata::kId); }
+
+// A file the saves of this run may write without asking: no file of that name (a folder is left
+// to the open's error), the one the cores were read from, or one a save of this run wrote.
+bool ours(const std::string& name) {
+    using namespace vimodata;
+    std::error_code ec;
+    return !std::filesystem::is_regular_file(name, ec) || name == core::rtrim(rawsrc) ||
+           std::find(written.begin(), written.end(), name) != written.end();
+}
+
+// What Save Crn wrote: the chronology of the current entry and its years.
+std::string saved_crn(const std::string& file) {
+    using namespace vimodata;
+    const int c = cf;
+    std::string said = "Saved the chronology of " + core::rtrim(cnam(c)) + " to " + file;
+    if (cyr(c) > 0)
+        said += ": " + std::to_string(cfy(c)) + " to " + std::to_string(cfy(c) + cyr(c) - 1);
+    return said;
+}
 
 } // namespace
 
@@ -51,9 +92,16 @@ OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, rep
 
 void write_rrec(int k, OutFile& out) {
     using namespace vimodata;
+    // Column 8 carries a year's sign: a "-" there is written "_", and lines of years before -999
+    // take it for the sign, so a series with no line after -1000 keeps 7 characters of its id.
     const std::string id = rawfmt::name_field(id_of(k), vimodata::kId, 8);
+    if (id != id_of(k))
+        out.changed("ids with \"-\" as 8th character written with \"_\"");
+    const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
+    if (last_line < -999 && id[7] != ' ')
+        out.changed("ids cut to 7 characters (series ending before -999)");
     rawfmt::tucson_series(
-        id, fy(k), yr(k), [&](int j) { return fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out); },
+        id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line) { return out.put(line, "Write", id); });
 }
 
@@ -61,7 +109,7 @@ void write_hrec(int k, OutFile& out) {
     using namespace vimodata;
     const std::string id = id_of(k);
     rawfmt::heidel_series(
-        id, ly(k), yr(k), [&](int j) { return fit(ring_value(k, j, kTucsonMissing), -99999, 999999, out); },
+        id, ly(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line, bool) { return out.put(line, "Write ", id); });
 }
 
@@ -103,10 +151,82 @@ std::string rww_name(std::string_view listed) {
     return core::cut(s + ".RWW", vimodata::kLabel);
 }
 
+std::string raw_output() {
+    using namespace vimodata;
+    return rww_name(!blank(rawsrc) ? rawsrc : cnam(cf));
+}
+
+bool may_replace(const std::string& name, std::string_view again) {
+    using namespace vimodata;
+    if (ours(name) || (ask == name && asked == clicks - 1))
+        return true;
+    ask = name;
+    asked = clicks;
+    core::message(name + " exists (not written in this run): " + std::string(again) + " again to replace it");
+    return false;
+}
+
+void kept(const std::string& name) {
+    auto& w = vimodata::written;
+    if (std::find(w.begin(), w.end(), name) == w.end())
+        w.push_back(name);
+}
+
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&)) {
+    using namespace vimodata;
+    std::string text;
+    {
+        std::error_code ec;
+        errno = 0;
+        std::ifstream in(name, std::ios::binary);
+        if (std::filesystem::is_directory(name, ec) || !in) {
+            ios = std::filesystem::is_directory(name, ec) ? EISDIR : (errno != 0 ? errno : ENOENT);
+            core::io_error("Open", name, ios);
+            return false;
+        }
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    const std::string part = name + ".part";
+    bool ok = false;
+    {
+        OutFile out;
+        if (out.open(part, false, "Open")) {
+            // The file's text as it is; a last line without a line end gets one (the writer's LF).
+            if (!text.empty())
+                out.put(text.back() == '\n' ? std::string_view(text).substr(0, text.size() - 1) : text,
+                        "Write", name);
+            for (int k : slots)
+                if (out.ok())
+                    record(k, out);
+            ok = out.ok();
+            ios = 0;
+            out.close();
+            ok = ok && ios == 0;
+        }
+    }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::permissions(part, std::filesystem::status(name, ec).permissions(), ec);
+        std::filesystem::rename(part, name, ec);
+        if (ec) {
+            ios = ec.value();
+            core::io_error("Rename", name, ios);
+            ok = false;
+        }
+    }
+    if (!ok)
+        std::filesystem::remove(part, ec);
+    return ok;
+}
+
 void write_raw() {
     using namespace vimodata;
-    const std::string name = rww_name(cnam(cf));
+    const std::string name = raw_output();
     mtext(21) = core::pad(name, kLabel);
+    if (!may_replace(name, "Save Raw"))
+        return;
     OutFile out;
     bool written = out.open(name, false, "Open");
     void (*record)(int, OutFile&) = write_rrec;
@@ -125,6 +245,12 @@ void write_raw() {
         return;
     }
     unsaved = 0;
+    kept(name);
+    std::string said = "Saved " + std::to_string(nc) + " series to " + name + " (" +
+                       (record == write_rrec   ? "Tucson"
+                        : record == write_hrec ? "Heidelberg"
+                                               : "compact") +
+                       ")";
     // A ring not measured (or inserted) has no width: the Tucson and Heidelberg layouts mark it
     // -9990, which a reader that does not know the mark takes for a width of -9.99 mm.
     if (record != write_crec) {
@@ -133,9 +259,10 @@ void write_raw() {
             for (int j = 1; j <= yr(k); ++j)
                 missing += xok(ring_pos(k, j)) == 0 ? 1 : 0;
         if (missing > 0)
-            core::message(std::to_string(missing) + " missing/inserted ring" + (missing == 1 ? "" : "s") +
-                          " written as " + std::to_string(kTucsonMissing) + " in " + name);
+            said += "; " + std::to_string(missing) + " missing/inserted ring" + (missing == 1 ? "" : "s") +
+                    " written as " + std::to_string(kTucsonMissing);
     }
+    core::message(said);
 }
 
 void write_ind() {
@@ -174,7 +301,10 @@ void write_indcrn() {
         if (!out.put(line + "  IND", "Write", file))
             return;
     }
+    ios = 0;
     out.close();
+    if (ios == 0)
+        core::message(saved_crn(file));
 }
 
 void write_colcrn() {
@@ -188,12 +318,23 @@ void write_colcrn() {
         return;
     const int n = std::clamp(cyr(c), 0, kYears);
     for (int j = 1; j <= n; ++j) {
-        const long long v = num(j, c) > 0 ? core::nint(crn(j, c) * 1000.0) : kNoYear;
+        long long v = kNoYear;
+        if (num(j, c) > 0) {
+            // Values in 7 columns; one of 9.990 would read back as the code of a year without data.
+            v = fit(core::nint(crn(j, c) * 1000.0), -999999, 9999999, out);
+            if (v == kNoYear) {
+                out.changed("values of 9990, the code of a year without data, written as 9989");
+                v = kNoYear - 1;
+            }
+        }
         if (!out.put(core::fmt_i(cfy(c) + j - 1, 7) + core::fmt_i(v, 7) + core::fmt_i(num(j, c), 7), "Write",
                      file))
             return;
     }
+    ios = 0;
     out.close();
+    if (ios == 0)
+        core::message(saved_crn(file));
 }
 
 } // namespace vimoutil

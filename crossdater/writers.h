@@ -5,13 +5,16 @@
 //
 // Widths are written in 0.001 mm (rounded, halves away from 0); missing rings as -9990 (Tucson,
 // Heidelberg) or -999 (compact). Chronology values are written times 1000, years without data
-// as 9990. A value that does not fit its field is clamped to the field and reported once per
-// file. Every raw file written reads back through the readers with the same ids, years and
-// widths.
+// as 9990. A value that does not fit its field is clamped to the field, and a value that would
+// read back as a code of its layout (-9999, -9990; 9990 in a chronology) is moved one unit
+// toward 0; both are reported once per file with their counts, as are ids the Tucson layout
+// changes. Every raw file written reads back through the readers with the same ids, years and
+// widths. The savers say what they wrote ("Saved ...").
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "series/raw_format.h"
 
@@ -30,13 +33,31 @@ class OutFile : public rawfmt::OutFile {
 // otherwise the whole name followed by ".RWW".
 std::string rww_name(std::string_view listed);
 
-// Writes cores 1 .. nc of the current file to its saved-series file in the layout chosen by
-// buttons 111 (Tucson), 112 (Heidelberg), 113 (compact); the file's name goes to message 21.
+// The file Save Raw writes: the saved-series name of the file the cores were read from
+// (vimodata::rawsrc), or of the current entry when none was read.
+std::string raw_output();
+// Whether a save may write `name`: it does not exist, the cores were read from it, a save of this
+// run wrote it, or its replacement was asked about at the click before this one. Otherwise says
+// "<name> exists (not written in this run): <again> again to replace it", notes the question
+// at this click (vimodata::ask, asked) and returns false.
+bool may_replace(const std::string& name, std::string_view again);
+// Notes `name` as written by a save of this run (vimodata::written).
+void kept(const std::string& name);
+
+// Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112
+// (Heidelberg), 113 (compact) and says so with the count of missing rings; the file's name goes
+// to message 21. An existing file not ours is replaced on the second click only (may_replace).
 void write_raw();
 // Writes column cf of the chronology bank to "Index.prn" (button 114) or "Column.prn" (115).
 void write_ind();
 void write_indcrn();
 void write_colcrn();
+
+// Appends the records of `slots` (written by `record`) to the existing file `name`, whole or not
+// at all: the file's text, a line end where its last line has none, and the records go to
+// "<name>.part" beside it, which then takes the file's name. False after the error box when
+// the file cannot be read or anything fails; the file is then as it was.
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
 
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
 void write_rrec(int k, OutFile& out);

@@ -64,6 +64,9 @@ TEST_F(VimoWrite, TucsonRecords) {
     const int c = add_core("C", -5, widths(7, 2.0));         // -5 .. 1
     const int d = add_core("LONGNAME", -1003, widths(19, 0.1));
     const int e = add_core("ABCDEFG-", 2000, {0.0004, 0.0005});
+    // An 8-character id with no line after -1000 loses its 8th character to the sign; measured
+    // rings that would read as the end marker or the missing-ring code move one unit toward 0.
+    const int f = add_core("EIGHTCHR", -1100, {-9.999, -9.99, 0.999});
     vimodata::xok(vimodata::ring_pos(c, 2)) = 0;
     const std::vector<std::string> want = {
         "A1      1953" + six({1001, 1002, 1003, 1004, 1005, 1006, 1007}),
@@ -76,8 +79,15 @@ TEST_F(VimoWrite, TucsonRecords) {
         "LONGNAM-1000" + six({103, 104, 105, 106, 107, 108, 109, 110, 111, 112}),
         "LONGNAME-990" + six({113, 114, 115, 116, 117, 118, -9999}),
         "ABCDEFG_2000" + six({0, 1, -9999}),
+        "EIGHTCH-1100" + six({-9998, -9989, 999, -9999}),
     };
-    EXPECT_EQ(records(vimoutil::write_rrec, {a, b, c, d, e}), want);
+    vimotest::answer(1);
+    EXPECT_EQ(records(vimoutil::write_rrec, {a, b, c, d, e, f}), want);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "out.txt - ids with \"-\" as 8th character written with \"_\": 1; ids cut to 7 "
+                  "characters (series ending before -999): 1; values of -9999, the end marker, "
+                  "written as -9998: 1; values of -9990, the missing-ring code, written as -9989: 1"});
 }
 
 TEST_F(VimoWrite, HeidelbergRecord) {
@@ -136,7 +146,10 @@ TEST_F(VimoWrite, IndexFile1953To1999) {
         num(j, 1) = j % 7 + 1;
     }
     num(10, 1) = 0; // 1962 without data
+    vimotest::answer(1);
     vimoutil::write_indcrn();
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Saved the chronology of data/site12.rwl to Index.prn: 1953 to 1999"});
     const auto lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], core::pad("data/site12.rwl", 60));
@@ -175,9 +188,9 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     crn(2, 1) = 12.5; // above 9.989
     crn(3, 1) = -2.0; // below -0.999
     num(4, 1) = 1500; // above 999
-    vimotest::answer(1);
+    vimotest::answer(2);
     vimoutil::write_indcrn();
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[0],
               "Index.prn - values clamped to -999..9989: 2; sample depths clamped to 0..999: 1");
     auto lines = lines_of("Index.prn");
@@ -191,6 +204,7 @@ TEST_F(VimoWrite, IndexFileNegativeYearsAndClamps) {
     cly(1) = -996;
     crn(2, 1) = crn(3, 1) = 0.5;
     num(4, 1) = 3;
+    vimotest::answer(1);
     vimoutil::write_indcrn();
     lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
@@ -218,7 +232,9 @@ TEST_F(VimoWrite, IndexFileNameWithDashInSignColumn) {
         crn(j, 1) = 0.9 + 0.01 * j;
         num(j, 1) = 2;
     }
+    vimotest::answer(1);
     vimoutil::write_indcrn();
+    gfx::erase(); // "Saved ..."; the reader says nothing
     const auto lines = lines_of("Index.prn");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 10), "abcde_1995");
@@ -235,24 +251,33 @@ TEST_F(VimoWrite, IndexFileNameWithDashInSignColumn) {
     EXPECT_TRUE(messages().empty());
 }
 
+// Years without data as 9990; a value of 9.990 is moved off that code, and said.
 TEST_F(VimoWrite, ColumnFile) {
     using namespace vimodata;
     vimotest::list_one("a.rwl");
     cfy(1) = 1998;
-    cyr(1) = 3;
-    cly(1) = 2000;
+    cyr(1) = 4;
+    cly(1) = 2001;
     crn(1, 1) = 0.9875;
     crn(2, 1) = 1.0;
     crn(3, 1) = 1.1;
+    crn(4, 1) = 9.99;
     num(1, 1) = 4;
     num(3, 1) = 12;
+    num(4, 1) = 1;
     b(115).hi = 1;
+    vimotest::answer(2);
     vimoutil::write_ind();
     const auto lines = lines_of("Column.prn");
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1], "   1998    988      4");
     EXPECT_EQ(lines[2], "   1999   9990      0");
     EXPECT_EQ(lines[3], "   2000   1100     12");
+    EXPECT_EQ(lines[4], "   2001   9989      1");
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Column.prn - values of 9990, the code of a year without data, written as 9989: 1",
+                  "Saved the chronology of a.rwl to Column.prn: 1998 to 2001"}));
 }
 
 TEST_F(VimoWrite, SavedSeriesName) {
@@ -289,9 +314,27 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimotest::answer(1);
     vimoutil::write_raw();
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"2 missing/inserted rings written as -9990 in site.RWW"});
+              std::vector<std::string>{
+                  "Saved 2 series to site.RWW (Tucson); 2 missing/inserted rings written as -9990"});
     EXPECT_EQ(unsaved, 0);
     EXPECT_EQ(gfx::test::pending(), 0);
+
+    // A file of that name from an earlier run: asked about, replaced at the very next click only.
+    vimodata::reset();
+    add_core("A", 1900, widths(12, 1.0));
+    vimotest::list_one("site.rwl", 3);
+    vimotest::write_file("site.RWW", "earlier\n");
+    heard.clear();
+    unsaved = 1;
+    const std::string ask = "site.RWW exists (not written in this run): Save Raw again to replace it";
+    for (int step : {0, 2, 1}) { // same click, a click between, the next click
+        clicks += step;
+        vimotest::answer(1);
+        vimoutil::write_raw();
+    }
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask, "Saved 1 series to site.RWW (Tucson)"}));
+    EXPECT_EQ(lines_of("site.RWW").size(), 2u);
+    EXPECT_EQ(unsaved, 0);
 }
 
 // ---- read-back
@@ -330,11 +373,12 @@ TEST_P(VimoReadBack, BothProgramsReadTheSavedFile) {
     vimotest::answer(1);
     vimoutil::write_raw();
     EXPECT_EQ(mtext(21), core::pad("back.RWW", 60));
+    const char* layout[3] = {"Tucson", "Heidelberg", "compact"};
+    const std::string saved = "Saved 4 series to back.RWW (" + std::string(layout[GetParam()]) + ")";
     if (GetParam() == 2) { // the compact layout's own missing mark
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages(), std::vector<std::string>{saved});
     } else {
-        EXPECT_EQ(messages(),
-                  std::vector<std::string>{"1 missing/inserted ring written as -9990 in back.RWW"});
+        EXPECT_EQ(messages(), std::vector<std::string>{saved + "; 1 missing/inserted ring written as -9990"});
     }
     const auto said = messages();
 
