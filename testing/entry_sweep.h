@@ -1,7 +1,7 @@
 // Test support for sweeps over the figure sets' entries through Sylvor's browser on the demo
 // tree: each entry run alone on the tree as copied (what an entry writes is undone before the
 // next), what it said and whether it drew or wrote, and the hints an entry gives about what to
-// make first ("Run entry 3 first", "Choose the list plot1.fil and its file 2 first").
+// make first ("Run entry 3 first", "Choose the list plot1.fil and its file 2 on the main menu first").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -293,7 +293,7 @@ struct Hint {
 // The hint in a message, if it is one.
 inline Hint hint_in(const std::string& text) {
     static const std::regex run(R"(.*Run entr(y|ies) ([0-9, andor]+) first)");
-    static const std::regex choose(R"(Choose the list (\S+) and its file (\d+) first)");
+    static const std::regex choose(R"(Choose the list (\S+) and its file (\d+)(?: on the main menu)? first)");
     Hint h;
     std::smatch m;
     if (std::regex_match(text, m, run)) {
