@@ -167,6 +167,7 @@ inline constexpr const char* kStaleY = "ZZY";
 struct VisitChecks {
     bool cuts = false;  // curve points and fill corners on a frame's top or bottom edge
     bool stale = false; // the stale axis names set before each entry, on its pages
+    bool texts = false; // titles and legends inside a frame that a curve of it crosses
     bool save = false;  // also "Save this plot" after the last entry: its page is checked as well
 };
 
@@ -177,8 +178,9 @@ struct EntryOutcome {
     bool wrote = false; // it drew nothing but wrote a file
     std::string note;   // its no-figure line
     // In a checked visit, on its pages (and its saved figure's, marked "saved: "): the points
-    // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name.
-    std::set<std::string> cut, stale;
+    // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name,
+    // the texts a curve crosses ("text at x,y").
+    std::set<std::string> cut, stale, crossed;
 };
 
 // The page's texts that hold a stale axis name.
@@ -216,7 +218,7 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     };
     core::set_message_listener(
         [&](const std::string& t) { out[current(total - gfx::test::pending())].said.push_back(t); });
-    const bool paged = checks.cuts || checks.stale;
+    const bool paged = checks.cuts || checks.stale || checks.texts;
     // What the page (or the EPS file's page being closed) shows, for the entry taken last.
     auto look = [&] {
         const int taken = total - gfx::test::pending();
@@ -229,6 +231,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.stale)
             for (const std::string& t : stale_names())
                 o.stale.insert(t);
+        if (checks.texts)
+            for (const std::string& t : texts_crossed_by_curves())
+                o.crossed.insert(t);
     };
     if (paged) {
         gfx::test::on_wait([&] {
@@ -265,6 +270,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().cut.insert("saved: " + p);
         for (const std::string& t : saved.stale)
             out.back().stale.insert("saved: " + t);
+        for (const std::string& t : saved.crossed)
+            out.back().crossed.insert("saved: " + t);
     }
     // The raw-data reports run on a dispatcher of their own.
     const int n = entries.back();

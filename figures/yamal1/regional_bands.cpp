@@ -152,7 +152,8 @@ void pycrnsd(int p) {
         gfx::linwid(1);
         if (j == 1)
             gfx::messag(core::pad(cnam(40), 60), grl + 100, grt - 45);
-        gfx::messag(core::pad(cnam(30 + j), 60), grl + 400, grt + 30);
+        // Along the panel's floor: the all-frequency z-scores reach the top of the fixed range.
+        gfx::messag(core::pad(cnam(30 + j), 60), grl + 400, grb - 45);
         gfx::endgrf();
     }
     gfx::labels("FLOAT", "Y");
