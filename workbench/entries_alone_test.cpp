@@ -147,12 +147,9 @@ const TextCross kTextCross[] = {
     {3, 26, 2, kNotMended},
     {3, 30, 2, kNotMended},
     {3, 51, 6, kNotMended},
-    {3, 75, 2, kNotMended},
-    {3, 83, 12, kNotMended},
+        {3, 83, 12, kNotMended},
     // Yamal2
-    {4, 32, 2, kNotMended},
-    {4, 35, 2, kNotMended},
-    {4, 45, 10, kNotMended},
+            {4, 45, 10, kNotMended},
     {4, 46, 8, kNotMended},
     {4, 47, 4, kNotMended},
     {4, 48, 4, kNotMended},
@@ -169,8 +166,8 @@ const TextCross kTextCross[] = {
     {5, 24, 2, kNotMended},
     // Vantle
     {6, 46, 6, kNotMended},
-    {6, 53, 6, kNotMended},
-    {6, 54, 6, kNotMended},
+    {6, 53, 2, kNotMended},
+    {6, 54, 2, kNotMended},
     {6, 55, 8, kNotMended},
     // Nat98
     {7, 5, 24, kStackedNames},

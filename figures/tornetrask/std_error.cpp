@@ -150,7 +150,8 @@ void tcompcd() {
         }
         gfx::linwid(1);
         gfx::setclr(15);
-        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grt + 30);
+        // The panel's title along its floor: the z-scores run high under the top of the range.
+        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grb - 45);
         if (k == 1) {
             gfx::messag(core::pad(cnam(40), 60), grl + 200, grt - 45);
             gfx::messag("2 Standard Errors", grl + 1400, grt - 45);

@@ -116,8 +116,9 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
             if (k == 1)
                 gfx::messag(legends[j], grl + 100 + 600 * j, grt - 45);
         }
+        // The title along the panel's floor: the running means reach the top of the fixed range.
         gfx::setclr(15);
-        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grt + 30);
+        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grb - 45);
         gfx::endgrf();
     }
 }
