@@ -119,7 +119,8 @@ void rf_plot(int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
-        if (crcsutil::can_create(crcsutil::ps_name(prev, 11))) {
+        const std::string file = crcsutil::ps_name(prev, 11);
+        if (crcsutil::can_create(file)) {
             crcsutil::open_ps(prev, 11);
             const long long before = gfx::drawn();
             if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
@@ -128,6 +129,8 @@ void rf_plot(int cur, int prev) {
             if (gfx::drawn() == before)
                 crcsutil::show_note(crcsutil::saved_note(prev, data.last == prev, data.note));
             crcsutil::plot_psend();
+            // On the screen's page, which the Continue wait keeps, as the figure sets say it.
+            crcsutil::show_note("Saved " + file);
         }
     } else {
         // A report or an export draws no figure: the page says so and names what it wrote.

@@ -67,6 +67,7 @@ TEST_F(RfPlot, SaveThisPlotWritesThePreviousEntrysFile) {
     gfx::test::click(2800, 50);
     rfigs::rf_plot(2, 3);
     ASSERT_TRUE(fs::exists("rfigs/rfig03.eps"));
+    EXPECT_EQ(gfx::test::texts_with("Saved rfigs/rfig03.eps").size(), 1u); // on the screen's page
     const std::string gs =
         "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig03.eps >/dev/null 2>&1";
     EXPECT_EQ(std::system(gs.c_str()), 0);
@@ -76,6 +77,7 @@ TEST_F(RfPlot, SaveThisPlotWritesThePreviousEntrysFile) {
     gfx::test::click(2800, 50);
     rfigs::rf_plot(2, 16);
     EXPECT_TRUE(fs::exists("rfigs/rfig16.eps"));
+    EXPECT_EQ(gfx::test::texts_with("Saved rfigs/rfig16.eps").size(), 1u);
     EXPECT_EQ(figm, "rfigs/rfig16.eps");
     EXPECT_EQ(b(272).on, 0);
 }
@@ -112,6 +114,7 @@ TEST_F(RfPlot, SaveWithoutTheFolderShowsTheOpenError) {
     rfigs::rf_plot(2, 7);
     EXPECT_EQ(gfx::test::texts_with("Openrfigs/rfig07.eps fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("rfigs"));
+    EXPECT_TRUE(gfx::test::texts_with("Saved").empty());
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 

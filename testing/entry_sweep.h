@@ -1,7 +1,7 @@
 // Test support for sweeps over the figure sets' entries through Sylvor's browser on the demo
 // tree: each entry run alone on the tree as copied (what an entry writes is undone before the
 // next), what it said and whether it drew or wrote, and the hints an entry gives about what to
-// make first ("Run entry 3 first", "Choose the list plot1.fil and its file 2 first").
+// make first ("Run entry 3 first", "Choose the list plot1.fil and its file 2 on the main menu first").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -166,10 +166,11 @@ inline constexpr const char* kStaleY = "ZZY";
 
 // What a visit checks besides the messages.
 struct VisitChecks {
-    bool cuts = false;  // curve points and fill corners on a frame's top or bottom edge
-    bool stale = false; // the stale axis names set before each entry, on its pages
-    bool save = false;  // also "Save this plot" after the last entry: its page is checked as well
-    bool texts = false; // the texts of its pages are kept
+    bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge
+    bool stale = false;      // the stale axis names set before each entry, on its pages
+    bool texts = false;      // titles and legends inside a frame that a curve of it crosses
+    bool save = false;       // also "Save this plot" after the last entry: its page is checked as well
+    bool keep_texts = false; // the texts of its pages are kept
 };
 
 // What one run of an entry gave.
@@ -179,11 +180,12 @@ struct EntryOutcome {
     bool wrote = false; // it drew nothing but wrote a file
     std::string note;   // its no-figure line
     // In a checked visit, on its pages (and its saved figure's, marked "saved: "): the points
-    // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name.
-    std::set<std::string> cut, stale;
+    // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name,
+    // the texts a curve crosses ("text at x,y").
+    std::set<std::string> cut, stale, crossed;
     // The files it opened for reading (the list, the raw files, its own inputs).
     std::set<std::string> read;
-    // With VisitChecks::texts, the texts of its pages (trimmed).
+    // With VisitChecks::keep_texts, the texts of its pages (trimmed).
     std::set<std::string> texts;
 };
 
@@ -222,7 +224,7 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     };
     core::set_message_listener(
         [&](const std::string& t) { out[current(total - gfx::test::pending())].said.push_back(t); });
-    const bool paged = checks.cuts || checks.stale;
+    const bool paged = checks.cuts || checks.stale || checks.texts;
     // What the page (or the EPS file's page being closed) shows, for the entry taken last, and the
     // files it has read so far (the dispatchers empty the record as an entry starts).
     auto look = [&] {
@@ -232,7 +234,7 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         EntryOutcome& o = out[current(taken)];
         for (const std::string& f : stand::file_data.read)
             o.read.insert(f);
-        if (checks.texts)
+        if (checks.keep_texts)
             for (const gfx::test::Text& t : gfx::test::texts())
                 o.texts.insert(core::trim(t.text));
         if (checks.cuts)
@@ -241,6 +243,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.stale)
             for (const std::string& t : stale_names())
                 o.stale.insert(t);
+        if (checks.texts)
+            for (const std::string& t : texts_crossed_by_curves())
+                o.crossed.insert(t);
     };
     gfx::test::on_wait([&] {
         look();
@@ -276,6 +281,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().cut.insert("saved: " + p);
         for (const std::string& t : saved.stale)
             out.back().stale.insert("saved: " + t);
+        for (const std::string& t : saved.crossed)
+            out.back().crossed.insert("saved: " + t);
     }
     // The raw-data reports run on a dispatcher of their own.
     const int n = entries.back();
@@ -304,7 +311,7 @@ struct Hint {
 // The hint in a message, if it is one.
 inline Hint hint_in(const std::string& text) {
     static const std::regex run(R"(.*Run entr(y|ies) ([0-9, andor]+) first)");
-    static const std::regex choose(R"(Choose the list (\S+) and its file (\d+) first)");
+    static const std::regex choose(R"(Choose the list (\S+) and its file (\d+)(?: on the main menu)? first)");
     Hint h;
     std::smatch m;
     if (std::regex_match(text, m, run)) {

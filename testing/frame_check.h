@@ -1,6 +1,7 @@
 // Checks on the axis frames of the test page's display list. A curve that leaves a frame of fixed
 // range is clipped at the frame's edge, so a curve point (or a corner of a band drawn as fills)
-// lying on the top or bottom edge of a frame shows a curve cut there.
+// lying on the top or bottom edge of a frame shows a curve cut there. A title or legend written
+// inside a frame where one of its curves runs through it cannot be read.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/gfx.h"
 
 namespace testsupport {
@@ -126,6 +128,65 @@ inline std::vector<std::string> curves_cut_at_frames() {
                 continue;
             out.push_back(point(f.x[k], f.y[k]));
         }
+    }
+    return out;
+}
+
+// Whether the segment (x1, y1)-(x2, y2) meets the box (page units, t < b): the segment clipped to
+// the box's slabs keeps some length or a point.
+inline bool segment_meets_box(double x1, double y1, double x2, double y2, const gfx::test::Frame& box) {
+    double lo = 0.0, hi = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - box.l, box.r - x1, y1 - box.t, box.b - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double u = q[k] / p[k];
+        if (p[k] < 0.0)
+            lo = std::max(lo, u);
+        else
+            hi = std::min(hi, u);
+        if (lo > hi)
+            return false;
+    }
+    return true;
+}
+
+// The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left
+// corner). A text counts when its ink box reaches into a frame and a curve segment lying in that
+// frame (clipped to it, so both its ends inside) meets the box. Axis lines, ticks and grid lines
+// (horizontal or vertical) are no curve segments; tick labels and axis names stand outside the
+// frames.
+inline std::vector<std::string> texts_crossed_by_curves() {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    auto inside = [](const gfx::test::Frame& f, double x, double y) {
+        return x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01;
+    };
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        const gfx::test::Frame box = gfx::test::extent(t);
+        if (box.l == box.r)
+            continue;
+        bool crossed = false;
+        for (const gfx::test::Frame& f : frames) {
+            if (box.r <= f.l || box.l >= f.r || box.b <= f.t || box.t >= f.b)
+                continue;
+            for (const gfx::test::Line& l : gfx::test::lines()) {
+                if (l.x1 == l.x2 || l.y1 == l.y2 || !inside(f, l.x1, l.y1) || !inside(f, l.x2, l.y2))
+                    continue;
+                if (segment_meets_box(l.x1, l.y1, l.x2, l.y2, box)) {
+                    crossed = true;
+                    break;
+                }
+            }
+            if (crossed)
+                break;
+        }
+        if (crossed)
+            out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
     }
     return out;
 }

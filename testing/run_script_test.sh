@@ -134,5 +134,36 @@ check "failed run keeps its status" 3 "$got"
 # The background job itself is left to the signal (the kill's outcome is not the run's status).
 kill "$(sed -n 2p "$tmp/ended")" 2>/dev/null || true
 
-[ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status"
+# The command words: -h (anywhere before a bench's own words) prints the usage on standard output
+# and runs nothing; an unknown word, a missing command or a word a command does not take print it
+# on standard error with status 2; a bench passes its further words to the benchmark program.
+words() { # the words; prints "status|stdout lines|stderr lines"
+  local out err st=0
+  out=$(check_args "$@" 2>"$tmp/err") || st=$?
+  err=$(cat "$tmp/err")
+  echo "$st|$(printf '%s' "$out" | grep -c .)|$(printf '%s' "$err" | grep -c .)"
+}
+usage_lines=$(usage | grep -c .)
+check "usage names test" yes "$(usage | grep -q '^  test ' && echo yes)"
+check "-h" "1|$usage_lines|0" "$(words -h)"
+check "test -h" "1|$usage_lines|0" "$(words test -h)"
+check "test --help" "1|$usage_lines|0" "$(words test --help)"
+check "test extra" "2|0|$((usage_lines + 1))" "$(words test extra)"
+check "kesta extra" "2|0|$((usage_lines + 1))" "$(words kesta now)"
+check "unknown" "2|0|$((usage_lines + 1))" "$(words tests)"
+check "nothing" "2|0|$usage_lines" "$(words)"
+check "test" "0|0|0" "$(words test)"
+check "bench flags" "0|0|0" "$(words bench --benchmark_filter=x --help)"
+# Run as a command, -h after a command exits 0 before anything of the command runs (cmake is
+# the stub: nothing may be logged).
+: >"$CMAKE_LOG"
+st=0
+bash "$src/run" test -h >/dev/null 2>&1 || st=$?
+check "./run test -h status" 0 "$st"
+st=0
+bash "$src/run" test now >/dev/null 2>&1 || st=$?
+check "./run test now status" 2 "$st"
+check "./run test -h ran nothing" "" "$(cat "$CMAKE_LOG")"
+
+[ "$fails" -eq 0 ] && echo "run script: build folders kept, the test run's end keeps its status, the command words checked"
 exit "$fails"

@@ -37,7 +37,7 @@ void yticks(double low, double high, double& label1, double& step) {
         step = 0.2;
     else if (r <= 250)
         step = 0.5;
-    else if (r <= 600)
+    else if (r <= 500) // six labels at most: 27 units apart on a panel 135 high, as 18-high labels need
         step = 1;
     else if (r <= 1000)
         step = 2;

@@ -54,13 +54,14 @@ TEST(Ticks, YStepTableKestaAndSylvor) {
     // r = 100 x range to the nearest integer, at each band edge; Sylvor's table goes on above
     // r = 10000 (its band 50001 to 100000 takes 200).
     const Case cases[] = {
-        {0, 0.5, 0.1, 0.1},  {0, 0.505, 0.2, 0.2},   {0, 1.0, 0.2, 0.2},   {0, 1.01, 0.5, 0.5},
-        {0, 2.5, 0.5, 0.5},  {0, 2.51, 1, 1},        {0, 6, 1, 1},         {0, 6.01, 2, 2},
-        {0, 10, 2, 2},       {0, 10.01, 5, 5},       {0, 20, 5, 5},        {0, 20.01, 10, 10},
-        {0, 50, 10, 10},     {0, 50.01, 20, 20},     {0, 100.004, 20, 20}, {0, 100.006, 50, 50},
-        {0, 200, 50, 50},    {0, 200.01, 50, 100},   {0, 500, 50, 100},    {0, 500.01, 50, 200},
-        {0, 1000, 50, 200},  {0, 1000.01, 50, 500},  {0, 2000, 50, 500},   {0, 2000.01, 50, 1000},
-        {0, 5000, 50, 1000}, {0, 5000.01, 50, 2000}, {0, 1e6, 50, 2000},   {3, 2, 0.1, 0.1},
+        {0, 0.5, 0.1, 0.1},     {0, 0.505, 0.2, 0.2}, {0, 1.0, 0.2, 0.2},     {0, 1.01, 0.5, 0.5},
+        {0, 2.5, 0.5, 0.5},     {0, 2.51, 1, 1},      {0, 5, 1, 1},           {0, 5.01, 2, 2},
+        {0, 6, 2, 2},           {0, 10, 2, 2},        {0, 10.01, 5, 5},       {0, 20, 5, 5},
+        {0, 20.01, 10, 10},     {0, 50, 10, 10},      {0, 50.01, 20, 20},     {0, 100.004, 20, 20},
+        {0, 100.006, 50, 50},   {0, 200, 50, 50},     {0, 200.01, 50, 100},   {0, 500, 50, 100},
+        {0, 500.01, 50, 200},   {0, 1000, 50, 200},   {0, 1000.01, 50, 500},  {0, 2000, 50, 500},
+        {0, 2000.01, 50, 1000}, {0, 5000, 50, 1000},  {0, 5000.01, 50, 2000}, {0, 1e6, 50, 2000},
+        {3, 2, 0.1, 0.1},
     };
     for (const auto program : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(program);
@@ -72,6 +73,22 @@ TEST(Ticks, YStepTableKestaAndSylvor) {
         }
     }
     core::set_program(core::Program::kesta);
+}
+
+// A value axis of at most six labels: on the narrowest panels of the figure sets (135 units
+// high, labels 18 high) they keep about half a label apart, whatever the range, e.g. October's
+// -4.9 to 1.1 degrees (labels -4, -2, 0 rather than -4 to 1 at 22.5 units).
+TEST(Ticks, SixLabelsAtMostOnANarrowPanel) {
+    for (double low = -5.0; low <= 0.0; low += 0.05)
+        for (double range = 0.3; range <= 12.0; range += 0.07) {
+            double label1 = 0, step = 0;
+            crcsutil::yticks(low, low + range, label1, step);
+            int labels = 0;
+            for (double v = label1; v <= low + range + 1e-9; v += step)
+                ++labels;
+            ASSERT_LE(labels, 6) << low << ".." << low + range << " step " << step;
+            ASSERT_GE(135.0 * step / range, 26.9) << low << ".." << low + range;
+        }
 }
 
 TEST(Ticks, YFirstLabel) {

@@ -344,10 +344,12 @@ void eps_draw(const EpsLook& look) {
     gfx::name("RBar Values", "Y");
     frame(look.rbar_lo, look.rbar_hi);
     if (curves) {
+        // The legends along the frame's floor: the curves run high in the fixed range (RBar of
+        // 0.6 and above), under its top.
         draw(s8, 15);
-        gfx::messag("Spline RBar", grl + 800, grt + 30);
+        gfx::messag("Spline RBar", grl + 800, grb - 45);
         draw(s11, 12);
-        gfx::messag("RCS RBar", grl + 1300, grt + 30);
+        gfx::messag("RCS RBar", grl + 1300, grb - 45);
         gfx::setclr(15);
         for (const auto& t : look.titles)
             gfx::messag(t.text, grl + t.dx, grt - 45);

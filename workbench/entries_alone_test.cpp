@@ -3,8 +3,9 @@
 // to make first (an entry of the set, or a list file and its entry), and once that is made the
 // entry draws or writes without such a hint. A hint said after the entry's other messages is a
 // fault too: the user reads the first message. On each entry's pages, and on the page of its
-// saved figure ("Save this plot" after it), no curve ends on the top or bottom edge of a frame (but
-// where the list below says why) and no axis shows the names left before the entry. Then the
+// saved figure ("Save this plot" after it), no curve ends on the top or bottom edge of a frame and
+// no curve of a frame crosses a title or legend written in it (but where the lists below say why),
+// and no axis shows the names left before the entry. Then the
 // set's entries run in menu order in one visit say nothing that they do not say alone.
 #include <gtest/gtest.h>
 
@@ -119,6 +120,92 @@ const FrameTouch kFrameTouch[] = {
     // clang-format on
 };
 
+// Entries whose pages hold texts inside a frame that a curve of it crosses, at most `most` of
+// them on their pages and saved figure (the count each shows on the demo tree), and why: drawn
+// so on purpose, or a fault of the figure not yet mended (listed so that it cannot grow unseen).
+struct TextCross {
+    int set, entry;
+    std::size_t most;
+    const char* why;
+};
+constexpr const char* kStackedNames =
+    "stacked series in one tall frame, each named at the frame's left edge at its own level, where its "
+    "curve begins";
+constexpr const char* kNotMended =
+    "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
+const TextCross kTextCross[] = {
+    // clang-format off
+    // Raw-data reports
+    {1, 29, 6, kNotMended},
+    {1, 30, 6, kNotMended},
+    // Plot1
+    {2, 18, 20, kNotMended},
+    {2, 65, 2, kNotMended},
+    // Yamal1
+    {3, 8, 2, kNotMended},
+    {3, 25, 2, kNotMended},
+    {3, 26, 2, kNotMended},
+    {3, 30, 2, kNotMended},
+    {3, 51, 6, kNotMended},
+        {3, 83, 12, kNotMended},
+    // Yamal2
+            {4, 45, 10, kNotMended},
+    {4, 46, 8, kNotMended},
+    {4, 47, 4, kNotMended},
+    {4, 48, 4, kNotMended},
+    {4, 49, 4, kNotMended},
+    {4, 50, 6, kNotMended},
+    {4, 51, 2, kNotMended},
+    {4, 52, 6, kNotMended},
+    {4, 53, 2, kNotMended},
+    {4, 54, 6, kNotMended},
+    {4, 55, 12, kNotMended},
+    {4, 56, 6, kNotMended},
+    {4, 57, 8, kNotMended},
+    // Odds
+    {5, 24, 2, kNotMended},
+    // Vantle
+    {6, 46, 6, kNotMended},
+    {6, 53, 2, kNotMended},
+    {6, 54, 2, kNotMended},
+    {6, 55, 8, kNotMended},
+    // Nat98
+    {7, 5, 24, kStackedNames},
+    {7, 14, 6, kStackedNames},
+    {7, 15, 8, kStackedNames},
+    {7, 16, 4, kStackedNames},
+    {7, 17, 6, kStackedNames},
+    {7, 18, 6, kStackedNames},
+    {7, 19, 8, kStackedNames},
+    {7, 20, 8, kStackedNames},
+    {7, 21, 8, kStackedNames},
+    {7, 22, 8, kStackedNames},
+    {7, 23, 8, kStackedNames},
+    {7, 24, 8, kStackedNames},
+    {7, 25, 8, kStackedNames},
+    {7, 83, 2, kNotMended},
+    // China
+    {8, 43, 4, kNotMended},
+    {8, 52, 4, kNotMended},
+    // Scand
+    {9, 6, 2, kNotMended},
+    {9, 20, 6, kNotMended},
+    {9, 21, 2, kNotMended},
+    {9, 22, 2, kNotMended},
+    {9, 25, 2, kNotMended},
+    {9, 42, 16, kNotMended},
+    {9, 65, 2, kNotMended},
+    {9, 84, 2, kNotMended},
+    // clang-format on
+};
+
+const TextCross* text_cross(int set, int entry) {
+    for (const TextCross& t : kTextCross)
+        if (t.set == set && t.entry == entry)
+            return &t;
+    return nullptr;
+}
+
 const FrameTouch* frame_touch(int set, int entry) {
     for (const FrameTouch& t : kFrameTouch)
         if (t.set == set && t.entry == entry)
@@ -142,6 +229,12 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
     }
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
+    const TextCross* cross = text_cross(set, n);
+    if (!o.crossed.empty()) {
+        EXPECT_LE(o.crossed.size(), cross != nullptr ? cross->most : 0)
+            << "texts crossed by a curve of their frame: " << testing::PrintToString(o.crossed)
+            << (cross != nullptr ? std::string("; listed: ") + cross->why : std::string());
+    }
 }
 
 void every_entry_alone(int set) {
@@ -151,7 +244,7 @@ void every_entry_alone(int set) {
     TreeKeeper keeper(root.root());
     sylvor_started(); // the labels
     VisitChecks checks;
-    checks.cuts = checks.stale = checks.save = true;
+    checks.cuts = checks.stale = checks.texts = checks.save = true;
     std::map<int, std::vector<std::string>> said; // by entry: alone, then after its hint
     for (int n : titled_entries(set)) {
         SCOPED_TRACE("set " + std::to_string(set) + " entry " + std::to_string(n));
@@ -249,6 +342,40 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
         }
         EXPECT_EQ(testsupport::curves_cut_at_frames().size(), c.found)
             << testing::PrintToString(testsupport::curves_cut_at_frames());
+    }
+    gfx::disfin();
+}
+
+// The text check on hand-made pages: a frame from 0 to 10 over (300, 800)-(2300, 1800), a title
+// written inside it at the frame's top, a curve in colour 3.
+TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
+    struct Case {
+        const char* what;
+        std::vector<double> x, y; // the curve, user units
+        int tx, ty;               // the title's upper-left corner, page units
+        std::size_t found;
+    } cases[] = {
+        {"a curve through the title", {0, 100}, {9.5, 9.5 - 1e-6}, 400, 830, 1},
+        {"a curve under the title", {0, 100}, {5, 5.01}, 400, 830, 0},
+        {"a curve rising through the title's box", {0, 10, 20}, {0, 9.8, 0}, 400, 830, 1},
+        {"a curve that passes beside the title", {50, 60, 70}, {0, 9.8, 0}, 400, 830, 0},
+        {"the title above the frame, the curve at its top", {0, 100}, {9.9, 9.95}, 400, 700, 0},
+        {"a grid line through the title is none of the curves", {0, 100}, {9.7, 9.7}, 400, 830, 0},
+    };
+    testsupport::open_test_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        gfx::axspos(300, 1800);
+        gfx::axslen(2000, 1000);
+        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+        gfx::setclr(3);
+        gfx::curve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
+        gfx::setclr(15);
+        gfx::height(30);
+        gfx::messag("a) Panel title", c.tx, c.ty);
+        EXPECT_EQ(testsupport::texts_crossed_by_curves().size(), c.found)
+            << testing::PrintToString(testsupport::texts_crossed_by_curves());
     }
     gfx::disfin();
 }

@@ -71,7 +71,7 @@ TEST(ReportsInOneVisit, EachEntryStartsFromTheUsersList) {
         root.enter();
         kesta ? testsupport::kesta_started() : testsupport::sylvor_started();
         testsupport::VisitChecks checks;
-        checks.texts = true;
+        checks.keep_texts = true;
         const auto out = testsupport::run_visit(1, {4, 15, 20, 29, 26}, kesta, checks);
         ASSERT_EQ(out.size(), 5u);
         EXPECT_TRUE(out[0].read.contains("mean.fil"));
@@ -113,7 +113,7 @@ TEST(ReportsInOneVisit, AfterTheRawStatisticsTheChosenFile) {
         std::filesystem::remove("trees.crn");
         start();
         testsupport::VisitChecks checks;
-        checks.texts = true;
+        checks.keep_texts = true;
         const auto out = testsupport::run_visit(1, {5, 9}, kesta, checks);
         EXPECT_TRUE(out[0].read.contains("site3.rwm")); // the list's last file
         EXPECT_TRUE(out[0].texts.contains("lapp.fh")) << testing::PrintToString(out[0].texts);

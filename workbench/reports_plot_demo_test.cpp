@@ -95,10 +95,11 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
     // and 18 say which list holds them); the demo data hold no station file at the absolute path
     // of entry 72; entry 81 shows the boxes of its climate file one by one.
     const std::map<int, std::vector<std::string>> said = {
-        {8, {"Choose the list plot1.fil and its file 2 first", "'torn.dat' - Does not exist"}},
+        {8,
+         {"Choose the list plot1.fil and its file 2 on the main menu first", "'torn.dat' - Does not exist"}},
         {22, {"No Data this Grid"}},
         {18,
-         {"Choose the list plot1.fil and its file 1 first", "'torn.raw' - Does not exist",
+         {"Choose the list plot1.fil and its file 1 on the main menu first", "'torn.raw' - Does not exist",
           "Site data missing - study ended"}},
         {72, {"'/local/u417/raw/bbb/clim/DelinghaHom.prn' - Does not exist"}},
         {81,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -501,6 +502,39 @@ TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
         EXPECT_TRUE(buttons.count(k)) << "no help record for button " << k;
     for (int k = 303; k <= 319; ++k)
         EXPECT_TRUE(messages.count(k)) << "no help record for message " << k;
+}
+
+// The main menu's records say what its buttons do: each figure set's browser runs its entries
+// and saves where its "Save this plot" writes; "Chron's" names every chronology file it reads.
+TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
+    std::map<int, std::string> text; // button -> its text lines, joined by blanks
+    std::ifstream in(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const int more = std::stoi(line.substr(0, 2)), button = std::stoi(line.substr(2, 4)),
+                  n = std::stoi(line.substr(10, 4));
+        std::string body;
+        for (int j = 0; j < n && std::getline(in, line); ++j)
+            body += line + " ";
+        if (button != 0)
+            text[button] = body;
+        if (more == 0)
+            break;
+    }
+    const std::pair<int, const char*> saves[] = {{459, "Plot/PlotNN.eps"}, {460, "yamal/ym1NN.eps"},
+                                                 {461, "yamal/ym2NN.eps"}, {462, "other/othNN.eps"},
+                                                 {464, "nat98/natNN.eps"}, {465, "china/chNN.eps"},
+                                                 {466, "scand/ScanNN.eps"}};
+    for (const auto& [button, eps] : saves) {
+        EXPECT_NE(text[button].find(eps), std::string::npos) << button;
+        EXPECT_NE(text[button].find("runs its study"), std::string::npos) << button;
+    }
+    for (const auto& [button, body] : text)
+        EXPECT_EQ(body.find("not in this version"), std::string::npos) << button;
+    for (const char* file : {"crns.crn in this folder", "Save CRN", "work/crns.crn", "clim.fil"})
+        EXPECT_NE(text[457].find(file), std::string::npos) << file;
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {

@@ -161,9 +161,16 @@ bool cseasons(int i, core::Mat1<int>& raw, core::Mat1<int>& det, std::vector<std
         chron(t) = crn(c0 + t, cf);
     double slope = 0.0, icpt = 0.0, x0 = 0.0;
     stand::trend(n, chron, line, slope, icpt, x0);
+    // The chronology without its line: an index chronology (around 1) divided by it, a
+    // normal-score one (around 0, where the line may cross or lie below zero and a ratio would
+    // turn or blow up the signal) less it.
+    const bool centred = idb == 2;
     for (int t = 1; t <= n; ++t) {
         crn(c0 + t, cf + 2) = line(t);
-        ratio(t) = line(t) != 0.0 ? chron(t) / line(t) : 0.0;
+        if (centred)
+            ratio(t) = chron(t) - line(t);
+        else
+            ratio(t) = line(t) != 0.0 ? chron(t) / line(t) : 0.0;
         crn(c0 + t, cf + 1) = ratio(t);
     }
     lines.push_back(period_text(y1, y2) + "  CRN Slope " + core::fmt_f(slope, 10, 6, Ovf::stars));

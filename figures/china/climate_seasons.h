@@ -16,9 +16,9 @@
 namespace china {
 
 // Variant k (1-15): sites, curves and climate files of the entry (see the table in the source).
-// Slot 1 the chronology; slots 2 and 3 its ratio to its line and the line over the last climate
-// file's common period. A common period under 20 years shows "Insufficient data" and ends the
-// study: "bbb.met" keeps the lines written, the tables not reached stay -999. A missing raw or
+// Slot 1 the chronology (normal scores); slots 2 and 3 the chronology less its line and the line
+// over the last climate file's common period. A common period under 20 years shows "Insufficient data" and
+// ends the study: "bbb.met" keeps the lines written, the tables not reached stay -999. A missing raw or
 // climate file ends the study without a report or figure. detdata::idb is put back to 1.
 void cseason(int k);
 
@@ -31,7 +31,9 @@ void fcseasond();
 
 // One climate file i (its months series 12 i - 11 .. 12 i) against slot cf: aligns the months on
 // one first year, fills raw(j + 6, m) and det(j + 6, m) and appends the report's lines to
-// `lines`. False after "Insufficient data" (tables untouched).
+// `lines`. The detrended table takes the chronology less its line when it is one of normal
+// scores (idb 2, centred on 0), else divided by it. False after "Insufficient data" (tables
+// untouched).
 bool cseasons(int i, core::Mat1<int>& raw, core::Mat1<int>& det, std::vector<std::string>& lines);
 
 // Draws both grids from num and wnam (10 chronology, 11 "No Slope", 12-14 climate labels, 31-33

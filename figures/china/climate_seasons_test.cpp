@@ -135,6 +135,50 @@ TEST_F(ChinaSeasons, EverySeasonAgainstAnIndependentEnumeration) {
     EXPECT_EQ(core::rtrim(wnam(31)), "1950 to 2000");
 }
 
+// The trend-free table on hand-worked series of 24 years, 1950-1973. e(t) repeats + - - + - + + -,
+// whose sum, sum of t e and sum of t^2 e vanish over every 8 years; every month of every year is
+// 50 + 10 e. So a one-month season of the ring's year has residuals 10 e about its flat line.
+// Normal scores -0.25 + 0.5 e: the line is -0.25 flat, the chronology less it is 0.5 e and the
+// cell is +100 like the raw one (divided by the line it would be 1 - 2 e: -100).
+// An index (1 + 0.05 t)(1 + 0.2 e): the line is 1 + 0.05 t exactly and the ratio 1 + 0.2 e gives
+// 100 (the chronology less its line, (1 + 0.05 t) 0.2 e, would give 98).
+TEST_F(ChinaSeasons, TrendFreeTableRemovesTheLineByKindOfChronology) {
+    auto e = [](int y) {
+        static const int tm[8] = {1, -1, -1, 1, -1, 1, 1, -1};
+        return tm[(y - 1950) % 8];
+    };
+    write_met("c.met", 1950, 1973, [&](int y, int) { return 50 + 10 * e(y); });
+    struct Case {
+        int kind; // idb: 1 indices, 2 normal scores
+        std::function<double(int)> chron;
+        int raw_cell; // -1: not checked
+    };
+    const Case cases[] = {{2, [&](int t) { return -0.25 + 0.5 * e(1949 + t); }, 100},
+                          {1, [&](int t) { return (1.0 + 0.05 * t) * (1.0 + 0.2 * e(1949 + t)); }, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        mcf = 0;
+        crcsutil::read_metf("c.met");
+        idb = c.kind;
+        cf = 1;
+        cfy(1) = 1950;
+        cly(1) = 1973;
+        cyr(1) = 24;
+        for (int t = 1; t <= 24; ++t) {
+            crn(t, 1) = c.chron(t);
+            okc(t, 1) = 1;
+        }
+        core::Mat1<int> raw(15, 12), det(15, 12);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(china::cseasons(1, raw, det, lines));
+        for (int j = 1; j <= 9; ++j) { // January to September alone
+            EXPECT_EQ(det(j + 6, 1), 100) << "centre " << j;
+            if (c.raw_cell != -1)
+                EXPECT_EQ(raw(j + 6, 1), c.raw_cell) << "centre " << j;
+        }
+    }
+}
+
 // The common period of chronology and climate needs 20 years: a chronology of 1981-2000 against
 // a file of 1950-2000 fills the tables; one of 1982-2000 ends after "Insufficient data" with the
 // twelve month lines, the tables untouched.
@@ -337,11 +381,10 @@ std::vector<double> seasons_line(const std::vector<double>& y, const std::vector
 
 // Entry 20 on the demo data, whose precipitation rises with the trees' moisture signal year by
 // year: both tables against their definitions computed here from the chronology and the
-// aligned climate the study leaves. The "No Slope" table correlates the chronology divided by
-// its straight line with the seasonal means less their line. The chronology is one of normal
-// scores: over the common period it averages about -0.26 and its line runs below zero, so the
-// division turns its sign, and where the raw table shows the strong positive response the
-// "No Slope" table shows a strong negative one. That is what the definition gives.
+// aligned climate the study leaves. The chronology is one of normal scores: over the common
+// period it averages about -0.26 and its line runs below zero, so the "No Slope" table
+// correlates the chronology less its straight line with the seasonal means less their line, and
+// keeps the sign of the raw table's strong positive response.
 TEST(ChinaSeasonsDemo, NoSlopeTableAgainstItsDefinition) {
     core::set_program(core::Program::sylvor);
     testsupport::reset_all();
@@ -370,7 +413,7 @@ TEST(ChinaSeasonsDemo, NoSlopeTableAgainstItsDefinition) {
             hi = std::max(hi, cline[static_cast<std::size_t>(t)]);
         }
         EXPECT_LT(cmean, -0.1);
-        EXPECT_LT(hi, 0.0); // the line lies below zero: the ratio turns the chronology's sign
+        EXPECT_LT(hi, 0.0); // the line lies below zero: a ratio would turn the chronology's sign
         EXPECT_LT(lo, hi);
         for (int m = 1; m <= 12; ++m)
             for (int j = -5; j <= 9; ++j) {
@@ -401,7 +444,7 @@ TEST(ChinaSeasonsDemo, NoSlopeTableAgainstItsDefinition) {
                     if (ok[t] != 0) {
                         x.push_back(chron[t]);
                         sm.push_back(mean[t]);
-                        xr.push_back(chron[t] / cline[t]);
+                        xr.push_back(chron[t] - cline[t]);
                         sr.push_back(mean[t] - mline[t]);
                         flags.push_back(1);
                     }
@@ -412,7 +455,7 @@ TEST(ChinaSeasonsDemo, NoSlopeTableAgainstItsDefinition) {
                 EXPECT_NEAR(det, 100.0 * r_det, 0.5 + 1e-9) << "no slope, length " << m << " centre " << j;
                 if (raw >= 60) {
                     ++strong;
-                    EXPECT_LT(det, -30) << "length " << m << " centre " << j;
+                    EXPECT_GT(det, 30) << "length " << m << " centre " << j;
                 }
             }
     }

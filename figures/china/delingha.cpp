@@ -138,8 +138,9 @@ void bbbdelid() {
             if (m == 1)
                 gfx::messag(core::rtrim(cnam(8 + half)), grl + (half == 0 ? 200 : 1200), grt - 40);
         }
+        // The month beside its panel, right of the frame: inside it the curves fill the panel.
         gfx::setclr(9);
-        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), grl + 20, grt + 30);
+        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), grr + 20, grt + 30);
         gfx::endgrf();
         grt += 140;
         grb += 140;

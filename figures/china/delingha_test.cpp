@@ -77,8 +77,8 @@ TEST_F(ChinaDelingha, PairInDegreesRangesAndPanels) {
 
     testsupport::expect_captions({{"Delingha Station", 400, 100, 12},
                                   {"Delingha Homogenised", 1400, 100, 9},
-                                  {"Jan", 220, 170, 9},
-                                  {"Dec", 220, 140 * 12 + 30, 9}});
+                                  {"Jan", 2420, 170, 9},
+                                  {"Dec", 2420, 140 * 12 + 30, 9}});
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
     // The twelve panels stand 5 units apart: no value label meets the next panel's.
     testsupport::LayoutCheck layout;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/chron_mean.h"
+#include "figures/common/spread.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -27,14 +28,8 @@ void normal_pool(int n, core::Span1<double> target) {
 
 void tucurve_count(int n, int slot, core::Span1<double> values) {
     n = std::clamp(n, 0, values.size());
-    double s = 0.0;
-    for (int k = 1; k <= n; ++k)
-        s += values(k);
-    const double m = n > 0 ? s / n : 0.0;
-    double q = 0.0;
-    for (int k = 1; k <= n; ++k)
-        q += (values(k) - m) * (values(k) - m);
-    const double sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
+    double m = 0.0, sd = 0.0;
+    mean_spread(values, n, m, sd);
     for (int k = 1; k <= n; ++k) {
         values(k) = sd > 0.0 ? (values(k) - m) / sd : 0.0;
         detdata::crn(tucurve_bin(values(k)), slot) += 1.0;

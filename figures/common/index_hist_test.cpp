@@ -58,10 +58,15 @@ TEST_F(IndexHist, CountsOfKnownZScores) {
     for (int k = 0; k < n; ++k)
         EXPECT_NEAR(v[static_cast<std::size_t>(k)], z[static_cast<std::size_t>(k)], 1e-12) << k;
 
-    std::vector<double> flat(7, 3.25);
-    study::tucurve_count(7, 10, core::Span1<double>(flat.data(), 7));
-    EXPECT_EQ(crn(501, 10), 7.0);
-    EXPECT_EQ(slot_sum(10), 7.0);
+    // Equal, and equal up to rounding (sums of tenths that differ in the last place): no spread.
+    for (const std::vector<double>& flat :
+         {std::vector<double>(7, 3.25), std::vector<double>{0.3, 0.1 + 0.2, 0.3, 0.1 + 0.2, 0.3, 0.3, 0.3}}) {
+        std::vector<double> w = flat;
+        crn.fill(0.0);
+        study::tucurve_count(7, 10, core::Span1<double>(w.data(), 7));
+        EXPECT_EQ(crn(501, 10), 7.0);
+        EXPECT_EQ(slot_sum(10), 7.0);
+    }
 }
 
 // The deviates go to the array given, never past its end, the same on every call; a pool within

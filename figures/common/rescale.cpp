@@ -4,10 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
@@ -61,6 +63,7 @@ void write_report(const Study& s, const std::vector<std::string>& lines) {
 
 Ratios ratios(int ng) {
     Ratios r;
+    std::vector<double> v1, v2;
     for (int i = 1; i <= nc; ++i)
         for (int t = 0; t < yr(i); ++t) {
             const int p = ad(i) + t;
@@ -72,18 +75,16 @@ Ratios ratios(int ng) {
                 r.s1 += q;
                 r.q1 += q * q;
                 ++r.n1;
+                v1.push_back(q);
             } else {
                 r.s2 += q;
                 r.q2 += q * q;
                 ++r.n2;
+                v2.push_back(q);
             }
         }
-    auto stats = [](int n, double s, double q, double& m, double& sd) {
-        m = n > 0 ? s / n : 0.0;
-        sd = n > 1 ? std::sqrt(std::max(0.0, (q - m * s) / (n - 1))) : 0.0;
-    };
-    stats(r.n1, r.s1, r.q1, r.m1, r.sd1);
-    stats(r.n2, r.s2, r.q2, r.m2, r.sd2);
+    study::mean_spread(core::Span1<const double>(v1.data(), r.n1), r.n1, r.m1, r.sd1);
+    study::mean_spread(core::Span1<const double>(v2.data(), r.n2), r.n2, r.m2, r.sd2);
     return r;
 }
 

@@ -23,4 +23,14 @@ bool mean_sd(const std::vector<double>& v, double& mean, double& sd) {
                              static_cast<int>(v.size()), mean, sd);
 }
 
+bool mean_spread(core::Span1<const double> v, int n, double& mean, double& sd) {
+    if (stand::has_spread(v, n, mean, sd))
+        return true;
+    double s = 0.0;
+    for (int i = 1; i <= n; ++i)
+        s += v(i);
+    mean = n > 0 && std::isfinite(s) ? s / n : 0.0;
+    return false;
+}
+
 } // namespace study

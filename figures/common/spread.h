@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/array.h"
 #include "engine/stats.h"
 
 namespace study {
@@ -22,5 +23,10 @@ inline constexpr double kNoSpread = stand::kNoSpread;
 // False with fewer than two values, with values that are not all finite, or without spread: a
 // deviation not above kNoSpread times the largest magnitude among the values.
 bool mean_sd(const std::vector<double>& v, double& mean, double& sd);
+
+// The same over v(1..n), keeping the mean where there is no spread: the mean of the values (0
+// for none, or when one is not finite) and the sample standard deviation, 0 where mean_sd is
+// false. True when there is spread.
+bool mean_spread(core::Span1<const double> v, int n, double& mean, double& sd);
 
 } // namespace study

@@ -7,6 +7,7 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "figures/common/bands.h"
+#include "figures/common/spread.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -27,17 +28,9 @@ void clear_slot(int s) {
     }
 }
 
-// Mean and standard deviation (divisor n - 1) of v(1..n); sd 0 below two values.
-void mean_sd(core::Span1<const double> v, int n, double& mean, double& sd) {
-    double s = 0.0;
-    for (int r = 1; r <= n; ++r)
-        s += v(r);
-    mean = n > 0 ? s / n : 0.0;
-    double q = 0.0;
-    for (int r = 1; r <= n; ++r)
-        q += (v(r) - mean) * (v(r) - mean);
-    sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
-}
+// Mean and standard deviation (divisor n - 1) of v(1..n); sd 0 below two values or without
+// spread.
+void mean_sd(core::Span1<const double> v, int n, double& mean, double& sd) { mean_spread(v, n, mean, sd); }
 
 double div0(double v, double d) { return d != 0.0 ? v / d : 0.0; }
 

@@ -50,14 +50,8 @@ void zscore(int from, int to, int n) {
 // Rows k = 1..31 of `out` := series `from` on the window t - 15..t + 15 standardised within it
 // (divisor 30).
 void window_z(int from, int t, int out) {
-    double sum = 0;
-    for (int k = 1; k <= kWindow; ++k)
-        sum += met(t - 16 + k, from);
-    const double mean = sum / kWindow;
-    double ss = 0;
-    for (int k = 1; k <= kWindow; ++k)
-        ss += std::pow(met(t - 16 + k, from) - mean, 2);
-    const double sd = std::sqrt(ss / (kWindow - 1));
+    double mean = 0.0, sd = 0.0;
+    study::mean_spread(core::Span1<const double>(met.column(from) + t - 16, kWindow), kWindow, mean, sd);
     for (int k = 1; k <= kWindow; ++k)
         met(k, out) = sd > 0 ? (met(t - 16 + k, from) - mean) / sd : 0.0;
 }

@@ -207,8 +207,10 @@ std::string current_as(const char* ext) {
 // Inputs that only a list of the work folder gives: the pith report reads the tree metadata beside
 // the current raw file, the density study the site parameters beside it.
 const study::Need kNeeds[] = {
-    {8, nullptr, 0, [] { return current_as("dat"); }, "Choose the list plot1.fil and its file 2 first"},
-    {18, nullptr, 0, [] { return current_as("par"); }, "Choose the list plot1.fil and its file 1 first"},
+    {8, nullptr, 0, [] { return current_as("dat"); },
+     "Choose the list plot1.fil and its file 2 on the main menu first"},
+    {18, nullptr, 0, [] { return current_as("par"); },
+     "Choose the list plot1.fil and its file 1 on the main menu first"},
 };
 
 const study::Frame kFrame{"Plot/Plot", kBindings, 6, false, kNeeds};

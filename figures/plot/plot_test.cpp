@@ -134,10 +134,11 @@ TEST_F(PlPlot, EntriesOnTheCurrentFileBeforeAList) {
     run(8, 2);
     answer(3);
     run(18, 2);
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                "Choose the list plot1.fil and its file 2 first", "'' - Does not exist",
-                                "Choose the list plot1.fil and its file 1 first", "'raw' - Does not exist",
-                                "Site data missing - study ended"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Choose the list plot1.fil and its file 2 on the main menu first",
+                                        "'' - Does not exist",
+                                        "Choose the list plot1.fil and its file 1 on the main menu first",
+                                        "'raw' - Does not exist", "Site data missing - study ended"}));
 }
 
 } // namespace

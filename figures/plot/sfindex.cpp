@@ -29,6 +29,7 @@
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/plot/divergence.h"
 #include "figures/plot/plot.h"
@@ -204,13 +205,11 @@ void sfindex(int kind) {
     // standardised data.
     for (int k = 1; k <= chs; ++k) {
         const int i = chc(k), p0 = ad(i) + F - fy(i);
-        double mean = 0.0, ss = 0.0;
+        std::vector<double> v;
         for (int y = 0; y < n; ++y)
-            mean += dx(p0 + y);
-        mean /= n;
-        for (int y = 0; y < n; ++y)
-            ss += (dx(p0 + y) - mean) * (dx(p0 + y) - mean);
-        const double sd = std::sqrt(ss / (n - 1));
+            v.push_back(dx(p0 + y));
+        double mean = 0.0, sd = 0.0;
+        study::mean_sd(v, mean, sd);
         for (int y = 0; y < n; ++y)
             ax(p0 + y) = sd > 0.0 ? (dx(p0 + y) - mean) / sd : 0.0;
     }

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/polar_urals_uncertainty/yamal2_data.h"
 #include "platform/gfx.h"
@@ -37,14 +38,10 @@ bool one_set(int j, const char* path) {
     stand::detrend();
     const int rows = std::clamp(cyr(j), 0, kYearCap);
     const int s = std::max(1, kFrom - cfy(j) + 1);
-    double m = 0.0, q = 0.0;
-    for (int r = s; r <= rows; ++r)
-        m += crn(r, j);
     const int n = rows - s + 1;
-    m = n > 0 ? m / n : 0.0;
-    for (int r = s; r <= rows; ++r)
-        q += (crn(r, j) - m) * (crn(r, j) - m);
-    const double sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
+    double m = 0.0, sd = 0.0;
+    if (n > 0)
+        study::mean_spread(core::Span1<const double>(crn.column(j) + s - 1, n), n, m, sd);
     for (int r = 1; r <= rows; ++r) {
         crn(r, j) = sd > 0.0 ? (crn(r, j) - m) / sd : 0.0;
         crn(r, j + 2) = sd > 0.0 ? xcsd(r, 12) / sd : 0.0;

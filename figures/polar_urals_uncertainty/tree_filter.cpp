@@ -109,8 +109,9 @@ void py_sitsd(int k) {
             gfx::setclr(15);
             gfx::messag(core::pad(wnam(20 + k), 20), grl + 200, grt - 45);
         }
+        // The panel's letter at its floor: the all-frequency filters reach the top of the range.
         gfx::setclr(15);
-        gfx::messag(core::pad(wnam(24 + p), 20), grl + 20, grt + 30);
+        gfx::messag(core::pad(wnam(24 + p), 20), grl + 20, grb - 45);
         gfx::endgrf();
         gfx::linwid(1);
     }

@@ -159,8 +159,8 @@ TEST_F(TreeFilter, FiguresAndMissingInput) {
     testsupport::expect_captions({{"Tree Filter", 1040, 135, 9},
                                   {"CRN Filter", 1640, 135, 12},
                                   {"Polar TRW", 440, 135, 15},
-                                  {"a)", 260, 210, 15},
-                                  {"d)", 260, 1440, 15}});
+                                  {"a)", 260, 535, 15},
+                                  {"d)", 260, 1765, 15}});
     // Four panels on 240-2400, boxes from 180 in steps of 410, 400 high, -1.9 to 1.9 over set 2's
     // years: the tree filters (colour 9) of slots 6, 10, 14, 18, the chronology filters (12) of
     // slots 6, 38, 42, 46.

@@ -170,8 +170,8 @@ TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
     ASSERT_TRUE(testsupport::messages().empty());
     testsupport::expect_captions({{"Polar TRW Norm", 500, 95, 15},
                                   {"Two-Curve, Signal-Free, Normal RCS", 1400, 95, 15},
-                                  {"Spline RBar", 1000, 170, 15},
-                                  {"RCS RBar", 1500, 170, 12},
+                                  {"Spline RBar", 1000, 395, 15},
+                                  {"RCS RBar", 1500, 395, 12},
                                   {"Spline EPS", 1200, 1005, 15},
                                   {"RCS EPS", 1600, 1005, 12},
                                   {"RCS adj eff EPS", 2000, 1005, 9}});

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/fields.h"
+#include "figures/common/spread.h"
 #include "series/store.h"
 
 namespace scand::epsw {
@@ -50,19 +52,12 @@ Window window(int y, core::Span1<const double> rcs, double s1, double s2, int b,
     core::Mat1<double> z(kYears, std::max(m, 1));
     for (int j = 0; j < m; ++j) {
         const int i = t(j + 1), p0 = ad(i) + (y - fy(i));
-        double sum = 0.0;
-        int n = 0;
-        for (int r = 0; r < kYears; ++r)
-            if (xok(p0 + r) == 1) {
-                sum += dx(p0 + r);
-                ++n;
-            }
-        const double a = n > 0 ? sum / n : 0.0;
-        double ss = 0.0;
+        std::vector<double> present;
         for (int r = 0; r < kYears; ++r)
             if (xok(p0 + r) == 1)
-                ss += (dx(p0 + r) - a) * (dx(p0 + r) - a);
-        const double d = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
+                present.push_back(dx(p0 + r));
+        double a = 0.0, d = 0.0;
+        study::mean_sd(present, a, d);
         for (int r = 0; r < kYears; ++r)
             if (xok(p0 + r) == 1 && d > 0.0)
                 z(r + 1, j + 1) = (dx(p0 + r) - a) / d;

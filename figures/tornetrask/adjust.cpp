@@ -9,6 +9,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/detrend.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "series/options.h"
@@ -48,7 +49,7 @@ Stats group_stats(int first, int last, int a, int b, int slot) {
         num(r, slot) = 0;
         okc(r, slot) = 0;
     }
-    double sum = 0.0, sq = 0.0;
+    std::vector<double> xs;
     Stats s;
     for (int i = first; i <= last; ++i) {
         const int lo = std::max(a, fy(i)), hi = std::min(b, ly(i));
@@ -56,8 +57,7 @@ Stats group_stats(int first, int last, int a, int b, int slot) {
             const int p = ad(i) + y - fy(i);
             if (xok(p) != 1)
                 continue;
-            sum += x(p);
-            sq += x(p) * x(p);
+            xs.push_back(x(p));
             ++s.count;
             const int r = y - cfy(cf) + 1;
             if (r >= 1 && r <= rows) {
@@ -66,26 +66,16 @@ Stats group_stats(int first, int last, int a, int b, int slot) {
             }
         }
     }
-    if (s.count > 0)
-        s.xmean = sum / s.count;
-    if (s.count > 1)
-        s.xsd = std::sqrt(std::max(0.0, (sq - s.xmean * sum) / (s.count - 1)));
-    double cs = 0.0;
+    study::mean_spread(core::Span1<const double>(xs.data(), s.count), s.count, s.xmean, s.xsd);
+    std::vector<double> cs;
     for (int r = 1; r <= rows; ++r)
         if (num(r, slot) > 0) {
             okc(r, slot) = 1;
             crn(r, slot) /= num(r, slot);
-            cs += crn(r, slot);
+            cs.push_back(crn(r, slot));
             ++s.years;
         }
-    if (s.years > 0)
-        s.cmean = cs / s.years;
-    double dev = 0.0;
-    for (int r = 1; r <= rows; ++r)
-        if (okc(r, slot) == 1)
-            dev += (crn(r, slot) - s.cmean) * (crn(r, slot) - s.cmean);
-    if (s.years > 1)
-        s.csd = std::sqrt(dev / (s.years - 1));
+    study::mean_spread(core::Span1<const double>(cs.data(), s.years), s.years, s.cmean, s.csd);
     return s;
 }
 

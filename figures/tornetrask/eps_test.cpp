@@ -106,8 +106,8 @@ TEST_F(EpsStudy, FigureLayout) {
         EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
     testsupport::expect_captions({
         {"Legend", 700, 95, 15, 22},
-        {"Spline RBar", 1000, 170, 15, 22},
-        {"RCS RBar", 1500, 170, 12, 22},
+        {"Spline RBar", 1000, 395, 15, 22},
+        {"RCS RBar", 1500, 395, 12, 22},
         {"Spline EPS", 1200, 1015, 15, 22},
         {"RCS EPS", 1600, 1015, 12, 22},
         {"RCS adj eff EPS", 2000, 1015, 9, 22},

@@ -11,6 +11,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
@@ -46,20 +47,12 @@ struct Stat {
 // Count, mean and sample standard deviation of x over the pool positions whose flag is set.
 template <class Flag> Stat stat_of(int from, int count, Flag flag) {
     Stat s;
-    double sum = 0.0;
-    for (int k = 0; k < count; ++k)
-        if (flag(k)) {
-            sum += x(from + k);
-            ++s.n;
-        }
-    if (s.n == 0)
-        return s;
-    s.mean = sum / s.n;
-    double q = 0.0;
+    std::vector<double> v;
     for (int k = 0; k < count; ++k)
         if (flag(k))
-            q += (x(from + k) - s.mean) * (x(from + k) - s.mean);
-    s.sd = s.n > 1 ? std::sqrt(q / (s.n - 1)) : 0.0;
+            v.push_back(x(from + k));
+    s.n = static_cast<int>(v.size());
+    study::mean_spread(core::Span1<const double>(v.data(), s.n), s.n, s.mean, s.sd);
     return s;
 }
 

@@ -43,19 +43,12 @@ double passes_ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 // Mean and standard deviation (divisor m - 1) of slot s over the rows 1..n that hold rings
 // (N = num(t, b) > 0); a spread of fewer than two rows is 0.
 void mean_sd(int s, int b, int n, double& mean, double& sd) {
-    double sum = 0.0;
-    int m = 0;
-    for (int t = 1; t <= n; ++t)
-        if (num(t, b) > 0) {
-            sum += crn(t, s);
-            ++m;
-        }
-    mean = m > 0 ? sum / m : 0.0;
-    double q = 0.0;
+    std::vector<double> v;
     for (int t = 1; t <= n; ++t)
         if (num(t, b) > 0)
-            q += (crn(t, s) - mean) * (crn(t, s) - mean);
-    sd = m > 1 ? std::sqrt(q / (m - 1)) : 0.0;
+            v.push_back(crn(t, s));
+    study::mean_spread(core::Span1<const double>(v.data(), static_cast<int>(v.size())),
+                       static_cast<int>(v.size()), mean, sd);
 }
 
 } // namespace

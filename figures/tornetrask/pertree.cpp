@@ -11,6 +11,7 @@
 #include "engine/curvefit.h"
 #include "engine/detrend.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/tornetrask/vantle_data.h"
 #include "platform/gfx.h"
@@ -63,19 +64,12 @@ void relative_z(core::Vec1<double>& out) {
         core::Span1<double> s(out, a, yr(i));
         stand::splinet(yr(i), s, kStiff, s);
     }
-    double sum = 0.0;
-    long cnt = 0;
-    for (int p = 1; p <= n; ++p)
-        if (xok(p) == 1) {
-            sum += out(p);
-            ++cnt;
-        }
-    const double m = cnt > 0 ? sum / static_cast<double>(cnt) : 0.0;
-    double q = 0.0;
+    std::vector<double> present;
     for (int p = 1; p <= n; ++p)
         if (xok(p) == 1)
-            q += (out(p) - m) * (out(p) - m);
-    const double sd = cnt > 1 ? std::sqrt(q / static_cast<double>(cnt - 1)) : 0.0;
+            present.push_back(out(p));
+    double m = 0.0, sd = 0.0;
+    study::mean_sd(present, m, sd);
     for (int p = 1; p <= n; ++p)
         out(p) = sd > 0.0 && std::isfinite(sd) ? (out(p) - m) / sd : 0.0;
 }

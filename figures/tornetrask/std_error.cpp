@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
@@ -40,23 +42,13 @@ void errors(int s, bool ratio) {
 }
 
 // Mean and sample standard deviation of the present rows of slot s; false for fewer than two
-// rows or no spread.
+// rows or no spread (the engine's rule: equal values up to rounding have none).
 bool std_error_mean_sd(int s, double& m, double& d) {
-    double sum = 0.0, q = 0.0;
-    int n = 0;
-    for (int r = 1; r <= cyr(s); ++r)
-        if (okc(r, s) == 1) {
-            sum += crn(r, s);
-            ++n;
-        }
-    if (n < 2)
-        return false;
-    m = sum / n;
+    std::vector<double> v;
     for (int r = 1; r <= cyr(s); ++r)
         if (okc(r, s) == 1)
-            q += (crn(r, s) - m) * (crn(r, s) - m);
-    d = std::sqrt(q / (n - 1));
-    return d > 0.0 && std::isfinite(d);
+            v.push_back(crn(r, s));
+    return study::mean_sd(v, m, d);
 }
 
 void std_error_write_table() {
@@ -158,7 +150,8 @@ void tcompcd() {
         }
         gfx::linwid(1);
         gfx::setclr(15);
-        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grt + 30);
+        // The panel's title along its floor: the z-scores run high under the top of the range.
+        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grb - 45);
         if (k == 1) {
             gfx::messag(core::pad(cnam(40), 60), grl + 200, grt - 45);
             gfx::messag("2 Standard Errors", grl + 1400, grt - 45);

@@ -144,7 +144,7 @@ TEST_F(StdError, ThreePanelsFromYear400) {
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(err->x, 1600);
     for (const auto& [label, y] : std::vector<std::pair<std::string, int>>{
-             {"a) TRW 650 trees", 180}, {"b) TRW 130 trees", 460}, {"c) Adjusted MXD", 740}}) {
+             {"a) TRW 650 trees", 380}, {"b) TRW 130 trees", 660}, {"c) Adjusted MXD", 940}}) {
         const auto* t = gfx::test::find_text(label);
         ASSERT_NE(t, nullptr) << label;
         EXPECT_EQ(t->x, 800);

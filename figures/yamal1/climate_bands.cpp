@@ -12,6 +12,7 @@
 #include "engine/detrend.h"
 #include "figures/common/bands.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/common/yamalia.h"
 #include "figures/yamal1/climate.h"
@@ -130,18 +131,11 @@ bool period_rows(int f, int year, int& from, int& to) {
 }
 
 void slot_mean_sd(int s, int from, int to, double& mean, double& sd) {
-    double sum = 0.0;
     const int n = to - from + 1;
     mean = sd = 0.0;
     if (n < 1)
         return;
-    for (int r = from; r <= to; ++r)
-        sum += crn(r, s);
-    mean = sum / n;
-    double q = 0.0;
-    for (int r = from; r <= to; ++r)
-        q += (crn(r, s) - mean) * (crn(r, s) - mean);
-    sd = n > 1 ? std::sqrt(q / (n - 1)) : 0.0;
+    study::mean_spread(core::Span1<const double>(crn.column(s) + from - 1, n), n, mean, sd);
 }
 
 double ratio(double v, double d) { return d != 0.0 ? v / d : 0.0; }

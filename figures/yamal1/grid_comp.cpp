@@ -9,6 +9,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/stats.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/yamal1.h"
 #include "series/raw_write.h"
@@ -50,22 +51,12 @@ bool value(int k, int y, double& v) {
 // Mean and standard deviation (divisor count - 1) over the base years of series k in which the
 // central box's series c also has a value; false with fewer than two such years or no spread.
 bool base_stats(int k, int c, double& mean, double& sd) {
-    double s = 0.0, v = 0.0, w = 0.0;
-    int n = 0;
-    for (int y = kBaseFirst; y <= kBaseLast; ++y)
-        if (value(k, y, v) && value(c, y, w)) {
-            s += v;
-            ++n;
-        }
-    if (n < 2)
-        return false;
-    mean = s / n;
-    double q = 0.0;
+    double v = 0.0, w = 0.0;
+    std::vector<double> base;
     for (int y = kBaseFirst; y <= kBaseLast; ++y)
         if (value(k, y, v) && value(c, y, w))
-            q += (v - mean) * (v - mean);
-    sd = std::sqrt(q / (n - 1));
-    return sd > 0.0 && std::isfinite(sd);
+            base.push_back(v);
+    return study::mean_sd(base, mean, sd);
 }
 
 // Correlation and span length of series i and j over their common years: the span may be

@@ -333,9 +333,11 @@ TEST_F(OldVersions, PolarFigureDrawsEachVersionOverItsDepthsAndRedrawsTheSame) {
         EXPECT_NEAR(thick.second, x_of(std::min(cly(k), 2006)), 1.0);
         EXPECT_NEAR(thin.first, thick.first, 20.0); // the thin curve may leave the frame
         EXPECT_NEAR(thin.second, thick.second, 20.0);
-        // y from -2.7 to 2.5, a grid line at each whole value.
-        for (double v : {-2.0, 0.0, 1.0, 2.0})
+        // y from -2.7 to 2.5 (a range above 5: step 2), a grid line at each even value only.
+        for (double v : {-2.0, 0.0, 2.0})
             EXPECT_TRUE(grid_at(bottom - (v + 2.7) / 5.2 * 250)) << v;
+        for (double v : {-1.0, 1.0})
+            EXPECT_FALSE(grid_at(bottom - (v + 2.7) / 5.2 * 250)) << v;
     }
     testsupport::expect_captions({{"a) Recon 1989", 230, 130, 15, 22},
                                   {"b) Recon 1995", 230, 390, 15, 22},

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1_data.h"
@@ -53,14 +55,8 @@ void py100_comp() {
     for (int k = 1; k <= 3; ++k) {
         const int s = k + 3, r0 = first - cfy(k) + 1;
         double mean = 0.0, sd = 0.0;
-        if (n >= 2) {
-            for (int r = r0; r < r0 + n; ++r)
-                mean += crn(r, k);
-            mean /= n;
-            for (int r = r0; r < r0 + n; ++r)
-                sd += (crn(r, k) - mean) * (crn(r, k) - mean);
-            sd = std::sqrt(sd / (n - 1));
-        }
+        if (n >= 2)
+            study::mean_spread(core::Span1<const double>(crn.column(k) + r0 - 1, n), n, mean, sd);
         if (!(sd > 0.0)) {
             stand::out_err(kPy100Labels[k - 1] +
                            std::string(n < 2 ? " has fewer than two years in " : " has no spread in ") +

@@ -11,6 +11,7 @@
 #include "engine/stats.h"
 #include "figures/common/bands.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1.h"
@@ -66,15 +67,13 @@ double flagged_mean(int s, int f, int n) {
     return ratio(sum, m);
 }
 double flagged_sd(int f, int n) {
-    const double mean = flagged_mean(f, f, n);
-    double q = 0.0;
-    int m = 0;
+    std::vector<double> v;
     for (int r = 1; r <= n; ++r)
-        if (okc(r, f) == 1) {
-            q += (crn(r, f) - mean) * (crn(r, f) - mean);
-            ++m;
-        }
-    return m > 1 ? std::sqrt(q / (m - 1)) : 0.0;
+        if (okc(r, f) == 1)
+            v.push_back(crn(r, f));
+    double mean = 0.0, sd = 0.0;
+    study::mean_sd(v, mean, sd);
+    return sd;
 }
 
 // Chronology f and its four bands (f + 2, + 4, + 6, + 8) centred on their flagged means and
@@ -153,7 +152,8 @@ void pycrnsd(int p) {
         gfx::linwid(1);
         if (j == 1)
             gfx::messag(core::pad(cnam(40), 60), grl + 100, grt - 45);
-        gfx::messag(core::pad(cnam(30 + j), 60), grl + 400, grt + 30);
+        // Along the panel's floor: the all-frequency z-scores reach the top of the fixed range.
+        gfx::messag(core::pad(cnam(30 + j), 60), grl + 400, grb - 45);
         gfx::endgrf();
     }
     gfx::labels("FLOAT", "Y");

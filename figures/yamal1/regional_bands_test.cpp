@@ -135,9 +135,9 @@ TEST_F(RegionalBands, PairedChronologiesByBand) {
         testsupport::expect_captions({{names[pairs[p - 1][0]], 1240, 135, 9},
                                       {names[pairs[p - 1][1]], 1740, 135, 12},
                                       {"Two RCS, Normal Distribution CRNs", 340, 135, 15},
-                                      {"a) All Frequencies", 640, 210, 15, 22},
-                                      {"b) 100-yr Low Pass", 640, 620, 15},
-                                      {"d) 15-yr High Pass", 640, 1440, 15}});
+                                      {"a) All Frequencies", 640, 535, 15, 22},
+                                      {"b) 100-yr Low Pass", 640, 945, 15},
+                                      {"d) 15-yr High Pass", 640, 1765, 15}});
         // 900 to 2005 across the frame; low and band pass at width 4, high pass at 1.
         EXPECT_NEAR(extent(9, 1, 180, 580).first, 240, 0.5);
         EXPECT_NEAR(extent(12, 1, 180, 580).second, 2400, 0.5);

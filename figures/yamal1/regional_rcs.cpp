@@ -182,12 +182,14 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
     }
     if (a)
         regional_rcs_text(11, "Two Std Errors", grl + 1400, grt - 45);
-    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grt + 30);
+    // The panel's title along its floor: the curves reach the top of the fixed range.
+    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grb - 45);
     gfx::endgrf();
 }
 
-// Fig9's detail windows of the Yamal set: 160 years from `first`.
-void detail(int left, int right, int first, int title, int title_x) {
+// Fig9's detail windows of the Yamal set: 160 years from `first`; the title at the window's top,
+// or along its floor where the curves run high under it (`floor`).
+void detail(int left, int right, int first, int title, int title_x, bool floor) {
     regional_rcs_box(left, right, 1470, 1770);
     gfx::axspos(grl, grb);
     gfx::axslen(grr - grl, grb - grt);
@@ -206,7 +208,7 @@ void detail(int left, int right, int first, int title, int title_x) {
         gfx::setclr(15);
         study::rows_line(cfy(1), from, to, study::slot_values(4), study::slot_flags(1));
     }
-    regional_rcs_text(15, core::rtrim(wnam(title)), title_x, grt + 30);
+    regional_rcs_text(15, core::rtrim(wnam(title)), title_x, floor ? grb - 45 : grt + 30);
     gfx::endgrf();
 }
 
@@ -246,13 +248,13 @@ void fig9d(int kind) {
     gfx::ticks(0, "X");
     gfx::name("", "X");
     gfx::name("z-score", "Y");
-    detail(200, 790, 200, 24, 500);
+    detail(200, 790, 200, 24, 500, true);
     gfx::labels("NONE", "Y");
     gfx::name("", "Y");
     gfx::name("Calendar Year", "X");
-    detail(805, 1395, 960, 25, 1105);
+    detail(805, 1395, 960, 25, 1105, false);
     gfx::name("", "X");
-    detail(1410, 2000, 1846, 26, 1460);
+    detail(1410, 2000, 1846, 26, 1460, false);
     gfx::labels("FLOAT", "Y");
     gfx::ticks(10, "X");
 }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "engine/stats.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/yamal1/climate_bands.h"
 #include "figures/yamal1/yamal1.h"
@@ -115,8 +116,9 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
             if (k == 1)
                 gfx::messag(legends[j], grl + 100 + 600 * j, grt - 45);
         }
+        // The title along the panel's floor: the running means reach the top of the fixed range.
         gfx::setclr(15);
-        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grt + 30);
+        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grb - 45);
         gfx::endgrf();
     }
 }
@@ -138,15 +140,11 @@ void running_windows(int k) {
     for (const Window& w : kWindows) {
         const int m = w.mean + k, d = w.sd + k;
         for (int c = w.back + 1; c <= n - w.ahead; ++c) {
-            double sum = 0.0;
-            for (int r = c - w.back; r <= c + w.ahead; ++r)
-                sum += crn(r, k);
-            const double mean = sum / w.length;
-            double sq = 0.0;
-            for (int r = c - w.back; r <= c + w.ahead; ++r)
-                sq += (crn(r, k) - mean) * (crn(r, k) - mean);
+            double mean = 0.0, sd = 0.0;
+            study::mean_spread(core::Span1<const double>(crn.column(k) + c - w.back - 1, w.length), w.length,
+                               mean, sd);
             crn(c, m) = mean;
-            crn(c, d) = std::sqrt(sq / (w.length - 1));
+            crn(c, d) = sd;
         }
         span(m, w.back + 1, n - w.ahead);
         span(d, r0 + w.back + 1, n - w.ahead);

@@ -251,10 +251,10 @@ TEST_F(Running, FiguresAndMissingInput) {
         yamal1::yam1v(c.entry, c.entry);
         EXPECT_TRUE(testsupport::messages().empty());
         testsupport::expect_captions(
-            {{"a) Yamal TRW", 500, 140, 15, 22},
-             {"b) Polar TRW", 500, 510, 15, 22},
-             {"c) Polar MXD", 500, 880, 15, 22},
-             {"d) Yamalia TRW", 500, 1250, 15, 22},
+            {{"a) Yamal TRW", 500, 365, 15, 22},
+             {"b) Polar TRW", 500, 735, 15, 22},
+             {"c) Polar MXD", 500, 1105, 15, 22},
+             {"d) Yamalia TRW", 500, 1475, 15, 22},
              {c.legend, 300, 65, 9, 22},
              {c.entry == 75 ? "50-year Mean Index" : "50-year Mean SDev", 900, 65, 12, 22},
              {c.entry == 75 ? "100-year Mean index" : "100-year Mean SDev", 1500, 65, 15, 22}});

@@ -312,10 +312,11 @@ void tthh_splin2d() {
         gfx::setclr(12);
         study::rows_line(mfy(p.column), 1, n, core::Span1<const double>(&met(1, p.column), n),
                          core::Span1<const int>(&okm(1, p.column), n));
+        // The legends along the panel's floor: the summer temperatures run high in the fixed 6-17.
         gfx::setclr(15);
-        gfx::messag("Tree Ring Chronology", grl + 100, grt + 30);
+        gfx::messag("Tree Ring Chronology", grl + 100, grb - 45);
         gfx::setclr(12);
-        gfx::messag(p.text != nullptr ? std::string(p.text) : core::pad(station, 24), grl + 1000, grt + 30);
+        gfx::messag(p.text != nullptr ? std::string(p.text) : core::pad(station, 24), grl + 1000, grb - 45);
         gfx::setclr(15);
         gfx::endgrf();
     }

@@ -216,9 +216,9 @@ TEST_F(SplineStudies, ScaledToTemperatureOverTheCommonYears) {
     EXPECT_TRUE(std::filesystem::exists("scand/Scan86.eps"));
     gfx::erase();
     scand::tthh_splin2d(); // what the save drew
-    testsupport::expect_captions({{"Tree Ring Chronology", 300, 180, 15, 22},
-                                  {"CHTD Jun-Aug Temperature", 1200, 180, 12, 22},
-                                  {"200-year High-Pass Temperature", 1200, 600, 12, 22}});
+    testsupport::expect_captions({{"Tree Ring Chronology", 300, 505, 15, 22},
+                                  {"CHTD Jun-Aug Temperature", 1200, 505, 12, 22},
+                                  {"200-year High-Pass Temperature", 1200, 925, 12, 22}});
     testsupport::expect_redraws_same(scand::tthh_splin2d);
 }
 
