@@ -70,13 +70,37 @@ void switch_kind(bool top, int& topn, int& botn) {
     (top ? topn : botn) = kind == other && othern == 1 ? 2 : 1;
 }
 
+namespace {
+
+// The stores hold the tools' series while the menu runs; leaving it in any way keeps those
+// made here and not saved for the next entry.
+struct Open {
+    Open() { chrondata::data.open = true; }
+    ~Open() {
+        chron::keep_stores();
+        chrondata::data.open = false;
+    }
+};
+
+} // namespace
+
 void chron_menu() {
     using namespace detdata;
     chrondata::psyear = 0;
-    icf = 0;
-    chron::read_bank();
-    mcf = 0;
-    crcsutil::read_met();
+    // A store left with series made here and not saved comes back as it was; else it is read
+    // from its files again.
+    if (!chron::put_back(0)) {
+        icf = 0;
+        chrondata::data.made_bank.fill(0);
+        chron::read_bank();
+    }
+    if (!chron::put_back(1)) {
+        mcf = 0;
+        chrondata::data.made_met.fill(0);
+        crcsutil::read_met();
+    }
+    chron::met_range();
+    const Open open;
     int top = 1, bottom = 1;
     dsfyly(top, bottom);
     set_label(345, fmt::format("{:4d}", cdsp));

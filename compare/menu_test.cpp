@@ -380,11 +380,11 @@ TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
     zibprocs::met_menu(series);
     EXPECT_EQ(series, 93);
     EXPECT_EQ(sccc, 91);
-    ASSERT_EQ(chs, 2);
-    EXPECT_EQ(chc(1), 66);
-    EXPECT_EQ(chc(2), 93);
+    // High Pass starts from no series: 66, shown under "Choose One", is not taken along
+    ASSERT_EQ(chs, 1);
+    EXPECT_EQ(chc(1), 93);
 
-    // High Pass: clicks 4, 9, 4 from 2 leave 2, 9 and the series number 4
+    // High Pass: clicks 4, 9, 4 with series 2 shown leave 9 alone and the series number 4
     series = 2;
     click_button(370);
     gfx::test::click(250, 375); // entry 4
@@ -392,9 +392,8 @@ TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
     gfx::test::click(250, 375); // 4 again
     click_button(381);
     zibprocs::met_menu(series);
-    ASSERT_EQ(chs, 2);
-    EXPECT_EQ(chc(1), 2);
-    EXPECT_EQ(chc(2), 9);
+    ASSERT_EQ(chs, 1);
+    EXPECT_EQ(chc(1), 9);
     EXPECT_EQ(series, 4);
 
     // Select All then Unselect
@@ -596,8 +595,10 @@ TEST_F(CompareMenu, ScriptedRunWithOperations) {
         std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
     click_button(341);            // top: climate series menu
     click_button(367);            // Last Year
+    gfx::test::click(250, 225);   // of series 1
     gfx::test::click(2930, 277);  // Ok beside it: series 25 = Jan-1
-    click_button(369);            // Create Mean of series 1
+    click_button(369);            // Create Mean
+    gfx::test::click(250, 225);   // of series 1
     gfx::test::click(2930, 427);  // Ok: series 26
     click_button(377);            // Princ Comp
     click_button(379);            // Select All
