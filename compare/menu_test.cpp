@@ -622,4 +622,90 @@ TEST_F(CompareMenu, ScriptedRunWithOperations) {
     EXPECT_EQ(core::rtrim(b(342).label), "climT.Feb");
 }
 
+// What the screen says at each wait of a series menu: the line naming the chosen (or shown)
+// series under the list and the line saying what the last "Ok" did.
+std::vector<std::string> watch_choice() {
+    std::string chosen, done;
+    for (const gfx::test::Text& t : gfx::test::texts_with(""))
+        if (t.x == 200 && t.y == 1730)
+            chosen = t.text;
+        else if (t.x == 200 && t.y == 1790)
+            done = t.text;
+    return {chosen, done};
+}
+
+// "Ok" of the index menu acts on exactly the series clicked for the armed option, named under
+// the list before and said after: not on the series the comparison line shows (BBB), not on
+// what an earlier option had, and with nothing chosen on nothing.
+TEST_F(CompareMenu, SeriesMenuOkActsOnWhatItNames) {
+    add_crn("AAA", 1900, 50, [](int) { return 1.0; });
+    add_crn("BBB", 1900, 50, [](int) { return 3.0; });
+    add_crn("CCC", 1900, 50, [](int) { return 1.0; });
+    add_crn("DDD", 1900, 50, [](int) { return 1.0; });
+    add_crn("EEE", 1900, 50, [](int y) { return 1.0 + 0.1 * (y % 7); });
+    chrondata::dsfy = 1900;
+    chrondata::dsly = 1949;
+    auto entry = [](int e) { gfx::test::click(250, 200 + 50 * (e - 1) + 25); };
+    auto ok = [](int option) { gfx::test::click(2930, (b(option).y1 + b(option).y2) / 2); };
+    std::vector<std::vector<std::string>> seen;
+    gfx::test::on_wait([&] { seen.push_back(watch_choice()); });
+    testsupport::Heard heard;
+    click_button(433); // Create Mean
+    entry(3);
+    entry(4);
+    ok(433);
+    click_button(436); // Delete
+    entry(4);
+    ok(436);
+    ok(436); // nothing chosen
+    gfx::test::keys(" ");
+    click_button(442); // Normalise, one series: the click counts
+    entry(4);          // EEE, moved up
+    ok(442);
+    click_button(440); // Princ Comp of one series
+    entry(1);
+    ok(440);
+    gfx::test::keys(" ");
+    click_button(445);
+    int series = 2;
+    zibprocs::ind_menu(series);
+    gfx::test::on_wait({});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(icf, 5);
+    const char* names[] = {"AAA", "BBB", "CCC", "EEE", "Mean"};
+    for (int s = 1; s <= 5; ++s)
+        EXPECT_EQ(wnam(s), names[s - 1]);
+    EXPECT_DOUBLE_EQ(crn(1, 2), 3.0); // BBB, shown all along, untouched
+    EXPECT_DOUBLE_EQ(crn(1, 5), 1.0); // the mean of CCC and DDD alone
+    double m = 0;
+    for (int r = 1; r <= 50; ++r)
+        m += crn(r, 4);
+    EXPECT_NEAR(m / 50, 0.0, 1e-12); // EEE normalised
+    const std::string none = "Chosen: none - click the series in the list";
+    const std::vector<std::vector<std::string>> expected = {
+        {"Shown: BBB", ""},
+        {none, ""}, // Create Mean
+        {"Chosen: CCC", ""},
+        {"Chosen: CCC, DDD", ""},
+        {"Chosen: Mean", "Create Mean of CCC, DDD: made Mean"},
+        {none, ""}, // Delete
+        {"Chosen: DDD", ""},
+        {none, "Deleted DDD"},
+        {none, "Deleted DDD"}, // the message's wait, over that page
+        {none, ""},
+        {"Chosen: none - click the series in the list", ""}, // Normalise
+        {"Chosen: EEE", ""},
+        {"Chosen: EEE", "Normalised EEE"},
+        {none, ""}, // Princ Comp
+        {"Chosen: AAA", ""},
+        {"Chosen: AAA", ""}, // the message's wait
+        {"Chosen: AAA", ""},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Create Mean of CCC, DDD: made Mean", "Deleted DDD",
+                                        "Delete: no series chosen; click them in the list first",
+                                        "Normalised EEE", "Princ Comp: choose at least 2 series"}));
+}
+
 } // namespace

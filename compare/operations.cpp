@@ -128,8 +128,9 @@ void mean(const StoreView& st, int& series, int field) {
 }
 
 // A series without spread over its period (fewer than 2 values, or all equal) has no z-scores:
-// it is left as it was, said by name.
-void normalise(const StoreView& st) {
+// it is left as it was, said by name. Returns the names of those normalised.
+std::vector<std::string> normalise(const StoreView& st) {
+    std::vector<std::string> done;
     for (int i = 1; i <= detdata::chs; ++i) {
         const int s = detdata::chc(i);
         const int n = st.len(s);
@@ -151,7 +152,9 @@ void normalise(const StoreView& st) {
         for (int k = 1; k <= n; ++k)
             v(k) = z(k);
         st.made(s) = 1;
+        done.push_back(core::rtrim(st.name(s)));
     }
+    return done;
 }
 
 void remove(const StoreView& st, int& series) {
@@ -462,8 +465,8 @@ void store_op(int kind, Op op, int& series, int field) {
         copies(st, 0, 'L', "LP");
         break;
     case Op::Normalise:
-        normalise(st);
-        done = "Normalise done on " + on;
+        if (const std::vector<std::string> z = normalise(st); !z.empty())
+            done = "Normalised " + name_list(z);
         break;
     case Op::Delete:
         remove(st, series);

@@ -128,7 +128,8 @@ void store_result(const StoreView& st, const char* stem, bool fitted, int n, con
 
 // The first predictor that is a linear combination of the constant and the predictors before it
 // over the nv valid years, found by Gram-Schmidt on the design's columns scaled to unit length:
-// "Singular matrix: " and its name and theirs; empty when every column adds a direction.
+// "Singular matrix: " and its name and theirs; empty when every column adds a direction. (A
+// column of zeros is refused before, as a constant predictor.)
 std::string dependent(int nv, int c, const StoreView& xs) {
     using namespace chrondata;
     const int m = xrf + c;
@@ -156,8 +157,7 @@ std::string dependent(int nv, int c, const StoreView& xs) {
             for (int i = 1; i < j - c; ++i)
                 before += (before.empty() ? "" : ", ") + core::rtrim(xs.name(xro(i)));
             return fmt::format("Singular matrix: {} is a linear combination of {}",
-                               core::rtrim(xs.name(xro(j - c))),
-                               before.empty() ? std::string("nothing (all zero)") : before);
+                               core::rtrim(xs.name(xro(j - c))), before);
         }
         rest = std::sqrt(rest);
         for (double& x : v)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -462,6 +463,128 @@ TEST_F(RgMenu, DerivedChronologiesSaveWithTheirValuesAndLoadBack) {
         if (y.ok)
             EXPECT_NEAR(crn(r, s), y.v, 0.0005 + 1e-9) << wnam(s) << " " << y.y;
     }
+}
+
+// A predictand without spread is refused by name as a predictor is (with the constant, or all
+// zero); so is a predictor that the constant and the predictors before it make up ("Singular
+// matrix" naming it). A refusal appends nothing to the journal, stores nothing and leaves no
+// "Cont" wait: the click after it is the menu's.
+TEST_F(RgMenu, RefusalsNameTheSeriesAndLeaveNoWait) {
+    toplin = botlin = 1;
+    journal = 1;
+    std::mt19937 g(4);
+    std::normal_distribution<double> d;
+    std::vector<double> a(60), c(60);
+    for (int i = 0; i < 60; ++i) {
+        a[static_cast<std::size_t>(i)] = d(g);
+        c[static_cast<std::size_t>(i)] = d(g);
+    }
+    add_met("Level", 1901, 60, [](int) { return 50.0; });                                   // 1
+    add_met("AAA", 1901, 60, [&](int y) { return a[static_cast<std::size_t>(y - 1901)]; }); // 2
+    add_met("CCC", 1901, 60, [&](int y) { return c[static_cast<std::size_t>(y - 1901)]; }); // 3
+    add_met("Sum", 1901, 60, [&](int y) { // 4 = 2 AAA - CCC + 1
+        return 2 * a[static_cast<std::size_t>(y - 1901)] - c[static_cast<std::size_t>(y - 1901)] + 1;
+    });
+    add_met("Zero", 1901, 60, [](int) { return 0.0; });   // 5
+    add_met("Ring", 1901, 60, [&](int) { return d(g); }); // 6
+    add_met("Mix", 1901, 60, [&](int y) {                 // 7 = 2 AAA - 3 CCC
+        return 2 * a[static_cast<std::size_t>(y - 1901)] - 3 * c[static_cast<std::size_t>(y - 1901)];
+    });
+    struct Case {
+        int y;
+        std::vector<int> xs;
+        int constant;
+        std::string text; // empty: the run goes ahead
+    };
+    const Case cases[] = {
+        {1, {2}, 1, "Regression: the predictand Level is constant over the 60 valid years"},
+        {5, {2}, 0, "Regression: the predictand Zero is constant over the 60 valid years"},
+        {1, {2}, 0, ""}, // a level without the constant is a series to fit
+        {6, {3, 2, 4}, 1, "Singular matrix: Sum is a linear combination of the constant, CCC, AAA"},
+        {6, {4, 3, 2}, 0, ""}, // without the constant the three are apart
+        {6, {2, 3, 7}, 0, "Singular matrix: Mix is a linear combination of AAA, CCC"},
+        {6, {2, 5}, 0, "Regression: Zero is constant over the 60 valid years"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        mcf = 7;
+        std::filesystem::remove("Journal.prn");
+        std::ofstream("Journal.prn").put('\n');
+        const auto journal_before = testsupport::lines_of("Journal.prn").size();
+        click_button(415); // Column 'Y'
+        click_entry(k.y, 8);
+        click_ok(415);
+        click_button(416);
+        for (int x : k.xs)
+            click_entry(x, 8);
+        click_ok(416);
+        if (k.constant == 0)
+            click_button(413);
+        click_button(418);
+        click_ok(418);
+        if (k.text.empty())
+            gfx::test::keys(" "); // the report's "Cont"
+        click_button(420);
+        shown.clear();
+        zibprocs::rg_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        if (k.text.empty()) {
+            EXPECT_EQ(mcf, 8);
+            EXPECT_EQ(chrondata::rgnom, 2);
+            EXPECT_GT(testsupport::lines_of("Journal.prn").size(), journal_before);
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{k.text});
+            EXPECT_EQ(mcf, 7);
+            EXPECT_EQ(chrondata::rgnom, 1);
+            EXPECT_EQ(testsupport::lines_of("Journal.prn").size(), journal_before);
+        }
+    }
+}
+
+// The menu starts with nothing chosen: "Regress" then refuses, and one click on CCC under
+// "Rows 'Xs'" makes CCC the only predictor. The predictand and the predictors are named under
+// the list before the run.
+TEST_F(RgMenu, OnlyTheClickedSeriesAreChosenAndNamed) {
+    toplin = botlin = 1;
+    std::mt19937 g(5);
+    std::normal_distribution<double> d;
+    for (const char* n : {"AAA", "BBB", "CCC"})
+        add_met(n, 1901, 50, [&](int) { return d(g); });
+    std::vector<std::vector<std::string>> seen;
+    gfx::test::on_wait([&] {
+        seen.push_back({});
+        for (const char* head : {"Predictand Y: ", "Predictors X: "})
+            for (const gfx::test::Text& t : gfx::test::texts_with(head))
+                seen.back().push_back(t.text);
+    });
+    click_button(418); // Regress with nothing chosen: refused, no wait
+    click_ok(418);
+    click_button(415);
+    click_entry(2, 8); // Y: BBB
+    click_ok(415);
+    click_button(416);
+    click_entry(3, 8); // X: CCC
+    click_ok(416);
+    click_button(418);
+    click_ok(418);
+    gfx::test::keys(" "); // the report's "Cont"
+    click_button(420);
+    zibprocs::rg_menu();
+    gfx::test::on_wait({});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Regression: no predictand chosen; choose it under \"Column 'Y'\""});
+    ASSERT_EQ(chrondata::xrf, 1);
+    EXPECT_EQ(chrondata::xro(1), 3);
+    EXPECT_EQ(chrondata::xco(1), 2);
+    EXPECT_EQ(mcf, 4);
+    EXPECT_EQ(mnam(4), "Reg1");
+    using V = std::vector<std::string>;
+    const V none{"Predictand Y: none", "Predictors X: none"}, y{"Predictand Y: BBB", "Predictors X: none"},
+        both{"Predictand Y: BBB", "Predictors X: CCC"};
+    // a wait a click: the refusal has none of its own; the report's "Cont" is the fifth of "both"
+    EXPECT_EQ(seen, (std::vector<V>{none, none, none, none, y, y, y, both, both, both, both, both}));
 }
 
 } // namespace
