@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compare/chrondata.h"
+#include "compare/operations.h"
 #include "compare/plots.h"
 #include "compare/tables.h"
 #include "core/message.h"
@@ -151,6 +152,21 @@ TEST_F(CompareMenu, LineGraphAndPanelTitles) {
         EXPECT_EQ(t->y, c.y);
         EXPECT_EQ(t->colour, c.colour);
     }
+}
+
+// The whole-period correlation counts the years both series have, not the period's years.
+TEST_F(CompareMenu, CorrelationCaptionCountsThePairsUsed) {
+    toplin = 1;
+    botlin = 0;
+    add_met("T", 1901, 60, [](int y) { return y >= 1910 && y <= 1914 ? -999.0 : std::sin(y * 1.3); });
+    add_crn("C", 1901, 60, [](int y) { return std::sin(y * 1.3); });
+    chrondata::dsfy = 1000;
+    chrondata::dsly = 3000;
+    b(350).hi = 1;
+    b(351).hi = b(352).hi = 0;
+    chron::plot_index(1, 1);
+    EXPECT_NE(gfx::test::find_text("55 yr Correlation  1.00"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("60 yr Correlation  1.00"), nullptr);
 }
 
 // Without a panel the figure says why, where the panel would be: a constant series is named;
@@ -706,6 +722,63 @@ TEST_F(CompareMenu, SeriesMenuOkActsOnWhatItNames) {
               (std::vector<std::string>{"Create Mean of CCC, DDD: made Mean", "Deleted DDD",
                                         "Delete: no series chosen; click them in the list first",
                                         "Normalised EEE", "Princ Comp: choose at least 2 series"}));
+}
+
+// Series made in the tools stay while the program runs: the menu's next entry puts the store
+// back as it was left, though a figure set used the store in between; "Reload" drops them only
+// at the second "Ok" after its warning (a click between asks again); a store with nothing made
+// is read from its files again.
+TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    testsupport::Heard heard;
+    auto ok = [](int option) { gfx::test::click(2930, (b(option).y1 + b(option).y2) / 2); };
+    click_button(341);          // top: climate series menu
+    click_button(367);          // Last Year
+    gfx::test::click(250, 225); // of series 1
+    ok(367);                    // series 25
+    click_button(381);
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 25);
+    const double lagged = met(2, 25);
+    const int bank = icf;
+    // a figure set uses the stores
+    mcf = 3;
+    mnam(1) = "figure";
+    icf = 1;
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 25);
+    EXPECT_EQ(mnam(25), "climT.Jan-1");
+    EXPECT_EQ(mnam(1), "climT.Jan");
+    EXPECT_DOUBLE_EQ(met(2, 25), lagged);
+    EXPECT_EQ(icf, bank); // nothing made in the bank: read again
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"climT.Jan-1"});
+
+    const std::string warning =
+        "Reload drops 1 series made here and not saved (climT.Jan-1): Save Files keeps "
+        "them, or click Ok again to drop them";
+    click_button(341);
+    click_button(375); // Reload
+    ok(375);           // warned
+    gfx::test::keys(" ");
+    click_button(375); // another click: the warning no longer holds
+    ok(375);           // warned again
+    gfx::test::keys(" ");
+    ok(375); // dropped
+    click_button(381);
+    click_button(340);
+    heard.clear();
+    zibprocs::chron_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{warning, warning, "Reloaded: 24 series"}));
+    EXPECT_EQ(mcf, 24);
+    EXPECT_TRUE(chron::unsaved_series().empty());
+    mcf = 3;
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(mcf, 24); // read from the files
 }
 
 } // namespace

@@ -365,4 +365,52 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     EXPECT_EQ(chrondata::data.done, "Next Year of S: made S+1");
 }
 
+// "Load Saved" replaces the whole store: with series made here and not saved it says which
+// first and loads at the next "Ok"; saved series are no longer unsaved, and a load that fails
+// keeps the store and its marks.
+TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
+    chrondata::data.open = true;
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    choose({1});
+    field(382, "T1");
+    chron::store_op(1, Op::Save, series, 382);
+    choose({1});
+    chron::store_op(1, Op::HighPass, series, 382);
+    ASSERT_EQ(detdata::mcf, 2);
+    shown.clear();
+    field(382, "T1");
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(shown, std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
+                                              "Files keeps them, or click Ok again to drop them"});
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 1);
+    EXPECT_EQ(chrondata::data.done, "Loaded 1 series from T1.met");
+    EXPECT_TRUE(chron::unsaved_series().empty());
+
+    // saved, a made series no longer holds a load back
+    choose({1});
+    chron::store_op(1, Op::LowPass, series, 382);
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"ALP"});
+    choose({2});
+    field(382, "T2");
+    chron::store_op(1, Op::Save, series, 382);
+    EXPECT_TRUE(chron::unsaved_series().empty());
+    shown.clear();
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 1);
+    EXPECT_EQ(detdata::mnam(1), "ALP");
+
+    // a load that fails: said by the reader, the store and its marks stay
+    choose({1});
+    field(382, "");
+    chron::store_op(1, Op::Mean, series, 382);
+    field(382, "missing");
+    chron::store_op(1, Op::Load, series, 382); // warned
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(chrondata::data.done, "");
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"Mean"});
+}
+
 } // namespace

@@ -587,4 +587,28 @@ TEST_F(RgMenu, OnlyTheClickedSeriesAreChosenAndNamed) {
     EXPECT_EQ(seen, (std::vector<V>{none, none, none, none, y, y, y, both, both, both, both, both}));
 }
 
+// Chosen series that share no year leave no period: the fields say "none", not a first year
+// after the last, and a run is refused.
+TEST_F(RgMenu, NoSharedYearShowsNoPeriod) {
+    toplin = 0;
+    botlin = 1;
+    add_crn("Old", 1700, 51, [](int y) { return std::sin(y); }); // 1700-1750
+    add_met("T", 1800, 100, [](int y) { return std::cos(y); });  // 1800-1899
+    click_button(415);
+    click_entry(1, 6);
+    click_ok(415);
+    click_button(416);
+    click_entry(1, 8);
+    click_ok(416);
+    click_button(418);
+    click_ok(418);
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"Regression: the chosen series share no year"});
+    EXPECT_EQ(label(411), "none");
+    EXPECT_EQ(label(412), "none");
+    EXPECT_EQ(icf, 1);
+}
+
 } // namespace
