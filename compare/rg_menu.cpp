@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -324,11 +325,20 @@ bool rg_given() {
         return false;
     }
     rg_repj(nv, fit);
-    if (ys.count < ys.cap) {
-        store_result(ys, "Reg", true, n, flag);
-        if (ys.count < ys.cap && savres == 1)
-            store_result(ys, "Res", false, n, flag);
+    // A full store takes what fits; what does not is said.
+    std::string left;
+    for (const char* stem : {"Reg", "Res"}) {
+        const bool fitted = std::string_view(stem) == "Reg";
+        if (!fitted && savres != 1)
+            continue;
+        if (ys.count < ys.cap)
+            store_result(ys, stem, fitted, n, flag);
+        else
+            left += (left.empty() ? "" : " and ") + std::string(stem) +
+                    core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
     }
+    if (!left.empty())
+        core::message(fmt::format("Regression: no room for {} ({} series at most)", left, ys.cap));
     if (ys.climate)
         met_range();
     return true;

@@ -256,10 +256,12 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
     mcf = 359;
     chron::rg_given();
     EXPECT_EQ(mcf, 360);
-    EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals
+    EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals, said
     chron::rg_given();
-    EXPECT_EQ(mcf, 360); // a full store keeps nothing
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(mcf, 360); // a full store keeps nothing, said
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Regression: no room for Res12 (360 series at most)",
+                                        "Regression: no room for Reg12 and Res12 (360 series at most)"}));
 
     mcf = 2;
     // refusals: no shared year, more columns than years, more than 360 columns
