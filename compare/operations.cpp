@@ -157,7 +157,7 @@ std::vector<std::string> normalise(const StoreView& st) {
     return done;
 }
 
-void remove(const StoreView& st, int& series) {
+void remove(const StoreView& st) {
     for (int e = detdata::chs; e >= 1; --e) {
         const int s = detdata::chc(e);
         for (int k = s; k < st.count; ++k)
@@ -170,7 +170,6 @@ void remove(const StoreView& st, int& series) {
     }
     // Nothing stays chosen: the next Ok acts only on what is clicked next.
     detdata::chs = 0;
-    (void)series;
 }
 
 void reload(const StoreView& st, int& series) {
@@ -469,7 +468,7 @@ void store_op(int kind, Op op, int& series, int field) {
             done = "Normalised " + name_list(z);
         break;
     case Op::Delete:
-        remove(st, series);
+        remove(st);
         series = after_delete(series, was, kept);
         done = "Deleted " + on;
         break;

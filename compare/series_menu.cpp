@@ -178,8 +178,8 @@ std::string chosen_text(const Twins& t, const chron::StoreView& st, int series) 
     if (series_hi(t.choose))
         return "Shown: " +
                (series >= 1 && series <= st.count ? core::rtrim(st.name(series)) : std::string("none"));
-    if (!b(t.list).on)
-        return std::string();
+    if (!b(t.list).on || (!single(t) && !toggling(t)))
+        return std::string(); // an option that takes no choice
     std::string names;
     int shown = 0;
     for (int i = 1; i <= chs; ++i) {
