@@ -5,15 +5,31 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/array.h"
 #include "core/rng.h"
+#include "series/store.h"
 
 namespace chrondata {
 
 inline constexpr int kTable = 360;       // series of a table, regression or component run
 inline constexpr int kRegYears = 2000;   // years of a regression or component period
 inline constexpr int kPlotYears = 10000; // years of a comparison plot
+
+// What the last warning about unsaved series was for; the same action clicked next goes ahead.
+enum class Warned { none, reload_met, reload_bank, load_met, load_bank, quit, close };
+
+// One store's series as the comparison tools left them: rows 1..rows of slots 1..count, column
+// after column.
+struct Kept {
+    bool climate = false;
+    int count = 0, rows = 0;
+    std::vector<double> val;
+    std::vector<int> ok, depth, first, last, len, made;
+    std::vector<std::string> name;
+    bool operator==(const Kept&) const = default;
+};
 
 // Labels of the permutation modes 0..2, at positions 1..3.
 inline const core::Vec1<std::string> rgmlab = [] {
@@ -63,6 +79,17 @@ struct Data {
     core::Vec1<int> pcomp_used{kRegYears};
     int pcomp_nused = 0;
     core::Rng perm_gen{12}; // the permutation tests' generator (chron::perm_rng)
+
+    // Series that the tools made or changed and that no save has written since (1), by slot of
+    // the climate store and of the bank.
+    core::Vec1<int> made_met{detdata::kMetSeries};
+    core::Vec1<int> made_bank{detdata::kBankLimit};
+    Warned warned = Warned::none;
+    std::string done;  // what the last "Ok" of a series menu did, shown until the next one
+    bool open = false; // the comparison menu runs: the stores hold the tools' series
+    // The stores that held such series when the comparison menu was left, as they were: put back
+    // at its next entry in place of reading their files (the figure sets use the same stores).
+    std::vector<Kept> kept;
 
     bool operator==(const Data&) const = default;
 };

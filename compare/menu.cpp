@@ -85,18 +85,42 @@ void switch_kind(bool top, int& topn, int& botn) {
     (top ? topn : botn) = kind == other && othern == 1 ? 2 : 1;
 }
 
+namespace {
+
+// The stores hold the tools' series while the menu runs; leaving it in any way keeps those
+// made here and not saved for the next entry.
+struct Open {
+    Open() { chrondata::data.open = true; }
+    ~Open() {
+        chron::keep_stores();
+        chrondata::data.open = false;
+    }
+};
+
+} // namespace
+
 void chron_menu() {
     using namespace detdata;
     chrondata::psyear = 0;
-    icf = 0;
-    chron::read_bank();
-    mcf = 0;
-    crcsutil::read_met();
-    // The index series opens on the chronology just saved.
+    // A store left with series made here and not saved comes back as it was; else it is read
+    // from its files again, and the index series opens on the chronology just saved.
+    const bool kept_bank = chron::put_back(0);
+    if (!kept_bank) {
+        icf = 0;
+        chrondata::data.made_bank.fill(0);
+        chron::read_bank();
+    }
+    if (!chron::put_back(1)) {
+        mcf = 0;
+        chrondata::data.made_met.fill(0);
+        crcsutil::read_met();
+    }
+    chron::met_range();
+    const Open open;
     int top = 1, bottom = 1;
-    if (botlin == 0)
+    if (!kept_bank && botlin == 0)
         bottom = just_saved();
-    else if (toplin == 0)
+    else if (!kept_bank && toplin == 0)
         top = just_saved();
     dsfyly(top, bottom);
     set_label(345, fmt::format("{:4d}", cdsp));

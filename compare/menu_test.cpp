@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compare/chrondata.h"
+#include "compare/operations.h"
 #include "compare/plots.h"
 #include "compare/tables.h"
 #include "core/message.h"
@@ -151,6 +152,21 @@ TEST_F(CompareMenu, LineGraphAndPanelTitles) {
         EXPECT_EQ(t->y, c.y);
         EXPECT_EQ(t->colour, c.colour);
     }
+}
+
+// The whole-period correlation counts the years both series have, not the period's years.
+TEST_F(CompareMenu, CorrelationCaptionCountsThePairsUsed) {
+    toplin = 1;
+    botlin = 0;
+    add_met("T", 1901, 60, [](int y) { return y >= 1910 && y <= 1914 ? -999.0 : std::sin(y * 1.3); });
+    add_crn("C", 1901, 60, [](int y) { return std::sin(y * 1.3); });
+    chrondata::dsfy = 1000;
+    chrondata::dsly = 3000;
+    b(350).hi = 1;
+    b(351).hi = b(352).hi = 0;
+    chron::plot_index(1, 1);
+    EXPECT_NE(gfx::test::find_text("55 yr Correlation  1.00"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("60 yr Correlation  1.00"), nullptr);
 }
 
 // Without a panel the figure says why, where the panel would be: a constant series is named;
@@ -419,11 +435,11 @@ TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
     zibprocs::met_menu(series);
     EXPECT_EQ(series, 93);
     EXPECT_EQ(sccc, 91);
-    ASSERT_EQ(chs, 2);
-    EXPECT_EQ(chc(1), 66);
-    EXPECT_EQ(chc(2), 93);
+    // High Pass starts from no series: 66, shown under "Choose One", is not taken along
+    ASSERT_EQ(chs, 1);
+    EXPECT_EQ(chc(1), 93);
 
-    // High Pass: clicks 4, 9, 4 from 2 leave 2, 9 and the series number 4
+    // High Pass: clicks 4, 9, 4 with series 2 shown leave 9 alone and the series number 4
     series = 2;
     click_button(370);
     gfx::test::click(250, 375); // entry 4
@@ -431,9 +447,8 @@ TEST_F(CompareMenu, SeriesMenuPicksPagesAndChooses) {
     gfx::test::click(250, 375); // 4 again
     click_button(381);
     zibprocs::met_menu(series);
-    ASSERT_EQ(chs, 2);
-    EXPECT_EQ(chc(1), 2);
-    EXPECT_EQ(chc(2), 9);
+    ASSERT_EQ(chs, 1);
+    EXPECT_EQ(chc(1), 9);
     EXPECT_EQ(series, 4);
 
     // Select All then Unselect
@@ -635,8 +650,10 @@ TEST_F(CompareMenu, ScriptedRunWithOperations) {
         std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
     click_button(341);            // top: climate series menu
     click_button(367);            // Last Year
+    gfx::test::click(250, 225);   // of series 1
     gfx::test::click(2930, 277);  // Ok beside it: series 25 = Jan-1
-    click_button(369);            // Create Mean of series 1
+    click_button(369);            // Create Mean
+    gfx::test::click(250, 225);   // of series 1
     gfx::test::click(2930, 427);  // Ok: series 26
     click_button(377);            // Princ Comp
     click_button(379);            // Select All
@@ -658,6 +675,149 @@ TEST_F(CompareMenu, ScriptedRunWithOperations) {
     EXPECT_EQ(botlin, 1);
     EXPECT_EQ(core::rtrim(b(349).label), " Met Data");
     EXPECT_EQ(core::rtrim(b(342).label), "climT.Feb");
+}
+
+// What the screen says at each wait of a series menu: the line naming the chosen (or shown)
+// series under the list and the line saying what the last "Ok" did.
+std::vector<std::string> watch_choice() {
+    std::string chosen, done;
+    for (const gfx::test::Text& t : gfx::test::texts_with(""))
+        if (t.x == 200 && t.y == 1730)
+            chosen = t.text;
+        else if (t.x == 200 && t.y == 1790)
+            done = t.text;
+    return {chosen, done};
+}
+
+// "Ok" of the index menu acts on exactly the series clicked for the armed option, named under
+// the list before and said after: not on the series the comparison line shows (BBB), not on
+// what an earlier option had, and with nothing chosen on nothing.
+TEST_F(CompareMenu, SeriesMenuOkActsOnWhatItNames) {
+    add_crn("AAA", 1900, 50, [](int) { return 1.0; });
+    add_crn("BBB", 1900, 50, [](int) { return 3.0; });
+    add_crn("CCC", 1900, 50, [](int) { return 1.0; });
+    add_crn("DDD", 1900, 50, [](int) { return 1.0; });
+    add_crn("EEE", 1900, 50, [](int y) { return 1.0 + 0.1 * (y % 7); });
+    chrondata::dsfy = 1900;
+    chrondata::dsly = 1949;
+    auto entry = [](int e) { gfx::test::click(250, 200 + 50 * (e - 1) + 25); };
+    auto ok = [](int option) { gfx::test::click(2930, (b(option).y1 + b(option).y2) / 2); };
+    std::vector<std::vector<std::string>> seen;
+    gfx::test::on_wait([&] { seen.push_back(watch_choice()); });
+    testsupport::Heard heard;
+    click_button(433); // Create Mean
+    entry(3);
+    entry(4);
+    ok(433);
+    click_button(436); // Delete
+    entry(4);
+    ok(436);
+    ok(436); // nothing chosen
+    gfx::test::keys(" ");
+    click_button(442); // Normalise, one series: the click counts
+    entry(4);          // EEE, moved up
+    ok(442);
+    click_button(440); // Princ Comp of one series
+    entry(1);
+    ok(440);
+    gfx::test::keys(" ");
+    click_button(445);
+    int series = 2;
+    zibprocs::ind_menu(series);
+    gfx::test::on_wait({});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(icf, 5);
+    const char* names[] = {"AAA", "BBB", "CCC", "EEE", "Mean"};
+    for (int s = 1; s <= 5; ++s)
+        EXPECT_EQ(wnam(s), names[s - 1]);
+    EXPECT_DOUBLE_EQ(crn(1, 2), 3.0); // BBB, shown all along, untouched
+    EXPECT_DOUBLE_EQ(crn(1, 5), 1.0); // the mean of CCC and DDD alone
+    double m = 0;
+    for (int r = 1; r <= 50; ++r)
+        m += crn(r, 4);
+    EXPECT_NEAR(m / 50, 0.0, 1e-12); // EEE normalised
+    const std::string none = "Chosen: none - click the series in the list";
+    const std::vector<std::vector<std::string>> expected = {
+        {"Shown: BBB", ""},
+        {none, ""}, // Create Mean
+        {"Chosen: CCC", ""},
+        {"Chosen: CCC, DDD", ""},
+        {"Chosen: Mean", "Create Mean of CCC, DDD: made Mean"},
+        {none, ""}, // Delete
+        {"Chosen: DDD", ""},
+        {none, "Deleted DDD"},
+        {none, "Deleted DDD"}, // the message's wait, over that page
+        {none, ""},
+        {"Chosen: none - click the series in the list", ""}, // Normalise
+        {"Chosen: EEE", ""},
+        {"Chosen: EEE", "Normalised EEE"},
+        {none, ""}, // Princ Comp
+        {"Chosen: AAA", ""},
+        {"Chosen: AAA", ""}, // the message's wait
+        {"Chosen: AAA", ""},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Create Mean of CCC, DDD: made Mean", "Deleted DDD",
+                                        "Delete: no series chosen; click them in the list first",
+                                        "Normalised EEE", "Princ Comp: choose at least 2 series"}));
+}
+
+// Series made in the tools stay while the program runs: the menu's next entry puts the store
+// back as it was left, though a figure set used the store in between; "Reload" drops them only
+// at the second "Ok" after its warning (a click between asks again); a store with nothing made
+// is read from its files again.
+TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    testsupport::Heard heard;
+    auto ok = [](int option) { gfx::test::click(2930, (b(option).y1 + b(option).y2) / 2); };
+    click_button(341);          // top: climate series menu
+    click_button(367);          // Last Year
+    gfx::test::click(250, 225); // of series 1
+    ok(367);                    // series 25
+    click_button(381);
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 25);
+    const double lagged = met(2, 25);
+    const int bank = icf;
+    // a figure set uses the stores
+    mcf = 3;
+    mnam(1) = "figure";
+    icf = 1;
+    click_button(340);
+    zibprocs::chron_menu();
+    ASSERT_EQ(mcf, 25);
+    EXPECT_EQ(mnam(25), "climT.Jan-1");
+    EXPECT_EQ(mnam(1), "climT.Jan");
+    EXPECT_DOUBLE_EQ(met(2, 25), lagged);
+    EXPECT_EQ(icf, bank); // nothing made in the bank: read again
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"climT.Jan-1"});
+
+    const std::string warning =
+        "Reload drops 1 series made here and not saved (climT.Jan-1): Save Files keeps "
+        "them, or click Ok again to drop them";
+    click_button(341);
+    click_button(375); // Reload
+    ok(375);           // warned
+    gfx::test::keys(" ");
+    click_button(375); // another click: the warning no longer holds
+    ok(375);           // warned again
+    gfx::test::keys(" ");
+    ok(375); // dropped
+    click_button(381);
+    click_button(340);
+    heard.clear();
+    zibprocs::chron_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{warning, warning, "Reloaded: 24 series"}));
+    EXPECT_EQ(mcf, 24);
+    EXPECT_TRUE(chron::unsaved_series().empty());
+    mcf = 3;
+    click_button(340);
+    zibprocs::chron_menu();
+    EXPECT_EQ(mcf, 24); // read from the files
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "compare/chrondata.h"
 #include "compare/pcomp.h"
 #include "compare/plots.h"
@@ -32,6 +34,7 @@ void clear_slot(const StoreView& st, int s) {
         std::fill_n(st.depth->column(s), st.rows, 0);
     st.first(s) = st.last(s) = st.len(s) = 0;
     st.name(s).clear();
+    st.made(s) = 0;
 }
 
 // Copies series `from` into slot `to`, every row.
@@ -44,6 +47,7 @@ void copy_slot(const StoreView& st, int from, int to) {
     st.last(to) = st.last(from);
     st.len(to) = st.len(from);
     st.name(to) = st.name(from);
+    st.made(to) = st.made(from);
 }
 
 std::string derived(const std::string& name, const char* suffix) {
@@ -55,8 +59,10 @@ bool field_empty(int field) { return core::trim(detdata::b(field).label).size() 
 // Appends one copy of each chosen series (shifted by `shift` years; filtered when pass is 'H' or 'L').
 void copies(const StoreView& st, int shift, char pass, const char* suffix) {
     const int chs = detdata::chs;
-    if (st.count + chs > st.cap)
+    if (st.count + chs > st.cap) {
+        core::message(fmt::format("No room for {} more series ({} at most)", chs, st.cap));
         return;
+    }
     for (int i = 1; i <= chs; ++i) {
         const int s = detdata::chc(i);
         const int t = ++st.count;
@@ -64,6 +70,7 @@ void copies(const StoreView& st, int shift, char pass, const char* suffix) {
         st.first(t) += shift;
         st.last(t) += shift;
         st.name(t) = derived(st.name(s), suffix);
+        st.made(t) = 1;
         if (pass != ' ') {
             const int n = st.len(s);
             core::Vec1<double> g(std::max(n, 1));
@@ -77,7 +84,11 @@ void copies(const StoreView& st, int shift, char pass, const char* suffix) {
 }
 
 void mean(const StoreView& st, int& series, int field) {
-    if (st.count >= st.cap || detdata::chs < 1)
+    if (st.count >= st.cap) {
+        core::message(fmt::format("No room for the mean ({} series at most)", st.cap));
+        return;
+    }
+    if (detdata::chs < 1)
         return;
     const int m = ++st.count;
     clear_slot(st, m);
@@ -108,6 +119,7 @@ void mean(const StoreView& st, int& series, int field) {
         if (st.depth)
             (*st.depth)(k, m) = cnt(k);
     }
+    st.made(m) = 1;
     series = m;
     detdata::chs = 1;
     detdata::chc(1) = m;
@@ -115,7 +127,10 @@ void mean(const StoreView& st, int& series, int field) {
         field_empty(field) ? std::string("Mean") : core::rtrim(core::pad(detdata::b(field).label, 20));
 }
 
-void normalise(const StoreView& st) {
+// A series without spread over its period (fewer than 2 values, or all equal) has no z-scores:
+// it is left as it was, said by name. Returns the names of those normalised.
+std::vector<std::string> normalise(const StoreView& st) {
+    std::vector<std::string> done;
     for (int i = 1; i <= detdata::chs; ++i) {
         const int s = detdata::chc(i);
         const int n = st.len(s);
@@ -125,12 +140,24 @@ void normalise(const StoreView& st) {
             a = 1;
             b = n;
         }
+        if (n < 1)
+            continue;
         core::Span1<double> v = core::Span1<double>::column(st.val, s, n);
-        norm_dat(v, v, n, a, b, core::Span1<const int>::column(st.ok, s, n));
+        core::Vec1<double> z(n);
+        if (!norm_dat(v, core::Span1<double>(z), n, a, b, core::Span1<const int>::column(st.ok, s, n))) {
+            core::message(fmt::format("Normalise: {} has no spread in {}-{}; left as it was",
+                                      core::rtrim(st.name(s)), st.first(s) + a - 1, st.first(s) + b - 1));
+            continue;
+        }
+        for (int k = 1; k <= n; ++k)
+            v(k) = z(k);
+        st.made(s) = 1;
+        done.push_back(core::rtrim(st.name(s)));
     }
+    return done;
 }
 
-void remove(const StoreView& st, int& series) {
+void remove(const StoreView& st) {
     for (int e = detdata::chs; e >= 1; --e) {
         const int s = detdata::chc(e);
         for (int k = s; k < st.count; ++k)
@@ -141,14 +168,14 @@ void remove(const StoreView& st, int& series) {
                 --detdata::chc(j);
         --st.count;
     }
-    series = 1;
-    detdata::chs = 1;
-    detdata::chc(1) = 1;
+    // Nothing stays chosen: the next Ok acts only on what is clicked next.
+    detdata::chs = 0;
 }
 
 void reload(const StoreView& st, int& series) {
     if (st.climate) {
         st.count = 0;
+        st.made.fill(0);
         crcsutil::read_met();
     } else {
         for (int s = 1; s <= st.cap; ++s)
@@ -173,7 +200,7 @@ void tell_saved(const std::string& file) {
 }
 
 // "Save Files": the chosen series to the save file of the name field; chronologies also as
-// Tucson decade lines to kSavedCrn. Each file written is said.
+// Tucson decade lines to kSavedCrn. Each file written is said; the series written count as saved.
 void save_files(const StoreView& st, int field) {
     const std::string file =
         st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
@@ -182,15 +209,38 @@ void save_files(const StoreView& st, int field) {
     detdata::ios = 0;
     if (st.climate) {
         crcsutil::write_metsav(file);
-        tell_saved(file);
-        return;
+    } else {
+        crcsutil::write_indsav(file);
     }
-    crcsutil::write_indsav(file);
     tell_saved(file);
     if (detdata::ios != 0)
         return;
+    for (int i = 1; i <= detdata::chs; ++i)
+        st.made(detdata::chc(i)) = 0;
+    if (st.climate)
+        return;
     crcsutil::write_crnsav(kSavedCrn);
     tell_saved(kSavedCrn);
+}
+
+// Names of the store's series made or changed here and not saved.
+std::vector<std::string> made_names(const StoreView& st) {
+    std::vector<std::string> v;
+    for (int s = 1; s <= std::min(st.count, st.cap); ++s)
+        if (st.made(s) == 1)
+            v.push_back(core::rtrim(st.name(s)));
+    return v;
+}
+
+// Up to four names, then how many more.
+std::string name_list(const std::vector<std::string>& names) {
+    std::string t;
+    const std::size_t shown = std::min<std::size_t>(names.size(), 4);
+    for (std::size_t i = 0; i < shown; ++i)
+        t += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > shown)
+        t += fmt::format(" and {} more", names.size() - shown);
+    return t;
 }
 
 } // namespace
@@ -237,78 +287,249 @@ std::string save_name(int field, const char* fallback, const char* ext) {
     return core::trim(detdata::b(field).label).substr(0, 40) + ext;
 }
 
+namespace {
+
+const char* op_label(Op op) {
+    switch (op) {
+    case Op::LastYear:
+        return "Last Year";
+    case Op::NextYear:
+        return "Next Year";
+    case Op::Mean:
+        return "Create Mean";
+    case Op::HighPass:
+        return "High Pass";
+    case Op::LowPass:
+        return "Low Pass";
+    case Op::Normalise:
+        return "Normalise";
+    case Op::Delete:
+        return "Delete";
+    case Op::Rename:
+        return "Rename";
+    case Op::Reload:
+        return "Reload";
+    case Op::Save:
+        return "Save Files";
+    case Op::PrincComp:
+        return "Princ Comp";
+    case Op::Load:
+        return "Load Saved";
+    default:
+        return "";
+    }
+}
+
+// Operations that act on the chosen series.
+bool needs_choice(Op op) {
+    return op != Op::Choose && op != Op::NotUsed && op != Op::Reload && op != Op::Load;
+}
+
+// The comparison line's series after "Delete": the same series renumbered, or 1 when it went.
+int after_delete(int series, const core::Vec1<int>& gone, int n) {
+    int lower = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (gone(i) == series)
+            return 1;
+        lower += gone(i) < series ? 1 : 0;
+    }
+    return std::max(series - lower, 1);
+}
+
+} // namespace
+
+std::vector<std::string> unsaved_series() {
+    std::vector<std::string> v;
+    if (chrondata::data.open) {
+        for (int kind : {1, 0})
+            for (const std::string& n : made_names(store_view(kind)))
+                v.push_back(n);
+        return v;
+    }
+    for (const chrondata::Kept& k : chrondata::data.kept)
+        for (int s = 1; s <= k.count; ++s)
+            if (k.made[static_cast<std::size_t>(s - 1)] == 1)
+                v.push_back(core::rtrim(k.name[static_cast<std::size_t>(s - 1)]));
+    return v;
+}
+
+bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names) {
+    using chrondata::Warned;
+    const Warned was = chrondata::data.warned;
+    const bool ending = what == Warned::quit || what == Warned::close;
+    if (names.empty() || was == what || (ending && (was == Warned::quit || was == Warned::close))) {
+        chrondata::data.warned = Warned::none;
+        return true;
+    }
+    chrondata::data.warned = what;
+    core::message(fmt::format("{} drops {} series made here and not saved ({}): Save Files keeps them, or "
+                              "click {} again to drop them",
+                              action, names.size(), name_list(names), ending ? "it" : "Ok"));
+    return false;
+}
+
+void keep_stores() {
+    chrondata::data.kept.clear();
+    for (int kind : {1, 0}) {
+        const StoreView st = store_view(kind);
+        const int n = std::clamp(st.count, 0, st.cap);
+        if (made_names(st).empty())
+            continue;
+        chrondata::Kept k;
+        k.climate = st.climate;
+        k.count = n;
+        k.rows = st.rows;
+        const auto rows = static_cast<std::size_t>(st.rows);
+        for (int s = 1; s <= n; ++s) {
+            k.val.insert(k.val.end(), st.val.column(s), st.val.column(s) + rows);
+            k.ok.insert(k.ok.end(), st.ok.column(s), st.ok.column(s) + rows);
+            if (st.depth)
+                k.depth.insert(k.depth.end(), st.depth->column(s), st.depth->column(s) + rows);
+            k.first.push_back(st.first(s));
+            k.last.push_back(st.last(s));
+            k.len.push_back(st.len(s));
+            k.made.push_back(st.made(s));
+            k.name.push_back(st.name(s));
+        }
+        chrondata::data.kept.push_back(std::move(k));
+    }
+}
+
+bool put_back(int kind) {
+    const StoreView st = store_view(kind);
+    for (const chrondata::Kept& k : chrondata::data.kept) {
+        if (k.climate != st.climate || k.rows != st.rows)
+            continue;
+        const auto rows = static_cast<std::size_t>(st.rows);
+        for (int s = 1; s <= k.count; ++s) {
+            const std::size_t at = static_cast<std::size_t>(s - 1) * rows,
+                              i = static_cast<std::size_t>(s - 1);
+            std::copy_n(k.val.begin() + static_cast<std::ptrdiff_t>(at), rows, st.val.column(s));
+            std::copy_n(k.ok.begin() + static_cast<std::ptrdiff_t>(at), rows, st.ok.column(s));
+            if (st.depth)
+                std::copy_n(k.depth.begin() + static_cast<std::ptrdiff_t>(at), rows, st.depth->column(s));
+            st.first(s) = k.first[i];
+            st.last(s) = k.last[i];
+            st.len(s) = k.len[i];
+            st.made(s) = k.made[i];
+            st.name(s) = k.name[i];
+        }
+        for (int s = k.count + 1; s <= st.cap; ++s)
+            st.made(s) = 0;
+        st.count = k.count;
+        return true;
+    }
+    return false;
+}
+
 void store_op(int kind, Op op, int& series, int field) {
     const StoreView st = store_view(kind);
+    chrondata::data.done.clear();
     // Keep only chosen entries within the store.
     int kept = 0;
     for (int i = 1; i <= detdata::chs; ++i)
         if (detdata::chc(i) >= 1 && detdata::chc(i) <= st.count)
             detdata::chc(++kept) = detdata::chc(i);
     detdata::chs = kept;
-    if (kept == 0 && series >= 1 && series <= st.count) {
-        detdata::chs = 1;
-        detdata::chc(1) = series;
+    if (kept == 0 && needs_choice(op)) {
+        core::message(fmt::format("{}: no series chosen; click them in the list first", op_label(op)));
+        return;
     }
-    const bool any = detdata::chs >= 1;
+    std::vector<std::string> chosen;
+    core::Vec1<int> was(std::max(kept, 1));
+    for (int i = 1; i <= kept; ++i) {
+        chosen.push_back(core::rtrim(st.name(detdata::chc(i))));
+        was(i) = detdata::chc(i);
+    }
+    const int before = st.count;
+    const std::string on = name_list(chosen);
+    std::string done;
     switch (op) {
     case Op::Choose:
     case Op::NotUsed:
         break;
     case Op::LastYear:
-        if (any)
-            copies(st, 1, ' ', "-1");
+        copies(st, 1, ' ', "-1");
         break;
     case Op::NextYear:
-        if (any)
-            copies(st, -1, ' ', "+1");
+        copies(st, -1, ' ', "+1");
         break;
     case Op::Mean:
         mean(st, series, field);
         break;
     case Op::HighPass:
-        if (any)
-            copies(st, 0, 'H', "HP");
+        copies(st, 0, 'H', "HP");
         break;
     case Op::LowPass:
-        if (any)
-            copies(st, 0, 'L', "LP");
+        copies(st, 0, 'L', "LP");
         break;
     case Op::Normalise:
-        normalise(st);
+        if (const std::vector<std::string> z = normalise(st); !z.empty())
+            done = "Normalised " + name_list(z);
         break;
     case Op::Delete:
-        if (any)
-            remove(st, series);
+        remove(st);
+        series = after_delete(series, was, kept);
+        done = "Deleted " + on;
         break;
-    case Op::Rename:
-        if (!any)
-            break;
-        if (field_empty(field))
-            detdata::b(field).label = core::pad(core::pad(st.name(detdata::chc(1)), 20), detdata::kLabel);
-        else
-            st.name(detdata::chc(1)) = core::rtrim(core::pad(detdata::b(field).label, 20));
+    case Op::Rename: {
+        const int s = detdata::chc(1);
+        if (field_empty(field)) {
+            detdata::b(field).label = core::pad(core::pad(st.name(s), 20), detdata::kLabel);
+        } else {
+            st.name(s) = core::rtrim(core::pad(detdata::b(field).label, 20));
+            st.made(s) = 1;
+            done = "Renamed " + chosen.front() + " to " + core::rtrim(st.name(s));
+        }
         break;
+    }
     case Op::Reload:
+        if (!may_drop(kind == 1 ? chrondata::Warned::reload_met : chrondata::Warned::reload_bank, "Reload",
+                      made_names(st)))
+            return;
         reload(st, series);
+        detdata::chs = 0;
+        done = fmt::format("Reloaded: {} series", st.count);
         break;
     case Op::Save:
-        if (!any)
-            break;
         save_files(st, field);
         break;
-    case Op::Load:
+    case Op::Load: {
+        if (!may_drop(kind == 1 ? chrondata::Warned::load_met : chrondata::Warned::load_bank, "Load Saved",
+                      made_names(st)))
+            return;
+        const std::string file =
+            st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
+        detdata::ios = 0;
         if (st.climate)
-            crcsutil::read_metsav(save_name(field, "Metsav.met", ".met"));
+            crcsutil::read_metsav(file);
         else
-            crcsutil::read_indsav(save_name(field, "Crnsav.ind", ".ind"));
+            crcsutil::read_indsav(file);
+        if (detdata::ios != 0)
+            break; // said by the reader; the store is as it was
+        st.made.fill(0);
         series = 1;
+        detdata::chs = 0;
+        done = fmt::format("Loaded {} series from {}", st.count, file);
         break;
+    }
     case Op::PrincComp:
         detdata::botlin = kind;
-        if (detdata::chs >= 2)
+        if (detdata::chs < 2)
+            core::message("Princ Comp: choose at least 2 series");
+        else
             pc_calc(field);
         break;
     }
+    if (st.count > before) {
+        std::vector<std::string> made;
+        for (int s = before + 1; s <= st.count; ++s)
+            made.push_back(core::rtrim(st.name(s)));
+        done = fmt::format("{} of {}: made {}", op_label(op), on, name_list(made));
+    }
+    chrondata::data.done = done;
+    if (!done.empty())
+        core::heard(done);
     if (st.climate)
         met_range();
 }

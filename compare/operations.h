@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "compare/chrondata.h"
 
 namespace chron {
 
@@ -27,8 +30,12 @@ enum class Op {
 
 // Runs op on the store `kind` names (1 climate, 0 chronology bank); `field` is the menu's name
 // field (button 382 or 446); `series` is the comparison menu's series number, which some
-// operations set. Chosen entries outside the store are dropped first (none left: the series
-// number is taken). An operation whose new series would not all fit does nothing.
+// operations set. Chosen entries outside the store are dropped first; an operation on the
+// chosen series with none chosen is refused with a message. An operation whose new series would
+// not all fit does nothing, said. What was done is left in chrondata::data.done (and heard).
+// Reload and Load Saved, which drop the series made here and not saved, warn first and go ahead
+// at the next "Ok" (may_drop). New, normalised and renamed series are marked unsaved until a
+// "Save Files" writes them.
 void store_op(int kind, Op op, int& series, int field);
 
 // The "Ok" of the climate series menu: runs the operation whose option button (366-378) is
@@ -55,5 +62,20 @@ inline constexpr const char* kSavedCrn = "saved.crn";
 // The save or load file name of a name field: the default name when the trimmed field has fewer
 // than 2 characters, else the trimmed field cut to 40 characters followed by the extension.
 std::string save_name(int field, const char* fallback, const char* ext);
+
+// Names of the series made or changed by the tools and not saved: those in the stores while the
+// comparison menu runs, else those it kept when it was left.
+std::vector<std::string> unsaved_series();
+
+// Whether an action that drops the series `names` may go ahead: yes when there are none, or when
+// the last warning was for the same action (for quit and close: for either of them), which ends
+// the warning; else it says what would be dropped, remembers `what` and says no.
+bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names);
+
+// On leaving the comparison menu: a store holding series made there and not saved is kept as it
+// is (chrondata::data.kept), to be put back at the next entry by put_back(kind), which says
+// whether it did.
+void keep_stores();
+bool put_back(int kind);
 
 } // namespace chron

@@ -136,13 +136,23 @@ TEST_F(OpsTest, NormaliseOverThePeriodOrTheWholeSeries) {
         for (int i = 1; i <= 40; ++i)
             EXPECT_NEAR(detdata::met(i, 1), (x[static_cast<std::size_t>(i)] - m) / s, 1e-12) << overlap;
     }
-    // values equal up to rounding have no spread: every z is 0, not a rounding error blown up
-    testsupport::reset_data();
+    // values equal up to rounding have no spread: no z-scores, not a rounding error blown up nor
+    // zeros in every year; the series stays as it was and the message names it
+    testsupport::reset_compare_data();
+    core::set_message_display([this](const std::string& t) { shown.push_back(t); });
     add_met("Level", 1901, 40, [](int y) { return 2.5 + 1e-13 * (y % 3); });
-    choose({1});
+    add_met("Wave", 1901, 40, [](int y) { return (y % 4) * 1.0; });
+    chrondata::dsfy = 1800;
+    chrondata::dsly = 2100;
+    choose({1, 2});
+    shown.clear();
     chron::store_op(1, Op::Normalise, series, 382);
     for (int i = 1; i <= 40; ++i)
-        EXPECT_EQ(detdata::met(i, 1), 0.0) << i;
+        EXPECT_NEAR(detdata::met(i, 1), 2.5, 1e-12) << i;
+    EXPECT_NEAR(detdata::met(1, 2), (1.0 - 1.5) / std::sqrt(50.0 / 39), 1e-12); // the other one is done
+    EXPECT_EQ(shown, std::vector<std::string>{"Normalise: Level has no spread in 1901-1940; left as it was"});
+    EXPECT_EQ(chrondata::data.made_met(1), 0); // unchanged, so not unsaved
+    EXPECT_EQ(chrondata::data.made_met(2), 1);
 }
 
 TEST_F(OpsTest, DeleteRenumbersAndMovesFlags) {
@@ -161,10 +171,19 @@ TEST_F(OpsTest, DeleteRenumbersAndMovesFlags) {
         EXPECT_EQ(detdata::okm(10, k), 1);
         EXPECT_DOUBLE_EQ(detdata::met(1, k), s);
     }
-    EXPECT_EQ(series, 1);
-    EXPECT_EQ(detdata::chs, 1);
-    EXPECT_EQ(detdata::chc(1), 1);
+    // the shown series keeps its place in the list; nothing stays chosen for the next "Ok"
+    EXPECT_EQ(series, 4);
+    EXPECT_EQ(detdata::chs, 0);
+    EXPECT_EQ(chrondata::data.done, "Deleted S3, S5");
     EXPECT_EQ(detdata::lm, 1925);
+    // the shown series deleted: the line shows series 1; nothing chosen: nothing deleted, said
+    choose({4});
+    chron::store_op(1, Op::Delete, series, 382);
+    EXPECT_EQ(series, 1);
+    shown.clear();
+    chron::store_op(1, Op::Delete, series, 382);
+    EXPECT_EQ(detdata::mcf, 3);
+    EXPECT_EQ(shown, std::vector<std::string>{"Delete: no series chosen; click them in the list first"});
 }
 
 TEST_F(OpsTest, RenameFillsOrTakesTheField) {
@@ -311,8 +330,9 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     for (int s = 1; s <= 119; ++s)
         add_crn("S", 1900, 5, [](int) { return 1.0; });
     choose({1, 2});
-    chron::store_op(0, Op::LastYear, series, 446); // 2 copies do not fit
+    chron::store_op(0, Op::LastYear, series, 446); // 2 copies do not fit, said
     EXPECT_EQ(detdata::icf, 119);
+    EXPECT_EQ(shown, std::vector<std::string>{"No room for 2 more series (120 at most)"});
     chron::store_op(0, Op::HighPass, series, 446);
     EXPECT_EQ(detdata::icf, 119);
     chron::store_op(0, Op::Mean, series, 446); // one more fits
@@ -332,11 +352,65 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     choose({});
     series = 1;
     detdata::b(442).hi = 0;
-    detdata::b(432).hi = 1; // index "Next Year": nothing chosen takes the series number
+    detdata::b(432).hi = 1; // index "Next Year": nothing chosen is not the shown series
     detdata::icf = 3;
+    shown.clear();
+    chron::ind_change(series);
+    EXPECT_EQ(detdata::icf, 3);
+    EXPECT_EQ(shown, std::vector<std::string>{"Next Year: no series chosen; click them in the list first"});
+    choose({3});
     chron::ind_change(series);
     EXPECT_EQ(detdata::icf, 4);
     EXPECT_EQ(detdata::cfy(4), 1899);
+    EXPECT_EQ(chrondata::data.done, "Next Year of S: made S+1");
+}
+
+// "Load Saved" replaces the whole store: with series made here and not saved it says which
+// first and loads at the next "Ok"; saved series are no longer unsaved, and a load that fails
+// keeps the store and its marks.
+TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
+    chrondata::data.open = true;
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    choose({1});
+    field(382, "T1");
+    chron::store_op(1, Op::Save, series, 382);
+    choose({1});
+    chron::store_op(1, Op::HighPass, series, 382);
+    ASSERT_EQ(detdata::mcf, 2);
+    shown.clear();
+    field(382, "T1");
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(shown, std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
+                                              "Files keeps them, or click Ok again to drop them"});
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 1);
+    EXPECT_EQ(chrondata::data.done, "Loaded 1 series from T1.met");
+    EXPECT_TRUE(chron::unsaved_series().empty());
+
+    // saved, a made series no longer holds a load back
+    choose({1});
+    chron::store_op(1, Op::LowPass, series, 382);
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"ALP"});
+    choose({2});
+    field(382, "T2");
+    chron::store_op(1, Op::Save, series, 382);
+    EXPECT_TRUE(chron::unsaved_series().empty());
+    shown.clear();
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 1);
+    EXPECT_EQ(detdata::mnam(1), "ALP");
+
+    // a load that fails: said by the reader, the store and its marks stay
+    choose({1});
+    field(382, "");
+    chron::store_op(1, Op::Mean, series, 382);
+    field(382, "missing");
+    chron::store_op(1, Op::Load, series, 382); // warned
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(chrondata::data.done, "");
+    EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"Mean"});
 }
 
 } // namespace

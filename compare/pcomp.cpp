@@ -171,9 +171,12 @@ void pc_calc(int field) {
             const bool in = y <= ny && used(y);
             st.val(y, s) = in ? sc(++t) : (y <= ny ? st.missing : 0.0);
             st.ok(y, s) = in ? 1 : 0;
+            // A year with a score counts one in the bank, as a loaded save file's year does:
+            // the chronology writers take a depth of 0 for a year without data.
             if (st.depth)
-                (*st.depth)(y, s) = 0;
+                (*st.depth)(y, s) = in ? 1 : 0;
         }
+        st.made(s) = 1;
     }
     st.count += chs;
     if (st.climate)

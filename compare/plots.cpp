@@ -167,7 +167,7 @@ void draw(const PlotPair& pp, int m, const core::Vec1<double>& x, const core::Ve
 
 } // namespace
 
-void norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa, int pb,
+bool norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa, int pb,
               core::Span1<const int> ok) {
     std::vector<double> in;
     for (int i = pa; i <= pb; ++i)
@@ -178,6 +178,7 @@ void norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa,
                                           static_cast<int>(in.size()), mean, sd);
     for (int i = 1; i <= n; ++i)
         z(i) = spread ? (x(i) - mean) / sd : 0.0;
+    return spread;
 }
 
 double crit95(int n, double p) {
@@ -258,6 +259,7 @@ PlotPair plot_pair(int top, int bottom) {
     if (!forced && n >= kWin && usable) {
         int pairs = 0, flag = 0;
         chrondata::rrb(n + 2) = window_r(pp.a, pp.fa, 1, pp.b, pp.fb, 1, n, pairs, flag);
+        pp.pairs = pairs;
         const double ra = window_r(pp.a, pp.fa, 1, pp.a, pp.fa, 2, n - 1, pairs, flag);
         const double rb = window_r(pp.b, pp.fb, 1, pp.b, pp.fb, 2, n - 1, pairs, flag);
         pp.p = ra * rb;
@@ -360,7 +362,8 @@ void plot_ind4(const PlotPair& pp) {
     using namespace detdata;
     frame(200, 2400, 1150, 1750);
     const int n = pp.ly - pp.fy + 1;
-    const double rc = crit95(n, pp.p);
+    // The band and the caption go by the pairs the correlation used, not the period's years.
+    const double rc = crit95(pp.pairs, pp.p);
     const double r = chrondata::rrb(n + 2);
     double lo = 0, hi = 0;
     rc_range(r, lo, hi);
@@ -377,7 +380,7 @@ void plot_ind4(const PlotPair& pp) {
     gfx::linwid(4);
     gfx::setclr(12);
     gfx::rline(pp.fy, r, pp.ly, r);
-    title_at(fmt::format("{:5d} yr Correlation {:5.2f}", n, r), 5, 12);
+    title_at(fmt::format("{:5d} yr Correlation {:5.2f}", pp.pairs, r), 5, 12);
     if (n >= kWin + 0) {
         const int m = n - 29;
         core::Vec1<double> xs(m), ys(m);

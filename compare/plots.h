@@ -14,8 +14,8 @@ namespace chron {
 // z(1..n) = (x - mean) / sd for every position, present or not, with the mean and the standard
 // deviation (divisor count - 1) taken over the present positions pa..pb (ok != 0). x and z may
 // be the same array. With fewer than 2 present values or no spread (values equal up to rounding,
-// stand::has_spread) every z is 0.
-void norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa, int pb,
+// stand::has_spread) every z is 0 and the result is false.
+bool norm_dat(core::Span1<const double> x, core::Span1<double> z, int n, int pa, int pb,
               core::Span1<const int> ok);
 
 // The plotted pair on one year axis from year fy: z-scores a, b with flags fa, fb (1..n), and
@@ -25,6 +25,7 @@ struct PlotPair {
     core::Vec1<double> a, b;
     core::Vec1<int> fa, fb;
     double p = -25.0;
+    int pairs = 0;         // years present in both that the whole-period correlation used
     bool too_long = false; // the union of two barely overlapping series exceeds 10000 years
     std::string why;       // why there is no running-correlation panel (empty when there is one)
 };

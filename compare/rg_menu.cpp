@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -69,6 +71,26 @@ void draw_list() {
     }
 }
 
+// The chosen predictand and predictors by name, under the list: what "Regress" will run on.
+void draw_choice() {
+    using namespace chrondata;
+    const StoreView ys = store_view(detdata::toplin), xs = store_view(detdata::botlin);
+    auto name = [](const StoreView& st, int s) {
+        return s >= 1 && s <= st.count ? core::rtrim(st.name(s)) : std::string("?");
+    };
+    const std::string y = xcf >= 1 ? name(ys, xco(1)) : std::string("none");
+    std::string x;
+    for (int i = 1; i <= xrf; ++i) {
+        if (i > 8) {
+            x += fmt::format(" and {} more", xrf - 8);
+            break;
+        }
+        x += (i == 1 ? "" : ", ") + name(xs, xro(i));
+    }
+    gfx::messag("Predictand Y: " + y, 200, 1740);
+    gfx::messag("Predictors X: " + (xrf >= 1 ? x : std::string("none")), 200, 1790);
+}
+
 void list_click() {
     using namespace detdata;
     const bool clim = climate_list();
@@ -98,9 +120,52 @@ void store_result(const StoreView& st, const char* stem, bool fitted, int n, con
             st.val(y, s) = y <= n ? st.missing : 0.0;
         }
         st.ok(y, s) = in ? 1 : 0;
+        // A fitted year counts one in the bank: a depth of 0 is a year without data.
         if (st.depth)
-            (*st.depth)(y, s) = 0;
+            (*st.depth)(y, s) = in ? 1 : 0;
     }
+    st.made(s) = 1;
+}
+
+// The first predictor that is a linear combination of the constant and the predictors before it
+// over the nv valid years, found by Gram-Schmidt on the design's columns scaled to unit length:
+// "Singular matrix: " and its name and theirs; empty when every column adds a direction. (A
+// column of zeros is refused before, as a constant predictor.)
+std::string dependent(int nv, int c, const StoreView& xs) {
+    using namespace chrondata;
+    const int m = xrf + c;
+    std::vector<std::vector<double>> q; // orthonormal columns so far
+    for (int j = 1; j <= m; ++j) {
+        std::vector<double> v(static_cast<std::size_t>(nv));
+        double norm = 0.0;
+        for (int t = 1; t <= nv; ++t)
+            norm += rgx(t, j) * rgx(t, j);
+        norm = std::sqrt(norm);
+        for (int t = 1; t <= nv; ++t)
+            v[static_cast<std::size_t>(t - 1)] = norm > 0.0 ? rgx(t, j) / norm : 0.0;
+        for (const std::vector<double>& u : q) {
+            double d = 0.0;
+            for (std::size_t t = 0; t < v.size(); ++t)
+                d += u[t] * v[t];
+            for (std::size_t t = 0; t < v.size(); ++t)
+                v[t] -= d * u[t];
+        }
+        double rest = 0.0;
+        for (double x : v)
+            rest += x * x;
+        if (rest < 1e-10) {
+            std::string before = c == 1 ? "the constant" : "";
+            for (int i = 1; i < j - c; ++i)
+                before += (before.empty() ? "" : ", ") + core::rtrim(xs.name(xro(i)));
+            return fmt::format("Singular matrix: {} is a linear combination of {}",
+                               core::rtrim(xs.name(xro(j - c))), before);
+        }
+        rest = std::sqrt(rest);
+        for (double& x : v)
+            x /= rest;
+        q.push_back(std::move(v));
+    }
+    return std::string();
 }
 
 } // namespace
@@ -124,8 +189,10 @@ void rg_mnmx(int& fy, int& ly) {
     span(detdata::botlin, xro, xrf, f2, l2);
     fy = std::max(f1, f2);
     ly = std::min(l1, l2);
-    rg_menu_set_label(411, i4(fy));
-    rg_menu_set_label(412, i4(ly));
+    // Nothing chosen, or chosen series that share no year: there is no period to show.
+    const bool none = fy == INT_MIN || ly == INT_MAX || fy > ly;
+    rg_menu_set_label(411, none ? std::string("none") : i4(fy));
+    rg_menu_set_label(412, none ? std::string("none") : i4(ly));
 }
 
 void ch_rg(int& n) {
@@ -149,15 +216,20 @@ void ch_rg(int& n) {
     rg_mnmx(rgfy, rgly);
 }
 
-void rg_given() {
+bool rg_given() {
     using namespace chrondata;
     const StoreView ys = store_view(detdata::toplin), xs = store_view(detdata::botlin);
-    bool loaded = xcf >= 1 && xco(1) >= 1 && xco(1) <= ys.count;
+    if (xcf < 1 || xrf < 1) {
+        core::message(xcf < 1 ? "Regression: no predictand chosen; choose it under \"Column 'Y'\""
+                              : "Regression: no predictor chosen; choose them under \"Rows 'Xs'\"");
+        return false;
+    }
+    bool loaded = xco(1) >= 1 && xco(1) <= ys.count;
     for (int i = 1; i <= xrf; ++i)
         loaded = loaded && xro(i) >= 1 && xro(i) <= xs.count;
     if (!loaded) {
         core::message("Regression: a chosen series is not loaded");
-        return;
+        return false;
     }
     const int n = rgly - rgfy + 1;
     const int c = rgconst == 1 ? 1 : 0;
@@ -165,15 +237,15 @@ void rg_given() {
     const int most = std::min(kRegYears, ys.rows);
     if (n < 1) {
         core::message("Regression: the chosen series share no year");
-        return;
+        return false;
     }
     if (n > most) {
         core::message(fmt::format("Regression: the period is longer than {} years", most));
-        return;
+        return false;
     }
     if (m > kTable) {
         core::message("Regression: more than 360 columns");
-        return;
+        return false;
     }
     // Without the constant the permutation tests double the data.
     if (c == 0 && 2 * n > kRegYears) {
@@ -197,7 +269,7 @@ void rg_given() {
     }
     if (nv - m <= 0) {
         core::message(fmt::format("Regression: {} valid years for {} columns", nv, m));
-        return;
+        return false;
     }
     const int first = rgfy;
     auto value = [&](const StoreView& st, int s, int k) {
@@ -226,25 +298,55 @@ void rg_given() {
         if (!spread && (c == 1 || zero)) {
             core::message(fmt::format("Regression: {} is constant over the {} valid years",
                                       core::rtrim(xs.name(xro(i))), nv));
-            return;
+            return false;
         }
     }
-    RegFit fit;
-    if (!regression(nv, m, fit))
-        return;
-    rg_repj(nv, fit);
-    if (ys.count < ys.cap) {
-        store_result(ys, "Reg", true, n, flag);
-        if (ys.count < ys.cap && savres == 1)
-            store_result(ys, "Res", false, n, flag);
+    // So is a predictand without spread: it has nothing to explain.
+    {
+        bool zero = true;
+        for (int t = 1; t <= nv; ++t)
+            zero = zero && rgy(t) == 0.0;
+        if (!stand::has_spread(core::Span1<const double>(rgy.data(), nv), nv) && (c == 1 || zero)) {
+            core::message(fmt::format("Regression: the predictand {} is constant over the {} valid years",
+                                      core::rtrim(ys.name(xco(1))), nv));
+            return false;
+        }
     }
+    if (const std::string dep = dependent(nv, c, xs); !dep.empty()) {
+        core::message(dep);
+        return false;
+    }
+    RegFit fit;
+    if (!regression(nv, m, fit)) {
+        std::string names;
+        for (int i = 1; i <= xrf; ++i)
+            names += (i == 1 ? "" : ", ") + core::rtrim(xs.name(xro(i)));
+        core::message("Regression: refused, the predictors " + names + " leave the cross products singular");
+        return false;
+    }
+    rg_repj(nv, fit);
+    // A full store takes what fits; what does not is said.
+    std::string left;
+    for (const char* stem : {"Reg", "Res"}) {
+        const bool fitted = std::string_view(stem) == "Reg";
+        if (!fitted && savres != 1)
+            continue;
+        if (ys.count < ys.cap)
+            store_result(ys, stem, fitted, n, flag);
+        else
+            left += (left.empty() ? "" : " and ") + std::string(stem) +
+                    core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
+    }
+    if (!left.empty())
+        core::message(fmt::format("Regression: no room for {} ({} series at most)", left, ys.cap));
     if (ys.climate)
         met_range();
+    return true;
 }
 
 void rg_change() {
-    if (hi(418)) {
-        rg_given();
+    // A run leaves its report on the screen until a key; a refusal has said why already.
+    if (hi(418) && rg_given()) {
         stand::out_err("Cont");
         ++chrondata::rgnom;
     }
@@ -262,10 +364,9 @@ void rg_menu() {
     using namespace chrondata;
     using chron::hi;
     using detdata::b;
-    xco(1) = 1;
-    xcf = 1;
-    xro(1) = 1;
-    xrf = 1;
+    // Nothing is chosen at the start: the predictand and the predictors are the user's clicks.
+    xcf = 0;
+    xrf = 0;
     detdata::sccc = 1;
     xcy = xcx = 1;
     rgnom = 1;
@@ -286,6 +387,7 @@ void rg_menu() {
         gfx::setclr(15);
         if (hi(415) || hi(416))
             chron::draw_list();
+        chron::draw_choice();
         for (int k = 411; k <= 423; ++k)
             stand::but_draw(k, "");
         for (int k = 290; k <= 295; ++k)

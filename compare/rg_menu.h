@@ -17,6 +17,9 @@ void rg_change();
 // One run on the current choices: a period that is empty, longer than 2000 years (or than the
 // predictand's store holds), with more than 360 columns, with a chosen series missing from its
 // store or with no more valid years than columns is refused with a message and stores nothing.
-void rg_given();
+// Refused too: no predictand or no predictor chosen, a constant predictor or predictand, and
+// predictors of which one is a linear combination of the constant and the others (named). True
+// when the run was reported and stored.
+bool rg_given();
 
 } // namespace chron

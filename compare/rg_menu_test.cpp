@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "compare/chrondata.h"
 #include "compare/menu.h"
+#include "compare/operations.h"
 #include "compare/tables.h"
 #include "core/message.h"
 #include "core/program.h"
@@ -20,6 +22,7 @@
 #include "testing/compare_setup.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
+#include "utils/index_file.h"
 #include "utils/settings.h"
 
 namespace {
@@ -59,6 +62,19 @@ TEST_F(RgMenu, EntryDefaultsPeriodClampsModeAndPermutations) {
     add_crn("Site", 1850, 171, [](int y) { return std::sin(y); });    // 1850-2020
     add_met("T", 1901, 120, [](int y) { return std::cos(y); });       // 1901-2020
     add_met("P", 1880, 100, [](int y) { return std::cos(0.3 * y); }); // 1880-1979
+    // nothing is chosen at the start, so there is no period to show
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(chrondata::xcf, 0);
+    EXPECT_EQ(chrondata::xrf, 0);
+    EXPECT_EQ(label(411), "none");
+    EXPECT_EQ(label(412), "none");
+    click_button(415);
+    click_entry(1, 6); // Y: Site
+    click_ok(415);
+    click_button(416);
+    click_entry(1, 8); // X: T
+    click_ok(416);
     click_button(411);
     gfx::test::keys("2015\r"); // later than the last year - 10: 2010
     click_button(412);
@@ -129,10 +145,9 @@ TEST_F(RgMenu, ChoosingKeepsTheOrderAndResetsThePeriod) {
     click_button(416);
     click_entry(3, 8);
     click_entry(5, 8);
-    click_entry(1, 8); // the entry predictor removed
     click_entry(7, 8);
-    click_entry(5, 8);
-    click_ok(416); // Ok ends the choosing
+    click_entry(5, 8); // removed again
+    click_ok(416);     // Ok ends the choosing
     click_button(415);
     click_entry(9, 8);
     click_ok(415);
@@ -159,8 +174,9 @@ TEST_F(RgMenu, ManyClimateSeriesListInTwelveColumns) {
     click_entry(1, 12);
     click_button(420);
     zibprocs::rg_menu();
-    ASSERT_EQ(chrondata::xrf, 1);
+    ASSERT_EQ(chrondata::xrf, 2);
     EXPECT_EQ(chrondata::xro(1), 290);
+    EXPECT_EQ(chrondata::xro(2), 1);
     // names cut to their cells: the list was drawn on the last pass before the exit
     EXPECT_NE(gfx::test::find_text("Climate"), nullptr);
     EXPECT_EQ(gfx::test::find_text("Climate series 290"), nullptr);
@@ -181,8 +197,12 @@ TEST_F(RgMenu, RunStoresFittedAndResidualSeriesWithMissingYears) {
     add_crn("Site", 1851, 170,
             [&](int y) { return y > 1900 ? 1.0 + 0.5 * t[y - 1901] - 0.2 * p[y - 1901] + 0.1 * d(g) : 1.0; });
     click_button(414); // save residuals
+    click_button(415);
+    click_entry(1, 6); // predictand Site
+    click_ok(415);
     click_button(416);
-    click_entry(2, 8); // predictors T, P
+    click_entry(1, 8); // predictors T, P
+    click_entry(2, 8);
     click_ok(416);
     click_button(418); // arm
     click_ok(418);     // run: report, "Cont"
@@ -236,10 +256,12 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
     mcf = 359;
     chron::rg_given();
     EXPECT_EQ(mcf, 360);
-    EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals
+    EXPECT_EQ(mnam(360), "Reg12"); // no room for the residuals, said
     chron::rg_given();
-    EXPECT_EQ(mcf, 360); // a full store keeps nothing
-    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(mcf, 360); // a full store keeps nothing, said
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Regression: no room for Res12 (360 series at most)",
+                                        "Regression: no room for Reg12 and Res12 (360 series at most)"}));
 
     mcf = 2;
     // refusals: no shared year, more columns than years, more than 360 columns
@@ -311,14 +333,17 @@ TEST_F(RgMenu, NamesFullStoresAndRefusals) {
     EXPECT_EQ(label(422), "No Permutation");
     EXPECT_EQ(b(423).on, 0);
     EXPECT_EQ(icf, 4);
-    // no column at all: Gauss-Jordan refuses, nothing stored
+    // no predictor or no predictand: refused before any fit, nothing stored
     chrondata::xrf = 0;
     shown.clear();
-    testing::internal::CaptureStdout();
     chron::rg_given();
-    testing::internal::GetCapturedStdout();
+    chrondata::xrf = 1;
+    chrondata::xcf = 0;
+    chron::rg_given();
     EXPECT_EQ(icf, 4);
-    EXPECT_EQ(shown, (std::vector<std::string>{"illogical m in Gaussj."}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Regression: no predictor chosen; choose them under \"Rows 'Xs'\"",
+                                        "Regression: no predictand chosen; choose it under \"Column 'Y'\""}));
 }
 
 // The demo chronology on the summer temperatures of the demo climate files through the
@@ -330,8 +355,10 @@ TEST_F(RgMenu, DemoChronologyOnSummerTemperatures) {
     toplin = 0;
     botlin = 1;
     click_button(354);
+    click_button(415);
+    click_entry(1, 6); // the chronology
+    click_ok(415);
     click_button(416);
-    click_entry(1, 8); // January off
     click_entry(6, 8);
     click_entry(7, 8);
     click_entry(8, 8);
@@ -361,6 +388,229 @@ TEST_F(RgMenu, DemoChronologyOnSummerTemperatures) {
     EXPECT_EQ(found, 4);
     EXPECT_NE(mnam(mcf), "Reg1"); // the fitted series went to the bank
     EXPECT_EQ(wnam(icf), "Reg1");
+}
+
+// Every series the tools make in the bank (a mean, filtered copies, a normalised copy, principal
+// components, a regression fit) saves with its values: the index save file loads back with
+// them (Load Saved), and the Tucson copy holds each year with a value and a depth, none as the
+// no-data code.
+TEST_F(RgMenu, DerivedChronologiesSaveWithTheirValuesAndLoadBack) {
+    toplin = botlin = 0;
+    detdata::cdsp = 10;
+    add_crn("AAA", 1801, 60, [](int y) { return 1.0 + 0.3 * std::sin(y * 0.7); });
+    add_crn("BBB", 1811, 60, [](int y) { return 0.9 + 0.2 * std::cos(y * 0.4) + 0.1 * std::sin(y * 0.7); });
+    int series = 1;
+    auto op = [&](chron::Op o, const std::vector<int>& c) {
+        testsupport::choose(c);
+        chron::store_op(0, o, series, 446);
+    };
+    op(chron::Op::Mean, {1, 2});      // 3
+    op(chron::Op::HighPass, {1});     // 4
+    op(chron::Op::LowPass, {1});      // 5
+    op(chron::Op::Normalise, {5});    // in place
+    op(chron::Op::PrincComp, {1, 2}); // 6, 7
+    chrondata::xco(1) = 1;
+    chrondata::xcf = 1;
+    chrondata::xro(1) = 2;
+    chrondata::xrf = 1;
+    chrondata::rgconst = 1;
+    chrondata::rgmod = 0;
+    chrondata::rgnom = 1;
+    chrondata::rgfy = 1811;
+    chrondata::rgly = 1860;
+    ASSERT_TRUE(chron::rg_given()); // 8
+    ASSERT_EQ(icf, 8);
+    EXPECT_EQ(wnam(6), "PC01");
+    EXPECT_EQ(wnam(8), "Reg1");
+    for (int s = 3; s <= 8; ++s)
+        EXPECT_EQ(chrondata::data.made_bank(s), 1) << s;
+
+    // what went in, to three decimals
+    struct Year {
+        int s, y;
+        bool ok;
+        double v;
+    };
+    std::vector<Year> before;
+    for (int s = 3; s <= 8; ++s)
+        for (int y = cfy(s); y <= cly(s); ++y)
+            before.push_back({s, y, okc(y - cfy(s) + 1, s) == 1, crn(y - cfy(s) + 1, s)});
+    shown.clear();
+    testsupport::choose({3, 4, 5, 6, 7, 8});
+    b(446).label = core::pad("derived", kLabel);
+    chron::store_op(0, chron::Op::Save, series, 446);
+    EXPECT_EQ(shown.back(), "Saved saved.crn");
+    for (int s = 3; s <= 8; ++s)
+        EXPECT_EQ(chrondata::data.made_bank(s), 0) << "saved " << s;
+
+    // the Tucson copy: each year with a value has it, clamped to the layout's -0.999..9.999
+    icf = 0;
+    crcsutil::read_index("saved.crn");
+    ASSERT_EQ(icf, 6);
+    for (const Year& y : before) {
+        const int s = y.s - 2, r = y.y - cfy(s) + 1;
+        ASSERT_EQ(okc(r, s), y.ok ? 1 : 0) << wnam(s) << " " << y.y;
+        if (y.ok)
+            EXPECT_NEAR(crn(r, s), std::clamp(std::round(y.v * 1000), -999.0, 9999.0) / 1000, 1e-9)
+                << wnam(s) << " " << y.y;
+    }
+    // the index save file through Load Saved: every value back
+    b(446).label = core::pad("derived", kLabel);
+    chron::store_op(0, chron::Op::Load, series, 446);
+    ASSERT_EQ(icf, 6);
+    EXPECT_EQ(wnam(6), "Reg1");
+    for (const Year& y : before) {
+        const int s = y.s - 2, r = y.y - cfy(s) + 1;
+        ASSERT_EQ(okc(r, s), y.ok ? 1 : 0) << wnam(s) << " " << y.y;
+        if (y.ok)
+            EXPECT_NEAR(crn(r, s), y.v, 0.0005 + 1e-9) << wnam(s) << " " << y.y;
+    }
+}
+
+// A predictand without spread is refused by name as a predictor is (with the constant, or all
+// zero); so is a predictor that the constant and the predictors before it make up ("Singular
+// matrix" naming it). A refusal appends nothing to the journal, stores nothing and leaves no
+// "Cont" wait: the click after it is the menu's.
+TEST_F(RgMenu, RefusalsNameTheSeriesAndLeaveNoWait) {
+    toplin = botlin = 1;
+    journal = 1;
+    std::mt19937 g(4);
+    std::normal_distribution<double> d;
+    std::vector<double> a(60), c(60);
+    for (int i = 0; i < 60; ++i) {
+        a[static_cast<std::size_t>(i)] = d(g);
+        c[static_cast<std::size_t>(i)] = d(g);
+    }
+    add_met("Level", 1901, 60, [](int) { return 50.0; });                                   // 1
+    add_met("AAA", 1901, 60, [&](int y) { return a[static_cast<std::size_t>(y - 1901)]; }); // 2
+    add_met("CCC", 1901, 60, [&](int y) { return c[static_cast<std::size_t>(y - 1901)]; }); // 3
+    add_met("Sum", 1901, 60, [&](int y) { // 4 = 2 AAA - CCC + 1
+        return 2 * a[static_cast<std::size_t>(y - 1901)] - c[static_cast<std::size_t>(y - 1901)] + 1;
+    });
+    add_met("Zero", 1901, 60, [](int) { return 0.0; });   // 5
+    add_met("Ring", 1901, 60, [&](int) { return d(g); }); // 6
+    add_met("Mix", 1901, 60, [&](int y) {                 // 7 = 2 AAA - 3 CCC
+        return 2 * a[static_cast<std::size_t>(y - 1901)] - 3 * c[static_cast<std::size_t>(y - 1901)];
+    });
+    struct Case {
+        int y;
+        std::vector<int> xs;
+        int constant;
+        std::string text; // empty: the run goes ahead
+    };
+    const Case cases[] = {
+        {1, {2}, 1, "Regression: the predictand Level is constant over the 60 valid years"},
+        {5, {2}, 0, "Regression: the predictand Zero is constant over the 60 valid years"},
+        {1, {2}, 0, ""}, // a level without the constant is a series to fit
+        {6, {3, 2, 4}, 1, "Singular matrix: Sum is a linear combination of the constant, CCC, AAA"},
+        {6, {4, 3, 2}, 0, ""}, // without the constant the three are apart
+        {6, {2, 3, 7}, 0, "Singular matrix: Mix is a linear combination of AAA, CCC"},
+        {6, {2, 5}, 0, "Regression: Zero is constant over the 60 valid years"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        mcf = 7;
+        std::filesystem::remove("Journal.prn");
+        std::ofstream("Journal.prn").put('\n');
+        const auto journal_before = testsupport::lines_of("Journal.prn").size();
+        click_button(415); // Column 'Y'
+        click_entry(k.y, 8);
+        click_ok(415);
+        click_button(416);
+        for (int x : k.xs)
+            click_entry(x, 8);
+        click_ok(416);
+        if (k.constant == 0)
+            click_button(413);
+        click_button(418);
+        click_ok(418);
+        if (k.text.empty())
+            gfx::test::keys(" "); // the report's "Cont"
+        click_button(420);
+        shown.clear();
+        zibprocs::rg_menu();
+        EXPECT_EQ(gfx::test::pending(), 0);
+        if (k.text.empty()) {
+            EXPECT_EQ(mcf, 8);
+            EXPECT_EQ(chrondata::rgnom, 2);
+            EXPECT_GT(testsupport::lines_of("Journal.prn").size(), journal_before);
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{k.text});
+            EXPECT_EQ(mcf, 7);
+            EXPECT_EQ(chrondata::rgnom, 1);
+            EXPECT_EQ(testsupport::lines_of("Journal.prn").size(), journal_before);
+        }
+    }
+}
+
+// The menu starts with nothing chosen: "Regress" then refuses, and one click on CCC under
+// "Rows 'Xs'" makes CCC the only predictor. The predictand and the predictors are named under
+// the list before the run.
+TEST_F(RgMenu, OnlyTheClickedSeriesAreChosenAndNamed) {
+    toplin = botlin = 1;
+    std::mt19937 g(5);
+    std::normal_distribution<double> d;
+    for (const char* n : {"AAA", "BBB", "CCC"})
+        add_met(n, 1901, 50, [&](int) { return d(g); });
+    std::vector<std::vector<std::string>> seen;
+    gfx::test::on_wait([&] {
+        seen.push_back({});
+        for (const char* head : {"Predictand Y: ", "Predictors X: "})
+            for (const gfx::test::Text& t : gfx::test::texts_with(head))
+                seen.back().push_back(t.text);
+    });
+    click_button(418); // Regress with nothing chosen: refused, no wait
+    click_ok(418);
+    click_button(415);
+    click_entry(2, 8); // Y: BBB
+    click_ok(415);
+    click_button(416);
+    click_entry(3, 8); // X: CCC
+    click_ok(416);
+    click_button(418);
+    click_ok(418);
+    gfx::test::keys(" "); // the report's "Cont"
+    click_button(420);
+    zibprocs::rg_menu();
+    gfx::test::on_wait({});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Regression: no predictand chosen; choose it under \"Column 'Y'\""});
+    ASSERT_EQ(chrondata::xrf, 1);
+    EXPECT_EQ(chrondata::xro(1), 3);
+    EXPECT_EQ(chrondata::xco(1), 2);
+    EXPECT_EQ(mcf, 4);
+    EXPECT_EQ(mnam(4), "Reg1");
+    using V = std::vector<std::string>;
+    const V none{"Predictand Y: none", "Predictors X: none"}, y{"Predictand Y: BBB", "Predictors X: none"},
+        both{"Predictand Y: BBB", "Predictors X: CCC"};
+    // a wait a click: the refusal has none of its own; the report's "Cont" is the fifth of "both"
+    EXPECT_EQ(seen, (std::vector<V>{none, none, none, none, y, y, y, both, both, both, both, both}));
+}
+
+// Chosen series that share no year leave no period: the fields say "none", not a first year
+// after the last, and a run is refused.
+TEST_F(RgMenu, NoSharedYearShowsNoPeriod) {
+    toplin = 0;
+    botlin = 1;
+    add_crn("Old", 1700, 51, [](int y) { return std::sin(y); }); // 1700-1750
+    add_met("T", 1800, 100, [](int y) { return std::cos(y); });  // 1800-1899
+    click_button(415);
+    click_entry(1, 6);
+    click_ok(415);
+    click_button(416);
+    click_entry(1, 8);
+    click_ok(416);
+    click_button(418);
+    click_ok(418);
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"Regression: the chosen series share no year"});
+    EXPECT_EQ(label(411), "none");
+    EXPECT_EQ(label(412), "none");
+    EXPECT_EQ(icf, 1);
 }
 
 } // namespace

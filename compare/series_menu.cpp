@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "compare/chrondata.h"
 #include "compare/menu.h"
 #include "compare/operations.h"
 #include "compare/stores.h"
@@ -29,9 +32,11 @@ void series_set_label(int k, const std::string& t) { detdata::b(k).label = core:
 
 bool series_hi(int k) { return detdata::b(k).hi != 0; }
 
-// Option roles: single choice, toggling choice, list left alone.
+// Option roles: single choice, toggling choice, list left alone. The index menu's "Normalise"
+// works on one series.
 bool single(const Twins& t) {
-    return t.kind == 1 ? series_hi(366) || series_hi(374) : series_hi(430) || series_hi(437);
+    return t.kind == 1 ? series_hi(366) || series_hi(374)
+                       : series_hi(430) || series_hi(437) || series_hi(442);
 }
 bool toggling(const Twins& t) {
     if (t.kind == 1)
@@ -45,26 +50,18 @@ bool toggling(const Twins& t) {
 }
 
 std::string choice_message(const Twins& t) {
-    if (single(t) || (t.kind == 0 && (series_hi(442) || series_hi(438) || series_hi(441))))
+    if (single(t))
         return "Single Choice Allowed";
     if (toggling(t))
         return "Multiple choice allowed";
     return "No choice needed";
 }
 
-void at_least_one() {
-    if (detdata::chs < 1)
-        detdata::chs = 1;
-}
-
-// What an option arms: the name field with its prompt (none: the field is hidden), the choice
-// count (kept, at least one, one, none), whether the list stays open, and whether "Select All" is
-// shown and relabelled.
-enum class Choice { keep, at_least_one, one, none };
+// What an option arms: the name field with its prompt (none: the field is hidden), whether the
+// list stays open, and whether "Select All" is shown and relabelled.
 struct Arm {
     bool used;
     const char* prompt;
-    Choice choice;
     bool list, select, relabel;
 };
 
@@ -76,22 +73,22 @@ Arm met_arm(int o) {
     case 5:
     case 6:
     case 7:
-        return {true, nullptr, Choice::at_least_one, true, true, true};
+        return {true, nullptr, true, true, true};
     case 2: // not used
     case 9: // Reload
-        return {true, nullptr, Choice::none, false, false, false};
+        return {true, nullptr, false, false, false};
     case 3:
-        return {true, " New mean name", Choice::at_least_one, true, true, false};
+        return {true, " New mean name", true, true, false};
     case 8:
-        return {true, "Enter new name", Choice::one, true, false, false};
+        return {true, "Enter new name", true, false, false};
     case 10:
-        return {true, " Save file name", Choice::at_least_one, true, true, true};
+        return {true, " Save file name", true, true, true};
     case 11:
-        return {true, "PC name prefix", Choice::keep, true, true, true};
+        return {true, "PC name prefix", true, true, true};
     case 12:
-        return {true, "Load saved name", Choice::keep, true, false, true};
+        return {true, "Load saved name", true, false, true};
     default:
-        return {false, nullptr, Choice::keep, true, false, false};
+        return {false, nullptr, true, false, false};
     }
 }
 
@@ -100,26 +97,27 @@ Arm ind_arm(int o) {
     switch (o) {
     case 1: // Last, Next Year
     case 2:
-        return {true, nullptr, Choice::at_least_one, true, true, false};
+        return {true, nullptr, true, true, false};
     case 3:
-        return {true, " New mean name", Choice::at_least_one, true, true, false};
+        return {true, " New mean name", true, true, false};
     case 4:
     case 5:
     case 6:
-    case 12:
-        return {true, nullptr, Choice::at_least_one, true, true, true};
+        return {true, nullptr, true, true, true};
+    case 12: // Normalise: one series, so no "Select All"
+        return {true, nullptr, true, false, true};
     case 7:
-        return {true, "Enter new name", Choice::one, true, false, false};
+        return {true, "Enter new name", true, false, false};
     case 8:
-        return {true, nullptr, Choice::none, false, false, false};
+        return {true, nullptr, false, false, false};
     case 9:
-        return {true, "New save file name", Choice::at_least_one, true, true, true};
+        return {true, "New save file name", true, true, true};
     case 10:
-        return {true, "PC name prefix", Choice::keep, true, true, true};
+        return {true, "PC name prefix", true, true, true};
     case 11:
-        return {true, "Load - Filename?", Choice::keep, true, false, true};
+        return {true, "Load - Filename?", true, false, true};
     default:
-        return {false, nullptr, Choice::keep, true, false, false};
+        return {false, nullptr, true, false, false};
     }
 }
 
@@ -152,7 +150,9 @@ void option_click(const Twins& t, int k, int& series) {
     if (k == t.choose) {
         b(t.ok).on = 0;
         no_field();
+        // "Choose One" names the series the comparison line shows.
         chs = 1;
+        chc(1) = series;
         sel(true, true);
         sccc = std::max(1, st.count - 149);
         return;
@@ -164,16 +164,35 @@ void option_click(const Twins& t, int k, int& series) {
         field(a.prompt);
     else
         no_field();
-    if (a.choice == Choice::at_least_one)
-        at_least_one();
-    else if (a.choice == Choice::one)
-        chs = 1;
-    else if (a.choice == Choice::none)
-        chs = 0;
+    // An operation starts from no series: it acts only on the series clicked for it, which the
+    // screen names (the one the line shows, or those of another option, are not taken along).
+    chs = 0;
     if (!a.list)
         b(t.list).on = 0;
     sel(a.select, a.relabel);
-    (void)series;
+}
+
+// The chosen series by name, under the list: what "Ok" will act on.
+std::string chosen_text(const Twins& t, const chron::StoreView& st, int series) {
+    using namespace detdata;
+    if (series_hi(t.choose))
+        return "Shown: " +
+               (series >= 1 && series <= st.count ? core::rtrim(st.name(series)) : std::string("none"));
+    if (!b(t.list).on || (!single(t) && !toggling(t)))
+        return std::string(); // an option that takes no choice
+    std::string names;
+    int shown = 0;
+    for (int i = 1; i <= chs; ++i) {
+        const int s = chc(i);
+        if (s < 1 || s > st.count)
+            continue;
+        if (++shown > 6) {
+            names += fmt::format(" and {} more", chs - i + 1);
+            break;
+        }
+        names += (shown == 1 ? "" : ", ") + core::rtrim(st.name(s));
+    }
+    return "Chosen: " + (shown == 0 ? std::string("none - click the series in the list") : names);
 }
 
 void series_menu(const Twins& t, int& series) {
@@ -200,6 +219,10 @@ void series_menu(const Twins& t, int& series) {
         stand::ch_disp(5, st.count, st.name, chs, chc, 1);
         mess = choice_message(t);
         gfx::messag(core::rtrim(mess), 200, 155);
+        if (const std::string c = chosen_text(t, st, series); !c.empty())
+            gfx::messag(c, 200, 1730);
+        if (!chrondata::data.done.empty())
+            gfx::messag(chrondata::data.done, 200, 1790);
         for (int k = first + 1; k <= last; ++k)
             stand::but_draw(k, "");
         if (b(t.field).on)
@@ -208,6 +231,11 @@ void series_menu(const Twins& t, int& series) {
         const int k = mous;
         if (k == 0)
             continue;
+        // A warning about unsaved series holds only for the "Ok" that follows it; what an "Ok"
+        // did is shown until the next click.
+        if (k != t.ok)
+            chrondata::data.warned = chrondata::Warned::none;
+        chrondata::data.done.clear();
         if (k == t.exit)
             return;
         if (k == t.list) {

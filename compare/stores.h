@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compare/chrondata.h"
 #include "core/array.h"
 #include "series/store.h"
 
@@ -23,14 +24,39 @@ struct StoreView {
     int cap;                       // series capacity
     int rows;                      // years a series can hold
     double missing;                // value written at missing positions of a new series
+    core::Vec1<int>& made;         // 1: made or changed by the tools and not saved since
 };
 
 // kind 1: the climate store; 0: the chronology bank.
 inline StoreView store_view(int kind) {
     using namespace detdata;
     if (kind == 1)
-        return {true, met, okm, nullptr, mfy, mly, myr, mnam, mcf, kMetSeries, kMetYears, -999.0};
-    return {false, crn, okc, &num, cfy, cly, cyr, wnam, icf, kBankLimit, kYearCap, 1.0};
+        return {true,
+                met,
+                okm,
+                nullptr,
+                mfy,
+                mly,
+                myr,
+                mnam,
+                mcf,
+                kMetSeries,
+                kMetYears,
+                -999.0,
+                chrondata::data.made_met};
+    return {false,
+            crn,
+            okc,
+            &num,
+            cfy,
+            cly,
+            cyr,
+            wnam,
+            icf,
+            kBankLimit,
+            kYearCap,
+            1.0,
+            chrondata::data.made_bank};
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).

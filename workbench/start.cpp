@@ -4,7 +4,9 @@
 #include <string>
 #include <system_error>
 
+#include "compare/chrondata.h"
 #include "compare/menu.h"
+#include "compare/operations.h"
 #include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
@@ -62,6 +64,10 @@ void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, 
 
 } // namespace
 
+bool may_close() {
+    return chron::may_drop(chrondata::Warned::close, "Closing the window", chron::unsaved_series());
+}
+
 bool start_initt() {
     using namespace detdata;
     fill_set_labels();
@@ -89,6 +95,9 @@ void start_menu() {
         crcsutil::mouse_click(13, kJournal, kLast);
 
         const int k = mous;
+        // A warning about unsaved series holds for the next click only.
+        if (k != kQuit)
+            chrondata::data.warned = chrondata::Warned::none;
         if (k == kJournal) {
             journal = journal != 0 ? 0 : 1;
             set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
@@ -101,7 +110,8 @@ void start_menu() {
             if (sccc > nfil - 150)
                 sccc = 1;
         } else if (k == kQuit) {
-            return;
+            if (chron::may_drop(chrondata::Warned::quit, "Quit", chron::unsaved_series()))
+                return;
         } else if (k == 455) {
             if (!crcsutil::have_data())
                 continue;
@@ -130,6 +140,7 @@ int sylvor() {
     window = {};
     return gfx::run_window(
         [] {
+            gfx::set_close_guard(may_close);
             zib_setup();
             start_menu();
         },

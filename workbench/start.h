@@ -10,8 +10,14 @@ namespace zibprocs {
 // goes to standard error only).
 int sylvor();
 
-// The main menu (buttons 451 to 466). Returns on "Quit" or after 10000 passes.
+// The main menu (buttons 451 to 466). Returns on "Quit" or after 10000 passes. With series made
+// in the comparison tools and not saved, "Quit" first says so and quits when clicked again.
 void start_menu();
+
+// Sylvor's guard of the window's close button (gfx::set_close_guard): true when the program may
+// end now; with series made in the comparison tools and not saved, the first close says so and
+// keeps the window, the next close (or a "Quit" after it) ends the program.
+bool may_close();
 
 // The start step: fills the figure sets' label tables, writes "RCSdefault.fil" when it is
 // missing and reads it (options, line styles, journal, window size), reads the list file named

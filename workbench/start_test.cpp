@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "compare/chrondata.h"
+#include "compare/operations.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/nat98/nat98.h"
@@ -24,6 +26,8 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/compare_setup.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/workdir.h"
@@ -84,6 +88,7 @@ class Sylvor : public ::testing::Test {
     void fresh() {
         work_.enter("sylvor");
         testsupport::reset_all();
+        chrondata::reset();
         gfx::test::enable();
     }
     // The demo directory copied in, with an options file (Sylvor's layout) of horizontal-line
@@ -259,6 +264,53 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
         TearDown();
         fresh();
     }
+}
+
+// Series made in the comparison tools and not saved (kept when its menu was left): "Quit" and
+// the window's close button say so once and end the program at the next Quit or close; a click
+// between asks again; with nothing unsaved either ends at once.
+TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
+    const std::string quit =
+        "Quit drops 1 series made here and not saved (Tmean-1): Save Files keeps them, or "
+        "click it again to drop them";
+    const std::string close =
+        "Closing the window drops 1 series made here and not saved (Tmean-1): Save Files "
+        "keeps them, or click it again to drop them";
+    struct Road {
+        std::vector<std::pair<int, int>> steps; // clicks; (0, 0) a close, (1, 0) a key
+        std::vector<std::string> said;
+    };
+    const std::pair<int, int> shut{0, 0}, key{1, 0};
+    const Road roads[] = {
+        {{kQuit, key, kQuit}, {quit}},
+        {{shut, key, shut}, {close}},
+        {{shut, key, kQuit}, {close}},
+        {{kQuit, key, kStartJournal, kQuit, key, kQuit}, {quit, quit}},
+    };
+    for (const Road& r : roads) {
+        fresh();
+        testsupport::add_met("Tmean-1", 1901, 10, [](int y) { return y * 0.1; });
+        chrondata::data.made_met(1) = 1;
+        chron::keep_stores();
+        mcf = 0;
+        testsupport::Heard heard;
+        for (const auto& st : r.steps)
+            if (st == shut)
+                gfx::test::close();
+            else if (st == key)
+                gfx::test::keys(" ");
+            else
+                start_click(st);
+        EXPECT_EQ(zibprocs::sylvor(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(), r.said);
+        work_.leave();
+    }
+    // nothing unsaved: a close ends at once
+    fresh();
+    gfx::test::close();
+    EXPECT_EQ(zibprocs::sylvor(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
 }
 
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
