@@ -19,6 +19,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "standardiser/rcs_menu.h"
+#include "standardiser/srcs_menu.h"
 #include "standardiser/start.h"
 #include "standardiser/tree_menu.h"
 #include "utils/list_file.h"
@@ -65,7 +66,8 @@ void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, 
 } // namespace
 
 bool may_close() {
-    return chron::may_drop(chrondata::Warned::close, "Closing the window", chron::unsaved_series());
+    return kestaprocs::srcs_may_close() &&
+           chron::may_drop(chrondata::Warned::close, "Closing the window", chron::unsaved_series());
 }
 
 bool start_initt() {

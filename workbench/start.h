@@ -15,8 +15,8 @@ int sylvor();
 void start_menu();
 
 // Sylvor's guard of the window's close button (gfx::set_close_guard): true when the program may
-// end now; with series made in the comparison tools and not saved, the first close says so and
-// keeps the window, the next close (or a "Quit" after it) ends the program.
+// end now; with hand-made RCS curve assignments, or series made in the comparison tools, not
+// saved, a close says so and keeps the window, the next close (or a "Quit" after it) drops them.
 bool may_close();
 
 // The start step: fills the figure sets' label tables, writes "RCSdefault.fil" when it is

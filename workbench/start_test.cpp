@@ -33,6 +33,7 @@
 #include "testing/workdir.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 #include "workbench/browser.h"
 #include "workbench/tables.h"
 
@@ -311,6 +312,18 @@ TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     gfx::test::close();
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
+    // hand-made RCS curve assignments not saved (the detrending menus' Quit warns of them too):
+    // the close says so, the next close ends
+    fresh();
+    crcsutil::data.srcs_unsaved = true;
+    testsupport::Heard heard;
+    gfx::test::close();
+    gfx::test::keys(" ");
+    gfx::test::close();
+    EXPECT_EQ(zibprocs::sylvor(), 0);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{
+                                "Unsaved RCS curve assignments: Save SRCS, or click again to drop them"});
 }
 
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
