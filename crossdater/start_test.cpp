@@ -370,14 +370,17 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     EXPECT_EQ(core::rtrim(nam(1)), "B1");
     EXPECT_EQ(unsaved, 0);
 
-    // Cancel leaves the list with the file and its changes as they were, and Save Raw is there.
+    // Cancel leaves the list with the file and its changes as they were, and Save Raw is there
+    // (the file of the case above gone, so that Save Raw need not ask before replacing it).
+    fs::remove("a.RWW");
     heard.clear();
     run([] {
         click(105);
         click(101);
         gfx::test::click(300, 240 + 46 + 10); // b.rwl: warned
         click(103);                           // Cancel
-        click(106);                           // Save Raw
+        click(106);                           // Save Raw, and what it saved
+        vimotest::answer(1);
     });
     ASSERT_FALSE(heard.said().empty());
     EXPECT_EQ(heard.said().front(), file_warning);

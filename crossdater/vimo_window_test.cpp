@@ -164,6 +164,7 @@ key space     # "Need more than one core"
 at 2825 82    # Exit
 at 1980 52    # Exit Menu
 at 2370 292   # Save Raw: gp.RWW
+key space     # what it saved
 at 2320 52    # Quit
 )SH";
 
