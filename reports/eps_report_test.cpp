@@ -126,8 +126,8 @@ TEST_F(EpsReport, FigureLayout) {
     testsupport::expect_captions({
         {"S88G08.mxd", 500, 95, 15, 22},
         {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
-        {"Spline RBar", 1000, 170, 15, 22},
-        {"RCS RBar", 1500, 170, 12, 22},
+        {"Spline RBar", 1000, 395, 15, 22}, // along the RBar frame's floor, under the curves
+        {"RCS RBar", 1500, 395, 12, 22},
         {"Spline EPS", 1200, 1005, 15, 22},
         {"RCS EPS", 1600, 1005, 12, 22},
         {"RCS adj eff EPS", 2000, 1005, 9, 22},

@@ -214,8 +214,9 @@ TEST_F(BaxOak, ThreePanelFigure) {
         const char* text;
         std::size_t count;
     };
-    for (const Label& l : {Label{"-3.0", 0}, Label{"-4.0", 0}, Label{"-2.0", 2}, Label{"3.0", 1},
-                           Label{"4.0", 1}, Label{"-0.2", 1}, Label{"0.8", 1}})
+    // Panel 1 (-3 to 3) is labelled every 2 (-2, 0, 2), panel 2 (-4 to 4) every 2 from -2.
+    for (const Label& l : {Label{"-3.0", 0}, Label{"-4.0", 0}, Label{"-2.0", 2}, Label{"3.0", 0},
+                           Label{"2.0", 2}, Label{"4.0", 1}, Label{"-0.2", 1}, Label{"0.8", 1}})
         EXPECT_EQ(std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
                                 [&](const auto& t) { return core::trim(t.text) == l.text; }),
                   static_cast<long>(l.count))
