@@ -1040,6 +1040,13 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     name_ = core::rtrim(name);
     failed_ = false;
     changed_.clear();
+    // Lines appended to a file whose last line has no line end would run on from it.
+    if (app) {
+        if (const int err = core::end_last_line(name_); err != 0) {
+            fail(label, name_, err);
+            return false;
+        }
+    }
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
     if (f_ == nullptr) {

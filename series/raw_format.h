@@ -508,7 +508,8 @@ class OutFile {
     bool operator==(const OutFile& o) const { return f_ == o.f_; }
 
     // Creates the file, replacing any of that name, or appends to it (creating it when
-    // missing) when app; false after the error box labelled `label` with the file name.
+    // missing, ending a last line left without a line end) when app; false after the error
+    // box labelled `label` with the file name.
     bool open(std::string_view name, bool app, std::string_view label);
     // Writes text and a line end; false (after the error box label + errname, the first time)
     // when the line cannot be written. flush passes the line on at once, so that a failure is

@@ -131,6 +131,35 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Kesta's Append onto a chronology file whose last line has no line end (as other programs
+// leave it), under every line end: the appended block starts on a line of its own, and both
+// chronologies read back.
+TEST_F(IndexFile, AppendOntoAnUnendedLastLineReadsBack) {
+    using namespace detdata;
+    for (const std::string eol : {"\n", "\r\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(eol));
+        reset_store();
+        std::ofstream("crns.crn", std::ios::binary)
+            << name_line("first") << eol << decade("AB", 1900, {{1000, 1}, {1001, 2}}) << eol
+            << decade("AB", 1910, {{1100, 3}});
+        fill_slot(1, 1905, 12, "second");
+        cf = 1;
+        append = 1;
+        stand::write_index("crns.crn");
+        icf = 0;
+        crcsutil::read_index("crns.crn");
+        ASSERT_EQ(icf, 2);
+        EXPECT_EQ(wnam(1), "first");
+        EXPECT_EQ(cfy(1), 1900);
+        EXPECT_EQ(cly(1), 1910);
+        EXPECT_DOUBLE_EQ(crn(11, 1), 1.1);
+        EXPECT_EQ(wnam(2), "second");
+        EXPECT_EQ(cfy(2), 1905);
+        EXPECT_EQ(cyr(2), 12);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(IndexFile, BlocksFollowOneAnother) {
     using namespace detdata;
     // Hand-written: a block with two header lines, a block with none whose last value is the
