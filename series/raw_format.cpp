@@ -641,8 +641,6 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     // The year the next line is due to hold: the decade after the last line's.
     int due = decade_of(l.year) + 10;
     const int first_year = l.year;
-    IndexLine gap; // a decade without data
-    std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
     // The line read ahead of a later decade's line (whether it carries on from it), handed out
     // by the next read.
     bool held = false, held_ok = false;
@@ -657,13 +655,43 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         return held_ok;
     };
     // Whether a line read after a later decade y's line is a line of the chronology whose year is
-    // not y + 10: y's line is then no gap but a stray year.
+    // neither y + 10 nor a later decade (more decade lines left out): y's line is then no gap but
+    // a stray year.
     const auto breaks_on = [&](const std::string& s, int y) {
         int year = 0;
         IndexLine next_l;
-        if (decades)
-            return decade_year(s, year) && same_site(s, c.site) && year != y + 10 && !no_data(s);
-        return !blank(s) && parse_index(s, next_l) && next_l.year != y + 10 && !no_data(s);
+        if (decades) {
+            if (!decade_year(s, year) || !same_site(s, c.site))
+                return false;
+        } else {
+            if (blank(s) || !parse_index(s, next_l))
+                return false;
+            year = next_l.year;
+        }
+        return !(year > y && decade_of(year) == year) && !no_data(s);
+    };
+    // Rows up to the year before decade line y's: years left out are filled as years without
+    // data; the 9990 of the last line that run past y are dropped, and values that do leave
+    // the line shifted (said). False when the rows do not fit.
+    const auto align = [&](int y) {
+        const long long want = static_cast<long long>(y) - c.first;
+        while (static_cast<long long>(c.rows.size()) > want && c.rows.size() > last_from &&
+               c.rows.back().value == kNoData)
+            c.rows.pop_back();
+        if (static_cast<long long>(c.rows.size()) > want) {
+            c.shifts.push_back({c.lines, y, c.first + static_cast<int>(c.rows.size())});
+            return true;
+        }
+        while (static_cast<long long>(c.rows.size()) < want && !c.cut) {
+            if (c.rows.size() >= hold) {
+                if (!rules.cut)
+                    return false;
+                c.cut = true;
+                break;
+            }
+            c.rows.push_back({kNoData, 0});
+        }
+        return true;
     };
     while (true) {
         int status = 0;
@@ -682,6 +710,12 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             // A line that is no decade line, or one of another site, begins the next chronology.
             if (!decade_year(line, y) || !same_site(line, c.site)) {
                 c.end = IndexEnd::next;
+                // Another site's line where this one's next decade was due is said: its values
+                // are never joined to this chronology's.
+                if (decade_year(line, y) && y == due && !no_data(line)) {
+                    c.other = core::rtrim(core::sub(line, 1, col_char(line, 6) == '-' ? 5 : 6));
+                    c.year = c.due = y;
+                }
                 break;
             }
         } else if (blank(line)) {
@@ -722,11 +756,6 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             if (y > due && decade_of(y) == y && !stray_decade) {
                 // Decades left out: years without data, said with the line.
                 c.gaps.push_back({c.lines + 1, due, y - 1});
-                bool fit = true;
-                for (int d = due; d < y && fit && !c.cut; d += 10)
-                    fit = take(gap, 0);
-                if (!fit)
-                    return full();
             } else if (no_data(line)) {
                 c.end = IndexEnd::next;
                 break;
@@ -746,6 +775,8 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             c.at = c.lines;
             return;
         }
+        if (decade_of(y) == y && !c.cut && !align(y))
+            return full();
         if (!take(l, 0))
             return full();
     }

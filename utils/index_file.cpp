@@ -167,6 +167,14 @@ bool stage(Chron& c, const std::string& name) {
         return false;
     }
     say_gaps(r, first_line);
+    for (const rawfmt::IndexShift& m : r.shifts)
+        core::message(at_line(first_line + m.at - 1) + " - the values of the " + std::to_string(m.year) +
+                      " line read from " + std::to_string(m.read_at) +
+                      ": the line before holds values up to " + std::to_string(m.read_at - 1));
+    if (!r.other.empty())
+        core::message(at_line(first_line + r.lines) + " - a decade line of " + r.other + " where " +
+                      core::rtrim(name) + "'s " + std::to_string(r.due) + " was due: " + core::rtrim(name) +
+                      " ends before it, " + r.other + " is read as a chronology of its own");
     if (r.end == rawfmt::IndexEnd::stray) {
         isrc.stray = true;
         core::message(at_line(first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +

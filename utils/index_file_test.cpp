@@ -304,6 +304,68 @@ TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
     }
 }
 
+// What the reader does with decade lines out of place is said, and no values move: another
+// site's line inside a chronology ends it (never joined), decade lines left out one decade
+// apart are gaps and the file reads on, and a left-aligned first line whose values run past
+// its decade leaves the next line's values shifted.
+TEST_F(IndexFile, DecadeLinesOutOfPlaceAreSaid) {
+    using namespace detdata;
+    std::vector<std::pair<int, int>> ten;
+    for (int k = 0; k < 10; ++k)
+        ten.push_back({1000 + k, 5});
+    struct Slot {
+        std::string name;
+        int first, last;
+        int year;     // a year of data ...
+        double value; // ... and its value
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> said;
+        std::vector<Slot> slots;
+    } cases[] = {
+        {"another site's decade inside",
+         {name_line("abc"), decade("ABC", 1950, ten), decade("ABC", 1960, ten), decade("XYZ", 1970, ten),
+          decade("ABC", 1980, ten), decade("ABC", 1990, {{900, 1}})},
+         {"odd.crn line 4 - a decade line of XYZ where abc's 1970 was due: abc ends before it, XYZ is "
+          "read as a chronology of its own",
+          "odd.crn line 5 - a decade line of ABC where XYZ's 1980 was due: XYZ ends before it, ABC is "
+          "read as a chronology of its own"},
+         {{"abc", 1950, 1969, 1969, 1.009}, {"XYZ", 1970, 1979, 1970, 1.0}, {"ABC", 1980, 1990, 1990, 0.9}}},
+        {"1950, 1970, 1990, 2000, then a block",
+         {name_line("oak"), decade("OAK", 1950, ten), decade("OAK", 1970, ten), decade("OAK", 1990, ten),
+          decade("OAK", 2000, {{900, 1}}), name_line("ash"), decade("ASH", 1900, {{800, 2}})},
+         {"odd.crn line 3 - no decade line for 1960 to 1969, read as years without data",
+          "odd.crn line 4 - no decade line for 1980 to 1989, read as years without data"},
+         {{"oak", 1950, 2000, 1991, 1.001}, {"ash", 1900, 1900, 1900, 0.8}}},
+        {"1953 from its first pair, then 1960",
+         {name_line("elm"), decade("ELM", 1953, ten), decade("ELM", 1960, {{900, 1}})},
+         {"odd.crn line 3 - the values of the 1960 line read from 1963: the line before holds values up "
+          "to 1962"},
+         {{"elm", 1953, 1963, 1963, 0.9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_store();
+        write("odd.crn", c.lines);
+        testsupport::open_test_page();
+        testsupport::Heard heard;
+        keys(static_cast<int>(c.said.size()));
+        icf = 0;
+        crcsutil::read_index("odd.crn");
+        EXPECT_EQ(heard.said(), c.said);
+        ASSERT_EQ(icf, static_cast<int>(c.slots.size()));
+        for (int s = 1; s <= icf; ++s) {
+            const Slot& w = c.slots[static_cast<std::size_t>(s - 1)];
+            EXPECT_EQ(wnam(s), w.name);
+            EXPECT_EQ(cfy(s), w.first);
+            EXPECT_EQ(cly(s), w.last);
+            EXPECT_NEAR(crn(w.year - w.first + 1, s), w.value, 1e-12);
+        }
+    }
+}
+
 // Blank lines before a block are no title lines: the name line after them names the block, and
 // a block of three title lines after a blank line reads.
 TEST_F(IndexFile, BlankLinesBeforeABlockAreNoTitle) {
