@@ -332,6 +332,10 @@ void tucson_read(const std::string& file, int skip) {
                     say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
                         std::to_string(at) + " on, " +
                         rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
+                } else if (end == rawfmt::RunEnd::eof) {
+                    say(file + " - " + core::rtrim(s.name) +
+                        " not read: no end marker; the file ends at line " +
+                        std::to_string(in.line_number()));
                 }
             }
             break;

@@ -188,7 +188,17 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
          0},
         {"empty file", "", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
         {"blank lines only", "\n  \n\n", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
-        {"no end marker", no_marker, {"Bad end t.rwl T1       2000 1989T1          "}, 0},
+        {"no end marker",
+         no_marker,
+         {"Bad end t.rwl T1       2000 1989T1          ",
+          "t.rwl - T1 not read: no end marker; the file ends at line 2"},
+         0},
+        // The last series of the file, after one kept, with blank lines after it.
+        {"no end marker last",
+         tucson("TST001", 1950, ramp(3, 1), -9999) + "TST002  1950   100   200\n\n\n",
+         {"Bad end t.rwl TST002   1950 1949TST001      ",
+          "t.rwl - TST002 not read: no end marker; the file ends at line 4"},
+         1},
         {"no end marker after two series",
          tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
              tucson("A3", 1950, ramp(3, 1), 999),
@@ -209,6 +219,18 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
     }
     EXPECT_EQ(detdata::nam(2), "A2");
     EXPECT_DOUBLE_EQ(ring(2, 3), 0.03);
+    // The last series without its marker under every line end, the last line unended too.
+    for (const std::string eol : {"\r\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(eol));
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", "TST001  1950     1     2     3 -9999" + eol + "TST002  1950   100   200");
+        EXPECT_TRUE(read("t.rwl"));
+        EXPECT_EQ(detdata::nc, 1);
+        EXPECT_EQ(messages(), (std::vector<std::string>{
+                                  "Bad end t.rwl TST002   1950 1949TST001      ",
+                                  "t.rwl - TST002 not read: no end marker; the file ends at line 2"}));
+    }
 }
 
 // A reader that stops early says the line and what is left unread: after a Tucson series
