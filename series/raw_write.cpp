@@ -28,14 +28,13 @@ long long fit(long long v, long long lo, long long hi, int& clamped) {
     return v;
 }
 
-// Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998 and -9999
-// (the 0.001-mm end marker) as -9998, -9990 for a missing ring.
+// Tucson value of pool position p: 0.001 units, -9999 (the 0.001-mm end marker) as -9998,
+// -9990 for a missing ring. 999 is written as it is: the series' marker -9999 follows its
+// last value, so a reader takes it for the 0.01-mm marker nowhere.
 long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker) {
     if (detdata::xok(p) != 1)
         return -9990;
     long long w = core::nint(a(p) * 1000.0);
-    if (w == 999)
-        w = 998;
     if (w == rawfmt::kEnd001) {
         w = rawfmt::kEnd001 + 1;
         ++off_marker;

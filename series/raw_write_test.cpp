@@ -57,19 +57,36 @@ class RawWrite : public ::testing::Test {
 
 TEST_F(RawWrite, TucsonLinesByDecade) {
     // 1745, 12 rings: a line of 5 values from 1745, one of 7 from 1750 and the end marker.
-    // 0.999 mm is written as 998 (999 is the 0.01-mm end marker); a missing ring as -9990.
+    // 0.999 mm is written as 999 (the series' marker -9999 follows it); a missing ring as -9990.
     add("TEST1", 1745, {1.234, 0.999, 0.5, kMissing, 2.0, 0.0005, 0.0015, 10.0, 0.001, 0.998, 3.3333, 0.12});
     // 1740, 10 rings: the marker alone on the line of 1750.
-    add("TEST2LONGNAME", 1740, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    add("TEST2LON", 1740, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    // 0.999 mm as the last ring, on the line of its marker.
+    add("TEST3", 1950, {0.5, 0.999});
     stand::write_raw("t.rwl", detdata::x);
     const std::vector<std::string> want = {
-        "TEST1   1745  1234   998   500 -9990  2000",
+        "TEST1   1745  1234   999   500 -9990  2000",
         "TEST1   1750     1     2 10000     1   998  3333   120 -9999",
         "TEST2LON1740  1000  2000  3000  4000  5000  6000  7000  8000  9000 10000",
         "TEST2LON1750 -9999",
+        "TEST3   1950   500   999 -9999",
     };
     EXPECT_EQ(lines_of("t.rwl"), want);
     EXPECT_TRUE(errors().empty());
+    // Read back: every ring as it was, in 0.001 mm.
+    const core::Vec1<double> was = detdata::x;
+    const core::Vec1<int> had = detdata::xok;
+    detdata::nc = 0;
+    ASSERT_TRUE(stand::read_rft("t.rwl"));
+    ASSERT_EQ(detdata::nc, 3);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= detdata::yr(i); ++j) {
+            const int p = testsupport::ring_pos(i, j);
+            EXPECT_EQ(detdata::xok(p), had(p)) << i << " " << j;
+            if (had(p) == 1) {
+                EXPECT_NEAR(detdata::x(p), std::round(was(p) * 1000.0) / 1000.0, 1e-12) << i << " " << j;
+            }
+        }
 }
 
 TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {

@@ -418,6 +418,21 @@ TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     EXPECT_EQ(wnam(7), "Yamal RCS");
     same_slot(5, 6);
     same_slot(3, 7);
+
+    // Values that do not fit their fields, in both chronologies: said once for the file.
+    crn(2, 3) = 12.5;
+    crn(4, 5) = -3.0;
+    crn(6, 5) = 9.99; // 9990, the code of a year without data
+    chs = 2;
+    chc(1) = 5;
+    chc(2) = 3;
+    testsupport::Heard heard;
+    keys(1);
+    crcsutil::write_crnsav("saved.crn");
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"saved.crn - values clamped to -999..9999: 2; values of "
+                                       "9990, the code of a year without data, written as 9989: 1"});
+    EXPECT_EQ(lines_of("saved.crn").size(), l.size());
 }
 
 TEST_F(IndexFile, BankCapacity) {
