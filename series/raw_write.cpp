@@ -19,6 +19,7 @@ namespace {
 // What a writer changed to fit the file is counted and told once with its count when the file
 // closes (OutFile::changed).
 constexpr std::string_view kClamped = "values clamped to fit their fields";
+constexpr std::string_view kOffMissing = "values of -9990, the missing-ring code, written as -9989";
 
 // Counts a value clamped to fit its field.
 long long fit(long long v, long long lo, long long hi, int& clamped) {
@@ -28,18 +29,29 @@ long long fit(long long v, long long lo, long long hi, int& clamped) {
     return v;
 }
 
+// A measured value in 0.001 units as the Tucson and Heidelberg layouts hold it: within the
+// 6-column field and never the missing-ring code -9990 (written as -9989, counted).
+long long measured_001(double v, int& clamped, int& off_missing) {
+    long long w = fit(core::nint(v * 1000.0), -99999, 999999, clamped);
+    if (w == rawfmt::kMissing) {
+        w = rawfmt::kMissing + 1;
+        ++off_missing;
+    }
+    return w;
+}
+
 // Tucson value of pool position p: 0.001 units, -9999 (the 0.001-mm end marker) as -9998,
 // -9990 for a missing ring. 999 is written as it is: the series' marker -9999 follows its
 // last value, so a reader takes it for the 0.01-mm marker nowhere.
-long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker) {
+long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker, int& off_missing) {
     if (detdata::xok(p) != 1)
-        return -9990;
-    long long w = core::nint(a(p) * 1000.0);
+        return rawfmt::kMissing;
+    long long w = measured_001(a(p), clamped, off_missing);
     if (w == rawfmt::kEnd001) {
         w = rawfmt::kEnd001 + 1;
         ++off_marker;
     }
-    return fit(w, -99999, 999999, clamped);
+    return w;
 }
 
 } // namespace
@@ -57,7 +69,7 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    int clamped = 0, off_marker = 0, cut = 0;
+    int clamped = 0, off_marker = 0, off_missing = 0, cut = 0;
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k), at = detdata::ad(s);
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name
@@ -68,12 +80,13 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
             ++cut;
         const bool ok = rawfmt::tucson_series(
             detdata::nam(s), detdata::fy(s), detdata::yr(s),
-            [&](int j) { return tucson_value(a, at + j - 1, clamped, off_marker); },
+            [&](int j) { return tucson_value(a, at + j - 1, clamped, off_marker, off_missing); },
             [&](const std::string& line) { return out.put(line, "Write", fname); });
         if (!ok)
             return;
     }
     out.changed("values of -9999, the end marker, written as -9998", off_marker);
+    out.changed(kOffMissing, off_missing);
     out.changed("names cut to 7 characters (series ending before -999)", cut);
     out.changed(kClamped, clamped);
     out.close("Write", fname);
@@ -94,20 +107,27 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
         big = a(p) > 9.8;
     const double factor = big ? 100.0 : 1000.0;
     const int exponent = big ? -2 : -3;
-    int clamped = 0;
+    int clamped = 0, off_missing = 0;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
         const std::string nm = core::rtrim(core::pad(detdata::nam(s), 12));
+        // A measured value within the 4-column field and never -999, the missing-ring code.
         auto value = [&](int j) -> long long {
             const int p = at + j - 1;
-            return detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
+            if (detdata::xok(p) != 1)
+                return -999;
+            const long long w = core::nint(a(p) * factor);
+            if (w == -999)
+                ++off_missing;
+            return w == -999 ? -998 : fit(w, -998, 9999, clamped);
         };
         if (!rawfmt::compact_series(
                 detdata::nam(s), detdata::fy(s), detdata::yr(s), exponent, "(19F4.0)~", 19, 4, value,
                 [&](const std::string& line, bool) { return out.put(line, "write", nm); }))
             return;
     }
+    out.changed("values of -999, the missing-ring code, written as -998", off_missing);
     out.changed(kClamped, clamped);
     out.close("write", fname);
 }
@@ -119,19 +139,20 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    int clamped = 0;
+    int clamped = 0, off_missing = 0;
     for (int k = 1; k <= detdata::nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
         auto value = [&](int j) -> long long {
             const int p = at + j - 1;
-            return detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
+            return detdata::xok(p) != 1 ? rawfmt::kMissing : measured_001(a(p), clamped, off_missing);
         };
         if (!rawfmt::heidel_series(
                 core::rtrim(core::cut(detdata::nam(s), 12)), detdata::ly(s), detdata::yr(s), value,
                 [&](const std::string& line, bool) { return out.put(line, "Write ", fname); }))
             return;
     }
+    out.changed(kOffMissing, off_missing);
     out.changed(kClamped, clamped);
     out.close("Write ", fname);
 }

@@ -128,6 +128,36 @@ TEST_F(RawWrite, TucsonValueNeverWrittenAsTheEndMarker) {
               std::vector<std::string>{"neg.rwl - values of -9999, the end marker, written as -9998: 2"});
 }
 
+// Negative values (difference indices) never leave as a layout's missing-ring code: -9.990 is
+// written as -9989 in the Tucson and Heidelberg layouts, -0.999 as -998 in the compact layout,
+// where -1.5 and below are clamped to -998; every change is counted and said.
+TEST_F(RawWrite, NoValueWrittenAsTheMissingRingCode) {
+    add("NEG", 2000, {-9.99, -0.999, -1.5, kMissing, 1.0});
+    struct Case {
+        const char* file;
+        void (*write)(std::string_view, const core::Vec1<double>&);
+        std::string values, said;
+    };
+    const Case cases[] = {
+        {"neg.rwl", stand::write_raw, "NEG     2000 -9989  -999 -1500 -9990  1000 -9999",
+         "neg.rwl - values of -9990, the missing-ring code, written as -9989: 1"},
+        {"neg.fh", stand::write_heidel, " -9989  -999 -1500 -9990  1000     0     0     0     0     0",
+         "neg.fh - values of -9990, the missing-ring code, written as -9989: 1"},
+        {"neg.rwm", stand::write_compact, "-998-998-998-9991000",
+         "neg.rwm - values of -999, the missing-ring code, written as -998: 1; values clamped to fit their "
+         "fields: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::HookLog log;
+        c.write(c.file, detdata::x);
+        const auto l = lines_of(c.file);
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l.back(), c.values);
+        EXPECT_EQ(log.said, std::vector<std::string>{c.said});
+    }
+}
+
 TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     // Column 8 carries the sign of a year: a name's 8th character "-" is written as "_". The
     // 7-character form of years before -999 keeps its sign; a "-" elsewhere in a name stays.

@@ -672,6 +672,39 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
     EXPECT_EQ(icf, 2);
 }
 
+// Values too wide for the 7 columns of three decimals keep them with fewer decimals and read
+// back; one too wide even so is clamped to the field. Never asterisks; both counted and said.
+TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
+    using namespace detdata;
+    fill_slot(1, 1801, 5, "Wide");
+    crn(1, 1) = 1234.5678;
+    crn(2, 1) = -123.4;
+    crn(3, 1) = 1e300;  // in E form
+    crn(4, 1) = -1e300; // not even so
+    chs = 1;
+    chc(1) = 1;
+    {
+        testsupport::HookLog log;
+        crcsutil::write_indsav("wide.ind");
+        EXPECT_EQ(log.said,
+                  std::vector<std::string>{"wide.ind - values written with fewer decimals to fit their "
+                                           "fields: 3; values clamped to fit their fields: 1"});
+    }
+    const auto l = lines_of("wide.ind");
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[2], "  18011234.57");
+    EXPECT_EQ(l[3], "  1802-123.40");
+    EXPECT_EQ(l[4], "  1803.1E+301");
+    EXPECT_EQ(l[5], "  1804-99.999");
+    crcsutil::read_indsav("wide.ind");
+    EXPECT_TRUE(errors().empty());
+    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.57);
+    EXPECT_DOUBLE_EQ(crn(2, 1), -123.4);
+    EXPECT_DOUBLE_EQ(crn(3, 1), 1e300);
+    EXPECT_DOUBLE_EQ(crn(4, 1), -99.999);
+    EXPECT_EQ(okc(5, 1), 1);
+}
+
 // "Load Saved" then "Save Files": the chronology save file written from a loaded index save
 // file holds its values and gaps, whatever depths the slots held before.
 TEST_F(IndexFile, LoadedIndexSaveFileSavesAsChronology) {
