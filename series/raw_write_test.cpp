@@ -113,8 +113,45 @@ TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
     EXPECT_EQ(l[28], "OTHER88-1001   500");
     EXPECT_EQ(l[29], "OTHER88-1000   500 -9999");
     EXPECT_EQ(l[30], "LOSTNAM-1500   500 -9999");
-    EXPECT_EQ(log.said,
-              std::vector<std::string>{"bc.rwl - names cut to 7 characters (series ending before -999): 2"});
+    EXPECT_EQ(log.said, std::vector<std::string>{"bc.rwl - names cut to 8 characters: 1; names cut to 7 "
+                                                 "characters (series ending before -999): 2"});
+}
+
+// Names longer than 8 characters (Heidelberg keys hold up to 12) are cut, and said; a name
+// that would repeat another after the cut is made unique, said with what it became, and the
+// pith file names it the same: every series reads back under a name of its own.
+TEST_F(RawWrite, TucsonNamesCutAreSaidAndNeverRepeat) {
+    add("SITE0001A", 1950, {1.0}, 1940, 2.0);
+    add("SITE0001B", 1950, {2.0}, 1941, 2.0);
+    add("SITE0001", 1950, {3.0}, 1942, 2.0);
+    add("LONGNAME12", 1950, {4.0}, 1943, 2.0);
+    add("BCSITE0001", -1500, {5.0}, -1510, 2.0); // 7 characters before -999
+    add("BCSITE0002", -1500, {6.0}, -1511, 2.0);
+    {
+        testsupport::HookLog log;
+        stand::write_raw("uniq.rwl", detdata::x);
+        stand::write_pith("uniq.pth");
+        EXPECT_EQ(log.said, (std::vector<std::string>{
+                                "uniq.rwl - names cut to 8 characters: 3; names cut to 7 characters (series "
+                                "ending before -999): 2",
+                                "uniq.rwl - names that would repeat after the cut made unique: SITE0001A as "
+                                "SITE00_2, SITE0001B as SITE00_3, BCSITE0002 as BCSIT_2"}));
+    }
+    EXPECT_EQ(lines_of("uniq.rwl"),
+              (std::vector<std::string>{"SITE00_21950  1000 -9999", "SITE00_31950  2000 -9999",
+                                        "SITE00011950  3000 -9999", "LONGNAME1950  4000 -9999",
+                                        "BCSITE0-1500  5000 -9999", "BCSIT_2-1500  6000 -9999"}));
+    testsupport::HookLog log;
+    detdata::nc = 0;
+    ASSERT_TRUE(stand::read_rft("uniq.rwl"));
+    EXPECT_TRUE(log.said.empty()) << log.said.front();
+    ASSERT_EQ(detdata::nc, 6);
+    const char* names[] = {"SITE00_2", "SITE00_3", "SITE0001", "LONGNAME", "BCSITE0", "BCSIT_2"};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(detdata::nam(i), names[i - 1]);
+        EXPECT_DOUBLE_EQ(detdata::x(testsupport::ring_pos(i, 1)), i);
+        EXPECT_EQ(detdata::pth(i), i <= 4 ? 1939 + i : -1505 - i);
+    }
 }
 
 // A ring that would be written as the 0.001-mm end marker -9999 is written as -9998, and said
@@ -166,11 +203,19 @@ TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     add("AB-CD-E-", -1001, std::vector<double>(12, 0.25));
     add("ABC-EFGH", 2000, {0.1});
     add("ABCDEF-", 2000, {0.1});
-    stand::write_raw("minus.rwl", detdata::x);
+    {
+        testsupport::HookLog log;
+        stand::write_raw("minus.rwl", detdata::x);
+        // ABCDEFG-XYZ cut to 8 would be ABCDEFG- as the Tucson file writes it.
+        EXPECT_EQ(log.said,
+                  (std::vector<std::string>{"minus.rwl - names cut to 8 characters: 1",
+                                            "minus.rwl - names that would repeat after the cut made "
+                                            "unique: ABCDEFG-XYZ as ABCDEF_2"}));
+    }
     const std::vector<std::string> want = {
         "ABCDEFG_1995  1000  2000  3000  4000  5000",
         "ABCDEFG_2000  6000 -9999",
-        "ABCDEFG_  -5   500 -9999",
+        "ABCDEF_2  -5   500 -9999",
         "AB-CD-E-1001   250",
         "AB-CD-E-1000   250   250   250   250   250   250   250   250   250   250",
         "AB-CD-E_-990   250 -9999",
@@ -180,18 +225,21 @@ TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     EXPECT_EQ(lines_of("minus.rwl"), want);
     // The pith file takes the same name, so that it matches the Tucson series read back.
     stand::write_pith("minus.pth");
-    EXPECT_EQ(lines_of("minus.pth")[1], "ABCDEFG_XY    -6  0.0100");
+    EXPECT_EQ(lines_of("minus.pth")[1], "ABCDEF_2      -6  0.0100");
 
     // Read back: the same years, the names with "_", each pith line matched to its series.
     detdata::pth(1) = 1980;
     detdata::pthr(1) = 12.5;
-    stand::write_pith("minus.pth");
+    {
+        testsupport::HookLog log;
+        stand::write_pith("minus.pth");
+    }
     gfx::erase();
     ASSERT_TRUE(stand::read_rft("minus.rwl"));
     EXPECT_TRUE(gfx::test::texts_with("Pith").empty());
     ASSERT_EQ(detdata::nc, 10);
     const int fy[] = {1995, -5, -1001, 2000, 2000};
-    const char* nm[] = {"ABCDEFG_", "ABCDEFG_", "AB-CD-E_", "ABC-EFGH", "ABCDEF-"};
+    const char* nm[] = {"ABCDEFG_", "ABCDEF_2", "AB-CD-E_", "ABC-EFGH", "ABCDEF-"};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(detdata::nam(6 + k), nm[k]);
         EXPECT_EQ(detdata::fy(6 + k), fy[k]);
@@ -471,8 +519,12 @@ TEST_F(RawWrite, TenThousandRingSeriesReadsBackInEveryLayout) {
     v[4999] = kMissing;
     add("LONG-SERIES", -2000, v, -2010, 3.5);
     add("SHORT-2", 1800, {1.5}, 1790, 0.1);
-    stand::write_raw("long.rwl", detdata::x);
-    stand::write_pith("long.pth");
+    {
+        testsupport::HookLog log;
+        stand::write_raw("long.rwl", detdata::x);
+        stand::write_pith("long.pth");
+        EXPECT_EQ(log.said, std::vector<std::string>{"long.rwl - names cut to 8 characters: 1"});
+    }
     ASSERT_TRUE(load("long.rwl"));
     const Snapshot first = snapshot();
     ASSERT_EQ(first.yr, (std::vector<int>{2, 10000, 1}));
