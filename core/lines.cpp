@@ -56,18 +56,29 @@ bool read_line(std::istream& in, std::string& line) {
             if (c == '\n')
                 return true;
             if (c == '\r') {
-                // CR LF, CR CR LF, or a lone CR (a second CR then ends the next line, a blank one).
-                const int next = sb->sgetc();
-                if (next == '\n') {
-                    sb->sbumpc();
-                } else if (next == '\r') {
-                    sb->sbumpc();
-                    if (sb->sgetc() == '\n')
+                // The length of the line end by end_length, from the characters after the CR,
+                // each looked at before it is taken: one taken past the line end (the second CR
+                // of CR CR not followed by LF) goes back.
+                char ahead[3] = {'\r', 0, 0};
+                std::size_t taken = 1;
+                while (true) {
+                    const int next = sb->sgetc();
+                    const bool at_eof = next == Tr::eof();
+                    if (!at_eof)
+                        ahead[taken] = static_cast<char>(next);
+                    const std::size_t len =
+                        end_length(std::string_view(ahead, taken + (at_eof ? 0 : 1)), 0, at_eof);
+                    if (len == 0) {
                         sb->sbumpc();
-                    else
-                        sb->sputbackc('\r');
+                        ++taken;
+                        continue;
+                    }
+                    if (len > taken)
+                        sb->sbumpc();
+                    while (taken > len)
+                        sb->sputbackc(ahead[--taken]);
+                    return true;
                 }
-                return true;
             }
             line += static_cast<char>(c);
         }

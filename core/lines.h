@@ -30,7 +30,8 @@ inline std::size_t end_length(std::string_view text, std::size_t p, bool at_eof)
     return text[p + 2] == '\n' ? 3 : 1;
 }
 
-// The line end after `from` in `text`: returns the position just after it and sets `stop` to
+// The line end after `from` in `text` (the block reader rawfmt::TextFile splits its lines with
+// it; read_line below takes its ends by end_length): returns the position just after it and sets `stop` to
 // where it begins (the line is text[from, stop)). Returns npos when `text` holds no whole line
 // end: `stop` is then where a later search must begin (a CR at the end of `text` may still be
 // the start of CR LF or CR CR LF, unless `at_eof`, when it is a line end).

@@ -156,7 +156,7 @@ bool TextFile::open(const std::string& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     begin_ = end_ = 0;
-    lf_ = cr_ = 0;
+    searched_ = 0;
     eof_ = false;
     error_ = 0;
     read_ = 0;
@@ -174,8 +174,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         size_ = std::exchange(o.size_, 0);
         begin_ = std::exchange(o.begin_, 0);
         end_ = std::exchange(o.end_, 0);
-        lf_ = std::exchange(o.lf_, 0);
-        cr_ = std::exchange(o.cr_, 0);
+        searched_ = std::exchange(o.searched_, 0);
         eof_ = o.eof_;
         error_ = o.error_;
         read_ = o.read_;
@@ -193,7 +192,7 @@ void TextFile::close() {
     buf_.reset();
     size_ = 0;
     begin_ = end_ = 0;
-    lf_ = cr_ = 0;
+    searched_ = 0;
 }
 
 bool TextFile::fill() {
@@ -203,8 +202,6 @@ bool TextFile::fill() {
     if (begin_ > 0) {
         std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
         end_ -= begin_;
-        lf_ = lf_ > begin_ ? lf_ - begin_ : 0;
-        cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
         begin_ = 0;
     }
     if (size_ - end_ < kBlock / 2) {
@@ -239,44 +236,33 @@ bool TextFile::fill() {
     }
 }
 
-std::size_t TextFile::first(char c, std::size_t& known) {
-    if (known < begin_)
-        known = begin_;
-    if (known < end_ && buf_[known] != c) {
-        const void* at = std::memchr(buf_.get() + known, c, end_ - known);
-        known = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buf_.get()) : end_;
-    }
-    return known;
-}
-
 bool TextFile::next(std::string_view& line, int& status) {
     bool more = true; // the file may hold more than the buffer
     while (true) {
-        // The line ends at the first CR or LF. Each is searched for past where its last search
-        // stopped, so a file of one kind of line end is not searched to its end for the other
-        // at every line.
-        const std::size_t p = std::min(first('\n', lf_), first('\r', cr_));
-        if (p < end_) {
-            const std::string_view rest(buf_.get() + begin_, end_ - begin_);
-            const std::size_t len = core::end_length(rest, p - begin_, !more);
-            if (len > 0) {
-                line = rest.substr(0, p - begin_);
-                begin_ = p + len;
-                break;
-            }
-        } else if (!more) {
+        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched_, !more, stop);
+        if (after != std::string_view::npos) {
+            line = rest.substr(0, stop);
+            begin_ += after;
+            break;
+        }
+        if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (begin_ < end_) {
-                line = std::string_view(buf_.get() + begin_, end_ - begin_);
+            if (!rest.empty()) {
+                line = rest;
                 begin_ = end_;
                 break;
             }
             line = {};
+            searched_ = 0;
             status = error_ != 0 ? error_ : -1;
             return false;
         }
+        searched_ = stop; // a CR at the end of the buffer is looked at again with what follows
         more = fill();
     }
+    searched_ = 0;
     ++lines_;
     status = 0;
     return true;

@@ -139,15 +139,13 @@ class TextFile {
 
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
-    // The first `c` at or after begin_ (end_ when none is read yet), searched for from `known`.
-    std::size_t first(char c, std::size_t& known);
     int fd_ = -1;
     std::unique_ptr<char[]> buf_;     // not zeroed: only the bytes read are used
     std::size_t size_ = 0;            // of buf_
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
-    // Where the last searches for LF and CR stopped: none lies in [begin_, lf_) or [begin_, cr_)
-    // (nothing is known when the position is below begin_), so each byte is searched once.
-    std::size_t lf_ = 0, cr_ = 0;
+    // Unread bytes already searched for a line end (core::line_end) before the buffer was
+    // filled up, so that a long line is searched once.
+    std::size_t searched_ = 0;
     bool eof_ = false;
     int error_ = 0;
     std::size_t read_ = 0;    // bytes read from the file

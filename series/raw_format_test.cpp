@@ -220,6 +220,43 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
+// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: CR CR
+// LF is one end, CR CR not followed by LF an end and a blank line, a lone CR an end, also where
+// the line end straddles the first block's end.
+TEST(RawFormat, TextFileLineEndsAsTheRuleSays) {
+    const auto path = std::filesystem::temp_directory_path() / ("ends_" + std::to_string(getpid()));
+    const std::string y((1u << 20) - 1, 'y');
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\r\nb", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {"\r\r", {"", ""}},
+        {"a\n\rb\r\n\r", {"a", "", "b", ""}},
+        {y + "\r\r\nz", {y, "z"}},
+        {y + "\r\rz\n", {y, "", "z"}},
+        {y + "y\r\nz", {y + "y", "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(c.text.size() > 8 ? c.text.size() - 8 : 0)));
+        std::ofstream(path, std::ios::binary) << c.text;
+        rawfmt::TextFile file;
+        ASSERT_TRUE(file.open(path.string()));
+        std::vector<std::string> got;
+        std::string line;
+        int status = 0;
+        while (rawfmt::read_line(file, line, status))
+            got.push_back(line);
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(file.line_number(), static_cast<int>(c.lines.size()));
+        EXPECT_EQ(status, -1);
+    }
+    std::filesystem::remove(path);
+}
+
 // A file taken over by a move reads on from where it was, its line count with it.
 TEST(RawFormat, TextFileMovedReadsOnWithItsLineCount) {
     const auto path = std::filesystem::temp_directory_path() / ("moved_" + std::to_string(getpid()));
