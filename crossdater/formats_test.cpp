@@ -249,7 +249,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
          {{"A", "B"}, ""}},
         {"keycase.fh",
          "HEADER:\nKeycode=H1\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
-         {{"H1"}, ""},
+         {{"H1"}, "no Unit line, values of H1 read as 1/100 mm"},
          {{"H1"}, ""}},
         {"nokey.fh",
          "HEADER:\nDateBegin=1900\nLength=3\nDATA:Tree\n" + values3,
@@ -452,7 +452,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
         {"titled.crn", titled, true, "read [First 1950: 1.004 1.005] [Second 1970: 0.900]",
          "read [index 1950: 1.004 1.005]"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1 blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1blank.rwm fail err =    22: "

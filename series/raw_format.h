@@ -30,7 +30,7 @@ namespace rawfmt {
 
 // ---- where messages go
 
-// A message box (text, acknowledged by a key) and an I/O error box ("<label><name> fail err =
+// A message box (text, acknowledged by a key) and an I/O error box ("<label> <name> fail err =
 // <status>") for a status other than 0; the box returns true when it was shown.
 struct Report {
     std::function<void(const std::string&)> message;

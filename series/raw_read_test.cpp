@@ -317,7 +317,7 @@ TEST_F(Raw, ReadOpenReportsMissingAndUnopenableFiles) {
     EXPECT_FALSE(stand::read_open(in, "adir"));
     EXPECT_EQ(detdata::fileok, 1);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], "Openadir fail err =    21: Is a directory");
+    EXPECT_EQ(errors()[0], "Open adir fail err =    21: Is a directory");
     write_file("ok.txt", "line 1\r\nline 2");
     ASSERT_TRUE(stand::read_open(in, "ok.txt"));
     std::string l;
@@ -338,7 +338,7 @@ TEST_F(Raw, ReaderMessagesReachTheScreenThroughTheHooks) {
     EXPECT_EQ(messages(), std::vector<std::string>{"'gone.rwl' - Does not exist"});
     EXPECT_EQ(gfx::test::pending(), 3);
     EXPECT_FALSE(stand::read_rft("adir"));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Openadir fail err =    21: Is a directory"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Open adir fail err =    21: Is a directory"});
     EXPECT_EQ(gfx::test::pending(), 2);
     EXPECT_EQ(detdata::ios, EISDIR);
 
@@ -726,8 +726,8 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2t.rwl BA fail err =    22: Invalid argument",
-                                                  "Read2t.rwl DC fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2 t.rwl BA fail err =    22: Invalid argument",
+                                                  "Read2 t.rwl DC fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -877,7 +877,7 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"8Pith after first ring P2          " + p60,
                                                     "7Pith XX           tree P3          " + p60}));
     // The pith file ends before series 8: one error box, then the defaults.
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P8          site.pth fail err =    -1: end of file"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
 TEST_F(Raw, PithFileNames) {

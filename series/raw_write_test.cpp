@@ -396,14 +396,14 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
         c.write("nodir/out.txt");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(errors()[0].text, "Opennodir/out.txt fail err =     2: No such file or directory");
+        EXPECT_EQ(errors()[0].text, "Open nodir/out.txt fail err =     2: No such file or directory");
         EXPECT_FALSE(fs::exists("nodir"));
     }
     if (!fs::exists("/dev/full"))
         return;
     // A device that is always full: the first failed write is told once, the rest dropped.
-    const char* labels[] = {"Write/dev/full",  "Write/dev/full", "writeS1",
-                            "Write /dev/full", "Write/dev/full", "Write/dev/full"};
+    const char* labels[] = {"Write /dev/full", "Write /dev/full", "write S1",
+                            "Write /dev/full", "Write /dev/full", "Write /dev/full"};
     int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -451,8 +451,8 @@ TEST_F(Climate, SaveFileFailuresLeaveTheStore) {
     std::ofstream("bad.met") << "   1  1900  1901  a\n   1  1900  1901\n  1900    1.0\n  1901    x\n";
     keys(1);
     crcsutil::read_metsav("bad.met");
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Opennone.met fail err =     2: No such file or directory",
-                                                  "Read2bad.met fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Open none.met fail err =     2: No such file or directory",
+                                                  "Read2 bad.met fail err =    22: Invalid argument"}));
     EXPECT_EQ(mcf, 3);
     EXPECT_EQ(mnam(1), "kept");
 }

@@ -272,8 +272,8 @@ TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
          11},
         {"a later decade whose values do not read",
          {decade("OAK", 1990, {{1200, 3}}).replace(17, 4, "  xx"), decade("OAK", 2000, {{1300, 4}})},
-         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
-         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
          0,
          0},
         {"a later decade carried on",
@@ -521,11 +521,11 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         {"a value that is not a number on a third line",
          {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
           decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read3x (bad.crn line 7) fail err =    22: Invalid argument"},
+         "Read3 x (bad.crn line 7) fail err =    22: Invalid argument"},
         {"a value that is not a number on a second line",
          {name_line("y"), decade("AB", 1900, {{1000, 1}}),
           decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read2y (bad.crn line 6) fail err =    22: Invalid argument"},
+         "Read2 y (bad.crn line 6) fail err =    22: Invalid argument"},
         {"three header lines",
          {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
          "Read1 bad.crn line 7 fail err =    22: Invalid argument"},
@@ -668,7 +668,8 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
 
     keys(1);
     crcsutil::read_indsav("none.ind");
-    EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2: No such file or directory"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Open none.ind fail err =     2: No such file or directory"});
     EXPECT_EQ(icf, 2);
 }
 
