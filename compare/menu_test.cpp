@@ -494,7 +494,7 @@ TEST_F(CompareMenu, LoadOfAFileThatIsNoSaveTableKeepsTheStore) {
             const auto e = gfx::test::texts_with("fail err =");
             ASSERT_EQ(e.size(), 1u);
             EXPECT_TRUE(
-                e[0].text.starts_with(std::string("Read1") + k.file + " fail err =    22: Invalid argument"))
+                e[0].text.starts_with(std::string("Read1 ") + k.file + " fail err =    22: Invalid argument"))
                 << e[0].text;
             EXPECT_EQ(mcf, 2);
             EXPECT_EQ(mnam(2), "keptB");

@@ -11,6 +11,7 @@
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/stats.h"
@@ -208,7 +209,7 @@ void pc_rep(int ny) {
                        rga(i, k));
     }
 
-    std::ofstream out("Journal.prn", std::ios::app);
+    std::ofstream out(core::end_last_line("Journal.prn") == 0 ? "Journal.prn" : "", std::ios::app);
     if (!out) {
         core::message("'Journal.prn' - cannot be opened");
         return;

@@ -1,7 +1,12 @@
 #include "core/lines.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -51,18 +56,29 @@ bool read_line(std::istream& in, std::string& line) {
             if (c == '\n')
                 return true;
             if (c == '\r') {
-                // CR LF, CR CR LF, or a lone CR (a second CR then ends the next line, a blank one).
-                const int next = sb->sgetc();
-                if (next == '\n') {
-                    sb->sbumpc();
-                } else if (next == '\r') {
-                    sb->sbumpc();
-                    if (sb->sgetc() == '\n')
+                // The length of the line end by end_length, from the characters after the CR,
+                // each looked at before it is taken: one taken past the line end (the second CR
+                // of CR CR not followed by LF) goes back.
+                char ahead[3] = {'\r', 0, 0};
+                std::size_t taken = 1;
+                while (true) {
+                    const int next = sb->sgetc();
+                    const bool at_eof = next == Tr::eof();
+                    if (!at_eof)
+                        ahead[taken] = static_cast<char>(next);
+                    const std::size_t len =
+                        end_length(std::string_view(ahead, taken + (at_eof ? 0 : 1)), 0, at_eof);
+                    if (len == 0) {
                         sb->sbumpc();
-                    else
-                        sb->sputbackc('\r');
+                        ++taken;
+                        continue;
+                    }
+                    if (len > taken)
+                        sb->sbumpc();
+                    while (taken > len)
+                        sb->sputbackc(ahead[--taken]);
+                    return true;
                 }
-                return true;
             }
             line += static_cast<char>(c);
         }
@@ -71,6 +87,37 @@ bool read_line(std::istream& in, std::string& line) {
         in.setstate(std::ios::badbit);
         return false;
     }
+}
+
+int end_last_line(const std::string& path) {
+    errno = 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : (errno != 0 ? errno : EIO);
+    int err = 0;
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        ssize_t got = 0;
+        do
+            got = ::pread(fd, &last, 1, st.st_size - 1);
+        while (got < 0 && errno == EINTR);
+        if (got != 1) {
+            err = got < 0 ? errno : EIO;
+        } else if (last != '\n' && last != '\r') {
+            ssize_t put = 0;
+            do
+                put = ::write(fd, "\n", 1);
+            while (put < 0 && errno == EINTR);
+            if (put != 1)
+                err = put < 0 ? errno : EIO;
+        }
+    }
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    return err == 0 ? 0 : err;
 }
 
 } // namespace core

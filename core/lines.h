@@ -30,7 +30,8 @@ inline std::size_t end_length(std::string_view text, std::size_t p, bool at_eof)
     return text[p + 2] == '\n' ? 3 : 1;
 }
 
-// The line end after `from` in `text`: returns the position just after it and sets `stop` to
+// The line end after `from` in `text` (the block reader rawfmt::TextFile splits its lines with
+// it; read_line below takes its ends by end_length): returns the position just after it and sets `stop` to
 // where it begins (the line is text[from, stop)). Returns npos when `text` holds no whole line
 // end: `stop` is then where a later search must begin (a CR at the end of `text` may still be
 // the start of CR LF or CR CR LF, unless `at_eof`, when it is a line end).
@@ -39,5 +40,11 @@ std::size_t line_end(std::string_view text, std::size_t from, bool at_eof, std::
 // Reads the next line of `in` without its line end; a last line without one is a line. False
 // at the end of the stream (or on a read error, which `in` shows) with `line` empty.
 bool read_line(std::istream& in, std::string& line);
+
+// Before lines are appended to the file `path`: a last line without a line end (as other
+// programs and editors leave it) is ended with an LF, so that the first line appended does not
+// run on from it. Nothing is done to a missing or empty file, or one whose last byte is a CR or
+// an LF. Returns 0, or the errno of the open, read or write that failed.
+int end_last_line(const std::string& path);
 
 } // namespace core

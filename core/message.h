@@ -38,9 +38,10 @@ std::string first_heard();
 // (the caller abandons that operation).
 bool io_error(std::string_view label, std::string_view name, int status);
 
-// The text of a failed file operation: the label, the name, " fail err =", the status
-// right-aligned in 6 characters and the system's reason ("Openx.rwl fail err =     2: No such
-// file or directory"; status -1 adds ": end of file").
+// The text of a failed file operation: the label and the name with one blank between them
+// (whatever blanks they bring), " fail err =", the status right-aligned in 6 characters and the
+// system's reason ("Open x.rwl fail err =     2: No such file or directory"; status -1 adds
+// ": end of file").
 std::string io_error_text(std::string_view label, std::string_view name, int status);
 
 // The screen layer installs how I/O errors are shown (the error box and its key wait); without

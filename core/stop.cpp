@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/fields.h"
+#include "core/text.h"
 
 namespace core {
 
@@ -89,7 +90,9 @@ bool io_error(std::string_view label, std::string_view name, int status) {
 }
 
 std::string io_error_text(std::string_view label, std::string_view name, int status) {
-    std::string text = std::string(label) + std::string(name) + " fail err =" + fmt_i(status, 6);
+    const std::string what = rtrim(label), file = trim(name);
+    std::string text =
+        what + (what.empty() || file.empty() ? "" : " ") + file + " fail err =" + fmt_i(status, 6);
     if (status > 0)
         text += ": " + std::generic_category().message(status);
     else if (status == -1)

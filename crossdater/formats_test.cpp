@@ -457,7 +457,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1blank.rwm fail err =    22: "
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1 blank.rwm fail err =    22: "
          "Invalid "
          "argument} {blank.rwm - no series read}",
          "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1 blank.rwm fail err =    22: "

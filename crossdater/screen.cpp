@@ -154,9 +154,7 @@ bool io_err(std::string_view label, std::string_view name) {
         return false;
     // With the prompt of every other message, so that the click that answers it is not taken
     // for a click on the menu.
-    // One blank between the operation and the file name ("Open site.rwl"), whatever blanks the
-    // label ends in.
-    const std::string text = core::io_error_text(core::rtrim(label) + " ", core::rtrim(name), vimodata::ios);
+    const std::string text = core::io_error_text(label, name, vimodata::ios);
     core::heard(text);
     show_message(text);
     return true;

@@ -112,7 +112,7 @@ TEST_F(RfPlot, SaveWithoutTheFolderShowsTheOpenError) {
     gfx::test::click(100, 2000); // the error box
     gfx::test::click(2800, 50);
     rfigs::rf_plot(2, 7);
-    EXPECT_EQ(gfx::test::texts_with("Openrfigs/rfig07.eps fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open rfigs/rfig07.eps fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("rfigs"));
     EXPECT_TRUE(gfx::test::texts_with("Saved").empty());
     EXPECT_EQ(gfx::test::pending(), 0);

@@ -454,7 +454,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     gfx::test::keys(" ");
     stand::write_index("nodir/slot.crn");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Replacenodir/slot.crn fail err =    20: Not a directory");
+    EXPECT_EQ(errors()[0].text, "Open Replace nodir/slot.crn fail err =    20: Not a directory");
     // Appending to something that exists but cannot be written.
     fs::create_directory("adir");
     append = 1;
@@ -462,7 +462,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     gfx::test::keys(" ");
     stand::write_index("adir");
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0].text, "Open Appadir fail err =    21: Is a directory");
+    EXPECT_EQ(errors()[0].text, "Open App adir fail err =    21: Is a directory");
     append = 0;
 
     // Three series files, each failing on its own (a directory stands in each one's place).
@@ -477,7 +477,7 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[2].text, "Openrodir/rawdata.pth fail err =    21: Is a directory");
+    EXPECT_EQ(errors()[2].text, "Open rodir/rawdata.pth fail err =    21: Is a directory");
     EXPECT_TRUE(said.empty()); // no "Saved" for a file that failed
 
     if (!fs::exists("/dev/full"))

@@ -156,7 +156,7 @@ bool TextFile::open(const std::string& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     begin_ = end_ = 0;
-    lf_ = cr_ = 0;
+    searched_ = 0;
     eof_ = false;
     error_ = 0;
     read_ = 0;
@@ -174,8 +174,7 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
         size_ = std::exchange(o.size_, 0);
         begin_ = std::exchange(o.begin_, 0);
         end_ = std::exchange(o.end_, 0);
-        lf_ = std::exchange(o.lf_, 0);
-        cr_ = std::exchange(o.cr_, 0);
+        searched_ = std::exchange(o.searched_, 0);
         eof_ = o.eof_;
         error_ = o.error_;
         read_ = o.read_;
@@ -193,7 +192,7 @@ void TextFile::close() {
     buf_.reset();
     size_ = 0;
     begin_ = end_ = 0;
-    lf_ = cr_ = 0;
+    searched_ = 0;
 }
 
 bool TextFile::fill() {
@@ -203,8 +202,6 @@ bool TextFile::fill() {
     if (begin_ > 0) {
         std::copy(buf_.get() + begin_, buf_.get() + end_, buf_.get());
         end_ -= begin_;
-        lf_ = lf_ > begin_ ? lf_ - begin_ : 0;
-        cr_ = cr_ > begin_ ? cr_ - begin_ : 0;
         begin_ = 0;
     }
     if (size_ - end_ < kBlock / 2) {
@@ -239,44 +236,33 @@ bool TextFile::fill() {
     }
 }
 
-std::size_t TextFile::first(char c, std::size_t& known) {
-    if (known < begin_)
-        known = begin_;
-    if (known < end_ && buf_[known] != c) {
-        const void* at = std::memchr(buf_.get() + known, c, end_ - known);
-        known = at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - buf_.get()) : end_;
-    }
-    return known;
-}
-
 bool TextFile::next(std::string_view& line, int& status) {
     bool more = true; // the file may hold more than the buffer
     while (true) {
-        // The line ends at the first CR or LF. Each is searched for past where its last search
-        // stopped, so a file of one kind of line end is not searched to its end for the other
-        // at every line.
-        const std::size_t p = std::min(first('\n', lf_), first('\r', cr_));
-        if (p < end_) {
-            const std::string_view rest(buf_.get() + begin_, end_ - begin_);
-            const std::size_t len = core::end_length(rest, p - begin_, !more);
-            if (len > 0) {
-                line = rest.substr(0, p - begin_);
-                begin_ = p + len;
-                break;
-            }
-        } else if (!more) {
+        const std::string_view rest(buf_.get() + begin_, end_ - begin_);
+        std::size_t stop = 0;
+        const std::size_t after = core::line_end(rest, searched_, !more, stop);
+        if (after != std::string_view::npos) {
+            line = rest.substr(0, stop);
+            begin_ += after;
+            break;
+        }
+        if (!more) {
             // At the end of the file (or a read error) the rest is the last line.
-            if (begin_ < end_) {
-                line = std::string_view(buf_.get() + begin_, end_ - begin_);
+            if (!rest.empty()) {
+                line = rest;
                 begin_ = end_;
                 break;
             }
             line = {};
+            searched_ = 0;
             status = error_ != 0 ? error_ : -1;
             return false;
         }
+        searched_ = stop; // a CR at the end of the buffer is looked at again with what follows
         more = fill();
     }
+    searched_ = 0;
     ++lines_;
     status = 0;
     return true;
@@ -641,8 +627,6 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     // The year the next line is due to hold: the decade after the last line's.
     int due = decade_of(l.year) + 10;
     const int first_year = l.year;
-    IndexLine gap; // a decade without data
-    std::fill(std::begin(gap.v), std::end(gap.v), kNoData);
     // The line read ahead of a later decade's line (whether it carries on from it), handed out
     // by the next read.
     bool held = false, held_ok = false;
@@ -657,13 +641,43 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
         return held_ok;
     };
     // Whether a line read after a later decade y's line is a line of the chronology whose year is
-    // not y + 10: y's line is then no gap but a stray year.
+    // neither y + 10 nor a later decade (more decade lines left out): y's line is then no gap but
+    // a stray year.
     const auto breaks_on = [&](const std::string& s, int y) {
         int year = 0;
         IndexLine next_l;
-        if (decades)
-            return decade_year(s, year) && same_site(s, c.site) && year != y + 10 && !no_data(s);
-        return !blank(s) && parse_index(s, next_l) && next_l.year != y + 10 && !no_data(s);
+        if (decades) {
+            if (!decade_year(s, year) || !same_site(s, c.site))
+                return false;
+        } else {
+            if (blank(s) || !parse_index(s, next_l))
+                return false;
+            year = next_l.year;
+        }
+        return !(year > y && decade_of(year) == year) && !no_data(s);
+    };
+    // Rows up to the year before decade line y's: years left out are filled as years without
+    // data; the 9990 of the last line that run past y are dropped, and values that do leave
+    // the line shifted (said). False when the rows do not fit.
+    const auto align = [&](int y) {
+        const long long want = static_cast<long long>(y) - c.first;
+        while (static_cast<long long>(c.rows.size()) > want && c.rows.size() > last_from &&
+               c.rows.back().value == kNoData)
+            c.rows.pop_back();
+        if (static_cast<long long>(c.rows.size()) > want) {
+            c.shifts.push_back({c.lines, y, c.first + static_cast<int>(c.rows.size())});
+            return true;
+        }
+        while (static_cast<long long>(c.rows.size()) < want && !c.cut) {
+            if (c.rows.size() >= hold) {
+                if (!rules.cut)
+                    return false;
+                c.cut = true;
+                break;
+            }
+            c.rows.push_back({kNoData, 0});
+        }
+        return true;
     };
     while (true) {
         int status = 0;
@@ -682,6 +696,12 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             // A line that is no decade line, or one of another site, begins the next chronology.
             if (!decade_year(line, y) || !same_site(line, c.site)) {
                 c.end = IndexEnd::next;
+                // Another site's line where this one's next decade was due is said: its values
+                // are never joined to this chronology's.
+                if (decade_year(line, y) && y == due && !no_data(line)) {
+                    c.other = core::rtrim(core::sub(line, 1, col_char(line, 6) == '-' ? 5 : 6));
+                    c.year = c.due = y;
+                }
                 break;
             }
         } else if (blank(line)) {
@@ -722,11 +742,6 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             if (y > due && decade_of(y) == y && !stray_decade) {
                 // Decades left out: years without data, said with the line.
                 c.gaps.push_back({c.lines + 1, due, y - 1});
-                bool fit = true;
-                for (int d = due; d < y && fit && !c.cut; d += 10)
-                    fit = take(gap, 0);
-                if (!fit)
-                    return full();
             } else if (no_data(line)) {
                 c.end = IndexEnd::next;
                 break;
@@ -746,6 +761,8 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
             c.at = c.lines;
             return;
         }
+        if (decade_of(y) == y && !c.cut && !align(y))
+            return full();
         if (!take(l, 0))
             return full();
     }
@@ -1040,6 +1057,13 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     name_ = core::rtrim(name);
     failed_ = false;
     changed_.clear();
+    // Lines appended to a file whose last line has no line end would run on from it.
+    if (app) {
+        if (const int err = core::end_last_line(name_); err != 0) {
+            fail(label, name_, err);
+            return false;
+        }
+    }
     errno = 0;
     f_ = std::fopen(name_.c_str(), app ? "a" : "w");
     if (f_ == nullptr) {

@@ -30,7 +30,7 @@ namespace rawfmt {
 
 // ---- where messages go
 
-// A message box (text, acknowledged by a key) and an I/O error box ("<label><name> fail err =
+// A message box (text, acknowledged by a key) and an I/O error box ("<label> <name> fail err =
 // <status>") for a status other than 0; the box returns true when it was shown.
 struct Report {
     std::function<void(const std::string&)> message;
@@ -139,15 +139,13 @@ class TextFile {
 
   private:
     bool fill(); // more of the file after the unread rest; false at the end or on an error
-    // The first `c` at or after begin_ (end_ when none is read yet), searched for from `known`.
-    std::size_t first(char c, std::size_t& known);
     int fd_ = -1;
     std::unique_ptr<char[]> buf_;     // not zeroed: only the bytes read are used
     std::size_t size_ = 0;            // of buf_
     std::size_t begin_ = 0, end_ = 0; // unread bytes of buf_
-    // Where the last searches for LF and CR stopped: none lies in [begin_, lf_) or [begin_, cr_)
-    // (nothing is known when the position is below begin_), so each byte is searched once.
-    std::size_t lf_ = 0, cr_ = 0;
+    // Unread bytes already searched for a line end (core::line_end) before the buffer was
+    // filled up, so that a long line is searched once.
+    std::size_t searched_ = 0;
     bool eof_ = false;
     int error_ = 0;
     std::size_t read_ = 0;    // bytes read from the file
@@ -346,10 +344,13 @@ enum class IndexFirst {
 // Which lines after the first belong to the chronology. Each line's year must be the one due
 // after the line before (the decade after; the second line's any year after the first's within
 // ten); a later decade than due leaves the decades between as years without data (IndexChron::
-// gaps) when the line after it carries on from it, is no line of the chronology or is none (a
-// later decade followed by a line of another year is a stray year, such as 2970 for 1970); any
-// other year ends the chronology before that line (IndexEnd::stray), save a line of no data at
-// all (the closing line of a chronology whose year does not fit its field).
+// gaps) when the line after it carries on from it, is a later decade still, is no line of the
+// chronology or is none (a later decade followed by a line of an earlier or another year is a
+// stray year, such as 2970 for 1970); any other year ends the chronology before that line
+// (IndexEnd::stray), save a line of no data at all (the closing line of a chronology whose year
+// does not fit its field). A decade line's values go to the rows of its own year: years left
+// out are years without data, and 9990 of the line before that run past it are dropped; where
+// values run past it the line's rows are shifted, said in IndexChron::shifts.
 enum class IndexNext {
     // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
     // line's too); a line that is none ends the chronology (IndexEnd::next).
@@ -384,6 +385,13 @@ struct IndexGap {
     int at = 0;           // number of the line after the gap (1 the chronology's first)
     int from = 0, to = 0; // the years without data
 };
+// A line whose values are not read from its own year: the rows before it run past that year
+// with values (a first line left-aligned whose values reach into the next decade).
+struct IndexShift {
+    int at = 0;      // number of the line (1 the chronology's first)
+    int year = 0;    // its year
+    int read_at = 0; // the year its first value was read as
+};
 struct IndexChron {
     std::string site;           // columns 1-6 of the first line
     int first = 0;              // the year of row 1
@@ -391,11 +399,15 @@ struct IndexChron {
     IndexEnd end = IndexEnd::eof;
     int lines = 0;              // lines of the chronology read, the first one included
     int at = 0;                 // read_error, bad_line, stray: the number of the line (1 the first)
-    int year = 0;               // stray: the year of that line
-    int due = 0;                // stray: the year due there
+    int year = 0;               // stray, other: the year of that line
+    int due = 0;                // stray, other: the year due there
     std::vector<IndexGap> gaps; // decades left out, in the order met
     int status = 0;             // read_error: the status of the read
     bool cut = false;           // rows were left out for the capacity (rules.cut)
+    // next (decades): the site of the decade line that ended the chronology where its year was
+    // due, when that is another site's; empty otherwise.
+    std::string other;
+    std::vector<IndexShift> shifts; // lines not read from their own year, in the order met
 };
 // Reads the chronology whose first line is in `line`. next(line, status) reads the following
 // line into `line`: false at the end of the file (status -1) or on a read error. After a read
@@ -508,7 +520,8 @@ class OutFile {
     bool operator==(const OutFile& o) const { return f_ == o.f_; }
 
     // Creates the file, replacing any of that name, or appends to it (creating it when
-    // missing) when app; false after the error box labelled `label` with the file name.
+    // missing, ending a last line left without a line end) when app; false after the error
+    // box labelled `label` with the file name.
     bool open(std::string_view name, bool app, std::string_view label);
     // Writes text and a line end; false (after the error box label + errname, the first time)
     // when the line cannot be written. flush passes the line on at once, so that a failure is

@@ -220,6 +220,43 @@ TEST(RawFormat, TextFileGivesTheLinesOfTheStreamReader) {
     std::filesystem::remove_all(dir);
 }
 
+// The block reader's lines by the one line-end rule (core/lines.h), pinned on their own: CR CR
+// LF is one end, CR CR not followed by LF an end and a blank line, a lone CR an end, also where
+// the line end straddles the first block's end.
+TEST(RawFormat, TextFileLineEndsAsTheRuleSays) {
+    const auto path = std::filesystem::temp_directory_path() / ("ends_" + std::to_string(getpid()));
+    const std::string y((1u << 20) - 1, 'y');
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\r\nb", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {"\r\r", {"", ""}},
+        {"a\n\rb\r\n\r", {"a", "", "b", ""}},
+        {y + "\r\r\nz", {y, "z"}},
+        {y + "\r\rz\n", {y, "", "z"}},
+        {y + "y\r\nz", {y + "y", "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(c.text.size() > 8 ? c.text.size() - 8 : 0)));
+        std::ofstream(path, std::ios::binary) << c.text;
+        rawfmt::TextFile file;
+        ASSERT_TRUE(file.open(path.string()));
+        std::vector<std::string> got;
+        std::string line;
+        int status = 0;
+        while (rawfmt::read_line(file, line, status))
+            got.push_back(line);
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(file.line_number(), static_cast<int>(c.lines.size()));
+        EXPECT_EQ(status, -1);
+    }
+    std::filesystem::remove(path);
+}
+
 // A file taken over by a move reads on from where it was, its line count with it.
 TEST(RawFormat, TextFileMovedReadsOnWithItsLineCount) {
     const auto path = std::filesystem::temp_directory_path() / ("moved_" + std::to_string(getpid()));
@@ -557,6 +594,103 @@ TEST(IndexChron, LeftOutDecadesAreYearsWithoutData) {
         EXPECT_EQ(small.c.cut, kesta);
         EXPECT_EQ(small.values(), std::vector<int>(want.begin(), want.begin() + 30));
     }
+}
+
+// Decade lines left out one decade apart are gaps too (a later decade followed by a later one
+// still); a decade line's values go to its own year's rows, whatever the first line held past
+// its decade: its 9990 there are dropped, values there leave the line shifted, said.
+TEST(IndexChron, LeftOutDecadesOneApartAndLabelsAgree) {
+    struct Gap {
+        int at, from, to;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int first;
+        std::vector<std::pair<int, int>> at; // year, value
+        std::vector<Gap> gaps;
+        std::vector<rawfmt::IndexShift> kesta_shifts;
+    };
+    std::vector<int> left7 = idx_ramp(1, 7);
+    left7.insert(left7.end(), 3, kNo);
+    const std::string d50 = idx_line(1950, idx_ramp(1, 10)), d60 = idx_line(1960, idx_ramp(11, 10));
+    const Case cases[] = {
+        {"1950, 1970, 1990, 2000",
+         {d50, idx_line(1970, {31}), idx_line(1990, {51}), idx_line(2000, {61})},
+         1950,
+         {{1950, 1}, {1959, 10}, {1960, kNo}, {1969, kNo}, {1970, 31}, {1980, kNo}, {1990, 51}, {2000, 61}},
+         {{2, 1960, 1969}, {3, 1980, 1989}},
+         {}},
+        {"1950, 1960, 1980, 2000, 2010",
+         {d50, d60, idx_line(1980, {41}), idx_line(2000, {61}), idx_line(2010, {71})},
+         1950,
+         {{1969, 20}, {1970, kNo}, {1980, 41}, {1999, kNo}, {2000, 61}, {2010, 71}},
+         {{3, 1970, 1979}, {4, 1990, 1999}},
+         {}},
+        // 1953's values from its first pair, 9990 past 1959: the 1970s at their own years.
+        {"1953 left-aligned, then 1970",
+         {idx_line(1953, left7), idx_line(1970, {31}), idx_line(1980, {41})},
+         1953,
+         {{1970, 31}, {1980, 41}, {1969, kNo}},
+         {{2, 1960, 1969}},
+         {}},
+        {"1953 left-aligned, then 1960",
+         {idx_line(1953, left7), idx_line(1960, {11})},
+         1953,
+         {{1960, 11}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool kesta : {true, false}) {
+            const ChronRun r = read_chron(c.lines, kesta ? kKestaRules : kVimoRules);
+            EXPECT_EQ(r.c.end, IndexEnd::eof) << kesta;
+            EXPECT_EQ(r.c.lines, static_cast<int>(c.lines.size())) << kesta;
+            ASSERT_EQ(r.c.first, c.first) << kesta;
+            for (const auto& [year, v] : c.at) {
+                const std::size_t row = static_cast<std::size_t>(year - c.first);
+                ASSERT_LT(row, r.c.rows.size()) << kesta << " " << year;
+                EXPECT_EQ(r.c.rows[row].value, v) << kesta << " " << year;
+            }
+            ASSERT_EQ(r.c.gaps.size(), c.gaps.size()) << kesta;
+            for (std::size_t k = 0; k < c.gaps.size(); ++k) {
+                EXPECT_EQ(r.c.gaps[k].at, c.gaps[k].at);
+                EXPECT_EQ(r.c.gaps[k].from, c.gaps[k].from);
+                EXPECT_EQ(r.c.gaps[k].to, c.gaps[k].to);
+            }
+            EXPECT_TRUE(r.c.shifts.empty()) << kesta;
+        }
+    }
+    // Values of 1953 up to 1962, then the line of 1960: its values cannot go to 1960 (Kesta
+    // reads the left-aligned line from 1953), so the rows run on from 1963, and that is said.
+    const ChronRun r = read_chron({idx_line(1953, idx_ramp(1, 10)), idx_line(1960, {11})}, kKestaRules);
+    EXPECT_EQ(r.c.end, IndexEnd::eof);
+    EXPECT_EQ(r.values(), idx_ramp(1, 11));
+    ASSERT_EQ(r.c.shifts.size(), 1u);
+    EXPECT_EQ(r.c.shifts[0].at, 2);
+    EXPECT_EQ(r.c.shifts[0].year, 1960);
+    EXPECT_EQ(r.c.shifts[0].read_at, 1963);
+}
+
+// Another site's decade line where the chronology's next decade is due ends it (Kesta's
+// decade lines): its values are never joined, and the site is given for the message.
+TEST(IndexChron, AnotherSitesDecadeLineEndsTheChronology) {
+    std::string xyz = idx_line(1970, {31}), late = idx_line(1990, {31});
+    xyz.replace(0, 4, "XYZ ");
+    late.replace(0, 4, "XYZ ");
+    const std::string d50 = idx_line(1950, idx_ramp(1, 10)), d60 = idx_line(1960, idx_ramp(11, 10));
+    ChronRun r = read_chron({d50, d60, xyz, idx_line(1980, {41}), idx_line(1990, {51})}, kKestaRules);
+    EXPECT_EQ(r.c.end, IndexEnd::next);
+    EXPECT_EQ(r.c.lines, 2);
+    EXPECT_EQ(r.values(), idx_ramp(1, 20));
+    EXPECT_EQ(r.c.other, "XYZ");
+    EXPECT_EQ(r.c.due, 1970);
+    EXPECT_EQ(r.line, xyz);
+    // A line of another site at any other year begins the next chronology without a word.
+    r = read_chron({d50, d60, late}, kKestaRules);
+    EXPECT_EQ(r.c.end, IndexEnd::next);
+    EXPECT_EQ(r.c.other, "");
 }
 
 // Trailing 9990: after the last value of the last line, or among the last 11 rows.

@@ -168,18 +168,38 @@ bool store_full(int i) {
     return true;
 }
 
-// Of `count` rings of series i, those the pool takes from ad(i): all that fit, else (shown,
-// `cut` set) those up to 10 short of the pool's end; -1 when not one fits.
-long rings_that_fit(const std::string& file, const std::string& name, int i, long count, bool& cut) {
+// Where a capacity ends the reading of a file: "<file> - <what>; from line <at> on, <n> more
+// series (<m> lines) not read". Only whole series are kept.
+void say_cut(const std::string& file, const std::string& what, int at, const rawfmt::Rest& rest) {
+    problems.explained = true;
+    say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rawfmt::rest_text(rest));
+}
+
+// A series of `count` rings that does not fit whole: "<name> not read: <count> rings, room for <n>".
+std::string no_room(const std::string& name, long count, long room) {
+    return core::rtrim(name) + " not read: " + std::to_string(count) + (count == 1 ? " ring" : " rings") +
+           ", room for " + std::to_string(std::max(room, 0L));
+}
+
+// Whether the `count` rings of series i fit the pool from ad(i), up to 15 short of its end; else
+// said, with `room` the rings that would fit.
+bool rings_fit(const std::string& file, const std::string& name, int i, long count, long& room) {
     const int a = detdata::ad(i);
-    if (a + count <= detdata::max_rings() - 15L)
-        return count;
-    cut = true;
+    room = detdata::max_rings() - 15L - a;
+    if (count <= room)
+        return true;
     problems.explained = true;
     say("Too many rings " + file + core::rtrim(name) + ring_cap());
-    const long room = detdata::max_rings() - 10L - a;
-    return room < 1 ? -1 : std::min(count, room);
+    return false;
 }
+
+// Says what a full store leaves unread, when the file holds more.
+void say_full(const std::string& file, int at, const rawfmt::Rest& rest) {
+    if (rest.lines > 0 || rest.status != -1)
+        say_cut(file, "the store holds no more series", at, rest);
+}
+
+bool heidel_begins(std::string_view l) { return starts_upper(l, "HEADER:"); }
 
 // Series i: n rings from year `first` on, at its pool position; the next series starts after them.
 void set_rings(int i, const std::string& name, int first, long n) {
@@ -263,7 +283,9 @@ void tucson_read(const std::string& file, int skip) {
     rawfmt::TucsonRun s;
     bool spoiled = false; // a line of the series did not read (shown)
     rawfmt::Unnamed unnamed;
-    int ord = 1; // number of the series in the file
+    int ord = 1;               // number of the series in the file
+    int at = in.line_number(); // the series' first line
+    int series_lines = 0;      // lines of the series read
     s.start(t);
     l = t; // the line read last
     auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.name, 12); };
@@ -278,7 +300,8 @@ void tucson_read(const std::string& file, int skip) {
         spoiled = true;
     };
     // Values by position; positions beyond the buffer are not kept (the series is cut).
-    auto store = [&buf](long p, const TucsonLine& x) {
+    auto store = [&buf, &series_lines](long p, const TucsonLine& x) {
+        ++series_lines;
         if (p + 9 <= buf.v.size())
             for (int k = 1; k <= 10; ++k) {
                 buf.v(static_cast<int>(p) + k - 1) = x.v(k);
@@ -333,6 +356,10 @@ void tucson_read(const std::string& file, int skip) {
                     say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
                         std::to_string(at) + " on, " +
                         rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
+                } else if (end == rawfmt::RunEnd::eof) {
+                    say(file + " - " + core::rtrim(s.name) +
+                        " not read: no end marker; the file ends at line " +
+                        std::to_string(in.line_number()));
                 }
             }
             break;
@@ -350,13 +377,16 @@ void tucson_read(const std::string& file, int skip) {
                 const int a = ad(i);
                 bool keep = true;
                 if (k + a > max_rings() - 10) {
-                    // Ring capacity: the series is cut at the end of the pool and reading ends.
-                    const long room = static_cast<long>(max_rings()) - a + 1;
-                    say("Too many rings " + file + lastname + ring_cap());
-                    problems.explained = true;
+                    // Ring capacity: the series is not read, nor the rest of the file (said).
+                    say("Too many rings " + file + s.name + ring_cap());
+                    rawfmt::Rest rest;
+                    if (end == rawfmt::RunEnd::next)
+                        rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
+                    ++rest.series;
+                    rest.lines += series_lines;
+                    say_cut(file, no_room(s.name, n, max_rings() - 11L - a), at, rest);
                     finished = true;
-                    keep = room >= 1;
-                    n = std::min(n, room);
+                    keep = false;
                 }
                 if (keep) {
                     std::string nm = s.name;
@@ -370,8 +400,13 @@ void tucson_read(const std::string& file, int skip) {
                     for (int j = 1; j <= yr(i); ++j)
                         r(j) = buf.v(j) / unit;
                     last = i;
-                    if (store_full(i))
+                    if (store_full(i)) {
+                        if (end == rawfmt::RunEnd::next) {
+                            const int from = in.line_number();
+                            say_full(file, from, rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
+                        }
                         break;
+                    }
                     ++i;
                 }
             }
@@ -404,6 +439,8 @@ void tucson_read(const std::string& file, int skip) {
         if (finished)
             break;
         s.start(l);
+        at = in.line_number();
+        series_lines = 0;
         spoiled = false;
         ++ord;
         if (!l.values_ok())
@@ -462,11 +499,15 @@ void compact_read(const std::string& file) {
             refuse(file, h.name, "no rings");
             continue;
         }
-        // Ring capacity: a series cut to fit ends the reading.
-        bool cut = false;
-        const long cnt = rings_that_fit(file, h.name, n, h.count, cut);
-        if (cnt < 0)
+        // Ring capacity: a series that does not fit whole ends the reading.
+        long room = 0;
+        if (!rings_fit(file, h.name, n, h.count, room)) {
+            const int at = in.line_number();
+            say_cut(file, no_room(h.name, h.count, room), at,
+                    rawfmt::rest_of_file(in, line, rawfmt::is_compact_head));
             break;
+        }
+        const long cnt = h.count;
         // Each series in the unit of its own header line.
         const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
         const int a = ad(n);
@@ -477,14 +518,14 @@ void compact_read(const std::string& file) {
         for (long r = 0; r < j; ++r)
             x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
         if (vals.bad_at > 0) {
-            fail(vals.bad_status, cut ? "Readc2" : "Readc3", file + " " + h.name);
+            fail(vals.bad_status, "Readc3", file + " " + h.name);
             bad = true;
         }
         ios = vals.status;
         have = vals.header; // the next header came early
         const bool ended = j < cnt && !have;
         if (ended && ios != -1) {
-            box(cut ? "Readc2" : "Readc3", file);
+            box("Readc3", file);
             bad = true;
         }
         if (bad) {
@@ -496,12 +537,15 @@ void compact_read(const std::string& file) {
         } else {
             set_rings(n, h.name, h.year, cnt);
             last = n;
-            if (cut || store_full(n))
+            if (store_full(n)) {
+                const int from = in.line_number() + (have ? 0 : 1);
+                say_full(file, from, rawfmt::rest_of_file(in, have ? line : "", rawfmt::is_compact_head));
                 break;
+            }
             ++n;
             continue;
         }
-        if (cut || (ended && !have))
+        if (ended && !have)
             break;
     }
     finish_read(in, file, first, last);
@@ -531,7 +575,9 @@ void heidel_read(const std::string& file) {
     while (!finished) {
         // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
         ++block;
-        double unit = 100.0; // without a Unit line: 1/100 mm
+        const int block_at = in.line_number();  // the block's first line
+        double unit = 100.0;                    // without a Unit line: 1/100 mm
+        std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
         long long count = kUnset, fyr = kUnset, lyr = kUnset;
         std::string name, key, value;
         bool chrono = false, data = false, keys = false, bad = false, eof = false;
@@ -578,6 +624,12 @@ void heidel_read(const std::string& file) {
                     }
                 } else if (key == "UNIT") {
                     unit = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::named);
+                    // 1/100 or 1/1000 mm as written; any other unit is read as 1/1000 mm, said.
+                    const std::string u = squeeze(value);
+                    const bool known =
+                        unit == 100.0 || (u.starts_with("1/1000") &&
+                                          (u.size() == 6 || !std::isdigit(static_cast<unsigned char>(u[6]))));
+                    unit_said = known ? "" : "Unit=" + core::trim(value) + " not known";
                 } else if (key == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -622,11 +674,17 @@ void heidel_read(const std::string& file) {
         if (!named)
             name = rawfmt::unnamed_name(file, block);
         const int a = ad(i);
-        bool cut = false; // a series cut to fit is the last one read
-        const long cnt = rings_that_fit(file, name, i, static_cast<long>(count), cut);
-        if (cnt < 0)
+        // Ring capacity: a series that does not fit whole ends the reading.
+        long room = 0;
+        if (!rings_fit(file, name, i, static_cast<long>(count), room)) {
+            const int head_lines = in.line_number() - block_at + 1;
+            rawfmt::Rest rest = rawfmt::rest_of_file(in, "", heidel_begins);
+            ++rest.series;
+            rest.lines += head_lines;
+            say_cut(file, no_room(name, static_cast<long>(count), room), block_at, rest);
             break;
-        finished = cut;
+        }
+        const long cnt = static_cast<long>(count);
         // Values, value by value, until the count is reached; the rest of the last line is ignored.
         rawfmt::heidel_data(in, line, cnt, vals);
         const long j = static_cast<long>(vals.values.size());
@@ -636,11 +694,11 @@ void heidel_read(const std::string& file) {
             x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
         bool ok = vals.bad_at == 0;
         if (!ok)
-            fail(EINVAL, cut ? "Readh5 " : "Readh6 ", file + " " + name);
+            fail(EINVAL, "Readh6 ", file + " " + name);
         ios = vals.status;
         if (j < cnt && !next_header) {
             if (ios != -1)
-                box(cut ? "Readh5 " : "Readh6 ", file);
+                box("Readh6 ", file);
             finished = true;
         }
         if (count == 0) {
@@ -655,12 +713,21 @@ void heidel_read(const std::string& file) {
             ok = false;
         }
         if (ok) {
+            if (!unit_said.empty() && !noted) {
+                // The unit taken is said, once for this state of the file.
+                problems.repeat(file + " - " + unit_said + ", values of ", name,
+                                unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
+                note_blocks(stamp);
+            }
             set_rings(i, name, static_cast<int>(fyr), cnt);
             last = i;
             if (!named)
                 unnamed.name(file, block);
-            if (store_full(i))
+            if (store_full(i)) {
+                const int from = in.line_number() + (next_header ? 0 : 1);
+                say_full(file, from, rawfmt::rest_of_file(in, next_header ? line : "", heidel_begins));
                 break;
+            }
             ++i;
         }
         if (finished)

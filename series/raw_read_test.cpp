@@ -188,7 +188,17 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
          0},
         {"empty file", "", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
         {"blank lines only", "\n  \n\n", {"File type unknown t.rwl (tried Tucson, compact, Heidelberg)"}, 0},
-        {"no end marker", no_marker, {"Bad end t.rwl T1       2000 1989T1          "}, 0},
+        {"no end marker",
+         no_marker,
+         {"Bad end t.rwl T1       2000 1989T1          ",
+          "t.rwl - T1 not read: no end marker; the file ends at line 2"},
+         0},
+        // The last series of the file, after one kept, with blank lines after it.
+        {"no end marker last",
+         tucson("TST001", 1950, ramp(3, 1), -9999) + "TST002  1950   100   200\n\n\n",
+         {"Bad end t.rwl TST002   1950 1949TST001      ",
+          "t.rwl - TST002 not read: no end marker; the file ends at line 4"},
+         1},
         {"no end marker after two series",
          tucson("A1", 1950, ramp(3, 1), -9999) + tucson("A2", 1950, ramp(3, 1), 999) + no_marker +
              tucson("A3", 1950, ramp(3, 1), 999),
@@ -209,6 +219,18 @@ TEST_F(Raw, UnknownLayoutsAndBadEndsRefuseTheFileWithoutStopping) {
     }
     EXPECT_EQ(detdata::nam(2), "A2");
     EXPECT_DOUBLE_EQ(ring(2, 3), 0.03);
+    // The last series without its marker under every line end, the last line unended too.
+    for (const std::string eol : {"\r\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(eol));
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("t.rwl", "TST001  1950     1     2     3 -9999" + eol + "TST002  1950   100   200");
+        EXPECT_TRUE(read("t.rwl"));
+        EXPECT_EQ(detdata::nc, 1);
+        EXPECT_EQ(messages(), (std::vector<std::string>{
+                                  "Bad end t.rwl TST002   1950 1949TST001      ",
+                                  "t.rwl - TST002 not read: no end marker; the file ends at line 2"}));
+    }
 }
 
 // A reader that stops early says the line and what is left unread: after a Tucson series
@@ -255,7 +277,8 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "h.fh",
          heidel("A", 1995, {1, 2}) +
              "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200\n",
-         {"h.fh - B not read: 2 of 12 values, the file ends at line 12"},
+         {"h.fh - B not read: 2 of 12 values, the file ends at line 12",
+          "h.fh - no Unit line, values of A read as 1/100 mm"},
          1},
     };
     for (const auto& c : cases) {
@@ -294,7 +317,7 @@ TEST_F(Raw, ReadOpenReportsMissingAndUnopenableFiles) {
     EXPECT_FALSE(stand::read_open(in, "adir"));
     EXPECT_EQ(detdata::fileok, 1);
     ASSERT_EQ(errors().size(), 1u);
-    EXPECT_EQ(errors()[0], "Openadir fail err =    21: Is a directory");
+    EXPECT_EQ(errors()[0], "Open adir fail err =    21: Is a directory");
     write_file("ok.txt", "line 1\r\nline 2");
     ASSERT_TRUE(stand::read_open(in, "ok.txt"));
     std::string l;
@@ -315,7 +338,7 @@ TEST_F(Raw, ReaderMessagesReachTheScreenThroughTheHooks) {
     EXPECT_EQ(messages(), std::vector<std::string>{"'gone.rwl' - Does not exist"});
     EXPECT_EQ(gfx::test::pending(), 3);
     EXPECT_FALSE(stand::read_rft("adir"));
-    EXPECT_EQ(errors(), std::vector<std::string>{"Openadir fail err =    21: Is a directory"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Open adir fail err =    21: Is a directory"});
     EXPECT_EQ(gfx::test::pending(), 2);
     EXPECT_EQ(detdata::ios, EISDIR);
 
@@ -461,7 +484,8 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
     EXPECT_DOUBLE_EQ(ring(4, 1), 2.5);
     EXPECT_EQ(messages(),
               (std::vector<std::string>{
-                  "Heidelberg block not read Q1, D1 (2 in all) - mean curves: only single series are read"}));
+                  "Heidelberg block not read Q1, D1 (2 in all) - mean curves: only single series are read",
+                  "h.fh - no Unit line, values of H3, H4 (2 in all) read as 1/100 mm"}));
 }
 
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
@@ -529,8 +553,10 @@ TEST_F(Raw, HeidelbergKeysInAnyCaseAndBlocksWithoutName) {
     EXPECT_DOUBLE_EQ(ring(1, 3), 0.3);
     EXPECT_DOUBLE_EQ(ring(2, 2), 2.0);
     EXPECT_DOUBLE_EQ(ring(5, 1), 4.0);
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"site.fh - 3 series without a name are named site_<block number>"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "site.fh - 3 series without a name are named site_<block number>",
+                              "site.fh - no Unit line, values of site_3, site_4, site_5 (3 in all) read "
+                              "as 1/100 mm"}));
     // The names make a Tucson file that reads back.
     for (int k = 1; k <= 5; ++k)
         detdata::tre(k) = k;
@@ -545,12 +571,14 @@ TEST_F(Raw, HeidelbergKeysInAnyCaseAndBlocksWithoutName) {
     write_file("d.x.long_name.fh", "HEADER:\nDateBegin=1950\nLength=1\nDATA:Tree\n   100\n");
     ASSERT_TRUE(read("d.x.long_name.fh"));
     EXPECT_EQ(detdata::nam(1), "d.x.lo_1");
-    EXPECT_EQ(messages(),
-              std::vector<std::string>{"d.x.long_name.fh - a series without a name is named d.x.lo_1"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "d.x.long_name.fh - a series without a name is named d.x.lo_1",
+                              "d.x.long_name.fh - no Unit line, values of d.x.lo_1 read as 1/100 mm"}));
 }
 
 // Values are read one by one whatever their count per line; the rest of the last line is
-// ignored; without a Unit line they are in 1/100 mm.
+// ignored; without a Unit line they are in 1/100 mm, and an unknown unit is read as 1/1000 mm:
+// both said with the series' names.
 TEST_F(Raw, HeidelbergValueLinesAndUnits) {
     const std::vector<int> v = {250, 273, 227, 144, 147, 229, 283, 269, 141, 136, 222, 105};
     struct Case {
@@ -559,22 +587,26 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         std::string unit;
         int per, width;
         double div; // file units per mm
+        std::string said = "v.fh - no Unit line, values of V2 read as 1/100 mm";
     };
+    const std::string both = "v.fh - no Unit line, values of V1, V2 (2 in all) read as 1/100 mm";
     const std::vector<Case> cases = {
-        {"ten a line, no Unit", v, "", 10, 6, 100.0},
-        {"one a line", v, "", 1, 6, 100.0},
-        {"one a line, unpadded", v, "", 1, 0, 100.0},
-        {"four a line, blank-separated", v, "", 4, 0, 100.0},
-        {"twelve in 5 columns (60 characters)", v, "", 12, 5, 100.0},
-        {"thirteen a line", v, "", 13, 7, 100.0},
+        {"ten a line, no Unit", v, "", 10, 6, 100.0, both},
+        {"one a line", v, "", 1, 6, 100.0, both},
+        {"one a line, unpadded", v, "", 1, 0, 100.0, both},
+        {"four a line, blank-separated", v, "", 4, 0, 100.0, both},
+        {"twelve in 5 columns (60 characters)", v, "", 12, 5, 100.0, both},
+        {"thirteen a line", v, "", 13, 7, 100.0, both},
         {"Unit 1/100 mm", v, "1/100 mm", 10, 6, 100.0},
         {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
         {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
         {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
+        {"Unit 1/10 mm, not known", v, "1/10 mm", 10, 6, 1000.0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         detdata::nc = 0;
+        gfx::erase();
         // The last value line padded with zeros, as other programs write it; a second block after it.
         std::string text = heidel("V1", 1800, c.v, c.unit, c.per, c.width);
         text.insert(text.size() - 1, "     0     0");
@@ -590,6 +622,25 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
                 EXPECT_EQ(flag(1, j), 0) << j;
             }
         EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
+        std::vector<std::string> said = {"v.fh - Unit=1/10 mm not known, values of V1 read as 1/1000 mm",
+                                         "v.fh - no Unit line, values of V2 read as 1/100 mm"};
+        if (!c.said.empty())
+            said = {c.said};
+        EXPECT_EQ(messages(), said);
+    }
+    // Under every line end; the file read again unchanged (as at every Detrend) is not told again.
+    for (const std::string eol : {"\r\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(eol));
+        detdata::nc = 0;
+        gfx::erase();
+        write_file("u.fh", "HEADER:" + eol + "KeyCode=U1" + eol + "DateBegin=1800" + eol + "Length=2" + eol +
+                               "DATA:Tree" + eol + "   250   273");
+        ASSERT_TRUE(read("u.fh"));
+        EXPECT_DOUBLE_EQ(ring(1, 2), 2.73);
+        EXPECT_EQ(messages(), std::vector<std::string>{"u.fh - no Unit line, values of U1 read as 1/100 mm"});
+        gfx::erase();
+        detdata::nc = 0;
+        ASSERT_TRUE(read("u.fh"));
         EXPECT_TRUE(messages().empty());
     }
 }
@@ -621,7 +672,7 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
          "c.rwm - B not read: 19 of 40 values, the next header at line 5"},
         {"Heidelberg block short of its length", "h.fh",
          "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=12\nDATA:Tree\n   100   200   300   400   500\n",
-         "h.fh - B not read: 5 of 12 values, the next header at line 13"},
+         "h.fh - B not read: 5 of 12 values, the next header at line 14"},
         {"Heidelberg blank 6-column field", "h.fh",
          "HEADER:\nKeyCode=B\nDateBegin=1990\nLength=3\nDATA:Tree\n   100         300   400\n",
          "h.fh - B not read: blank value in 1991"},
@@ -637,7 +688,7 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
             text = compact_header(2, 1995, "A", " -2", c3) + "   1   2\n" + c.bad +
                    compact_header(2, 1995, "C", " -2", c3) + "   3   4\n";
         else
-            text = heidel("A", 1995, {1, 2}) + c.bad + heidel("C", 1995, {3, 4});
+            text = heidel("A", 1995, {1, 2}, "1/100 mm") + c.bad + heidel("C", 1995, {3, 4}, "1/100 mm");
         write_file(c.file, text);
         ASSERT_TRUE(read(c.file));
         ASSERT_EQ(detdata::nc, 2);
@@ -675,8 +726,8 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2t.rwl BA fail err =    22: Invalid argument",
-                                                  "Read2t.rwl DC fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2 t.rwl BA fail err =    22: Invalid argument",
+                                                  "Read2 t.rwl DC fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
@@ -791,7 +842,8 @@ TEST_F(Raw, HugeValuesAreMeasuredNegativeOnesMissing) {
     EXPECT_EQ(flag(1, 2), 0);
     EXPECT_EQ(flag(1, 3), 1);
     detdata::nc = 0;
-    write_file("h.fh", "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nDATA:Tree\n1e25 -1e25 100\n");
+    write_file("h.fh",
+               "HEADER:\nKeyCode=H\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n1e25 -1e25 100\n");
     ASSERT_TRUE(read("h.fh"));
     EXPECT_EQ(flag(1, 1), 1);
     EXPECT_DOUBLE_EQ(ring(1, 1), 1e23);
@@ -825,7 +877,7 @@ TEST_F(Raw, PithFileGivesPithYearsAndDistances) {
     EXPECT_EQ(messages(), (std::vector<std::string>{"8Pith after first ring P2          " + p60,
                                                     "7Pith XX           tree P3          " + p60}));
     // The pith file ends before series 8: one error box, then the defaults.
-    EXPECT_EQ(errors(), std::vector<std::string>{"Read1P8          site.pth fail err =    -1: end of file"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read1 P8          site.pth fail err =    -1: end of file"});
 }
 
 TEST_F(Raw, PithFileNames) {
@@ -901,16 +953,22 @@ TEST_F(Raw, RoundedFlagsAndJoinedFilesKeepEstimatesMissing) {
 
 // ---- capacities
 
+// A full store keeps the series read so far, names the last one and says where the file was
+// cut and what is left.
 TEST_F(Raw, SeriesCapacityInEveryLayout) {
     const std::string tuc = tucson("T1", 1900, ramp(5, 1), -9999) + tucson("T2", 1900, ramp(5, 1), -9999);
     const std::string cmp = compact_header(2, 1900, "T1", " -3", "(19F4.0)") + "   1   2\n" +
                             compact_header(2, 1900, "T2", " -3", "(19F4.0)") + "   1   2\n";
-    const std::string hei = "HEADER:\nKeyCode=T1\nDateBegin=1900\nLength=1\nDATA:Tree\n     1\n"
-                            "HEADER:\nKeyCode=T2\nDateBegin=1900\nLength=1\nDATA:Tree\n     1\n";
+    const std::string hei = heidel("T1", 1900, {1}, "1/100 mm") + heidel("T2", 1900, {1}, "1/100 mm");
+    const std::pair<std::string, std::string> files[] = {
+        {tuc, "from line 2 on, 1 more series (1 line) not read"},
+        {cmp, "from line 3 on, 1 more series (2 lines) not read"},
+        {hei, "from line 8 on, 1 more series (7 lines) not read"},
+    };
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
         const int max = detdata::max_series();
-        for (const std::string& text : {tuc, cmp, hei}) {
+        for (const auto& [text, left] : files) {
             SCOPED_TRACE(text.substr(0, 20) + std::to_string(max));
             // An empty store filled with empty series up to one below the limit.
             auto prefill = [&](int n) {
@@ -925,7 +983,9 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
             ASSERT_TRUE(read("f.raw"));
             EXPECT_EQ(detdata::nc, max);
             EXPECT_EQ(detdata::nam(max), "T1");
-            EXPECT_EQ(messages(), std::vector<std::string>{"Too many trees - Last tree read T1          "});
+            EXPECT_EQ(messages(),
+                      (std::vector<std::string>{"Too many trees - Last tree read T1          ",
+                                                "f.raw - the store holds no more series; " + left}));
             // A full store takes nothing and names its last series; the read reports failure.
             gfx::erase();
             EXPECT_FALSE(read("f.raw"));
@@ -935,26 +995,57 @@ TEST_F(Raw, SeriesCapacityInEveryLayout) {
     }
 }
 
-TEST_F(Raw, RingCapacityCutsTheSeriesInEveryLayout) {
+// A series that does not fit the ring pool whole is not read, nor the rest of the file: the
+// series before it are kept, and the message names it, its rings and the room left, the line
+// where the file was cut and what is left.
+TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
     struct Case {
         std::string what, text;
-        int before; // rings in the store before the read
-        int yr;     // rings of the new series kept
+        int before;             // rings in the store before the read
+        std::vector<int> kept;  // rings of the series kept
+        std::string name, said; // the series named by "Too many rings", the line after it
     };
     std::vector<std::string> v(30, "1");
-    const std::string hei = heidel("R1", 1900, std::vector<int>(30, 1));
+    const std::string tuc = tucson("A", 1900, {1}, -9999) + tucson("R1", 1900, ramp(30, 1), -9999) +
+                            tucson("B", 1900, {1}, -9999);
+    const std::string c = "(19F4.0)";
+    const std::string cmp = compact_header(1, 1900, "A", " -3", c) + "   1\n" +
+                            compact_header(30, 1900, "R1", " -3", c) + compact_values(v, 19, 4) +
+                            compact_header(1, 1900, "B", " -3", c) + "   1\n";
+    const std::string hei = heidel("A", 1900, {1}, "1/100 mm") +
+                            heidel("R1", 1900, std::vector<int>(30, 1), "1/100 mm") +
+                            heidel("B", 1900, {1}, "1/100 mm");
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
         const int max = detdata::max_rings();
         for (int p = 1; p <= max; ++p) // the rings already in the store are measured
             detdata::xok(p) = 1;
         const std::vector<Case> cases = {
-            {"tucson fits", tucson("R1", 1900, ramp(30, 1), -9999), max - 42, 30},
-            {"tucson cut", tucson("R1", 1900, ramp(30, 1), -9999), max - 15, 15},
-            {"tucson no room", tucson("R1", 1900, ramp(30, 1), -9999), max, 0},
-            {"compact cut", compact_header(30, 1900, "R1", " -3", "(19F4.0)") + compact_values(v, 19, 4),
-             max - 15, 4},
-            {"heidelberg cut", hei, max - 15, 4},
+            {"tucson fits", tuc, max - 80, {1, 30, 1}, "", ""},
+            {"tucson R1 too long",
+             tuc,
+             max - 20,
+             {1},
+             "R1      ",
+             "f.raw - R1 not read: 30 rings, room for 7; from line 2 on, 2 more series (5 lines) not read"},
+            {"tucson no room",
+             tuc,
+             max,
+             {},
+             "A       ",
+             "f.raw - A not read: 1 ring, room for 0; from line 1 on, 3 more series (6 lines) not read"},
+            {"compact R1 too long",
+             cmp,
+             max - 20,
+             {1},
+             "R1",
+             "f.raw - R1 not read: 30 rings, room for 3; from line 3 on, 2 more series (5 lines) not read"},
+            {"heidelberg R1 too long",
+             hei,
+             max - 20,
+             {1},
+             "R1",
+             "f.raw - R1 not read: 30 rings, room for 3; from line 8 on, 2 more series (16 lines) not read"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what + " " + std::to_string(max));
@@ -965,19 +1056,20 @@ TEST_F(Raw, RingCapacityCutsTheSeriesInEveryLayout) {
             detdata::ly(1) = 1000 + c.before - 1;
             detdata::ad(2) = c.before + 1;
             write_file("f.raw", c.text);
-            EXPECT_EQ(read("f.raw"), c.yr > 0);
-            EXPECT_EQ(detdata::nc, c.yr > 0 ? 2 : 1);
-            EXPECT_EQ(detdata::ad(detdata::nc + 1) - 1, c.before + c.yr);
-            EXPECT_LE(detdata::ad(detdata::nc + 1) - 1, max);
-            if (c.what == "tucson fits") {
+            EXPECT_EQ(read("f.raw"), !c.kept.empty());
+            ASSERT_EQ(detdata::nc, 1 + static_cast<int>(c.kept.size()));
+            int rings = c.before;
+            for (std::size_t k = 0; k < c.kept.size(); ++k) {
+                EXPECT_EQ(detdata::yr(static_cast<int>(k) + 2), c.kept[k]);
+                rings += c.kept[k];
+            }
+            EXPECT_EQ(detdata::ad(detdata::nc + 1) - 1, rings);
+            EXPECT_LE(rings, max);
+            if (c.said.empty()) {
                 EXPECT_TRUE(messages().empty());
             } else {
-                const std::string name = c.what.starts_with("tucson") ? "R1      " : "R1";
-                EXPECT_EQ(messages(),
-                          std::vector<std::string>{"Too many rings f.raw" + name + std::to_string(max)});
-            }
-            if (c.yr > 0) {
-                EXPECT_EQ(detdata::ly(2), 1900 + c.yr - 1);
+                EXPECT_EQ(messages(), (std::vector<std::string>{
+                                          "Too many rings f.raw" + c.name + std::to_string(max), c.said}));
             }
         }
     }
@@ -1152,10 +1244,15 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
     for (int p = 1; p <= detdata::pool_used(); ++p)
         sum += detdata::x(p);
     EXPECT_NEAR(sum / detdata::pool_used(), 1.5, 0.3);
-    // The three mean curves passed over are said once, with why.
-    const std::vector<std::string> said = {"Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all) - "
-                                           "mean curves: only single series are read"};
-    EXPECT_EQ(messages(), said);
+    // The unit taken without a Unit line and the three mean curves passed over are said once,
+    // with why.
+    const auto said = [](const std::string& file) {
+        return std::vector<std::string>{file + " - no Unit line, values of K1_091, S38-BB, GD3-1BB, K1_095, "
+                                               "GG1-1BB, ... (7 in all) read as 1/100 mm",
+                                        "Heidelberg block not read GR1mBB, GQ1mBB, S13mSB (3 in all) - "
+                                        "mean curves: only single series are read"};
+    };
+    EXPECT_EQ(messages(), said(path("DOEL1.fh")));
 
     // Read again unchanged (chosen, then Detrend): not said again; a copy, or the copy once it
     // changes, is a file of its own.
@@ -1172,7 +1269,8 @@ TEST_F(RawReal, Doel1SingleTreesAndSkippedMeanCurves) {
         gfx::erase();
         detdata::nc = 0;
         ASSERT_TRUE(read("copy.fh"));
-        EXPECT_EQ(messages(), std::string(when) == "read again" ? std::vector<std::string>{} : said);
+        EXPECT_EQ(messages(),
+                  std::string(when) == "read again" ? std::vector<std::string>{} : said("copy.fh"));
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/fit_field.h"
@@ -19,6 +22,7 @@ namespace {
 // What a writer changed to fit the file is counted and told once with its count when the file
 // closes (OutFile::changed).
 constexpr std::string_view kClamped = "values clamped to fit their fields";
+constexpr std::string_view kOffMissing = "values of -9990, the missing-ring code, written as -9989";
 
 // Counts a value clamped to fit its field.
 long long fit(long long v, long long lo, long long hi, int& clamped) {
@@ -28,19 +32,98 @@ long long fit(long long v, long long lo, long long hi, int& clamped) {
     return v;
 }
 
-// Tucson value of pool position p: 0.001 units, 999 (the 0.01-mm end marker) as 998 and -9999
-// (the 0.001-mm end marker) as -9998, -9990 for a missing ring.
-long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker) {
+// A measured value in 0.001 units as the Tucson and Heidelberg layouts hold it: within the
+// 6-column field and never the missing-ring code -9990 (written as -9989, counted).
+long long measured_001(double v, int& clamped, int& off_missing) {
+    long long w = fit(core::nint(v * 1000.0), -99999, 999999, clamped);
+    if (w == rawfmt::kMissing) {
+        w = rawfmt::kMissing + 1;
+        ++off_missing;
+    }
+    return w;
+}
+
+// Tucson value of pool position p: 0.001 units, -9999 (the 0.001-mm end marker) as -9998,
+// -9990 for a missing ring. 999 is written as it is: the series' marker -9999 follows its
+// last value, so a reader takes it for the 0.01-mm marker nowhere.
+long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& off_marker, int& off_missing) {
     if (detdata::xok(p) != 1)
-        return -9990;
-    long long w = core::nint(a(p) * 1000.0);
-    if (w == 999)
-        w = 998;
+        return rawfmt::kMissing;
+    long long w = measured_001(a(p), clamped, off_missing);
     if (w == rawfmt::kEnd001) {
         w = rawfmt::kEnd001 + 1;
         ++off_marker;
     }
-    return fit(w, -99999, 999999, clamped);
+    return w;
+}
+
+// The names series tre(first .. last) leave with in the Tucson layout: their first 8
+// characters, or 7 for a series whose lines all lie before -999 (the 8th column carries the
+// year's sign). A cut name that would repeat another series' name is made unique with "_<n>"
+// at its end, so that no two series read back as one name.
+struct TucsonNames {
+    std::vector<std::string> names;                          // by k - first
+    std::vector<bool> changed;                               // cut to 7 or made unique
+    int cut8 = 0, cut7 = 0;                                  // names cut to 8, and to 7 characters
+    std::vector<std::pair<std::string, std::string>> unique; // a name and what it was written as
+};
+TucsonNames tucson_names(int first, int last) {
+    TucsonNames t;
+    const int n = std::max(0, last - first + 1);
+    std::vector<int> width(static_cast<std::size_t>(n));
+    std::vector<bool> cut(static_cast<std::size_t>(n));
+    std::set<std::string> taken; // the names as they read back
+    for (int k = first; k <= last; ++k) {
+        const int s = detdata::tre(k);
+        const std::size_t at = static_cast<std::size_t>(k - first);
+        // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
+        // its last character there, for good when no line of the series starts after -1000 (a
+        // reader takes it back from such a line).
+        const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
+        const std::string whole = core::rtrim(detdata::nam(s));
+        const std::string field = rawfmt::name_field(whole, 8, 8);
+        width[at] = last_line < -999 ? 7 : 8;
+        if (width[at] == 7 && core::sub(field, 8, 1) != " ")
+            ++t.cut7;
+        else if (width[at] == 8 && whole.size() > 8)
+            ++t.cut8;
+        cut[at] = static_cast<int>(whole.size()) > width[at];
+        t.names.push_back(core::rtrim(core::cut(field, width[at])));
+        t.changed.push_back(cut[at] && width[at] == 7);
+        if (!cut[at])
+            taken.insert(t.names.back());
+    }
+    for (std::size_t at = 0; at < static_cast<std::size_t>(n); ++at) {
+        if (!cut[at])
+            continue;
+        std::string& name = t.names[at];
+        if (taken.count(name) > 0) {
+            const std::string was = core::rtrim(detdata::nam(detdata::tre(first + static_cast<int>(at))));
+            std::string unique;
+            for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
+                const std::string tail = "_" + std::to_string(m);
+                unique = core::rtrim(core::cut(name, width[at] - static_cast<int>(tail.size()))) + tail;
+            }
+            name = unique;
+            t.changed[at] = true;
+            t.unique.emplace_back(was, name);
+        }
+        taken.insert(name);
+    }
+    return t;
+}
+
+// Says the names made unique: "<file> - names that would repeat after the cut made unique: A
+// as B, ..." (the first five).
+void say_unique(const std::string& file, const TucsonNames& t) {
+    if (t.unique.empty())
+        return;
+    std::string text = file + " - names that would repeat after the cut made unique: ";
+    for (std::size_t k = 0; k < t.unique.size() && k < 5; ++k)
+        text += (k > 0 ? ", " : "") + t.unique[k].first + " as " + t.unique[k].second;
+    if (t.unique.size() > 5)
+        text += ", ...";
+    core::message(text);
 }
 
 } // namespace
@@ -58,26 +141,24 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    int clamped = 0, off_marker = 0, cut = 0;
+    int clamped = 0, off_marker = 0, off_missing = 0;
+    const TucsonNames names = tucson_names(first, last);
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k), at = detdata::ad(s);
-        // Lines of years before -999 give column 8 to the year's sign: an 8-character name
-        // loses its last character there, for good when no line of the series starts after
-        // -1000 (a reader takes it back from such a line).
-        const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
-        if (last_line < -999 && core::sub(rawfmt::name_field(detdata::nam(s), 8, 8), 8, 1) != " ")
-            ++cut;
         const bool ok = rawfmt::tucson_series(
-            detdata::nam(s), detdata::fy(s), detdata::yr(s),
-            [&](int j) { return tucson_value(a, at + j - 1, clamped, off_marker); },
+            names.names[static_cast<std::size_t>(k - first)], detdata::fy(s), detdata::yr(s),
+            [&](int j) { return tucson_value(a, at + j - 1, clamped, off_marker, off_missing); },
             [&](const std::string& line) { return out.put(line, "Write", fname); });
         if (!ok)
             return;
     }
     out.changed("values of -9999, the end marker, written as -9998", off_marker);
-    out.changed("names cut to 7 characters (series ending before -999)", cut);
+    out.changed(kOffMissing, off_missing);
+    out.changed("names cut to 8 characters", names.cut8);
+    out.changed("names cut to 7 characters (series ending before -999)", names.cut7);
     out.changed(kClamped, clamped);
     out.close("Write", fname);
+    say_unique(fname, names);
 }
 
 // ---- compact layout
@@ -95,20 +176,27 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
         big = a(p) > 9.8;
     const double factor = big ? 100.0 : 1000.0;
     const int exponent = big ? -2 : -3;
-    int clamped = 0;
+    int clamped = 0, off_missing = 0;
     for (int k = 1; k <= nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
         const std::string nm = core::rtrim(core::pad(detdata::nam(s), 12));
+        // A measured value within the 4-column field and never -999, the missing-ring code.
         auto value = [&](int j) -> long long {
             const int p = at + j - 1;
-            return detdata::xok(p) != 1 ? -999 : fit(core::nint(a(p) * factor), -999, 9999, clamped);
+            if (detdata::xok(p) != 1)
+                return -999;
+            const long long w = core::nint(a(p) * factor);
+            if (w == -999)
+                ++off_missing;
+            return w == -999 ? -998 : fit(w, -998, 9999, clamped);
         };
         if (!rawfmt::compact_series(
                 detdata::nam(s), detdata::fy(s), detdata::yr(s), exponent, "(19F4.0)~", 19, 4, value,
                 [&](const std::string& line, bool) { return out.put(line, "write", nm); }))
             return;
     }
+    out.changed("values of -999, the missing-ring code, written as -998", off_missing);
     out.changed(kClamped, clamped);
     out.close("write", fname);
 }
@@ -120,19 +208,20 @@ void write_heidel(std::string_view name, const core::Vec1<double>& a) {
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
-    int clamped = 0;
+    int clamped = 0, off_missing = 0;
     for (int k = 1; k <= detdata::nc; ++k) {
         const int s = detdata::tre(k);
         const int at = detdata::ad(s);
         auto value = [&](int j) -> long long {
             const int p = at + j - 1;
-            return detdata::xok(p) != 1 ? -9990 : fit(core::nint(a(p) * 1000.0), -99999, 999999, clamped);
+            return detdata::xok(p) != 1 ? rawfmt::kMissing : measured_001(a(p), clamped, off_missing);
         };
         if (!rawfmt::heidel_series(
                 core::rtrim(core::cut(detdata::nam(s), 12)), detdata::ly(s), detdata::yr(s), value,
                 [&](const std::string& line, bool) { return out.put(line, "Write ", fname); }))
             return;
     }
+    out.changed(kOffMissing, off_missing);
     out.changed(kClamped, clamped);
     out.close("Write ", fname);
 }
@@ -146,11 +235,15 @@ void write_pithft(std::string_view name, int first, int last) {
     OutFile out;
     if (!out.open(fname, false, "Open"))
         return;
+    const TucsonNames names = tucson_names(first, last);
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
-        // The name as in the Tucson file (its 8th character "-" as "_"), so that the two still
-        // match; the distance in cm with four decimals (0.001 mm), so that it reads back as written.
-        const std::string line = name_field(detdata::nam(s), 10, 8) + core::fmt_i(detdata::pth(s), 6) +
+        const std::size_t at = static_cast<std::size_t>(k - first);
+        // The name as in the Tucson file (its 8th character "-" as "_", a name cut to 7 or made
+        // unique there as it was), so that the two still match; the distance in cm with four decimals
+        // (0.001 mm), so that it reads back as written.
+        const std::string name = names.changed[at] ? names.names[at] : detdata::nam(s);
+        const std::string line = name_field(name, 10, 8) + core::fmt_i(detdata::pth(s), 6) +
                                  core::fmt_fit(detdata::pthr(s) / 10.0, 8, 4);
         if (!out.put(line, "Write", fname))
             return;

@@ -57,19 +57,36 @@ class RawWrite : public ::testing::Test {
 
 TEST_F(RawWrite, TucsonLinesByDecade) {
     // 1745, 12 rings: a line of 5 values from 1745, one of 7 from 1750 and the end marker.
-    // 0.999 mm is written as 998 (999 is the 0.01-mm end marker); a missing ring as -9990.
+    // 0.999 mm is written as 999 (the series' marker -9999 follows it); a missing ring as -9990.
     add("TEST1", 1745, {1.234, 0.999, 0.5, kMissing, 2.0, 0.0005, 0.0015, 10.0, 0.001, 0.998, 3.3333, 0.12});
     // 1740, 10 rings: the marker alone on the line of 1750.
-    add("TEST2LONGNAME", 1740, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    add("TEST2LON", 1740, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    // 0.999 mm as the last ring, on the line of its marker.
+    add("TEST3", 1950, {0.5, 0.999});
     stand::write_raw("t.rwl", detdata::x);
     const std::vector<std::string> want = {
-        "TEST1   1745  1234   998   500 -9990  2000",
+        "TEST1   1745  1234   999   500 -9990  2000",
         "TEST1   1750     1     2 10000     1   998  3333   120 -9999",
         "TEST2LON1740  1000  2000  3000  4000  5000  6000  7000  8000  9000 10000",
         "TEST2LON1750 -9999",
+        "TEST3   1950   500   999 -9999",
     };
     EXPECT_EQ(lines_of("t.rwl"), want);
     EXPECT_TRUE(errors().empty());
+    // Read back: every ring as it was, in 0.001 mm.
+    const core::Vec1<double> was = detdata::x;
+    const core::Vec1<int> had = detdata::xok;
+    detdata::nc = 0;
+    ASSERT_TRUE(stand::read_rft("t.rwl"));
+    ASSERT_EQ(detdata::nc, 3);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= detdata::yr(i); ++j) {
+            const int p = testsupport::ring_pos(i, j);
+            EXPECT_EQ(detdata::xok(p), had(p)) << i << " " << j;
+            if (had(p) == 1) {
+                EXPECT_NEAR(detdata::x(p), std::round(was(p) * 1000.0) / 1000.0, 1e-12) << i << " " << j;
+            }
+        }
 }
 
 TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
@@ -96,8 +113,45 @@ TEST_F(RawWrite, TucsonYearsBeforeMinus999TakeColumn8) {
     EXPECT_EQ(l[28], "OTHER88-1001   500");
     EXPECT_EQ(l[29], "OTHER88-1000   500 -9999");
     EXPECT_EQ(l[30], "LOSTNAM-1500   500 -9999");
-    EXPECT_EQ(log.said,
-              std::vector<std::string>{"bc.rwl - names cut to 7 characters (series ending before -999): 2"});
+    EXPECT_EQ(log.said, std::vector<std::string>{"bc.rwl - names cut to 8 characters: 1; names cut to 7 "
+                                                 "characters (series ending before -999): 2"});
+}
+
+// Names longer than 8 characters (Heidelberg keys hold up to 12) are cut, and said; a name
+// that would repeat another after the cut is made unique, said with what it became, and the
+// pith file names it the same: every series reads back under a name of its own.
+TEST_F(RawWrite, TucsonNamesCutAreSaidAndNeverRepeat) {
+    add("SITE0001A", 1950, {1.0}, 1940, 2.0);
+    add("SITE0001B", 1950, {2.0}, 1941, 2.0);
+    add("SITE0001", 1950, {3.0}, 1942, 2.0);
+    add("LONGNAME12", 1950, {4.0}, 1943, 2.0);
+    add("BCSITE0001", -1500, {5.0}, -1510, 2.0); // 7 characters before -999
+    add("BCSITE0002", -1500, {6.0}, -1511, 2.0);
+    {
+        testsupport::HookLog log;
+        stand::write_raw("uniq.rwl", detdata::x);
+        stand::write_pith("uniq.pth");
+        EXPECT_EQ(log.said, (std::vector<std::string>{
+                                "uniq.rwl - names cut to 8 characters: 3; names cut to 7 characters (series "
+                                "ending before -999): 2",
+                                "uniq.rwl - names that would repeat after the cut made unique: SITE0001A as "
+                                "SITE00_2, SITE0001B as SITE00_3, BCSITE0002 as BCSIT_2"}));
+    }
+    EXPECT_EQ(lines_of("uniq.rwl"),
+              (std::vector<std::string>{"SITE00_21950  1000 -9999", "SITE00_31950  2000 -9999",
+                                        "SITE00011950  3000 -9999", "LONGNAME1950  4000 -9999",
+                                        "BCSITE0-1500  5000 -9999", "BCSIT_2-1500  6000 -9999"}));
+    testsupport::HookLog log;
+    detdata::nc = 0;
+    ASSERT_TRUE(stand::read_rft("uniq.rwl"));
+    EXPECT_TRUE(log.said.empty()) << log.said.front();
+    ASSERT_EQ(detdata::nc, 6);
+    const char* names[] = {"SITE00_2", "SITE00_3", "SITE0001", "LONGNAME", "BCSITE0", "BCSIT_2"};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(detdata::nam(i), names[i - 1]);
+        EXPECT_DOUBLE_EQ(detdata::x(testsupport::ring_pos(i, 1)), i);
+        EXPECT_EQ(detdata::pth(i), i <= 4 ? 1939 + i : -1505 - i);
+    }
 }
 
 // A ring that would be written as the 0.001-mm end marker -9999 is written as -9998, and said
@@ -111,6 +165,36 @@ TEST_F(RawWrite, TucsonValueNeverWrittenAsTheEndMarker) {
               std::vector<std::string>{"neg.rwl - values of -9999, the end marker, written as -9998: 2"});
 }
 
+// Negative values (difference indices) never leave as a layout's missing-ring code: -9.990 is
+// written as -9989 in the Tucson and Heidelberg layouts, -0.999 as -998 in the compact layout,
+// where -1.5 and below are clamped to -998; every change is counted and said.
+TEST_F(RawWrite, NoValueWrittenAsTheMissingRingCode) {
+    add("NEG", 2000, {-9.99, -0.999, -1.5, kMissing, 1.0});
+    struct Case {
+        const char* file;
+        void (*write)(std::string_view, const core::Vec1<double>&);
+        std::string values, said;
+    };
+    const Case cases[] = {
+        {"neg.rwl", stand::write_raw, "NEG     2000 -9989  -999 -1500 -9990  1000 -9999",
+         "neg.rwl - values of -9990, the missing-ring code, written as -9989: 1"},
+        {"neg.fh", stand::write_heidel, " -9989  -999 -1500 -9990  1000     0     0     0     0     0",
+         "neg.fh - values of -9990, the missing-ring code, written as -9989: 1"},
+        {"neg.rwm", stand::write_compact, "-998-998-998-9991000",
+         "neg.rwm - values of -999, the missing-ring code, written as -998: 1; values clamped to fit their "
+         "fields: 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::HookLog log;
+        c.write(c.file, detdata::x);
+        const auto l = lines_of(c.file);
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l.back(), c.values);
+        EXPECT_EQ(log.said, std::vector<std::string>{c.said});
+    }
+}
+
 TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     // Column 8 carries the sign of a year: a name's 8th character "-" is written as "_". The
     // 7-character form of years before -999 keeps its sign; a "-" elsewhere in a name stays.
@@ -119,11 +203,19 @@ TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     add("AB-CD-E-", -1001, std::vector<double>(12, 0.25));
     add("ABC-EFGH", 2000, {0.1});
     add("ABCDEF-", 2000, {0.1});
-    stand::write_raw("minus.rwl", detdata::x);
+    {
+        testsupport::HookLog log;
+        stand::write_raw("minus.rwl", detdata::x);
+        // ABCDEFG-XYZ cut to 8 would be ABCDEFG- as the Tucson file writes it.
+        EXPECT_EQ(log.said,
+                  (std::vector<std::string>{"minus.rwl - names cut to 8 characters: 1",
+                                            "minus.rwl - names that would repeat after the cut made "
+                                            "unique: ABCDEFG-XYZ as ABCDEF_2"}));
+    }
     const std::vector<std::string> want = {
         "ABCDEFG_1995  1000  2000  3000  4000  5000",
         "ABCDEFG_2000  6000 -9999",
-        "ABCDEFG_  -5   500 -9999",
+        "ABCDEF_2  -5   500 -9999",
         "AB-CD-E-1001   250",
         "AB-CD-E-1000   250   250   250   250   250   250   250   250   250   250",
         "AB-CD-E_-990   250 -9999",
@@ -133,18 +225,21 @@ TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
     EXPECT_EQ(lines_of("minus.rwl"), want);
     // The pith file takes the same name, so that it matches the Tucson series read back.
     stand::write_pith("minus.pth");
-    EXPECT_EQ(lines_of("minus.pth")[1], "ABCDEFG_XY    -6  0.0100");
+    EXPECT_EQ(lines_of("minus.pth")[1], "ABCDEF_2      -6  0.0100");
 
     // Read back: the same years, the names with "_", each pith line matched to its series.
     detdata::pth(1) = 1980;
     detdata::pthr(1) = 12.5;
-    stand::write_pith("minus.pth");
+    {
+        testsupport::HookLog log;
+        stand::write_pith("minus.pth");
+    }
     gfx::erase();
     ASSERT_TRUE(stand::read_rft("minus.rwl"));
     EXPECT_TRUE(gfx::test::texts_with("Pith").empty());
     ASSERT_EQ(detdata::nc, 10);
     const int fy[] = {1995, -5, -1001, 2000, 2000};
-    const char* nm[] = {"ABCDEFG_", "ABCDEFG_", "AB-CD-E_", "ABC-EFGH", "ABCDEF-"};
+    const char* nm[] = {"ABCDEFG_", "ABCDEF_2", "AB-CD-E_", "ABC-EFGH", "ABCDEF-"};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(detdata::nam(6 + k), nm[k]);
         EXPECT_EQ(detdata::fy(6 + k), fy[k]);
@@ -301,14 +396,14 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
         c.write("nodir/out.txt");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);
-        EXPECT_EQ(errors()[0].text, "Opennodir/out.txt fail err =     2: No such file or directory");
+        EXPECT_EQ(errors()[0].text, "Open nodir/out.txt fail err =     2: No such file or directory");
         EXPECT_FALSE(fs::exists("nodir"));
     }
     if (!fs::exists("/dev/full"))
         return;
     // A device that is always full: the first failed write is told once, the rest dropped.
-    const char* labels[] = {"Write/dev/full",  "Write/dev/full", "writeS1",
-                            "Write /dev/full", "Write/dev/full", "Write/dev/full"};
+    const char* labels[] = {"Write /dev/full", "Write /dev/full", "write S1",
+                            "Write /dev/full", "Write /dev/full", "Write /dev/full"};
     int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,8 +519,12 @@ TEST_F(RawWrite, TenThousandRingSeriesReadsBackInEveryLayout) {
     v[4999] = kMissing;
     add("LONG-SERIES", -2000, v, -2010, 3.5);
     add("SHORT-2", 1800, {1.5}, 1790, 0.1);
-    stand::write_raw("long.rwl", detdata::x);
-    stand::write_pith("long.pth");
+    {
+        testsupport::HookLog log;
+        stand::write_raw("long.rwl", detdata::x);
+        stand::write_pith("long.pth");
+        EXPECT_EQ(log.said, std::vector<std::string>{"long.rwl - names cut to 8 characters: 1"});
+    }
     ASSERT_TRUE(load("long.rwl"));
     const Snapshot first = snapshot();
     ASSERT_EQ(first.yr, (std::vector<int>{2, 10000, 1}));

@@ -379,7 +379,8 @@ bool io_err(const Kit& kit, std::string_view label, std::string_view name, int s
     if (status == 0)
         return false;
     const LabelHeight label_height;
-    const std::string text = core::io_error_text(label, core::rtrim(name), status);
+    // One blank between the operation and the file, however either was padded.
+    const std::string text = core::io_error_text(label, name, status);
     core::heard(text);
     write_strip(kit, text, 1760);
     return true;

@@ -168,9 +168,9 @@ void get_int(const Kit& kit, int k, int& value);
 // wider than its cell shows its end (fit_end).
 void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& names, int chs,
              const core::Vec1<int>& chc, int mode);
-// When status is non-zero: shows the I/O error text (core::io_error_text) on the message strip,
-// waits for one key or click and clears the strip down to 1760, or to the kit's strip bottom when
-// that is lower. Returns whether it showed it.
+// When status is non-zero: shows the I/O error text (core::io_error_text, one blank between the
+// operation and the file) on the message strip, waits for one key or click and clears the strip
+// down to 1760, or to the kit's strip bottom when that is lower. Returns whether it showed it.
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status);
 // Hands the text to core's message listener, shows it followed by " - hit key to continue",
 // waits for a key and clears the strip down to kit.strip_bottom.

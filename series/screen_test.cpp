@@ -542,7 +542,7 @@ TEST_F(Screen, IoErrorShowsStatusAndWaitsForOneKey) {
     EXPECT_THROW(stand::io_err("Open", "foo.txt   "), gfx::test::ScriptEnded);
     const Text* t = text_at(310, kStripTextAt);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->text, "Openfoo.txt fail err =     2: No such file or directory");
+    EXPECT_EQ(t->text, "Open foo.txt fail err =     2: No such file or directory");
     EXPECT_EQ(t->colour, 15);
 
     reset_page();

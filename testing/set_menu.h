@@ -79,7 +79,7 @@ inline void expect_open_box(void (*dispatch)(int, int), const std::string& folde
     gfx::test::click(2800, 50);
     dispatch(2, prev);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(gfx::test::texts_with("Open" + file + " fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open " + file + " fail err =").size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 

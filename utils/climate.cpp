@@ -209,15 +209,23 @@ bool write_met(std::string_view name, std::string_view header, int first, int la
                      core::fmt_i(last, 4, core::Ovf::stars),
                  "Write1 ", file))
         return false;
+    int clamped = 0; // values beyond the 5 columns, clamped to them
     for (int r = 1; r <= n; ++r) {
         std::string row = core::fmt_i(first + r - 1, 4, core::Ovf::stars);
         for (int m = 1; m <= 12; ++m) {
             const double x = values(r, m);
-            row += core::fmt_i(std::isfinite(x) ? core::nint(x) : -999, 5, core::Ovf::stars);
+            long long v = -999;
+            if (std::isfinite(x)) {
+                const double c = std::clamp(x, -9999.0, 99999.0);
+                clamped += c != x ? 1 : 0;
+                v = core::nint(c);
+            }
+            row += core::fmt_i(v, 5, core::Ovf::stars);
         }
         if (!out.put(row, "Write2 ", file))
             return false;
     }
+    out.changed("values clamped to fit their fields", clamped);
     out.close("Write2 ", file);
     return detdata::ios == 0;
 }
@@ -236,14 +244,25 @@ void write_metsav(std::string_view name) {
     std::vector<savetab::Head> heads;
     for (int j = 1; j <= nk; ++j)
         heads.push_back({mfy(ks(j)), mly(ks(j)), mnam(ks(j))});
-    savetab::write(name, heads, 1, [&](int j, int y) {
+    int moved = 0; // present values that would read back as missing
+    const int rows = savetab::write(name, heads, 1, [&](int j, int y) {
         const int k = ks(j);
         const long row = static_cast<long>(y) - mfy(k) + 1;
         if (y < mfy(k) || y > mly(k) || row < 1 || row > kMetYears || okm(static_cast<int>(row), k) != 1)
             return kMissing;
         const double x = met(static_cast<int>(row), k);
-        return std::isfinite(x) ? x : kMissing;
+        if (!std::isfinite(x))
+            return kMissing;
+        if (std::fabs(x - kMissing) < 0.05) {
+            ++moved;
+            return kMissing + 0.1;
+        }
+        return x;
     });
+    if (rows > 0 && moved > 0)
+        core::message(core::rtrim(name) + " - " + std::to_string(moved) +
+                      (moved == 1 ? " value" : " values") +
+                      " of -999.0 written as -998.9 (-999.0 is missing)");
 }
 
 void read_metsav(std::string_view name) {

@@ -302,6 +302,16 @@ TEST_F(Climate, ClimateFileWriterRoundsAndReadsBack) {
     EXPECT_NEAR(detdata::met(1, 1), 1.1, 1e-12); // tenths
     EXPECT_NEAR(detdata::met(3, 1), 1.2, 1e-12);
     EXPECT_EQ(detdata::mly(2), 2002);
+    // Values beyond the 5 columns are clamped to them, and said.
+    v(1, 2) = 1e6;
+    v(2, 2) = -1e6;
+    {
+        testsupport::HookLog log;
+        ASSERT_TRUE(crcsutil::write_met("big.met", "", 2001, 2003, v));
+        EXPECT_EQ(log.said, std::vector<std::string>{"big.met - values clamped to fit their fields: 2"});
+    }
+    EXPECT_EQ(lines_of("big.met")[1].substr(0, 14), "2001   1199999");
+    EXPECT_EQ(lines_of("big.met")[2].substr(0, 14), "2002  -11-9999");
     // A table smaller than its years is refused.
     keys(1);
     EXPECT_FALSE(crcsutil::write_met("x.met", "", 2001, 2004, v));
@@ -358,6 +368,41 @@ TEST_F(Climate, SaveFileRoundTrip) {
     EXPECT_EQ(chs, 1);
 }
 
+// A present value that would be written as -999.0, the missing code, is written as -998.9;
+// one too wide for the 7 columns keeps them with fewer decimals, or is clamped to them. Each
+// is said, and the file reads back without a value turned missing.
+TEST_F(Climate, SaveFileNeverWritesAValueAsTheMissingCode) {
+    using namespace detdata;
+    mcf = 1;
+    mfy(1) = 1901, mly(1) = 1904, myr(1) = 4, mnam(1) = "Odd";
+    const double v[] = {-999.0, -999.04, 123456.7, -1e300};
+    for (int r = 1; r <= 4; ++r) {
+        met(r, 1) = v[r - 1];
+        okm(r, 1) = 1;
+    }
+    chs = 1;
+    chc(1) = 1;
+    {
+        testsupport::HookLog log;
+        crcsutil::write_metsav("odd.met");
+        EXPECT_EQ(log.said, (std::vector<std::string>{
+                                "odd.met - values written with fewer decimals to fit their fields: 1; values "
+                                "clamped to fit their fields: 1",
+                                "odd.met - 2 values of -999.0 written as -998.9 (-999.0 is missing)"}));
+    }
+    const auto l = lines_of("odd.met");
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[2], "  1901 -998.9");
+    EXPECT_EQ(l[3], "  1902 -998.9");
+    EXPECT_EQ(l[4], "  1903123457.");
+    EXPECT_EQ(l[5], "  1904-9999.9");
+    crcsutil::read_metsav("odd.met");
+    EXPECT_TRUE(errors().empty());
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(okm(r, 1), 1) << r;
+    EXPECT_DOUBLE_EQ(met(3, 1), 123457.0);
+}
+
 TEST_F(Climate, SaveFileAtTheSeriesCapacity) {
     using namespace detdata;
     // 360 series: the summary line follows the 360th header line.
@@ -406,8 +451,8 @@ TEST_F(Climate, SaveFileFailuresLeaveTheStore) {
     std::ofstream("bad.met") << "   1  1900  1901  a\n   1  1900  1901\n  1900    1.0\n  1901    x\n";
     keys(1);
     crcsutil::read_metsav("bad.met");
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Opennone.met fail err =     2: No such file or directory",
-                                                  "Read2bad.met fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"Open none.met fail err =     2: No such file or directory",
+                                                  "Read2 bad.met fail err =    22: Invalid argument"}));
     EXPECT_EQ(mcf, 3);
     EXPECT_EQ(mnam(1), "kept");
 }

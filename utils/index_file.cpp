@@ -167,6 +167,14 @@ bool stage(Chron& c, const std::string& name) {
         return false;
     }
     say_gaps(r, first_line);
+    for (const rawfmt::IndexShift& m : r.shifts)
+        core::message(at_line(first_line + m.at - 1) + " - the values of the " + std::to_string(m.year) +
+                      " line read from " + std::to_string(m.read_at) +
+                      ": the line before holds values up to " + std::to_string(m.read_at - 1));
+    if (!r.other.empty())
+        core::message(at_line(first_line + r.lines) + " - a decade line of " + r.other + " where " +
+                      core::rtrim(name) + "'s " + std::to_string(r.due) + " was due: " + core::rtrim(name) +
+                      " ends before it, " + r.other + " is read as a chronology of its own");
     if (r.end == rawfmt::IndexEnd::stray) {
         isrc.stray = true;
         core::message(at_line(first_line + r.at - 1) + " - year " + std::to_string(r.year) + " where " +
@@ -210,27 +218,20 @@ struct Session {
 void write_crnsav(std::string_view name) {
     using namespace detdata;
     const std::string file = core::rtrim(name);
-    stand::OutFile out;
-    if (!out.open(file, false, "Open"))
-        return;
-    out.close("Open", file);
-    if (ios != 0)
+    // One open file for every block, so that what was changed to fit is said once for the file.
+    if (!stand::crn_open(file, false, "Open"))
         return;
     for (int k : chosen_slots()) {
-        if (!out.open(file, true, "Open") ||
-            !out.put(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
-            return;
-        out.close("Write", file);
-        if (ios != 0 || !stand::crn_open(file, true, "Open"))
-            return;
+        if (!stand::crn_line(core::pad("", 20) + core::pad(wnam(k), 20), "Write", file))
+            break;
         // Each block carries its own chronology's name as site code.
         const int n = std::clamp(cyr(k), 0, kYearCap);
         stand::write_ind(n, cfy(k), core::Span1<const double>(crn.column(k), n),
                          core::Span1<const int>(num.column(k), n), "CRN", wnam(k), wnam(k));
-        stand::crn_close();
         if (ios != 0)
-            return;
+            break;
     }
+    stand::crn_close();
 }
 
 void write_indsav(std::string_view name) {

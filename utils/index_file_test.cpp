@@ -131,6 +131,35 @@ TEST_F(IndexFile, TucsonChronologyWrittenByWriteIndexReadsBack) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Kesta's Append onto a chronology file whose last line has no line end (as other programs
+// leave it), under every line end: the appended block starts on a line of its own, and both
+// chronologies read back.
+TEST_F(IndexFile, AppendOntoAnUnendedLastLineReadsBack) {
+    using namespace detdata;
+    for (const std::string eol : {"\n", "\r\n", "\r", "\r\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(eol));
+        reset_store();
+        std::ofstream("crns.crn", std::ios::binary)
+            << name_line("first") << eol << decade("AB", 1900, {{1000, 1}, {1001, 2}}) << eol
+            << decade("AB", 1910, {{1100, 3}});
+        fill_slot(1, 1905, 12, "second");
+        cf = 1;
+        append = 1;
+        stand::write_index("crns.crn");
+        icf = 0;
+        crcsutil::read_index("crns.crn");
+        ASSERT_EQ(icf, 2);
+        EXPECT_EQ(wnam(1), "first");
+        EXPECT_EQ(cfy(1), 1900);
+        EXPECT_EQ(cly(1), 1910);
+        EXPECT_DOUBLE_EQ(crn(11, 1), 1.1);
+        EXPECT_EQ(wnam(2), "second");
+        EXPECT_EQ(cfy(2), 1905);
+        EXPECT_EQ(cyr(2), 12);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(IndexFile, BlocksFollowOneAnother) {
     using namespace detdata;
     // Hand-written: a block with two header lines, a block with none whose last value is the
@@ -243,8 +272,8 @@ TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
          11},
         {"a later decade whose values do not read",
          {decade("OAK", 1990, {{1200, 3}}).replace(17, 4, "  xx"), decade("OAK", 2000, {{1300, 4}})},
-         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
-         {"Read3oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
+         {"Read3 oak (ahead.crn line 4) fail err =    22: Invalid argument"},
          0,
          0},
         {"a later decade carried on",
@@ -271,6 +300,68 @@ TEST_F(IndexFile, LinesReadAheadAreNotTheLinesSaid) {
         if (c.slots > 0) {
             EXPECT_EQ(cfy(1), 1950);
             EXPECT_EQ(cyr(1), c.rows);
+        }
+    }
+}
+
+// What the reader does with decade lines out of place is said, and no values move: another
+// site's line inside a chronology ends it (never joined), decade lines left out one decade
+// apart are gaps and the file reads on, and a left-aligned first line whose values run past
+// its decade leaves the next line's values shifted.
+TEST_F(IndexFile, DecadeLinesOutOfPlaceAreSaid) {
+    using namespace detdata;
+    std::vector<std::pair<int, int>> ten;
+    for (int k = 0; k < 10; ++k)
+        ten.push_back({1000 + k, 5});
+    struct Slot {
+        std::string name;
+        int first, last;
+        int year;     // a year of data ...
+        double value; // ... and its value
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> said;
+        std::vector<Slot> slots;
+    } cases[] = {
+        {"another site's decade inside",
+         {name_line("abc"), decade("ABC", 1950, ten), decade("ABC", 1960, ten), decade("XYZ", 1970, ten),
+          decade("ABC", 1980, ten), decade("ABC", 1990, {{900, 1}})},
+         {"odd.crn line 4 - a decade line of XYZ where abc's 1970 was due: abc ends before it, XYZ is "
+          "read as a chronology of its own",
+          "odd.crn line 5 - a decade line of ABC where XYZ's 1980 was due: XYZ ends before it, ABC is "
+          "read as a chronology of its own"},
+         {{"abc", 1950, 1969, 1969, 1.009}, {"XYZ", 1970, 1979, 1970, 1.0}, {"ABC", 1980, 1990, 1990, 0.9}}},
+        {"1950, 1970, 1990, 2000, then a block",
+         {name_line("oak"), decade("OAK", 1950, ten), decade("OAK", 1970, ten), decade("OAK", 1990, ten),
+          decade("OAK", 2000, {{900, 1}}), name_line("ash"), decade("ASH", 1900, {{800, 2}})},
+         {"odd.crn line 3 - no decade line for 1960 to 1969, read as years without data",
+          "odd.crn line 4 - no decade line for 1980 to 1989, read as years without data"},
+         {{"oak", 1950, 2000, 1991, 1.001}, {"ash", 1900, 1900, 1900, 0.8}}},
+        {"1953 from its first pair, then 1960",
+         {name_line("elm"), decade("ELM", 1953, ten), decade("ELM", 1960, {{900, 1}})},
+         {"odd.crn line 3 - the values of the 1960 line read from 1963: the line before holds values up "
+          "to 1962"},
+         {{"elm", 1953, 1963, 1963, 0.9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_store();
+        write("odd.crn", c.lines);
+        testsupport::open_test_page();
+        testsupport::Heard heard;
+        keys(static_cast<int>(c.said.size()));
+        icf = 0;
+        crcsutil::read_index("odd.crn");
+        EXPECT_EQ(heard.said(), c.said);
+        ASSERT_EQ(icf, static_cast<int>(c.slots.size()));
+        for (int s = 1; s <= icf; ++s) {
+            const Slot& w = c.slots[static_cast<std::size_t>(s - 1)];
+            EXPECT_EQ(wnam(s), w.name);
+            EXPECT_EQ(cfy(s), w.first);
+            EXPECT_EQ(cly(s), w.last);
+            EXPECT_NEAR(crn(w.year - w.first + 1, s), w.value, 1e-12);
         }
     }
 }
@@ -327,6 +418,21 @@ TEST_F(IndexFile, ChronologySaveFileReadsBack) {
     EXPECT_EQ(wnam(7), "Yamal RCS");
     same_slot(5, 6);
     same_slot(3, 7);
+
+    // Values that do not fit their fields, in both chronologies: said once for the file.
+    crn(2, 3) = 12.5;
+    crn(4, 5) = -3.0;
+    crn(6, 5) = 9.99; // 9990, the code of a year without data
+    chs = 2;
+    chc(1) = 5;
+    chc(2) = 3;
+    testsupport::Heard heard;
+    keys(1);
+    crcsutil::write_crnsav("saved.crn");
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"saved.crn - values clamped to -999..9999: 2; values of "
+                                       "9990, the code of a year without data, written as 9989: 1"});
+    EXPECT_EQ(lines_of("saved.crn").size(), l.size());
 }
 
 TEST_F(IndexFile, BankCapacity) {
@@ -415,11 +521,11 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         {"a value that is not a number on a third line",
          {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
           decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read3x (bad.crn line 7) fail err =    22: Invalid argument"},
+         "Read3 x (bad.crn line 7) fail err =    22: Invalid argument"},
         {"a value that is not a number on a second line",
          {name_line("y"), decade("AB", 1900, {{1000, 1}}),
           decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read2y (bad.crn line 6) fail err =    22: Invalid argument"},
+         "Read2 y (bad.crn line 6) fail err =    22: Invalid argument"},
         {"three header lines",
          {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
          "Read1 bad.crn line 7 fail err =    22: Invalid argument"},
@@ -562,8 +668,42 @@ TEST_F(IndexFile, IndexSaveFileRoundTrip) {
 
     keys(1);
     crcsutil::read_indsav("none.ind");
-    EXPECT_EQ(errors(), std::vector<std::string>{"Opennone.ind fail err =     2: No such file or directory"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"Open none.ind fail err =     2: No such file or directory"});
     EXPECT_EQ(icf, 2);
+}
+
+// Values too wide for the 7 columns of three decimals keep them with fewer decimals and read
+// back; one too wide even so is clamped to the field. Never asterisks; both counted and said.
+TEST_F(IndexFile, IndexSaveFileValuesTooWideForTheirFields) {
+    using namespace detdata;
+    fill_slot(1, 1801, 5, "Wide");
+    crn(1, 1) = 1234.5678;
+    crn(2, 1) = -123.4;
+    crn(3, 1) = 1e300;  // in E form
+    crn(4, 1) = -1e300; // not even so
+    chs = 1;
+    chc(1) = 1;
+    {
+        testsupport::HookLog log;
+        crcsutil::write_indsav("wide.ind");
+        EXPECT_EQ(log.said,
+                  std::vector<std::string>{"wide.ind - values written with fewer decimals to fit their "
+                                           "fields: 3; values clamped to fit their fields: 1"});
+    }
+    const auto l = lines_of("wide.ind");
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[2], "  18011234.57");
+    EXPECT_EQ(l[3], "  1802-123.40");
+    EXPECT_EQ(l[4], "  1803.1E+301");
+    EXPECT_EQ(l[5], "  1804-99.999");
+    crcsutil::read_indsav("wide.ind");
+    EXPECT_TRUE(errors().empty());
+    EXPECT_DOUBLE_EQ(crn(1, 1), 1234.57);
+    EXPECT_DOUBLE_EQ(crn(2, 1), -123.4);
+    EXPECT_DOUBLE_EQ(crn(3, 1), 1e300);
+    EXPECT_DOUBLE_EQ(crn(4, 1), -99.999);
+    EXPECT_EQ(okc(5, 1), 1);
 }
 
 // "Load Saved" then "Save Files": the chronology save file written from a loaded index save

@@ -489,14 +489,17 @@ TEST_F(ListFile, AFileThatGivesNoSeriesKeepsTheStoreAndTheCurrentTree) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(bad[k]);
         gfx::test::enable();
-        gfx::test::keys("  ");                 // the two readers' messages
+        // The two readers' messages; the series without its end marker is said twice by each
+        // (the bad end, and that it is not read).
+        const std::size_t said = bad[k] == "noend.raw" ? 4 : 2;
+        gfx::test::keys(std::string(said, ' '));
         EXPECT_FALSE(stand::read_rft(bad[k])); // a join
         EXPECT_EQ(nc, 2);
         EXPECT_EQ(cc, 2);
         cf = k + 2;
         EXPECT_FALSE(crcsutil::new_chron(1));
         EXPECT_EQ(gfx::test::pending(), 0);
-        EXPECT_EQ(testsupport::messages().size(), 2u);
+        EXPECT_EQ(testsupport::messages().size(), said);
         EXPECT_EQ(nc, 2);
         EXPECT_EQ(cc, 2);
         EXPECT_EQ(nam(1), "T0001");

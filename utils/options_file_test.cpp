@@ -582,7 +582,7 @@ TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest
         crcsutil::read_default();
         const auto e = errors();
         ASSERT_EQ(e.size(), 1u);
-        EXPECT_TRUE(e[0].text.starts_with(std::string(c.label) + "RCSdefault.fil fail err =")) << e[0].text;
+        EXPECT_TRUE(e[0].text.starts_with(std::string(c.label) + " RCSdefault.fil fail err =")) << e[0].text;
         EXPECT_EQ(gfx::test::pending(), 0);
 
         // Kesta's line n holds value n - 2 and record n - 25; Sylvor's two lines lower.

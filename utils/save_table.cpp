@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/fit_field.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "series/raw_read.h"
@@ -45,16 +47,35 @@ int write(std::string_view name, const std::vector<Head>& heads, int decimals,
     if (!out.put(head_line(n, lo, hi, ""), "write1", file))
         return -1;
     int rows = 0;
+    // A value too wide for its 7 columns keeps them with fewer decimals (or in E form, which
+    // reads back); one too wide even so is clamped to the field. Both are counted and said.
+    int fewer = 0, clamped = 0;
+    const double top = std::pow(10.0, 6 - decimals) - std::pow(10.0, -decimals);
+    const double bottom = -(std::pow(10.0, 5 - decimals) - std::pow(10.0, -decimals));
     if (n > 0) {
         for (int y = lo; y <= hi; ++y) {
             std::string row = core::fmt_i(y, 6);
-            for (int j = 1; j <= n; ++j)
-                row += core::fmt_f(value(j, y), 7, decimals, core::Ovf::stars);
+            for (int j = 1; j <= n; ++j) {
+                const double v = value(j, y);
+                std::string cell = core::fmt_f(v, 7, decimals, core::Ovf::stars);
+                if (cell.find('*') != std::string::npos) {
+                    cell = core::fmt_fit(v, 7, decimals);
+                    if (cell.find('*') == std::string::npos) {
+                        ++fewer;
+                    } else {
+                        ++clamped;
+                        cell = core::fmt_f(v > 0 ? top : bottom, 7, decimals);
+                    }
+                }
+                row += cell;
+            }
             if (!out.put(row, "write2", file))
                 return -1;
             ++rows;
         }
     }
+    out.changed("values written with fewer decimals to fit their fields", fewer);
+    out.changed("values clamped to fit their fields", clamped);
     out.close("write2", file);
     return detdata::ios == 0 ? rows : -1;
 }

@@ -20,9 +20,9 @@ struct Head {
 };
 
 // Writes the table to `name`, replacing it; value(j, year) is the value of series j in a year
-// (1 <= j <= heads.size()), written with `decimals` decimals (asterisks when it does not fit
-// the 7 columns). Errors: "Open", "write1" (header and summary lines), "write2" (rows).
-// Returns the number of rows written, -1 when the file failed.
+// (1 <= j <= heads.size()), written with `decimals` decimals (fewer, or clamped to the field,
+// when it does not fit the 7 columns: said once for the file). Errors: "Open", "write1" (header and summary
+// lines), "write2" (rows). Returns the number of rows written, -1 when the file failed.
 int write(std::string_view name, const std::vector<Head>& heads, int decimals,
           const std::function<double(int, int)>& value);
 

@@ -273,7 +273,7 @@ TEST_F(Dispatch, SaveWithoutTheFolderShowsTheOpenBoxAndWritesNothing) {
     gfx::test::click(100, 2000); // answers the box
     run(2, 5);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(gfx::test::texts_with("Opensets/ab105.eps fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open sets/ab105.eps fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("sets/ab105.eps"));
 }
 

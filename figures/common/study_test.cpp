@@ -350,7 +350,7 @@ TEST_F(StudyTest, WritesLinesAsATable) {
     EXPECT_EQ(fixtures::slurp("t.col"), "  1901   1.000\n\nend\n");
     gfx::test::click(100, 2000);
     study::write_lines("no/such/t.col", {"x"});
-    EXPECT_EQ(gfx::test::texts_with("Openno/such/t.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open no/such/t.col fail err =").size(), 1u);
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_FALSE(std::filesystem::exists("no/such/t.col"));
 }
@@ -366,7 +366,7 @@ TEST_F(StudyTest, WritesLinesCloseLabel) {
             study::write_lines("/dev/full", {"x"});
         else
             study::write_lines("/dev/full", {"x"}, label);
-        EXPECT_EQ(gfx::test::texts_with(std::string(label) + "/dev/full fail err =").size(), 1u) << label;
+        EXPECT_EQ(gfx::test::texts_with(std::string(label) + " /dev/full fail err =").size(), 1u) << label;
         EXPECT_EQ(gfx::test::pending(), 0);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(Nat98Sites, Table1998ByteForByte) {
           site98("ok05     ", "    0.00", "    -12.30")});
     answer(2); // Read2 of the 4th site; the list ending
     nat98::sit_1998();
-    EXPECT_EQ(gfx::test::texts_with("Read2../../raw/hug/b98sens_site.txt fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Read2 ../../raw/hug/b98sens_site.txt fail err =").size(), 1u);
     EXPECT_EQ(messages(), std::vector<std::string>{"../../raw/hug/b98sens_site.txt ends before its sites"});
     const auto t = lines_of("../../raw/hug/site1998.prn");
     ASSERT_EQ(t.size(), 8u + 314u);

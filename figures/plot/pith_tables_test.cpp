@@ -212,14 +212,17 @@ TEST_F(PithTables, PekSeriesSpanTheirValuesWithInnerGapsMissing) {
 }
 
 // A negative value is no width: a missing ring (as a measured ring it was written as -500, which
-// reads back as missing), and a series of nothing but NA and negatives has no values. Each kind
-// is said once for the file, with its count, not once per series.
+// reads back as missing), a width of exactly 0 is a measured ring, and a series of nothing but
+// NA and negatives has no values. Each kind is said once for the file, with its count, not once
+// per series.
 TEST_F(PithTables, PekNegativeValuesAreMissingRingsAndEmptySeriesOneMessage) {
     fixtures::write_file("../../raw/rand/nbsim1.txt", pek_table([](int r, int s) -> std::string {
                              if (s >= 3)
                                  return r == 7 && s == 20 ? "-0.5000000000" : "NA";
                              if ((s == 1 && r == 10) || (s == 2 && r == 1))
                                  return "-0.5000000000";
+                             if (s == 1 && r == 20)
+                                 return " 0.0000000000";
                              return fmt("%13.10f", 0.5 + r / 1000.0);
                          }));
     answer(3); // the two messages and nbsim2.txt missing
@@ -235,6 +238,8 @@ TEST_F(PithTables, PekNegativeValuesAreMissingRingsAndEmptySeriesOneMessage) {
     EXPECT_EQ(xok(ad(1) + 9), 0);
     EXPECT_NEAR(x(ad(1) + 8), 0.509, 1e-9);
     EXPECT_NEAR(x(ad(1) + 10), 0.511, 1e-9);
+    EXPECT_EQ(xok(ad(1) + 19), 1);
+    EXPECT_EQ(x(ad(1) + 19), 0.0);
     EXPECT_EQ(fy(2), 1685); // its first row held the negative value
     EXPECT_NEAR(x(ad(2)), 0.502, 1e-9);
     for (int i = 1; i <= 2; ++i)

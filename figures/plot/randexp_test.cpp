@@ -79,7 +79,7 @@ TEST_F(RandExp, PopulationBoundsAndFile) {
     EXPECT_EQ(cly(3), 2000);
     EXPECT_EQ(cyr(3), 301);
 
-    // The file reads back to the same series in thousandths (999, the old missing mark, as 998).
+    // The file reads back to the same series in thousandths (999 among them).
     const std::vector<double> kept(x.data(), x.data() + (at - 1));
     const std::string first = fixtures::slurp("randexp.raw");
     nc = 0;
@@ -88,9 +88,7 @@ TEST_F(RandExp, PopulationBoundsAndFile) {
     EXPECT_EQ(core::trim(nam(100)), "RAND100");
     EXPECT_EQ(fy(101), 1900);
     for (int k = 1; k < at; ++k) {
-        long long w = std::llround(kept[static_cast<std::size_t>(k - 1)] * 1000.0);
-        if (w == 999)
-            w = 998;
+        const long long w = std::llround(kept[static_cast<std::size_t>(k - 1)] * 1000.0);
         ASSERT_NEAR(x(k), w / 1000.0, 1e-9) << k;
     }
 

@@ -218,7 +218,7 @@ TEST_F(BootGen, AReplicateFileThatFailsToOpenIsSkipped) {
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(gfx::test::texts_with("fail err =").size(), 1u);
     EXPECT_EQ(core::rtrim(gfx::test::texts_with("fail err =")[0].text),
-              "Open../../raw/polar/ur3.rawboot fail err =    21: Is a directory");
+              "Open ../../raw/polar/ur3.rawboot fail err =    21: Is a directory");
     EXPECT_TRUE(fs::is_directory("../../raw/polar/ur3.rawboot"));
     EXPECT_EQ(lines_of("Saved.boot").size(), 10u + 40u);
     EXPECT_EQ(num(20, 3), std::lround(1000.0 * crn(20, 1)));

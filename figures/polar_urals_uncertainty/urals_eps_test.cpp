@@ -214,7 +214,7 @@ TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(gfx::test::texts_with("fail err =").size(), 1u);
     EXPECT_EQ(core::rtrim(gfx::test::texts_with("fail err =")[0].text),
-              "OpenEPS_Urals.prn fail err =    21: Is a directory");
+              "Open EPS_Urals.prn fail err =    21: Is a directory");
     EXPECT_TRUE(fs::is_directory("EPS_Urals.prn"));
     EXPECT_LT(cfy(2), cly(2)); // the windows were computed
     yamal2::eps_prepd();

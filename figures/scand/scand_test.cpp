@@ -122,7 +122,7 @@ TEST_F(Scandv, NoScandFolderShowsTheOpenBox) {
     answer(1);
     run(2, 34);
     EXPECT_FALSE(fs::exists("scand/Scan34.eps"));
-    EXPECT_EQ(gfx::test::texts_with("Openscand/Scan34.eps fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open scand/Scan34.eps fail err =").size(), 1u);
     EXPECT_EQ(gfx::test::find_text("a) NEXP Chronology"), nullptr);
 }
 

@@ -297,7 +297,7 @@ TEST_F(Adjust, CohortWithTooFewRingsAndAFailedWrite) {
     vantle::adjg12();
     EXPECT_EQ(messages(), (std::vector<std::string>{
                               "G12o.mxd not adjusted: cohort has fewer than two rings in the common period",
-                              "OpenG12yA.mxd fail err =    21: Is a directory"}));
+                              "Open G12yA.mxd fail err =    21: Is a directory"}));
     EXPECT_FALSE(fs::exists("G12oA.mxd"));
     EXPECT_TRUE(fs::exists("G12yA.pth"));
     const auto rep = lines_of("UpdateG12MXD.prn");

@@ -168,7 +168,7 @@ TEST_F(EpsStudy, TableThatCannotBeWritten) {
     gfx::test::click(100, 2000);       // the error box
     cont();
     vantle::vantlev(23, 3);
-    EXPECT_EQ(gfx::test::texts_with("OpenS23.col fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open S23.col fail err =").size(), 1u);
     EXPECT_EQ(gfx::test::pending(), 0);
     // Slots and figure stay.
     EXPECT_EQ(cfy(2), 29);
@@ -181,7 +181,7 @@ TEST_F(EpsStudy, SaveWithoutTheVantleFolder) {
     gfx::test::click(100, 2000); // the error box
     cont();
     vantle::vantlev(2, 23);
-    EXPECT_EQ(gfx::test::texts_with("Openvantle/irv23.eps fail err =").size(), 1u);
+    EXPECT_EQ(gfx::test::texts_with("Open vantle/irv23.eps fail err =").size(), 1u);
     EXPECT_FALSE(fs::exists("vantle"));
     EXPECT_EQ(gfx::test::pending(), 0);
 }

@@ -172,7 +172,7 @@ TEST_F(Closeup, GapYearsAndRefusedFile) {
     EXPECT_EQ(idb, 1);
     const auto boxes = gfx::test::texts_with("fail err =");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.rfind("Open ReplacePolarTRW2013.crn fail err =", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.rfind("Open Replace PolarTRW2013.crn fail err =", 0), 0u) << boxes[0].text;
     EXPECT_TRUE(fs::is_directory("PolarTRW2013.crn"));
     gfx::erase();
     yamal1::py28d();

@@ -40,7 +40,7 @@ void write_site() {
     t[1].w[1650 - 1590] = -5;
     std::string text; // Heidelberg blocks keep names of more than 8 characters
     for (const auto& tree : t)
-        text += fixtures::heidel(tree.name, tree.fy, tree.w);
+        text += fixtures::heidel(tree.name, tree.fy, tree.w, "1/100 mm");
     fixtures::write_file("../../raw/tthh/tthh.raw", text);
 }
 
