@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,19 +137,17 @@ std::string dependent(int nv, int c, const StoreView& xs) {
     const int m = xrf + c;
     std::vector<std::vector<double>> q; // orthonormal columns so far
     for (int j = 1; j <= m; ++j) {
-        std::vector<double> v(static_cast<std::size_t>(nv));
         double norm = 0.0;
         for (int t = 1; t <= nv; ++t)
             norm += rgx(t, j) * rgx(t, j);
         norm = std::sqrt(norm);
+        std::vector<double> v;
         for (int t = 1; t <= nv; ++t)
-            v[static_cast<std::size_t>(t - 1)] = norm > 0.0 ? rgx(t, j) / norm : 0.0;
+            v.push_back(norm > 0.0 ? rgx(t, j) / norm : 0.0);
         for (const std::vector<double>& u : q) {
-            double d = 0.0;
-            for (std::size_t t = 0; t < v.size(); ++t)
-                d += u[t] * v[t];
-            for (std::size_t t = 0; t < v.size(); ++t)
-                v[t] -= d * u[t];
+            const double d = std::inner_product(u.begin(), u.end(), v.begin(), 0.0);
+            std::transform(v.begin(), v.end(), u.begin(), v.begin(),
+                           [d](double a, double b) { return a - d * b; });
         }
         double rest = 0.0;
         for (double x : v)

@@ -1,4 +1,5 @@
 #include "series/raw_write.h"
+#include "core/array.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -70,42 +71,43 @@ struct TucsonNames {
 TucsonNames tucson_names(int first, int last) {
     TucsonNames t;
     const int n = std::max(0, last - first + 1);
-    std::vector<int> width(static_cast<std::size_t>(n));
-    std::vector<bool> cut(static_cast<std::size_t>(n));
+    core::Vec1<int> width(n);    // by k - first + 1
+    core::Vec1<int> cut(n);      // the name is longer than its field
     std::set<std::string> taken; // the names as they read back
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
-        const std::size_t at = static_cast<std::size_t>(k - first);
+        const int at = k - first + 1;
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
         // its last character there, for good when no line of the series starts after -1000 (a
         // reader takes it back from such a line).
         const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
         const std::string whole = core::rtrim(detdata::nam(s));
         const std::string field = rawfmt::name_field(whole, 8, 8);
-        width[at] = last_line < -999 ? 7 : 8;
-        if (width[at] == 7 && core::sub(field, 8, 1) != " ")
+        width(at) = last_line < -999 ? 7 : 8;
+        if (width(at) == 7 && core::sub(field, 8, 1) != " ")
             ++t.cut7;
-        else if (width[at] == 8 && whole.size() > 8)
+        else if (width(at) == 8 && whole.size() > 8)
             ++t.cut8;
-        cut[at] = static_cast<int>(whole.size()) > width[at];
-        t.names.push_back(core::rtrim(core::cut(field, width[at])));
-        t.changed.push_back(cut[at] && width[at] == 7);
-        if (!cut[at])
+        cut(at) = static_cast<int>(whole.size()) > width(at) ? 1 : 0;
+        t.names.push_back(core::rtrim(core::cut(field, width(at))));
+        t.changed.push_back(cut(at) != 0 && width(at) == 7);
+        if (cut(at) == 0)
             taken.insert(t.names.back());
     }
-    for (std::size_t at = 0; at < static_cast<std::size_t>(n); ++at) {
-        if (!cut[at])
+    for (int at = 1; at <= n; ++at) {
+        if (cut(at) == 0)
             continue;
-        std::string& name = t.names[at];
+        const std::size_t i = static_cast<std::size_t>(at - 1);
+        std::string& name = t.names[i];
         if (taken.count(name) > 0) {
-            const std::string was = core::rtrim(detdata::nam(detdata::tre(first + static_cast<int>(at))));
+            const std::string was = core::rtrim(detdata::nam(detdata::tre(first + at - 1)));
             std::string unique;
             for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
                 const std::string tail = "_" + std::to_string(m);
-                unique = core::rtrim(core::cut(name, width[at] - static_cast<int>(tail.size()))) + tail;
+                unique = core::rtrim(core::cut(name, width(at) - static_cast<int>(tail.size()))) + tail;
             }
             name = unique;
-            t.changed[at] = true;
+            t.changed[i] = true;
             t.unique.emplace_back(was, name);
         }
         taken.insert(name);
