@@ -18,11 +18,11 @@ namespace zibprocs {
 namespace {
 
 const kestaprocs::FigureSet* set_of(int set) {
-    // The raw-data reports and Plot1 read the user's list and current file: each entry starts
-    // from them.
+    // The raw-data reports, Plot1 and Yamal2 (whose bootstraps 12 and 22 work on the current
+    // file) read the user's list and current file: each entry starts from them.
     static const kestaprocs::FigureSet sets[] = {
         {&rfigs::rfnam, rfigs::rf_plot, true}, {&plot::plnam, plot::pl_plot, true},
-        {&yamal1::y1nam, yamal1::yam1v},       {&yamal2::y2nam, yamal2::yam2v},
+        {&yamal1::y1nam, yamal1::yam1v},       {&yamal2::y2nam, yamal2::yam2v, true},
         {&odds::odnam, odds::oddsv},           {&vantle::vtnam, vantle::vantlev},
         {&nat98::natnam, nat98::nat98s},       {&china::chnam, china::chinav},
         {&scand::scnam, scand::scandv},

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,19 @@ const FrameTouch* frame_touch(int set, int entry) {
     return nullptr;
 }
 
+// Files an entry reads run in menu order but not alone: left there by an earlier entry as the
+// set intends.
+struct ReadInOrder {
+    int set, entry;
+    const char* file;
+    const char* why;
+};
+const ReadInOrder kReadInOrder[] = {
+    // Network: entries 9 and 10 leave their list's first raw file in place 1, which the set's
+    // raw-data entries work on (entry 77 asks for 9 first); the site EPS (27) reads it after them.
+    {7, 27, "../../raw/mxd/abisko.raw", "the raw file entries 9 and 10 leave in place 1"},
+};
+
 std::string alone_said_of(const testsupport::EntryOutcome& o) {
     std::string all;
     for (const std::string& s : o.said)
@@ -246,11 +260,13 @@ void every_entry_alone(int set) {
     VisitChecks checks;
     checks.cuts = checks.stale = checks.texts = checks.save = true;
     std::map<int, std::vector<std::string>> said; // by entry: alone, then after its hint
+    std::map<int, std::set<std::string>> read;    // the same for the files read
     for (int n : titled_entries(set)) {
         SCOPED_TRACE("set " + std::to_string(set) + " entry " + std::to_string(n));
         sylvor_started();
         const EntryOutcome alone = run_in_visit(set, n, false, checks);
         said[n] = alone.said;
+        read[n] = alone.read;
         for (std::size_t k = 1; k < alone.said.size(); ++k)
             EXPECT_FALSE(hint_in(alone.said[k]).any())
                 << "a hint after other messages:" << alone_said_of(alone);
@@ -260,6 +276,7 @@ void every_entry_alone(int set) {
             const EntryOutcome after = after_hints(
                 set, n, hint, sylvor_started, [&keeper] { keeper.undo(); }, false, checks);
             said[n].insert(said[n].end(), after.said.begin(), after.said.end());
+            read[n].insert(after.read.begin(), after.read.end());
             EXPECT_TRUE(after.drew || after.wrote) << "after the hint:" << alone_said_of(after);
             EXPECT_TRUE(after.said.empty() || !hint_in(after.said.front()).any())
                 << "after the hint:" << alone_said_of(after);
@@ -270,7 +287,11 @@ void every_entry_alone(int set) {
         keeper.undo();
     }
     sylvor_started();
-    expect_in_order_as_alone(set, false, [&said](int n) { return said[n]; });
+    for (const ReadInOrder& r : kReadInOrder)
+        if (r.set == set)
+            read[r.entry].insert(r.file);
+    expect_in_order_as_alone(
+        set, false, [&said](int n) { return said[n]; }, [&read](int n) { return read[n]; });
     core::set_program(core::Program::kesta);
 }
 

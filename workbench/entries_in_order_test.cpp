@@ -129,6 +129,24 @@ TEST(ReportsInOneVisit, AfterTheRawStatisticsTheChosenFile) {
     }
 }
 
+// Yamal2's Boot QOR (entry 22) bootstraps the current file: after the Urals bootstrap (18),
+// which reads its own file into list place 1, it still reads the user's file, as it does alone.
+TEST(Yamal2InOneVisit, BootQorWorksOnTheUsersFile) {
+    testsupport::SetsRoot root;
+    root.enter();
+    testsupport::sylvor_started();
+    const auto alone = testsupport::run_visit(4, {22}, false);
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_FALSE(alone[0].read.empty());
+    testsupport::sylvor_started();
+    const auto out = testsupport::run_visit(4, {18, 22}, false);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0].read.contains("../../raw/ural/urals.raw")) << testing::PrintToString(out[0].read);
+    EXPECT_EQ(out[1].read, alone[0].read);
+    EXPECT_EQ(out[1].said, alone[0].said);
+    core::set_program(core::Program::kesta);
+}
+
 TEST(EveryEntryInOrder, KestaRawDataReports) { kesta_in_order(1); }
 TEST(EveryEntryInOrder, KestaTornetrask) { kesta_in_order(6); }
 

@@ -66,12 +66,13 @@ TEST(SylvorUralsDemo, EveryEntryOnce) {
     EXPECT_EQ(gfx::test::pending(), 0);
     gfx::test::clear_script();
     EXPECT_EQ(heard.said(), std::vector<std::string>{});
-    // Entry 18 makes the Urals file the current one, so entry 22 after it bootstraps that file.
+    // Entry 22 after entry 18 (which reads the Urals file into list place 1) still bootstraps the
+    // user's current file.
+    EXPECT_FALSE(fs::exists("../../raw/ural/urals.rawbootc"));
     for (const std::string& file :
-         {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot",
-          std::string("../../raw/ural/urals.rawbootc"), std::string("yamal/ym203.eps"),
-          std::string("Urals.boot"), std::string("zzz.prn"), std::string("PY_Chrons.prn"),
-          std::string("UTab1.prn")})
+         {std::string("Saved.boot"), std::string("Saved.bootc"), data + "boot", data + "bootc",
+          std::string("yamal/ym203.eps"), std::string("Urals.boot"), std::string("zzz.prn"),
+          std::string("PY_Chrons.prn"), std::string("UTab1.prn")})
         EXPECT_TRUE(fs::exists(file)) << file;
     // Thirteen rescaling blocks, each finite, and the adjusted files beside their groups.
     const std::string report = fixtures::slurp("Rescale_Pol.prn");

@@ -97,11 +97,12 @@ int age_class(int age) { return std::min(age / 400, 5) + 1; }
 
 void bbb_alt8() {
     data.alt8_ready = false;
-    study::write_lines("zzz.prn", {});
     study::set_path(1, kSiteFiles[0]);
     study::set_label(5, "DLH");
     if (!study::read_group(kSet, {kSiteFiles[0]}))
         return;
+    // Emptied only once the group is read: a refused run leaves an earlier report.
+    study::write_lines("zzz.prn", {});
     sfo = 2;
     idt = -2;
     src = 2;

@@ -18,6 +18,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/fixtures.h"
 
 namespace {
 
@@ -117,6 +118,17 @@ TEST_F(ChinaAltBands, DlhWithoutItsPithFileGoesOn) {
     for (int r = 1; r <= cyr(1); ++r)
         EXPECT_EQ(num(r, 2), 0);
     EXPECT_EQ(testsupport::lines_of("zzz.prn").size(), 3u); // the header and the two GM trees
+}
+
+// DLH missing: the study ends with the set's message and the report of an earlier run stays.
+TEST_F(ChinaAltBands, MissingGroupLeavesTheEarlierReport) {
+    fixtures::write_file("zzz.prn", "old\n");
+    answer(2);
+    china::bbb_alt8();
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"'../../raw/bbb/DLHm.raw' - Does not exist",
+                                                                 "China data missing - study ended"}));
+    EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+    EXPECT_FALSE(china::data.alt8_ready);
 }
 
 TEST(ChinaAltClasses, AgeClasses) {

@@ -102,7 +102,6 @@ void obz_site(const std::string& table, int n, int first, int last, int skip, in
 } // namespace
 
 void read_obzrel() {
-    study::write_lines("zzz.prn", {});
     const std::string list_name = "Obzrel/list.fil";
     Lines list;
     if (!list.open(list_name))
@@ -113,6 +112,8 @@ void read_obzrel() {
         stand::io_err("Read0 ", list_name);
         return;
     }
+    // Emptied only once the list is read: a refused run leaves an earlier report.
+    study::write_lines("zzz.prn", {});
     for (int s = 1; s <= kMaxColumns && list.next(line); ++s) {
         const std::string table = core::rtrim(core::str_field(line, 1, 30));
         int v[6] = {};

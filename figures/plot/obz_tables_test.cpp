@@ -115,6 +115,21 @@ TEST_F(ObzTables, ObzrelNegativeValueIsAMissingRing) {
     EXPECT_EQ(xok(ad(2) + 2), 0);
 }
 
+// A list missing or without its header line: said, and the report of an earlier run stays.
+TEST_F(ObzTables, ObzrelRefusedListLeavesTheEarlierReport) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists);
+        fs::remove("Obzrel/list.fil");
+        if (exists)
+            fixtures::write_file("Obzrel/list.fil", "");
+        fixtures::write_file("zzz.prn", "old\n");
+        answer(2);
+        plot::read_obzrel();
+        EXPECT_FALSE(testsupport::messages().empty());
+        EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+    }
+}
+
 // Garbage column tables and lists: a message or nothing, never a crash.
 TEST_F(ObzTables, ObzrelGarbage) {
     const std::vector<std::string> garbage = fixtures::garbage_texts();

@@ -150,6 +150,11 @@ void rcseps() {
     study::set_path(5, kTorn);
     study::set_label(5, "Tornetrask TRW");
     study::set_path(6, kReport);
+    // Yamal read once first only to check it: the report is written while Tornetrask is in
+    // store, and a run refused for want of Yamal must leave an earlier report as it was.
+    study::set_path(49, kYamal);
+    if (!study::read_group(kScandSet, {kYamal}))
+        return;
     if (!study::read_group(kScandSet, {kTorn}))
         return;
     stand::OutFile out;

@@ -18,6 +18,7 @@
 #include "figures/scand/scand_data.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/scand_methods.h"
 
 namespace {
@@ -306,6 +307,10 @@ TEST_F(EpsStudies, MissingInputEndsTheStudies) {
     answer(2);
     scand::rcseps();
     testsupport::expect_ended("Scandinavian", "../../raw/yam/yamalad.raw", "EPS_TornTRW.prn", scand::rcsepsd);
+    fixtures::write_file("EPS_TornTRW.prn", "old\n"); // the report of an earlier run stays
+    answer(2);
+    scand::rcseps();
+    EXPECT_EQ(fixtures::slurp("EPS_TornTRW.prn"), "old\n");
 }
 
 } // namespace

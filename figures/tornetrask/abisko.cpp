@@ -164,12 +164,14 @@ bool vantle5() {
     abisko_ready = false;
     abisko_matched.fill(false);
     abisko_long.fill(false);
-    if (!tcompc(2))
-        return false;
+    // The climate first: the chronologies' run writes their table, which a run refused for
+    // want of climate must leave as it was.
     if (!read_aclim(1)) {
         study::data_missing();
         return false;
     }
+    if (!tcompc(2))
+        return false;
     for (int k = 1; k <= 2; ++k) {
         // Cut at 2008.
         if (mly(k) > kLastYear) {

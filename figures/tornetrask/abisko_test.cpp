@@ -13,6 +13,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/torn_climate.h"
 
@@ -278,9 +279,11 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
 
     climtest::fs::remove(torn("supp/abisko.dat"));
     climtest::fs::remove("S20.col");
+    fixtures::write_file("S16.col", "old\n"); // the chronologies' table of an earlier run stays
     answer(2);
     EXPECT_FALSE(vantle::vantle5());
     testsupport::expect_ended("../../raw/torn/supp/abisko.dat", "S20.col", vantle::vantle5d);
+    EXPECT_EQ(fixtures::slurp("S16.col"), "old\n");
 }
 
 // Ring widths from 490: panels a and b begin at the year 500, the left edge, with the band of
