@@ -99,21 +99,14 @@ TEST_F(CompareScreens, EveryMenuOnTheDemoFiles) {
 TEST_F(CompareScreens, MessagesStandClearOfThePlots) {
     for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met"})
         std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
-    const std::vector<std::string> dirs = stand::help_dirs();
-    stand::help_dirs().clear();
-    const auto help = [](int k) {
-        const auto& b = detdata::b(k);
-        gfx::test::help((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
-        gfx::test::keys(" ");
-    };
+    const testsupport::NoHelpFile no_help;
     testsupport::LayoutCheck layout;
     queue(layout, {{"line graph", 350}});
-    help(343);
+    testsupport::help_over(343);
     queue(layout, {{"scatter plot", 351}});
-    help(343);
+    testsupport::help_over(343);
     queue(layout, {{"quit", 340}});
     zibprocs::chron_menu();
-    stand::help_dirs() = dirs;
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(layout.take_messages(), std::vector<std::string>(2, "Help file help.prn not found"));
     layout.expect_none();

@@ -113,23 +113,16 @@ TEST_F(KestaScreens, RemainingMenusOnTheDemoData) {
 // RCS selection menu's tree screen and the curve-fit menu.
 TEST_F(KestaScreens, MessagesStandClearOfThePlots) {
     std::filesystem::remove("help.prn");
-    const std::vector<std::string> dirs = stand::help_dirs();
-    stand::help_dirs().clear();
-    const auto help = [](int k) {
-        const auto& b = detdata::b(k);
-        gfx::test::help((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
-        gfx::test::keys(" ");
-    };
+    const testsupport::NoHelpFile no_help;
     testsupport::LayoutCheck layout;
     queue(layout, {{"RCS menu", 456}});
-    help(26);
+    testsupport::help_over(26);
     queue(layout, {{"RCS selection menu", 35}});
-    help(240);
+    testsupport::help_over(240);
     queue(layout, {{"RCS selection left", 239}, {"RCS menu left", 23}, {"curve-fit menu", 455}});
-    help(26);
+    testsupport::help_over(26);
     queue(layout, {{"curve-fit left", 23}, {"quit", 454}});
     EXPECT_EQ(kestaprocs::kesta(), 0);
-    stand::help_dirs() = dirs;
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(layout.take_messages(), std::vector<std::string>(3, "Help file help.prn not found"));
     layout.expect_none();

@@ -28,6 +28,7 @@
 
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/help.h"
 #include "series/screen.h"
 
 namespace testsupport {
@@ -321,5 +322,23 @@ class LayoutCheck {
     std::vector<std::string> faults_;
     std::set<std::string> seen_;
 };
+
+// For its scope no help file can be found (the folders beside the program are put aside; the
+// test removes the working folder's own), so that help asked for gives the missing-file message.
+struct NoHelpFile {
+    std::vector<std::string> dirs = stand::help_dirs();
+    NoHelpFile() { stand::help_dirs().clear(); }
+    ~NoHelpFile() { stand::help_dirs() = dirs; }
+    NoHelpFile(const NoHelpFile&) = delete;
+    NoHelpFile& operator=(const NoHelpFile&) = delete;
+};
+
+// Queues help asked for over the centre of Kesta's and Sylvor's button k, and the key that
+// answers the message it gives.
+inline void help_over(int k) {
+    const auto& b = detdata::b(k);
+    gfx::test::help((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+    gfx::test::keys(" ");
+}
 
 } // namespace testsupport
