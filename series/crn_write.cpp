@@ -11,6 +11,7 @@
 
 #include "core/fields.h"
 #include "core/fit_field.h"
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "series/file_data.h"
@@ -120,9 +121,7 @@ int chronologies_in(const std::string& fname) {
         return -1;
     int n = 0;
     bool in_block = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (std::string line; core::read_line(in, line);) {
         if (core::trim(line).empty()) { // between blocks
             in_block = false;
             continue;

@@ -327,6 +327,25 @@ TEST_F(Save, AppendedSaveSaysWhereItsChronologiesStand) {
                                                   ", appended"}));
 }
 
+// The blocks of the earlier file are counted under every line end of another program's file.
+TEST_F(Save, AppendedSaveCountsTheBlocksUnderEveryLineEnd) {
+    load();
+    const std::string std_years = fixtures::fmt("STD %d-%d", xfy, xly);
+    click(kestaprocs::kChron);
+    for (const std::string eol : {"\r", "\r\r\n", "\n"}) {
+        std::string earlier =
+            std::string(20, ' ') + "Other site" + eol + "line two" + eol + "line three" + eol;
+        for (int y : {1900, 1910})
+            earlier += decade_line("OTH", y, 900) + eol;
+        earlier += eol + decade_line("BARE", 1950, 1000) + eol;
+        fixtures::write_file("work/crns.crn", earlier);
+        click(kestaprocs::kSaveCrn);
+        run_save();
+    }
+    EXPECT_EQ(said, std::vector<std::string>(3, "Saved work/crns.crn: " + std_years +
+                                                    ", appended as chronology 3"));
+}
+
 // Each chronology item alone is saved as its own block with its code, holding its series, and
 // told: none is taken for "nothing chosen".
 TEST_F(Save, EachChronologyItemAloneIsWritten) {
