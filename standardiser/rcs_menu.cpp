@@ -200,9 +200,16 @@ void run(const std::function<void()>& draw, int last, const std::function<bool(i
                 return;
             continue;
         }
-        if (option(k))
+        // An option click marks the chronology out of date only when it changed an option: a
+        // refused change, or a value typed again, leaves the mark as it was.
+        const int was = bred;
+        const bool opt = option(k);
+        const OptionSet before = current_options();
+        if (opt)
             bred = 1;
         action(k);
+        if (opt && bred == 1 && current_options() == before)
+            bred = was;
     }
 }
 
@@ -292,8 +299,10 @@ void rcs_action(int k) {
         show_number(13, rdtno, 4);
         break;
     case 10:
-        // Leaving "Multi RCS" loads the curve file or makes one curve of every tree.
-        if (src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+        // Leaving "Multi RCS" loads the curve file or makes one curve of every tree; leaving
+        // "Select RCS" drops its per-tree choice: both ask first about unsaved hand-made
+        // assignments.
+        if (src != 1 && !srcs_may_drop(SrcsDrop::regroup))
             break;
         curve_count_button();
         if (src != 2)

@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +22,7 @@
 #include "series/store.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/kesta_menu.h"
@@ -104,6 +102,34 @@ TEST_F(Menus, CalcCrnClearsTheMark) {
     EXPECT_EQ(krb, 2);
     EXPECT_EQ(bred, 0);
     EXPECT_EQ(fill_of(26), 14);
+}
+
+// "Calc CRN" is marked only by a click that changed an option: a value typed again or the curve
+// already chosen leave the chronology calculated.
+TEST_F(Menus, OnlyAChangedOptionMarksCalcCrn) {
+    const struct {
+        bool curve_fit;
+        int k;
+        const char* keys;
+        int bred;
+    } cases[] = {
+        {false, 20, "10\r", 0},                     // the signal-free iterations already 10
+        {false, 20, "12\r", 1}, {false, 12, "", 0}, // no adjustment between curves under "Single RCS"
+        {true, 43, "", 0},                          // the curve in force
+        {true, 44, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        click(c.k);
+        if (*c.keys != 0)
+            gfx::test::keys(c.keys);
+        if (c.curve_fit)
+            run_curve_fit();
+        else
+            run_rcs();
+        EXPECT_EQ(bred, c.bred);
+        EXPECT_EQ(fill_of(26), c.bred == 1 ? 12 : 14);
+    }
 }
 
 TEST_F(Menus, TransformSwitchesTheIndex) {
@@ -293,24 +319,10 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
 // bytes to a file, so the EPS stops part-way) is not said to be saved, though the file changed
 // and is not empty; the cut file is removed.
 TEST_F(Menus, SavePlotCutShortIsNotSaid) {
-    struct Limit {
-        rlimit old{};
-        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a signal
-        Limit() {
-            getrlimit(RLIMIT_FSIZE, &old);
-            rlimit cut = old;
-            cut.rlim_cur = 2000;
-            setrlimit(RLIMIT_FSIZE, &cut);
-        }
-        ~Limit() {
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, old_handler);
-        }
-    };
     testsupport::Heard heard;
     gfx::test::keys(" "); // the message
     {
-        const Limit limit;
+        const testsupport::FileSizeLimit limit(2000);
         kestaprocs::menu::save_plot(1);
     }
     EXPECT_EQ(heard.said(), std::vector<std::string>{"detrend.eps not written"});

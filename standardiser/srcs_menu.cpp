@@ -47,6 +47,7 @@ void set_curves(int t, int s, int build) {
     if (trm(t) != s || trr(t) != build) {
         crcsutil::data.srcs_unsaved = true;
         crcsutil::data.srcs_warned = 0; // new work: warned afresh before it is dropped
+        crcsutil::data.srcs_warned_before = 0;
     }
     trm(t) = s;
     trr(t) = build;
@@ -86,7 +87,8 @@ bool srcs_unsaved() { return crcsutil::data.srcs_unsaved; }
 
 bool srcs_may_drop(SrcsDrop what) {
     auto& d = crcsutil::data;
-    if (!d.srcs_unsaved || d.srcs_warned == static_cast<int>(what))
+    if (!d.srcs_unsaved || d.srcs_warned == static_cast<int>(what) ||
+        d.srcs_warned_before == static_cast<int>(what))
         return true;
     d.srcs_warned = static_cast<int>(what);
     core::message("Unsaved RCS curve assignments: Save SRCS, or click again to drop them");
@@ -96,6 +98,7 @@ bool srcs_may_drop(SrcsDrop what) {
 void srcs_dropped() {
     crcsutil::data.srcs_unsaved = false;
     crcsutil::data.srcs_warned = 0;
+    crcsutil::data.srcs_warned_before = 0;
 }
 
 bool srcs_may_close() { return srcs_may_drop(SrcsDrop::quit); }

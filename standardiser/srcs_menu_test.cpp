@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
+#include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/srcs_file.h"
 
@@ -226,13 +229,17 @@ TEST_F(Selection, LoadAndRebuildWarnOnceBeforeDroppingHandMadeCurves) {
         SCOPED_TRACE(k);
         testsupport::Heard heard;
         click(254); // tree 1 builds no curve
-        click(k);
+        click(k);   // said, nothing done
         gfx::test::keys(" ");
+        click(k); // the next click, the same: goes ahead
+        int before = -1;
+        gfx::test::on_wait([&] {
+            if (gfx::test::pending() == 2) // between the two
+                before = trr(t1);
+        });
         run_selection();
-        EXPECT_EQ(trr(t1), 0);
-        EXPECT_TRUE(kestaprocs::srcs_unsaved());
-        click(k);
-        run_selection();
+        gfx::test::on_wait(nullptr);
+        EXPECT_EQ(before, 0);
         EXPECT_EQ(trr(t1), 1);
         EXPECT_FALSE(kestaprocs::srcs_unsaved());
         EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
@@ -309,6 +316,61 @@ TEST_F(Selection, RegroupingInTheRcsMenuWarnsOnce) {
         EXPECT_EQ(seen, c.want);
         EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
     }
+}
+
+// A warning holds for the next click only: another click between lets it lapse.
+TEST_F(Selection, AWarningLapsesAtAnotherClickAndARefusalMarksNothing) {
+    testsupport::Heard heard;
+    click(10);  // "Multi RCS"
+    click(35);  // the selection menu
+    click(254); // tree 1 builds no curve
+    click(239);
+    click(12); // the ring transform: said, refused
+    gfx::test::keys(" ");
+    click(19); // another click: the series order
+    click(12); // said again
+    gfx::test::keys(" ");
+    click(12); // goes ahead
+    click(23);
+    const int events = gfx::test::pending();
+    std::map<int, std::array<int, 2>> seen; // by events done: gtr, unsaved
+    gfx::test::on_wait([&] {
+        seen[events - gfx::test::pending()] = {gtr, static_cast<int>(kestaprocs::srcs_unsaved())};
+    });
+    kestaprocs::rcs_menu();
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(), std::vector<std::string>(2, kUnsaved));
+    using Seen = std::array<int, 2>;
+    EXPECT_EQ(seen[9], (Seen{1, 1})); // refused twice
+    EXPECT_EQ(seen[10], (Seen{2, 0}));
+}
+
+// Under "Select RCS" read from the options file, hand-made assignments are warned about before
+// the curve count leaves it; the refused click leaves "Calc CRN" unmarked (no option changed).
+TEST_F(Selection, LeavingSelectRcsWarnsOnce) {
+    ASSERT_TRUE(crcsutil::write_srcs());
+    src = 3;
+    crcsutil::write_default();
+    testsupport::Heard heard;
+    click(35);  // the selection menu
+    click(254); // tree 1 builds no curve
+    click(239);
+    click(10); // said, still "Select RCS"
+    gfx::test::keys(" ");
+    click(10);
+    click(23);
+    const int events = gfx::test::pending();
+    std::map<int, std::array<int, 2>> seen; // src and bred by events done
+    gfx::test::on_wait([&] { seen[events - gfx::test::pending()] = {src, bred}; });
+    kestaprocs::rcs_menu();
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    using Seen = std::array<int, 2>;
+    EXPECT_EQ(seen[0], (Seen{3, 0}));
+    EXPECT_EQ(seen[5], (Seen{3, 0}));
+    EXPECT_EQ(seen[6], (Seen{1, 1}));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
 }
 
 } // namespace

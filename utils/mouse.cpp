@@ -8,6 +8,7 @@
 #include "series/help.h"
 #include "series/screen.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -91,6 +92,13 @@ void outline(const detdata::Button& btn) {
     gfx::setclr(15);
 }
 
+// A click (or the help key) has come: a warning about dropping hand-made RCS curve assignments
+// holds for this one click only.
+void click_came() {
+    crcsutil::data.srcs_warned_before = crcsutil::data.srcs_warned;
+    crcsutil::data.srcs_warned = 0;
+}
+
 void status(const char* text) {
     stand::mwrite(kStatus);
     stand::but_draw(kStatus, text);
@@ -106,11 +114,13 @@ void mouse_click(int help, int first, int last) {
     while (key != 5) {
         if (key == 6 && zib_help(help)) {
             mous = 0;
+            click_came();
             status("Running");
             return;
         }
         key = gfx::csrpos(msx, msy);
     }
+    click_came();
     mous = 0;
     for (int i = first; i <= last; ++i) {
         const Button& btn = b(i);
