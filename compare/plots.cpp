@@ -320,7 +320,7 @@ void plot_index(int top, int bottom) {
             crcsutil::open_ps(0, 1);
             draw(pp, m, x, y, yrs);
             crcsutil::plot_psend();
-            core::message("Saved " + file);
+            core::message(crcsutil::ps_saved_note(file));
         }
     }
     draw(pp, m, x, y, yrs);

@@ -84,7 +84,7 @@ void plot_xc() {
             crcsutil::plot_psbeg();
             xc_hi(402) ? plot_xc2() : plot_xc1();
             crcsutil::plot_psend();
-            core::message("Saved " + file);
+            core::message(crcsutil::ps_saved_note(file));
         }
     }
     xc_hi(402) ? plot_xc2() : plot_xc1();

@@ -23,6 +23,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
@@ -442,6 +443,17 @@ TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {
         }
     }
     b(402).hi = 0;
+    // A copy cut short by a failed write is said, and not left.
+    click_button(406);
+    gfx::test::keys(" ");
+    click_button(404);
+    {
+        const testsupport::FileSizeLimit limit(2000);
+        testsupport::Heard cut;
+        zibprocs::xc_menu();
+        EXPECT_EQ(cut.said(), std::vector<std::string>{"XCPlot.eps not written"});
+    }
+    EXPECT_FALSE(std::filesystem::exists("XCPlot.eps"));
 }
 
 } // namespace

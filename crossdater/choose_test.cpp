@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +16,9 @@
 #include "crossdater/tables.h"
 #include "crossdater/transform.h"
 #include "platform/gfx.h"
+#include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -423,16 +421,13 @@ TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
     vimotest::write_file("other.rwl", unended);
     choice({3, 1, 5});
     const auto before = Snapshot::take();
-    rlimit was{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit small = was;
-    small.rlim_cur = unended.size() + 100; // the first record fits, the rest does not
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     vimotest::answer(2);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool moved = vimoutil::move_core();
-    setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, old_handler);
+    bool moved = false;
+    {
+        const testsupport::FileSizeLimit limit(unended.size() +
+                                               100); // the first record fits, the rest does not
+        moved = vimoutil::move_core();
+    }
     EXPECT_FALSE(moved);
     EXPECT_FALSE(messages().empty());
     EXPECT_EQ(lines_of("other.rwl"), std::vector<std::string>{unended});

@@ -130,7 +130,7 @@ void rf_plot(int cur, int prev) {
                 crcsutil::show_note(crcsutil::saved_note(prev, data.last == prev, data.note));
             crcsutil::plot_psend();
             // On the screen's page, which the Continue wait keeps, as the figure sets say it.
-            crcsutil::show_note("Saved " + file);
+            crcsutil::show_note(crcsutil::ps_saved_note(file));
         }
     } else {
         // A report or an export draws no figure: the page says so and names what it wrote.

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "testing/file_limit.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -80,6 +81,19 @@ TEST_F(RfPlot, SaveThisPlotWritesThePreviousEntrysFile) {
     EXPECT_EQ(gfx::test::texts_with("Saved rfigs/rfig16.eps").size(), 1u);
     EXPECT_EQ(figm, "rfigs/rfig16.eps");
     EXPECT_EQ(b(272).on, 0);
+}
+
+// A figure file cut short by a failed write (the file-size limit) is not said to be saved, and
+// the cut file is not left as a figure.
+TEST_F(RfPlot, SaveThisPlotCutShortIsNotSaid) {
+    gfx::test::click(2800, 50);
+    {
+        const testsupport::FileSizeLimit limit(2000);
+        rfigs::rf_plot(2, 3);
+    }
+    EXPECT_FALSE(fs::exists("rfigs/rfig03.eps"));
+    EXPECT_EQ(gfx::test::texts_with("rfigs/rfig03.eps not written").size(), 1u);
+    EXPECT_TRUE(gfx::test::texts_with("Saved").empty());
 }
 
 TEST_F(RfPlot, UnboundEntryShowsContinueAndWaitsForIt) {

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/fields.h"
 #include "core/program.h"
@@ -228,6 +230,14 @@ void plot_psend() {
     gfx::disini();
     stand::page_settings(22);
     stand::axis_settings(18);
+}
+
+std::string ps_saved_note(const std::string& file) {
+    if (gfx::file_written())
+        return "Saved " + file;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return file + " not written";
 }
 
 } // namespace crcsutil

@@ -85,4 +85,9 @@ void plot_psbeg();
 // Closes the EPS file and opens the screen window again (text height 22, axis-name height 18).
 void plot_psend();
 
+// What to say of the EPS file `file` that plot_psend has just closed: "Saved <file>" when the
+// plotting layer wrote it whole; otherwise "<file> not written", the cut file removed (no reader
+// could place it).
+std::string ps_saved_note(const std::string& file);
+
 } // namespace crcsutil

@@ -104,7 +104,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
             crcsutil::plot_psend();
             gfx::restore(screen);
             // Shown on the page, which the Continue wait keeps, rather than with a key wait of its own.
-            crcsutil::show_note("Saved " + file);
+            crcsutil::show_note(crcsutil::ps_saved_note(file));
             if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; !held.empty())
                 core::message(file + " holds " + held);
         }
