@@ -424,8 +424,8 @@ TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
     vimotest::answer(2);
     bool moved = false;
     {
-        const testsupport::FileSizeLimit limit(unended.size() +
-                                               100); // the first record fits, the rest does not
+        // The first record fits, the rest does not.
+        const testsupport::FileSizeLimit limit(unended.size() + 100);
         moved = vimoutil::move_core();
     }
     EXPECT_FALSE(moved);
@@ -450,6 +450,32 @@ TEST_F(VimoMove, UnendedDestinationAndFailedWrite) {
     EXPECT_EQ(yr(1), 2);
     EXPECT_EQ(nam(2), "C       ");
     EXPECT_EQ(yr(2), 32);
+}
+
+// A destination ending in blank lines (a line without a name ends a file for the reader) has
+// them left out before the records, so the cores moved read back, under every line end.
+TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
+    using namespace vimodata;
+    const std::string record = "OTHER   1900   100   200 -9999";
+    for (const std::string tail : {"\n\n", "\n   \n\n", "\r\n\r\n", "\r\r", " \r\n \t\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        TearDown(); // the store and the files afresh for each case
+        SetUp();
+        vimotest::write_file("other.rwl", record + tail);
+        choice({3, 5});
+        vimotest::answer(1);
+        ASSERT_TRUE(vimoutil::move_core());
+        const auto lines = lines_of("other.rwl");
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0], record + (tail[0] == ' ' ? " " : ""));
+        EXPECT_EQ(lines[1].substr(0, 12), "C       1903");
+        cf = 2;
+        vimoutil::find_rftyp();
+        ASSERT_TRUE(vimoutil::read_raw());
+        ASSERT_EQ(nc, 2);
+        EXPECT_EQ(nam(2), "C       ");
+        EXPECT_EQ(yr(2), 32);
+    }
 }
 
 TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {

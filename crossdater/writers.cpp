@@ -193,10 +193,12 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     {
         OutFile out;
         if (out.open(part, false, "Open")) {
-            // The file's text as it is; a last line without a line end gets one (the writer's LF).
-            if (!text.empty())
-                out.put(text.back() == '\n' ? std::string_view(text).substr(0, text.size() - 1) : text,
-                        "Write", name);
+            // The file's text as it is up to its last line that holds more than blanks, which
+            // gets the writer's LF: blank lines at its end would end the file for a reader before
+            // the records that follow.
+            const std::size_t last = text.find_last_not_of(" \t\r\n");
+            if (last != std::string::npos)
+                out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
             for (int k : slots)
                 if (out.ok())
                     record(k, out);
