@@ -55,9 +55,8 @@ void write_colcrn();
 
 // Appends the records of `slots` (written by `record`) to the existing file `name`, whole or not
 // at all: the file's text without blank lines at its end, a line end where its last line has
-// none, and the records go to
-// "<name>.part" beside it, which then takes the file's name. False after the error box when
-// the file cannot be read or anything fails; the file is then as it was.
+// none, and the records go to "<name>.part" beside it, which then takes the file's name. False
+// after the error box when the file cannot be read or anything fails; the file is then as it was.
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
 
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
