@@ -92,6 +92,10 @@ int read_trw() {
             return 0;
         }
     }
+    // An existing output that no import of this run wrote is replaced on the second click, asked
+    // before the measuring files are read, so that what they say is said once.
+    if (!may_replace(output, "Read TRW"))
+        return 0;
 
     // Series go after the working copies.
     ad(nd + 2) = ad(nd + 1) + yr(nd + 1);
@@ -197,9 +201,6 @@ int read_trw() {
         core::message("No ring-measuring file of TRW.fil imported: " + output + " not written");
         return 0;
     }
-    // An existing output that no import of this run wrote is replaced on the second click.
-    if (!may_replace(output, "Read TRW"))
-        return 0;
     OutFile out;
     if (!out.open(output, false, "OpenW"))
         return 0;

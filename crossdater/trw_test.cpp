@@ -162,6 +162,26 @@ TEST_F(VimoTrw, ExistingOutputReplacedOnTheNextClick) {
     }
 }
 
+// Over an existing output the question comes before the measuring files are read: what they
+// say is said once, at the click that imports them.
+TEST_F(VimoTrw, QuestionBeforeTheMeasuringFilesSpeak) {
+    using namespace vimodata;
+    write_file("TRW.fil", "out.rwl\ndup.txt\n");
+    write_file("dup.txt", trw_records(1921, {1.0, 2.0}) + trw_records(1922, {3.0, 4.0}));
+    write_file("out.rwl", "earlier\n");
+    vimotest::answer(1);
+    EXPECT_EQ(vimoutil::read_trw(), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "out.rwl exists (not written in this run): Read TRW again to replace it"});
+    gfx::erase();
+    clicks += 1;
+    vimotest::answer(2);
+    EXPECT_EQ(vimoutil::read_trw(), 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "dup.txt line 3 - year 1922 repeated or out of order, record not imported",
+                              "Imported 1 series into out.rwl"}));
+}
+
 // A repeated year is passed over with a message naming file and line, so the rings after it keep
 // their years; a measuring file without rings is not imported and not counted.
 TEST_F(VimoTrw, RepeatedYearAndEmptyFile) {
