@@ -200,7 +200,12 @@ void align_first(std::string& line, const std::string& file, int at) {
     if (!rawfmt::parse_index(line, l))
         return;                                           // the reader refuses the line
     const int place = l.year - rawfmt::decade_of(l.year); // pairs before the year's own
-    if (place == 0 || std::all_of(l.v, l.v + place, [](int v) { return v == rawfmt::kNoData; }))
+    // Pairs before the year's own that hold the no-data code, blanks or a value and count of 0
+    // are filler, as writers pad a first line.
+    bool padded = true;
+    for (int k = 0; k < place; ++k)
+        padded = padded && (l.v[k] == rawfmt::kNoData || (l.v[k] == 0 && l.d[k] == 0));
+    if (padded)
         return;
     const std::string where = file + " line " + std::to_string(at) + " - ";
     if (!std::all_of(l.v + 10 - place, l.v + 10, [](int v) { return v == rawfmt::kNoData; })) {

@@ -746,6 +746,25 @@ TEST_F(VimoRead, IndexFirstLineLeftAligned) {
                               "full.crn line 1 - values before 1953's place in its decade not read"});
 }
 
+// A first line padded before its year's place with blanks or "   0  0" pairs, as writers pad it,
+// is read from the year's place without a word.
+TEST_F(VimoRead, IndexFirstLinePaddedBeforeItsYear) {
+    using namespace vimodata;
+    for (const std::string& pad : {std::string(7, ' '), readers_fmt("%4d%3d", 0, 0)}) {
+        SCOPED_TRACE(testing::PrintToString(pad));
+        std::string first = "ABC   1953";
+        for (int k = 0; k < 10; ++k)
+            first += k < 3 ? pad : readers_fmt("%4d%3d", 901 + k, 5);
+        write_file("pad.crn", first + "\n");
+        gfx::erase();
+        ASSERT_TRUE(load("pad.crn"));
+        EXPECT_EQ(cfy(1), 1953);
+        ASSERT_EQ(cyr(1), 7);
+        EXPECT_DOUBLE_EQ(crn(1, 1), 0.904);
+        EXPECT_TRUE(messages().empty()) << testing::PrintToString(messages());
+    }
+}
+
 // ---- missing-ring estimate
 
 TEST(VimoMissing, HandWorkedEstimate) {
