@@ -183,7 +183,7 @@ struct IndexStarts {
     bool operator()(std::string_view l) {
         rawfmt::IndexLine il;
         const bool decade = core::sub(l, 10, 1) != " " && rawfmt::parse_index(l, il);
-        const bool starts = decade && (!after_decade || il.site != site);
+        const bool starts = decade && (!after_decade || !rawfmt::same_site(l, site));
         after_decade = decade;
         if (decade)
             site = il.site;

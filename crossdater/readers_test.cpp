@@ -660,6 +660,12 @@ TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
     const auto xyz = [](int first, int n) {
         return readers_index_file("XYZ", first, readers_ramp(n, 500), readers_ramp(n, 5));
     };
+    const auto bc = [](const std::string& head) {
+        std::string line = head;
+        for (int k = 0; k < 10; ++k)
+            line += readers_fmt("%4d%3d", 500 + k, 5);
+        return line + "\n";
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -678,6 +684,10 @@ TEST_F(VimoRead, IndexFileOfSeveralChronologies) {
          "inside.crn line 3 - the chronology ends before it, ABC read 1950 to 1969; 2 more chronologies (3 "
          "lines) "
          "not read"},
+        // One chronology across the year -1000: column 6 carries the sign of the earlier years.
+        {"sign.crn", abc(1950, 13) + bc("XYZ  -1010") + bc("XYZ  -1000") + bc("XYZ   -990"), 13,
+         "sign.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (3 "
+         "lines) not read"},
         {"blank.crn", abc(1950, 13) + "\n" + abc(1970, 5), 13,
          "blank.crn line 3 - the chronology ends before it, ABC read 1950 to 1962; 1 more chronology (1 "
          "line) "

@@ -555,8 +555,8 @@ bool decade_year(std::string_view line, int& year) {
     return true;
 }
 
-// Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
-// carries the sign of a year below -999 in column 6).
+} // namespace
+
 bool same_site(std::string_view line, const std::string& site) {
     // Both compared as blank-padded to six columns, in place.
     const bool wide = col_char(line, 6) == '-' || col_char(site, 6) == '-';
@@ -568,6 +568,8 @@ bool same_site(std::string_view line, const std::string& site) {
             return false;
     return true;
 }
+
+namespace {
 
 // Whether the pairs of a line (columns 11-81, a field shifted by a five-digit year included)
 // hold nothing but 9990 and depths of 0.

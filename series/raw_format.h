@@ -327,6 +327,9 @@ struct IndexLine {
 };
 // False when a field does not read as an integer.
 bool parse_index(std::string_view line, IndexLine& l);
+// Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
+// carries the sign of a year below -999 in column 6).
+bool same_site(std::string_view line, const std::string& site);
 
 // Reading the decade lines of one chronology into rows from its first year. The two programs
 // differ in the rules below; index_chron takes them as arguments and says where it stopped, so
