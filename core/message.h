@@ -17,8 +17,8 @@ void message(const std::string& text);
 // restores that).
 void set_message_display(std::function<void(const std::string&)> show);
 
-// Removes the displays of stops, messages and I/O errors that a screen layer installed: the
-// program-start state, in which their texts go to stderr.
+// Removes the displays of stops, messages and I/O errors that a screen layer installed, and
+// forgets the first text heard: the program-start state, in which texts go to stderr.
 void reset_displays();
 
 // Every message shown to the user, whether said through message() or shown by a screen layer

@@ -29,7 +29,10 @@ void set_message_display(std::function<void(const std::string&)> show) {
     displays().message = std::move(show);
 }
 
-void reset_displays() { displays() = Displays{}; }
+void reset_displays() {
+    displays() = Displays{};
+    mark_heard(); // the first text heard goes with them: nothing heard at program start
+}
 
 void stop(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
