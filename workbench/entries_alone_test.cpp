@@ -188,15 +188,6 @@ const TextCross kTextCross[] = {
     // China
     {8, 43, 4, kNotMended},
     {8, 52, 4, kNotMended},
-    // Scand
-    {9, 6, 2, kNotMended},
-    {9, 20, 6, kNotMended},
-    {9, 21, 2, kNotMended},
-    {9, 22, 2, kNotMended},
-    {9, 25, 2, kNotMended},
-    {9, 42, 16, kNotMended},
-    {9, 65, 2, kNotMended},
-    {9, 84, 2, kNotMended},
     // clang-format on
 };
 

@@ -1,13 +1,13 @@
 #include "figures/nat98/agebands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
 #include "platform/gfx.h"
@@ -58,24 +58,16 @@ void add_series(int i, int n) {
 // Band b's z-scores into slot b + 19 over 1700-1994 and its report line.
 std::string zscores(int b, int n) {
     const int z = b + 19;
-    int count = 0;
-    double sum = 0, sq = 0;
+    std::vector<double> v;
     for (int r = 1; r <= n; ++r) {
         const int y = cfy(kSpan) + r - 1;
-        if (okc(r, b) == 1 && y >= kLo && y <= kHi) {
-            ++count;
-            sum += crn(r, b);
-        }
+        if (okc(r, b) == 1 && y >= kLo && y <= kHi)
+            v.push_back(crn(r, b));
     }
+    const int count = static_cast<int>(v.size());
     double mean = 0, sd = 0;
     if (count >= 3) {
-        mean = sum / count;
-        for (int r = 1; r <= n; ++r) {
-            const int y = cfy(kSpan) + r - 1;
-            if (okc(r, b) == 1 && y >= kLo && y <= kHi)
-                sq += (crn(r, b) - mean) * (crn(r, b) - mean);
-        }
-        sd = std::sqrt(sq / (count - 1));
+        study::mean_spread(core::Span1<const double>(v.data(), count), count, mean, sd);
         for (int r = 1; r <= n; ++r)
             crn(r, z) = okc(r, b) == 1 ? crn(r, b) : 0.0;
         // A band without spread keeps z-scores of 0.

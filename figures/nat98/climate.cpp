@@ -1,13 +1,15 @@
 #include "figures/nat98/climate.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "series/crn_write.h"
 #include "series/raw_read.h"
@@ -135,18 +137,12 @@ Period period_stats(int s, int from_year) {
         c = count();
     }
     Period p{fy + lo - 1, fy + hi - 1, 0.0, 0.0};
-    if (c == 0)
-        return p;
-    double sum = 0, sq = 0;
+    std::vector<double> v;
     for (int r = lo; r <= hi; ++r)
         if (okc(r, s) > 0)
-            sum += crn(r, s);
-    p.mean = sum / c;
-    for (int r = lo; r <= hi; ++r)
-        if (okc(r, s) > 0)
-            sq += (crn(r, s) - p.mean) * (crn(r, s) - p.mean);
-    if (c > 1)
-        p.sd = std::sqrt(sq / (c - 1));
+            v.push_back(crn(r, s));
+    const int n = static_cast<int>(v.size());
+    study::mean_spread(core::Span1<const double>(v.data(), n), n, p.mean, p.sd);
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/stats.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
 #include "figures/nat98/sites.h"
@@ -64,23 +65,14 @@ bool region_ready(int region) {
 SlotStats slot_stats(int s) {
     using namespace detdata;
     const int n = std::clamp(cyr(s), 0, kYearCap);
-    double sum = 0;
-    int k = 0;
-    for (int r = 1; r <= n; ++r)
-        if (okc(r, s) == 1) {
-            sum += crn(r, s);
-            ++k;
-        }
-    if (k < 2)
-        return {};
-    const double mean = sum / k;
-    double q = 0;
+    std::vector<double> v;
     for (int r = 1; r <= n; ++r)
         if (okc(r, s) == 1)
-            q += (crn(r, s) - mean) * (crn(r, s) - mean);
-    if (q <= 0)
+            v.push_back(crn(r, s));
+    SlotStats st;
+    if (!study::mean_sd(v, st.mean, st.sd))
         return {};
-    return {mean, std::sqrt(q / (k - 1))};
+    return st;
 }
 
 double version_corr(int a, int b) {

@@ -10,6 +10,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "engine/stats.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/nat98/nat98_data.h"
 #include "figures/nat98/sites.h"
@@ -31,28 +32,22 @@ namespace {
 constexpr int kGridmeanRows = 360;     // rows of a regional series
 constexpr double kGridmeanGap = -9.99; // a year without data in the mean and normalised slots
 
-// Mean and SD (divisor count - 1) of slot s over its flagged rows among lo..hi; the count.
+// Mean and SD (divisor count - 1) of slot s over its flagged rows among lo..hi; the count, and
+// whether they have spread (the SD is 0 where they have none).
 struct Moments {
     int count = 0;
     double mean = 0, sd = 0;
+    bool spread = false;
 };
 Moments gridmean_moments(int s, int lo, int hi) {
     using namespace detdata;
-    Moments m;
-    double sum = 0, sq = 0;
-    for (int r = lo; r <= hi; ++r)
-        if (okc(r, s) > 0) {
-            ++m.count;
-            sum += crn(r, s);
-        }
-    if (m.count == 0)
-        return m;
-    m.mean = sum / m.count;
+    std::vector<double> v;
     for (int r = lo; r <= hi; ++r)
         if (okc(r, s) > 0)
-            sq += (crn(r, s) - m.mean) * (crn(r, s) - m.mean);
-    if (m.count > 1)
-        m.sd = std::sqrt(sq / (m.count - 1));
+            v.push_back(crn(r, s));
+    Moments m;
+    m.count = static_cast<int>(v.size());
+    m.spread = study::mean_spread(core::Span1<const double>(v.data(), m.count), m.count, m.mean, m.sd);
     return m;
 }
 
@@ -229,7 +224,7 @@ void stabvarm(int offset, int slot, std::vector<std::string>& report) {
         cly(t) = cly(s);
         cyr(t) = len;
         const Moments m1 = gridmean_moments(t, 1, len);
-        if (m1.sd > 0) {
+        if (m1.spread) {
             for (int r = 1; r <= len; ++r)
                 crn(r, t) = (crn(r, t) - m1.mean) / m1.sd * m0.sd + m0.mean;
             report.push_back(core::fmt_i(s, 4) + "  Var stab   " + core::fmt_i(m0.count, 4) +
@@ -324,33 +319,30 @@ void met_reg(int entry) {
         int count = 0;
         for (int y = lo; y <= hi; ++y)
             count += okc(y, r) > 0 ? 1 : 0;
-        double mean = 0, sq = 0;
         int from = lo, to = hi;
         if (count <= 1) {
             from = 1;
             to = kGridmeanRows;
-            count = 0;
-            for (int y = from; y <= to; ++y)
-                count += okc(y, r) > 0 ? 1 : 0;
         }
+        std::vector<double> v;
         for (int y = from; y <= to; ++y)
             if (okc(y, r) > 0)
-                mean += crn(y, r + 8) / count;
-        for (int y = from; y <= to; ++y)
-            if (okc(y, r) > 0)
-                sq += (crn(y, r + 8) - mean) * (crn(y, r + 8) - mean);
-        const double sd = count > 1 ? std::sqrt(sq / (count - 1)) : 0.0;
+                v.push_back(crn(y, r + 8));
+        count = static_cast<int>(v.size());
+        double mean = 0, sd = 0;
+        const bool spread = study::mean_spread(core::Span1<const double>(v.data(), count), count, mean, sd);
         rep.push_back(code + std::string(14, ' ') + core::fmt_i(first, 6) + core::fmt_i(last, 6) +
                       core::fmt_i(len, 6) + core::fmt_i(count, 6) + core::fmt_f(mean, 8, 2) +
                       core::fmt_f(sd, 8, 2));
         rep.emplace_back();
         // Without 2 years or any spread the normalised series stays missing.
         for (int y = 1; y <= kGridmeanRows; ++y)
-            crn(y, r + 16) = okc(y, r) > 0 && sd > 0 ? (crn(y, r + 8) - mean) / sd : kGridmeanGap;
+            crn(y, r + 16) = okc(y, r) > 0 && spread ? (crn(y, r + 8) - mean) / sd : kGridmeanGap;
         for (const int s : {r + 8, r + 16}) {
+            // A missing year has no depth, so none is written.
             for (int y = 1; y <= kGridmeanRows; ++y) {
-                num(y, s) = num(y, r);
-                okc(y, s) = s == r + 16 && !(sd > 0) ? 0 : okc(y, r);
+                okc(y, s) = s == r + 16 && !spread ? 0 : okc(y, r);
+                num(y, s) = okc(y, s) > 0 ? num(y, r) : 0;
             }
             cfy(s) = first;
             cly(s) = last;

@@ -565,4 +565,35 @@ TEST_F(Nat98Grid, MetRegRegionsLeftEmptyOrUnnormalised) {
     EXPECT_EQ(core::rtrim(wnam(11)), "wsib Var Norm");
 }
 
+// A one-box region of equal season values has no spread: its normalised series is missing and
+// its line gives the mean with an SD of 0, never the rounding left in a sum of equal values.
+TEST_F(Nat98Grid, MetRegRegionWithoutSpreadLeavesTheNormalisedSeriesMissing) {
+    grid_regions();
+    const std::string wsib = nat98::region_folder(3);
+    core::Mat1<double> v(91, 12);
+    for (int r = 1; r <= 91; ++r)
+        for (int m = 1; m <= 12; ++m)
+            v(r, m) = 10;
+    ASSERT_TRUE(crcsutil::write_met(wsib + "flat.met", "grid box", 1870, 1960, v));
+    fixtures::write_file(wsib + "clim.fil", wsib + "flat.met\n");
+    nat98::met_reg(66);
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    ASSERT_EQ(cyr(43), 91);
+    for (int r = 1; r <= 91; ++r) {
+        ASSERT_NEAR(crn(r, 51), 0.1, 1e-12) << r;
+        EXPECT_EQ(okc(r, 59), 0) << r;
+        EXPECT_EQ(crn(r, 59), -9.99) << r;
+    }
+    const auto rep = gm_lines_of("Grid_mean.prn");
+    EXPECT_NE(std::find(rep.begin(), rep.end(), "wsib                1870  1960    91    60    0.10    0.00"),
+              rep.end());
+    // The file holds no value for the missing years.
+    icf = 0;
+    crcsutil::read_index("Tem3TRW.crn", kSlots);
+    ASSERT_EQ(icf, 16);
+    ASSERT_EQ(core::rtrim(wnam(11)), "wsib Var Norm");
+    for (int r = 1; r <= kYearCap; ++r)
+        EXPECT_EQ(okc(r, 11), 0) << r;
+}
+
 } // namespace

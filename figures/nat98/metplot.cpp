@@ -1,7 +1,6 @@
 #include "figures/nat98/metplot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "core/text.h"
 #include "engine/curvefit.h"
 #include "figures/common/panel.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/nat98/gridmean.h"
 #include "figures/nat98/nat98_data.h"
@@ -56,20 +56,15 @@ void metplot_box_season(int j, int m1, int m2) {
         }
 }
 
-// Mean and SD (divisor count - 1) of values(1..n) over the rows box j flags.
-void metplot_moments(core::Span1<const double> v, int j, int n, double& mean, double& sd) {
-    double s = 0, q = 0;
-    int c = 0;
-    for (int r = 1; r <= n; ++r)
-        if (okc(r, j) == 1) {
-            s += v(r);
-            ++c;
-        }
-    mean = c > 0 ? s / c : 0.0;
+// Mean and SD (divisor count - 1) of values(1..n) over the rows box j flags; the SD is 0 without
+// spread. True when there is spread.
+bool metplot_moments(core::Span1<const double> v, int j, int n, double& mean, double& sd) {
+    std::vector<double> x;
     for (int r = 1; r <= n; ++r)
         if (okc(r, j) == 1)
-            q += (v(r) - mean) * (v(r) - mean);
-    sd = c > 1 ? std::sqrt(q / (c - 1)) : 0.0;
+            x.push_back(v(r));
+    const int c = static_cast<int>(x.size());
+    return study::mean_spread(core::Span1<const double>(x.data(), c), c, mean, sd);
 }
 
 // Variant k (cut c years) of box j into slot s.
@@ -92,10 +87,10 @@ void variant(int entry, int j, int s, int c) {
     stand::spline_miss(n, box, (10 * n) / 8, out, flags);
     for (int r = 1; r <= n; ++r)
         out(r) = box(r) - out(r);
-    metplot_moments(out, j, n, m1, s1);
+    const bool spread = metplot_moments(out, j, n, m1, s1);
     // A residual without spread rescales to the box's mean.
     for (int r = 1; r <= n; ++r)
-        out(r) = s1 > 0 ? (out(r) - m1) * s0 / s1 + m0 : m0;
+        out(r) = spread ? (out(r) - m1) * s0 / s1 + m0 : m0;
     stand::spline_miss(n, out, 10, out, flags);
 }
 

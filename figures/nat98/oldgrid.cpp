@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
+#include "figures/common/spread.h"
 #include "figures/common/study.h"
 #include "figures/nat98/gridmean.h"
 #include "figures/nat98/nat98_data.h"
@@ -187,19 +189,18 @@ void old_study(bool mxd) {
                 hi = kOldYears;
                 n = count;
             }
-            double mean = 0, sq = 0;
+            std::vector<double> v;
             for (int t = lo; t <= hi; ++t)
                 if (okc(t, s) == 1)
-                    mean += crn(t, j) / n;
-            for (int t = lo; t <= hi; ++t)
-                if (okc(t, s) == 1)
-                    sq += (crn(t, j) - mean) * (crn(t, j) - mean);
-            const double sd = n > 1 ? std::sqrt(sq / (n - 1)) : 0.0;
+                    v.push_back(crn(t, j));
+            double mean = 0, sd = 0;
             // Without 2 years or any spread the normalised series stays missing.
+            const int got = static_cast<int>(v.size());
+            const bool spread = study::mean_spread(core::Span1<const double>(v.data(), got), got, mean, sd);
             for (int t = 1; t <= kOldYears; ++t) {
-                const bool ok = okc(t, s) == 1 && sd > 0;
+                const bool ok = okc(t, s) == 1 && spread;
                 crn(t, z) = ok ? 0.1 * (crn(t, j) - mean) / sd : kOldgridGap;
-                num(t, z) = num(t, s);
+                num(t, z) = ok ? num(t, s) : 0; // a missing year has no depth, so none is written
                 okc(t, z) = ok ? 1 : 0;
             }
             span(z);

@@ -35,7 +35,10 @@ double lat_of(int b) { return b <= kCrafted ? kBox[b - 1][0] : 37; }
 double lon_of(int b) { return b <= kCrafted ? kBox[b - 1][1] : -5; }
 // Tenths of a degree (anomalies within the chronology file's range); box 8 has only June and box 9 only June
 // and July of the summer in 1856.
-double oldgrid_tenths(int b, int t, int m) {
+// With flat, box 1 (esib's only box) holds 0.3 degrees in every month.
+double oldgrid_tenths(int b, int t, int m, bool flat = false) {
+    if (flat && b == 1)
+        return 3;
     if (t == 1 && ((b == 8 && (m == 7 || m == 8)) || (b == 9 && m == 8)))
         return -999;
     return ((b * 7 + t * 3 + m * 5) % 19) - 9.0;
@@ -46,7 +49,7 @@ class Nat98OldGrid : public testsupport::SetPage {
     Nat98OldGrid()
         : SetPage("nat98og", core::Program::sylvor, {"raw/hug/N98_clim", "a/b/nat98"}, nat98::reset) {}
 
-    static void instr_file() {
+    static void instr_file(bool flat = false) {
         std::string text;
         char buf[64];
         for (int b = 1; b <= 99; ++b) {
@@ -56,7 +59,7 @@ class Nat98OldGrid : public testsupport::SetPage {
                 std::snprintf(buf, sizeof buf, "%5d", 1855 + t);
                 text += buf;
                 for (int m = 1; m <= 12; ++m) {
-                    std::snprintf(buf, sizeof buf, "%10.3f", oldgrid_tenths(b, t, m));
+                    std::snprintf(buf, sizeof buf, "%10.3f", oldgrid_tenths(b, t, m, flat));
                     text += buf;
                 }
                 text += "\n";
@@ -164,6 +167,22 @@ TEST_F(Nat98OldGrid, SpringSummerTwinWeighsByLatitudeOnly) {
     EXPECT_TRUE(std::filesystem::exists("../../raw/hug/N98_clim/gridT1_MXD.crn"));
     EXPECT_TRUE(std::filesystem::exists("old_grid_MXD.crn"));
     EXPECT_TRUE(std::filesystem::exists("zzz4.prn"));
+}
+
+// A region whose values are all equal has no spread: its normalised series stays missing and its
+// report line gives the mean with an SD of 0, never the rounding left in a sum of equal values.
+TEST_F(Nat98OldGrid, RegionWithoutSpreadLeavesTheNormalisedSeriesMissing) {
+    instr_file(true);
+    nat98::old_gbox();
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    for (int t = 1; t <= 137; ++t) {
+        ASSERT_NEAR(crn(t, 210), 0.3, 1e-12) << t;
+        EXPECT_EQ(okc(t, 221), 0) << t;
+        EXPECT_EQ(crn(t, 221), -9.99) << t;
+    }
+    const auto reg = testsupport::lines_of("zzz7.prn");
+    ASSERT_GE(reg.size(), 3u);
+    EXPECT_EQ(reg[2], "    1 1901 1940   40   0.300   0.000  esib                ");
 }
 
 // A file ending after box 1's 10th year: one report, the rest missing, the study goes on.

@@ -319,7 +319,7 @@ TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
             EXPECT_NE(gfx::test::find_text("Name " + std::to_string(20 + p)), nullptr);
         }
         testsupport::expect_captions(
-            {{"Name 26", 950, 100, 9}, {"Name 27", 250, 100, 12}, {"Name 21", 220, 160, 15}});
+            {{"Name 26", 950, 100, 9}, {"Name 27", 250, 100, 12}, {"Name 21", v == 2 ? 600 : 220, 160, 15}});
         EXPECT_EQ(gfx::test::find_text("Expected Trend") != nullptr, v == 2);
         const auto shown = meas_page();
         gfx::erase();

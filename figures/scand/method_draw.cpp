@@ -49,6 +49,13 @@ void text(const char* s, int colour, int dx) {
     gfx::messag(s, grl + dx, grt + 30);
 }
 
+// A panel's title along its floor, where the early years' curves leave room: they run high under
+// its top.
+void floor_text(const char* s, int colour, int dx) {
+    gfx::setclr(colour);
+    gfx::messag(s, grl + dx, grb - 45);
+}
+
 // The panel's box, axis texts and frame over xfirst..xlast, then its grid.
 void method_frame(int top, int bottom, bool last, const char* xname, const char* yname, int xfirst, int xlast,
                   Range y) {
@@ -119,7 +126,7 @@ void rcfig03d(int v) {
             break;
         case 3:
             curves({{9, 7}, {12, 3}, {15, 5}});
-            text("c) Signal-Free Chronology", 15, 400);
+            floor_text("c) Signal-Free Chronology", 15, 400);
             break;
         default:
             if (trend) {
@@ -128,7 +135,7 @@ void rcfig03d(int v) {
             }
             curves(p == 4 ? std::initializer_list<Curve>{{9, 36}, {12, 37}}
                           : std::initializer_list<Curve>{{9, 38}, {12, 39}});
-            text(p == 4 ? "d) Non-Signal-Free Ratios" : "e) Signal-Free Ratios", 15, 500);
+            floor_text(p == 4 ? "d) Non-Signal-Free Ratios" : "e) Signal-Free Ratios", 15, 500);
         }
         gfx::setclr(15);
         gfx::endgrf();

@@ -129,9 +129,9 @@ TEST_F(MethodDraw, ChronologyFigureByVariant) {
                 {"Run two", 1000, 100, 15, 22},
                 {"Width title", 600, 170, 15, 22},
                 {"b) Non-Signal-Free Chronology", 600, 470, 15, 22},
-                {"c) Signal-Free Chronology", 600, 770, 15, 22},
-                {"d) Non-Signal-Free Ratios", 700, 1070, 15, 22},
-                {"e) Signal-Free Ratios", 700, 1370, 15, 22},
+                {"c) Signal-Free Chronology", 600, 985, 15, 22},
+                {"d) Non-Signal-Free Ratios", 700, 1285, 15, 22},
+                {"e) Signal-Free Ratios", 700, 1585, 15, 22},
                 {"Expected Trend", 1500, 1070, 11, 22},
             });
         }

@@ -208,8 +208,10 @@ void rcfig06d(int v) {
             study::rows_line(first, std::max(i1, 1), i2, values(q), flags(q));
         if (p == 1)
             gfx::messag(core::rtrim(cnam(27)), grl + 50, grt - 40);
+        // The title at the top left; in the slope variant clear of the left edge, where the
+        // earliest file's ratios begin high under the top.
         gfx::setclr(15);
-        gfx::messag(core::rtrim(cnam(20 + p)), grl + 20, grt + 20);
+        gfx::messag(core::rtrim(cnam(20 + p)), grl + (v == 2 ? 400 : 20), grt + 20);
         gfx::endgrf();
     }
     gfx::ticks(10, "X");

@@ -290,7 +290,10 @@ void rc_fig11d() {
         if (p.curve)
             study::rows_line(cfy(1), 1, n, study::slot_values(p.slot), study::slot_flags(p.slot));
         const bool padded = p.slot >= 3 && p.slot <= 5;
-        gfx::messag(padded ? core::pad(p.title, 32) : std::string(p.title), grl + 50,
+        // The z-scores fill their fixed range from floor to top: that panel's title stands right
+        // of its frame, beyond the count scale.
+        const bool beside = p.slot == 9;
+        gfx::messag(padded ? core::pad(p.title, 32) : std::string(p.title), beside ? grr + 150 : grl + 50,
                     grt + (p.curve ? 27 : 30));
         gfx::endgrf();
     }

@@ -277,7 +277,7 @@ TEST_F(YamalIndices, FigureTexts) {
     gfx::test::click(2800, 50);
     scand::scandv(65, 3);
     testsupport::expect_captions({{"a) One-curve RCS Chronology", 250, 167, 15, 22},
-                                  {"e) One-curve, Normal RCS Chronology", 250, 1207, 15, 22},
+                                  {"e) One-curve, Normal RCS Chronology", 2150, 1207, 15, 22},
                                   {"g) S.Dev Sorted on Index", 250, 1730, 15, 22}});
     EXPECT_NE(gfx::test::find_text("b) S.Dev Sorted by Calendar Year"), nullptr);
     EXPECT_NE(gfx::test::find_text("d) S.Dev Scaled by Index"), nullptr);

@@ -155,8 +155,9 @@ void cantempd() {
             if (m == 1)
                 gfx::messag(r.name, grl + w * r.at / 100, grt - 40);
         }
+        // The month beside its strip, right of the frame: inside it the records fill the strip.
         gfx::setclr(15);
-        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), grl + 5, grt + 30);
+        gfx::messag(mth.substr(static_cast<std::size_t>(3 * (m - 1)), 3), grr + 20, grt + 30);
         gfx::endgrf();
     }
 }

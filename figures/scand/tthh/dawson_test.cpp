@@ -118,8 +118,8 @@ TEST_F(DawsonSeries, ThreeRecordsInDegreesAndStripRanges) {
     testsupport::expect_captions({{"Keln Dawson", 640, 100, 12, 22},
                                   {"Bax Dawson", 1300, 100, 9, 22},
                                   {"Canadian data", 1960, 100, 15, 22},
-                                  {"Jan", 205, 170, 15, 22},
-                                  {"Dec", 205, 1710, 15, 22}});
+                                  {"Jan", 2420, 170, 15, 22},
+                                  {"Dec", 2420, 1710, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
     // Strip m spans the GHCN month's range and a degree each side: its GHCN curve reaches
     // 130 / (range + 2) below the top and above the bottom of the strip.

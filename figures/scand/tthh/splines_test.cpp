@@ -135,7 +135,7 @@ TEST_F(SplineStudies, OriginMeansAndTheirSplines) {
     gfx::erase();
     scand::tthh_splind();
     testsupport::expect_captions({
-        {"Full count", 2100, 175, 8, 22},
+        {"Full count", 2100, 415, 8, 22},
         {"a) 200yr Spline All Trees", 205, 180, 15, 22},
         {"b) 200yr Spline Original Trees", 205, 500, 9, 22},
         {"c) 200yr Spline Update Trees", 205, 820, 12, 22},
