@@ -31,6 +31,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/workdir.h"
+#include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
@@ -600,6 +601,69 @@ TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
         EXPECT_EQ(body.find("not in this version"), std::string::npos) << button;
     for (const char* file : {"crns.crn in this folder", "Save CRN", "work/crns.crn", "clim.fil"})
         EXPECT_NE(text[457].find(file), std::string::npos) << file;
+}
+
+// The title of the help record drawn for the item under (msx, msy) in menu `id`; "" when none.
+std::string help_title(int id) {
+    gfx::erase();
+    crcsutil::zib_help(id);
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            return core::rtrim(t.text);
+    return "";
+}
+
+// Every button and message that the help key can find in a menu of Sylvor has a record of its
+// own, not the file's last record, which answers for items without one. Each button of a
+// menu's range is asked alone (shown while the others are hidden), as the menu may show it;
+// each message box is asked with every button hidden.
+TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
+    core::set_program(core::Program::sylvor);
+    testsupport::open_test_page();
+    zibprocs::zib_setup();
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    const std::string fallback = "No help for this item";
+    // The menus' help identifiers and button ranges; buttons no screen of Sylvor shows.
+    const std::pair<int, std::pair<int, int>> menus[] = {
+        {1, {1, 58}},    {2, {55, 61}},   {3, {66, 193}},  {4, {199, 224}},  {6, {264, 268}},
+        {7, {271, 273}}, {8, {340, 359}}, {9, {365, 384}}, {10, {391, 406}}, {13, {451, 466}}};
+    const std::set<int> never = {346, 355};
+    std::vector<int> shown(b.size());
+    for (int k = 1; k <= b.size(); ++k) {
+        shown[k - 1] = b(k).on;
+        b(k).on = 0;
+    }
+    int asked = 0;
+    for (const auto& [id, range] : menus) {
+        for (int k = range.first; k <= range.second; ++k) {
+            if (b(k).x2 <= b(k).x1 || never.count(k))
+                continue;
+            b(k).on = 1;
+            msx = (b(k).x1 + b(k).x2) / 2;
+            msy = (b(k).y1 + b(k).y2) / 2;
+            const std::string title = help_title(id);
+            b(k).on = 0;
+            EXPECT_EQ(mous, k) << "menu " << id;
+            EXPECT_NE(title, fallback) << "no help record for button " << k << " of menu " << id;
+            EXPECT_NE(title, "") << k;
+            ++asked;
+        }
+        for (int m = 1; m <= madd.size(); ++m) {
+            if (madd(m).x2 <= madd(m).x1)
+                continue;
+            msx = (madd(m).x1 + madd(m).x2) / 2;
+            msy = (madd(m).y1 + madd(m).y2) / 2;
+            const std::string title = help_title(id);
+            if (mous == m) {
+                EXPECT_NE(title, fallback) << "no help record for message " << m << " of menu " << id;
+                ++asked;
+            }
+        }
+    }
+    for (int k = 1; k <= b.size(); ++k)
+        b(k).on = shown[k - 1];
+    EXPECT_GT(asked, 300); // the menus were found
+    gfx::test::clear_script();
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
