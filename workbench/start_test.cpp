@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,7 +18,11 @@
 #include <vector>
 
 #include "compare/chrondata.h"
+#include "compare/menu.h"
 #include "compare/operations.h"
+#include "compare/plots.h"
+#include "compare/xc_display.h"
+#include "compare/xcorr.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/nat98/nat98.h"
@@ -31,6 +36,7 @@
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/workdir.h"
+#include "utils/graph.h"
 #include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
@@ -572,8 +578,9 @@ TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
 
 // The main menu's records say what its buttons do: each figure set's browser runs its entries
 // and saves where its "Save this plot" writes; "Chron's" names every chronology file it reads.
-TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
-    std::map<int, std::string> text; // button -> its text lines, joined by blanks
+// The text lines of each button's record in the demo help file, joined by blanks.
+std::map<int, std::string> button_texts() {
+    std::map<int, std::string> text;
     std::ifstream in(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
     std::string line;
     std::getline(in, line);
@@ -589,6 +596,11 @@ TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
         if (more == 0)
             break;
     }
+    return text;
+}
+
+TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
+    std::map<int, std::string> text = button_texts(); // button -> its text lines
     const std::pair<int, const char*> saves[] = {{459, "Plot/PlotNN.eps"}, {460, "yamal/ym1NN.eps"},
                                                  {461, "yamal/ym2NN.eps"}, {462, "other/othNN.eps"},
                                                  {464, "nat98/natNN.eps"}, {465, "china/chNN.eps"},
@@ -664,6 +676,78 @@ TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
         b(k).on = shown[k - 1];
     EXPECT_GT(asked, 300); // the menus were found
     gfx::test::clear_script();
+}
+
+// The file names (a name with a folder part or not, a dot and an extension) in a record's text.
+std::set<std::string> files_named(const std::string& text) {
+    static const std::regex name(R"([A-Za-z0-9_]+(/[A-Za-z0-9_]+)*\.(eps|prn|fil|met|crn))");
+    std::set<std::string> names;
+    for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m)
+        names.insert(m->str());
+    return names;
+}
+
+class SylvorHelpFiles : public testsupport::ComparePage {
+  protected:
+    SylvorHelpFiles() : ComparePage("helpfiles") {}
+    // The files that `save` said it saved ("Saved <file>"), each message answered by a key.
+    template <class F> static std::set<std::string> saved_by(int messages, F save) {
+        testsupport::Heard heard;
+        for (int i = 0; i < messages; ++i)
+            gfx::test::keys(" ");
+        save();
+        std::set<std::string> files;
+        for (const auto& t : heard.said())
+            if (t.rfind("Saved ", 0) == 0 && fs::exists(t.substr(6)))
+                files.insert(t.substr(6));
+        return files;
+    }
+};
+
+// The file names a save button's record gives are the files the button writes: every one of
+// them, and no other.
+TEST_F(SylvorHelpFiles, TheFilesASaveRecordNamesAreTheFilesTheButtonWrites) {
+    const std::map<int, std::string> text = button_texts();
+    auto named = [&](int k) {
+        return text.count(k) != 0 ? files_named(text.at(k)) : std::set<std::string>{};
+    };
+    using Names = std::set<std::string>;
+    EXPECT_EQ(named(33), Names{crcsutil::plot_ps_file(1)});
+    EXPECT_EQ(named(60), Names{crcsutil::plot_ps_file(2)});
+    EXPECT_EQ(named(38), Names{crcsutil::kDefaultFile});
+    EXPECT_EQ(named(66), Names{crcsutil::kDefaultFile});
+
+    toplin = botlin = 1;
+    for (int s = 1; s <= 2; ++s)
+        testsupport::add_met("Met" + std::to_string(s), 1901, 60, [s](int y) { return (y * (7 + s)) % 13; });
+    int top = 1, bottom = 2;
+    zibprocs::dsfyly(top, bottom);
+    // "Save Plot" in each of the three plots.
+    EXPECT_EQ(named(356), saved_by(3, [&] {
+                  for (int mode : {350, 351, 352}) {
+                      for (int k : {350, 351, 352})
+                          b(k).hi = k == mode ? 1 : 0;
+                      chrondata::drawon = 1;
+                      chron::plot_index(top, bottom);
+                  }
+              }));
+    // "Save Files" of the climate series menu with the name field blank.
+    EXPECT_EQ(named(376), saved_by(1, [&] {
+                  testsupport::choose({1});
+                  b(382).label = std::string(kLabel, ' ');
+                  int series = 1;
+                  chron::store_op(1, chron::Op::Save, series, 382);
+              }));
+    // The cross-correlation report, and "Save .ps" of the table and of the plot.
+    chron::xcor_tab();
+    EXPECT_EQ(named(401), saved_by(1, [] { chron::write_xctab(); }));
+    EXPECT_EQ(named(406), saved_by(2, [] {
+                  for (int plot : {0, 1}) {
+                      b(402).hi = plot;
+                      b(406).hi = 1;
+                      chron::plot_xc();
+                  }
+              }));
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
