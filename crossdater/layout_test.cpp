@@ -186,6 +186,9 @@ TEST_F(VimoLayout, HelpBoxesOfTheStartMenu) {
         layout_step(check, "chronology list", 101);
         check.mark("help of the chronology list");
         gfx::test::help(1500, 1000);
+        check.mark("help of Cancel");
+        gfx::test::help((vimodata::b(103).x1 + vimodata::b(103).x2) / 2,
+                        (vimodata::b(103).y1 + vimodata::b(103).y2) / 2);
         vimotest::click_button(102);
     });
     check.expect_none();

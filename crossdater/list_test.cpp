@@ -437,9 +437,7 @@ TEST(VimoDemoHelp, RecordsForEveryStartButtonAndMessage) {
     EXPECT_TRUE(end);
     EXPECT_TRUE(general);
     for (int k = 94; k <= 115; ++k)
-        if (k != 103) {
-            EXPECT_EQ(buttons.count(k), 1u) << k;
-        }
+        EXPECT_EQ(buttons.count(k), 1u) << k;
     for (int k = 20; k <= 37; ++k)
         EXPECT_EQ(msgs.count(k), 1u) << k;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,7 +18,11 @@
 #include <vector>
 
 #include "compare/chrondata.h"
+#include "compare/menu.h"
 #include "compare/operations.h"
+#include "compare/plots.h"
+#include "compare/xc_display.h"
+#include "compare/xcorr.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/nat98/nat98.h"
@@ -31,6 +36,8 @@
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
 #include "testing/workdir.h"
+#include "utils/graph.h"
+#include "utils/mouse.h"
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
@@ -571,8 +578,9 @@ TEST(SylvorHelp, TheMainMenuHasItsRecordsInTheDemoHelpFile) {
 
 // The main menu's records say what its buttons do: each figure set's browser runs its entries
 // and saves where its "Save this plot" writes; "Chron's" names every chronology file it reads.
-TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
-    std::map<int, std::string> text; // button -> its text lines, joined by blanks
+// The text lines of each button's record in the demo help file, joined by blanks.
+std::map<int, std::string> button_texts() {
+    std::map<int, std::string> text;
     std::ifstream in(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn");
     std::string line;
     std::getline(in, line);
@@ -588,6 +596,11 @@ TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
         if (more == 0)
             break;
     }
+    return text;
+}
+
+TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
+    std::map<int, std::string> text = button_texts(); // button -> its text lines
     const std::pair<int, const char*> saves[] = {{459, "Plot/PlotNN.eps"}, {460, "yamal/ym1NN.eps"},
                                                  {461, "yamal/ym2NN.eps"}, {462, "other/othNN.eps"},
                                                  {464, "nat98/natNN.eps"}, {465, "china/chNN.eps"},
@@ -600,6 +613,141 @@ TEST(SylvorHelp, MainMenuRecordsSayWhatTheButtonsDo) {
         EXPECT_EQ(body.find("not in this version"), std::string::npos) << button;
     for (const char* file : {"crns.crn in this folder", "Save CRN", "work/crns.crn", "clim.fil"})
         EXPECT_NE(text[457].find(file), std::string::npos) << file;
+}
+
+// The title of the help record drawn for the item under (msx, msy) in menu `id`; "" when none.
+std::string help_title(int id) {
+    gfx::erase();
+    crcsutil::zib_help(id);
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            return core::rtrim(t.text);
+    return "";
+}
+
+// Every button and message that the help key can find in a menu of Sylvor has a record of its
+// own, not the file's last record, which answers for items without one. Each button of a
+// menu's range is asked alone (shown while the others are hidden), as the menu may show it;
+// each message box is asked with every button hidden.
+TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
+    core::set_program(core::Program::sylvor);
+    testsupport::open_test_page();
+    zibprocs::zib_setup();
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    const std::string fallback = "No help for this item";
+    // The menus' help identifiers and button ranges; buttons no screen of Sylvor shows.
+    const std::pair<int, std::pair<int, int>> menus[] = {
+        {1, {1, 58}},    {2, {55, 61}},   {3, {66, 193}},  {4, {199, 224}},  {6, {264, 268}},
+        {7, {271, 273}}, {8, {340, 359}}, {9, {365, 384}}, {10, {391, 406}}, {13, {451, 466}}};
+    const std::set<int> never = {346, 355};
+    std::vector<int> shown(b.size());
+    for (int k = 1; k <= b.size(); ++k) {
+        shown[k - 1] = b(k).on;
+        b(k).on = 0;
+    }
+    int asked = 0;
+    for (const auto& [id, range] : menus) {
+        for (int k = range.first; k <= range.second; ++k) {
+            if (b(k).x2 <= b(k).x1 || never.count(k))
+                continue;
+            b(k).on = 1;
+            msx = (b(k).x1 + b(k).x2) / 2;
+            msy = (b(k).y1 + b(k).y2) / 2;
+            const std::string title = help_title(id);
+            b(k).on = 0;
+            EXPECT_EQ(mous, k) << "menu " << id;
+            EXPECT_NE(title, fallback) << "no help record for button " << k << " of menu " << id;
+            EXPECT_NE(title, "") << k;
+            ++asked;
+        }
+        for (int m = 1; m <= madd.size(); ++m) {
+            if (madd(m).x2 <= madd(m).x1)
+                continue;
+            msx = (madd(m).x1 + madd(m).x2) / 2;
+            msy = (madd(m).y1 + madd(m).y2) / 2;
+            const std::string title = help_title(id);
+            if (mous == m) {
+                EXPECT_NE(title, fallback) << "no help record for message " << m << " of menu " << id;
+                ++asked;
+            }
+        }
+    }
+    for (int k = 1; k <= b.size(); ++k)
+        b(k).on = shown[k - 1];
+    EXPECT_GT(asked, 300); // the menus were found
+    gfx::test::clear_script();
+}
+
+// The file names (a name with a folder part or not, a dot and an extension) in a record's text.
+std::set<std::string> files_named(const std::string& text) {
+    static const std::regex name(R"([A-Za-z0-9_]+(/[A-Za-z0-9_]+)*\.(eps|prn|fil|met|crn))");
+    std::set<std::string> names;
+    for (std::sregex_iterator m(text.begin(), text.end(), name), end; m != end; ++m)
+        names.insert(m->str());
+    return names;
+}
+
+class SylvorHelpFiles : public testsupport::ComparePage {
+  protected:
+    SylvorHelpFiles() : ComparePage("helpfiles") {}
+    // The files that `save` said it saved ("Saved <file>"), each message answered by a key.
+    template <class F> static std::set<std::string> saved_by(int messages, F save) {
+        testsupport::Heard heard;
+        for (int i = 0; i < messages; ++i)
+            gfx::test::keys(" ");
+        save();
+        std::set<std::string> files;
+        for (const auto& t : heard.said())
+            if (t.rfind("Saved ", 0) == 0 && fs::exists(t.substr(6)))
+                files.insert(t.substr(6));
+        return files;
+    }
+};
+
+// The file names a save button's record gives are the files the button writes: every one of
+// them, and no other.
+TEST_F(SylvorHelpFiles, TheFilesASaveRecordNamesAreTheFilesTheButtonWrites) {
+    const std::map<int, std::string> text = button_texts();
+    auto named = [&](int k) {
+        return text.count(k) != 0 ? files_named(text.at(k)) : std::set<std::string>{};
+    };
+    using Names = std::set<std::string>;
+    EXPECT_EQ(named(33), Names{crcsutil::plot_ps_file(1)});
+    EXPECT_EQ(named(60), Names{crcsutil::plot_ps_file(2)});
+    EXPECT_EQ(named(38), Names{crcsutil::kDefaultFile});
+    EXPECT_EQ(named(66), Names{crcsutil::kDefaultFile});
+
+    toplin = botlin = 1;
+    for (int s = 1; s <= 2; ++s)
+        testsupport::add_met("Met" + std::to_string(s), 1901, 60, [s](int y) { return (y * (7 + s)) % 13; });
+    int top = 1, bottom = 2;
+    zibprocs::dsfyly(top, bottom);
+    // "Save Plot" in each of the three plots.
+    EXPECT_EQ(named(356), saved_by(3, [&] {
+                  for (int mode : {350, 351, 352}) {
+                      for (int k : {350, 351, 352})
+                          b(k).hi = k == mode ? 1 : 0;
+                      chrondata::drawon = 1;
+                      chron::plot_index(top, bottom);
+                  }
+              }));
+    // "Save Files" of the climate series menu with the name field blank.
+    EXPECT_EQ(named(376), saved_by(1, [&] {
+                  testsupport::choose({1});
+                  b(382).label = std::string(kLabel, ' ');
+                  int series = 1;
+                  chron::store_op(1, chron::Op::Save, series, 382);
+              }));
+    // The cross-correlation report, and "Save .ps" of the table and of the plot.
+    chron::xcor_tab();
+    EXPECT_EQ(named(401), saved_by(1, [] { chron::write_xctab(); }));
+    EXPECT_EQ(named(406), saved_by(2, [] {
+                  for (int plot : {0, 1}) {
+                      b(402).hi = plot;
+                      b(406).hi = 1;
+                      chron::plot_xc();
+                  }
+              }));
 }
 
 TEST_F(Sylvor, HelpKeyInTheMainMenu) {
