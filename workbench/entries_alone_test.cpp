@@ -58,9 +58,6 @@ constexpr const char* kSpreadFloor =
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
-constexpr const char* kFittedFirst =
-    "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
-    "uncut";
 constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
@@ -97,7 +94,6 @@ const FrameTouch kFrameTouch[] = {
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 46, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
     {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
@@ -136,9 +132,6 @@ constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
-    // Raw-data reports
-    {1, 29, 6, kNotMended},
-    {1, 30, 6, kNotMended},
     // Plot1
     {2, 18, 20, kNotMended},
     {2, 65, 2, kNotMended},
@@ -149,20 +142,6 @@ const TextCross kTextCross[] = {
     {3, 30, 2, kNotMended},
     {3, 51, 6, kNotMended},
         {3, 83, 12, kNotMended},
-    // Yamal2
-            {4, 45, 10, kNotMended},
-    {4, 46, 8, kNotMended},
-    {4, 47, 4, kNotMended},
-    {4, 48, 4, kNotMended},
-    {4, 49, 4, kNotMended},
-    {4, 50, 6, kNotMended},
-    {4, 51, 2, kNotMended},
-    {4, 52, 6, kNotMended},
-    {4, 53, 2, kNotMended},
-    {4, 54, 6, kNotMended},
-    {4, 55, 12, kNotMended},
-    {4, 56, 6, kNotMended},
-    {4, 57, 8, kNotMended},
     // Odds
     {5, 24, 2, kNotMended},
     // Vantle
