@@ -132,9 +132,6 @@ constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
-    // Plot1
-    {2, 18, 20, kNotMended},
-    {2, 65, 2, kNotMended},
     // Yamal1
     {3, 8, 2, kNotMended},
     {3, 25, 2, kNotMended},
