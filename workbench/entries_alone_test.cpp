@@ -139,8 +139,6 @@ const TextCross kTextCross[] = {
     {3, 30, 2, kNotMended},
     {3, 51, 6, kNotMended},
         {3, 83, 12, kNotMended},
-    // Odds
-    {5, 24, 2, kNotMended},
     // Vantle
     {6, 46, 6, kNotMended},
     {6, 53, 2, kNotMended},
