@@ -132,13 +132,6 @@ constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
-    // Yamal1
-    {3, 8, 2, kNotMended},
-    {3, 25, 2, kNotMended},
-    {3, 26, 2, kNotMended},
-    {3, 30, 2, kNotMended},
-    {3, 51, 6, kNotMended},
-        {3, 83, 12, kNotMended},
     // Vantle
     {6, 46, 6, kNotMended},
     {6, 53, 2, kNotMended},
