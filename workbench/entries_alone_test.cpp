@@ -139,11 +139,11 @@ const TextCross kTextCross[] = {
     {6, 55, 8, kNotMended},
     // Nat98
     {7, 5, 24, kStackedNames},
-    {7, 14, 6, kStackedNames},
+    {7, 14, 8, kStackedNames},
     {7, 15, 8, kStackedNames},
-    {7, 16, 4, kStackedNames},
+    {7, 16, 6, kStackedNames},
     {7, 17, 6, kStackedNames},
-    {7, 18, 6, kStackedNames},
+    {7, 18, 8, kStackedNames},
     {7, 19, 8, kStackedNames},
     {7, 20, 8, kStackedNames},
     {7, 21, 8, kStackedNames},
@@ -153,15 +153,17 @@ const TextCross kTextCross[] = {
     {7, 25, 8, kStackedNames},
     {7, 83, 2, kNotMended},
     // China
+    {8, 41, 2, kNotMended},
     {8, 43, 4, kNotMended},
     {8, 52, 4, kNotMended},
     // Scand
     {9, 6, 2, kNotMended},
     {9, 20, 6, kNotMended},
-    {9, 21, 2, kNotMended},
+    {9, 21, 4, kNotMended},
     {9, 22, 2, kNotMended},
+    {9, 23, 2, kNotMended},
     {9, 25, 2, kNotMended},
-    {9, 42, 16, kNotMended},
+    {9, 42, 18, kNotMended},
     {9, 65, 2, kNotMended},
     {9, 84, 2, kNotMended},
     // clang-format on
@@ -335,14 +337,26 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
 }
 
 // The text check on hand-made pages: a frame from 0 to 10 over (300, 800)-(2300, 1800), a title
-// written inside it at the frame's top, a curve in colour 3.
+// 30 high written inside it at the frame's top, a curve in colour 3. The descenders of the title
+// "a) Panel title" (its brackets) reach 0.28 of its height below its baseline: from page y 860 to
+// 868.4 at y 830 (user 9.40 to 9.316).
 TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
     struct Case {
         const char* what;
         std::vector<double> x, y; // the curve, user units
         int tx, ty;               // the title's upper-left corner, page units
         std::size_t found;
+        const char* title = "a) Panel title";
     } cases[] = {
+        {"a curve through the title's descenders", {0, 100}, {9.35, 9.35 - 1e-6}, 400, 830, 1},
+        {"a curve just under the title's descenders", {0, 100}, {9.30, 9.30 - 1e-6}, 400, 830, 0},
+        {"a curve under a title without descenders",
+         {0, 100},
+         {9.35, 9.35 - 1e-6},
+         400,
+         830,
+         0,
+         "A PANEL TITLE"},
         {"a curve through the title", {0, 100}, {9.5, 9.5 - 1e-6}, 400, 830, 1},
         {"a curve under the title", {0, 100}, {5, 5.01}, 400, 830, 0},
         {"a curve rising through the title's box", {0, 10, 20}, {0, 9.8, 0}, 400, 830, 1},
@@ -361,7 +375,7 @@ TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
         gfx::curve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
         gfx::setclr(15);
         gfx::height(30);
-        gfx::messag("a) Panel title", c.tx, c.ty);
+        gfx::messag(c.title, c.tx, c.ty);
         EXPECT_EQ(testsupport::texts_crossed_by_curves().size(), c.found)
             << testing::PrintToString(testsupport::texts_crossed_by_curves());
     }
