@@ -28,6 +28,10 @@ namespace {
 stand::OutFile& zzz = data.zzz;
 const std::string kZzz = "zzz.prn";
 
+// The figure's fitted ranges: the shares of a panel's height kept free of curves above and below
+// them for the panel's texts.
+constexpr double kHead = 0.15, kFoot = 0.125;
+
 // Position of the extension dot among the last four characters, 0 without one.
 int ext_dot(const std::string& t) {
     const int n = static_cast<int>(t.size());
@@ -307,9 +311,18 @@ void adjust_mxdd() {
             hi = lo + 1;
         }
     };
+    // Each fitted range leaves bands free of curves for the texts: the top 60 of a panel's 400
+    // units (texts at top + 25) and, in the age panels, the bottom 50 (texts at bottom - 45).
+    auto bands = [](double& lo, double& hi, double head, double foot) {
+        const double d = (hi - lo) / (1.0 - head - foot);
+        lo -= foot * d;
+        hi += head * d;
+    };
     double age_lo, age_hi, pos_lo, pos_hi;
     range({23, 24, 27, 28}, age_rows, age_lo, age_hi);
     range({25, 26, 29, 30}, years, pos_lo, pos_hi);
+    bands(age_lo, age_hi, kHead, kFoot);
+    bands(pos_lo, pos_hi, kHead, 0.0);
 
     for (const Panel& p : panels) {
         grl = 200;

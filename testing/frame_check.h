@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -155,11 +157,37 @@ inline bool segment_meets_box(double x1, double y1, double x2, double y2, const 
     return true;
 }
 
+// How far the page font's descenders (g, j, p, q, y, commas, brackets) reach below the
+// baseline, in text heights (capital heights).
+constexpr double kDescent = 0.28;
+
+// The box a text's ink covers, page units (t < b): gfx's box of its capitals, reaching down to
+// its descenders where it has some, turned with the text; all zero for a blank text.
+inline gfx::test::Frame ink_box(const gfx::test::Text& t) {
+    const std::string_view low = "gjpqy,;()[]{}|_";
+    if (t.text.find_first_of(low) == std::string::npos)
+        return gfx::test::extent(t);
+    gfx::test::Text flat = t;
+    flat.angle = 0;
+    const gfx::test::Frame run = gfx::test::extent(flat); // from a to e along the text
+    if (run.l == run.r)
+        return run;
+    const double a = run.l - t.x, e = run.r - t.x, h = t.height * (1.0 + kDescent);
+    const double rad = t.angle * std::numbers::pi / 180, c = std::cos(rad), sn = std::sin(rad);
+    gfx::test::Frame box{1e300, 1e300, -1e300, -1e300};
+    for (const double u : {a, e})
+        for (const double v : {0.0, h}) {
+            const double px = t.x + u * c + v * sn, py = t.y - u * sn + v * c;
+            box = {std::min(box.l, px), std::min(box.t, py), std::max(box.r, px), std::max(box.b, py)};
+        }
+    return box;
+}
+
 // The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left
-// corner). A text counts when its ink box reaches into a frame and a curve segment lying in that
-// frame (clipped to it, so both its ends inside) meets the box. Axis lines, ticks and grid lines
-// (horizontal or vertical) are no curve segments; tick labels and axis names stand outside the
-// frames.
+// corner). A text counts when its ink box (descenders included) reaches into a frame and a curve
+// segment lying in that frame (clipped to it, so both its ends inside) meets the box. Axis lines,
+// ticks and grid lines (horizontal or vertical) are no curve segments; tick labels and axis names
+// stand outside the frames.
 inline std::vector<std::string> texts_crossed_by_curves() {
     std::vector<std::string> out;
     const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
@@ -167,7 +195,7 @@ inline std::vector<std::string> texts_crossed_by_curves() {
         return x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01;
     };
     for (const gfx::test::Text& t : gfx::test::texts()) {
-        const gfx::test::Frame box = gfx::test::extent(t);
+        const gfx::test::Frame box = ink_box(t);
         if (box.l == box.r)
             continue;
         bool crossed = false;

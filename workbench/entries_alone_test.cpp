@@ -58,9 +58,6 @@ constexpr const char* kSpreadFloor =
 constexpr const char* kAgeOneEmpty =
     "ring age 1 holds no rings (pith years lie before the first ring), so the curve by age starts at 0 "
     "on the frame's bottom";
-constexpr const char* kFittedFirst =
-    "a curve begins at the largest value its fitted frame takes, so its first point lies on the top edge "
-    "uncut";
 constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
@@ -97,7 +94,6 @@ const FrameTouch kFrameTouch[] = {
     // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
-    {4, 46, 2, kFittedFirst},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
     {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
@@ -136,35 +132,6 @@ constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
-    // Raw-data reports
-    {1, 29, 6, kNotMended},
-    {1, 30, 6, kNotMended},
-    // Plot1
-    {2, 18, 20, kNotMended},
-    {2, 65, 2, kNotMended},
-    // Yamal1
-    {3, 8, 2, kNotMended},
-    {3, 25, 2, kNotMended},
-    {3, 26, 2, kNotMended},
-    {3, 30, 2, kNotMended},
-    {3, 51, 6, kNotMended},
-        {3, 83, 12, kNotMended},
-    // Yamal2
-            {4, 45, 10, kNotMended},
-    {4, 46, 8, kNotMended},
-    {4, 47, 4, kNotMended},
-    {4, 48, 4, kNotMended},
-    {4, 49, 4, kNotMended},
-    {4, 50, 6, kNotMended},
-    {4, 51, 2, kNotMended},
-    {4, 52, 6, kNotMended},
-    {4, 53, 2, kNotMended},
-    {4, 54, 6, kNotMended},
-    {4, 55, 12, kNotMended},
-    {4, 56, 6, kNotMended},
-    {4, 57, 8, kNotMended},
-    // Odds
-    {5, 24, 2, kNotMended},
     // Vantle
     {6, 46, 6, kNotMended},
     {6, 53, 2, kNotMended},
@@ -172,11 +139,11 @@ const TextCross kTextCross[] = {
     {6, 55, 8, kNotMended},
     // Nat98
     {7, 5, 24, kStackedNames},
-    {7, 14, 6, kStackedNames},
+    {7, 14, 8, kStackedNames},
     {7, 15, 8, kStackedNames},
-    {7, 16, 4, kStackedNames},
+    {7, 16, 6, kStackedNames},
     {7, 17, 6, kStackedNames},
-    {7, 18, 6, kStackedNames},
+    {7, 18, 8, kStackedNames},
     {7, 19, 8, kStackedNames},
     {7, 20, 8, kStackedNames},
     {7, 21, 8, kStackedNames},
@@ -186,6 +153,7 @@ const TextCross kTextCross[] = {
     {7, 25, 8, kStackedNames},
     {7, 83, 2, kNotMended},
     // China
+    {8, 41, 2, kNotMended},
     {8, 43, 4, kNotMended},
     {8, 52, 4, kNotMended},
     // clang-format on
@@ -359,14 +327,26 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
 }
 
 // The text check on hand-made pages: a frame from 0 to 10 over (300, 800)-(2300, 1800), a title
-// written inside it at the frame's top, a curve in colour 3.
+// 30 high written inside it at the frame's top, a curve in colour 3. The descenders of the title
+// "a) Panel title" (its brackets) reach 0.28 of its height below its baseline: from page y 860 to
+// 868.4 at y 830 (user 9.40 to 9.316).
 TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
     struct Case {
         const char* what;
         std::vector<double> x, y; // the curve, user units
         int tx, ty;               // the title's upper-left corner, page units
         std::size_t found;
+        const char* title = "a) Panel title";
     } cases[] = {
+        {"a curve through the title's descenders", {0, 100}, {9.35, 9.35 - 1e-6}, 400, 830, 1},
+        {"a curve just under the title's descenders", {0, 100}, {9.30, 9.30 - 1e-6}, 400, 830, 0},
+        {"a curve under a title without descenders",
+         {0, 100},
+         {9.35, 9.35 - 1e-6},
+         400,
+         830,
+         0,
+         "A PANEL TITLE"},
         {"a curve through the title", {0, 100}, {9.5, 9.5 - 1e-6}, 400, 830, 1},
         {"a curve under the title", {0, 100}, {5, 5.01}, 400, 830, 0},
         {"a curve rising through the title's box", {0, 10, 20}, {0, 9.8, 0}, 400, 830, 1},
@@ -385,7 +365,7 @@ TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
         gfx::curve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
         gfx::setclr(15);
         gfx::height(30);
-        gfx::messag("a) Panel title", c.tx, c.ty);
+        gfx::messag(c.title, c.tx, c.ty);
         EXPECT_EQ(testsupport::texts_crossed_by_curves().size(), c.found)
             << testing::PrintToString(testsupport::texts_crossed_by_curves());
     }

@@ -28,6 +28,9 @@ using namespace detdata;
 constexpr int kPasses = 3;
 constexpr int kAgeGroup = 23, kAgeRef = 24; // then the year rows in 25 and 26
 constexpr int kAfter = 4;                   // slots 27 to 30 follow 23 to 26
+// The figure's fitted ranges: the shares of a panel's height kept free of curves above and below
+// them for the panel's texts.
+constexpr double kHead = 0.15, kFoot = 0.125;
 
 // Last pool position of the group (series 1..ng).
 int group_end(int ng) { return ng > 0 ? ad(ng) + yr(ng) - 1 : 0; }
@@ -244,10 +247,19 @@ void draw(const Ranges& rg) {
         } else if (lo == hi)
             hi = lo + 1.0;
     };
+    // A fitted range leaves bands free of curves for the texts: the top 60 of a panel's 400 units
+    // (texts at top + 25) and, in the age panels, the bottom 50 (texts at bottom - 45).
+    auto bands = [](double& lo, double& hi, double head, double foot) {
+        const double d = (hi - lo) / (1.0 - head - foot);
+        lo -= foot * d;
+        hi += head * d;
+    };
     double ylo = rg.age_lo, yhi = rg.age_hi, clo = rg.year_lo, chi = rg.year_hi;
     if (!rg.fixed) {
         span({{23, 23}, {27, 23}, {24, 24}, {28, 24}}, oldest, ylo, yhi);
         span({{25, 25}, {29, 25}, {26, 26}, {30, 26}}, years, clo, chi);
+        bands(ylo, yhi, kHead, kFoot);
+        bands(clo, chi, kHead, 0.0);
     }
     const std::string l1 = core::rtrim(wnam(1)), l2 = core::rtrim(wnam(2)), l3 = core::rtrim(wnam(3)),
                       l4 = core::rtrim(wnam(4));

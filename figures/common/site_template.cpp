@@ -76,9 +76,10 @@ void add_weighted(int s) {
     }
 }
 
-void close_panel(std::string_view title) {
+// The panel's title, at its top or along its floor, then the end of its graph.
+void close_panel(std::string_view title, bool floor = false) {
     gfx::setclr(15);
-    gfx::messag(title, grl + 500, grt + 30);
+    gfx::messag(title, grl + 500, floor ? grb - 45 : grt + 30);
     gfx::endgrf();
     gfx::linwid(1);
 }
@@ -238,7 +239,9 @@ void site_years(const SiteTemplate& t, int n) {
         }
         gfx::messag(core::cut(wnam(20 + k), t.label_chars), grl + step * k + 100, grt - 45);
     }
-    close_panel(core::rtrim(cnam(40)));
+    // The year panels' titles along their floors: the chronologies' peaks reach the top of the
+    // fixed range.
+    close_panel(core::rtrim(cnam(40)), true);
     // b), c) the site chronologies of the combined runs, from the row of the first year.
     for (int p = 0; p < 2; ++p) {
         if (p == 0)
@@ -251,7 +254,7 @@ void site_years(const SiteTemplate& t, int n) {
                 depth_line(std::max(cfy(n + k), t.first + 1 - axis), cly(n + k), axis,
                            p == 0 ? n + k : 3 * n + k, n + k);
         }
-        close_panel(core::rtrim(cnam(p == 0 ? 42 : 43)));
+        close_panel(core::rtrim(cnam(p == 0 ? 42 : 43)), true);
     }
 }
 

@@ -105,9 +105,9 @@ TEST_F(Stem, Figures) {
     gfx::test::click(2800, 50);
     odds::oddsv(24, 24);
     ASSERT_TRUE(testsupport::messages().empty());
-    testsupport::expect_captions({{"a) Separate Chronologies", 700, 150, 15, 22},
-                                  {"b) One-curve RCS", 700, 510, 15, 22},
-                                  {"c) Two-Curve RCS", 700, 870, 15, 22},
+    testsupport::expect_captions({{"a) Separate Chronologies", 700, 425, 15, 22},
+                                  {"b) One-curve RCS", 700, 785, 15, 22},
+                                  {"c) Two-Curve RCS", 700, 1145, 15, 22},
                                   {"Polar", 550, 75, 9, 22},
                                   {"Stem", 800, 75, 12, 22},
                                   {"Living", 1050, 75, 2, 22}});

@@ -289,7 +289,9 @@ void dens_c1d() {
                 ys(r) = crn(lo + r - 1, c.slot) + c.shift;
             gfx::setclr(c.colour);
             crcsutil::line_miss(n, xs, ys, ok);
-            gfx::messag(c.label, c.x, grt + 30);
+            // The legends in the band between the densities (about 0.5) and their deviations
+            // (0.17 + about 0.05): at 0.35 to 0.39 of the fixed range.
+            gfx::messag(c.label, c.x, grb - 180);
         }
         gfx::setclr(15);
         if (k == 0)

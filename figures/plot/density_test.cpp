@@ -218,12 +218,12 @@ TEST_F(Density, FigureAndItsRedrawing) {
     plot::pl_plot(18, 3);
     gfx::erase();
     plot::dens_c1d();
-    testsupport::expect_captions({{"Ring density by year", 215, 230, 12, 22},
-                                  {"Ring density by age", 215, 680, 12, 22},
-                                  {"Ring density by ring width", 215, 1130, 12, 22},
-                                  {"Ring density by diameter", 215, 1580, 12, 22},
-                                  {"Rel density", 2200, 230, 11, 22},
-                                  {"S.Dev", 1520, 230, 9, 22}});
+    testsupport::expect_captions({{"Ring density by year", 215, 370, 12, 22},
+                                  {"Ring density by age", 215, 820, 12, 22},
+                                  {"Ring density by ring width", 215, 1270, 12, 22},
+                                  {"Ring density by diameter", 215, 1720, 12, 22},
+                                  {"Rel density", 2200, 370, 11, 22},
+                                  {"S.Dev", 1520, 370, 9, 22}});
     const auto files = gfx::test::texts_with(" File " + kRaw);
     ASSERT_EQ(files.size(), 1u);
     const auto* file = &files[0];

@@ -64,10 +64,12 @@ void pc_oak();
 // Stacked panels, one per label (panel k: frame 200..2600 by 200 + 320 (k - 1), 310 high), of
 // the mean index of a low group (colour 12, bank column 9 + k) and a high group (colour 9,
 // column high + k) by year of slot 1 over first..last, index y0..y1; the last panel carries the
-// years. The first panel is headed by low_text and high_text in their colours, then `heading`
-// draws the rest in colour 15. The drawing of sort_decd and sfindexd.
+// years. Each panel's label stands at its top left, or at its bottom left (`floor`). The first
+// panel is headed by low_text and high_text in their colours, then `heading` draws the rest in
+// colour 15. The drawing of sort_decd and sfindexd.
 void half_panels(std::span<const char* const> labels, int first, int last, double y0, double y1, int high,
-                 const char* low_text, const char* high_text, const std::function<void()>& heading);
+                 const char* low_text, const char* high_text, const std::function<void()>& heading,
+                 bool floor);
 
 // The current list file's trees divided by the site chronology; the trees covering F-2000
 // (kind 1: F 1800, kind 2: F 1900) handed to the principal-component routine; for components 1

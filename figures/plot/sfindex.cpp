@@ -243,7 +243,7 @@ void sfindexd(int kind) {
         return;
     const int F = first_year(kind);
     const double y0 = kind == 1 ? 0.5 : 0.3, y1 = kind == 1 ? 1.6 : 1.8;
-    half_panels(kPcLabel, F, kSfLast, y0, y1, 13, "Low correlations", "High correlations", [] {
+    const auto heading = [] {
         if (cf >= 1 && cf <= kListCap)
             gfx::messag(core::rtrim(cnam(cf)), 215, grt - 40);
         gfx::messag("Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
@@ -257,7 +257,9 @@ void sfindexd(int kind) {
             gfx::messag(core::rtrim(count + core::pad(srclab(entry), 17)), grl + 9 * (grr - grl) / 10,
                         grt - 100);
         }
-    });
+    };
+    // The labels along the panels' floors: the high group's indices run high from the first years.
+    half_panels(kPcLabel, F, kSfLast, y0, y1, 13, "Low correlations", "High correlations", heading, true);
 }
 
 } // namespace plot

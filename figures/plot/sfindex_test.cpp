@@ -163,8 +163,8 @@ TEST_F(Sfindex, FigureNamesTheFileAndTheOptions) {
     gfx::erase();
     plot::sfindexd(2);
     testsupport::expect_captions(
-        {{"1st PC", 215, 225, 15, 22},
-         {"4th PC", 215, 1185, 15},
+        {{"1st PC", 215, 465, 15, 22},
+         {"4th PC", 215, 1425, 15},
          {"Low correlations", 1640, 160, 12},
          {"High correlations", 920, 160, 9},
          {"site.raw", 215, 160, 15},

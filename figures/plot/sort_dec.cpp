@@ -118,7 +118,8 @@ void sort_dec() {
 }
 
 void half_panels(std::span<const char* const> labels, int first, int last, double y0, double y1, int high,
-                 const char* low_text, const char* high_text, const std::function<void()>& heading) {
+                 const char* low_text, const char* high_text, const std::function<void()>& heading,
+                 bool floor) {
     const int n = sort_dec_slot_rows(), count = static_cast<int>(labels.size());
     grl = 200;
     grr = 2600;
@@ -137,7 +138,7 @@ void half_panels(std::span<const char* const> labels, int first, int last, doubl
                              core::Span1<const int>(okc.column(c), kYearCap));
         }
         gfx::setclr(15);
-        gfx::messag(labels[k - 1], grl + 15, grt + 25);
+        gfx::messag(labels[k - 1], grl + 15, floor ? grb - 45 : grt + 25);
         if (k == 1) {
             gfx::setclr(12);
             gfx::messag(low_text, grl + 6 * (grr - grl) / 10, grt - 40);
@@ -154,10 +155,11 @@ void half_panels(std::span<const char* const> labels, int first, int last, doubl
 void sort_decd() {
     if (!data.sort_dec_ready || cyr(1) < 1)
         return;
-    half_panels(kDecadeLabel, 1800, 2000, 0.5, 2.0, 12, "Low chronology", "High chronology", [] {
+    const auto heading = [] {
         gfx::messag("Sig-free tree indices, sorted on period, mean 1/2 highest and lowest chronologies", 215,
                     100);
-    });
+    };
+    half_panels(kDecadeLabel, 1800, 2000, 0.5, 2.0, 12, "Low chronology", "High chronology", heading, false);
 }
 
 } // namespace plot

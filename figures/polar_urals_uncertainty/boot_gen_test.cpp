@@ -274,8 +274,9 @@ TEST_F(BootGen, FigureAndItsRedrawing) {
         if (l.colour == 12) {
             EXPECT_EQ(l.width, 1);
             (l.y1 <= 650.0 ? line1 : line2) += 1;
-            if (std::abs(l.x1 - px1(2)) < 1e-6)
+            if (std::abs(l.x1 - px1(2)) < 1e-6) {
                 EXPECT_NEAR(l.y1, py1(crn(2, 2)), 1e-6);
+            }
         }
     EXPECT_EQ(line1, 29);
     EXPECT_EQ(line2, 39);

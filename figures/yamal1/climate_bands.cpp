@@ -196,9 +196,10 @@ void expvard(int k) {
             gfx::linwid(width);
             slot_curve(f + d, f, 800);
         }
+        // The normal scores' fixed range reaches far below them: their titles along its floor.
         gfx::setclr(15);
         gfx::linwid(1);
-        gfx::messag(core::pad(wnam(20 + f), 20), grl + 500, grt + 30);
+        gfx::messag(core::pad(wnam(20 + f), 20), grl + 500, k == 2 ? grb - 45 : grt + 30);
         gfx::endgrf();
     }
 

@@ -106,9 +106,9 @@ TEST_F(ClimateBands, FilteredChronologiesAndSummerBands) {
              {"15yr High Pass", 1200, 110, 9, 22},
              {"100-15 Band Pass", 1600, 110, 12, 22},
              {"100yr Low Pass", 2000, 110, 11, 22},
-             {"a) Yamal TRW", 700, 180, 15, 22},
-             {"b) Polar TRW", 700, 540, 15, 22},
-             {"c) Polar MXD", 700, 900, 15, 22},
+             {"a) Yamal TRW", 700, k == 1 ? 180 : 455, 15, 22},
+             {"b) Polar TRW", 700, k == 1 ? 540 : 815, 15, 22},
+             {"c) Polar MXD", 700, k == 1 ? 900 : 1175, 15, 22},
              {"d) June-July Temp", 520, 1330, 15, 22},
              {"e) June-August Temp", 1615, 1330, 15, 22}});
         // x from 800 to 2005 on 200..2400: Yamal begins before 800, Polar in 850; both end in

@@ -90,9 +90,11 @@ void py_colsd() {
             if (j == 1)
                 gfx::messag(core::pad(wnam(k), 20), grl + 100 + 500 * (k - 1), grt - 45);
         }
+        // The band's title beside its panel, right of the frame: inside it the z-scores fill
+        // the fixed range.
         gfx::setclr(15);
         gfx::linwid(1);
-        gfx::messag(core::pad(cnam(30 + j), 60), grl + 400, grt + 30);
+        gfx::messag(core::rtrim(cnam(30 + j)), grr + 20, grt + 30);
         gfx::endgrf();
     }
     gfx::labels("FLOAT", "Y");

@@ -135,8 +135,8 @@ TEST_F(FilterTrees, StudyFilesAndFigures) {
     yamal1::py_colsd();
     for (int j = 1; j <= 4; ++j)
         EXPECT_TRUE(framed(240, 2400, 180 + 410 * (j - 1), 580 + 410 * (j - 1))) << j;
-    testsupport::expect_captions({{"a) All Frequencies", 640, 210, 15, 22},
-                                  {"d) 100-yr Low Pass", 640, 1440, 15, 22},
+    testsupport::expect_captions({{"a) All Frequencies", 2420, 210, 15, 22},
+                                  {"d) 100-yr Low Pass", 2420, 1440, 15, 22},
                                   {"Yamal TRW", 340, 135, 9},
                                   {"Polar TRW", 840, 135, 12},
                                   {"Polar MXD", 1340, 135, 11}});

@@ -232,8 +232,9 @@ void yml_growthd() {
     age_panel(5, 1.7, {{2, 2, 9, 300}, {3, 3, 12, 850}, {4, 4, 11, 1400}, {5, 5, 15, 1950}},
               "a) Three-curve RCS, Sig-free");
     year_panel(700, 1050, 0.3, 2.0, {{6, 6, 9}, {7, 7, 12}, {8, 8, 11}}, "b) Chronology means 1.0", 730);
+    // Panel c's title at the frame's top: the fastest class's reset means run high, up to it.
     year_panel(1060, 1410, 0.3, 2.0, {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}}, "c) Chronology Means Reset",
-               1090);
+               1066);
     count_panel(70.0, "Index Value", {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}},
                 "d) Sample Counts Each RCS Curve", 1448);
 }

@@ -166,7 +166,7 @@ TEST_F(GrowthRcs, Figures) {
          {9, 12, 11},
          {{"a) Three-curve RCS, Sig-free", 1200, 180, 15, 22},
           {"b) Chronology means 1.0", 1200, 730, 15, 22},
-          {"c) Chronology Means Reset", 1200, 1090, 15, 22},
+          {"c) Chronology Means Reset", 1200, 1066, 15, 22},
           {"d) Sample Counts Each RCS Curve", 1200, 1448, 15, 22},
           {"Medium Growth", 850, 105, 12, 22},
           {"Fastest Growth", 1400, 105, 11, 22},

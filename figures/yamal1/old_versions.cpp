@@ -144,8 +144,10 @@ void old_versions_slot_line(int s, int lo, int hi, int colour, int width) {
 }
 
 // One version panel after its depth profile: frame, grid, the z-scores of slot k and its spline
-// over the rows lo..hi, the label cnam(30 + p).
-void version_panel(int k, int spline, int p, int first, int last, double ylow, double yhigh, int lo, int hi) {
+// over the rows lo..hi, the label cnam(30 + p) inside the frame's top left, or right of the panel
+// (`beside`).
+void version_panel(int k, int spline, int p, int first, int last, double ylow, double yhigh, int lo, int hi,
+                   bool beside) {
     crcsutil::zibbox(first, last, ylow, yhigh);
     study::panel_grid(1);
     if (lo <= hi) {
@@ -153,7 +155,7 @@ void version_panel(int k, int spline, int p, int first, int last, double ylow, d
         old_versions_slot_line(spline, lo, hi, 15, 4);
     }
     gfx::setclr(15);
-    gfx::messag(core::rtrim(cnam(30 + p)), grl + 30, grt + 30);
+    gfx::messag(core::rtrim(cnam(30 + p)), beside ? grr + 120 : grl + 30, grt + 30);
     gfx::endgrf();
     gfx::linwid(1);
 }
@@ -281,7 +283,7 @@ void yam_oldd() {
         stand::plot_treesq(kYamBars, core::Span1<const int>(c.data(), kYamBars), 159);
         int lo = 1, hi = 0;
         study::rows_in(cfy(k), std::min(cyr(k), kYearCap), 1, cly(k), lo, hi);
-        version_panel(k, k + kYamVersions, k, 0, 2008, -2.6, 4.6, lo, hi);
+        version_panel(k, k + kYamVersions, k, 0, 2008, -2.6, 4.6, lo, hi, false);
     }
 }
 
@@ -296,7 +298,9 @@ void pol_oldd() {
         gfx::labels(k == kPolVersions ? "FLOAT" : "NONE", "X");
         gfx::name(k == kPolVersions ? "Calendar Year" : "", "X");
         stand::plot_treesq(kPolBars, core::Span1<const int>(num.column(k), kPolBars), 99);
-        version_panel(k, k + 8, k, 778, 2006, -2.7, 2.5, 1, std::min(cyr(k), kYearCap));
+        // The versions fill the fixed range from their first years: each title stands right of
+        // its panel, beside the sample-count scale.
+        version_panel(k, k + 8, k, 778, 2006, -2.7, 2.5, 1, std::min(cyr(k), kYearCap), true);
     }
     gfx::ticks(5, "Y");
 }

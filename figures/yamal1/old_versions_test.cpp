@@ -339,10 +339,10 @@ TEST_F(OldVersions, PolarFigureDrawsEachVersionOverItsDepthsAndRedrawsTheSame) {
         for (double v : {-1.0, 1.0})
             EXPECT_FALSE(grid_at(bottom - (v + 2.7) / 5.2 * 250)) << v;
     }
-    testsupport::expect_captions({{"a) Recon 1989", 230, 130, 15, 22},
-                                  {"b) Recon 1995", 230, 390, 15, 22},
-                                  {"d) MXD 1996", 230, 910, 15, 22},
-                                  {"g) MXD 2013", 230, 1690, 15, 22}});
+    testsupport::expect_captions({{"a) Recon 1989", 2120, 130, 15, 22},
+                                  {"b) Recon 1995", 2120, 390, 15, 22},
+                                  {"d) MXD 1996", 2120, 910, 15, 22},
+                                  {"g) MXD 2013", 2120, 1690, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
     EXPECT_GT(gfx::test::find_text("Calendar Year")->y, 1910);
 

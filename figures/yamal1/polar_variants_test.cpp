@@ -112,7 +112,7 @@ TEST_F(PolarVariants, Figures) {
          {{190, 540}, {610, 960}},
          {{"a) Polar TRW Smoothed", 400, 225, 15, 22},
           {"b)", 1950, 225, 15, 22},
-          {"c) Polar TRW", 400, 655, 15, 22},
+          {"c) Polar TRW", 400, 915, 15, 22},
           {"One-curve RCS", 400, 145, 15, 22},
           {"Two-curve RCS, Normal", 1600, 145, 12, 22}}},
         {8,
@@ -123,7 +123,7 @@ TEST_F(PolarVariants, Figures) {
           {"50-year Low pass MXD", 1200, 535, 15, 22},
           {"c) Polar MXD Smoothed", 400, 1025, 15, 22},
           {"d) Polar MXD", 1650, 1025, 15, 22},
-          {"e) Polar MXD", 400, 1455, 15, 22},
+          {"e) Polar MXD", 400, 1715, 15, 22},
           {"One-curve RCS", 200, 945, 15, 22},
           {"Two-curve RCS", 700, 945, 9, 22}}},
     };

@@ -307,8 +307,9 @@ void py_corrd() {
         gfx::rline(first, crn(j, 5), last, crn(j, 5));
         gfx::setclr(12);
         study::rows_line(cfy(6), 1, rows(5 + j), regional_bands_col(5 + j), flags(5 + j));
+        // The title along the floor: the correlations run high in the fixed 0 to 1.
         gfx::setclr(15);
-        gfx::messag(core::pad(cnam(20 + j), 60), grl + 100, grt + 30);
+        gfx::messag(core::pad(cnam(20 + j), 60), grl + 100, grb - 45);
         gfx::endgrf();
     }
 }

@@ -240,8 +240,8 @@ TEST_F(RegionalBands, CorrelationsOfThePairs) {
             EXPECT_TRUE(framed(200, 2400, 150 + 360 * (j - 1), 500 + 360 * (j - 1))) << j;
         testsupport::expect_captions({{"50-year Running Correlation", 1800, 105, 12},
                                       {"1100-year Correlation", 1100, 105, 9},
-                                      {"a) Yamal TRW v Polar TRW", 300, 180, 15},
-                                      {"c) Polar TRW v Polar MXD", 300, 900, 15}});
+                                      {"a) Yamal TRW v Polar TRW", 300, 455, 15},
+                                      {"c) Polar TRW v Polar MXD", 300, 1175, 15}});
         // The 1100-year line spans F to L, the running curve F + 24 to L - 25.
         const double per_year = 2200.0 / 1099.0;
         EXPECT_NEAR(extent(9, 1, 150, 500).first, 200, 0.5);

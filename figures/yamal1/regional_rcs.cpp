@@ -252,7 +252,7 @@ void fig9d(int kind) {
     gfx::labels("NONE", "Y");
     gfx::name("", "Y");
     gfx::name("Calendar Year", "X");
-    detail(805, 1395, 960, 25, 1105, false);
+    detail(805, 1395, 960, 25, 1105, true);
     gfx::name("", "X");
     detail(1410, 2000, 1846, 26, 1460, false);
     gfx::labels("FLOAT", "Y");

@@ -210,7 +210,7 @@ TEST_F(RegionalRcs, Figures) {
           {"Two-curve Normal", 650, 65, 12, 22},
           {"Two Std Errors", 1600, 65, 11, 22},
           {"e) Yamal TRW", 500, 1725, 15, 22},
-          {"f) Yamal TRW", 1105, 1500, 15, 22},
+          {"f) Yamal TRW", 1105, 1725, 15, 22},
           {"g) Yamal TRW", 1460, 1500, 15, 22}},
          {"Three-curve Normal"}},
         {81, {8, 9, 12}, {{"Three-curve Normal", 1100, 65, 9, 22}}, {}},

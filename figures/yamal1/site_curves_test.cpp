@@ -193,9 +193,9 @@ TEST_F(SiteCurves, Figures) {
     ASSERT_TRUE(testsupport::messages().empty());
     for (const auto& [top, bottom] : {std::pair{120, 470}, {480, 830}, {840, 1190}})
         EXPECT_TRUE(has_frame(top, bottom)) << top;
-    testsupport::expect_captions({{"a) Separate Chronologies", 700, 150, 15, 22},
-                                  {"b) One-curve RCS", 700, 510, 15, 22},
-                                  {"c) Two-curve RCS", 700, 870, 15, 22},
+    testsupport::expect_captions({{"a) Separate Chronologies", 700, 425, 15, 22},
+                                  {"b) One-curve RCS", 700, 785, 15, 22},
+                                  {"c) Two-curve RCS", 700, 1145, 15, 22},
                                   {"SUB", 450, 75, 1, 22},
                                   {"JAH", 900, 75, 4, 22},
                                   {"KHA", 2100, 75, 12, 22}});

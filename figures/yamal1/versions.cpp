@@ -136,7 +136,9 @@ void variant_figure(const VariantFigure& f) {
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.raw[v], 1801, colours[v]);
-    versions_text(15, f.title_c, grl + 200, grt + 45);
+    // The title along the floor: the z-scores run high under the top of the fixed range, and
+    // the ranges reach well below their lows.
+    versions_text(15, f.title_c, grl + 200, grb - 45);
     gfx::endgrf();
 }
 
