@@ -166,10 +166,6 @@ const TextCross kTextCross[] = {
     // Odds
     {5, 24, 2, kNotMended},
     // Vantle
-    {6, 46, 6, kNotMended},
-    {6, 53, 2, kNotMended},
-    {6, 54, 2, kNotMended},
-    {6, 55, 8, kNotMended},
     // Nat98
     {7, 5, 24, kStackedNames},
     {7, 14, 6, kStackedNames},
@@ -184,10 +180,7 @@ const TextCross kTextCross[] = {
     {7, 23, 8, kStackedNames},
     {7, 24, 8, kStackedNames},
     {7, 25, 8, kStackedNames},
-    {7, 83, 2, kNotMended},
     // China
-    {8, 43, 4, kNotMended},
-    {8, 52, 4, kNotMended},
     // Scand
     {9, 6, 2, kNotMended},
     {9, 20, 6, kNotMended},

@@ -114,7 +114,9 @@ void irvand() {
             // Colours by source: files 1, 2, 3 (slots 1-2, 3-4, 5-6; 13 and 14 as 1 and 3).
             const int colour = q.c[i].legend == 1 ? 9 : q.c[i].legend == 3 ? 12 : 15;
             irvan_draw_slot(q.c[i].slot, q.c[i].src, colour);
-            gfx::messag(core::pad(wnam(q.c[i].legend), 20), grl + 750 + 500 * i, grt + 25);
+            // The legends one under another right of the panel: the z-scores fill the fixed range
+            // across the whole frame.
+            gfx::messag(core::pad(wnam(q.c[i].legend), 20), grr + 20, grt + 25 + 40 * i);
         }
         gfx::endgrf();
         gfx::linwid(1);
