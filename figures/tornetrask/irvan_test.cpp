@@ -120,24 +120,26 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     }
 
     // Titles, legends and colours of the three panels.
-    testsupport::expect_captions({{"One RCS Curve", 250, 165, 8},
-                                  {"Two RCS Curve", 250, 575, 8},
-                                  {"100-year Spline Detrend", 250, 985, 8},
-                                  {"All TRW", 2420, 245, 15}});
+    testsupport::expect_captions({{"One RCS Curve", 2420, 165, 8},
+                                  {"Two RCS Curve", 2420, 575, 8},
+                                  {"100-year Spline Detrend", 2420, 985, 8},
+                                  {"All TRW", 2420, 285, 15}});
     const auto orig = gfx::test::texts_with("MXD Original"), adj = gfx::test::texts_with("MXD Adjusted");
     ASSERT_EQ(orig.size(), 3u);
     ASSERT_EQ(adj.size(), 3u);
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(orig[p].x, 2420);
-        EXPECT_EQ(orig[p].y, 165 + 410 * p);
+        EXPECT_EQ(orig[p].y, 205 + 410 * p);
         EXPECT_EQ(orig[p].colour, 9);
         EXPECT_EQ(adj[p].x, 2420);
-        EXPECT_EQ(adj[p].y, 205 + 410 * p);
+        EXPECT_EQ(adj[p].y, 245 + 410 * p);
         EXPECT_EQ(adj[p].colour, 12);
     }
     EXPECT_EQ(gfx::test::texts_with("All TRW").size(), 2u);
-    // The legends right of the frames: no line (a curve, a grid line) meets their letters.
-    for (const char* legend : {"MXD Original", "MXD Adjusted", "All TRW"})
+    // The titles and legends right of the frames: no line (a curve, a grid line) meets their
+    // letters.
+    for (const char* legend : {"One RCS Curve", "Two RCS Curve", "100-year Spline Detrend", "MXD Original",
+                               "MXD Adjusted", "All TRW"})
         for (const gfx::test::Text& t : gfx::test::texts_with(legend)) {
             gfx::test::Frame ink = gfx::test::extent(t);
             ink.b += t.height / 3.0;
