@@ -207,8 +207,8 @@ std::vector<testsupport::LayoutAllowance> china_layout() {
     std::vector<testsupport::LayoutAllowance> v = {
         {"Sample", "", depth, 2908, 292},
         {"Count", "", depth, 2908, 388},
-        {"Sample", "", depth, 2908, 702},
-        {"Count", "", depth, 2908, 798},
+        {"Sample", "", depth, 2908, 762},
+        {"Count", "", depth, 2908, 858},
         {"Precipitation", "", "entry 52: the bar chart's legend stands inside the chart, among the bars", 990,
          755},
         {"b) With Trend(Solid) No Trend (Outline)", "",

@@ -132,11 +132,6 @@ constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
-    // Vantle
-    {6, 46, 6, kNotMended},
-    {6, 53, 2, kNotMended},
-    {6, 54, 2, kNotMended},
-    {6, 55, 8, kNotMended},
     // Nat98
     {7, 5, 24, kStackedNames},
     {7, 14, 8, kStackedNames},
@@ -151,11 +146,8 @@ const TextCross kTextCross[] = {
     {7, 23, 8, kStackedNames},
     {7, 24, 8, kStackedNames},
     {7, 25, 8, kStackedNames},
-    {7, 83, 2, kNotMended},
     // China
     {8, 41, 2, kNotMended},
-    {8, 43, 4, kNotMended},
-    {8, 52, 4, kNotMended},
     // clang-format on
 };
 

@@ -32,7 +32,8 @@ constexpr const char* kDlh = "../../raw/bbb/DLHm.raw";
 constexpr const char* kGm = "../../raw/bbb/GMm.raw";
 constexpr int kFromYear = -1500; // first year of the figure
 
-// One panel from the row of kFromYear: depth bars of slot `depth`, both group curves.
+// One panel from the row of kFromYear: depth bars of slot `depth`, both group curves, their
+// legends above the frame (the yearly indices spike to the top of the fixed range).
 void panel(int top, int depth, bool last) {
     grl = 200;
     grr = 2900;
@@ -52,11 +53,11 @@ void panel(int top, int depth, bool last) {
     for (int i = 1; i <= p; ++i)
         xs(i) = cfy(1) + r0 + i - 2;
     gfx::setclr(12);
-    gfx::messag("High Altitude", grl + 300, grt + 30);
+    gfx::messag("High Altitude", grl + 300, grt - 40);
     if (p >= 1)
         gfx::curve(&xs(1), crn.column(2) + (r0 - 1), p);
     gfx::setclr(9);
-    gfx::messag("Low Altitude", grl + 900, grt + 30);
+    gfx::messag("Low Altitude", grl + 900, grt - 40);
     if (p >= 1)
         gfx::curve(&xs(1), crn.column(3) + (r0 - 1), p);
     gfx::setclr(15);
@@ -364,7 +365,7 @@ void bbb_alt9d() {
     if (!data.alt9_ready)
         return;
     panel(140, 2, false);
-    panel(550, 3, true);
+    panel(610, 3, true); // 70 below the first: its legends under the first panel's ticks
 }
 
 } // namespace china

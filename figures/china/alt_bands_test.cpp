@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 
 namespace {
 
@@ -104,7 +106,31 @@ TEST_F(ChinaAltBands, GroupsCorrelationsAndReport) {
                                                           core::fmt_f(crn(i, 20), 7, 2) +
                                                           core::fmt_f(crn(i, 21), 7, 2));
     }
-    testsupport::expect_captions({{"High Altitude", 500, 170, 12}, {"Low Altitude", 1100, 170, 9}});
+    // The legends above each panel's frame (140-540, 610-1010).
+    const auto high_legends = gfx::test::texts_with("High Altitude"),
+               low_legends = gfx::test::texts_with("Low Altitude");
+    ASSERT_EQ(high_legends.size(), 2u);
+    ASSERT_EQ(low_legends.size(), 2u);
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_EQ(high_legends[p].x, 500);
+        EXPECT_EQ(high_legends[p].y, 100 + 470 * static_cast<int>(p));
+        EXPECT_EQ(high_legends[p].colour, 12);
+        EXPECT_EQ(low_legends[p].x, 1100);
+        EXPECT_EQ(low_legends[p].y, 100 + 470 * static_cast<int>(p));
+        EXPECT_EQ(low_legends[p].colour, 9);
+    }
+    // No line (a curve, a tick of the panel above) meets the legends' letters, descenders included.
+    for (const auto* texts : {&high_legends, &low_legends})
+        for (const gfx::test::Text& t : *texts) {
+            gfx::test::Frame ink = gfx::test::extent(t);
+            ink.b += t.height / 3.0;
+            for (const gfx::test::Line& l : gfx::test::lines())
+                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
+                    << t.text << " " << t.y;
+        }
+    ASSERT_EQ(gfx::test::frames().size(), 2u);
+    EXPECT_EQ(gfx::test::frames()[1].t, 610);
+    EXPECT_EQ(gfx::test::frames()[1].b, 1010);
     chtest::expect_same_redraw(china::bbb_alt9d);
 }
 

@@ -300,9 +300,11 @@ void covclimd() {
     crcsutil::zibbox(1956, 2012, -2.5, 2.8);
     panel_end(1, 1);
     pair(2, 29);
-    text("Chronology", grl + 200, grt - 45, 9);
-    text("Annual precipitation", grl + 1200, grt - 45, 12);
-    text("a) All frequencies", grl + 300, grt + 35, 15);
+    // The panels' titles above their frames, the legend a line higher: the z-scores reach the
+    // top of the fixed range.
+    text("Chronology", grl + 200, grt - 80, 9);
+    text("Annual precipitation", grl + 1200, grt - 80, 12);
+    text("a) All frequencies", grl + 300, grt - 40, 15);
     gfx::endgrf();
 
     grl = 1100;
@@ -312,7 +314,7 @@ void covclimd() {
     crcsutil::zibbox(1956, 2012, -2.5, 2.8);
     panel_end(1, 1);
     pair(4, 46);
-    text("b) Without Trend", grl + 300, grt + 35, 15);
+    text("b) Without Trend", grl + 300, grt - 40, 15);
     gfx::endgrf();
 
     grl = 190;

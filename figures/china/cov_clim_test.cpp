@@ -21,6 +21,7 @@
 #include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 
 namespace {
 
@@ -180,8 +181,20 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
     testsupport::expect_captions({{"cApr-", x28 - 3, 1135, 15},
                                   {"pJul-", x29, 1135, 15},
                                   {"pJul", 190 + static_cast<int>(std::lround(1810.0 * 8 / 884.0)), 1135, 15},
-                                  {"Chronology", 390, 145, 9},
-                                  {"b) Without Trend", 1400, 225, 15}});
+                                  {"Chronology", 390, 110, 9},
+                                  {"Annual precipitation", 1390, 110, 12},
+                                  {"a) All frequencies", 490, 150, 15},
+                                  {"b) Without Trend", 1400, 150, 15}});
+    // No line (a curve, a grid line) meets the panels' titles and legend, descenders included.
+    for (const char* text :
+         {"Chronology", "Annual precipitation", "a) All frequencies", "b) Without Trend"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        gfx::test::Frame ink = gfx::test::extent(*t);
+        ink.b += t->height / 3.0;
+        for (const gfx::test::Line& l : gfx::test::lines())
+            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
+    }
     int bars = 0;
     for (const auto& f : gfx::test::fills())
         bars += f.x.size() == 4 ? 1 : 0;

@@ -303,9 +303,11 @@ void chron2d() {
         detail::thick_line(58, 1, from, to, 9);
         detail::thick_line(60, 1, from, to, 15);
     }
-    detail::text("All sites One-curve RCS", grl + 1250, grt + 30, 12);
-    detail::text("Each site Two-curve RCS", grl + 650, grt + 30, 9);
-    detail::text("All sites Four-curve RCS", grl + 50, grt + 30, 15);
+    // Just under the grid line at 1.0 (45 units under the frame's top, 1.2): higher up, the grid
+    // line strikes through the letters and the ticks of the panel above reach them.
+    detail::text("All sites One-curve RCS", grl + 1250, grt + 50, 12);
+    detail::text("Each site Two-curve RCS", grl + 650, grt + 50, 9);
+    detail::text("All sites Four-curve RCS", grl + 50, grt + 50, 15);
     gfx::setclr(15);
     gfx::endgrf();
 }

@@ -21,6 +21,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/frame_check.h"
 #include "utils/options_file.h"
 
 namespace {
@@ -196,10 +197,24 @@ TEST_F(ChinaFinal, SitesTwoCurveMeanAndSlotReport) {
         {"DLH", 200, 95, 9, 22},
         {"Chin006", 2000, 95, 15, 22},
         {"Four-curve RCS, Mean Index for each Site", 350, 170, 15, 22},
-        {"All sites One-curve RCS", 1450, 1190, 12, 22},
-        {"Each site Two-curve RCS", 850, 1190, 9, 22},
-        {"All sites Four-curve RCS", 250, 1190, 15, 22},
+        {"All sites One-curve RCS", 1450, 1210, 12, 22},
+        {"Each site Two-curve RCS", 850, 1210, 9, 22},
+        {"All sites Four-curve RCS", 250, 1210, 15, 22},
     });
+    // The last panel's texts under its grid line at 1.0: no grid line, frame edge or tick
+    // (horizontal lines, vertical ones shorter than a panel) meets their letters, descenders a
+    // third of the height under the baseline included.
+    for (const char* text :
+         {"All sites One-curve RCS", "Each site Two-curve RCS", "All sites Four-curve RCS"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        gfx::test::Frame ink = gfx::test::extent(*t);
+        ink.b += t->height / 3.0;
+        for (const gfx::test::Line& l : gfx::test::lines())
+            EXPECT_FALSE((l.y1 == l.y2 || (l.x1 == l.x2 && std::abs(l.y2 - l.y1) < 100)) &&
+                         testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
+                << text;
+    }
     chtest::expect_same_redraw(china::chron2d);
     grt = 0;
     gfx::test::click(2800, 50);

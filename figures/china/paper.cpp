@@ -242,9 +242,11 @@ void figure2d() {
                 detail::thick_line(49, 1, from, to, 9);
                 detail::thick_line(29, 1, from, to, 15);
             }
-            detail::text("All sites One-curve RCS", grl + 1250, grt + 30, 12);
-            detail::text("Sum of Two-curve RCS Indices", grl + 600, grt + 30, 9);
-            detail::text("d) All sites Four-curve RCS", grl + 20, grt + 30, 15);
+            // Just under the grid line at 1.0 (40 units under the frame's top, 1.2): higher up,
+            // the grid line strikes through the letters and the ticks of panel c reach them.
+            detail::text("All sites One-curve RCS", grl + 1250, grt + 44, 12);
+            detail::text("Sum of Two-curve RCS Indices", grl + 600, grt + 44, 9);
+            detail::text("d) All sites Four-curve RCS", grl + 20, grt + 44, 15);
         }
         }
         gfx::setclr(15);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/frame_check.h"
 #include "testing/layout_check.h"
 #include "utils/options_file.h"
 
@@ -135,9 +137,9 @@ TEST_F(ChinaPaper, FiguresTwoAndThree) {
           {"DLH", 200, 565, 9, 22},
           {"Chin006", 1700, 565, 15, 22},
           {"c) Two-curve RCS for each Site separately", 250, 1040, 15, 22},
-          {"All sites One-curve RCS", 1450, 1450, 12, 22},
-          {"Sum of Two-curve RCS Indices", 800, 1450, 9, 22},
-          {"d) All sites Four-curve RCS", 220, 1450, 15, 22}},
+          {"All sites One-curve RCS", 1450, 1464, 12, 22},
+          {"Sum of Two-curve RCS Indices", 800, 1464, 9, 22},
+          {"d) All sites Four-curve RCS", 220, 1464, 15, 22}},
          200,
          1420},
         {57,
@@ -164,6 +166,20 @@ TEST_F(ChinaPaper, FiguresTwoAndThree) {
             testsupport::LayoutCheck layout;
             layout.check();
             layout.expect_none();
+            // No grid line, frame edge or tick (horizontal lines, vertical ones shorter than a
+            // panel) meets the letters of panel d's texts, their descenders a third of the height
+            // under the baseline included.
+            for (const char* text :
+                 {"All sites One-curve RCS", "Sum of Two-curve RCS Indices", "d) All sites Four-curve RCS"}) {
+                const gfx::test::Text* t = gfx::test::find_text(text);
+                ASSERT_NE(t, nullptr) << text;
+                gfx::test::Frame ink = gfx::test::extent(*t);
+                ink.b += t->height / 3.0;
+                for (const gfx::test::Line& l : gfx::test::lines())
+                    EXPECT_FALSE((l.y1 == l.y2 || (l.x1 == l.x2 && std::abs(l.y2 - l.y1) < 100)) &&
+                                 testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
+                        << text << ": " << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2;
+            }
         }
         chtest::expect_same_redraw(c.draw);
         grl = grt = 0;

@@ -128,14 +128,16 @@ void comp_crnd(int entry) {
     gfx::ticks(0, "Y");
     gfx::labels("FLOAT", "XY"); // whatever the figure before left hidden
     // The year labels under a frame take 54 page units with the ticks outside (as the screens
-    // have them): each frame ends 60 above the next panel's top, so they stay clear of it.
-    constexpr int kYearLabels = 60;
+    // have them); the site's name stands above its frame, under the year labels of the panel
+    // before, as the z-scores fill the fixed range from its floor to its top. So each frame ends
+    // 100 above the next panel's top.
+    constexpr int kBetweenPanels = 100;
     for (int p = 1; p <= std::min(5, sites); ++p) {
         const int c = p + offset, depth = m + c;
         grl = 200;
         grr = 2800;
         grt = 150 + 370 * (p - 1);
-        grb = grt + 370 - kYearLabels;
+        grb = grt + 370 - kBetweenPanels;
         if (p == 5)
             gfx::name("Calendar Year", "X");
         const int n = std::clamp(cyr(depth), 0, kYearCap);
@@ -146,7 +148,7 @@ void comp_crnd(int entry) {
         gfx::linwid(2);
         gfx::height(22);
         gfx::setclr(15);
-        gfx::messag(core::rtrim(core::cut(wnam(c), 20)), grl + 50, grt + 30);
+        gfx::messag(core::rtrim(core::cut(wnam(c), 20)), grl + 50, grt - 35);
         for (int v = 1; v <= 4; ++v) {
             const int s = (v - 1) * m + c, len = std::clamp(cyr(s), 0, kYearCap);
             core::Vec1<double> years(len);
@@ -158,7 +160,7 @@ void comp_crnd(int entry) {
                                 core::Span1<const int>(okc.column(s), len));
             if (p == 1) {
                 gfx::linwid(4);
-                gfx::messag(kCompareNames[v - 1], grl + 400 * v, grt - 40);
+                gfx::messag(kCompareNames[v - 1], grl + 400 * v, grt - 80);
                 gfx::linwid(2);
             }
         }

@@ -18,6 +18,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
@@ -215,7 +216,7 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
         for (int p = 1; p <= 5; ++p) {
             const auto& f = frames[static_cast<std::size_t>(p - 1)];
             EXPECT_EQ(f.t, 150 + 370 * (p - 1)) << p;
-            EXPECT_EQ(f.b, f.t + 310) << p;
+            EXPECT_EQ(f.b, f.t + 270) << p;
             int values = 0; // y labels: level texts of this panel left of its frame
             for (const auto& t : gfx::test::texts())
                 values += t.frame == p && t.angle == 0 && gfx::test::extent(t).r < f.l ? 1 : 0;
@@ -223,13 +224,21 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
         }
         for (int p = 1; p <= 5; ++p) {
             const std::string label = chron(1, p + (entry == 84 ? 6 : 0)).label;
-            testsupport::expect_captions({{label.c_str(), 250, 150 + 370 * (p - 1) + 30, 15}});
+            // Above its frame, under the year labels of the panel before: no line (a curve, a
+            // grid line, a tick) meets its letters, descenders included.
+            testsupport::expect_captions({{label.c_str(), 250, 150 + 370 * (p - 1) - 35, 15}});
+            const gfx::test::Text* t = gfx::test::find_text(label);
+            ASSERT_NE(t, nullptr);
+            gfx::test::Frame ink = gfx::test::extent(*t);
+            ink.b += t->height / 3.0;
+            for (const gfx::test::Line& l : gfx::test::lines())
+                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << label;
         }
         EXPECT_EQ(gfx::test::find_text(chron(1, entry == 84 ? 6 : 12).label), nullptr);
-        testsupport::expect_captions({{"ulvo", 600, 110, 12},
-                                      {"hugsf0", 1000, 110, 10},
-                                      {"sp80sf0", 1400, 110, 11},
-                                      {"sp80sf1", 1800, 110, 9}});
+        testsupport::expect_captions({{"ulvo", 600, 70, 12},
+                                      {"hugsf0", 1000, 70, 10},
+                                      {"sp80sf0", 1400, 70, 11},
+                                      {"sp80sf1", 1800, 70, 9}});
         EXPECT_NE(gfx::test::find_text(entry == 84 ? "MXD Indices" : "TRW Indices"), nullptr);
         EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
         // Four curves of 60 years in five panels.

@@ -109,12 +109,14 @@ void irvand() {
         gfx::name(q.yname, "Y");
         crcsutil::zibbox(441, 2005, -2.99, 2.99);
         study::panel_grid(4);
-        gfx::messag(q.title, grl + 50, grt + 25);
+        // The panel's title and under it its legends, one a line, right of the frame: the
+        // z-scores fill the fixed range across the whole frame.
+        gfx::messag(q.title, grr + 20, grt + 25);
         for (int i = 0; i < q.curves; ++i) {
             // Colours by source: files 1, 2, 3 (slots 1-2, 3-4, 5-6; 13 and 14 as 1 and 3).
             const int colour = q.c[i].legend == 1 ? 9 : q.c[i].legend == 3 ? 12 : 15;
             irvan_draw_slot(q.c[i].slot, q.c[i].src, colour);
-            gfx::messag(core::pad(wnam(q.c[i].legend), 20), grl + 750 + 500 * i, grt + 25);
+            gfx::messag(core::pad(wnam(q.c[i].legend), 20), grr + 20, grt + 65 + 40 * i);
         }
         gfx::endgrf();
         gfx::linwid(1);

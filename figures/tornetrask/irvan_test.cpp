@@ -12,6 +12,7 @@
 #include "figures/common/study.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/torn_methods.h"
 
 namespace {
@@ -119,21 +120,33 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     }
 
     // Titles, legends and colours of the three panels.
-    testsupport::expect_captions({{"One RCS Curve", 250, 165, 8},
-                                  {"Two RCS Curve", 250, 575, 8},
-                                  {"100-year Spline Detrend", 250, 985, 8},
-                                  {"All TRW", 1950, 165, 15}});
+    testsupport::expect_captions({{"One RCS Curve", 2420, 165, 8},
+                                  {"Two RCS Curve", 2420, 575, 8},
+                                  {"100-year Spline Detrend", 2420, 985, 8},
+                                  {"All TRW", 2420, 285, 15}});
     const auto orig = gfx::test::texts_with("MXD Original"), adj = gfx::test::texts_with("MXD Adjusted");
     ASSERT_EQ(orig.size(), 3u);
     ASSERT_EQ(adj.size(), 3u);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(orig[p].x, 950);
-        EXPECT_EQ(orig[p].y, 165 + 410 * p);
+        EXPECT_EQ(orig[p].x, 2420);
+        EXPECT_EQ(orig[p].y, 205 + 410 * p);
         EXPECT_EQ(orig[p].colour, 9);
-        EXPECT_EQ(adj[p].x, 1450);
+        EXPECT_EQ(adj[p].x, 2420);
+        EXPECT_EQ(adj[p].y, 245 + 410 * p);
         EXPECT_EQ(adj[p].colour, 12);
     }
     EXPECT_EQ(gfx::test::texts_with("All TRW").size(), 2u);
+    // The titles and legends right of the frames: no line (a curve, a grid line) meets their
+    // letters.
+    for (const char* legend : {"One RCS Curve", "Two RCS Curve", "100-year Spline Detrend", "MXD Original",
+                               "MXD Adjusted", "All TRW"})
+        for (const gfx::test::Text& t : gfx::test::texts_with(legend)) {
+            gfx::test::Frame ink = gfx::test::extent(t);
+            ink.b += t.height / 3.0;
+            for (const gfx::test::Line& l : gfx::test::lines())
+                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
+                    << legend << " " << t.y;
+        }
     for (const char* axis : {"a) St. Dev", "b) St. Dev", "c) St. Dev", "Calendar Year"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     // Panel c: the adjusted chronology against its own years, 20 years after the original.

@@ -177,10 +177,13 @@ void torn_complp() {
 void torn_complpd() {
     if (!passes_ready)
         return;
+    // Six panels 240 high, 62 apart: each panel's title stands above its frame, under the ticks
+    // of the panel before (24 units), as the yearly and high-pass z-scores fill the fixed range
+    // from its floor to its top.
     grl = 200;
     grr = 2800;
     grt = 150;
-    grb = 420;
+    grb = 390;
     gfx::labels("NONE", "X");
     gfx::name("", "X");
     gfx::ticks(0, "Y");
@@ -204,7 +207,7 @@ void torn_complpd() {
                 }
             gfx::setclr(15);
             gfx::linwid(1);
-            gfx::messag(core::pad(cnam(b + j + 20), 60), grl + 40, grt + 30);
+            gfx::messag(core::pad(cnam(b + j + 20), 60), grl + 40, grt - 33);
             const int len = n - i1 + 1;
             if (len > 0) {
                 core::Vec1<double> xs(len), ys(len);
@@ -218,14 +221,14 @@ void torn_complpd() {
                 crcsutil::line_miss(len, xs, ys, has);
             }
             if (k == 1 && j == 0) {
-                gfx::messag("Chronology", grl + 200, grt - 45);
+                gfx::messag("Chronology", grl + 200, grt - 80);
                 gfx::setclr(7);
-                gfx::messag("2 Standard Errors", grl + 1400, grt - 45);
+                gfx::messag("2 Standard Errors", grl + 1400, grt - 80);
             }
             gfx::setclr(15);
             gfx::endgrf();
-            grt += 280;
-            grb += 280;
+            grt += 302;
+            grb += 302;
         }
     }
     gfx::ticks(5, "Y");

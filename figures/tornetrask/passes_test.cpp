@@ -13,6 +13,7 @@
 #include "figures/common/study.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/torn_methods.h"
 
 namespace {
@@ -275,13 +276,27 @@ TEST_F(Methods, HighLowPassStudy) {
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->colour, 7);
     EXPECT_EQ(legend->x, 1600);
-    EXPECT_EQ(legend->y, 105);
-    EXPECT_EQ(gfx::test::find_text("f) TRW 10-year High pass")->y, 150 + 5 * 280 + 30);
+    EXPECT_EQ(legend->y, 70);
+    // Each title above its panel (240 high, 302 apart), clear of the curves inside the frame.
+    EXPECT_EQ(gfx::test::find_text("a) Torn Adjusted MXD Chronology")->y, 150 - 33);
+    EXPECT_EQ(gfx::test::find_text("f) TRW 10-year High pass")->y, 150 + 5 * 302 - 33);
+    // No line (a curve, a grid line, a tick of the panel above) meets a title's letters, their
+    // descenders a third of the height under the baseline included.
+    for (const char* text :
+         {"a) Torn Adjusted MXD Chronology", "c) MXD 10-year Low pass", "d) MXD 10-year High pass",
+          "b) Torn 650 TRW Chronology", "e) TRW 10-year Low pass", "f) TRW 10-year High pass"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        gfx::test::Frame ink = gfx::test::extent(*t);
+        ink.b += t->height / 3.0;
+        for (const gfx::test::Line& l : gfx::test::lines())
+            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
+    }
     EXPECT_EQ(gfx::test::find_text("Calendar Year")->colour, 15);
     const auto* chron = gfx::test::find_text("Chronology");
     ASSERT_NE(chron, nullptr);
     EXPECT_EQ(chron->x, 400);
-    EXPECT_EQ(chron->y, 105);
+    EXPECT_EQ(chron->y, 70);
     EXPECT_EQ(chron->colour, 15);
     EXPECT_EQ(gfx::test::find_text("a) Torn Adjusted MXD Chronology")->x, 240);
     EXPECT_EQ(gfx::test::texts_with("z-score").size(), 6u);
@@ -296,14 +311,14 @@ TEST_F(Methods, HighLowPassStudy) {
 
     // The band of the first panel from the year 800 (the frame's left edge) to 850, on a frame
     // of the years 800 to 2010 over 200-2800.
-    const auto [x0, x1] = mtest::x_extent(7, 150, 420);
+    const auto [x0, x1] = mtest::x_extent(7, 150, 390);
     EXPECT_NEAR(x0, 200.0, 0.5);
     EXPECT_NEAR(x1, 200.0 + 2600.0 * 50 / 1210, 0.5);
     // Frames of the years 800-2010 over 200-2800 and the z-scores -2.9 to 2.99.
     for (int p = 0; p < 6; ++p)
-        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 280 * p, 420 + 280 * p, 2800, 800, 2010)) << p;
+        EXPECT_TRUE(mtest::grid_on_hundreds(150 + 302 * p, 390 + 302 * p, 2800, 800, 2010)) << p;
     for (int p = 0; p < 6; ++p)
-        EXPECT_GE(mtest::y_scale(150 + 280 * p, 420 + 280 * p, -2.9, 2.99), 2) << p;
+        EXPECT_GE(mtest::y_scale(150 + 302 * p, 390 + 302 * p, -2.9, 2.99), 2) << p;
 
     // "Save this plot" draws the same figure again.
     gfx::erase();

@@ -24,6 +24,9 @@ using namespace detdata;
 const char* const kStdErrorFiles[] = {"../../raw/torn/alltrw.raw", "../../raw/torn/S88G0812.raw",
                                       "../../raw/torn/S88G1112A.mxd"};
 const char* const kStdErrorLabels[] = {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"};
+// The panels are 275 high, 65 apart: room for each panel's title above it, under the ticks of
+// the panel before (24 units).
+constexpr int kStdErrorStep = 340;
 
 // Spread and standard error of every row of slot s from the detrending just run; ratio: the
 // spread is taken relative to the chronology's value (ring widths).
@@ -150,16 +153,18 @@ void tcompcd() {
         }
         gfx::linwid(1);
         gfx::setclr(15);
-        // The panel's title along its floor: the z-scores run high under the top of the range.
-        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grb - 45);
+        // The panel's title above its frame, in the gap to the panel before: the yearly z-scores
+        // fill the fixed range from its floor to its top. The figure's title and legend stand
+        // a line higher over the first panel.
+        gfx::messag(core::pad(wnam(20 + k), 20), grl + 600, grt - 35);
         if (k == 1) {
-            gfx::messag(core::pad(cnam(40), 60), grl + 200, grt - 45);
-            gfx::messag("2 Standard Errors", grl + 1400, grt - 45);
+            gfx::messag(core::pad(cnam(40), 60), grl + 200, grt - 80);
+            gfx::messag("2 Standard Errors", grl + 1400, grt - 80);
         }
         gfx::endgrf();
         gfx::linwid(1);
-        grt += 280;
-        grb += 280;
+        grt += kStdErrorStep;
+        grb += kStdErrorStep;
     }
     gfx::ticks(5, "Y");
 }

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_climate.h"
 
@@ -139,16 +140,27 @@ TEST_F(StdError, ThreePanelsFromYear400) {
     ASSERT_NE(gfx::test::find_text("One-curve RCS Chronologies"), nullptr);
     const auto* title = gfx::test::find_text("One-curve RCS Chronologies");
     EXPECT_EQ(title->x, 400);
-    EXPECT_EQ(title->y, 105);
+    EXPECT_EQ(title->y, 70);
     const auto* err = gfx::test::find_text("2 Standard Errors");
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(err->x, 1600);
+    EXPECT_EQ(err->y, 70);
     for (const auto& [label, y] : std::vector<std::pair<std::string, int>>{
-             {"a) TRW 650 trees", 380}, {"b) TRW 130 trees", 660}, {"c) Adjusted MXD", 940}}) {
+             {"a) TRW 650 trees", 115}, {"b) TRW 130 trees", 455}, {"c) Adjusted MXD", 795}}) {
         const auto* t = gfx::test::find_text(label);
         ASSERT_NE(t, nullptr) << label;
         EXPECT_EQ(t->x, 800);
         EXPECT_EQ(t->y, y);
+    }
+    // No line (a curve, a band line, a grid line, a tick of the panel above) meets a title's
+    // letters, their descenders a third of the height under the baseline included.
+    for (const char* text : {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        gfx::test::Frame ink = gfx::test::extent(*t);
+        ink.b += t->height / 3.0;
+        for (const gfx::test::Line& l : gfx::test::lines())
+            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
     }
     EXPECT_TRUE(exists("S15.col"));
 
@@ -166,8 +178,8 @@ TEST_F(StdError, ThreePanelsFromYear400) {
 }
 
 // The three panels on their fixed frames (x 400 to 2010 over 200-2800, z -2.9 to 2.9 in boxes
-// 150-425, 430-705, 710-985): a z-score or band far beyond the range is cut at its own panel's
-// edge and never reaches the neighbouring panel five units away.
+// 150-425, 490-765, 830-1105): a z-score or band far beyond the range is cut at its own panel's
+// edge and never reaches the neighbouring panel or its title.
 TEST_F(StdError, SpikesStayInTheirPanels) {
     write_inputs();
     gfx::test::click(2800, 50);
@@ -182,14 +194,14 @@ TEST_F(StdError, SpikesStayInTheirPanels) {
     crn(rb, 4) = -8.0; // panel b: down towards panel c
     gfx::erase();
     vantle::tcompcd();
-    const double top[] = {150, 430, 710}, bottom[] = {425, 705, 985};
+    const double top[] = {150, 490, 830}, bottom[] = {425, 765, 1105};
     double reach_a = 1e9, reach_b = -1e9;
     for (const auto& l : gfx::test::lines()) {
         const bool band = l.colour == 7, curve = l.colour == 15 && l.x1 != l.x2 && l.y1 != l.y2;
         if (!band && !curve)
             continue;
         const double mid = (l.y1 + l.y2) / 2;
-        const int k = mid < 427.5 ? 0 : mid < 707.5 ? 1 : 2;
+        const int k = mid < 457.5 ? 0 : mid < 797.5 ? 1 : 2;
         for (double y : {l.y1, l.y2})
             EXPECT_TRUE(y >= top[k] - 1e-6 && y <= bottom[k] + 1e-6) << "panel " << k << " y " << y;
         for (double x : {l.x1, l.x2})
@@ -200,7 +212,7 @@ TEST_F(StdError, SpikesStayInTheirPanels) {
             reach_b = std::max({reach_b, l.y1, l.y2});
     }
     EXPECT_NEAR(reach_a, 150.0, 1e-6);
-    EXPECT_NEAR(reach_b, 705.0, 1e-6);
+    EXPECT_NEAR(reach_b, 765.0, 1e-6);
 }
 
 // A missing raw file ends the study: its messages, no table, nothing drawn, also on "Save".
