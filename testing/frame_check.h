@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
@@ -181,6 +183,26 @@ inline gfx::test::Frame ink_box(const gfx::test::Text& t) {
             box = {std::min(box.l, px), std::min(box.t, py), std::max(box.r, px), std::max(box.b, py)};
         }
     return box;
+}
+
+// Horizontal lines (grid lines, frame edges) and vertical ones shorter than 100 (ticks): the
+// lines a text placed among curves on purpose must still keep clear of.
+inline bool grid_or_tick(const gfx::test::Line& l) {
+    return l.y1 == l.y2 || (l.x1 == l.x2 && std::abs(l.y2 - l.y1) < 100);
+}
+
+// The lines of the page (curves, grid lines, ticks: every segment drawn) that meet a text's ink
+// box, each as "x1,y1 to x2,y2"; empty when the text stands clear. `keep` picks the lines looked
+// at (all when empty).
+inline std::vector<std::string> lines_touching(const gfx::test::Text& t,
+                                               const std::function<bool(const gfx::test::Line&)>& keep = {}) {
+    const gfx::test::Frame box = ink_box(t);
+    std::vector<std::string> out;
+    for (const gfx::test::Line& l : gfx::test::lines())
+        if ((!keep || keep(l)) && segment_meets_box(l.x1, l.y1, l.x2, l.y2, box))
+            out.push_back(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
+                          "," + std::to_string(l.y2));
+    return out;
 }
 
 // The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left

@@ -121,13 +121,8 @@ TEST_F(ChinaAltBands, GroupsCorrelationsAndReport) {
     }
     // No line (a curve, a tick of the panel above) meets the legends' letters, descenders included.
     for (const auto* texts : {&high_legends, &low_legends})
-        for (const gfx::test::Text& t : *texts) {
-            gfx::test::Frame ink = gfx::test::extent(t);
-            ink.b += t.height / 3.0;
-            for (const gfx::test::Line& l : gfx::test::lines())
-                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
-                    << t.text << " " << t.y;
-        }
+        for (const gfx::test::Text& t : *texts)
+            EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text << " " << t.y;
     ASSERT_EQ(gfx::test::frames().size(), 2u);
     EXPECT_EQ(gfx::test::frames()[1].t, 610);
     EXPECT_EQ(gfx::test::frames()[1].b, 1010);

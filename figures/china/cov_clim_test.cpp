@@ -190,10 +190,7 @@ TEST_F(ChinaCovClim, CorrelationsByCalendarYear) {
          {"Chronology", "Annual precipitation", "a) All frequencies", "b) Without Trend"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
-        gfx::test::Frame ink = gfx::test::extent(*t);
-        ink.b += t->height / 3.0;
-        for (const gfx::test::Line& l : gfx::test::lines())
-            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
     }
     int bars = 0;
     for (const auto& f : gfx::test::fills())

@@ -208,12 +208,8 @@ TEST_F(ChinaFinal, SitesTwoCurveMeanAndSlotReport) {
          {"All sites One-curve RCS", "Each site Two-curve RCS", "All sites Four-curve RCS"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
-        gfx::test::Frame ink = gfx::test::extent(*t);
-        ink.b += t->height / 3.0;
-        for (const gfx::test::Line& l : gfx::test::lines())
-            EXPECT_FALSE((l.y1 == l.y2 || (l.x1 == l.x2 && std::abs(l.y2 - l.y1) < 100)) &&
-                         testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
-                << text;
+        EXPECT_EQ(testsupport::lines_touching(*t, testsupport::grid_or_tick), std::vector<std::string>{})
+            << text;
     }
     chtest::expect_same_redraw(china::chron2d);
     grt = 0;

@@ -229,10 +229,7 @@ TEST_F(Nat98Compare, FiguresShowTheFirstFiveSites) {
             testsupport::expect_captions({{label.c_str(), 250, 150 + 370 * (p - 1) - 35, 15}});
             const gfx::test::Text* t = gfx::test::find_text(label);
             ASSERT_NE(t, nullptr);
-            gfx::test::Frame ink = gfx::test::extent(*t);
-            ink.b += t->height / 3.0;
-            for (const gfx::test::Line& l : gfx::test::lines())
-                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << label;
+            EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << label;
         }
         EXPECT_EQ(gfx::test::find_text(chron(1, entry == 84 ? 6 : 12).label), nullptr);
         testsupport::expect_captions({{"ulvo", 600, 70, 12},

@@ -140,13 +140,8 @@ TEST_F(Methods, OriginalAgainstAdjusted) {
     // letters.
     for (const char* legend : {"One RCS Curve", "Two RCS Curve", "100-year Spline Detrend", "MXD Original",
                                "MXD Adjusted", "All TRW"})
-        for (const gfx::test::Text& t : gfx::test::texts_with(legend)) {
-            gfx::test::Frame ink = gfx::test::extent(t);
-            ink.b += t.height / 3.0;
-            for (const gfx::test::Line& l : gfx::test::lines())
-                EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink))
-                    << legend << " " << t.y;
-        }
+        for (const gfx::test::Text& t : gfx::test::texts_with(legend))
+            EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << legend << " " << t.y;
     for (const char* axis : {"a) St. Dev", "b) St. Dev", "c) St. Dev", "Calendar Year"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     // Panel c: the adjusted chronology against its own years, 20 years after the original.

@@ -287,10 +287,7 @@ TEST_F(Methods, HighLowPassStudy) {
           "b) Torn 650 TRW Chronology", "e) TRW 10-year Low pass", "f) TRW 10-year High pass"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
-        gfx::test::Frame ink = gfx::test::extent(*t);
-        ink.b += t->height / 3.0;
-        for (const gfx::test::Line& l : gfx::test::lines())
-            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
     }
     EXPECT_EQ(gfx::test::find_text("Calendar Year")->colour, 15);
     const auto* chron = gfx::test::find_text("Chronology");

@@ -157,10 +157,7 @@ TEST_F(StdError, ThreePanelsFromYear400) {
     for (const char* text : {"a) TRW 650 trees", "b) TRW 130 trees", "c) Adjusted MXD"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
-        gfx::test::Frame ink = gfx::test::extent(*t);
-        ink.b += t->height / 3.0;
-        for (const gfx::test::Line& l : gfx::test::lines())
-            EXPECT_FALSE(testsupport::segment_meets_box(l.x1, l.y1, l.x2, l.y2, ink)) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
     }
     EXPECT_TRUE(exists("S15.col"));
 
