@@ -820,4 +820,33 @@ TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
     EXPECT_EQ(mcf, 24); // read from the files
 }
 
+// The help key in the index series and regression menus explains their buttons and captions;
+// a spot with none of them shows nothing.
+TEST_F(CompareMenu, HelpInTheIndexSeriesAndRegressionMenus) {
+    std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/help.prn", "help.prn");
+    auto help_on = [](int k) { gfx::test::help((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); };
+    auto titles = [] {
+        std::vector<std::string> v;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 88 && t.y == 1822)
+                v.push_back(core::rtrim(t.text));
+        return v;
+    };
+    add_crn("AAA", 1900, 50, [](int) { return 1.0; });
+    help_on(433);
+    help_on(445);
+    gfx::test::help(2500, 1900);
+    click_button(445);
+    int series = 1;
+    zibprocs::ind_menu(series);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Create Mean", "Exit Ind"}));
+    help_on(418);
+    gfx::test::help(2700, 817); // the caption "Probability Test"
+    gfx::test::help(2500, 1900);
+    click_button(420);
+    zibprocs::rg_menu();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Regress", "Probability Test"}));
+    EXPECT_EQ(gfx::test::pending(), 0);
+}
+
 } // namespace

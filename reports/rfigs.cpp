@@ -96,7 +96,7 @@ void wait_continue() {
     detdata::b(kContinue).on = 1;
     for (int i = 1; i <= 50; ++i) {
         stand::but_draw(kContinue, "");
-        crcsutil::mouse_click(6, kContinue, kContinue);
+        crcsutil::mouse_click(crcsutil::kContinueHelp, kContinue, kContinue);
         if (detdata::mous == kContinue)
             break;
     }

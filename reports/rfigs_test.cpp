@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -104,8 +105,25 @@ TEST_F(RfPlot, UnboundEntryShowsContinueAndWaitsForIt) {
     rfigs::rf_plot(8, 3);
     EXPECT_EQ(gfx::test::pending(), 1);
     EXPECT_EQ(mous, 272);
-    EXPECT_EQ(gfx::test::texts_with("Continue").size(), 2u);
+    // The button at each of its two passes and the title of its help.
+    EXPECT_EQ(gfx::test::texts_with("Continue").size(), 3u);
     EXPECT_EQ(b(272).on, 0);
+}
+
+// Help in the wait explains "Continue", and nothing over the figure: not the name list, whose
+// shown flag stays set under it.
+TEST_F(RfPlot, ContinueWaitHelpExplainsContinueOnly) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    b(264) = {200, 200, 2400, 1700, core::pad("", kLabel), 1, 0};
+    gfx::test::help(2800, 50);
+    gfx::test::help(1000, 1000);
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(8, 3);
+    std::vector<std::string> titles;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            titles.push_back(core::rtrim(t.text));
+    EXPECT_EQ(titles, std::vector<std::string>{"Continue"});
 }
 
 TEST_F(RfPlot, FiftyClicksElsewhereEndTheWait) {

@@ -121,7 +121,7 @@ void srcs_menu() {
         b(kPrevious).on = cc > 1 ? 1 : 0;
         b(kNext).on = cc < nc ? 1 : 0;
         draw_selection(t);
-        crcsutil::mouse_click(7, kSort, kAsDet);
+        crcsutil::mouse_click(crcsutil::kSrcsHelp, kSort, kAsDet);
 
         const int k = mous;
         if (k == kSrcsMenuExit)

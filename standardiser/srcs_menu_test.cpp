@@ -373,4 +373,34 @@ TEST_F(Selection, LeavingSelectRcsWarnsOnce) {
     EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
 }
 
+// The help key explains each screen of the selection: the menu's buttons and captions, then its
+// tree grid's, and nothing of a screen behind them (the figure browser's grid under the plots).
+TEST_F(Selection, HelpExplainsTheMenuAndItsTreeGridOnly) {
+    fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
+    std::vector<std::vector<std::string>> waits; // the help titles on the page at each wait
+    gfx::test::on_wait([&] {
+        std::vector<std::string> titles;
+        for (const auto& t : gfx::test::texts())
+            if (t.x == 88 && t.y == 1822)
+                titles.push_back(core::rtrim(t.text));
+        waits.push_back(titles);
+    });
+    auto help_on = [](int k) { gfx::test::help((b(k).x1 + b(k).x2) / 2, (b(k).y1 + b(k).y2) / 2); };
+    help_on(242);
+    gfx::test::help(2700, 1300); // the caption "Selected Options"
+    gfx::test::help(1000, 1000); // over the plots
+    click(238);
+    help_on(255);
+    gfx::test::help(250, 180);   // the grid's caption
+    gfx::test::help(2500, 1900); // nothing there
+    click(256);
+    run_selection();
+    gfx::test::on_wait({});
+    const std::vector<std::string> none, calc = {"Calc CRN"}, both = {"Calc CRN", "Selected Options"},
+                                         grid = {"Tree grid"},
+                                         grid2 = {"Tree grid", "R = RCS curve, D = Detrend Curve"};
+    EXPECT_EQ(waits, (std::vector<std::vector<std::string>>{none, calc, both, both, none, grid, grid2, grid2,
+                                                            none}));
+}
+
 } // namespace

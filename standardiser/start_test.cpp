@@ -472,8 +472,8 @@ TEST(KestaHelpFile, EveryButtonAndMessageTheHelpTableReachesHasARecord) {
     EXPECT_LT(h.records, 500);
 
     // Kesta's menus: the message lists and button ranges of their help identifiers.
-    const std::vector<std::pair<int, int>> ranges = {{1, 58},    {55, 61},   {66, 193}, {199, 224},
-                                                     {264, 268}, {271, 273}, {452, 464}};
+    const std::vector<std::pair<int, int>> ranges = {{1, 58},    {55, 61},   {66, 193},  {199, 224},
+                                                     {264, 268}, {271, 273}, {452, 464}, {235, 258}};
     std::vector<int> messages = {1,   2,   7,   20,  21,  22,  23,  24,  41,  7,   8,   9,   55,  56,
                                  26,  27,  28,  29,  30,  101, 102, 103, 105, 106, 107, 109, 110, 111,
                                  113, 117, 121, 190, 191, 192, 193, 4,   5,   268, 271, 273};
@@ -486,8 +486,10 @@ TEST(KestaHelpFile, EveryButtonAndMessageTheHelpTableReachesHasARecord) {
             messages.push_back(j);
     for (int k = 303; k <= 318; ++k)
         messages.push_back(k);
-    // Never shown in Kesta: the hidden figure buttons and "Continue" in the browser's range.
-    const std::set<int> never = {457, 459, 460, 461, 462, 464, 465, 272};
+    for (int k : {235, 236, 237, 238, 239, 249, 250, 254, 255, 257}) // RCS selection and its grid
+        messages.push_back(k);
+    // Never shown in Kesta: the hidden figure buttons.
+    const std::set<int> never = {457, 459, 460, 461, 462, 464, 465};
     int buttons = 0;
     for (const auto& [first, last] : ranges)
         for (int k = first; k <= last; ++k) {

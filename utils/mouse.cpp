@@ -47,21 +47,29 @@ core::Vec1<int> run(int from, int to, int step = 1) {
     return v;
 }
 
-// The help table by menu identifier (entries 1 to 13; the others are empty).
+// The help table by menu identifier (entries 1 to 27; the others are empty).
 const HelpEntry& entry(int id) {
     static const core::Vec1<HelpEntry> table = [] {
-        core::Vec1<HelpEntry> t(13);
+        core::Vec1<HelpEntry> t(27);
         t(1) = {numbers({1, 2, 7, 20, 21, 22, 23, 24, 41}), 1, 58}; // RCS and curve-fit menus
         t(2) = {numbers({7, 8, 9, 55, 56}), 55, 61};                // tree menu
         t(4) = {numbers({}, {run(10, 19), run(199, 209), run(211, 224)}), 199, 224}; // save menu
-        t(6) = {numbers({4, 5, 268}), 264, 268};                                     // name lists, "Continue"
-        t(7) = {numbers({271, 273}), 271, 273};               // figure browser, RCS selection
-        t(8) = {numbers({45, 46, 47, 48, 49, 50}), 340, 359}; // comparison menu
-        t(9) = {numbers({}), 365, 384};                       // climate-series menu
-        t(10) = {numbers({}), 391, 406};                      // cross-correlation menu
-        t(13) = {numbers({}, {run(303, 318)}), 452, 464};     // start menu
-        // Display menu and the "Continue" wait of figure sets: the headings, row captions,
-        // per-curve rows and line-style captions.
+        t(6) = {numbers({4, 5, 268}), 264, 268};                                     // name lists
+        t(7) = {numbers({271, 273}), 271, 273};                                      // figure browser
+        t(8) = {numbers({45, 46, 47, 48, 49, 50}), 340, 359};                        // comparison menu
+        t(9) = {numbers({}), 365, 384};                                              // climate-series menu
+        t(10) = {numbers({}), 391, 406};                                             // cross-correlation menu
+        t(13) = {numbers({}, {run(303, 318)}), 452, 464};                            // start menu
+        // RCS selection menu: its captions (not the option labels 243-248, whose texts change)
+        t(kSrcsHelp) = {numbers({235, 236, 237, 238, 239, 249, 250, 254}), 235, 254};
+        // Its tree grid: the curve buttons, "As DET", the grid, Exit and the page buttons.
+        t(5) = {numbers({249, 250, 254, 255, 257}), 243, 258};
+        // A figure waiting for "Continue": the button and the status caption, nothing of the
+        // browser or the display menu, which are not on the page.
+        t(kContinueHelp) = {numbers({268}), 272, 272};
+        t(18) = {numbers({}), 427, 446};                  // index series menu
+        t(27) = {numbers({}, {run(290, 295)}), 410, 423}; // regression menu
+        // Display menu: the headings, row captions, per-curve rows and line-style captions.
         t(3) = {numbers({26, 27, 28, 29, 30},
                         {run(67, 87), run(101, 103), run(105, 107), run(109, 111), run(113, 113),
                          run(117, 117), run(121, 121), run(125, 185, 4), run(190, 193)}),

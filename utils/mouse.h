@@ -7,6 +7,9 @@
 
 namespace crcsutil {
 
+// Help identifiers of the RCS selection menu and of a figure's wait for "Continue".
+inline constexpr int kSrcsHelp = 11, kContinueHelp = 12;
+
 // Shows "Click Mouse" in the status box, serves help requests (key 6: the help of the item under
 // the cursor for menu `help`, and the wait goes on) until the choosing click (key 5), then sets
 // detdata::mous to the lowest-numbered shown button of first..last whose box holds the click

@@ -97,7 +97,7 @@ TEST_F(Mouse, HelpKeyShowsHelpAndTheWaitGoesOn) {
 }
 
 TEST_F(Mouse, MenusWithoutAHelpEntryShowNoHelp) {
-    for (int id : {0, 5, 11, 12, 14, 18, 27}) {
+    for (int id : {0, 14, 17, 19, 26, 28}) {
         gfx::erase();
         msx = 350;
         msy = 120;
@@ -135,8 +135,13 @@ TEST_F(Mouse, EachHelpEntrySearchesExactlyItsMessages) {
     lists[7] = {271, 273};
     span(lists[8], 45, 50);
     span(lists[13], 303, 318);
+    lists[crcsutil::kSrcsHelp] = {235, 236, 237, 238, 239, 249, 250, 254};
+    lists[5] = {249, 250, 254, 255, 257};
+    lists[crcsutil::kContinueHelp] = {268};
+    span(lists[27], 290, 295);
     EXPECT_EQ(lists[3].size(), 58u);
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    const std::set<int> entries = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 27};
+    for (int id = 0; id <= 28; ++id) {
         const std::set<int>& want = lists[id];
         for (int m = 1; m <= kMessages; ++m) {
             msx = 5 * m + 2;
@@ -144,7 +149,7 @@ TEST_F(Mouse, EachHelpEntrySearchesExactlyItsMessages) {
             mous = -1;
             crcsutil::zib_help(id);
             // Identifiers without an entry leave the choice untouched; the others find m or nothing.
-            const bool entry = id >= 1 && id <= 13 && id != 5 && id != 11 && id != 12;
+            const bool entry = entries.count(id) != 0;
             const int expect = !entry ? -1 : want.count(m) != 0 ? m : 0;
             EXPECT_EQ(mous, expect) << "help " << id << " message " << m;
         }

@@ -636,10 +636,22 @@ TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
     fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
     const std::string fallback = "No help for this item";
     // The menus' help identifiers and button ranges; buttons no screen of Sylvor shows.
-    const std::pair<int, std::pair<int, int>> menus[] = {
-        {1, {1, 58}},    {2, {55, 61}},   {3, {66, 193}},  {4, {199, 224}},  {6, {264, 268}},
-        {7, {271, 273}}, {8, {340, 359}}, {9, {365, 384}}, {10, {391, 406}}, {13, {451, 466}}};
-    const std::set<int> never = {346, 355};
+    const std::pair<int, std::pair<int, int>> menus[] = {{1, {1, 58}},
+                                                         {2, {55, 61}},
+                                                         {3, {66, 193}},
+                                                         {4, {199, 224}},
+                                                         {6, {264, 268}},
+                                                         {7, {271, 273}},
+                                                         {8, {340, 359}},
+                                                         {9, {365, 384}},
+                                                         {10, {391, 406}},
+                                                         {13, {451, 466}},
+                                                         {crcsutil::kSrcsHelp, {235, 254}},
+                                                         {5, {243, 258}},
+                                                         {18, {427, 446}},
+                                                         {crcsutil::kContinueHelp, {272, 272}},
+                                                         {27, {410, 423}}};
+    const std::set<int> never = {346, 355, 417};
     std::vector<int> shown(b.size());
     for (int k = 1; k <= b.size(); ++k) {
         shown[k - 1] = b(k).on;
@@ -675,6 +687,52 @@ TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
     for (int k = 1; k <= b.size(); ++k)
         b(k).on = shown[k - 1];
     EXPECT_GT(asked, 300); // the menus were found
+    gfx::test::clear_script();
+}
+
+// Help during a wait finds only what that wait's page shows: its menu's buttons and captions
+// and the status box, never an item of another screen whose shown flag stays set. The waits by
+// the help identifier each passes: the page's buttons (all shown) and captions.
+TEST_F(Sylvor, HelpInAWaitFindsNothingTheWaitDoesNotShow) {
+    core::set_program(core::Program::sylvor);
+    testsupport::open_test_page();
+    zibprocs::zib_setup();
+    std::ofstream("help.prn") << "Help\n----\n 0   0   0   0Found\n"; // the last record only
+    struct Wait {
+        const char* name;
+        int id, first, last;
+        std::set<int> captions;
+    };
+    const Wait waits[] = {
+        {"RCS selection",
+         crcsutil::kSrcsHelp,
+         235,
+         254,
+         {235, 236, 237, 238, 239, 243, 244, 245, 246, 247, 248, 249, 250, 254}},
+        {"its tree grid", 5, 243, 258, {243, 244, 245, 246, 247, 248, 249, 250, 254, 255, 257}},
+        {"a figure's Continue", crcsutil::kContinueHelp, 272, 272, {}},
+        {"index series", 18, 427, 446, {42}},
+        {"regression", 27, 410, 423, {290, 291, 292, 293, 294, 295}},
+    };
+    for (const Wait& w : waits) {
+        for (int k = w.first; k <= w.last; ++k)
+            b(k).on = 1;
+        int found = 0;
+        for (int x = 50; x < 3000; x += 100)
+            for (int y = 25; y < 2100; y += 50) {
+                msx = x;
+                msy = y;
+                const std::string title = help_title(w.id);
+                EXPECT_EQ(title, mous == 0 ? "" : "Found") << w.name;
+                if (mous == 0)
+                    continue;
+                ++found;
+                const bool own = (mous >= w.first && mous <= w.last) || w.captions.count(mous) || mous == 268;
+                EXPECT_TRUE(own) << w.name << ": help at " << x << "," << y << " finds " << mous << " ("
+                                 << title << ")";
+            }
+        EXPECT_GT(found, 0) << w.name;
+    }
     gfx::test::clear_script();
 }
 

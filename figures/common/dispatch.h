@@ -17,6 +17,7 @@
 #include "core/array.h"
 #include "platform/gfx.h"
 #include "utils/figure_note.h"
+#include "utils/mouse.h"
 
 namespace study {
 
@@ -58,7 +59,7 @@ struct Frame {
     const char* save;
     std::span<const Binding> bindings;
     // Help page of the Continue wait's clicks.
-    int help = 3;
+    int help = crcsutil::kContinueHelp;
     // Whether each pass of the wait highlights the browser's label grid.
     bool highlight_grid = true;
     // The entries' inputs written by other entries.
@@ -117,6 +118,6 @@ void dispatch(const Frame& frame, int cur, int prev);
 
 // Shows "Continue" and waits for a click on it, at most 50 clicks, with help page `help`, each
 // pass highlighting the label grid when `highlight_grid`; hides "Continue" again.
-void wait_continue(int help = 3, bool highlight_grid = true);
+void wait_continue(int help = crcsutil::kContinueHelp, bool highlight_grid = true);
 
 } // namespace study

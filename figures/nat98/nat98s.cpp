@@ -20,6 +20,7 @@
 #include "figures/nat98/sites.h"
 #include "figures/nat98/ulvo.h"
 #include "series/store.h"
+#include "utils/mouse.h"
 
 namespace nat98 {
 
@@ -169,7 +170,7 @@ void nat98s(int cur, int prev) {
         data.first_raw = first;
     // Entry 77 saves its first page, whereas the screen paged through every series.
     const auto saved = [](int entry) { return entry == 77 ? hug_saved_page() : std::string(); };
-    study::dispatch({"nat98/nat", bindings(), 3, true, needs(), saved}, cur, prev);
+    study::dispatch({"nat98/nat", bindings(), crcsutil::kContinueHelp, true, needs(), saved}, cur, prev);
 }
 
 } // namespace nat98

@@ -21,6 +21,7 @@
 #include "figures/plot/tables.h"
 #include "figures/plot/tree_tables.h"
 #include "series/store.h"
+#include "utils/mouse.h"
 
 namespace plot {
 
@@ -213,7 +214,7 @@ const study::Need kNeeds[] = {
      "Choose the list plot1.fil and its file 1 on the main menu first"},
 };
 
-const study::Frame kFrame{"Plot/Plot", kBindings, 6, false, kNeeds};
+const study::Frame kFrame{"Plot/Plot", kBindings, crcsutil::kContinueHelp, false, kNeeds};
 
 } // namespace
 

@@ -108,15 +108,18 @@ TEST_F(PlPlot, EmptyEntryClearsThePageAndFiftyClicksEndTheWait) {
     EXPECT_NE(gfx::test::find_text("Continue"), nullptr);
 }
 
-// The wait's help is page 6, which explains the status box (button 268); page 3 of the other
-// sets' waits does not.
-TEST_F(PlPlot, ContinueWaitHelpIsPageSix) {
+// Help in the wait explains "Continue", and nothing over the figure: not the browser's grid,
+// whose shown flag stays set under it.
+TEST_F(PlPlot, ContinueWaitHelpExplainsContinueOnly) {
     fs::copy_file(fs::path(TR_SOURCE_DIR) / "demo" / "help.prn", "help.prn");
-    gfx::test::help(200, 50);
+    gfx::test::help(2800, 50);
+    gfx::test::help(1000, 1000);
     run(37, 3);
-    const auto titles = std::count_if(gfx::test::texts().begin(), gfx::test::texts().end(),
-                                      [](const auto& t) { return t.x == 88 && t.y == 1822; });
-    EXPECT_EQ(titles, 1);
+    std::vector<std::string> titles;
+    for (const auto& t : gfx::test::texts())
+        if (t.x == 88 && t.y == 1822)
+            titles.push_back(core::rtrim(t.text));
+    EXPECT_EQ(titles, std::vector<std::string>{"Continue"});
 }
 
 TEST_F(PlPlot, NoPlotFolderShowsTheOpenBox) {

@@ -30,6 +30,7 @@
 #include "figures/yamal1/update_sites.h"
 #include "figures/yamal1/versions.h"
 #include "figures/yamal1/yseason.h"
+#include "utils/mouse.h"
 
 namespace yamal1 {
 
@@ -198,7 +199,7 @@ const study::Need kNeeds[] = {{49, kAdjusted, 48}, {50, kAdjusted, 48}, {51, kAd
                               {52, kAdjusted, 48}, {53, kAdjusted, 48}, {54, kAdjusted, 48},
                               {55, kAdjusted, 48}, {56, kAdjusted, 48}};
 
-const study::Frame kFrame{"yamal/ym1", kBindings, 3, true, kNeeds};
+const study::Frame kFrame{"yamal/ym1", kBindings, crcsutil::kContinueHelp, true, kNeeds};
 
 } // namespace
 
