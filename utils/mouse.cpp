@@ -67,6 +67,8 @@ const HelpEntry& entry(int id) {
         // A figure waiting for "Continue": the button and the status caption, nothing of the
         // browser or the display menu, which are not on the page.
         t(kContinueHelp) = {numbers({268}), 272, 272};
+        // The site studies' climate-grid screens: the grid's fields, variables, Write and Quit.
+        t(kGridHelp) = {numbers({33, 34}), 468, 474};
         t(18) = {numbers({}), 427, 446};                  // index series menu
         t(27) = {numbers({}, {run(290, 295)}), 410, 423}; // regression menu
         // Display menu: the headings, row captions, per-curve rows and line-style captions.

@@ -8,7 +8,7 @@
 namespace crcsutil {
 
 // Help identifiers of the RCS selection menu and of a figure's wait for "Continue".
-inline constexpr int kSrcsHelp = 11, kContinueHelp = 12;
+inline constexpr int kSrcsHelp = 11, kContinueHelp = 12, kGridHelp = 14;
 
 // Shows "Click Mouse" in the status box, serves help requests (key 6: the help of the item under
 // the cursor for menu `help`, and the wait goes on) until the choosing click (key 5), then sets

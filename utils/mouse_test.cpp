@@ -97,7 +97,7 @@ TEST_F(Mouse, HelpKeyShowsHelpAndTheWaitGoesOn) {
 }
 
 TEST_F(Mouse, MenusWithoutAHelpEntryShowNoHelp) {
-    for (int id : {0, 14, 17, 19, 26, 28}) {
+    for (int id : {0, 15, 17, 19, 26, 28}) {
         gfx::erase();
         msx = 350;
         msy = 120;
@@ -138,9 +138,10 @@ TEST_F(Mouse, EachHelpEntrySearchesExactlyItsMessages) {
     lists[crcsutil::kSrcsHelp] = {235, 236, 237, 238, 239, 249, 250, 254};
     lists[5] = {249, 250, 254, 255, 257};
     lists[crcsutil::kContinueHelp] = {268};
+    lists[crcsutil::kGridHelp] = {33, 34};
     span(lists[27], 290, 295);
     EXPECT_EQ(lists[3].size(), 58u);
-    const std::set<int> entries = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 27};
+    const std::set<int> entries = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 27};
     for (int id = 0; id <= 28; ++id) {
         const std::set<int>& want = lists[id];
         for (int m = 1; m <= kMessages; ++m) {

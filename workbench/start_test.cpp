@@ -650,6 +650,7 @@ TEST_F(Sylvor, EveryItemTheHelpKeyFindsHasItsOwnRecord) {
                                                          {5, {243, 258}},
                                                          {18, {427, 446}},
                                                          {crcsutil::kContinueHelp, {272, 272}},
+                                                         {crcsutil::kGridHelp, {468, 474}},
                                                          {27, {410, 423}}};
     const std::set<int> never = {346, 355, 417};
     std::vector<int> shown(b.size());
@@ -711,6 +712,7 @@ TEST_F(Sylvor, HelpInAWaitFindsNothingTheWaitDoesNotShow) {
          {235, 236, 237, 238, 239, 243, 244, 245, 246, 247, 248, 249, 250, 254}},
         {"its tree grid", 5, 243, 258, {243, 244, 245, 246, 247, 248, 249, 250, 254, 255, 257}},
         {"a figure's Continue", crcsutil::kContinueHelp, 272, 272, {}},
+        {"a climate grid", crcsutil::kGridHelp, 468, 474, {33, 34}},
         {"index series", 18, 427, 446, {42}},
         {"regression", 27, 410, 423, {290, 291, 292, 293, 294, 295}},
     };

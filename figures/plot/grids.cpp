@@ -43,7 +43,7 @@ std::string left(const std::string& s, int w) {
 void set_label(int k, const std::string& text) { b(k).label = core::pad(text, kLabel); }
 
 // One pass of a grid screen: erase, the captions and buttons kWrite..last, what `extra` writes,
-// then the click (help 2). Returns the button clicked, 0 for none.
+// then the click (the grid screens' help). Returns the button clicked, 0 for none.
 int screen_pass(int last, const std::function<void()>& extra) {
     gfx::erase();
     stand::mwrite(33);
@@ -52,7 +52,7 @@ int screen_pass(int last, const std::function<void()>& extra) {
         stand::but_draw(k, "");
     if (extra)
         extra();
-    crcsutil::mouse_click(2, kWrite, last);
+    crcsutil::mouse_click(crcsutil::kGridHelp, kWrite, last);
     return mous;
 }
 
