@@ -344,12 +344,12 @@ void eps_draw(const EpsLook& look) {
     gfx::name("RBar Values", "Y");
     frame(look.rbar_lo, look.rbar_hi);
     if (curves) {
-        // The legends along the frame's floor: the curves run high in the fixed range (RBar of
-        // 0.6 and above), under its top.
+        // The legends right of the frame, one above the other: inside it the curves, the grid
+        // lines (one every 0.2) and the year ticks leave no band that holds a text.
         draw(s8, 15);
-        gfx::messag("Spline RBar", grl + 800, grb - 45);
+        gfx::messag("Spline RBar", grr + 30, grt + 20);
         draw(s11, 12);
-        gfx::messag("RCS RBar", grl + 1300, grb - 45);
+        gfx::messag("RCS RBar", grr + 30, grt + 60);
         gfx::setclr(15);
         for (const auto& t : look.titles)
             gfx::messag(t.text, grl + t.dx, grt - 45);

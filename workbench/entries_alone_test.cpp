@@ -146,8 +146,6 @@ const TextCross kTextCross[] = {
     {7, 23, 8, kStackedNames},
     {7, 24, 8, kStackedNames},
     {7, 25, 8, kStackedNames},
-    // China
-    {8, 41, 2, kNotMended},
     // clang-format on
 };
 

@@ -87,9 +87,10 @@ void class_curve(int s) {
     crcsutil::thickthin(m, xs, ys, c, 6);
 }
 
+// Class slot s's name above the panel's frame.
 void class_label(int s) {
     gfx::setclr(kClassColour[s - 3]);
-    gfx::messag(core::rtrim(wnam(s)), grl + 300 * (s - 2), grt + 30);
+    gfx::messag(core::rtrim(wnam(s)), grl + 300 * (s - 2), grt - 40);
 }
 
 } // namespace
@@ -272,9 +273,11 @@ void bbb_alt2d() {
     const int n = std::clamp(cyr(1), 0, kYearCap);
     grl = 200;
     grr = 2700;
+    // Each panel's class names above its frame, where no curve or grid line runs: the panels
+    // stand 70 apart, the names under the ticks of the one before.
     for (int p = 1; p <= 5; ++p) {
-        grt = 140 + 320 * (p - 1);
-        grb = grt + 300;
+        grt = 140 + 350 * (p - 1);
+        grb = grt + 280;
         const bool last = p == 5;
         gfx::labels(last ? "FLOAT" : "NONE", "X");
         gfx::name(last ? "Calendar Year" : "", "X");

@@ -270,7 +270,18 @@ TEST_F(ChinaAltBands, AltitudeClassesOfFourSites) {
     // Class 4 draws nothing: no line in its colour.
     for (const auto& l : gfx::test::lines())
         EXPECT_NE(l.colour, 12);
-    testsupport::expect_captions({{"Low 1", 500, 170, 9}, {"Low 2", 800, 170, 6}, {"Low 3", 1100, 170, 2}});
+    testsupport::expect_captions({{"Low 1", 500, 100, 9}, {"Low 2", 800, 100, 6}, {"Low 3", 1100, 100, 2}});
+    // Each class named above its own panel (280 high, 350 apart); no line of the page (a curve, a
+    // grid line, a tick of the panel above) meets a name, descenders included.
+    const auto names = gfx::test::texts_with("Low ");
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names.back().y, 100 + 3 * 350);
+    for (const char* text : {"Low ", "High"})
+        for (const gfx::test::Text& t : gfx::test::texts_with(text))
+            EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text << " " << t.y;
+    ASSERT_EQ(gfx::test::frames().size(), 5u);
+    EXPECT_EQ(gfx::test::frames()[4].t, 140 + 4 * 350);
+    EXPECT_EQ(gfx::test::frames()[4].b, 140 + 4 * 350 + 280);
     chtest::expect_same_redraw(china::bbb_alt2d);
 }
 

@@ -317,10 +317,12 @@ void dulansd() {
     gfx::name("Index", "Y");
     gfx::name("", "X");
     gfx::labels("FLOAT", "Y");
-    // Year labels under the bottom panel only: the panels stand 10 units apart.
+    // Year labels under the bottom panel only. Each panel's names stand above its frame, where no
+    // curve or grid line runs: the panels stand 70 apart, the names under the ticks of the one
+    // before; the site names above the first panel's.
     gfx::labels("NONE", "X");
     for (int m = 1; m <= 3; ++m) {
-        grt = 140 + 410 * (m - 1);
+        grt = 140 + 470 * (m - 1);
         grb = grt + 400;
         if (m == 3) {
             gfx::labels("FLOAT", "X");
@@ -332,13 +334,13 @@ void dulansd() {
         for (int k = 1; k <= 3; ++k) {
             gfx::setclr(kColour[k]);
             if (m == 1)
-                gfx::messag(core::rtrim(wnam(20 + k)), 500 * k, grt - 45);
+                gfx::messag(core::rtrim(wnam(20 + k)), 500 * k, grt - 80);
             draw_rows(3 * m + k, 1, n, cfy(1), 3 * m + k, 6);
         }
         gfx::setclr(kColour[m]);
-        gfx::messag(core::rtrim(wnam(20 + m)) + "(count)", 2000, grt + 30);
+        gfx::messag(core::rtrim(wnam(20 + m)) + "(count)", 2000, grt - 40);
         gfx::setclr(15);
-        gfx::messag(core::rtrim(wnam(30 + m)), grl + 150, grt + 30);
+        gfx::messag(core::rtrim(wnam(30 + m)), grl + 150, grt - 40);
         gfx::endgrf();
     }
 }

@@ -11,6 +11,7 @@
 
 #include "series/store.h"
 #include "testing/china_sites.h"
+#include "testing/frame_check.h"
 #include "testing/layout_check.h"
 
 namespace {
@@ -154,17 +155,25 @@ TEST_F(Dulan, FiguresAndTheirRedraw) {
     china::dulans();
     gfx::erase();
     china::dulansd();
-    testsupport::expect_captions({{"chin005m(count)", 2000, 170, 15},
-                                  {"chin006m(count)", 2000, 580, 9},
-                                  {"dulanm(count)", 2000, 990, 12},
-                                  {"One-Curve", 350, 170, 15},
-                                  {"Three-Curve", 350, 990, 15},
-                                  {"chin006m", 1000, 95, 9}});
-    // Year labels under panel 3 only, none reaching the texts of the panel below.
+    testsupport::expect_captions({{"chin005m(count)", 2000, 100, 15},
+                                  {"chin006m(count)", 2000, 570, 9},
+                                  {"dulanm(count)", 2000, 1040, 12},
+                                  {"One-Curve", 350, 100, 15},
+                                  {"Three-Curve", 350, 1040, 15},
+                                  {"chin006m", 1000, 60, 9}});
+    // The names above the panels (400 high, 470 apart): no line of the page (a curve, a grid
+    // line, a tick of the panel above) meets them, descenders included.
+    for (const char* text : {"chin005m", "chin006m", "dulanm", "One-Curve", "Two-Curve", "Three-Curve"})
+        for (const gfx::test::Text& t : gfx::test::texts_with(text))
+            EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text << " " << t.y;
+    ASSERT_EQ(gfx::test::frames().size(), 3u);
+    EXPECT_EQ(gfx::test::frames()[2].t, 1080);
+    EXPECT_EQ(gfx::test::frames()[2].b, 1480);
+    // Year labels under panel 3 only.
     for (const char* year : {"1200", "1600"}) {
         const auto labels = gfx::test::texts_with(year);
         ASSERT_EQ(labels.size(), 1u) << year;
-        EXPECT_GT(labels[0].y, 1360) << year;
+        EXPECT_GT(labels[0].y, 1480) << year;
     }
     testsupport::LayoutCheck layout;
     layout.check();

@@ -83,10 +83,12 @@ void eps_repd() {
     frame(x1, x2, 0.1, 0.65);
     gfx::setclr(15);
     if (curves) {
+        // The legends right of the frame, one above the other: inside it the curves and the grid
+        // lines leave no band that holds a text.
         line(8, 15);
-        gfx::messag("Spline RBar", grl + 800, grt + 30);
+        gfx::messag("Spline RBar", grr + 30, grt + 20);
         line(11, 12);
-        gfx::messag("RCS RBar", grl + 1300, grt + 30);
+        gfx::messag("RCS RBar", grr + 30, grt + 60);
     }
     gfx::setclr(15);
     gfx::endgrf();

@@ -13,6 +13,7 @@
 #include "core/fields.h"
 #include "series/store.h"
 #include "testing/china_sites.h"
+#include "testing/frame_check.h"
 #include "utils/running_eps.h"
 
 namespace {
@@ -123,11 +124,17 @@ TEST_F(EpsRep, FigureToTheLastCentreButOne) {
     china::eps_rep(2);
     gfx::erase();
     china::eps_repd();
-    testsupport::expect_captions({{"Spline RBar", 1000, 170, 15, 22},
-                                  {"RCS RBar", 1500, 170, 12},
+    testsupport::expect_captions({{"Spline RBar", 2430, 160, 15, 22},
+                                  {"RCS RBar", 2430, 200, 12},
                                   {"Spline EPS", 1200, 1055, 15},
                                   {"RCS EPS", 1600, 1055, 2},
                                   {"RCS adj eff EPS", 2000, 1055, 12}});
+    // The RBar legends right of the frame: no line of the page (curve, grid line, tick) meets them.
+    for (const char* text : {"Spline RBar", "RCS RBar"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
+    }
     // The RCS EPS from centre 101 to 400: 300 points, 299 segments across the whole box.
     const auto eps = ctest::lines_in(2);
     ASSERT_EQ(eps.size(), 299u);

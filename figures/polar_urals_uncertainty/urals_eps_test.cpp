@@ -16,6 +16,7 @@
 #include "series/raw_write.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
@@ -170,11 +171,17 @@ TEST_F(UralsEps, FigureReportFailureAndMissingInput) {
     ASSERT_TRUE(testsupport::messages().empty());
     testsupport::expect_captions({{"Polar TRW Norm", 500, 95, 15},
                                   {"Two-Curve, Signal-Free, Normal RCS", 1400, 95, 15},
-                                  {"Spline RBar", 1000, 395, 15},
-                                  {"RCS RBar", 1500, 395, 12},
+                                  {"Spline RBar", 2430, 160, 15},
+                                  {"RCS RBar", 2430, 200, 12},
                                   {"Spline EPS", 1200, 1005, 15},
                                   {"RCS EPS", 1600, 1005, 12},
                                   {"RCS adj eff EPS", 2000, 1005, 9}});
+    // The RBar legends right of the frame: no line of the page (curve, grid line, tick) meets them.
+    for (const char* text : {"Spline RBar", "RCS RBar"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
+    }
     // RBar on 0.1-0.8 in 200-2400 x 140-440, EPS on 0.7-1.0 in 450-1050, over the window centres
     // but the last: slots 8, 11 (colours 15, 12) and 16, 17, 19 (15, 12, 9), width 1.
     std::vector<double> xs, s8, s11, s16, s17, s19;

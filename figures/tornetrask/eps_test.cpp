@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/running_eps_setup.h"
 #include "testing/store_setup.h"
 #include "testing/torn_page.h"
@@ -106,13 +107,19 @@ TEST_F(EpsStudy, FigureLayout) {
         EXPECT_FALSE(testsupport::level_run(colour, 4, 560, 200, 2700)); // slot 18 at 0.95
     testsupport::expect_captions({
         {"Legend", 700, 95, 15, 22},
-        {"Spline RBar", 1000, 395, 15, 22},
-        {"RCS RBar", 1500, 395, 12, 22},
+        {"Spline RBar", 2730, 160, 15, 22},
+        {"RCS RBar", 2730, 200, 12, 22},
         {"Spline EPS", 1200, 1015, 15, 22},
         {"RCS EPS", 1600, 1015, 12, 22},
         {"RCS adj eff EPS", 2000, 1015, 9, 22},
         {"Sample", 2708, 688, 15, 18},
     });
+    // The RBar legends right of the frame: no line of the page (curve, grid line, tick) meets them.
+    for (const char* text : {"Spline RBar", "RCS RBar"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
+    }
     EXPECT_NE(gfx::test::find_text("RBar Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("EPS Values"), nullptr);
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
