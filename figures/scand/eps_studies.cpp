@@ -228,10 +228,12 @@ void rcsepsd() {
     crcsutil::zibbox(x1, x2, 0.1, 0.72);
     study::panel_grid(1);
     if (curves) {
+        // The legends right of the frame, one above the other, as the running RBar figures have
+        // them: inside it the grid line at 0.6 runs through the band under the frame's top.
         curve(8, 15);
-        gfx::messag("Spline RBar", grl + 700, grt + 30);
+        gfx::messag("Spline RBar", grr + 30, grt + 20);
         curve(11, 12);
-        gfx::messag("RCS RBar", grl + 1400, grt + 30);
+        gfx::messag("RCS RBar", grr + 30, grt + 60);
     }
     gfx::setclr(15);
     gfx::messag(core::pad(cnam(60), 60), grl + 300, grt - 45);

@@ -19,6 +19,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 
 namespace {
@@ -247,10 +248,15 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
                                   {60, "Tornetrask TRW"},
                                   {61, "Two-Curve, Signal-Free, Ratio RCS"}})
         EXPECT_EQ(core::rtrim(cnam(k)), text);
-    testsupport::expect_captions({{"RCS RBar", 1600, 870, 12},
+    testsupport::expect_captions({{"Spline RBar", 2430, 860, 15},
+                                  {"RCS RBar", 2430, 900, 12},
                                   {"Spline EPS", 800, 1705, 15},
                                   {"RCS Adjusted EPS", 2000, 1705, 9},
                                   {"b) RCS Indices", 905, 100, 15}});
+    // No line (a curve, a grid line, a tick) meets the RBar legends.
+    for (const char* legend : {"Spline RBar", "RCS RBar"})
+        EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
+            << legend;
     const auto shown = page();
     gfx::erase();
     scand::rcsepsd();
