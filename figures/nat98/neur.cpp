@@ -229,11 +229,14 @@ void site_plotd(int entry) {
     gfx::linwid(4);
     gfx::height(22);
     gfx::messag(core::rtrim(cnam(1)), 800, grt - 45);
+    // The group's indices lie near b + 1: its label just under them, 0.4 of a step, its letters
+    // 0.15 of a step high. MXD's grid lines (every 2.5 steps) and its floor fall on half steps:
+    // there the label stands 0.3 under, its letters clear above the half step.
+    const double under = mxd ? 0.3 : 0.4;
     double b = s - 1;
     for (const NeurGroup& g : kNeurTable) {
         gfx::setclr(g.colour);
-        // The group's indices lie near b + 1: its label just under them, 0.4 of a step.
-        gfx::rlmess(g.label, 1622.0, b + 1 - 0.4 * s);
+        gfx::rlmess(g.label, 1622.0, b + 1 - under * s);
         for (int i = g.first; i < g.first + g.sites; ++i) {
             const int c = i + offset;
             const int from = std::max({cfy(c), kPlotFrom + 1 - f, 1}), to = std::min(cly(c), kYearCap);

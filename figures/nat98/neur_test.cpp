@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/fields.h"
@@ -19,6 +20,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -205,14 +207,14 @@ TEST_F(Nat98Neur, AlignedBankAndTrwPlot) {
 }
 
 // Each group's label stands just under its own curves, in TRW (step 1) and MXD (step 0.4) alike:
-// group g's indices of 0.8 lie at g s - 0.2, its label at (g - 0.4) s, the other groups' curves
-// a whole step away.
+// group g's indices of 0.8 lie at g s - 0.2, its label at (g - 0.4) s, in MXD (g - 0.3) s, the
+// other groups' curves a whole step away; no grid line, tick or frame edge meets a label.
 TEST_F(Nat98Neur, GroupLabelsBesideTheirOwnCurves) {
     crn_file(
         "nat98/neurhugsf1.crn", [](int) { return 1700; }, [](int) { return 0.8; });
     nat98::site_plot(15);
     ASSERT_TRUE(nat98::data.site_ready);
-    for (const auto& [entry, s] : {std::pair{15, 1.0}, std::pair{21, 0.4}}) {
+    for (const auto& [entry, s, under] : {std::tuple{15, 1.0, 0.4}, std::tuple{21, 0.4, 0.3}}) {
         SCOPED_TRACE(entry);
         gfx::erase();
         nat98::site_plotd(entry);
@@ -223,7 +225,9 @@ TEST_F(Nat98Neur, GroupLabelsBesideTheirOwnCurves) {
             const auto* label = gfx::test::find_text(grp.label);
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->colour, grp.colour);
-            EXPECT_NEAR(label->y, py((g - 0.4) * s, s), 1);
+            EXPECT_NEAR(label->y, py((g - under) * s, s), 1);
+            EXPECT_EQ(testsupport::lines_touching(*label, testsupport::grid_or_tick),
+                      std::vector<std::string>{});
             EXPECT_GT(label->y, 200); // in the frame, clear of the year labels under it
             EXPECT_LT(label->y + 11, 1800);
             EXPECT_NEAR(first_x(grp.colour, py(g * s - 0.2, s)), px(1700), 0.5);

@@ -28,6 +28,8 @@ using Ready = CohortsReady;
 Ready& ready = data.cohorts_ready;
 
 constexpr int kEndYear = 2010; // the S18 and S9 figures end here; their tables at least here
+// Texts right of a panel stand this far right of its frame, past the count scale (grr + 8).
+constexpr int kCohortTextsRight = 100;
 
 // What S18 and S9 differ in.
 struct PairSet {
@@ -191,14 +193,17 @@ void panel(const Panel& p, int x1, int x2, Curve1 first, Curve2 second) {
     }
     crcsutil::zibbox(x1, x2, p.ylow, p.yhigh);
     study::panel_grid(1);
+    // The legends and the count label one under another right of the frame, clear of the count
+    // scale: inside it the grid line next to the top and the curves ran through them.
+    const int x = grr + kCohortTextsRight;
     if (!p.count.empty())
-        gfx::messag(p.count, grl + 1900, grt + 25);
+        gfx::messag(p.count, x, grt + 105);
     gfx::setclr(9);
     first();
-    gfx::messag(p.legend1, grl + 100, grt + 25);
+    gfx::messag(p.legend1, x, grt + 25);
     gfx::setclr(12);
     second();
-    gfx::messag(p.legend2, grl + 800, grt + 25);
+    gfx::messag(p.legend2, x, grt + 65);
     gfx::setclr(15);
     gfx::endgrf();
     gfx::linwid(1);

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "series/depth_profile.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/torn_cohort_setup.h"
@@ -49,6 +50,16 @@ std::map<int, std::pair<int, double>> alone(std::initializer_list<std::string_vi
 }
 
 std::string pair_text(int count, double v) { return fixtures::fmt("%5d%8.3f", count, v); }
+
+// The texts at their places, each clear of every line of the page (curves, grid lines, ticks):
+// the legends and count labels stand right of their panels.
+void expect_texts_clear(const std::vector<Txt>& want) {
+    expect_texts(want);
+    for (const Txt& w : want)
+        for (const auto& t : gfx::test::texts_with(w.text))
+            if (t.text == w.text && t.x == w.x && t.y == w.y)
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << w.text;
+}
 
 class Cohorts : public TornTest {};
 
@@ -138,14 +149,14 @@ TEST_F(Cohorts, S18FigureAndItsRedrawing) {
     write_s18();
     vantle::g12g08t();
     vantle::g12g08td();
-    expect_texts({{"G08 counts", 2100, 165, 8},
-                  {"TRW G08 Old Trees", 300, 165, 9},
-                  {"TRW G12 Old Trees", 1000, 165, 12},
-                  {"G12 counts", 2100, 495, 8},
-                  {"TRW G08 Young Trees", 300, 495, 9},
-                  {"TRW G12 Young Trees", 1000, 495, 12},
-                  {"TRW G08 All Trees", 300, 825, 9},
-                  {"TRW G12 All Trees", 1000, 825, 12}});
+    expect_texts_clear({{"G08 counts", 2500, 245, 8},
+                        {"TRW G08 Old Trees", 2500, 165, 9},
+                        {"TRW G12 Old Trees", 2500, 205, 12},
+                        {"G12 counts", 2500, 575, 8},
+                        {"TRW G08 Young Trees", 2500, 495, 9},
+                        {"TRW G12 Young Trees", 2500, 535, 12},
+                        {"TRW G08 All Trees", 2500, 825, 9},
+                        {"TRW G12 All Trees", 2500, 865, 12}});
     EXPECT_EQ(gfx::test::texts_with("counts").size(), 2u);
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
     EXPECT_EQ(gfx::test::texts_with("Index").size(), 3u);
@@ -216,14 +227,14 @@ TEST_F(Cohorts, S9FigureAxesAndGaps) {
     vantle::g12g11();
     gfx::erase();
     vantle::g12g11d();
-    expect_texts({{"G11 counts", 2100, 165, 8},
-                  {"MXD G11 Old Trees", 300, 165, 9},
-                  {"MXD G12 Old Trees", 1000, 165, 12},
-                  {"G12 counts", 2100, 495, 8},
-                  {"MXD G11 Young Trees", 300, 495, 9},
-                  {"MXD G12 Young Trees", 1000, 495, 12},
-                  {"MXD G11 All Trees", 300, 825, 9},
-                  {"MXD G12 All Trees", 1000, 825, 12}});
+    expect_texts_clear({{"G11 counts", 2500, 245, 8},
+                        {"MXD G11 Old Trees", 2500, 165, 9},
+                        {"MXD G12 Old Trees", 2500, 205, 12},
+                        {"G12 counts", 2500, 575, 8},
+                        {"MXD G11 Young Trees", 2500, 495, 9},
+                        {"MXD G12 Young Trees", 2500, 535, 12},
+                        {"MXD G11 All Trees", 2500, 825, 9},
+                        {"MXD G12 All Trees", 2500, 865, 12}});
     ASSERT_EQ(cfy(10), 1800);
     const int panel[3][2] = {{11, 13}, {12, 14}, {15, 16}};
     for (int p = 0; p < 3; ++p)
@@ -343,16 +354,16 @@ TEST_F(Cohorts, S6FigureDrawsEachSetInItsYears) {
     write_s6();
     vantle::g11g08();
     vantle::g11g08d();
-    expect_texts({{"G08 count", 2100, 165, 8},
-                  {"G08", 300, 165, 9},
-                  {"G11", 1000, 165, 12},
-                  {"G11 count", 2100, 495, 8},
-                  {"G08A", 300, 495, 9},
-                  {"G11A", 1000, 495, 12},
-                  {"G08 St.Dev", 300, 825, 9},
-                  {"G11 St.Dev", 1000, 825, 12},
-                  {"G08A St.Dev", 300, 1155, 9},
-                  {"G11A St Dev", 1000, 1155, 12}});
+    expect_texts_clear({{"G08 count", 2500, 245, 8},
+                        {"G08", 2500, 165, 9},
+                        {"G11", 2500, 205, 12},
+                        {"G11 count", 2500, 575, 8},
+                        {"G08A", 2500, 495, 9},
+                        {"G11A", 2500, 535, 12},
+                        {"G08 St.Dev", 2500, 825, 9},
+                        {"G11 St.Dev", 2500, 865, 12},
+                        {"G08A St.Dev", 2500, 1155, 9},
+                        {"G11A St Dev", 2500, 1195, 12}});
     EXPECT_EQ(gfx::test::texts_with("count").size(), 2u);
     EXPECT_EQ(gfx::test::texts_with("St. Dev").size(), 2u);
     ASSERT_EQ(cfy(1), 1800);

@@ -154,7 +154,12 @@ void curve_points(int s, bool by_age, std::vector<int>& rows, std::vector<double
     }
 }
 
-void site_panel(const SitePanel& p, int last_year) {
+// Texts right of a panel stand this far right of its frame, past the count scale (grr + 8).
+constexpr int kSiteTextsRight = 100;
+
+// One panel; beside: its legends and count label one under another right of the frame, where
+// neither the curves nor the grid lines run.
+void site_panel(const SitePanel& p, int last_year, bool beside) {
     grl = 200;
     grr = 2400;
     grt = p.top;
@@ -187,22 +192,29 @@ void site_panel(const SitePanel& p, int last_year) {
     gfx::height(22);
     std::vector<int> rows;
     std::vector<double> xs;
+    const int x = grr + kSiteTextsRight;
     for (const Curve& c : p.curves) {
         gfx::setclr(c.colour);
         curve_points(c.slot, p.by_age, rows, xs);
         sites_slot_curve(c.slot, rows, xs);
         gfx::linwid(1);
-        gfx::messag(core::rtrim(wnam(c.label)), grl + (c.first ? 440 : 1100), grt + 25);
+        if (beside)
+            gfx::messag(core::rtrim(wnam(c.label)), x, grt + (c.first ? 25 : 65));
+        else
+            gfx::messag(core::rtrim(wnam(c.label)), grl + (c.first ? 440 : 1100), grt + 25);
     }
     gfx::setclr(8);
-    gfx::messag(p.count, grl + 1700, grt + 25);
+    if (beside)
+        gfx::messag(p.count, x, grt + 105);
+    else
+        gfx::messag(p.count, grl + 1700, grt + 25);
     gfx::endgrf();
     gfx::linwid(1);
 }
 
-void site_figure(const std::vector<SitePanel>& panels, int last_year) {
+void site_figure(const std::vector<SitePanel>& panels, int last_year, bool beside = false) {
     for (const SitePanel& p : panels)
-        site_panel(p, last_year);
+        site_panel(p, last_year, beside);
 }
 
 // The five panels of the density figures; g11 relabels and ends the years in 2010.
@@ -401,6 +413,8 @@ void fig1_g11d() {
 void figa1_trwd() {
     if (sites_ready != SitesReady::mxd)
         return;
+    // The texts right of the frames: inside them the grid line next to the top (1.5 mm, an index
+    // of 2) ran through the legends.
     site_figure({{140,
                   460,
                   "NONE",
@@ -445,7 +459,7 @@ void figa1_trwd() {
                   2.25,
                   {{11, 36, true, 5}, {2, 35, false, 4}},
                   "G08 Tree Count"}},
-                2005);
+                2005, true);
 }
 
 } // namespace vantle

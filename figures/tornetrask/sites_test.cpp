@@ -12,6 +12,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_cohort_setup.h"
 
@@ -256,16 +257,19 @@ TEST_F(Sites, FourRingWidthPanels) {
     sites_write_set("S88.raw", "G08oA.raw", "G08yA.raw");
     vantle::fig1_mxd(4);
     vantle::figa1_trwd();
-    expect_texts({{"SF S88 TRW", 640, 165, 9},
-                  {"SF G08A TRW", 1300, 165, 12},
-                  {"S88 Tree Count", 1900, 165, 8},
-                  {"SF G08A Young Cohort", 640, 505, 11},
-                  {"SF G08A Old Cohort", 1300, 505, 2},
-                  {"G08 Tree Count", 1900, 505, 8},
-                  {"SF S88 TRW", 640, 985, 9},
-                  {"SF G08A TRW", 1300, 985, 12},
-                  {"SF G08A Young Cohort", 640, 1325, 11},
-                  {"SF G08A Old Cohort", 1300, 1325, 2}});
+    // The legends and count labels right of the frames, clear of every line of the page.
+    const std::vector<Txt> texts = {
+        {"SF S88 TRW", 2500, 165, 9},          {"SF G08A TRW", 2500, 205, 12},
+        {"S88 Tree Count", 2500, 245, 8},      {"SF G08A Young Cohort", 2500, 505, 11},
+        {"SF G08A Old Cohort", 2500, 545, 2},  {"G08 Tree Count", 2500, 585, 8},
+        {"SF S88 TRW", 2500, 985, 9},          {"SF G08A TRW", 2500, 1025, 12},
+        {"S88 Tree Count", 2500, 1065, 8},     {"SF G08A Young Cohort", 2500, 1325, 11},
+        {"SF G08A Old Cohort", 2500, 1365, 2}, {"G08 Tree Count", 2500, 1405, 8}};
+    expect_texts(texts);
+    for (const Txt& w : texts)
+        for (const auto& t : gfx::test::texts_with(w.text))
+            if (t.x == w.x && t.y == w.y)
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << w.text << " " << w.y;
     for (const char* y : {"a) Ring Width", "b) Ring Width", "c) Index", "d) Index"})
         EXPECT_NE(gfx::test::find_text(y), nullptr) << y;
     EXPECT_EQ(gfx::test::find_text("e) Index"), nullptr);
