@@ -133,7 +133,6 @@ constexpr const char* kNotMended =
 const TextCross kTextCross[] = {
     // clang-format off
     // Nat98
-    {7, 5, 24, kStackedNames},
     {7, 14, 8, kStackedNames},
     {7, 15, 8, kStackedNames},
     {7, 16, 6, kStackedNames},

@@ -1,6 +1,7 @@
 #include "figures/nat98/agebands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ namespace {
 using namespace detdata;
 
 constexpr int kBands = 19;
-constexpr int kSpan = 40;             // slot of the chronology of all series
-constexpr int kLo = 1700, kHi = 1994; // z-score period
+constexpr int kSpan = 40;                    // slot of the chronology of all series
+constexpr int kLo = 1700, kHi = 1994;        // z-score period
+constexpr double kFloor = 0.01, kTop = 20.0; // the figure's fixed y range: band b stacked at b - 1
 // Band b holds the cambial ages kBound[b - 1] + 1 to kBound[b].
 constexpr int kBound[kBands + 1] = {0,   10,  20,  30,  40,  50,  60,  70,  80,  90,
                                     100, 150, 200, 250, 300, 350, 400, 450, 500, 5000};
@@ -145,7 +147,7 @@ void abdmethd() {
     grb = 1800;
     gfx::name("Calendar Year", "X");
     gfx::name("Ring Width", "Y");
-    crcsutil::zibbox(cfy(kSpan), std::max(cly(kSpan), cfy(kSpan) + 1), 0.01, 20.0);
+    crcsutil::zibbox(cfy(kSpan), std::max(cly(kSpan), cfy(kSpan) + 1), kFloor, kTop);
     gfx::setclr(8);
     gfx::grid(1, 1);
     gfx::linwid(4);
@@ -159,7 +161,10 @@ void abdmethd() {
             gfx::setclr(s == b ? 15 : 12);
             study::rows_line(cfy(kSpan), 1, n, core::Span1<const double>(v), study::slot_flags(b));
         }
-        gfx::rlmess(kLabel[b - 1], cfy(kSpan), o + 1);
+        // The band's name right of the frame, its top at level b, where no curve, grid line or
+        // tick runs (inside, the left axis's ticks and the grid lines every 5 levels meet them).
+        const double top = grb - (o + 1 - kFloor) / (kTop - kFloor) * (grb - grt);
+        gfx::messag(kLabel[b - 1], grr + 20, static_cast<int>(std::lround(top)));
     }
     gfx::endgrf();
     gfx::linwid(1);

@@ -15,6 +15,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
 
@@ -174,6 +175,32 @@ TEST_F(Nat98AgeBands, FigureByDisplayListAndSaved) {
     gfx::test::click(2800, 50);
     nat98::nat98s(2, 5);
     EXPECT_TRUE(std::filesystem::exists("nat98/nat05.eps"));
+}
+
+// Each band's name right of the frame (x 1800 + 20), its top at its level b: 1800 - (b - 0.01) /
+// 19.99 x 1600, rounded; clear of every line of the page (curves, grid lines every 5 levels, the
+// left axis's ticks, the frame).
+TEST_F(Nat98AgeBands, BandNamesRightOfTheFrameClearOfEveryLine) {
+    write_tornend();
+    nat98::abdmeth();
+    ASSERT_TRUE(testsupport::messages().empty());
+    gfx::erase();
+    nat98::abdmethd();
+    testsupport::expect_captions({{"1:10", 1820, 1721, 12, 22},
+                                  {"41:50", 1820, 1401, 12, 22},
+                                  {"91:100", 1820, 1000, 12, 22},
+                                  {"101:150", 1820, 920, 12, 22},
+                                  {"501+", 1820, 280, 12, 22}});
+    int names = 0;
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        if (t.text.find_first_of(":+") == std::string::npos) // the band names
+            continue;
+        ++names;
+        EXPECT_EQ(testsupport::lines_touching(t, testsupport::grid_or_tick), std::vector<std::string>{})
+            << t.text;
+        EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text;
+    }
+    EXPECT_EQ(names, 19);
 }
 
 TEST_F(Nat98AgeBands, MissingFileEndsTheStudy) {
