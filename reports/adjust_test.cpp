@@ -14,6 +14,7 @@
 #include "reports/rfigs.h"
 #include "series/raw_read.h"
 #include "testing/report_setup.h"
+#include "testing/rescale_check.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -195,20 +196,8 @@ TEST_F(Whole, FigureAgainThroughTheDispatcher) {
     for (const char* t : {"Original RCS Curves", "Adjusted RCS Curves", "Original Chronologies",
                           "Adjusted Chronologies", "set.raw (counts)", "setadj.raw", "ref.raw (counts)"})
         EXPECT_NE(gfx::test::find_text(t), nullptr) << t;
-    // Each pair of panels spans its values and leaves bands free of curves for its texts: the top
-    // 60 of the 400 units (texts at top + 25), and the bottom 50 in the age panels (texts at
-    // bottom - 45), where the year panels' curves reach the floor.
-    for (const auto& [first, foot] : {std::pair{140, 50.0}, std::pair{1060, 0.0}}) {
-        double up = 1e9, down = 1e9;
-        for (const auto& l : gfx::test::lines())
-            if ((l.colour == 9 || l.colour == 12) && l.y1 > first && l.y1 < first + 810) {
-                const int top = l.y1 < first + 405 ? first : first + 410;
-                up = std::min(up, std::min(l.y1, l.y2) - top);
-                down = std::min(down, top + 400 - std::max(l.y1, l.y2));
-            }
-        EXPECT_NEAR(up, 60.0, 1e-6) << first;
-        EXPECT_NEAR(down, foot, 1e-6) << first;
-    }
+    // Each pair of panels spans its values and leaves bands free of curves for its texts.
+    testsupport::expect_rescale_margins();
     const std::string zzz = fixtures::slurp("zzz.prn");
     gfx::test::click(2800, 50);
     rfigs::rf_plot(2, 29);

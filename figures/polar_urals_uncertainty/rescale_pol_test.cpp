@@ -18,6 +18,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/rescale_check.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
 
@@ -326,20 +327,8 @@ TEST_F(RescalePol, FigureAppendAndMissingInput) {
         EXPECT_TRUE(ytest::framed(200, 2400, top, top + 400)) << top;
         EXPECT_EQ(ytest::colours_in(top, top + 400), (std::set<int>{9, 12})) << top;
     }
-    // Each pair of panels spans its values and leaves bands free of curves for its texts: the
-    // top 60 of the 400 units (texts at top + 25), and the bottom 50 in the age panels (texts at
-    // bottom - 45), where the year panels' curves reach the floor.
-    for (const auto& [first, foot] : {std::pair{140, 50.0}, std::pair{1060, 0.0}}) {
-        double up = 1e9, down = 1e9;
-        for (const auto& l : gfx::test::lines())
-            if ((l.colour == 9 || l.colour == 12) && l.y1 > first && l.y1 < first + 810) {
-                const int top = l.y1 < first + 405 ? first : first + 410;
-                up = std::min(up, std::min(l.y1, l.y2) - top);
-                down = std::min(down, top + 400 - std::max(l.y1, l.y2));
-            }
-        EXPECT_NEAR(up, 60.0, 1e-6) << first;
-        EXPECT_NEAR(down, foot, 1e-6) << first;
-    }
+    // Each pair of panels spans its values and leaves bands free of curves for its texts.
+    testsupport::expect_rescale_margins();
     // Ages 1 (the reference's first) to the younger group's oldest age across the box.
     const auto [lo, hi] = ytest::extent(12, 1, 140, 540);
     EXPECT_NEAR(lo, 200.0, 0.5);
