@@ -17,6 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/torn_page.h"
 
 namespace cohort_test {
@@ -88,6 +89,16 @@ inline void expect_texts(const std::vector<Txt>& want) {
             hit = hit || (t.text == w.text && t.x == w.x && t.y == w.y && t.colour == w.colour);
         EXPECT_TRUE(hit) << w.text << " at " << w.x << "," << w.y << " colour " << w.colour;
     }
+}
+
+// Each text is on the page at its place in its colour, and no line of the page (a curve, a grid
+// line, a tick) touches it there.
+inline void expect_texts_clear(const std::vector<Txt>& want) {
+    expect_texts(want);
+    for (const Txt& w : want)
+        for (const auto& t : gfx::test::texts_with(w.text))
+            if (t.text == w.text && t.x == w.x && t.y == w.y)
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << w.text << " " << w.y;
 }
 
 // The display list as text, to compare two drawings.

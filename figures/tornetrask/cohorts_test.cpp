@@ -51,16 +51,6 @@ std::map<int, std::pair<int, double>> alone(std::initializer_list<std::string_vi
 
 std::string pair_text(int count, double v) { return fixtures::fmt("%5d%8.3f", count, v); }
 
-// The texts at their places, each clear of every line of the page (curves, grid lines, ticks):
-// the legends and count labels stand right of their panels.
-void expect_texts_clear(const std::vector<Txt>& want) {
-    expect_texts(want);
-    for (const Txt& w : want)
-        for (const auto& t : gfx::test::texts_with(w.text))
-            if (t.text == w.text && t.x == w.x && t.y == w.y)
-                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << w.text;
-}
-
 class Cohorts : public TornTest {};
 
 // "S18.col": titles, one row per year from the base year to the later of 2010 and the last year

@@ -265,11 +265,7 @@ TEST_F(Sites, FourRingWidthPanels) {
         {"SF S88 TRW", 2500, 985, 9},          {"SF G08A TRW", 2500, 1025, 12},
         {"S88 Tree Count", 2500, 1065, 8},     {"SF G08A Young Cohort", 2500, 1325, 11},
         {"SF G08A Old Cohort", 2500, 1365, 2}, {"G08 Tree Count", 2500, 1405, 8}};
-    expect_texts(texts);
-    for (const Txt& w : texts)
-        for (const auto& t : gfx::test::texts_with(w.text))
-            if (t.x == w.x && t.y == w.y)
-                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << w.text << " " << w.y;
+    expect_texts_clear(texts);
     for (const char* y : {"a) Ring Width", "b) Ring Width", "c) Index", "d) Index"})
         EXPECT_NE(gfx::test::find_text(y), nullptr) << y;
     EXPECT_EQ(gfx::test::find_text("e) Index"), nullptr);
