@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
-#include <functional>
 #include <map>
 #include <numbers>
 #include <set>
