@@ -181,8 +181,8 @@ struct EntryOutcome {
     std::string note;   // its no-figure line
     // In a checked visit, on its pages (and its saved figure's, marked "saved: "): the points
     // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name,
-    // the texts a curve crosses ("text at x,y").
-    std::set<std::string> cut, stale, crossed;
+    // the texts a curve crosses and those a grid line or tick strikes ("text at x,y").
+    std::set<std::string> cut, stale, crossed, struck;
     // The files it opened for reading (the list, the raw files, its own inputs).
     std::set<std::string> read;
     // With VisitChecks::keep_texts, the texts of its pages (trimmed).
@@ -246,6 +246,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.texts)
             for (const std::string& t : texts_crossed_by_curves())
                 o.crossed.insert(t);
+        if (checks.texts)
+            for (const std::string& t : texts_struck_by_lines())
+                o.struck.insert(t);
     };
     gfx::test::on_wait([&] {
         look();
@@ -283,6 +286,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().stale.insert("saved: " + t);
         for (const std::string& t : saved.crossed)
             out.back().crossed.insert("saved: " + t);
+        for (const std::string& t : saved.struck)
+            out.back().struck.insert("saved: " + t);
     }
     // The raw-data reports run on a dispatcher of their own.
     const int n = entries.back();

@@ -240,4 +240,41 @@ inline std::vector<std::string> texts_crossed_by_curves() {
     return out;
 }
 
+// The texts of the page that a grid line or tick inside an axis frame strikes: "text at x,y" (its
+// upper-left corner). A text counts when its ink box (descenders included) reaches into a frame
+// and a line of that frame (both ends inside it) that is a grid line or tick (`grid_or_tick`)
+// meets the box; the frame's own edges do not count.
+inline std::vector<std::string> texts_struck_by_lines() {
+    std::vector<std::string> out;
+    auto inside = [](const gfx::test::Frame& f, double x, double y) {
+        return x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01;
+    };
+    auto edge = [](const gfx::test::Frame& f, const gfx::test::Line& l) {
+        auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+        return (l.y1 == l.y2 && (near(l.y1, f.t) || near(l.y1, f.b))) ||
+               (l.x1 == l.x2 && (near(l.x1, f.l) || near(l.x1, f.r)));
+    };
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        const gfx::test::Frame box = ink_box(t);
+        if (box.l == box.r)
+            continue;
+        bool struck = false;
+        for (const gfx::test::Frame& f : gfx::test::frames()) {
+            if (box.r <= f.l || box.l >= f.r || box.b <= f.t || box.t >= f.b)
+                continue;
+            for (const gfx::test::Line& l : gfx::test::lines())
+                if (grid_or_tick(l) && !edge(f, l) && inside(f, l.x1, l.y1) && inside(f, l.x2, l.y2) &&
+                    segment_meets_box(l.x1, l.y1, l.x2, l.y2, box)) {
+                    struck = true;
+                    break;
+                }
+            if (struck)
+                break;
+        }
+        if (struck)
+            out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
+    }
+    return out;
+}
+
 } // namespace testsupport

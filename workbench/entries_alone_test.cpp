@@ -148,6 +148,88 @@ const TextCross kTextCross[] = {
     // clang-format on
 };
 
+// Entries whose pages hold texts inside a frame that a grid line or tick of it strikes, at most
+// `most` of them on their pages and saved figure (the count each shows on the demo tree), and why
+// (the same layout as kTextCross).
+constexpr const char* kStruckNotMended =
+    "not yet mended: a title, legend or label inside a frame, where a grid line or tick of the frame "
+    "runs through it";
+constexpr const char* kLabelsInNextPanel =
+    "not yet mended: each chronology panel's year labels fall inside the age panel drawn 30 below it, "
+    "across that panel's grid lines";
+const TextCross kTextStruck[] = {
+    // clang-format off
+    // RawDataReports
+    {1, 29, 20, kStruckNotMended},
+    {1, 30, 20, kStruckNotMended},
+    // Plot1
+    {2, 42, 38, kLabelsInNextPanel},
+    {2, 66, 8, kStruckNotMended},
+    {2, 88, 8, kStruckNotMended},
+    {2, 89, 10, kStruckNotMended},
+    {2, 90, 10, kStruckNotMended},
+    // Yamal1
+    {3, 4, 2, kStruckNotMended},
+    {3, 6, 4, kStruckNotMended},
+    {3, 8, 12, kStruckNotMended},
+    {3, 10, 6, kStruckNotMended},
+    {3, 11, 12, kStruckNotMended},
+    {3, 32, 16, kStruckNotMended},
+    {3, 34, 16, kStruckNotMended},
+    {3, 36, 2, kStruckNotMended},
+    {3, 42, 6, kStruckNotMended},
+    {3, 49, 6, kStruckNotMended},
+    {3, 50, 2, kStruckNotMended},
+    {3, 73, 4, kStruckNotMended},
+    {3, 75, 6, kStruckNotMended},
+    {3, 81, 6, kStruckNotMended},
+    // Yamal2
+    {4, 31, 16, kStruckNotMended},
+    {4, 45, 8, kStruckNotMended},
+    {4, 47, 8, kStruckNotMended},
+    {4, 49, 8, kStruckNotMended},
+    {4, 50, 8, kStruckNotMended},
+    {4, 51, 12, kStruckNotMended},
+    {4, 53, 24, kStruckNotMended},
+    {4, 55, 8, kStruckNotMended},
+    {4, 57, 12, kStruckNotMended},
+    {4, 61, 8, kStruckNotMended},
+    {4, 77, 6, kStruckNotMended},
+    // China
+    {8, 61, 2, kStruckNotMended},
+    // Scand
+    {9, 5, 4, kStruckNotMended},
+    {9, 6, 4, kStruckNotMended},
+    {9, 8, 2, kStruckNotMended},
+    {9, 9, 10, kStruckNotMended},
+    {9, 11, 4, kStruckNotMended},
+    {9, 17, 2, kStruckNotMended},
+    {9, 18, 4, kStruckNotMended},
+    {9, 19, 2, kStruckNotMended},
+    {9, 20, 2, kStruckNotMended},
+    {9, 21, 2, kStruckNotMended},
+    {9, 22, 2, kStruckNotMended},
+    {9, 23, 2, kStruckNotMended},
+    {9, 24, 2, kStruckNotMended},
+    {9, 34, 12, kStruckNotMended},
+    {9, 47, 2, kStruckNotMended},
+    {9, 56, 4, kStruckNotMended},
+    {9, 57, 12, kStruckNotMended},
+    {9, 61, 2, kStruckNotMended},
+    {9, 65, 2, kStruckNotMended},
+    {9, 80, 2, kStruckNotMended},
+    {9, 84, 6, kStruckNotMended},
+    {9, 88, 2, kStruckNotMended},
+    // clang-format on
+};
+
+const TextCross* text_struck(int set, int entry) {
+    for (const TextCross& t : kTextStruck)
+        if (t.set == set && t.entry == entry)
+            return &t;
+    return nullptr;
+}
+
 const TextCross* text_cross(int set, int entry) {
     for (const TextCross& t : kTextCross)
         if (t.set == set && t.entry == entry)
@@ -182,7 +264,8 @@ std::string alone_said_of(const testsupport::EntryOutcome& o) {
     return all;
 }
 
-// The checks of an entry's pages: curves inside fixed frames, its own axis names.
+// The checks of an entry's pages: curves inside fixed frames, its own axis names, texts clear of
+// the curves, grid lines and ticks of their frames.
 void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
     const FrameTouch* touch = frame_touch(set, n);
     if (!o.cut.empty()) {
@@ -196,6 +279,12 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
         EXPECT_LE(o.crossed.size(), cross != nullptr ? cross->most : 0)
             << "texts crossed by a curve of their frame: " << testing::PrintToString(o.crossed)
             << (cross != nullptr ? std::string("; listed: ") + cross->why : std::string());
+    }
+    const TextCross* struck = text_struck(set, n);
+    if (!o.struck.empty()) {
+        EXPECT_LE(o.struck.size(), struck != nullptr ? struck->most : 0)
+            << "texts struck by a grid line or tick of their frame: " << testing::PrintToString(o.struck)
+            << (struck != nullptr ? std::string("; listed: ") + struck->why : std::string());
     }
 }
 
@@ -357,6 +446,46 @@ TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
         gfx::messag(c.title, c.tx, c.ty);
         EXPECT_EQ(testsupport::texts_crossed_by_curves().size(), c.found)
             << testing::PrintToString(testsupport::texts_crossed_by_curves());
+    }
+    gfx::disfin();
+}
+
+// The grid-line check on the same page: a line drawn in the frame (user units), the title at
+// (400, 830) (ink 830 to 868.4) or straddling the frame's top edge at (400, 790). Horizontal
+// lines and vertical ones shorter than 100 strike it; the frame's edges and longer vertical lines
+// (bars, left to the curve check) do not.
+TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
+    struct Case {
+        const char* what;
+        double x1, y1, x2, y2; // the line, user units
+        int ty;                // the title's top, page units
+        std::size_t found;
+        const char* title = "a) Panel title";
+    } cases[] = {
+        {"a grid line through the title's descenders", 0, 9.35, 100, 9.35, 830, 1},
+        {"a grid line just under the title's descenders", 0, 9.30, 100, 9.30, 830, 0},
+        {"a grid line under a title without descenders", 0, 9.35, 100, 9.35, 830, 0, "A PANEL TITLE"},
+        {"a grid line ending short of the title", 50, 9.5, 100, 9.5, 830, 0},
+        {"a tick 99 long through the title", 10, 8.51, 10, 9.5, 830, 1},
+        {"a bar 100 long through the title", 10, 8.5, 10, 9.5, 830, 0},
+        {"a sloped curve through the title", 0, 9.5, 100, 9.6, 830, 0},
+        {"the frame's top edge through a title straddling it", 0, 9.0, 0, 9.0, 790, 0},
+        {"a grid line through a title straddling the frame's top", 0, 9.9, 100, 9.9, 790, 1},
+    };
+    testsupport::open_test_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::erase();
+        gfx::axspos(300, 1800);
+        gfx::axslen(2000, 1000);
+        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+        gfx::setclr(8);
+        gfx::rline(c.x1, c.y1, c.x2, c.y2);
+        gfx::setclr(15);
+        gfx::height(30);
+        gfx::messag(c.title, 400, c.ty);
+        EXPECT_EQ(testsupport::texts_struck_by_lines().size(), c.found)
+            << testing::PrintToString(testsupport::texts_struck_by_lines());
     }
     gfx::disfin();
 }

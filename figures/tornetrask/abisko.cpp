@@ -224,7 +224,8 @@ void vantle5d() {
     band_panel(7, 12);
     close_panel();
 
-    // Panels c and d: the two scalings' splines.
+    // Panels c and d: the two scalings' splines, each with its legend above its frame (inside it
+    // the grid lines and the splines would run through it), the panels set apart for it.
     struct Smooth {
         int top;
         const char* yname;
@@ -232,11 +233,11 @@ void vantle5d() {
         const char* text;
         const std::array<bool, 3>& ok;
     };
-    const Smooth smooths[] = {{710, "c) z-score", 21, "Normalised 1913-2008", abisko_matched},
-                              {990, "d) z-score", 23, "Normalised 600-2008", abisko_long}};
+    const Smooth smooths[] = {{750, "c) z-score", 21, "Normalised 1913-2008", abisko_matched},
+                              {1070, "d) z-score", 23, "Normalised 600-2008", abisko_long}};
     for (const Smooth& p : smooths) {
         box(200, 2400, p.top, p.top + 275);
-        if (p.top == 990)
+        if (p.top == 1070)
             gfx::labels("FLOAT", "X");
         gfx::name(p.yname, "Y");
         frame(500, 2008, 2.0, 4);
@@ -248,11 +249,11 @@ void vantle5d() {
         }
         gfx::linwid(1);
         gfx::setclr(9);
-        gfx::messag("TRW Chronology", grl + 800, grt + 30);
+        gfx::messag("TRW Chronology", grl + 800, grt - 40);
         gfx::setclr(12);
-        gfx::messag("MXD Chronology", grl + 1500, grt + 30);
+        gfx::messag("MXD Chronology", grl + 1500, grt - 40);
         gfx::setclr(15);
-        gfx::messag(p.text, grl + 50, grt + 30);
+        gfx::messag(p.text, grl + 50, grt - 40);
         close_panel();
     }
 
@@ -262,9 +263,9 @@ void vantle5d() {
     for (int k = 1; k <= 2; ++k) {
         const int s = k == 1 ? 1 : 7;
         if (k == 1) {
-            box(240, 1290, 1370, 1645);
+            box(240, 1290, 1450, 1725);
         } else {
-            box(1340, 2390, 1370, 1645);
+            box(1340, 2390, 1450, 1725);
             gfx::labels("NONE", "Y");
             gfx::name("", "Y");
         }

@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_climate.h"
 
@@ -228,12 +229,25 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     testsupport::expect_captions({
         {"2 RCS Chronologies", 250, 105, 15},
         {"2 Standard Errors", 1800, 105, 15},
-        {"Normalised 1913-2008", 250, 740, 15},
-        {"Normalised 600-2008", 250, 1020, 15},
-        {"July Temp", 340, 1330, 9},
-        {"April-August Temp", 1440, 1330, 9},
+        {"Normalised 1913-2008", 250, 710, 15},
+        {"Normalised 600-2008", 250, 1030, 15},
+        {"July Temp", 340, 1410, 9},
+        {"April-August Temp", 1440, 1410, 9},
     });
     EXPECT_EQ(gfx::test::texts_with("MXD Chronology").size(), 4u);
+    // Panels c and d stand apart, each legend above its frame: no grid line, curve or edge meets it.
+    std::vector<std::tuple<std::string, int, int>> legends;
+    for (const auto& t : gfx::test::texts())
+        if (t.y == 710 || t.y == 1030) {
+            legends.emplace_back(core::rtrim(t.text), t.x, t.y);
+            EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text << " at " << t.y;
+        }
+    EXPECT_EQ(legends, (std::vector<std::tuple<std::string, int, int>>{{"TRW Chronology", 1000, 710},
+                                                                       {"MXD Chronology", 1700, 710},
+                                                                       {"Normalised 1913-2008", 250, 710},
+                                                                       {"TRW Chronology", 1000, 1030},
+                                                                       {"MXD Chronology", 1700, 1030},
+                                                                       {"Normalised 600-2008", 250, 1030}}));
     // Where each chronology curve of panels c to f begins: slot 22 (c) and 24 (d) at the
     // ring widths' first year, slot 21 (e) at July's first year, slot 27 (f) at April-August's.
     struct Start {
@@ -241,10 +255,10 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
         double x, top, bottom, low, high;
     };
     const double x0 = 200.0 + (cfy(1) - 500) * 2200.0 / 1508.0;
-    const Start curves[] = {{22, 9, 4, x0, 710, 985, -2.9, 2.0},
-                            {24, 9, 4, x0, 990, 1265, -2.9, 2.0},
-                            {21, 12, 1, 240, 1370, 1645, -2.9, 2.9},
-                            {27, 12, 1, 1340, 1370, 1645, -2.9, 2.9}};
+    const Start curves[] = {{22, 9, 4, x0, 750, 1025, -2.9, 2.0},
+                            {24, 9, 4, x0, 1070, 1345, -2.9, 2.0},
+                            {21, 12, 1, 240, 1450, 1725, -2.9, 2.9},
+                            {27, 12, 1, 1340, 1450, 1725, -2.9, 2.9}};
     for (const Start& st : curves) {
         const int s = st.slot < 27 ? 1 : 7;
         const int year = st.slot == 21 ? mfy(1) : st.slot == 27 ? mfy(2) : cfy(1);
@@ -259,7 +273,7 @@ TEST_F(Abisko, SixPanelsAndAMissingFile) {
     // Panel f starts at its own first year: the April to August line begins at its left edge.
     bool starts = false;
     for (const auto& l : gfx::test::lines())
-        starts |= l.colour == 9 && l.width == 1 && l.y1 > 1370 && std::abs(l.x1 - 1340.0) < 0.5 &&
+        starts |= l.colour == 9 && l.width == 1 && l.y1 > 1450 && std::abs(l.x1 - 1340.0) < 0.5 &&
                   std::abs(l.x2 - (1340.0 + 1050.0 / 18.0)) < 0.5; // 1990 to 1991
     EXPECT_TRUE(starts);
     int bands = 0;

@@ -13,6 +13,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_climate.h"
 
@@ -207,6 +208,11 @@ TEST_F(Botten, FivePanels) {
     EXPECT_TRUE(band);
     EXPECT_EQ(gfx::test::texts_with("May-August Temp").size(), 2u);
     EXPECT_EQ(gfx::test::texts_with("TRW Chronology").size(), 3u);
+    // The legends inside panels a to c lie between grid lines: none meets one.
+    for (const auto& t : gfx::test::texts())
+        if (t.y < 1330)
+            EXPECT_EQ(testsupport::lines_touching(t, testsupport::grid_or_tick), std::vector<std::string>{})
+                << t.text << " at " << t.x << "," << t.y;
     // Panel d: the seasonal series in colour 15 and width 1 between x 200 and 1240: eight
     // segments, none touching 1995.
     const double x1995 = 200.0 + 5.0 * 1040.0 / 10.0;

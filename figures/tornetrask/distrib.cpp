@@ -75,14 +75,15 @@ void tornsdd(int variant) {
     // a) the mean index over the sample counts.
     study::mean_index_panel("Index", trw ? 0.1 : 0.7, trw ? 2.0 : 1.35);
 
-    // b) to d): deviations as bars.
+    // b) to d): deviations as bars, each panel's title above its frame (inside it the grid lines
+    // and the bars would run through it), the panels set apart for it.
     struct Panel {
         int top, bottom, slot;
         const char* title;
     };
-    const Panel panels[] = {{390, 620, 3, "b) By Calendar Year"},
-                            {630, 860, 4, "c) Sorted on Index (not year)"},
-                            {870, 1100, 5, "d) Scaled by Index"}};
+    const Panel panels[] = {{440, 670, 3, "b) By Calendar Year"},
+                            {720, 950, 4, "c) Sorted on Index (not year)"},
+                            {1000, 1230, 5, "d) Scaled by Index"}};
     for (const Panel& p : panels) {
         grt = p.top;
         grb = p.bottom;
@@ -101,7 +102,7 @@ void tornsdd(int variant) {
         gfx::grid(1, 1);
         gfx::height(22);
         gfx::setclr(15);
-        gfx::messag(p.title, grl + 900, grt + 30);
+        gfx::messag(p.title, grl + 900, grt - 40);
         gfx::endgrf();
         gfx::linwid(1);
     }

@@ -11,6 +11,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_trees_setup.h"
 
@@ -134,7 +135,7 @@ TEST_F(Distrib, PanelScalesOfBothVariants) {
         const double span = cly(1) - cfy(1);
         auto page_x = [&](int year) { return 200.0 + (year - cfy(1)) * 2200.0 / span; };
         const double top = variant == 1 ? 1.5 : 0.4;
-        const int bottoms[] = {620, 860, 1100};
+        const int bottoms[] = {670, 950, 1230};
         for (int p = 0; p < 3; ++p) {
             const int slot = 3 + p;
             int bars = 0;
@@ -146,6 +147,14 @@ TEST_F(Distrib, PanelScalesOfBothVariants) {
                         << variant << " " << slot;
                 }
             EXPECT_EQ(bars, 1) << variant << " " << slot;
+            // The title above its frame, clear of the panel above: no bar, grid line or edge meets it.
+            const char* titles[] = {"b) By Calendar Year", "c) Sorted on Index (not year)",
+                                    "d) Scaled by Index"};
+            const auto* t = gfx::test::find_text(titles[p]);
+            ASSERT_NE(t, nullptr) << titles[p];
+            EXPECT_EQ(t->x, 1100);
+            EXPECT_EQ(t->y, bottoms[p] - 270) << titles[p];
+            EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << titles[p];
         }
         const double lo = variant == 1 ? 0.1 : 0.7, hi = variant == 1 ? 2.0 : 1.35;
         int means = 0;
