@@ -11,6 +11,7 @@
 
 #include "reports/rfigs.h"
 #include "series/options.h"
+#include "testing/frame_check.h"
 #include "testing/report_setup.h"
 #include "testing/running_eps_setup.h"
 #include "testing/store_setup.h"
@@ -126,13 +127,16 @@ TEST_F(EpsReport, FigureLayout) {
     testsupport::expect_captions({
         {"S88G08.mxd", 500, 95, 15, 22},
         {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
-        {"Spline RBar", 1000, 395, 15, 22}, // along the RBar frame's floor, under the curves
-        {"RCS RBar", 1500, 395, 12, 22},
+        {"Spline RBar", 2430, 160, 15, 22}, // right of the RBar frame, one above the other
+        {"RCS RBar", 2430, 200, 12, 22},
         {"Spline EPS", 1200, 1005, 15, 22},
         {"RCS EPS", 1600, 1005, 12, 22},
         {"RCS adj eff EPS", 2000, 1005, 9, 22},
         {"Sample", 2408, 678, 15, 18},
     });
+    for (const char* legend : {"Spline RBar", "RCS RBar"}) // clear of every curve, grid line and tick
+        EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
+            << legend;
     ASSERT_NE(gfx::test::find_text("S88G08.mxd"), nullptr);
     ASSERT_NE(gfx::test::find_text("Two-Curve, Signal-Free RCS"), nullptr);
     EXPECT_EQ(gfx::test::find_text("S88G08.mxd")->text.size(), 60u);
