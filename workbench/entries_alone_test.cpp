@@ -223,22 +223,9 @@ const TextCross kTextStruck[] = {
     // clang-format on
 };
 
-const TextCross* text_struck(int set, int entry) {
-    for (const TextCross& t : kTextStruck)
-        if (t.set == set && t.entry == entry)
-            return &t;
-    return nullptr;
-}
-
-const TextCross* text_cross(int set, int entry) {
-    for (const TextCross& t : kTextCross)
-        if (t.set == set && t.entry == entry)
-            return &t;
-    return nullptr;
-}
-
-const FrameTouch* frame_touch(int set, int entry) {
-    for (const FrameTouch& t : kFrameTouch)
+// The line of `table` that lists entry `entry` of set `set`, null when none does.
+template <class T, std::size_t N> const T* listed(const T (&table)[N], int set, int entry) {
+    for (const T& t : table)
         if (t.set == set && t.entry == entry)
             return &t;
     return nullptr;
@@ -267,20 +254,20 @@ std::string alone_said_of(const testsupport::EntryOutcome& o) {
 // The checks of an entry's pages: curves inside fixed frames, its own axis names, texts clear of
 // the curves, grid lines and ticks of their frames.
 void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
-    const FrameTouch* touch = frame_touch(set, n);
+    const FrameTouch* touch = listed(kFrameTouch, set, n);
     if (!o.cut.empty()) {
         EXPECT_LE(o.cut.size(), touch != nullptr ? touch->most : 0)
             << "curve ends on a frame edge, first " << *o.cut.begin()
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
     }
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
-    const TextCross* cross = text_cross(set, n);
+    const TextCross* cross = listed(kTextCross, set, n);
     if (!o.crossed.empty()) {
         EXPECT_LE(o.crossed.size(), cross != nullptr ? cross->most : 0)
             << "texts crossed by a curve of their frame: " << testing::PrintToString(o.crossed)
             << (cross != nullptr ? std::string("; listed: ") + cross->why : std::string());
     }
-    const TextCross* struck = text_struck(set, n);
+    const TextCross* struck = listed(kTextStruck, set, n);
     if (!o.struck.empty()) {
         EXPECT_LE(o.struck.size(), struck != nullptr ? struck->most : 0)
             << "texts struck by a grid line or tick of their frame: " << testing::PrintToString(o.struck)
