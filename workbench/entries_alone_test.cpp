@@ -159,9 +159,6 @@ constexpr const char* kLabelsInNextPanel =
     "across that panel's grid lines";
 const TextCross kTextStruck[] = {
     // clang-format off
-    // RawDataReports
-    {1, 29, 20, kStruckNotMended},
-    {1, 30, 20, kStruckNotMended},
     // Plot1
     {2, 42, 38, kLabelsInNextPanel},
     {2, 66, 8, kStruckNotMended},
