@@ -182,14 +182,6 @@ const TextCross kTextStruck[] = {
     {3, 81, 6, kStruckNotMended},
     // Yamal2
     {4, 31, 16, kStruckNotMended},
-    {4, 45, 8, kStruckNotMended},
-    {4, 47, 8, kStruckNotMended},
-    {4, 49, 8, kStruckNotMended},
-    {4, 50, 8, kStruckNotMended},
-    {4, 51, 12, kStruckNotMended},
-    {4, 53, 24, kStruckNotMended},
-    {4, 55, 8, kStruckNotMended},
-    {4, 57, 12, kStruckNotMended},
     {4, 61, 8, kStruckNotMended},
     {4, 77, 6, kStruckNotMended},
     // China
