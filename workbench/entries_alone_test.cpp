@@ -181,7 +181,6 @@ const TextCross kTextStruck[] = {
     {3, 75, 6, kStruckNotMended},
     {3, 81, 6, kStruckNotMended},
     // Yamal2
-    {4, 61, 8, kStruckNotMended},
     {4, 77, 6, kStruckNotMended},
     // China
     {8, 61, 2, kStruckNotMended},
