@@ -91,7 +91,6 @@ const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
     {2, 18, 212, kSpreadFloor},
-    // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
     {4, 64, 2, kThinDepth},
@@ -180,8 +179,6 @@ const TextCross kTextStruck[] = {
     {3, 73, 4, kStruckNotMended},
     {3, 75, 6, kStruckNotMended},
     {3, 81, 6, kStruckNotMended},
-    // Yamal2
-    {4, 77, 6, kStruckNotMended},
     // China
     {8, 61, 2, kStruckNotMended},
     // Scand
