@@ -283,13 +283,12 @@ void adjust_mxdd() {
         int a_name, r_name; // short names; the "(counts)" one is marked by the count slot shown
         bool a_counts;
         const char* title;
-        bool title_top;
     };
     const Panel panels[] = {
-        {140, 540, true, false, 23, 23, 23, 24, 24, 1, 2, true, "Original RCS Curves", false},
-        {550, 950, true, true, 24, 27, 23, 28, 24, 3, 2, false, "Adjusted RCS Curves", false},
-        {1060, 1460, false, false, 25, 25, 25, 26, 26, 1, 2, true, "Original Chronologies", true},
-        {1470, 1870, false, true, 26, 29, 25, 30, 26, 3, 2, false, "Adjusted Chronologies", true},
+        {140, 540, true, false, 23, 23, 23, 24, 24, 1, 2, true, "Original RCS Curves"},
+        {550, 950, true, true, 24, 27, 23, 28, 24, 3, 2, false, "Adjusted RCS Curves"},
+        {1060, 1460, false, false, 25, 25, 25, 26, 26, 1, 2, true, "Original Chronologies"},
+        {1470, 1870, false, true, 26, 29, 25, 30, 26, 3, 2, false, "Adjusted Chronologies"},
     };
     // Ranges: ages 1 .. the smaller last age; years of slot 1's chronology.
     const int last_age = std::max(1, std::min(cly(23), cly(24)));
@@ -311,8 +310,8 @@ void adjust_mxdd() {
             hi = lo + 1;
         }
     };
-    // Each fitted range leaves bands free of curves for the texts: the top 60 of a panel's 400
-    // units (texts at top + 25) and, in the age panels, the bottom 50 (texts at bottom - 45).
+    // Each fitted range leaves bands free of curves: the top 60 of a panel's 400 units and, in the
+    // age panels, the bottom 50.
     auto bands = [](double& lo, double& hi, double head, double foot) {
         const double d = (hi - lo) / (1.0 - head - foot);
         lo -= foot * d;
@@ -363,12 +362,22 @@ void adjust_mxdd() {
         gfx::height(22);
         const std::string a = core::rtrim(wnam(p.a_name)) + (p.a_counts ? " (counts)" : "");
         const std::string r = core::rtrim(wnam(p.r_name)) + (p.a_counts ? "" : " (counts)");
-        gfx::setclr(9);
-        gfx::messag(a, grl + 800, p.title_top ? grt + 25 : grb - 45);
-        gfx::setclr(12);
-        gfx::messag(r, grl + 1500, grt + 25);
-        gfx::setclr(15);
-        gfx::messag(p.title, grl + 100, p.title_top ? grt + 25 : grb - 45);
+        // Title and legends right of the frame past the count scale's labels (grr + 8 to about
+        // grr + 90), one above the other, clear of every line; a legend too long for the page is
+        // written smaller.
+        auto beside = [](const std::string& s, int colour, int y) {
+            const int x = grr + 110;
+            int h = 22;
+            while (h > 12 && x + gfx::text_length(s, h) > 2960)
+                --h;
+            gfx::setclr(colour);
+            gfx::height(h);
+            gfx::messag(s, x, y);
+            gfx::height(22);
+        };
+        beside(p.title, 15, grt + 25);
+        beside(a, 9, grt + 65);
+        beside(r, 12, grt + 105);
         gfx::endgrf();
     }
     gfx::linwid(1);

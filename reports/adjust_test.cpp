@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
 #include "series/raw_read.h"
+#include "testing/frame_check.h"
 #include "testing/report_setup.h"
 #include "testing/rescale_check.h"
 #include "testing/store_setup.h"
@@ -193,9 +195,33 @@ TEST_F(Whole, FigureAgainThroughTheDispatcher) {
     fs::create_directory("rfigs");
     gfx::test::click(2800, 50);
     rfigs::rf_plot(29, 3);
-    for (const char* t : {"Original RCS Curves", "Adjusted RCS Curves", "Original Chronologies",
-                          "Adjusted Chronologies", "set.raw (counts)", "setadj.raw", "ref.raw (counts)"})
-        EXPECT_NE(gfx::test::find_text(t), nullptr) << t;
+    // Each panel's title and legends right of its frame (which ends at 2400) past its count scale
+    // (x 2408 on), one above the other, clear of every line and text.
+    auto clear = [](const gfx::test::Text& t) {
+        EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text;
+        const gfx::test::Frame a = gfx::test::extent(t);
+        EXPECT_LE(a.r, 2970) << t.text;                       // on the page
+        for (const gfx::test::Text& u : gfx::test::texts()) { // half a character apart on one line
+            const gfx::test::Frame b = gfx::test::extent(u);
+            if (&u != &t && b.l != b.r)
+                EXPECT_TRUE(b.r + t.height / 2.0 <= a.l || b.l >= a.r + t.height / 2.0 || b.b <= a.t ||
+                            b.t >= a.b)
+                    << t.text << " meets " << u.text;
+        }
+    };
+    const struct {
+        const char* text;
+        int x, y;
+    } placed[] = {{"Original RCS Curves", 2510, 165},    {"Adjusted RCS Curves", 2510, 575},
+                  {"Original Chronologies", 2510, 1085}, {"Adjusted Chronologies", 2510, 1495},
+                  {"set.raw (counts)", 2510, 205},       {"setadj.raw", 2510, 615},
+                  {"ref.raw (counts)", 2510, 655}};
+    for (const auto& c : placed) {
+        const gfx::test::Text* t = gfx::test::find_text(c.text);
+        ASSERT_NE(t, nullptr) << c.text;
+        EXPECT_EQ(std::make_tuple(t->x, t->y, t->height), std::make_tuple(c.x, c.y, 22)) << c.text;
+        clear(*t);
+    }
     // Each pair of panels spans its values and leaves bands free of curves for its texts.
     testsupport::expect_rescale_margins();
     const std::string zzz = fixtures::slurp("zzz.prn");
@@ -205,6 +231,17 @@ TEST_F(Whole, FigureAgainThroughTheDispatcher) {
     EXPECT_EQ(fixtures::slurp("zzz.prn"), zzz);
     EXPECT_EQ(
         std::system("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage rfigs/rfig29.eps >/dev/null 2>&1"), 0);
+    // A short name of the 20 characters kept, with " (counts)", is written smaller to end on the page.
+    wnam(1) = "abcdefghijklmnopqrst";
+    gfx::erase();
+    rfigs::adjust_mxdd();
+    const gfx::test::Text* t = gfx::test::find_text("abcdefghijklmnopqrst (counts)");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::make_pair(t->x, t->y), std::make_pair(2510, 205));
+    EXPECT_LT(t->height, 22);
+    clear(*t);
+    ASSERT_NE(gfx::test::find_text("setadj.raw"), nullptr);
+    EXPECT_EQ(gfx::test::find_text("setadj.raw")->height, 22);
 }
 
 TEST_F(Whole, RefusalsAndFailures) {

@@ -91,7 +91,6 @@ const FrameTouch kFrameTouch[] = {
     // clang-format off
     // Plot1
     {2, 18, 212, kSpreadFloor},
-    // Yamal2
     {4, 17, 2, kAgeOneEmpty},
     {4, 18, 2, kAgeOneEmpty},
     {4, 64, 2, kThinDepth},
@@ -159,9 +158,6 @@ constexpr const char* kLabelsInNextPanel =
     "across that panel's grid lines";
 const TextCross kTextStruck[] = {
     // clang-format off
-    // RawDataReports
-    {1, 29, 20, kStruckNotMended},
-    {1, 30, 20, kStruckNotMended},
     // Plot1
     {2, 42, 38, kLabelsInNextPanel},
     {2, 66, 8, kStruckNotMended},
@@ -183,18 +179,6 @@ const TextCross kTextStruck[] = {
     {3, 73, 4, kStruckNotMended},
     {3, 75, 6, kStruckNotMended},
     {3, 81, 6, kStruckNotMended},
-    // Yamal2
-    {4, 31, 16, kStruckNotMended},
-    {4, 45, 8, kStruckNotMended},
-    {4, 47, 8, kStruckNotMended},
-    {4, 49, 8, kStruckNotMended},
-    {4, 50, 8, kStruckNotMended},
-    {4, 51, 12, kStruckNotMended},
-    {4, 53, 24, kStruckNotMended},
-    {4, 55, 8, kStruckNotMended},
-    {4, 57, 12, kStruckNotMended},
-    {4, 61, 8, kStruckNotMended},
-    {4, 77, 6, kStruckNotMended},
     // China
     {8, 61, 2, kStruckNotMended},
     // Scand

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/fields.h"
@@ -247,8 +248,8 @@ void draw(const Ranges& rg) {
         } else if (lo == hi)
             hi = lo + 1.0;
     };
-    // A fitted range leaves bands free of curves for the texts: the top 60 of a panel's 400 units
-    // (texts at top + 25) and, in the age panels, the bottom 50 (texts at bottom - 45).
+    // A fitted range leaves bands free of curves: the top 60 of a panel's 400 units and, in the
+    // age panels, the bottom 50.
     auto bands = [](double& lo, double& hi, double head, double foot) {
         const double d = (hi - lo) / (1.0 - head - foot);
         lo -= foot * d;
@@ -305,15 +306,26 @@ void draw(const Ranges& rg) {
         gfx::grid(1, 1);
         gfx::linwid(1);
         gfx::height(22);
-        const int low = p.ages ? grb - 45 : grt + 25;
         gfx::setclr(9);
         line(p.group, p.ages);
-        gfx::messag(p.group_text, grl + 800, low);
         gfx::setclr(12);
         line(p.ref, p.ages);
-        gfx::messag(p.ref_text, grl + 1500, grt + 25);
-        gfx::setclr(15);
-        gfx::messag(p.title, grl + 100, low);
+        // Title and legends right of the frame past the count scale's labels (grr + 8 to about
+        // grr + 90), one above the other, clear of every line; a legend too long for the page is
+        // written smaller.
+        auto beside = [](const std::string& s, int colour, int y) {
+            const int x = grr + 110;
+            int h = 22;
+            while (h > 12 && x + gfx::text_length(s, h) > 2960)
+                --h;
+            gfx::setclr(colour);
+            gfx::height(h);
+            gfx::messag(s, x, y);
+            gfx::height(22);
+        };
+        beside(p.group_text, 9, grt + 65);
+        beside(p.ref_text, 12, grt + 105);
+        beside(p.title, 15, grt + 25);
         gfx::endgrf();
     }
 }

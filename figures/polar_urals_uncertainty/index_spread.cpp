@@ -101,7 +101,7 @@ void yam_sdevd(int k) {
         gfx::linwid(1);
         study::panel_grid(1);
         gfx::setclr(15);
-        gfx::messag(p.title, grl + 900, grt + 30);
+        gfx::messag(p.title, grr + 30, grt + 30); // right of the frame, clear of bars and lines
         gfx::endgrf();
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -123,9 +124,14 @@ TEST_F(IndexSpread, FigurePanelsRangesAndRedraw) {
             {{c.k == 4 ? "a) Two-curve RCS, Normal Distribution" : "a) Two-curve RCS Chronology", 1100, 95,
               15, 22},
              {c.k == 3 ? "Polar MXD" : "Yamal TRW", 300, 95, 15, 22},
-             {"b) By Calendar Year", 1100, 420, 15, 22},
-             {"c) Sorted on Index", 1100, 660, 15, 22}});
+             {"b) By Calendar Year", 2430, 420, 15, 22},
+             {"c) Sorted on Index", 2430, 660, 15, 22}});
         EXPECT_EQ(gfx::test::find_text("d) Scaled by Index") != nullptr, c.four);
+        // The titles of panels b) to d) right of their frames, clear of the bars, the grid lines and
+        // panel a)'s count scale.
+        for (const char* text : {"b) By Calendar Year", "c) Sorted on Index", "d) Scaled by Index"})
+            if (c.four || text[0] != 'd')
+                EXPECT_TRUE(urtest::stands_clear(text));
         EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 2u); // the x name and panel b
         EXPECT_EQ(gfx::test::texts_with("S.Dev.").size(), c.four ? 3u : 2u);
         // The mean index of the first year, and the bar of each panel at the third year.

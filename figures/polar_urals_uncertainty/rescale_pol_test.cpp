@@ -12,6 +12,7 @@
 
 #include "core/text.h"
 #include "figures/common/rescale.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "figures/polar_urals_uncertainty/yamal2_data.h"
 #include "platform/gfx.h"
@@ -313,14 +314,20 @@ TEST_F(RescalePol, FigureAppendAndMissingInput) {
     yamal2::yam2v(45, 3);
     ASSERT_TRUE(testsupport::messages().empty());
     const auto first = lines_of("Rescale_Pol.prn");
-    testsupport::expect_captions({{"poluroot.raw (counts)", 1000, 495, 9},
-                                  {"polustem.raw", 1700, 165, 12},
-                                  {"Original RCS Curves", 300, 495, 15},
-                                  {"polurootadj.raw", 1000, 905, 9},
-                                  {"polustem.raw (counts)", 1700, 575, 12},
-                                  {"Adjusted RCS Curves", 300, 905, 15},
-                                  {"Original Chronologies", 300, 1085, 15},
-                                  {"Adjusted Chronologies", 300, 1495, 15}});
+    // Titles and legends right of each frame (which ends at 2400) past its count scale (x 2408
+    // on), clear of every line and text.
+    testsupport::expect_captions({{"poluroot.raw (counts)", 2510, 205, 9},
+                                  {"polustem.raw", 2510, 245, 12},
+                                  {"Original RCS Curves", 2510, 165, 15},
+                                  {"polurootadj.raw", 2510, 615, 9},
+                                  {"polustem.raw (counts)", 2510, 655, 12},
+                                  {"Adjusted RCS Curves", 2510, 575, 15},
+                                  {"Original Chronologies", 2510, 1085, 15},
+                                  {"Adjusted Chronologies", 2510, 1495, 15}});
+    for (const char* text :
+         {"poluroot.raw (counts)", "polustem.raw", "Original RCS Curves", "polurootadj.raw",
+          "polustem.raw (counts)", "Adjusted RCS Curves", "Original Chronologies", "Adjusted Chronologies"})
+        EXPECT_TRUE(urtest::stands_clear(text));
     for (const char* axis : {"Mean TRW", "Ring Age", "Index Value", "Calendar Year"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     for (int top : {140, 550, 1060, 1470}) {

@@ -152,7 +152,8 @@ void urals_panels(int kind) {
         else
             curve(cfy(s) - 1, from, to, s);
         gfx::setclr(15);
-        gfx::messag(core::pad(wnam(10 + k), 20), grl + 600, grt + 30);
+        // Right of the frame past the count scale's labels (grr + 8 to about grr + 90).
+        gfx::messag(core::pad(wnam(10 + k), 20), grr + 110, grt + 30);
         gfx::endgrf();
         gfx::linwid(1);
     }

@@ -15,6 +15,7 @@
 #include "engine/curvefit.h"
 #include "figures/polar_urals_uncertainty/boot_gen.h"
 #include "figures/polar_urals_uncertainty/boot_read.h"
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -218,10 +219,14 @@ TEST_F(UralsBoot, TheThreeFigures) {
         gfx::erase();
         c.draw();
         testsupport::expect_captions({{c.title, 400, 105, 15, 22},
-                                      {"a) Urals.raw", 800, 180, 15, 22},
-                                      {"b) Urals_Nor.raw", 800, 490, 15, 22},
-                                      {"c) Polar_Mav.raw", 800, 800, 15, 22},
-                                      {"d) Polar_Mav_Nor.raw", 800, 1110, 15, 22}});
+                                      {"a) Urals.raw", 2510, 180, 15, 22},
+                                      {"b) Urals_Nor.raw", 2510, 490, 15, 22},
+                                      {"c) Polar_Mav.raw", 2510, 800, 15, 22},
+                                      {"d) Polar_Mav_Nor.raw", 2510, 1110, 15, 22}});
+        // Right of each frame past its count scale (x 2408 on), clear of every line and text.
+        for (const char* text :
+             {"a) Urals.raw", "b) Urals_Nor.raw", "c) Polar_Mav.raw", "d) Polar_Mav_Nor.raw"})
+            EXPECT_TRUE(urtest::stands_clear(text));
         EXPECT_NE(gfx::test::find_text(c.xname), nullptr);
         // Bands: one box per age of the curve slot (61) or year of the chronology (62, 63).
         std::vector<int> boxes(4, 0);

@@ -201,12 +201,13 @@ void yam_numd() {
             gfx::setclr(11);
             gfx::messag("Mean Tree Counts", grl + 1000, grt - 45);
         }
+        // The panel's name and its mark's legend right of the frame, clear of every line.
         if (pn.low) {
             gfx::setclr(12);
-            gfx::messag("< 10 trees", grl + 800, grt + 28);
+            gfx::messag("< 10 trees", grr + 30, grt + 68);
         }
         gfx::setclr(15);
-        gfx::messag(std::string(pn.tag) + core::rtrim(cnam(20 + first_set)), grl + 50, grt + 28);
+        gfx::messag(std::string(pn.tag) + core::rtrim(cnam(20 + first_set)), grr + 30, grt + 28);
         if (last) {
             gfx::labdig(1, "Y");
             gfx::ticks(5, "Y");

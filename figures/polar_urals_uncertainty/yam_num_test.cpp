@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "figures/polar_urals_uncertainty/figure_pins.h"
 #include "figures/polar_urals_uncertainty/yamal2.h"
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/torn_page.h"
 #include "testing/tthh_page.h"
 
@@ -115,10 +117,19 @@ TEST_F(YamNum, CountsReportAndFigure) {
     EXPECT_EQ(f[0]->x.size(), 100u + 2); // from 601
     testsupport::expect_captions({{"Core Counts", 800, 65, 7},
                                   {"Mean Tree Counts", 1200, 65, 11},
-                                  {"a) Polar Spruce", 250, 138, 15},
-                                  {"d) Polurula Sub-fossil", 250, 768, 15},
-                                  {"< 10 trees", 1000, 978, 12},
-                                  {"g) Yamal 2012", 250, 1398, 15}});
+                                  {"a) Polar Spruce", 2030, 138, 15},
+                                  {"d) Polurula Sub-fossil", 2030, 768, 15},
+                                  {"< 10 trees", 2030, 1018, 12},
+                                  {"g) Yamal 2012", 2030, 1398, 15}});
+    // Each panel's name and the low-count legend right of its frame (which ends at 2000), clear of
+    // the year grid lines, the y grid lines at 10 to 30 counts and one another.
+    for (const char* text : {"a) Polar Spruce", "b) Polar Sub-fossil", "c) Polar Recent",
+                             "d) Polurula Sub-fossil", "e) Polar Larch", "f) YamalAD", "g) Yamal 2012"})
+        EXPECT_TRUE(urtest::stands_clear(text));
+    for (const gfx::test::Text& t : gfx::test::texts_with("< 10 trees")) {
+        EXPECT_EQ(t.x, 2030);
+        EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.y;
+    }
     testsupport::expect_redraws_same(yamal2::yam_numd);
 
     std::remove(kYamNumPaths[4]);

@@ -82,14 +82,15 @@ TEST_F(RescTthh, ReportFilesAndFigure) {
     EXPECT_EQ(nc, 14);
     EXPECT_EQ(core::rtrim(cnam(4)), "../../raw/tthh/tthh_origadj.pth");
 
-    testsupport::expect_captions({{"TTHH Original (counts)", 1000, 495, 9},
-                                  {"TTHH Update", 1700, 165, 12},
-                                  {"Original RCS Curves", 300, 495, 15},
-                                  {"TTHHadj.raw", 1000, 905, 9},
-                                  {"TTHH Update (counts)", 1700, 575, 12},
-                                  {"Adjusted RCS Curves", 300, 905, 15},
-                                  {"Original Chronologies", 300, 1085, 15},
-                                  {"Adjusted Chronologies", 300, 1495, 15}});
+    // Titles and legends right of each frame, one above the other.
+    testsupport::expect_captions({{"TTHH Original (counts)", 2510, 205, 9},
+                                  {"TTHH Update", 2510, 245, 12},
+                                  {"Original RCS Curves", 2510, 165, 15},
+                                  {"TTHHadj.raw", 2510, 615, 9},
+                                  {"TTHH Update (counts)", 2510, 655, 12},
+                                  {"Adjusted RCS Curves", 2510, 575, 15},
+                                  {"Original Chronologies", 2510, 1085, 15},
+                                  {"Adjusted Chronologies", 2510, 1495, 15}});
     for (int top : {140, 550, 1060, 1470})
         EXPECT_TRUE(ytest::framed(200, 2400, top, top + 400)) << top;
     // Fixed ranges: the y labels of 0 to 0.6 and of 0 to 2.5.
