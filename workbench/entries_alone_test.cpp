@@ -198,7 +198,6 @@ const TextCross kTextStruck[] = {
     // China
     {8, 61, 2, kStruckNotMended},
     // Scand
-    {9, 9, 10, kStruckNotMended},
     {9, 34, 12, kStruckNotMended},
     {9, 47, 2, kStruckNotMended},
     {9, 56, 4, kStruckNotMended},
