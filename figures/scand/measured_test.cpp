@@ -23,6 +23,7 @@
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "utils/options_file.h"
 
@@ -272,8 +273,8 @@ TEST_F(Measured, SubsetOutsideFileFiveLeavesItsPanelEmpty) {
         ASSERT_EQ(okc(i, 16) + num(i, 16) + okc(i, 17), 0) << i;
     gfx::erase();
     scand::rcfig06d(1);
-    EXPECT_EQ(lines_in(12, 140, 440) + lines_in(9, 140, 440), 0);
-    EXPECT_GT(lines_in(12, 450, 750), 0);
+    EXPECT_EQ(lines_in(12, 180, 480) + lines_in(9, 180, 480), 0);
+    EXPECT_GT(lines_in(12, 530, 830), 0);
 }
 
 TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
@@ -305,7 +306,7 @@ TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
         scand::rcfig06d(v);
         const double lo = v == 1 ? 0.6 : 0.7, hi = v == 1 ? 1.3 : 1.39;
         for (int p = 1; p <= 5; ++p) {
-            const int top = 140 + 310 * (p - 1), bottom = top + 300;
+            const int top = 180 + 350 * (p - 1), bottom = top + 300;
             const int y1 = 1901 + 10 * (p - 1) + (p >= 4 ? 3 : 0);
             const double x = at(y1, 1901, 2000, 200, 2000);
             EXPECT_TRUE(meas_line_from(12, x, at(1.1, lo, hi, bottom, top))) << p;
@@ -316,11 +317,21 @@ TEST_F(Measured, SubsetFigureSpansAndBrokenLine) {
                 EXPECT_TRUE(meas_line_from(9, x, at(0.9, lo, hi, bottom, top))) << p;
             }
             EXPECT_EQ(lines_in(11, top, bottom) > 0, v == 2) << p;
-            EXPECT_NE(gfx::test::find_text("Name " + std::to_string(20 + p)), nullptr);
+            // The title above the frame, under the legends (panel 1) or the panel before: no
+            // line of the page (a curve, a grid line, a tick) meets it, descenders included.
+            const gfx::test::Text* title = gfx::test::find_text("Name " + std::to_string(20 + p));
+            ASSERT_NE(title, nullptr) << p;
+            EXPECT_EQ(title->x, 220) << p;
+            EXPECT_EQ(title->y, top - 40) << p;
+            EXPECT_EQ(testsupport::lines_touching(*title), std::vector<std::string>{}) << p;
         }
-        testsupport::expect_captions(
-            {{"Name 26", 950, 100, 9}, {"Name 27", 250, 100, 12}, {"Name 21", v == 2 ? 600 : 220, 160, 15}});
+        testsupport::expect_captions({{"Name 26", 950, 100, 9}, {"Name 27", 250, 100, 12}});
         EXPECT_EQ(gfx::test::find_text("Expected Trend") != nullptr, v == 2);
+        if (v == 2)
+            testsupport::expect_captions({{"Expected Trend", 1650, 100, 11}});
+        for (const char* legend : {"Name 26", "Name 27", "Expected Trend"})
+            if (const gfx::test::Text* t = gfx::test::find_text(legend))
+                EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << legend;
         const auto shown = meas_page();
         gfx::erase();
         scand::rcfig06d(v);

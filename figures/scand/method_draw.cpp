@@ -25,6 +25,9 @@ using namespace detdata;
 
 constexpr int kLeft = 200, kRight = 2000;
 constexpr int kMaxAge = 400;
+// Panel 1's top; each panel's title stands above its frame, in the gap under the ticks of the
+// panel before (24 long, under its floor): inside, the grid lines and the curves would strike it.
+constexpr int kFirstTop = 180, kGap = 70;
 
 struct Curve {
     int colour, slot;
@@ -33,27 +36,28 @@ struct Range {
     double lo, hi;
 };
 
-// The legends of the three runs above panel 1 and its title (list name `title`).
+// The legends of the three runs above panel 1's title (list name `title`), which stands above its
+// frame as the other panels' titles do.
 void run_legends(int title, int title_dx) {
     const struct {
         int k, colour, dx, dy;
-    } texts[] = {{30, 9, 1400, -40}, {31, 12, 200, -40}, {32, 15, 800, -40}, {title, 15, title_dx, 30}};
+    } texts[] = {{30, 9, 1400, -80}, {31, 12, 200, -80}, {32, 15, 800, -80}, {title, 15, title_dx, -40}};
     for (const auto& t : texts) {
         gfx::setclr(t.colour);
         gfx::messag(core::rtrim(cnam(t.k)), grl + t.dx, grt + t.dy);
     }
 }
 
+// A legend inside the panel, under its top.
 void text(const char* s, int colour, int dx) {
     gfx::setclr(colour);
     gfx::messag(s, grl + dx, grt + 30);
 }
 
-// A panel's title along its floor, where the early years' curves leave room: they run high under
-// its top.
-void floor_text(const char* s, int colour, int dx) {
-    gfx::setclr(colour);
-    gfx::messag(s, grl + dx, grb - 45);
+// A panel's title above its frame, its descenders 12 clear of the frame's top.
+void title(const char* s, int dx) {
+    gfx::setclr(15);
+    gfx::messag(s, grl + dx, grt - 40);
 }
 
 // The panel's box, axis texts and frame over xfirst..xlast, then its grid.
@@ -101,7 +105,7 @@ void rcfig03d(int v) {
     };
     gfx::ticks(5, "X");
     for (int p = 1; p <= 5; ++p) {
-        const int top = 140 + 300 * (p - 1), bottom = top + 290;
+        const int top = kFirstTop + (290 + kGap) * (p - 1), bottom = top + 290;
         const Range y = ranges[v - 1][p == 1 ? 0 : p <= 3 ? 1 : 2];
         if (p == 1) {
             grl = kLeft;
@@ -122,11 +126,11 @@ void rcfig03d(int v) {
             break;
         case 2:
             curves({{9, 6}, {12, 2}, {15, 4}});
-            text("b) Non-Signal-Free Chronology", 15, 400);
+            title("b) Non-Signal-Free Chronology", 400);
             break;
         case 3:
             curves({{9, 7}, {12, 3}, {15, 5}});
-            floor_text("c) Signal-Free Chronology", 15, 400);
+            title("c) Signal-Free Chronology", 400);
             break;
         default:
             if (trend) {
@@ -135,7 +139,7 @@ void rcfig03d(int v) {
             }
             curves(p == 4 ? std::initializer_list<Curve>{{9, 36}, {12, 37}}
                           : std::initializer_list<Curve>{{9, 38}, {12, 39}});
-            floor_text(p == 4 ? "d) Non-Signal-Free Ratios" : "e) Signal-Free Ratios", 15, 500);
+            title(p == 4 ? "d) Non-Signal-Free Ratios" : "e) Signal-Free Ratios", 500);
         }
         gfx::setclr(15);
         gfx::endgrf();
@@ -175,9 +179,8 @@ void rcsm01d(int v) {
             crcsutil::line_miss(m, ages, ys, ok);
     };
     gfx::ticks(5, "X");
-    const int tops[4] = {140, 530, 920, 1310};
     for (int p = 1; p <= 4; ++p) {
-        const int top = tops[p - 1], bottom = top + 380;
+        const int top = kFirstTop + (380 + kGap) * (p - 1), bottom = top + 380;
         if (p == 1) {
             grl = kLeft;
             grr = kRight;
@@ -200,17 +203,17 @@ void rcsm01d(int v) {
             curve(9, 17, 0);
             curve(12, 13, 0);
             curve(15, 15, 0);
-            text("b) Signal-Free RCS Curves", 15, 500);
+            title("b) Signal-Free RCS Curves", 500);
             break;
         case 3:
             curve(9, 16, 14);
             curve(12, 12, 14);
-            text("c) Ratios Non-Signal-Free RCS", 15, 500);
+            title("c) Ratios Non-Signal-Free RCS", 500);
             break;
         default:
             curve(9, 17, 15);
             curve(12, 13, 15);
-            text("d) Ratios Signal-free RCS", 15, 500);
+            title("d) Ratios Signal-free RCS", 500);
         }
         gfx::setclr(15);
         gfx::endgrf();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "testing/tthh_page.h"
 #include "utils/graph.h"
@@ -42,6 +44,15 @@ bool has_colour(int colour) {
 }
 double y_of(double v, Range r, int top, int bottom) {
     return bottom - (v - r.lo) / (r.hi - r.lo) * (bottom - top);
+}
+// Each of the texts is on the page once and no line meets its ink box.
+void expect_clear(std::initializer_list<const char*> texts) {
+    for (const char* s : texts) {
+        const gfx::test::Text* t = gfx::test::find_text(s);
+        ASSERT_NE(t, nullptr) << s;
+        EXPECT_EQ(gfx::test::texts_with(s).size(), 1u) << s;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << s;
+    }
 }
 
 class MethodDraw : public testsupport::ScandMethodPage {
@@ -108,7 +119,7 @@ TEST_F(MethodDraw, ChronologyFigureByVariant) {
         gfx::erase();
         scand::rcfig03d(v);
         for (const Curve& c : curves) {
-            const int top = 140 + 300 * (c.panel - 1);
+            const int top = 180 + 360 * (c.panel - 1);
             const Range r = ranges[v - 1][c.panel == 1 ? 0 : c.panel <= 3 ? 1 : 2];
             EXPECT_TRUE(line_from(c.colour, 200, y_of(value(c.slot), r, top, top + 290)))
                 << "panel " << c.panel << " slot " << c.slot;
@@ -117,24 +128,29 @@ TEST_F(MethodDraw, ChronologyFigureByVariant) {
         EXPECT_EQ(has_colour(11), trend);
         EXPECT_EQ(gfx::test::find_text("Expected Trend") != nullptr, trend);
         if (trend) {
-            for (int top : {1040, 1340})
+            for (int top : {1260, 1620})
                 for (int s : {50, 52})
                     EXPECT_TRUE(line_from(11, 200, y_of(value(s), {0.65, 1.35}, top, top + 290))) << s;
         }
         EXPECT_EQ(gfx::test::find_text("Calendar Year")->colour, 15);
+        // The titles above their frames (290 high, 360 apart), under the ticks of the panel before.
         if (v == 2) {
             testsupport::expect_captions({
                 {"Run three", 1600, 100, 9, 22},
                 {"Run one", 400, 100, 12, 22},
                 {"Run two", 1000, 100, 15, 22},
-                {"Width title", 600, 170, 15, 22},
-                {"b) Non-Signal-Free Chronology", 600, 470, 15, 22},
-                {"c) Signal-Free Chronology", 600, 985, 15, 22},
-                {"d) Non-Signal-Free Ratios", 700, 1285, 15, 22},
-                {"e) Signal-Free Ratios", 700, 1585, 15, 22},
-                {"Expected Trend", 1500, 1070, 11, 22},
+                {"Width title", 600, 140, 15, 22},
+                {"b) Non-Signal-Free Chronology", 600, 500, 15, 22},
+                {"c) Signal-Free Chronology", 600, 860, 15, 22},
+                {"d) Non-Signal-Free Ratios", 700, 1220, 15, 22},
+                {"e) Signal-Free Ratios", 700, 1580, 15, 22},
+                {"Expected Trend", 1500, 1290, 11, 22},
             });
         }
+        // No line of the page (a curve, a grid line, a tick) meets a title or legend, descenders
+        // included.
+        expect_clear({"Run three", "Run one", "Run two", "Width title", "b) Non-Signal-Free Chronology",
+                      "c) Signal-Free Chronology", "d) Non-Signal-Free Ratios", "e) Signal-Free Ratios"});
     }
     // The sample counts of slot 1 stand behind panel 1.
     EXPECT_FALSE(gfx::test::fills().empty());
@@ -145,7 +161,7 @@ TEST_F(MethodDraw, MissingYearsAreGaps) {
         okc(i, 37) = 0;
     scand::rcfig03d(1);
     // Slot 37's curve (colour 12, panel 4) breaks at 1950-1960 and begins again at 1961.
-    const double y = y_of(1.07, {0.6, 1.3}, 1040, 1330);
+    const double y = y_of(1.07, {0.6, 1.3}, 1260, 1550);
     const auto x_of = [](int year) { return 200 + (year - 1901) * 1800.0 / 99.0; };
     EXPECT_TRUE(line_from(12, x_of(1961), y));
     for (const auto& l : gfx::test::lines())
@@ -175,7 +191,7 @@ TEST_F(MethodDraw, CurveFigureByVariant) {
         gfx::erase();
         scand::rcsm01d(v);
         for (const Curve& c : curves) {
-            const int top = 140 + 390 * (c.panel - 1);
+            const int top = 180 + 450 * (c.panel - 1);
             EXPECT_TRUE(
                 line_from(c.colour, x_of(3), y_of(c.v, ranges[v - 1][c.panel <= 2 ? 0 : 1], top, top + 380)))
                 << "panel " << c.panel << " colour " << c.colour;
@@ -191,13 +207,16 @@ TEST_F(MethodDraw, CurveFigureByVariant) {
         EXPECT_NEAR(curve_end, x_of(250), 0.01);
         EXPECT_NEAR(bar_end, 2000, 0.5);
         EXPECT_FALSE(has_colour(11));
+        expect_clear({"Run three", "Run one", "Run two", "Curve title", "b) Signal-Free RCS Curves",
+                      "c) Ratios Non-Signal-Free RCS", "d) Ratios Signal-free RCS"});
     }
+    // The titles above their frames (380 high, 450 apart).
     testsupport::expect_captions({
         {"Run three", 1600, 100, 9, 22},
-        {"Curve title", 700, 170, 15, 22},
-        {"b) Signal-Free RCS Curves", 700, 560, 15, 22},
-        {"c) Ratios Non-Signal-Free RCS", 700, 950, 15, 22},
-        {"d) Ratios Signal-free RCS", 700, 1340, 15, 22},
+        {"Curve title", 700, 140, 15, 22},
+        {"b) Signal-Free RCS Curves", 700, 590, 15, 22},
+        {"c) Ratios Non-Signal-Free RCS", 700, 1040, 15, 22},
+        {"d) Ratios Signal-free RCS", 700, 1490, 15, 22},
     });
     EXPECT_NE(gfx::test::find_text("Ring Age"), nullptr);
 }

@@ -41,6 +41,8 @@ constexpr double kSubsetsSlope[3] = {0.001, 0.0, -0.001};
 constexpr int kSubsetsStepYear = 1920;
 // The slot of file 5, run 1, whose years are the common axis.
 constexpr int kAxis = 13;
+// Panel 1's top; the panels (300 high) stand 50 apart, room for each one's title above it.
+constexpr int kTop = 180;
 // A reference value at or below this gives no ratio.
 constexpr double kFloor = 0.0001;
 
@@ -175,7 +177,7 @@ void rcfig06d(int v) {
         const int q = 3 * p + 13;
         grl = 200;
         grr = 2000;
-        grt = 140 + 310 * (p - 1);
+        grt = kTop + 350 * (p - 1);
         grb = grt + 300;
         gfx::name("Ratio", "Y");
         gfx::name(p == kFiles ? "Calendar Year" : "", "X");
@@ -195,23 +197,23 @@ void rcfig06d(int v) {
                 for (int s : {q + 34, q + 36})
                     study::rows_line(first, std::max(i1, 1), i2, values(s), flags(s));
             if (p == 1)
-                gfx::messag("Expected Trend", grl + 1450, grt - 40);
+                gfx::messag("Expected Trend", grl + 1450, grt - 80);
         }
         gfx::setclr(9);
         if (placed)
             for (int i = std::max(i1, 1); i <= i2 - 2; i += 5)
                 study::rows_line(first, i, i + 2, values(q + 1), flags(q + 1));
         if (p == 1)
-            gfx::messag(core::rtrim(cnam(26)), grl + 750, grt - 40);
+            gfx::messag(core::rtrim(cnam(26)), grl + 750, grt - 80);
         gfx::setclr(12);
         if (placed)
             study::rows_line(first, std::max(i1, 1), i2, values(q), flags(q));
         if (p == 1)
-            gfx::messag(core::rtrim(cnam(27)), grl + 50, grt - 40);
-        // The title at the top left; in the slope variant clear of the left edge, where the
-        // earliest file's ratios begin high under the top.
+            gfx::messag(core::rtrim(cnam(27)), grl + 50, grt - 80);
+        // The title above the frame's top left (panel 1's under the legends): inside, the grid
+        // lines and the ratios struck it.
         gfx::setclr(15);
-        gfx::messag(core::rtrim(cnam(20 + p)), grl + (v == 2 ? 400 : 20), grt + 20);
+        gfx::messag(core::rtrim(cnam(20 + p)), grl + 20, grt - 40);
         gfx::endgrf();
     }
     gfx::ticks(10, "X");
