@@ -127,8 +127,6 @@ struct TextCross {
 constexpr const char* kStackedNames =
     "stacked series in one tall frame, each named at the frame's left edge at its own level, where its "
     "curve begins";
-constexpr const char* kNotMended =
-    "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
     // Nat98
