@@ -169,7 +169,6 @@ const TextCross kTextStruck[] = {
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
     // Yamal1
-    {3, 4, 2, kStruckNotMended},
     {3, 6, 4, kStruckNotMended},
     {3, 8, 12, kStruckNotMended},
     {3, 10, 6, kStruckNotMended},
@@ -180,7 +179,6 @@ const TextCross kTextStruck[] = {
     {3, 42, 6, kStruckNotMended},
     {3, 49, 6, kStruckNotMended},
     {3, 50, 2, kStruckNotMended},
-    {3, 73, 4, kStruckNotMended},
     {3, 75, 6, kStruckNotMended},
     {3, 81, 6, kStruckNotMended},
     // Yamal2
