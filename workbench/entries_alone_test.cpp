@@ -169,9 +169,7 @@ const TextCross kTextStruck[] = {
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
     // Yamal1
-    {3, 8, 12, kStruckNotMended},
     {3, 10, 6, kStruckNotMended},
-    {3, 11, 12, kStruckNotMended},
     {3, 42, 6, kStruckNotMended},
     {3, 49, 6, kStruckNotMended},
     {3, 50, 2, kStruckNotMended},
