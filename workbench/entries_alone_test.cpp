@@ -169,12 +169,10 @@ const TextCross kTextStruck[] = {
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
     // Yamal1
-    {3, 10, 6, kStruckNotMended},
     {3, 42, 6, kStruckNotMended},
     {3, 49, 6, kStruckNotMended},
     {3, 50, 2, kStruckNotMended},
     {3, 75, 6, kStruckNotMended},
-    {3, 81, 6, kStruckNotMended},
     // Yamal2
     {4, 31, 16, kStruckNotMended},
     {4, 45, 8, kStruckNotMended},
