@@ -169,7 +169,6 @@ const TextCross kTextStruck[] = {
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
     // Yamal1
-    {3, 75, 6, kStruckNotMended},
     // Yamal2
     {4, 31, 16, kStruckNotMended},
     {4, 45, 8, kStruckNotMended},
