@@ -168,7 +168,6 @@ const TextCross kTextStruck[] = {
     {2, 88, 8, kStruckNotMended},
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
-    // Yamal1
     // Yamal2
     {4, 31, 16, kStruckNotMended},
     {4, 45, 8, kStruckNotMended},

@@ -188,9 +188,10 @@ TEST_F(GrowthRcs, Figures) {
         // vertical grid lines run through the whole frame; no text inside it misses them).
         auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
         for (const auto& cap : c.captions)
-            if (cap.text[1] == ')')
+            if (cap.text[1] == ')') {
                 for (const gfx::test::Text& t : gfx::test::texts_with(cap.text))
                     EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << t.text;
+            }
         for (auto [top, bottom] : {std::pair{150, 550}, {700, 1050}, {1060, 1410}, {1420, 1770}}) {
             std::set<int> got = ytest::colours_in(top, bottom);
             got.erase(7); // the sample-depth silhouette
