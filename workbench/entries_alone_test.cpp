@@ -162,21 +162,6 @@ const TextCross kTextStruck[] = {
     {2, 88, 8, kStruckNotMended},
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},
-    // Yamal1
-    {3, 4, 2, kStruckNotMended},
-    {3, 6, 4, kStruckNotMended},
-    {3, 8, 12, kStruckNotMended},
-    {3, 10, 6, kStruckNotMended},
-    {3, 11, 12, kStruckNotMended},
-    {3, 32, 16, kStruckNotMended},
-    {3, 34, 16, kStruckNotMended},
-    {3, 36, 2, kStruckNotMended},
-    {3, 42, 6, kStruckNotMended},
-    {3, 49, 6, kStruckNotMended},
-    {3, 50, 2, kStruckNotMended},
-    {3, 73, 4, kStruckNotMended},
-    {3, 75, 6, kStruckNotMended},
-    {3, 81, 6, kStruckNotMended},
     // China
     {8, 61, 2, kStruckNotMended},
     // Scand

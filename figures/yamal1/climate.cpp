@@ -112,8 +112,9 @@ void py_statd() {
             gfx::setclr(12);
             gfx::messag("Salekhard", grl + 1200, grt - 45);
         }
+        // Between the frame's top and the grid line at 50 (48 below it).
         gfx::setclr(15);
-        gfx::messag(months[p - 1], grl + 800, grt + 30);
+        gfx::messag(months[p - 1], grl + 800, grt + 10);
         gfx::endgrf();
         gfx::linwid(1);
         grt += 410;

@@ -197,9 +197,11 @@ void expvard(int k) {
             slot_curve(f + d, f, 800);
         }
         // The normal scores' fixed range reaches far below them: their titles along its floor.
+        // The ratios' titles between the frame's top and the first grid line (50 below it for
+        // the density's range).
         gfx::setclr(15);
         gfx::linwid(1);
-        gfx::messag(core::pad(wnam(20 + f), 20), grl + 500, k == 2 ? grb - 45 : grt + 30);
+        gfx::messag(core::pad(wnam(20 + f), 20), grl + 500, k == 2 ? grb - 45 : grt + 11);
         gfx::endgrf();
     }
 

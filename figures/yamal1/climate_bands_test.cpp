@@ -22,6 +22,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/sets_root.h"
@@ -106,11 +107,17 @@ TEST_F(ClimateBands, FilteredChronologiesAndSummerBands) {
              {"15yr High Pass", 1200, 110, 9, 22},
              {"100-15 Band Pass", 1600, 110, 12, 22},
              {"100yr Low Pass", 2000, 110, 11, 22},
-             {"a) Yamal TRW", 700, k == 1 ? 180 : 455, 15, 22},
-             {"b) Polar TRW", 700, k == 1 ? 540 : 815, 15, 22},
-             {"c) Polar MXD", 700, k == 1 ? 900 : 1175, 15, 22},
+             {"a) Yamal TRW", 700, k == 1 ? 161 : 455, 15, 22},
+             {"b) Polar TRW", 700, k == 1 ? 521 : 815, 15, 22},
+             {"c) Polar MXD", 700, k == 1 ? 881 : 1175, 15, 22},
              {"d) June-July Temp", 520, 1330, 15, 22},
              {"e) June-August Temp", 1615, 1330, 15, 22}});
+        // The panel titles stand clear of the horizontal grid lines, ticks and curves (the
+        // vertical grid lines cross the whole frame).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        for (const char* title : {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD"})
+            for (const gfx::test::Text& t : gfx::test::texts_with(title))
+                EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << title;
         // x from 800 to 2005 on 200..2400: Yamal begins before 800, Polar in 850; both end in
         // 2006, past the right edge. The summer panels run over the June-July years.
         for (int f = 1; f <= 3; ++f)

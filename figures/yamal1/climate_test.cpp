@@ -15,6 +15,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -197,9 +198,15 @@ TEST_F(Climate, GridBoxAndStationFigure) {
     yamal1::py_statd();
     testsupport::expect_captions({{"Grid Box Data", 600, 95, 9, 22},
                                   {"Salekhard", 1400, 95, 12, 22},
-                                  {"June", 1000, 170, 15, 22},
-                                  {"July", 1000, 580, 15, 22},
-                                  {"August", 1000, 990, 15, 22}});
+                                  {"June", 1000, 150, 15, 22},
+                                  {"July", 1000, 560, 15, 22},
+                                  {"August", 1000, 970, 15, 22}});
+    // The month names stand clear of the horizontal grid lines, ticks and curves (the vertical
+    // grid lines cross the whole frame).
+    auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+    for (const char* month : {"June", "July", "August"})
+        for (const gfx::test::Text& t : gfx::test::texts_with(month))
+            EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << month;
     ASSERT_NE(gfx::test::find_text("Degrees C/10"), nullptr);
     EXPECT_EQ(gfx::test::find_text("Degrees C/10")->angle, 90);
     // x runs from 1940 (the station's first year) to 2010 (the grid box's last) on 200..2400;

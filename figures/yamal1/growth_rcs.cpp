@@ -160,7 +160,8 @@ void age_panel(int all, double top, std::initializer_list<Curve> curves, std::st
                               growth_rcs_counts_of(s), kGrowthRcsThick);
         gfx::messag(wnam(s), c.legend_x, 105);
     }
-    growth_rcs_title(caption, 180);
+    // Between the frame's top and the first grid line below it (47 apart when the top is 1.7).
+    growth_rcs_title(caption, 160);
 }
 
 // Panels b and c: the curves over the years shown.
@@ -185,7 +186,8 @@ void year_panel(int top, int bottom, double ylow, double yhigh, std::initializer
     growth_rcs_title(caption, caption_y);
 }
 
-// Panel d: the curves' counts drawn as values; the y labels without decimals only here.
+// Panel d: the curves' counts drawn as values; the y labels without decimals only here. The
+// caption stands between the frame's top (1420) and the first grid line below it.
 void count_panel(double yhigh, std::string_view yname, std::initializer_list<Curve> curves,
                  std::string_view caption, int caption_y) {
     int lo = 0, hi = 0, x0 = 0, x1 = 0;
@@ -236,7 +238,7 @@ void yml_growthd() {
     year_panel(1060, 1410, 0.3, 2.0, {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}}, "c) Chronology Means Reset",
                1066);
     count_panel(70.0, "Index Value", {{16, 6, 9}, {17, 7, 12}, {18, 8, 11}},
-                "d) Sample Counts Each RCS Curve", 1448);
+                "d) Sample Counts Each RCS Curve", 1431);
 }
 
 void fig3() {
@@ -257,7 +259,7 @@ void fig3d() {
     year_panel(700, 1050, 0.3, 2.2, {{6, 6, 9}, {7, 7, 12}}, "b) Chronology means 1.0", 744);
     year_panel(1060, 1410, 0.3, 2.2, {{kSlow, kSlow, 9}, {kFast, kFast, 12}}, "c) One-curve Means", 1104);
     count_panel(98.0, "Sample Count", {{16, 6, 9}, {17, 7, 12}}, "d) Sample Counts Each RCS Chronology",
-                1457);
+                1440);
 }
 
 } // namespace yamal1

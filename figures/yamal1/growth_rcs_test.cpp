@@ -12,12 +12,14 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "figures/yamal1/yamal1.h"
 #include "figures/yamal1/yamal1_data.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -154,20 +156,20 @@ TEST_F(GrowthRcs, Figures) {
         {4,
          {9, 12},
          {9, 12},
-         {{"a) Two-curve RCS, Sig-free", 1200, 180, 15, 22},
+         {{"a) Two-curve RCS, Sig-free", 1200, 160, 15, 22},
           {"b) Chronology means 1.0", 1200, 744, 15, 22},
           {"c) One-curve Means", 1200, 1104, 15, 22},
-          {"d) Sample Counts Each RCS Chronology", 1200, 1457, 15, 22},
+          {"d) Sample Counts Each RCS Chronology", 1200, 1440, 15, 22},
           {"Slowest Growth", 300, 105, 9, 22},
           {"Fastest Growth", 850, 105, 12, 22},
           {"All trees", 1400, 105, 15, 22}}},
         {73,
          {9, 12, 11},
          {9, 12, 11},
-         {{"a) Three-curve RCS, Sig-free", 1200, 180, 15, 22},
+         {{"a) Three-curve RCS, Sig-free", 1200, 160, 15, 22},
           {"b) Chronology means 1.0", 1200, 730, 15, 22},
           {"c) Chronology Means Reset", 1200, 1066, 15, 22},
-          {"d) Sample Counts Each RCS Curve", 1200, 1448, 15, 22},
+          {"d) Sample Counts Each RCS Curve", 1200, 1431, 15, 22},
           {"Medium Growth", 850, 105, 12, 22},
           {"Fastest Growth", 1400, 105, 11, 22},
           {"All trees", 1950, 105, 15, 22}}},
@@ -182,6 +184,14 @@ TEST_F(GrowthRcs, Figures) {
             EXPECT_TRUE(ytest::framed(200, 2400, top, bottom)) << top;
         for (const auto& cap : c.captions)
             testsupport::expect_captions({cap});
+        // The panel captions stand clear of the horizontal grid lines, ticks and curves (the
+        // vertical grid lines run through the whole frame; no text inside it misses them).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        for (const auto& cap : c.captions)
+            if (cap.text[1] == ')') {
+                for (const gfx::test::Text& t : gfx::test::texts_with(cap.text))
+                    EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << t.text;
+            }
         for (auto [top, bottom] : {std::pair{150, 550}, {700, 1050}, {1060, 1410}, {1420, 1770}}) {
             std::set<int> got = ytest::colours_in(top, bottom);
             got.erase(7); // the sample-depth silhouette

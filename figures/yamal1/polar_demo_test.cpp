@@ -17,6 +17,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -73,9 +74,10 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
     const auto three = stack(2400, {{120, 470}, {480, 830}, {840, 1190}});
     auto with4 = three;
     with4.push_back({200, 2400, 1320, 1720});
-    const Caps sep2 = {{"(Polar Modern counts)", 1700, 180, 8}, {"a) TRW Polar Modern", 300, 180, 15},
-                       {"MXD Polar Modern", 1000, 180, 12},     {"(Polar Sub-fossil counts)", 1700, 730, 8},
-                       {"c) TRW Polar Update", 300, 1280, 15},  {"MXD Polar Update", 1000, 1280, 12}};
+    const Caps sep2 = {{"(Polar Modern counts)", 1700, 163, 8}, {"a) TRW Polar Modern", 300, 163, 15},
+                       {"MXD Polar Modern", 1000, 163, 12},     {"(Polar Sub-fossil counts)", 1700, 713, 8},
+                       {"b) TRW Polar Sub_fos", 300, 713, 15},  {"MXD Polar Sub_fos", 1000, 713, 12},
+                       {"c) TRW Polar Update", 300, 1263, 15},  {"MXD Polar Update", 1000, 1263, 12}};
     auto with_title = [](Caps c, testsupport::Caption t) {
         c.push_back(t);
         return c;
@@ -92,9 +94,9 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"c) One-curve RCS No Root", 850, 730, 15},
           {"Update Stem", 940, 1010, 9},
           {"Sub-fossil Root", 1670, 1010, 5},
-          {"d) Mean Value", 1500, 1080, 15},
+          {"d) Mean Value", 1500, 1057, 15},
           {"e) 100-year Smoothed", 1500, 1370, 15},
-          {"f) Standard Deviation", 1500, 1660, 15}},
+          {"f) Standard Deviation", 1500, 1690, 15}},
          {{120, 400, kGroups}, {410, 690, kGroups}, {700, 980, kGroups}, {1050, 1330, {2, 5, 9, 11, 12}}},
          yamal1::fig5d},
         {31,
@@ -141,13 +143,13 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
           {"Sub-fossil Root", 2000, 110, 5},
           {"a) Mean Value", 1760, 180, 15},
           {"b) 100-year Smoothed", 1800, 690, 15},
-          {"c) Standard Deviation", 1800, 1200, 12}},
+          {"c) Standard Deviation", 1800, 1183, 12}},
          {{150, 650, {2, 5, 9, 11, 12}}, {660, 1160, {2, 5, 9, 11, 12}}, {1170, 1670, {12}}},
          [] { yamal1::pu_indivd(1); }},
         {36,
          {1},
          stack(2400, {{150, 650}, {660, 1160}, {1170, 1670}}),
-         {{"MXD Polar Modern", 220, 110, 11}, {"c) Standard Deviation", 1800, 1200, 12}},
+         {{"MXD Polar Modern", 220, 110, 11}, {"c) Standard Deviation", 1800, 1183, 12}},
          {{150, 650, {2, 5, 9, 11, 12}}},
          [] { yamal1::pu_indivd(2); }},
         {37,
@@ -196,7 +198,11 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
         {42,
          {6, 10, 16, 20, 80, 81, 82},
          with4,
-         {{"d) MXD Chronologies", 240, 1350, 15}, {"Purlasi-scm", 1650, 75, 5}},
+         {{"d) MXD Chronologies", 240, 1350, 15},
+          {"Purlasi-scm", 1650, 75, 5},
+          {"a) MXD Separate Chronologies", 700, 180, 15},
+          {"b) One-curve RCS", 700, 540, 15},
+          {"c) Two-curve RCS", 700, 900, 15}},
          {{120, 470, kFive}, {1320, 1720, {9, 12}}},
          [] { yamal1::figuucd(2); }},
         {43,
@@ -222,6 +228,12 @@ TEST_F(PolarDemo, EveryEntryDrawsAndSaves) {
             EXPECT_TRUE(ytest::framed(b.l, b.r, b.t, b.b)) << b.t;
         for (const testsupport::Caption& t : c.captions)
             testsupport::expect_captions({t});
+        // Each caption stands clear of the horizontal grid lines, ticks and curves (the vertical
+        // grid lines run through the whole frame; no text inside it misses them).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        for (const testsupport::Caption& t : c.captions)
+            for (const gfx::test::Text& on : gfx::test::texts_with(t.text))
+                EXPECT_EQ(testsupport::lines_touching(on, across), std::vector<std::string>{}) << on.text;
         for (const Colours& k : c.colours) { // the grid (colour 8) aside
             std::set<int> got = ytest::colours_in(k.top, k.bottom);
             got.erase(8);

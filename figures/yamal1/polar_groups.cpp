@@ -242,13 +242,14 @@ void pu_sep2d() {
         }
         crcsutil::zibbox(x1, x2, -2.4, 2.6);
         study::panel_grid(1);
-        panel_text(8, p.note, grl + 1500, grt + 30);
+        // The legends between the frame's top and the grid line at 2.0 (54 below it).
+        panel_text(8, p.note, grl + 1500, grt + 13);
         gfx::setclr(15);
         year_line(g + 20);
-        gfx::messag(letters[k - 1] + core::rtrim(cnam(20 + k)), grl + 100, grt + 30);
+        gfx::messag(letters[k - 1] + core::rtrim(cnam(20 + k)), grl + 100, grt + 13);
         gfx::setclr(12);
         year_line(g + 30);
-        gfx::messag(core::rtrim(cnam(23 + k)), grl + 800, grt + 30);
+        gfx::messag(core::rtrim(cnam(23 + k)), grl + 800, grt + 13);
         if (k == 1)
             panel_text(15, core::rtrim(cnam(30)), grl + 600, grt - 40);
         gfx::endgrf();

@@ -243,7 +243,8 @@ void pu_indivd(int kind) {
     crcsutil::zibbox(cfy(kPolarTreesChron), cly(kPolarTreesChron), 0.0, width ? 1.7 : 0.45);
     study::panel_grid(1);
     spread_line();
-    panel_text(12, "c) Standard Deviation", grl + 1600, grt + 30);
+    // Between the frame's top and the first grid line below it.
+    panel_text(12, "c) Standard Deviation", grl + 1600, grt + 13);
     gfx::endgrf();
 }
 
@@ -340,7 +341,8 @@ void fig5d() {
     panel_text(9, "Update Stem", grl + 740, grt - 40);
     panel_text(12, "Update Root", grl + 1110, grt - 40);
     panel_text(5, "Sub-fossil Root", grl + 1470, grt - 40);
-    panel_text(15, "d) Mean Value", grl + 1300, grt + 30);
+    // Between the frame's top and the grid line at 2.0 (42 below it).
+    panel_text(15, "d) Mean Value", grl + 1300, grt + 7);
     gfx::endgrf();
     panel_box(2000, 1340, 1620, nullptr, nullptr, nullptr);
     crcsutil::zibbox(x1, x2, 0.0, 2.9);
@@ -353,7 +355,8 @@ void fig5d() {
     crcsutil::zibbox(x1, x2, 0.0, 1.7);
     study::panel_grid(1);
     spread_line();
-    panel_text(15, "f) Standard Deviation", grl + 1300, grt + 30);
+    // Between the grid lines at 1.5 and 1.0.
+    panel_text(15, "f) Standard Deviation", grl + 1300, grt + 60);
     gfx::endgrf();
 }
 

@@ -90,13 +90,14 @@ void site_panel(int top, int bottom, int first, bool a) {
         if (a)
             gfx::messag(core::cut(core::rtrim(wnam(20 + k)), 12), grl + 300 * k - 280, grt - 45);
     }
+    // The titles between the frame's top and the grid line at 1.2 (44 below it).
     gfx::setclr(15);
     if (a) {
-        gfx::messag("a) 100-year Spline, Signal Free", grl + 100, grt + 25);
-        gfx::messag("10-year Low pass MXD", grl + 1000, grt + 25);
+        gfx::messag("a) 100-year Spline, Signal Free", grl + 100, grt + 8);
+        gfx::messag("10-year Low pass MXD", grl + 1000, grt + 8);
     } else {
-        gfx::messag("b) One-curve Signal-free RCS", grl + 300, grt + 25);
-        gfx::messag("50-year Low pass MXD", grl + 1000, grt + 25);
+        gfx::messag("b) One-curve Signal-free RCS", grl + 300, grt + 8);
+        gfx::messag("50-year Low pass MXD", grl + 1000, grt + 8);
     }
     gfx::endgrf();
     gfx::linwid(1);

@@ -21,6 +21,7 @@
 #include "series/options.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -110,19 +111,19 @@ TEST_F(PolarVariants, Figures) {
     const Case cases[] = {
         {7,
          {{190, 540}, {610, 960}},
-         {{"a) Polar TRW Smoothed", 400, 225, 15, 22},
-          {"b)", 1950, 225, 15, 22},
+         {{"a) Polar TRW Smoothed", 400, 199, 15, 22},
+          {"b)", 1950, 199, 15, 22},
           {"c) Polar TRW", 400, 915, 15, 22},
           {"One-curve RCS", 400, 145, 15, 22},
           {"Two-curve RCS, Normal", 1600, 145, 12, 22}}},
         {8,
          {{150, 500}, {510, 860}, {990, 1340}, {1410, 1760}},
-         {{"a) 100-year Spline, Signal Free", 300, 175, 15, 22},
-          {"10-year Low pass MXD", 1200, 175, 15, 22},
-          {"b) One-curve Signal-free RCS", 500, 535, 15, 22},
-          {"50-year Low pass MXD", 1200, 535, 15, 22},
-          {"c) Polar MXD Smoothed", 400, 1025, 15, 22},
-          {"d) Polar MXD", 1650, 1025, 15, 22},
+         {{"a) 100-year Spline, Signal Free", 300, 158, 15, 22},
+          {"10-year Low pass MXD", 1200, 158, 15, 22},
+          {"b) One-curve Signal-free RCS", 500, 518, 15, 22},
+          {"50-year Low pass MXD", 1200, 518, 15, 22},
+          {"c) Polar MXD Smoothed", 400, 999, 15, 22},
+          {"d) Polar MXD", 1650, 999, 15, 22},
           {"e) Polar MXD", 400, 1715, 15, 22},
           {"One-curve RCS", 200, 945, 15, 22},
           {"Two-curve RCS", 700, 945, 9, 22}}},
@@ -144,6 +145,12 @@ TEST_F(PolarVariants, Figures) {
         }
         for (const auto& cap : c.captions)
             testsupport::expect_captions({cap});
+        // The captions stand clear of the horizontal grid lines, ticks and curves (the vertical
+        // grid lines cross the whole frame).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        for (const auto& cap : c.captions)
+            for (const gfx::test::Text& t : gfx::test::texts_with(cap.text))
+                EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << t.text;
         const std::vector<double> before = bank();
         const auto shown = ytest::display();
         gfx::erase();

@@ -182,8 +182,9 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
     }
     if (a)
         regional_rcs_text(11, "Two Std Errors", grl + 1400, grt - 45);
-    // The panel's title along its floor: the curves reach the top of the fixed range.
-    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grb - 45);
+    // The panel's title near its floor (the curves reach the top of the fixed range), between
+    // two grid lines: -1.0 and -0.5 where the range reaches past 1.0, else -0.5 and the floor.
+    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grb - (ylim > 1.0 ? 70 : 45));
     gfx::endgrf();
 }
 

@@ -24,6 +24,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -204,7 +205,9 @@ TEST_F(RegionalRcs, Figures) {
     const Case cases[] = {
         {10,
          {8, 12},
-         {{"a) Yamal TRW", 800, 365, 15, 22},
+         {{"a) Yamal TRW", 800, 340, 15, 22},
+          {"b) Yamal TRW", 800, 710, 15, 22},
+          {"c) Polar TRW", 800, 1020, 15, 22},
           {"d) Polar MXD", 800, 1355, 15, 22},
           {"One-curve Normal", 200, 65, 15, 22},
           {"Two-curve Normal", 650, 65, 12, 22},
@@ -213,7 +216,7 @@ TEST_F(RegionalRcs, Figures) {
           {"f) Yamal TRW", 1105, 1725, 15, 22},
           {"g) Yamal TRW", 1460, 1500, 15, 22}},
          {"Three-curve Normal"}},
-        {81, {8, 9, 12}, {{"Three-curve Normal", 1100, 65, 9, 22}}, {}},
+        {81, {8, 9, 12}, {{"Three-curve Normal", 1100, 65, 9, 22}, {"c) Polar TRW", 800, 1020, 15, 22}}, {}},
         {21,
          {9, 12},
          {{"a) Yamal TRW", 900, 180, 15, 22},
@@ -235,6 +238,14 @@ TEST_F(RegionalRcs, Figures) {
             testsupport::expect_captions({cap});
         for (const char* t : c.absent)
             EXPECT_EQ(gfx::test::find_text(t), nullptr) << t;
+        // Fig9's panel titles stand clear of the horizontal grid lines, ticks and curves (the
+        // vertical grid lines cross the whole frame).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        if (c.entry != 21) {
+            for (const char* title : {"a) Yamal TRW", "b) Yamal TRW", "c) Polar TRW", "d) Polar MXD"})
+                for (const gfx::test::Text& t : gfx::test::texts_with(title))
+                    EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << title;
+        }
         EXPECT_EQ(ytest::colours_in(c.entry == 21 ? 150 : 110, c.entry == 21 ? 550 : 410), c.a);
         const std::vector<double> before = bank();
         const auto shown = ytest::display();

@@ -85,9 +85,10 @@ std::string extreme(int k, const Window& w, int lo, int hi, int sign) {
 }
 
 // The four panels from the running slots whose offsets are `offsets` (25, 50, 100 years), each
-// drawn from its slot's first row to the last row of the matching mean slot.
+// drawn from its slot's first row to the last row of the matching mean slot; each title's top
+// `title_up` above its panel's floor.
 void panels(const int (&offsets)[3], const char* yname, const double (&range)[4][2],
-            const char* const (&legends)[3]) {
+            const char* const (&legends)[3], const int (&title_up)[4]) {
     const int colours[3] = {9, 12, 15};
     gfx::labels("FLOAT", "XY");
     gfx::name(yname, "Y");
@@ -116,9 +117,10 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
             if (k == 1)
                 gfx::messag(legends[j], grl + 100 + 600 * j, grt - 45);
         }
-        // The title along the panel's floor: the running means reach the top of the fixed range.
+        // The title near the panel's floor (the running means reach the top of the fixed range),
+        // `title_up` above it: clear of the grid lines and of the year ticks rising 24 from it.
         gfx::setclr(15);
-        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grb - 45);
+        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grb - title_up[k - 1]);
         gfx::endgrf();
     }
 }
@@ -202,14 +204,14 @@ void runmnd() {
     if (data.running_ended)
         return;
     panels({8, 16, 24}, "Index", {{-1.2, 1.2}, {-1.2, 1.2}, {-0.8, 0.8}, {-1.2, 1.2}},
-           {"25-year Mean Index", "50-year Mean Index", "100-year Mean index"});
+           {"25-year Mean Index", "50-year Mean Index", "100-year Mean index"}, {70, 70, 45, 70});
 }
 
 void runmn1d() {
     if (data.running_ended)
         return;
     panels({12, 20, 28}, "Std. Dev.", {{0.0, 1.2}, {0.0, 1.2}, {0.0, 1.2}, {0.0, 1.2}},
-           {"25-year Mean SDev", "50-year Mean SDev", "100-year Mean SDev"});
+           {"25-year Mean SDev", "50-year Mean SDev", "100-year Mean SDev"}, {70, 70, 70, 70});
 }
 
 } // namespace yamal1

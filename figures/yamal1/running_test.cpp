@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -250,14 +251,22 @@ TEST_F(Running, FiguresAndMissingInput) {
         gfx::test::click(2800, 50);
         yamal1::yam1v(c.entry, c.entry);
         EXPECT_TRUE(testsupport::messages().empty());
+        // The titles 70 above the floor, between the grid lines at -1.0 and -0.5 (the means) or
+        // 0.5 and the year ticks (the deviations); the means' c) 45 above it, under -0.5.
         testsupport::expect_captions(
-            {{"a) Yamal TRW", 500, 365, 15, 22},
-             {"b) Polar TRW", 500, 735, 15, 22},
-             {"c) Polar MXD", 500, 1105, 15, 22},
-             {"d) Yamalia TRW", 500, 1475, 15, 22},
+            {{"a) Yamal TRW", 500, 340, 15, 22},
+             {"b) Polar TRW", 500, 710, 15, 22},
+             {"c) Polar MXD", 500, c.entry == 75 ? 1105 : 1080, 15, 22},
+             {"d) Yamalia TRW", 500, 1450, 15, 22},
              {c.legend, 300, 65, 9, 22},
              {c.entry == 75 ? "50-year Mean Index" : "50-year Mean SDev", 900, 65, 12, 22},
              {c.entry == 75 ? "100-year Mean index" : "100-year Mean SDev", 1500, 65, 15, 22}});
+        // The titles stand clear of the horizontal grid lines, ticks and curves (the vertical grid
+        // lines cross the whole frame).
+        auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
+        for (const char* title : {"a) Yamal TRW", "b) Polar TRW", "c) Polar MXD", "d) Yamalia TRW"})
+            for (const gfx::test::Text& t : gfx::test::texts_with(title))
+                EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << title;
         EXPECT_NE(gfx::test::find_text(c.yname), nullptr);
         EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
         for (int k = 1; k <= 4; ++k) {

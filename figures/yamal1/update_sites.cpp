@@ -238,7 +238,8 @@ void figuucd(int kind) {
                                   update_sites_counts_of(n + k), 3);
             }
         }
-        panel_text(15, core::rtrim(cnam(40 + p)), grl + 500, grt + 30);
+        // Between two grid lines: 2.5 and 2.0 for widths, 1.2 and 1.0 for densities.
+        panel_text(15, core::rtrim(cnam(40 + p)), grl + 500, grt + (kind == 1 ? 30 : 60));
         update_sites_close_panel();
     }
     // d) the three chronologies of all sites.

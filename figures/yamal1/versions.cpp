@@ -103,7 +103,9 @@ void variant_figure(const VariantFigure& f) {
         versions_text(colours[v], core::rtrim(cnam(40 + v)), grl + f.legend_x + f.legend_dx * v, grt - 45);
         curve_from(f.smooth[v], f.from, colours[v]);
     }
-    versions_text(15, f.title_a, grl + 200, grt + 35);
+    // The titles of a) and b) between the frame's top and the first grid line below it (46
+    // below it in the shortest frames).
+    versions_text(15, f.title_a, grl + 200, grt + 9);
     gfx::endgrf();
     // b) the smooths over 1901-2006 beside it.
     versions_box(f.b[0], f.b[1], f.b[2], f.b[3]);
@@ -120,7 +122,7 @@ void variant_figure(const VariantFigure& f) {
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.smooth[v], 1901, colours[v]);
-    versions_text(15, f.title_b, grl + 50, grt + 35);
+    versions_text(15, f.title_b, grl + 50, grt + 9);
     gfx::endgrf();
     gfx::ticks(10, "X");
     // c) the z-scores over 1801-2006.
@@ -234,7 +236,8 @@ void yam_his4d() {
             if (p == 0)
                 versions_text(colours[v], core::rtrim(cnam(40 + v)), grl + 50 + 550 * v, grt - 45);
         }
-        versions_text(15, core::rtrim(cnam(21 + p)), grl + 100, grt + 30);
+        // Between the frame's top and the grid line at 4.0 (52 below it in the upper panels).
+        versions_text(15, core::rtrim(cnam(21 + p)), grl + 100, grt + 12);
         gfx::endgrf();
     }
 }

@@ -21,6 +21,7 @@
 #include "series/options.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -129,6 +130,9 @@ TEST_F(Versions, BaseZScoresAndCounts) {
 }
 
 TEST_F(Versions, BothFiguresFromOneStudy) {
+    // The lines a title must keep clear of: all but the vertical grid lines, which cross the
+    // whole frame.
+    auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
     const gfx::Settings start = gfx::settings();
     gfx::test::click(2800, 50);
     yamal1::yam1v(5, 5);
@@ -136,12 +140,15 @@ TEST_F(Versions, BothFiguresFromOneStudy) {
     EXPECT_TRUE(ytest::framed(200, 1890, 200, 700));
     EXPECT_TRUE(ytest::framed(1900, 2400, 200, 700));
     EXPECT_TRUE(ytest::framed(200, 2400, 780, 1280));
-    testsupport::expect_captions({{"a) Yamal All Smoothed", 400, 235, 15, 22},
-                                  {"b)", 1950, 235, 15, 22},
+    testsupport::expect_captions({{"a) Yamal All Smoothed", 400, 209, 15, 22},
+                                  {"b)", 1950, 209, 15, 22},
                                   {"c) Yamal All", 400, 1235, 15, 22},
                                   {"One-curve RCS", 400, 155, 15, 22},
                                   {"Two-curve RCS", 1000, 155, 9, 22},
                                   {"Two-curve RCS, Normal", 1600, 155, 12, 22}});
+    for (const char* title : {"a) Yamal All Smoothed", "b)"})
+        for (const gfx::test::Text& t : gfx::test::texts_with(title))
+            EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << title;
     for (auto [top, bottom] : {std::pair{200, 700}, {780, 1280}})
         EXPECT_TRUE(ytest::colours_in(top, bottom).contains(9) &&
                     ytest::colours_in(top, bottom).contains(12));
@@ -161,7 +168,10 @@ TEST_F(Versions, BothFiguresFromOneStudy) {
         "d) Yamal QSR (2000) and Phil Trans (2008)", "e) Yamal (2009)", "f) Yamal (2012)"};
     for (int p = 0; p < 6; ++p) {
         EXPECT_TRUE(ytest::framed(200, 2000, tops[p], bottoms[p])) << p;
-        EXPECT_EQ(gfx::test::texts_with(titles[p]).size(), 1u) << p;
+        // The title between the frame's top and the first grid line, clear of the lines.
+        testsupport::expect_captions({{titles[p], 300, tops[p] + 12, 15, 22}});
+        for (const gfx::test::Text& t : gfx::test::texts_with(titles[p]))
+            EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << p;
         EXPECT_TRUE(ytest::colours_in(tops[p], bottoms[p]).contains(9)) << p;
     }
     testsupport::expect_captions(
