@@ -211,7 +211,6 @@ const TextCross kTextStruck[] = {
     {9, 22, 2, kStruckNotMended},
     {9, 23, 2, kStruckNotMended},
     {9, 24, 2, kStruckNotMended},
-    {9, 88, 2, kStruckNotMended},
     // clang-format on
 };
 
