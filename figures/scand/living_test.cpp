@@ -220,10 +220,12 @@ TEST_F(Living, PithOffsetRunsAndFigure) {
                                   {"f) Finland TRW Chronologiesy", 400, 1694, 15}});
     // The chronology panels' titles between the frame's top and the first grid line: none meets
     // them, descenders included.
-    for (const auto& t : gfx::test::texts())
-        if (t.text.find("Chronologies") != std::string::npos)
+    for (const auto& t : gfx::test::texts()) {
+        if (t.text.find("Chronologies") != std::string::npos) {
             EXPECT_EQ(testsupport::lines_touching(t, testsupport::grid_or_tick), std::vector<std::string>{})
                 << t.text;
+        }
+    }
     EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
 }
 

@@ -155,9 +155,10 @@ TEST_F(SplineStudies, OriginMeansAndTheirSplines) {
         const gfx::test::Frame a = testsupport::ink_box(*t);
         for (const gfx::test::Text& o : gfx::test::texts()) {
             const gfx::test::Frame b = testsupport::ink_box(o);
-            if (&o != t && b.l != b.r)
+            if (&o != t && b.l != b.r) {
                 EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t)
                     << text << " meets " << o.text;
+            }
         }
     }
     EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
