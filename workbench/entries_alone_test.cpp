@@ -165,15 +165,6 @@ const TextCross kTextStruck[] = {
     // China
     {8, 61, 2, kStruckNotMended},
     // Scand
-    {9, 34, 12, kStruckNotMended},
-    {9, 47, 2, kStruckNotMended},
-    {9, 56, 4, kStruckNotMended},
-    {9, 57, 12, kStruckNotMended},
-    {9, 61, 2, kStruckNotMended},
-    {9, 65, 2, kStruckNotMended},
-    {9, 80, 2, kStruckNotMended},
-    {9, 84, 6, kStruckNotMended},
-    {9, 88, 2, kStruckNotMended},
     // clang-format on
 };
 

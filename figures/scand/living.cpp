@@ -309,8 +309,9 @@ void rc_fig01d() {
         year_curve(d, 1, n, 9);
         gfx::setclr(12);
         study::rows_line(cfy(d), 1, n, study::slot_values(d + 6), study::slot_flags(d + 6));
+        // The title 14 below the top: clear of the grid line at 1.5 of panel e, 56 below it.
         gfx::setclr(15);
-        gfx::messag(core::pad(cnam(12 + d), 60), grl + 200, grt + 30);
+        gfx::messag(core::pad(cnam(12 + d), 60), grl + 200, grt + 14);
         gfx::endgrf();
     }
 }

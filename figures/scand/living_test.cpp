@@ -19,6 +19,7 @@
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "utils/options_file.h"
 
@@ -215,8 +216,17 @@ TEST_F(Living, PithOffsetRunsAndFigure) {
     EXPECT_EQ(ages, sly(12));
     testsupport::expect_captions({{"Without Pith", 900, 100, 9},
                                   {"With Pith", 1400, 100, 12},
-                                  {"e) Tornetrask TRW Chronologiesy", 400, 1370, 15},
-                                  {"f) Finland TRW Chronologiesy", 400, 1710, 15}});
+                                  {"e) Tornetrask TRW Chronologiesy", 400, 1354, 15},
+                                  {"f) Finland TRW Chronologiesy", 400, 1694, 15}});
+    // The chronology panels' titles between the frame's top and the first grid line: none meets
+    // them, descenders included.
+    for (const auto& t : gfx::test::texts()) {
+        if (t.text.find("Chronologies") != std::string::npos) {
+            EXPECT_EQ(testsupport::lines_touching(t, testsupport::grid_or_tick), std::vector<std::string>{})
+                << t.text;
+        }
+    }
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
 }
 
 TEST_F(Living, CurvesStopAt450Ages) {

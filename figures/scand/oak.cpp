@@ -152,9 +152,11 @@ void ea_sepd() {
                 gfx::height(22);
             }
         }
+        // The panel's title: in the upper panel between the grid lines at 2.0 and 1.5 (36 and 127
+        // below the top; above 2.0 it would not fit), in the lower one above the grid line at 1.5.
         gfx::setclr(15);
         gfx::messag(p.last ? std::string("b) As above but 20-year Smoothed") : core::pad(cnam(30), 60),
-                    grl + 500, grt + 30);
+                    grl + 500, grt + (p.last ? 30 : 60));
         gfx::endgrf();
         gfx::linwid(1);
     }

@@ -18,6 +18,7 @@
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/layout_check.h"
 #include "testing/scand_methods.h"
 #include "utils/options_file.h"
@@ -164,8 +165,16 @@ TEST_F(Oak, EastAngliaFigure) {
     // (Sandringham, 11 characters) keeps half a character clear of it: 15.
     testsupport::expect_captions({{"Blickling", 250, 105, 1, 15},
                                   {"Peterborough", 1900, 105, 12, 15},
-                                  {"a) Three-curve Signal-free RCS", 700, 180, 15, 22},
+                                  {"a) Three-curve Signal-free RCS", 700, 210, 15, 22},
                                   {"b) As above but 20-year Smoothed", 700, 590, 15, 22}});
+    // The panels' titles between grid lines: none meets them, descenders included.
+    for (const char* text : {"a) Three-curve Signal-free RCS", "b) As above but 20-year Smoothed"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t, testsupport::grid_or_tick), std::vector<std::string>{})
+            << text;
+    }
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     testsupport::LayoutCheck layout;
     layout.check();
     layout.expect_none();

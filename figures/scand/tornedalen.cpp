@@ -153,9 +153,12 @@ void plot7000td() {
         study::panel_grid(1);
         gfx::setclr(15);
         study::rows_line(y1, p.from, n, mcol(p.series), mflags(p.series));
+        // The upper panel's name above its frame, beside the figure's title (inside, the grid
+        // line at 2.0, 33 below the top, leaves it no room); the lower one's above its grid line
+        // at 2.0, 67 below the top.
         if (!last)
             gfx::messag("Tornedalen June to August", grl + 200, grt - 45);
-        gfx::messag(last ? "10-year High Pass" : "All Frequencies", grl + 1500, grt + 30);
+        gfx::messag(last ? "10-year High Pass" : "All Frequencies", grl + 1500, grt + (last ? 30 : -45));
         gfx::endgrf();
         gfx::linwid(1);
     }

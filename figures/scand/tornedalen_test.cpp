@@ -20,6 +20,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "testing/set_page.h"
 #include "testing/store_setup.h"
@@ -306,8 +307,18 @@ TEST_F(Tornedalen, FiguresRedrawAndSave) {
             EXPECT_TRUE(ytest::framed(200, 2400, t, b)) << t;
         if (c.entry == 88) {
             testsupport::expect_captions({{"Tornedalen June to August", 400, 155, 15, 22},
-                                          {"All Frequencies", 1700, 230, 15, 22},
+                                          {"All Frequencies", 1700, 155, 15, 22},
                                           {"10-year High Pass", 1700, 650, 15, 22}});
+            // The upper panel's name above its frame: no line meets it; the lower one's inside,
+            // above the grid line at 2.0.
+            const gfx::test::Text* all = gfx::test::find_text("All Frequencies");
+            const gfx::test::Text* high = gfx::test::find_text("10-year High Pass");
+            ASSERT_NE(all, nullptr);
+            ASSERT_NE(high, nullptr);
+            EXPECT_EQ(testsupport::lines_touching(*all), std::vector<std::string>{});
+            EXPECT_EQ(testsupport::lines_touching(*high, testsupport::grid_or_tick),
+                      std::vector<std::string>{});
+            EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
         } else {
             testsupport::expect_captions(
                 {{c.entry == 89 ? "Index Values" : "First Difference", 2000, 110, 15, 22},

@@ -24,6 +24,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "testing/stats.h"
 #include "testing/yamal_page.h"
@@ -276,9 +277,14 @@ TEST_F(YamalIndices, FigureTexts) {
     gfx::erase();
     gfx::test::click(2800, 50);
     scand::scandv(65, 3);
-    testsupport::expect_captions({{"a) One-curve RCS Chronology", 250, 167, 15, 22},
+    testsupport::expect_captions({{"a) One-curve RCS Chronology", 250, 152, 15, 22},
                                   {"e) One-curve, Normal RCS Chronology", 2150, 1207, 15, 22},
                                   {"g) S.Dev Sorted on Index", 250, 1730, 15, 22}});
+    // Panel a's title between the frame's top and the grid line at 2.0: none meets it.
+    const gfx::test::Text* title = gfx::test::find_text("a) One-curve RCS Chronology");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(testsupport::lines_touching(*title, testsupport::grid_or_tick), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     EXPECT_NE(gfx::test::find_text("b) S.Dev Sorted by Calendar Year"), nullptr);
     EXPECT_NE(gfx::test::find_text("d) S.Dev Scaled by Index"), nullptr);
     // Panel f's bars start at 0.001: row 3 of slot 10 in 1440-1680 on 0 to 1.45.

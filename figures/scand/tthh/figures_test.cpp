@@ -11,6 +11,7 @@
 #include "figures/scand/tthh/tthh.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/sets_page.h"
 #include "testing/tthh_page.h"
 
@@ -66,17 +67,28 @@ TEST_F(TthhFigures, NegativeExponentialFigureForAllTreesAndResponders) {
         scand::ttexample4d();
         testsupport::expect_captions({
             {k == 1 ? "Using All Trees" : "Excluding non-responders", 205, 110, 15},
-            {"Full count", 1200, 175, 8},
-            {"a) NEXP Chronology", 250, 175, 15, 22},
+            {"Full count", 1200, 162, 8},
+            {"a) NEXP Chronology", 250, 162, 15, 22},
             {"Horizontal detrend", 850, 110, 9},
             {"Sloping detrend", 1500, 110, 12},
-            {"Horizontal count", 1200, 495, 8},
-            {"b) NEXP Update Chronology", 250, 495, 15},
-            {"Sloping count", 1200, 815, 8},
-            {"c) NEXP Original Chronology", 250, 815, 15},
-            {"Mean-Adjusted NEXP Chronology", 800, 1135, 11},
-            {"d) NEXP Chronology", 250, 1135, 15},
+            {"Horizontal count", 1200, 482, 8},
+            {"b) NEXP Update Chronology", 250, 482, 15},
+            {"Sloping count", 1200, 802, 8},
+            {"c) NEXP Original Chronology", 250, 802, 15},
+            {"Mean-Adjusted NEXP Chronology", 800, 1122, 11},
+            {"d) NEXP Chronology", 250, 1122, 15},
         });
+        // The panel texts between the frame's top and the grid line at 1.5: neither it, nor a
+        // tick, nor the frame meets them, descenders included.
+        for (const char* text : {"Full count", "a) NEXP Chronology", "Horizontal count",
+                                 "b) NEXP Update Chronology", "Sloping count", "c) NEXP Original Chronology",
+                                 "Mean-Adjusted NEXP Chronology", "d) NEXP Chronology"}) {
+            const gfx::test::Text* t = gfx::test::find_text(text);
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_EQ(testsupport::lines_touching(*t, testsupport::grid_or_tick), std::vector<std::string>{})
+                << text;
+        }
+        EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
         EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
         // Slot 1 in panel a, the update trees (beginning after 1601 with k 3's fewer trees or not)
         // in panel b, the original trees in panel c.

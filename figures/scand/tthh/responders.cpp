@@ -147,14 +147,15 @@ void tthhresmnd() {
     gfx::messag("Original Chronology", grl + 700, grt - 40);
     gfx::setclr(15);
     gfx::messag("Mean Ring Width ", grl + 50, grt - 40);
-    gfx::messag("a) All Trees ", grl + 50, grt + 30);
+    // Each panel's name 11 below the top: between it and the grid line at 0.5, 50 below it.
+    gfx::messag("a) All Trees ", grl + 50, grt + 11);
     gfx::endgrf();
 
     panel(610, 1010, true, "Ring Width (mm)", 0.15, 0.55);
     group_curve(4, 0, 12);
     group_curve(5, 0, 9);
     gfx::setclr(15);
-    gfx::messag("b) Without non-responders ", grl + 50, grt + 30);
+    gfx::messag("b) Without non-responders ", grl + 50, grt + 11);
     gfx::endgrf();
 }
 

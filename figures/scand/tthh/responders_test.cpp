@@ -13,6 +13,7 @@
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/heard.h"
 #include "testing/tthh_page.h"
 
@@ -153,8 +154,17 @@ TEST_F(Responders, OriginGroupsWithoutTheNonResponders) {
     testsupport::expect_captions({{"Update chronology", 1500, 160, 12, 22},
                                   {"Original Chronology", 900, 160, 9, 22},
                                   {"Mean Ring Width", 250, 160, 15, 22},
-                                  {"a) All Trees", 250, 230, 15, 22},
-                                  {"b) Without non-responders", 250, 640, 15, 22}});
+                                  {"a) All Trees", 250, 211, 15, 22},
+                                  {"b) Without non-responders", 250, 621, 15, 22}});
+    // The panels' names between the frame's top and the grid line at 0.5: neither it, a tick nor
+    // a level line meets them.
+    for (const char* text : {"a) All Trees", "b) Without non-responders"}) {
+        const gfx::test::Text* n = gfx::test::find_text(text);
+        ASSERT_NE(n, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*n, testsupport::grid_or_tick), std::vector<std::string>{})
+            << text;
+    }
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     // The level of slot 2 as dashes: two-point pieces every third year from 1600.
     int dashes = 0;
     for (const auto& l : gfx::test::lines())

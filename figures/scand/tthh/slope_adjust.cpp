@@ -203,8 +203,10 @@ void ttsladjd() {
             gfx::setclr(9);
             gfx::messag("Sloping line", grl + 6 * (grr - grl) / 10, grt - 40);
         }
+        // The panel's name 12 below the top: clear of the grid line at 1.5 (55 below the top of the
+        // shorter panel).
         gfx::setclr(15);
-        gfx::messag(last ? "Neg.Exp" : "Signal Free", grl + 20, grt + 30);
+        gfx::messag(last ? "Neg.Exp" : "Signal Free", grl + 20, grt + 12);
         if (last)
             gfx::messag(
                 "Mavrin 47 - Slope and mean of blue 'sloping' set to those of red 'Horizontal' 1840-1999 "

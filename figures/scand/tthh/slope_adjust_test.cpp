@@ -12,6 +12,7 @@
 #include "figures/scand/tthh/groups_slopes.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/tthh_page.h"
 
 namespace {
@@ -104,11 +105,19 @@ TEST_F(SlopeAdjust, ThreePassesBringTheSlopingGroupToTheHorizontal) {
     testsupport::expect_captions(
         {{"Horizontal line", 860, 430, 12, 22},
          {"Sloping line", 1520, 430, 9, 22},
-         {"Signal Free", 220, 500, 15, 22},
-         {"Neg.Exp", 220, 910, 15, 22},
+         {"Signal Free", 220, 482, 15, 22},
+         {"Neg.Exp", 220, 892, 15, 22},
          {"Mavrin 47 - Slope and mean of blue 'sloping' set to those of red 'Horizontal' "
           "1840-1999 in black.",
           205, 1220, 15, 22}});
+    // The panels' names between the frame's top and the grid line at 1.5: none meets them.
+    for (const char* text : {"Signal Free", "Neg.Exp"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t, testsupport::grid_or_tick), std::vector<std::string>{})
+            << text;
+    }
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     for (int colour : {12, 9, 15}) {
         int n = 0;
         for (const auto& l : gfx::test::lines())

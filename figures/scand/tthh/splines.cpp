@@ -233,22 +233,22 @@ void tthh_splind() {
         std::vector<Curve> curves;
         std::vector<Text> texts;
     };
-    // The counts' legends along the panels' floor: the indices run high under their tops and stay
-    // well above the fixed 0.3.
-    constexpr int kCountDy = 310 - 45;
+    // The counts' legends right of the frame, under the count scale's labels (which end 250 below
+    // the top): inside, the grid line at 0.5 and the year ticks along the floor would strike them.
+    constexpr int kCountDx = 2200 + 8, kCountDy = 310 - 45;
     const Panel panels[] = {
         {150,
          1,
          {{15, 1, 1, false}},
-         {{"Full count", 8, 1900, kCountDy}, {"a) 200yr Spline All Trees", 15, 5, 30}}},
+         {{"Full count", 8, kCountDx, kCountDy}, {"a) 200yr Spline All Trees", 15, 5, 30}}},
         {470,
          2,
          {{9, 2, 2, true}},
-         {{"Original Count", 8, 1900, kCountDy}, {"b) 200yr Spline Original Trees", 9, 5, 30}}},
+         {{"Original Count", 8, kCountDx, kCountDy}, {"b) 200yr Spline Original Trees", 9, 5, 30}}},
         {790,
          3,
          {{12, 3, 3, false}},
-         {{"Update Count", 8, 1900, kCountDy}, {"c) 200yr Spline Update Trees", 12, 5, 30}}},
+         {{"Update Count", 8, kCountDx, kCountDy}, {"c) 200yr Spline Update Trees", 12, 5, 30}}},
         {1110,
          0,
          {{15, 4, 1, false}, {9, 5, 2, true}, {12, 6, 3, false}},

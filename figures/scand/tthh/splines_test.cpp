@@ -17,6 +17,7 @@
 #include "figures/scand/tthh/climate.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/heard.h"
 #include "testing/tthh_page.h"
 #include "utils/climate.h"
@@ -135,7 +136,9 @@ TEST_F(SplineStudies, OriginMeansAndTheirSplines) {
     gfx::erase();
     scand::tthh_splind();
     testsupport::expect_captions({
-        {"Full count", 2100, 415, 8, 22},
+        {"Full count", 2408, 415, 8, 22},
+        {"Original Count", 2408, 735, 8, 22},
+        {"Update Count", 2408, 1055, 8, 22},
         {"a) 200yr Spline All Trees", 205, 180, 15, 22},
         {"b) 200yr Spline Original Trees", 205, 500, 9, 22},
         {"c) 200yr Spline Update Trees", 205, 820, 12, 22},
@@ -143,6 +146,22 @@ TEST_F(SplineStudies, OriginMeansAndTheirSplines) {
         {"Original Trees", 1000, 1135, 9, 22},
         {"Update Trees", 1700, 1135, 12, 22},
     });
+    // The counts' legends right of the frame under the count scale: no line of the page meets
+    // them, and they keep clear of the scale's labels.
+    for (const char* text : {"Full count", "Original Count", "Update Count"}) {
+        const gfx::test::Text* t = gfx::test::find_text(text);
+        ASSERT_NE(t, nullptr) << text;
+        EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
+        const gfx::test::Frame a = testsupport::ink_box(*t);
+        for (const gfx::test::Text& o : gfx::test::texts()) {
+            const gfx::test::Frame b = testsupport::ink_box(o);
+            if (&o != t && b.l != b.r) {
+                EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t)
+                    << text << " meets " << o.text;
+            }
+        }
+    }
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
     EXPECT_EQ(gfx::test::texts_with("Index Values").size(), 4u);
     testsupport::expect_redraws_same(scand::tthh_splind);

@@ -90,6 +90,7 @@ void thickthin_curves(const Panel& p) {
 void ttexample4d() {
     if (data.tthh_ready != TthhReady::variants4)
         return;
+    // The panel texts 12 below the frame's top: clear of the grid line at 1.5, 52 below it.
     const Panel panels[] = {
         {150,
          460,
@@ -97,8 +98,8 @@ void ttexample4d() {
          1.7,
          1,
          {{15, 1}, {9, 2}, {12, 3}},
-         {{"Full count", 8, 1000, 25},
-          {"a) NEXP Chronology", 15, 50, 25},
+         {{"Full count", 8, 1000, 12},
+          {"a) NEXP Chronology", 15, 50, 12},
           {"Horizontal detrend", 9, 650, -40},
           {"Sloping detrend", 12, 1300, -40},
           {nullptr, 15, 5, -40}}},
@@ -108,14 +109,14 @@ void ttexample4d() {
          1.7,
          2,
          {{15, 7}, {9, 8}, {12, 9}},
-         {{"Horizontal count", 8, 1000, 25}, {"b) NEXP Update Chronology", 15, 50, 25}}},
+         {{"Horizontal count", 8, 1000, 12}, {"b) NEXP Update Chronology", 15, 50, 12}}},
         {790,
          1100,
          0.5,
          1.7,
          3,
          {{15, 10}, {9, 11}, {12, 12}},
-         {{"Sloping count", 8, 1000, 25}, {"c) NEXP Original Chronology", 15, 50, 25}}},
+         {{"Sloping count", 8, 1000, 12}, {"c) NEXP Original Chronology", 15, 50, 12}}},
     };
     for (const Panel& p : panels)
         variants_panel(p, false, 200, 2000, 99, [&] { thickthin_curves(p); });
@@ -126,7 +127,7 @@ void ttexample4d() {
                      1.7,
                      0,
                      {},
-                     {{"Mean-Adjusted NEXP Chronology", 11, 600, 25}, {"d) NEXP Chronology", 15, 50, 25}}};
+                     {{"Mean-Adjusted NEXP Chronology", 11, 600, 12}, {"d) NEXP Chronology", 15, 50, 12}}};
     variants_panel(d, true, 200, 2000, 99, [] {
         gfx::setclr(11);
         tthh::plain(50, cfy(1), tthh::from_1601(1), cyr(1));
