@@ -128,7 +128,7 @@ struct TextCross {
 constexpr const char* kStackedNames =
     "stacked series in one tall frame, each named at the frame's left edge at its own level, where its "
     "curve begins";
-constexpr const char* kNotMended =
+[[maybe_unused]] constexpr const char* kNotMended =
     "not yet mended: a title or legend inside a frame of fixed range, where the demo curves run under it";
 const TextCross kTextCross[] = {
     // clang-format off
@@ -154,16 +154,12 @@ const TextCross kTextCross[] = {
 constexpr const char* kStruckNotMended =
     "not yet mended: a title, legend or label inside a frame, where a grid line or tick of the frame "
     "runs through it";
-constexpr const char* kLabelsInNextPanel =
-    "not yet mended: each chronology panel's year labels fall inside the age panel drawn 30 below it, "
-    "across that panel's grid lines";
 const TextCross kTextStruck[] = {
     // clang-format off
     // RawDataReports
     {1, 29, 20, kStruckNotMended},
     {1, 30, 20, kStruckNotMended},
     // Plot1
-    {2, 42, 38, kLabelsInNextPanel},
     {2, 66, 8, kStruckNotMended},
     {2, 88, 8, kStruckNotMended},
     {2, 89, 10, kStruckNotMended},
