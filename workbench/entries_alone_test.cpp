@@ -160,7 +160,6 @@ const TextCross kTextStruck[] = {
     {1, 29, 20, kStruckNotMended},
     {1, 30, 20, kStruckNotMended},
     // Plot1
-    {2, 66, 8, kStruckNotMended},
     {2, 88, 8, kStruckNotMended},
     {2, 89, 10, kStruckNotMended},
     {2, 90, 10, kStruckNotMended},

@@ -138,7 +138,8 @@ void half_panels(std::span<const char* const> labels, int first, int last, doubl
                              core::Span1<const int>(okc.column(c), kYearCap));
         }
         gfx::setclr(15);
-        gfx::messag(labels[k - 1], grl + 15, floor ? grb - 45 : grt + 25);
+        // On the floor, between the bottom edge and a grid line at 0.5 a third of the way up.
+        gfx::messag(labels[k - 1], grl + 15, floor ? grb - 33 : grt + 25);
         if (k == 1) {
             gfx::setclr(12);
             gfx::messag(low_text, grl + 6 * (grr - grl) / 10, grt - 40);
