@@ -159,10 +159,6 @@ const TextCross kTextStruck[] = {
     // RawDataReports
     {1, 29, 20, kStruckNotMended},
     {1, 30, 20, kStruckNotMended},
-    // Plot1
-    {2, 88, 8, kStruckNotMended},
-    {2, 89, 10, kStruckNotMended},
-    {2, 90, 10, kStruckNotMended},
     // Yamal1
     {3, 4, 2, kStruckNotMended},
     {3, 6, 4, kStruckNotMended},
