@@ -186,8 +186,6 @@ const TextCross kTextStruck[] = {
     {4, 57, 12, kStruckNotMended},
     {4, 61, 8, kStruckNotMended},
     {4, 77, 6, kStruckNotMended},
-    // China
-    {8, 61, 2, kStruckNotMended},
     // Scand
     {9, 5, 4, kStruckNotMended},
     {9, 6, 4, kStruckNotMended},
