@@ -66,8 +66,9 @@ void expect_column(int k, const std::vector<int>& members) {
         }
         ASSERT_EQ(xnum(t, k), count) << k << " " << t;
         ASSERT_EQ(cok(t, k), count > 0 ? 1 : 0) << k << " " << t;
-        if (count > 0)
+        if (count > 0) {
             ASSERT_NEAR(xcrn(t, k), sum / count, 1e-12) << k << " " << t;
+        }
     }
 }
 
@@ -203,8 +204,9 @@ TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
         testsupport::expect_captions({{kind == 1 ? "Standard NEXP" : "Sig Free NEXP", 860, 100, 15, 22},
                                       {"Fitted Lines", 2530, 1130, 15}});
         for (const gfx::test::Text& t : gfx::test::texts())
-            if (t.x == 2530)
+            if (t.x == 2530) {
                 EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text;
+            }
         EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
         EXPECT_TRUE(ytest::framed(200, 2400, 1100, 1330));
         // Types 2 and 4 both start in 1901: the panels are not shrunk to the last year.

@@ -42,7 +42,7 @@ std::string sfindex_site(int n, int from = 1880) {
         text += fixtures::tucson(name, fy, v, 999);
     };
     for (int k = 1; k <= n; ++k)
-        add("T" + std::to_string(k), from);
+        add(std::string("T").append(std::to_string(k)), from);
     add("LATE", 1901);
     return text;
 }
@@ -105,8 +105,9 @@ TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
                 ASSERT_EQ(num(t, column), 1) << t;
                 const int y = cfy(1) + t - 1;
                 // ax of the period years was standardised afterwards: compare outside it.
-                if (y < 1900)
+                if (y < 1900) {
                     ASSERT_EQ(crn(t, column), ax(ad(tree) + y - fy(tree))) << t;
+                }
             }
     }
 }
