@@ -138,7 +138,8 @@ void half_panels(std::span<const char* const> labels, int first, int last, doubl
                              core::Span1<const int>(okc.column(c), kYearCap));
         }
         gfx::setclr(15);
-        // On the floor, between the bottom edge and a grid line at 0.5 a third of the way up.
+        // On the floor, between the bottom edge and the lowest grid line (0.5, 41 above the floor
+        // of the frames from 0.3 to 1.8).
         gfx::messag(labels[k - 1], grl + 15, floor ? grb - 33 : grt + 25);
         if (k == 1) {
             gfx::setclr(12);
