@@ -145,29 +145,6 @@ const TextCross kTextCross[] = {
     // clang-format on
 };
 
-// Entries whose pages hold texts inside a frame that a grid line or tick of it strikes, at most
-// `most` of them on their pages and saved figure (the count each shows on the demo tree), and why
-// (the same layout as kTextCross).
-constexpr const char* kStruckNotMended =
-    "not yet mended: a title, legend or label inside a frame, where a grid line or tick of the frame "
-    "runs through it";
-constexpr const char* kLabelsInNextPanel =
-    "not yet mended: each chronology panel's year labels fall inside the age panel drawn 30 below it, "
-    "across that panel's grid lines";
-const TextCross kTextStruck[] = {
-    // clang-format off
-    // Plot1
-    {2, 42, 38, kLabelsInNextPanel},
-    {2, 66, 8, kStruckNotMended},
-    {2, 88, 8, kStruckNotMended},
-    {2, 89, 10, kStruckNotMended},
-    {2, 90, 10, kStruckNotMended},
-    // China
-    {8, 61, 2, kStruckNotMended},
-    // Scand
-    // clang-format on
-};
-
 // The line of `table` that lists entry `entry` of set `set`, null when none does.
 template <class T, std::size_t N> const T* listed(const T (&table)[N], int set, int entry) {
     for (const T& t : table)
@@ -212,12 +189,8 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
             << "texts crossed by a curve of their frame: " << testing::PrintToString(o.crossed)
             << (cross != nullptr ? std::string("; listed: ") + cross->why : std::string());
     }
-    const TextCross* struck = listed(kTextStruck, set, n);
-    if (!o.struck.empty()) {
-        EXPECT_LE(o.struck.size(), struck != nullptr ? struck->most : 0)
-            << "texts struck by a grid line or tick of their frame: " << testing::PrintToString(o.struck)
-            << (struck != nullptr ? std::string("; listed: ") + struck->why : std::string());
-    }
+    EXPECT_TRUE(o.struck.empty()) << "texts struck by a grid line or tick of their frame: "
+                                  << testing::PrintToString(o.struck);
 }
 
 void every_entry_alone(int set) {

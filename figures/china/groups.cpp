@@ -285,7 +285,8 @@ void bbb_groupd(int n) {
     }
     gfx::linwid(1);
     gfx::setclr(15);
-    gfx::messag(cnam(20), grl + 150, grt + 30);
+    // The title above the site names: inside, the grid lines at 0.6 and every 500 years cross it.
+    gfx::messag(cnam(20), grl + 150, grt - 85);
     gfx::endgrf();
 
     // 2: the site means by year from 1500 BC over the depths of slot 1.

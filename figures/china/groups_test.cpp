@@ -20,6 +20,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/china_sites_setup.h"
+#include "testing/frame_check.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(ChinaGroups, FiguresAndTheirRedraw) {
          1540},
         {61,
          [] { china::bbb_groupd(1); },
-         {{"Mean Growth by Age for each site", 350, 230, 15, 22},
+         {{"Mean Growth by Age for each site", 350, 115, 15, 22},
           {"One-curve RCS, Mean Index for each site", 350, 980, 15, 22},
           {"DLH", 200, 155, 9, 22},
           {"Chin006", 2000, 155, 15, 22}},
@@ -240,7 +241,7 @@ TEST_F(ChinaGroups, FiguresAndTheirRedraw) {
          1550},
         {62,
          [] { china::bbb_groupd(2); },
-         {{"Mean Growth by Age for 4 Growth Rates", 350, 230, 15, 22},
+         {{"Mean Growth by Age for 4 Growth Rates", 350, 115, 15, 22},
           {"Four-curve RCS, Mean Index for each Site", 350, 980, 15, 22},
           {"GM", 500, 905, 13, 22}},
          950,
@@ -253,6 +254,11 @@ TEST_F(ChinaGroups, FiguresAndTheirRedraw) {
         EXPECT_EQ(gfx::test::pending(), 0);
         for (const testsupport::Caption& t : c.captions)
             testsupport::expect_captions({t});
+        // The growth panel's title above its frame and the site names: no line of the page meets it.
+        if (const gfx::test::Text* title = gfx::test::find_text(c.captions.front().text); c.entry != 67) {
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(testsupport::lines_touching(*title), std::vector<std::string>{});
+        }
         if (c.entry != 67) {
             // The growth panel's depth profile over ages 1 to 2500: a corner each, two on the base.
             const auto& fills = gfx::test::fills();

@@ -99,7 +99,9 @@ void boot_rcsd() {
     // Axis names stay from the figure drawn before: these panels have none.
     gfx::name("", "X");
     gfx::name("", "Y");
-    constexpr int kTop[3] = {140, 700, 1260};
+    // Per file, the chronology panel (260 high) with its year labels below it, then 80 lower the
+    // curve panel (180 high), its ages and the file's label; 620 from one file to the next.
+    constexpr int kTop[3] = {140, 760, 1380};
     for (int k = 1; k <= 3; ++k) {
         const int n = cyr(20 + k), m = cyr(23 + k);
         // Chronology: a year is drawn where some replicate covers it.
@@ -118,7 +120,7 @@ void boot_rcsd() {
 
         for (int a = 1; a <= m; ++a)
             ok(a) = num(a, 23 + k) > 0 ? 1 : 0;
-        grt = kTop[k - 1] + 290;
+        grt = kTop[k - 1] + 340;
         grb = grt + 180;
         crcsutil::zibbox(1, m, 0.0, 1.1);
         envelope(1, m, 66 + k, 69 + k, core::Span1<const int>(ok));

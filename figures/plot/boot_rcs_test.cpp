@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -241,7 +243,33 @@ TEST_F(BootRcs, FigureAndItsRedrawing) {
     gfx::erase();
     plot::boot_rcsd();
     testsupport::expect_captions(
-        {{"SCAND.raw", 205, 670, 15}, {"URALS.raw", 205, 1230, 15}, {"TAIMYR.raw", 205, 1790, 15}});
+        {{"SCAND.raw", 205, 720, 15}, {"URALS.raw", 205, 1340, 15}, {"TAIMYR.raw", 205, 1960, 15}});
+    // Per file a chronology panel 260 high and 80 below it the curve panel 180 high, 620 apart:
+    // each panel's tick labels stand in the gap under it, clear of the panel below and of every
+    // line of the page, and no text stays on the page's floor.
+    const auto& frames = gfx::test::frames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(frames[2 * k].t, 140 + 620 * k);
+        EXPECT_EQ(frames[2 * k].b, 400 + 620 * k);
+        EXPECT_EQ(frames[2 * k + 1].t, 480 + 620 * k);
+        EXPECT_EQ(frames[2 * k + 1].b, 660 + 620 * k);
+    }
+    int under = 0;
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        const gfx::test::Frame box = testsupport::ink_box(t);
+        EXPECT_LE(box.b, 2100) << t.text;
+        for (const gfx::test::Frame& f : frames)
+            if (box.l < f.r && box.r > f.l && box.t < f.b && box.b > f.t)
+                ADD_FAILURE() << t.text << " at " << t.x << "," << t.y << " inside a panel";
+        for (std::size_t k = 0; k + 1 < frames.size(); ++k)
+            if (box.t > frames[k].b && box.b < frames[k + 1].t && box.l > frames[k].l) {
+                ++under;
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text << " " << t.y;
+            }
+    }
+    EXPECT_GT(under, 10); // the year and age labels between the panels
+    EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
     int boxes = 0;
     for (const auto& f : gfx::test::fills())
         if (f.colour == 7)

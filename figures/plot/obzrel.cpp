@@ -160,7 +160,9 @@ void panels(int ncol, int s, int x0) {
         gfx::setclr(12);
         study::rows_line(first, s, n, core::Span1<const double>(xcsm.column(k), kYearCap), ok);
         gfx::setclr(15);
-        gfx::messag(kColumnLabel[k - 1], grl + (grr - grl) / 10, grt + 30);
+        // The panel's label right of the frame, past the count scale's labels: the panels stand
+        // 10 apart and their grid lines and curves fill the frame.
+        gfx::messag(kColumnLabel[k - 1], grr + 130, grt + 30);
         gfx::endgrf();
         gfx::linwid(1);
     }

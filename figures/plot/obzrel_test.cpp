@@ -17,6 +17,7 @@
 #include "series/store.h"
 #include "testing/div_trees.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/yamal_page.h"
 
@@ -65,8 +66,9 @@ void expect_column(int k, const std::vector<int>& members) {
         }
         ASSERT_EQ(xnum(t, k), count) << k << " " << t;
         ASSERT_EQ(cok(t, k), count > 0 ? 1 : 0) << k << " " << t;
-        if (count > 0)
+        if (count > 0) {
             ASSERT_NEAR(xcrn(t, k), sum / count, 1e-12) << k << " " << t;
+        }
     }
 }
 
@@ -146,10 +148,15 @@ TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
     plot::obzrel();
     gfx::erase();
     plot::obzreld();
-    testsupport::expect_captions({{"Mean of All", 420, 170, 15, 22},
-                                  {"NEXP Curve", 420, 410, 15},
-                                  {"Sloping Line", 420, 650, 15},
-                                  {"Horizontal", 420, 890, 15}});
+    // The panels' labels right of their frames, past the count scale: no line of the page
+    // (grid line, tick, curve) meets them.
+    testsupport::expect_captions({{"Mean of All", 2530, 170, 15, 22},
+                                  {"NEXP Curve", 2530, 410, 15},
+                                  {"Sloping Line", 2530, 650, 15},
+                                  {"Horizontal", 2530, 890, 15}});
+    for (const char* label : {"Mean of All", "NEXP Curve", "Sloping Line", "Horizontal"})
+        EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(label)), std::vector<std::string>{})
+            << label;
     EXPECT_NE(gfx::test::find_text("Calendar Year"), nullptr);
     for (int k = 1; k <= 4; ++k)
         EXPECT_TRUE(ytest::framed(200, 2400, 140 + 240 * (k - 1), 370 + 240 * (k - 1))) << k;
@@ -195,7 +202,12 @@ TEST_F(Obzrel, FiguresFromTheColumnsAlone) {
         gfx::erase();
         plot::obzrel2d(kind);
         testsupport::expect_captions({{kind == 1 ? "Standard NEXP" : "Sig Free NEXP", 860, 100, 15, 22},
-                                      {"Fitted Lines", 420, 1130, 15}});
+                                      {"Fitted Lines", 2530, 1130, 15}});
+        for (const gfx::test::Text& t : gfx::test::texts())
+            if (t.x == 2530) {
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.text;
+            }
+        EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
         EXPECT_TRUE(ytest::framed(200, 2400, 1100, 1330));
         // Types 2 and 4 both start in 1901: the panels are not shrunk to the last year.
         const auto [l, r] = ytest::extent(9, 4, 140, 370);

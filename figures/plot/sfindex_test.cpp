@@ -17,6 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/set_page.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
@@ -25,9 +26,9 @@ namespace {
 
 using namespace detdata;
 
-// n trees from 1880 to 2000 with a shared signal and noise of their own (0.01 mm), named
-// T1..Tn, then LATE from 1901 (not chosen for 1900-2000).
-std::string sfindex_site(int n) {
+// n trees from `from` (1880) to 2000 with a shared signal and noise of their own (0.01 mm),
+// named T1..Tn, then LATE from 1901 (not chosen for 1900-2000).
+std::string sfindex_site(int n, int from = 1880) {
     unsigned state = 777u;
     const auto noise = [&] {
         state = state * 1103515245u + 12345u;
@@ -41,7 +42,7 @@ std::string sfindex_site(int n) {
         text += fixtures::tucson(name, fy, v, 999);
     };
     for (int k = 1; k <= n; ++k)
-        add("T" + std::to_string(k), 1880);
+        add(std::string("T").append(std::to_string(k)), from);
     add("LATE", 1901);
     return text;
 }
@@ -104,8 +105,9 @@ TEST_F(Sfindex, QuartersOfOneTreeByComponentCorrelation) {
                 ASSERT_EQ(num(t, column), 1) << t;
                 const int y = cfy(1) + t - 1;
                 // ax of the period years was standardised afterwards: compare outside it.
-                if (y < 1900)
+                if (y < 1900) {
                     ASSERT_EQ(crn(t, column), ax(ad(tree) + y - fy(tree))) << t;
+                }
             }
     }
 }
@@ -163,8 +165,8 @@ TEST_F(Sfindex, FigureNamesTheFileAndTheOptions) {
     gfx::erase();
     plot::sfindexd(2);
     testsupport::expect_captions(
-        {{"1st PC", 215, 465, 15, 22},
-         {"4th PC", 215, 1425, 15},
+        {{"1st PC", 215, 477, 15, 22},
+         {"4th PC", 215, 1437, 15},
          {"Low correlations", 1640, 160, 12},
          {"High correlations", 920, 160, 9},
          {"site.raw", 215, 160, 15},
@@ -179,6 +181,29 @@ TEST_F(Sfindex, FigureNamesTheFileAndTheOptions) {
     gfx::erase();
     plot::sfindexd(2);
     EXPECT_TRUE(ytest::Page() == first);
+}
+
+// The components' labels on the panels' floors stand between the bottom edge and the lowest grid
+// line (0.5 over 0.3..1.8 of figure 2, the bottom edge itself in figure 1): no grid line, tick
+// or curve meets them.
+TEST_F(Sfindex, LabelsClearOfTheLines) {
+    stand::axis_settings(20); // the axis settings of Sylvor's start-up: ticks outside the frames
+    fixtures::write_file("site.raw", sfindex_site(6, 1790));
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        plot::sfindex(kind);
+        ASSERT_TRUE(plot::data.sfindex_ready);
+        gfx::erase();
+        plot::sfindexd(kind);
+        for (int k = 1; k <= 4; ++k) {
+            const char* label[] = {"1st PC", "2nd PC", "3rd PC", "4th PC"};
+            const gfx::test::Text* t = gfx::test::find_text(label[k - 1]);
+            ASSERT_NE(t, nullptr) << label[k - 1];
+            EXPECT_EQ(t->y, 477 + 320 * (k - 1));
+            EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << t->text;
+        }
+        EXPECT_EQ(testsupport::texts_struck_by_lines(), std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -138,7 +138,9 @@ void half_panels(std::span<const char* const> labels, int first, int last, doubl
                              core::Span1<const int>(okc.column(c), kYearCap));
         }
         gfx::setclr(15);
-        gfx::messag(labels[k - 1], grl + 15, floor ? grb - 45 : grt + 25);
+        // On the floor, between the bottom edge and the lowest grid line (0.5, 41 above the floor
+        // of the frames from 0.3 to 1.8).
+        gfx::messag(labels[k - 1], grl + 15, floor ? grb - 33 : grt + 25);
         if (k == 1) {
             gfx::setclr(12);
             gfx::messag(low_text, grl + 6 * (grr - grl) / 10, grt - 40);
