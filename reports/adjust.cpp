@@ -362,22 +362,10 @@ void adjust_mxdd() {
         gfx::height(22);
         const std::string a = core::rtrim(wnam(p.a_name)) + (p.a_counts ? " (counts)" : "");
         const std::string r = core::rtrim(wnam(p.r_name)) + (p.a_counts ? "" : " (counts)");
-        // Title and legends right of the frame past the count scale's labels (grr + 8 to about
-        // grr + 90), one above the other, clear of every line; a legend too long for the page is
-        // written smaller.
-        auto beside = [](const std::string& s, int colour, int y) {
-            const int x = grr + 110;
-            int h = 22;
-            while (h > 12 && x + gfx::text_length(s, h) > 2960)
-                --h;
-            gfx::setclr(colour);
-            gfx::height(h);
-            gfx::messag(s, x, y);
-            gfx::height(22);
-        };
-        beside(p.title, 15, grt + 25);
-        beside(a, 9, grt + 65);
-        beside(r, 12, grt + 105);
+        // Title and legends right of the frame, one above the other, clear of every line.
+        crcsutil::beside_frame(p.title, 15, grt + 25);
+        crcsutil::beside_frame(a, 9, grt + 65);
+        crcsutil::beside_frame(r, 12, grt + 105);
         gfx::endgrf();
     }
     gfx::linwid(1);

@@ -103,6 +103,17 @@ void line_miss(int n, core::Span1<const double> x, core::Span1<const double> y, 
             gfx::rline(x(i - 1), y(i - 1), x(i), y(i));
 }
 
+void beside_frame(const std::string& s, int colour, int y) {
+    const int x = detdata::grr + 110;
+    int h = 22;
+    while (h > 12 && x + gfx::text_length(s, h) > 2960)
+        --h;
+    gfx::setclr(colour);
+    gfx::height(h);
+    gfx::messag(s, x, y);
+    gfx::height(22);
+}
+
 void thickthin(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> count,
                int threshold) {
     if (n < 1)

@@ -51,6 +51,12 @@ void thickthin(int n, core::Span1<const double> x, core::Span1<const double> y, 
 void plot_line(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok,
                int k, int position);
 
+// A panel's title or legend right of its frame, past a right-hand count scale's labels (grr + 8
+// to about grr + 90), with its upper-left corner at page row y, in the given colour: height 22, or
+// smaller down to 12 where it would not end on the page (a file name chosen by the user). Leaves
+// height 22.
+void beside_frame(const std::string& s, int colour, int y);
+
 // Shades the band between low and high over the years first .. first + n - 1.
 void plot_fill(int n, int first, core::Span1<const double> low, core::Span1<const double> high);
 

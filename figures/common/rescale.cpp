@@ -310,22 +310,10 @@ void draw(const Ranges& rg) {
         line(p.group, p.ages);
         gfx::setclr(12);
         line(p.ref, p.ages);
-        // Title and legends right of the frame past the count scale's labels (grr + 8 to about
-        // grr + 90), one above the other, clear of every line; a legend too long for the page is
-        // written smaller.
-        auto beside = [](const std::string& s, int colour, int y) {
-            const int x = grr + 110;
-            int h = 22;
-            while (h > 12 && x + gfx::text_length(s, h) > 2960)
-                --h;
-            gfx::setclr(colour);
-            gfx::height(h);
-            gfx::messag(s, x, y);
-            gfx::height(22);
-        };
-        beside(p.group_text, 9, grt + 65);
-        beside(p.ref_text, 12, grt + 105);
-        beside(p.title, 15, grt + 25);
+        // Title and legends right of the frame, one above the other, clear of every line.
+        crcsutil::beside_frame(p.group_text, 9, grt + 65);
+        crcsutil::beside_frame(p.ref_text, 12, grt + 105);
+        crcsutil::beside_frame(p.title, 15, grt + 25);
         gfx::endgrf();
     }
 }
