@@ -41,6 +41,7 @@
 #include "testing/browser_page.h"
 #include "testing/frame_check.h"
 #include "testing/kesta_setup.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "utils/list_file.h"
 #include "workbench/browser.h"
@@ -250,8 +251,12 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             for (const std::string& t : texts_struck_by_lines())
                 o.struck.insert(t);
     };
+    // Every page shown, with the texts checks: no text on another, off the page or in another panel.
+    LayoutCheck layout;
     gfx::test::on_wait([&] {
         look();
+        if (checks.texts)
+            layout.check();
         // The next click chooses an entry: the names it finds are none of its own.
         const int taken = total - gfx::test::pending();
         if (checks.stale && std::find(starts.begin(), starts.end(), taken) != starts.end()) {
@@ -273,6 +278,7 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         ADD_FAILURE() << "set " << set << ": the entries took every click";
     }
     gfx::test::on_wait({});
+    layout.expect_none();
     if (paged)
         gfx::test::on_eps_close({});
     gfx::test::clear_script();

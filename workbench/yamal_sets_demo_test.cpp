@@ -206,17 +206,8 @@ void run_set(const SetRun& run) {
     core::set_program(core::Program::kesta);
 }
 
-// The texts of set 3 that its documented layouts place so: panel a's legends at its top less 45
-// (y 65) begin inside the status box (150 to 400, 30 to 75), over "Click Mouse".
-const std::string kYamalLegend = "the figure writes panel a's first legend at y 65, inside the status box";
-const std::vector<testsupport::LayoutAllowance> kYamalLayout = {
-    {"One-curve Normal", "Click Mouse", "entries 10 and 81: " + kYamalLegend},
-    {"One-curve Normal", "", "entries 10 and 81: " + kYamalLegend, 200, 65},
-    {"25-year Mean Index", "Click Mouse", "entry 75: " + kYamalLegend},
-    {"25-year Mean Index", "", "entry 75: " + kYamalLegend, 300, 65},
-    {"25-year Mean SDev", "Click Mouse", "entry 76: " + kYamalLegend},
-    {"25-year Mean SDev", "", "entry 76: " + kYamalLegend, 300, 65},
-};
+// Set 3's pages hold every text in its place: no allowances.
+const std::vector<testsupport::LayoutAllowance> kYamalLayout = {};
 
 // Set 3: the climate data reports 48 and 55 draw nothing.
 TEST(SylvorWholeSets, YamalEveryEntry) {

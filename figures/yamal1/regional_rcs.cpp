@@ -169,7 +169,8 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
     struct Line {
         int slot, colour, legend, x;
     };
-    const Line lines[3] = {{k + 3, 15, 40, 0}, {k + 9, 9, 41, 900}, {k + 15, 12, 42, 450}};
+    // Panel a's legends over its top, 400 apart from x 450: right of the status box (150 to 400).
+    const Line lines[3] = {{k + 3, 15, 40, 250}, {k + 9, 9, 41, 1050}, {k + 15, 12, 42, 650}};
     for (const Line& l : lines) {
         if (l.legend == 41 && kind != 2)
             continue;
@@ -181,7 +182,7 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
             regional_rcs_text(l.colour, core::rtrim(cnam(l.legend)), grl + l.x, grt - 45);
     }
     if (a)
-        regional_rcs_text(11, "Two Std Errors", grl + 1400, grt - 45);
+        regional_rcs_text(11, "Two Std Errors", grl + 1450, grt - 45);
     // The panel's title near its floor (the curves reach the top of the fixed range), between
     // two grid lines: -1.0 and -0.5 where the range reaches past 1.0, else -0.5 and the floor.
     regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grb - (ylim > 1.0 ? 70 : 45));

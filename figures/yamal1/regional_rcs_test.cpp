@@ -25,6 +25,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -209,14 +210,14 @@ TEST_F(RegionalRcs, Figures) {
           {"b) Yamal TRW", 800, 710, 15, 22},
           {"c) Polar TRW", 800, 1020, 15, 22},
           {"d) Polar MXD", 800, 1355, 15, 22},
-          {"One-curve Normal", 200, 65, 15, 22},
-          {"Two-curve Normal", 650, 65, 12, 22},
-          {"Two Std Errors", 1600, 65, 11, 22},
+          {"One-curve Normal", 450, 65, 15, 22},
+          {"Two-curve Normal", 850, 65, 12, 22},
+          {"Two Std Errors", 1650, 65, 11, 22},
           {"e) Yamal TRW", 500, 1725, 15, 22},
           {"f) Yamal TRW", 1105, 1725, 15, 22},
           {"g) Yamal TRW", 1460, 1500, 15, 22}},
          {"Three-curve Normal"}},
-        {81, {8, 9, 12}, {{"Three-curve Normal", 1100, 65, 9, 22}, {"c) Polar TRW", 800, 1020, 15, 22}}, {}},
+        {81, {8, 9, 12}, {{"Three-curve Normal", 1250, 65, 9, 22}, {"c) Polar TRW", 800, 1020, 15, 22}}, {}},
         {21,
          {9, 12},
          {{"a) Yamal TRW", 900, 180, 15, 22},
@@ -232,8 +233,17 @@ TEST_F(RegionalRcs, Figures) {
         gfx::erase();
         const gfx::Settings start = gfx::settings();
         gfx::test::click(2800, 50);
-        yamal1::yam1v(c.entry, c.entry);
+        {
+            // Panel a's legends over its top stay right of the status box and its "Click Mouse".
+            testsupport::LayoutCheck layout;
+            yamal1::yam1v(c.entry, c.entry);
+            layout.expect_none();
+        }
         EXPECT_TRUE(testsupport::messages().empty());
+        for (const char* legend :
+             {"One-curve Normal", "Two-curve Normal", "Three-curve Normal", "Two Std Errors"})
+            for (const gfx::test::Text& t : gfx::test::texts_with(legend))
+                EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << legend;
         for (const auto& cap : c.captions)
             testsupport::expect_captions({cap});
         for (const char* t : c.absent)

@@ -114,8 +114,8 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
                     x.push_back(cfy(k) + r - 1);
                 gfx::curve(x.data(), crn.column(s) + (from - 1), to - from + 1);
             }
-            if (k == 1)
-                gfx::messag(legends[j], grl + 100 + 600 * j, grt - 45);
+            if (k == 1) // over the top panel, right of the status box (150 to 400)
+                gfx::messag(legends[j], grl + 250 + 600 * j, grt - 45);
         }
         // The title near the panel's floor (the running means reach the top of the fixed range),
         // `title_up` above it: clear of the grid lines and of the year ticks rising 24 from it.

@@ -22,6 +22,7 @@
 #include "series/options.h"
 #include "series/store.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
 #include "testing/store_setup.h"
@@ -249,7 +250,12 @@ TEST_F(Running, FiguresAndMissingInput) {
         gfx::erase();
         const gfx::Settings start = gfx::settings();
         gfx::test::click(2800, 50);
-        yamal1::yam1v(c.entry, c.entry);
+        {
+            // The legends over the top panel stay right of the status box and its "Click Mouse".
+            testsupport::LayoutCheck layout;
+            yamal1::yam1v(c.entry, c.entry);
+            layout.expect_none();
+        }
         EXPECT_TRUE(testsupport::messages().empty());
         // The titles 70 above the floor, between the grid lines at -1.0 and -0.5 (the means) or
         // 0.5 and the year ticks (the deviations); the means' c) 45 above it, under -0.5.
@@ -258,9 +264,9 @@ TEST_F(Running, FiguresAndMissingInput) {
              {"b) Polar TRW", 500, 710, 15, 22},
              {"c) Polar MXD", 500, c.entry == 75 ? 1105 : 1080, 15, 22},
              {"d) Yamalia TRW", 500, 1450, 15, 22},
-             {c.legend, 300, 65, 9, 22},
-             {c.entry == 75 ? "50-year Mean Index" : "50-year Mean SDev", 900, 65, 12, 22},
-             {c.entry == 75 ? "100-year Mean index" : "100-year Mean SDev", 1500, 65, 15, 22}});
+             {c.legend, 450, 65, 9, 22},
+             {c.entry == 75 ? "50-year Mean Index" : "50-year Mean SDev", 1050, 65, 12, 22},
+             {c.entry == 75 ? "100-year Mean index" : "100-year Mean SDev", 1650, 65, 15, 22}});
         // The titles stand clear of the horizontal grid lines, ticks and curves (the vertical grid
         // lines cross the whole frame).
         auto across = [](const gfx::test::Line& l) { return l.x1 != l.x2 || std::abs(l.y2 - l.y1) < 100; };
