@@ -207,9 +207,6 @@ std::vector<testsupport::LayoutAllowance> china_layout() {
          755},
         {"b) With Trend(Solid) No Trend (Outline)", "",
          "entry 52: the bar chart's legend stands inside the chart, among the bars", 210, 755},
-        {"2nd-Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1480,
-         220},
-        {"Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1750, 220},
     };
     return v;
 }
