@@ -202,20 +202,11 @@ TEST(SylvorChinaDemo, EntriesRunAndTheBrowserGivesTheUsersStateBack) {
 // What the figures themselves place so: each figure's boxes, axis ranges and text positions are
 // fixed, and these texts of theirs cross a neighbour, a box or the page's edge.
 std::vector<testsupport::LayoutAllowance> china_layout() {
-    const std::string depth =
-        "entry 43: the sample-depth scale of a panel reaching to x 2900 runs off the page";
     std::vector<testsupport::LayoutAllowance> v = {
-        {"Sample", "", depth, 2908, 292},
-        {"Count", "", depth, 2908, 388},
-        {"Sample", "", depth, 2908, 762},
-        {"Count", "", depth, 2908, 858},
         {"Precipitation", "", "entry 52: the bar chart's legend stands inside the chart, among the bars", 990,
          755},
         {"b) With Trend(Solid) No Trend (Outline)", "",
          "entry 52: the bar chart's legend stands inside the chart, among the bars", 210, 755},
-        {"2nd-Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1480,
-         220},
-        {"Fastest", "", "entry 57: the group names of the left panel run on over the right panel", 1750, 220},
     };
     return v;
 }

@@ -36,9 +36,6 @@ const std::vector<testsupport::LayoutAllowance> kScandLayout = {
     {"12.0", "20.0",
      "entry 42 stacks its twelve month strips 10 units apart: the lowest level label of one strip meets "
      "the highest of the next"},
-    {"Year", "Tornetrask TRW",
-     "entry 63 writes the RBar panel's data-set name 45 units above it (y 795), where the x axis name of the "
-     "window panels above (bottom 740) comes"},
     {"Blickling", "Felbrigg", kEaNames},
     {"Hethersett", "Hevingham", kEaNames},
     {"Hevingham", "Sandringham", kEaNames},

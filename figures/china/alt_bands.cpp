@@ -33,10 +33,11 @@ constexpr const char* kGm = "../../raw/bbb/GMm.raw";
 constexpr int kFromYear = -1500; // first year of the figure
 
 // One panel from the row of kFromYear: depth bars of slot `depth`, both group curves, their
-// legends above the frame (the yearly indices spike to the top of the fixed range).
+// legends above the frame (the yearly indices spike to the top of the fixed range). The frame
+// ends at 2800, leaving the depth scale and its "Sample" / "Count" caption room on the page.
 void panel(int top, int depth, bool last) {
     grl = 200;
-    grr = 2900;
+    grr = 2800;
     grt = top;
     grb = top + 400;
     const int n = std::clamp(cyr(1), 0, kYearCap);

@@ -21,6 +21,7 @@
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 
 namespace {
 
@@ -126,6 +127,20 @@ TEST_F(ChinaAltBands, GroupsCorrelationsAndReport) {
     ASSERT_EQ(gfx::test::frames().size(), 2u);
     EXPECT_EQ(gfx::test::frames()[1].t, 610);
     EXPECT_EQ(gfx::test::frames()[1].b, 1010);
+    // The frames end at 2800: the depth scale's caption right of them stays on the page.
+    for (const auto& f : gfx::test::frames())
+        EXPECT_EQ(f.r, 2800);
+    for (const char* caption : {"Sample", "Count"}) {
+        const auto texts = gfx::test::texts_with(caption);
+        ASSERT_EQ(texts.size(), 2u) << caption;
+        for (const gfx::test::Text& t : texts) {
+            EXPECT_EQ(t.x, 2808) << caption;
+            EXPECT_LE(gfx::test::extent(t).r, 2970) << caption;
+        }
+    }
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     chtest::expect_same_redraw(china::bbb_alt9d);
 }
 

@@ -137,9 +137,10 @@ void site_labels(int xoff, int yoff) {
         detail::text(wnam(5 + k), 250 * k + xoff, grt + yoff, kColours[k - 1]);
 }
 
-void group_labels(int x0, int step) {
+// The four group names at x0 + step * g, top at y.
+void group_labels(int x0, int step, int y) {
     for (int g = 1; g <= 4; ++g)
-        detail::text(wnam(19 + g), x0 + step * g, grt + 30, kColours[g - 1]);
+        detail::text(wnam(19 + g), x0 + step * g, y, kColours[g - 1]);
 }
 
 } // namespace
@@ -223,7 +224,7 @@ void figure2d() {
         switch (p) {
         case 0:
             group_lines(29, 1, kPaperFromYear);
-            group_labels(650, 250);
+            group_labels(650, 250, grt + 30);
             detail::text(cnam(20), grl + 50, grt + 30, 15);
             break;
         case 1:
@@ -279,7 +280,8 @@ void figure3d() {
         switch (row) {
         case 1:
             group_lines(1, 1, kPaperFromYear);
-            group_labels(670, 270);
+            // Above the frame: beside the panel's name they would run on into the right panel.
+            group_labels(130, 270, grt - 40);
             detail::text(cnam(20), grl + 50, grt + 30, 15);
             break;
         case 2:

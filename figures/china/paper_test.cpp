@@ -145,7 +145,9 @@ TEST_F(ChinaPaper, FiguresTwoAndThree) {
         {57,
          china::figure3d,
          {{"a) Four growth-rate Chronologies", 200, 220, 15, 22},
-          {"Slowest", 940, 220, 9, 22},
+          {"Slowest", 400, 150, 9, 22},
+          {"3rd-Fastest", 670, 150, 13, 22},
+          {"Fastest", 1210, 150, 12, 22},
           {"DLH", 200, 625, 9, 22},
           {"c) Two-curve RCS for each Site separately", 200, 1100, 15, 22},
           {"Sum of Two-curve RCS Indices", 850, 1510, 9, 22},
@@ -162,10 +164,18 @@ TEST_F(ChinaPaper, FiguresTwoAndThree) {
         EXPECT_EQ(cdsp, 30);
         for (const testsupport::Caption& t : c.captions)
             testsupport::expect_captions({t});
-        if (c.entry == 56) { // panels 10 units apart: the labels at their meeting edges do not meet
-            testsupport::LayoutCheck layout;
-            layout.check();
-            layout.expect_none();
+        // Panels 10 units apart: the labels at their meeting edges do not meet; in 57 the group
+        // names above the left panel stay out of the right one.
+        testsupport::LayoutCheck layout;
+        layout.check();
+        layout.expect_none();
+        if (c.entry == 57)
+            for (const char* text : {"Slowest", "3rd-Fastest", "2nd-Fastest", "Fastest"}) {
+                const gfx::test::Text* t = gfx::test::find_text(text);
+                ASSERT_NE(t, nullptr) << text;
+                EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;
+            }
+        if (c.entry == 56) {
             // No grid line, frame edge or tick (horizontal lines, vertical ones shorter than a
             // panel) meets the letters of panel d's texts, their descenders a third of the height
             // under the baseline included.

@@ -218,10 +218,12 @@ void rcsepsd() {
         gfx::setclr(colour);
         study::rows_line(first, c1, c2, study::slot_values(s), study::slot_flags(8));
     };
+    // The RBar panel 150 under the window panels (bottom 740): its data-set names, 45 above it,
+    // come under their "Year"; the EPS panel below keeps its bottom at 1750.
     grl = 200;
     grr = 2400;
-    grt = 840;
-    grb = 1140;
+    grt = 890;
+    grb = 1190;
     gfx::name("", "X");
     gfx::labels("NONE", "X");
     gfx::name("RBar Values", "Y");
@@ -240,7 +242,7 @@ void rcsepsd() {
     gfx::messag(core::pad(cnam(61), 60), grl + 1200, grt - 45);
     gfx::endgrf();
 
-    grt = 1150;
+    grt = 1200;
     grb = 1750;
     if (curves)
         stand::plot_trees(c2 - c1 + 1, core::Span1<const int>(num.column(1) + c1 - 1, c2 - c1 + 1));

@@ -20,6 +20,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/scand_methods.h"
 
 namespace {
@@ -248,8 +249,10 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
                                   {60, "Tornetrask TRW"},
                                   {61, "Two-Curve, Signal-Free, Ratio RCS"}})
         EXPECT_EQ(core::rtrim(cnam(k)), text);
-    testsupport::expect_captions({{"Spline RBar", 2430, 860, 15},
-                                  {"RCS RBar", 2430, 900, 12},
+    testsupport::expect_captions({{"Spline RBar", 2430, 910, 15},
+                                  {"RCS RBar", 2430, 950, 12},
+                                  {"Tornetrask TRW", 500, 845, 15},
+                                  {"Two-Curve, Signal-Free, Ratio RCS", 1400, 845, 15},
                                   {"Spline EPS", 800, 1705, 15},
                                   {"RCS Adjusted EPS", 2000, 1705, 9},
                                   {"b) RCS Indices", 905, 100, 15}});
@@ -257,6 +260,10 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
     for (const char* legend : {"Spline RBar", "RCS RBar"})
         EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
             << legend;
+    // The RBar panel's data-set names stand clear of the window panels' "Year" above them.
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     const auto shown = page();
     gfx::erase();
     scand::rcsepsd();
@@ -289,8 +296,8 @@ TEST_F(EpsWindows, TornetraskCurvesOfTwoRows) {
         scand::rcsepsd();
         for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS Adjusted EPS"})
             EXPECT_EQ(gfx::test::texts_with(legend).size(), c.drawn ? 1u : 0u) << legend;
-        // Slot 8 (colour 15) over 1609-1610 across the RBar panel (0.1-0.72, page 840-1140); slot
-        // 16 across the EPS panel (0.7-1.0, page 1150-1750).
+        // Slot 8 (colour 15) over 1609-1610 across the RBar panel (0.1-0.72, page 890-1190); slot
+        // 16 across the EPS panel (0.7-1.0, page 1200-1750).
         const auto has = [](double ya, double yb) {
             for (const auto& l : gfx::test::lines())
                 if (l.colour == 15 && std::abs(l.x1 - 200) < 0.01 && std::abs(l.x2 - 2400) < 0.01 &&
@@ -298,8 +305,8 @@ TEST_F(EpsWindows, TornetraskCurvesOfTwoRows) {
                     return true;
             return false;
         };
-        const auto rbar = [](double v) { return 1140 - (v - 0.1) / 0.62 * 300; };
-        const auto eps = [](double v) { return 1750 - (v - 0.7) / 0.3 * 600; };
+        const auto rbar = [](double v) { return 1190 - (v - 0.1) / 0.62 * 300; };
+        const auto eps = [](double v) { return 1750 - (v - 0.7) / 0.3 * 550; };
         EXPECT_EQ(has(rbar(0.3), rbar(0.5)), c.drawn);
         EXPECT_EQ(has(eps(0.8), eps(0.95)), c.drawn);
     }
