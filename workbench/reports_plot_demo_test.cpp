@@ -107,25 +107,8 @@ TEST(SylvorWholeSetVisit, SiteStudiesSet) {
           "pre box 30N50N            pre.90E110E                  19901995",
           "cld box 30N50N            cld.90E110E                  19901995"}},
     };
-    // Texts that the documented layouts place so.
-    std::map<int, std::vector<LayoutAllowance>> layout;
-    for (const char* year : {"1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000"})
-        layout[13].push_back({year, "",
-                              "entry 13 puts panel 5 (top 1530) 50 units under panel 4's numbered year axis "
-                              "(bottom 1480): the year labels reach its frame"});
-    layout[25] = {{"Precipitation", "",
-                   "button 472 is 260 units wide: its label at the screens' text height ends past it"}};
-    for (const char* text : {"1600", "1650", "1700", "1750", "1800", "1850", "1900", "1950", "2000"})
-        layout[42].push_back({text, "",
-                              "entry 42 puts each data set's curve panel 30 units under its chronology "
-                              "panel's numbered year axis, and the next chronology panel 90 units under "
-                              "the curve panel's: the year labels reach the panel below"});
-    for (int n : {65, 66})
-        layout[n] = {{"Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
-                      "correlations",
-                      "RCS method",
-                      "the figure writes its 95-character title at x 215 and the RCS label at x 2360 on "
-                      "one line (y 100)"}};
+    // Every entry's screens pass the layout check without allowances.
+    const std::map<int, std::vector<LayoutAllowance>> layout;
     const std::set<int> figures = {10, 11, 12, 13, 15, 16, 31, 32, 33, 34, 35,
                                    36, 42, 61, 62, 65, 66, 68, 88, 89, 90};
     visit_whole_set({2, "Plot/Plot", figures, clicks, said, layout});

@@ -16,6 +16,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 
 namespace {
@@ -115,9 +116,9 @@ class GridScreen : public testsupport::SetPage {
         button(468, 640, 775, 1080, 820, "Write Grid data", 1);
         button(469, 640, 890, 1000, 935, "", 1);
         button(470, 640, 1025, 1000, 1070, "", 1);
-        button(471, 200, 180, 460, 225, "Temperature", 1);
-        button(472, 200, 240, 460, 285, "Precipitation", 0);
-        button(473, 200, 300, 460, 345, "Cloudiness", 0);
+        button(471, 200, 180, 480, 225, "Temperature", 1);
+        button(472, 200, 240, 480, 285, "Precipitation", 0);
+        button(473, 200, 300, 480, 345, "Cloudiness", 0);
         button(474, 2700, 30, 2900, 75, "Quit", 1);
         detdata::mtext(33) = core::pad("Latitude", detdata::kLabel);
         detdata::madd(33) = {240, 890, 640, 935};
@@ -161,7 +162,19 @@ TEST_F(GridScreen, HalfDegreeCellOfThreeVariables) {
     gfx::test::click(300, 260);
     gfx::test::click(300, 320);
     write();
-    plot::extract30(kSmallHalf);
+    {
+        // Each screen shown: the three variables' labels inside their buttons at the screen's
+        // text height, clear of the file names beside them.
+        testsupport::LayoutCheck layout;
+        plot::extract30(kSmallHalf);
+        layout.expect_none();
+    }
+    for (const char* label : {"Temperature", "Precipitation", "Cloudiness"}) {
+        const gfx::test::Text* t = gfx::test::find_text(label);
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_EQ(t->height, 25) << label;
+        EXPECT_LE(gfx::test::extent(*t).r, 480) << label;
+    }
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(core::rtrim(detdata::b(469).label), "-88.75");
     EXPECT_EQ(core::rtrim(detdata::b(470).label), "-179.75");

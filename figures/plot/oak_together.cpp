@@ -203,13 +203,15 @@ void bax4rcs(int) {
 void bax4rcsd(int) {
     if (!data.bax4rcs_ready)
         return;
+    // Panels 5 and 6 stand 70 units under panel 4, whose year labels (36 to 54 under its floor)
+    // stay clear of their frames.
     const OakPanel panels[6] = {
         {200, 1390, 120, 550, 1, 300, 0.5, 3.6, 9, "Group RCS curves"},
         {1410, 2600, 120, 550, 1, 300, 0.5, 3.6, 13, "Growth rate RCS curves", true},
         {200, 2600, 670, 1070, 1200, 2009, 0.5, 1.8, 1, "Mean = 1.0 Chronologies"},
         {200, 2600, 1080, 1480, 1200, 2009, 0.5, 1.8, 5, "Mean as 1 RCS Chronologies"},
-        {200, 1390, 1530, 1930, 1601, 2009, 0.5, 1.8, 17, "2 Common Chronologies"},
-        {1410, 2600, 1530, 1930, 1601, 2009, 0.5, 1.8, 21, "4 Common Chronologies", true},
+        {200, 1390, 1550, 1930, 1601, 2009, 0.5, 1.8, 17, "2 Common Chronologies"},
+        {1410, 2600, 1550, 1930, 1601, 2009, 0.5, 1.8, 21, "4 Common Chronologies", true},
     };
     const auto axes = [](int p) {
         switch (p) {

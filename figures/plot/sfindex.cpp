@@ -249,13 +249,15 @@ void sfindexd(int kind) {
         gfx::messag("Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest "
                     "correlations",
                     215, grt - 100);
-        gfx::messag(core::rtrim(detrend_text()), grl + 7 * (grr - grl) / 10, grt - 100);
-        gfx::messag(core::rtrim(sfolab(sfo == 2 ? 2 : 1)), grl + 8 * (grr - grl) / 10, grt - 100);
+        // The options after the title on its line: the 95-character title ends near x 1935 at
+        // the text height 22; each option text (at most 14 characters, about 255 units) keeps
+        // clear of the next.
+        gfx::messag(core::rtrim(detrend_text()), 1960, grt - 100);
+        gfx::messag(core::rtrim(sfolab(sfo == 2 ? 2 : 1)), 2220, grt - 100);
         if (idt == -2) {
             const std::string count = src == 2 ? core::fmt_i(srcno, 2) + " " : std::string("   ");
             const int entry = std::clamp(src, 1, 3);
-            gfx::messag(core::rtrim(count + core::pad(srclab(entry), 17)), grl + 9 * (grr - grl) / 10,
-                        grt - 100);
+            gfx::messag(core::rtrim(count + core::pad(srclab(entry), 17)), 2460, grt - 100);
         }
     };
     // The labels along the panels' floors: the high group's indices run high from the first years.

@@ -18,6 +18,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
@@ -172,8 +173,22 @@ TEST_F(Sfindex, FigureNamesTheFileAndTheOptions) {
          {"site.raw", 215, 160, 15},
          {"Sig-free tree indices, sorted on corelation with PC, mean 1/4 highest and lowest correlations",
           215, 100, 15},
-         {"30yr Spline", 1880, 100, 15},
-         {"Sig Free On", 2120, 100, 15}});
+         {"30yr Spline", 1960, 100, 15},
+         {"Sig Free On", 2220, 100, 15}});
+    // The options stand after the title on its line, the RCS ones (with the curve count) too.
+    stand::axis_settings(20); // Sylvor's start-up axis settings: the axis names of its screen
+    for (const int method : {idt, -2}) {
+        idt = method;
+        src = 2;
+        srcno = 5;
+        gfx::erase();
+        testsupport::LayoutCheck layout;
+        plot::sfindexd(2);
+        layout.check();
+        layout.expect_none();
+        if (method == -2)
+            testsupport::expect_captions({{"RCS method", 1960, 100, 15}, {"5 Multi RCS", 2460, 100, 15}});
+    }
     for (int k = 1; k <= 4; ++k)
         EXPECT_TRUE(ytest::framed(200, 2600, 200 + 320 * (k - 1), 510 + 320 * (k - 1))) << k;
     const ytest::Page first;

@@ -23,6 +23,8 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/set_page.h"
 #include "utils/options_file.h"
 
@@ -678,18 +680,35 @@ TEST_F(OakPage, TogetherReportsByteForByte) {
 TEST_F(OakPage, TogetherFigurePanels) {
     plot::bax4rcs();
     const auto first = drawn(plot::bax4rcsd, 0);
+    // Panel 4's year labels keep clear of panels 5 and 6 below it, and no text meets a curve.
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
     testsupport::expect_captions({{"Group RCS curves", 600, 145, 15, 22},
                                   {"Growth rate RCS curves", 1810, 145, 15},
                                   {"Mean = 1.0 Chronologies", 600, 695, 15},
                                   {"Mean as 1 RCS Chronologies", 600, 1105, 15},
-                                  {"2 Common Chronologies", 600, 1555, 15},
-                                  {"4 Common Chronologies", 1810, 1555, 15},
+                                  {"2 Common Chronologies", 600, 1575, 15},
+                                  {"4 Common Chronologies", 1810, 1575, 15},
                                   {"Historic high", 900, 80, 11},
                                   {"Living low", 1950, 80, 6}});
     study::empty_store();
     const auto again = drawn(plot::bax4rcsd, 0);
     EXPECT_EQ(again.second.size(), first.second.size());
     EXPECT_EQ(again.first.size(), first.first.size());
+    // Drawn again with the axis settings of Sylvor's start-up (year labels under the frame).
+    stand::axis_settings(20);
+    gfx::erase();
+    plot::bax4rcsd(0);
+    testsupport::LayoutCheck sylvor;
+    sylvor.check();
+    sylvor.expect_none();
+    for (const char* year : {"1300", "2000"}) {
+        const gfx::test::Text* t = gfx::test::find_text(year);
+        ASSERT_NE(t, nullptr) << year;
+        EXPECT_LT(gfx::test::extent(*t).b, 1550) << year;
+        EXPECT_TRUE(testsupport::lines_touching(*t).empty()) << year;
+    }
 }
 
 } // namespace
