@@ -4,6 +4,8 @@
 // inside a frame where one of its curves runs through it cannot be read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -202,6 +204,28 @@ inline std::vector<std::string> lines_touching(const gfx::test::Text& t,
             out.push_back(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) +
                           "," + std::to_string(l.y2));
     return out;
+}
+
+// The first text reading `text` is on the page, no line (curve, grid line, tick, frame edge)
+// meets its ink box (descenders included), and every other text keeps clear of its box, half a
+// character apart on one line.
+inline ::testing::AssertionResult stands_clear(const char* text) {
+    const gfx::test::Text* t = gfx::test::find_text(text);
+    if (t == nullptr)
+        return ::testing::AssertionFailure() << "no text " << text;
+    const gfx::test::Frame a = gfx::test::extent(*t);
+    if (a.l < 0 || a.t < 0 || a.r > 2970 || a.b > 2100)
+        return ::testing::AssertionFailure() << text << " leaves the page";
+    const std::vector<std::string> lines = lines_touching(*t);
+    if (!lines.empty())
+        return ::testing::AssertionFailure() << text << " met by the line " << lines.front();
+    const double gap = t->height / 2.0;
+    for (const gfx::test::Text& u : gfx::test::texts()) {
+        const gfx::test::Frame b = gfx::test::extent(u);
+        if (&u != t && b.l != b.r && b.r + gap > a.l && b.l < a.r + gap && b.b > a.t && b.t < a.b)
+            return ::testing::AssertionFailure() << text << " meets the text " << u.text;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left

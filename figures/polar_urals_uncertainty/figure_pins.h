@@ -1,17 +1,14 @@
 // Test support of the set's figure tests: a curve's step found on the page where its panel's
-// axis system puts it, which pins the panel's box, its x and y ranges, the colour and the width;
-// a caption standing clear of every line and text.
+// axis system puts it, which pins the panel's box, its x and y ranges, the colour and the width.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iterator>
-#include <string>
 #include <vector>
 
 #include "platform/gfx.h"
-#include "testing/frame_check.h"
 
 namespace urtest {
 
@@ -41,28 +38,6 @@ inline ::testing::AssertionResult has_step(const Box& b, const std::vector<doubl
                                              << ") to (" << x1 << ", " << y1 << ")";
     }
     return ::testing::AssertionFailure() << "no step inside the range";
-}
-
-// The first text reading `text` is on the page, no line (curve, grid line, tick, frame edge)
-// meets its ink box (descenders included), and every other text keeps clear of its box, half a
-// character apart on one line.
-inline ::testing::AssertionResult stands_clear(const char* text) {
-    const gfx::test::Text* t = gfx::test::find_text(text);
-    if (t == nullptr)
-        return ::testing::AssertionFailure() << "no text " << text;
-    const gfx::test::Frame a = gfx::test::extent(*t);
-    if (a.l < 0 || a.t < 0 || a.r > 2970 || a.b > 2100)
-        return ::testing::AssertionFailure() << text << " leaves the page";
-    const std::vector<std::string> lines = testsupport::lines_touching(*t);
-    if (!lines.empty())
-        return ::testing::AssertionFailure() << text << " met by the line " << lines.front();
-    const double gap = t->height / 2.0;
-    for (const gfx::test::Text& u : gfx::test::texts()) {
-        const gfx::test::Frame b = gfx::test::extent(u);
-        if (&u != t && b.l != b.r && b.r + gap > a.l && b.l < a.r + gap && b.b > a.t && b.t < a.b)
-            return ::testing::AssertionFailure() << text << " meets the text " << u.text;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 } // namespace urtest

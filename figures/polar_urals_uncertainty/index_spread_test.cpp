@@ -17,6 +17,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/layout_check.h"
 #include "testing/stats.h"
 #include "testing/torn_page.h"
@@ -131,7 +132,7 @@ TEST_F(IndexSpread, FigurePanelsRangesAndRedraw) {
         // panel a)'s count scale.
         for (const char* text : {"b) By Calendar Year", "c) Sorted on Index", "d) Scaled by Index"})
             if (c.four || text[0] != 'd')
-                EXPECT_TRUE(urtest::stands_clear(text));
+                EXPECT_TRUE(testsupport::stands_clear(text));
         EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 2u); // the x name and panel b
         EXPECT_EQ(gfx::test::texts_with("S.Dev.").size(), c.four ? 3u : 2u);
         // The mean index of the first year, and the bar of each panel at the third year.

@@ -19,6 +19,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/rescale_check.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
@@ -327,7 +328,7 @@ TEST_F(RescalePol, FigureAppendAndMissingInput) {
     for (const char* text :
          {"poluroot.raw (counts)", "polustem.raw", "Original RCS Curves", "polurootadj.raw",
           "polustem.raw (counts)", "Adjusted RCS Curves", "Original Chronologies", "Adjusted Chronologies"})
-        EXPECT_TRUE(urtest::stands_clear(text));
+        EXPECT_TRUE(testsupport::stands_clear(text));
     for (const char* axis : {"Mean TRW", "Ring Age", "Index Value", "Calendar Year"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     for (int top : {140, 550, 1060, 1470}) {

@@ -20,6 +20,7 @@
 #include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/torn_page.h"
 
 namespace {
@@ -226,7 +227,7 @@ TEST_F(UralsBoot, TheThreeFigures) {
         // Right of each frame past its count scale (x 2408 on), clear of every line and text.
         for (const char* text :
              {"a) Urals.raw", "b) Urals_Nor.raw", "c) Polar_Mav.raw", "d) Polar_Mav_Nor.raw"})
-            EXPECT_TRUE(urtest::stands_clear(text));
+            EXPECT_TRUE(testsupport::stands_clear(text));
         EXPECT_NE(gfx::test::find_text(c.xname), nullptr);
         // Bands: one box per age of the curve slot (61) or year of the chronology (62, 63).
         std::vector<int> boxes(4, 0);

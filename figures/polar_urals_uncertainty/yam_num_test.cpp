@@ -125,7 +125,7 @@ TEST_F(YamNum, CountsReportAndFigure) {
     // the year grid lines, the y grid lines at 10 to 30 counts and one another.
     for (const char* text : {"a) Polar Spruce", "b) Polar Sub-fossil", "c) Polar Recent",
                              "d) Polurula Sub-fossil", "e) Polar Larch", "f) YamalAD", "g) Yamal 2012"})
-        EXPECT_TRUE(urtest::stands_clear(text));
+        EXPECT_TRUE(testsupport::stands_clear(text));
     for (const gfx::test::Text& t : gfx::test::texts_with("< 10 trees")) {
         EXPECT_EQ(t.x, 2030);
         EXPECT_EQ(testsupport::lines_touching(t), std::vector<std::string>{}) << t.y;
