@@ -237,6 +237,15 @@ void every_entry_alone(int set) {
     core::set_program(core::Program::kesta);
 }
 
+// A cleared page with the hand-made cases' axis frame: x 0 to 100, y fixed from 0 to 10, on the
+// page box 300-2300 by 800-1800.
+void fixed_frame() {
+    gfx::erase();
+    gfx::axspos(300, 1800);
+    gfx::axslen(2000, 1000);
+    gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+}
+
 // The frame check on hand-made pages: a fixed frame from 0 to 10, curves in colour 3 (and a
 // second curve in colour 4 where a case has one).
 TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
@@ -287,10 +296,7 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
     testsupport::open_test_page();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gfx::erase();
-        gfx::axspos(300, 1800);
-        gfx::axslen(2000, 1000);
-        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+        fixed_frame();
         gfx::setclr(3);
         const int n = static_cast<int>(c.x.size());
         if (c.area)
@@ -340,10 +346,7 @@ TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
     testsupport::open_test_page();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gfx::erase();
-        gfx::axspos(300, 1800);
-        gfx::axslen(2000, 1000);
-        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+        fixed_frame();
         gfx::setclr(3);
         gfx::curve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
         gfx::setclr(15);
@@ -380,10 +383,7 @@ TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
     testsupport::open_test_page();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gfx::erase();
-        gfx::axspos(300, 1800);
-        gfx::axslen(2000, 1000);
-        gfx::graf(0, 100, 0, 10, 0, 10, 0, 1);
+        fixed_frame();
         gfx::setclr(8);
         gfx::rline(c.x1, c.y1, c.x2, c.y2);
         gfx::setclr(15);
