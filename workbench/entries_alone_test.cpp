@@ -191,6 +191,8 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
     }
     EXPECT_TRUE(o.struck.empty()) << "texts struck by a grid line or tick of their frame: "
                                   << testing::PrintToString(o.struck);
+    EXPECT_TRUE(o.left.empty()) << "drawing settings left changed from the defaults: "
+                                << testing::PrintToString(o.left);
 }
 
 void every_entry_alone(int set) {
@@ -200,7 +202,7 @@ void every_entry_alone(int set) {
     TreeKeeper keeper(root.root());
     sylvor_started(); // the labels
     VisitChecks checks;
-    checks.cuts = checks.stale = checks.texts = checks.save = true;
+    checks.cuts = checks.stale = checks.texts = checks.save = checks.settings = true;
     std::map<int, std::vector<std::string>> said; // by entry: alone, then after its hint
     std::map<int, std::set<std::string>> read;    // the same for the files read
     for (int n : titled_entries(set)) {
