@@ -18,6 +18,7 @@
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "platform/session.h"
+#include "series/drawing.h"
 #include "series/screen.h"
 
 namespace vimoutil {
@@ -435,10 +436,7 @@ int vimo() {
         gfx::pagera();
         gfx::winfnt("Arial");
         gfx::simplx();
-        gfx::height(25);
-        gfx::shdpat(16);
-        gfx::ticpos("REVERS", "XY");
-        gfx::hname(20);
+        stand::use_drawing_defaults();
         set_up_graph();
         start_menu();
     });

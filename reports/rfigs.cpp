@@ -116,6 +116,9 @@ void rfig_val() {
 }
 
 void rf_plot(int cur, int prev) {
+    // The entry hands on the drawing settings it started from (the EPS output's heights, what a
+    // figure changes).
+    const gfx::Settings started = gfx::settings();
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
@@ -150,6 +153,7 @@ void rf_plot(int cur, int prev) {
         if (!data.note.empty())
             crcsutil::show_note(data.note);
     }
+    gfx::restore(started);
     wait_continue();
 }
 

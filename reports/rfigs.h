@@ -23,7 +23,8 @@ void rfig_val();
 // prev has no figure; the Open error box and no file when it cannot be made, as without the
 // rfigs folder); a bound entry runs its report and its figure; any other runs nothing. An entry
 // that draws no figure leaves its line on the page: "Entry 5 wrote rawstats.prn; no figure".
-// Then shows "Continue" (button 272) and waits for a click on it, at most 50 clicks; hides it.
+// The drawing settings in force as it was called are then put back. Then shows "Continue" (button 272) and
+// waits for a click on it, at most 50 clicks; hides it.
 void rf_plot(int cur, int prev);
 
 } // namespace rfigs

@@ -1,6 +1,5 @@
 #include "standardiser/browser.h"
 
-#include <optional>
 #include <string>
 
 #include "core/program.h"
@@ -8,6 +7,7 @@
 #include "figures/tornetrask/vantle.h"
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
+#include "series/drawing.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -53,10 +53,6 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
     chs = 1;
     b(kContinue).on = 0;
     int previous = current;
-    // The drawing settings the first entry found: every later entry but "Save this plot" starts
-    // from them, as it would alone, and not from what the entry before it left (ticks turned
-    // off, other digits or axis lengths).
-    std::optional<gfx::Settings> first_found;
 
     for (int pass = 1; pass <= 1000; ++pass) {
         gfx::erase();
@@ -94,10 +90,10 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
                     // "Save this plot" draws the previous entry's figure from what that entry left.
                     if (set->user_each && n != 2 && left_user_state(user))
                         crcsutil::restore_user_state(user);
-                    if (!first_found)
-                        first_found = gfx::settings();
-                    else if (n != 2)
-                        gfx::restore(*first_found);
+                    // Every entry but "Save this plot" starts from the drawing defaults, not from
+                    // what the entry before it left (labels hidden, ticks off, other digits).
+                    if (n != 2)
+                        stand::use_drawing_defaults();
                     set->dispatch(current, previous);
                 }
             }
@@ -111,6 +107,8 @@ void browse_set(const FigureSet* set) {
     crcsutil::UserState user = crcsutil::keep_user_state();
     browse(set, user);
     crcsutil::restore_user_state(user);
+    // The menus' screens draw from the defaults too, not from what the last entry left.
+    stand::use_drawing_defaults();
 }
 
 void tfigs_menu(int set) {

@@ -22,7 +22,8 @@ struct FigureSet {
 // entries 3 to 90 after the user's state is put back when the entries before left the list,
 // current file, options or series in store other than the user's; the file button chooses
 // the current raw data file. In Sylvor "Continue" is drawn when a dispatcher left it shown, and a
-// click on it leaves. Returns on leaving or after 1000 passes, with the user's list, current
+// click on it leaves. Every entry but "Save this plot" starts from the drawing defaults, and
+// they are in force again on leaving. Returns on leaving or after 1000 passes, with the user's list, current
 // file and options as at the opening (or after a file chosen in the browser), the current file
 // read and standardised again.
 void browse_set(const FigureSet* set);

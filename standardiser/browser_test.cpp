@@ -145,24 +145,31 @@ void settings_dispatch(int, int) {
     gfx::name("Left by the entry", "X");
 }
 
-// Every entry but "Save this plot" starts from the drawing settings the first entry found, not
-// from what the entry before it left; "Save this plot" draws with what the entry before left.
-TEST_F(Browser, EachEntryStartsFromTheDrawingSettingsTheFirstFound) {
+// Every entry but "Save this plot" starts from the drawing defaults, the first one too, whatever
+// was in force before the visit or the entry before it left; "Save this plot" draws with what
+// the entry before left.
+TEST_F(Browser, EachEntryStartsFromTheDrawingDefaults) {
     const core::Vec1<std::string> labels(90, std::string(30, ' '));
     settings_seen.clear();
-    gfx::restore(gfx::Settings{}); // ticks on, no axis names
+    gfx::restore(gfx::Settings{}); // not the defaults: other heights, ticks and digits
+    gfx::labels("NONE", "Y");
     for (const auto& [x, y] : {std::pair{300, 410}, {300, 460}, {300, 260}, {300, 510}, {300, 210}})
         gfx::test::click(x, y); // entries 5, 6, 2 ("Save this plot"), 7, then 1 (leave)
     const kestaprocs::FigureSet set{&labels, settings_dispatch, false};
     kestaprocs::browse_set(&set);
     ASSERT_EQ(settings_seen.size(), 4u);
-    const gfx::Settings& first = settings_seen[0];
-    EXPECT_EQ(first.ticks[0], 2);
-    EXPECT_NE(first.names[0], "Left by the entry");
-    EXPECT_EQ(settings_seen[1], first);
+    gfx::Settings defaults;
+    defaults.text_h = 25;
+    defaults.name_h = 20;
+    defaults.digits[0] = -1;
+    defaults.ticks[0] = 10;
+    defaults.ticks[1] = 5;
+    defaults.ticks_out[0] = defaults.ticks_out[1] = true;
+    EXPECT_EQ(settings_seen[0], defaults);
+    EXPECT_EQ(settings_seen[1], defaults);
     EXPECT_EQ(settings_seen[2].ticks[0], 0);
     EXPECT_EQ(settings_seen[2].names[0], "Left by the entry");
-    EXPECT_EQ(settings_seen[3], first);
+    EXPECT_EQ(settings_seen[3], defaults);
 }
 
 // The series count and first ring in store as each entry started. The first entry either

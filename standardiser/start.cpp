@@ -12,6 +12,7 @@
 #include "platform/gfx.h"
 #include "platform/session.h"
 #include "reports/rfigs.h"
+#include "series/drawing.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -162,7 +163,7 @@ int kesta() {
             window = true;
             // The close button warns once before hand-made RCS curve assignments are dropped.
             gfx::set_close_guard(srcs_may_close);
-            stand::axis_settings(20);
+            stand::use_drawing_defaults();
             kesta_setup();
             start_menu();
         },

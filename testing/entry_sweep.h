@@ -33,6 +33,7 @@
 #include "platform/gfx.h"
 #include "reports/rfigs.h"
 #include "reports/rfigs_data.h"
+#include "series/drawing.h"
 #include "series/file_data.h"
 #include "series/store.h"
 #include "standardiser/browser.h"
@@ -172,7 +173,38 @@ struct VisitChecks {
     bool texts = false;      // titles and legends inside a frame that a curve of it crosses
     bool save = false;       // also "Save this plot" after the last entry: its page is checked as well
     bool keep_texts = false; // the texts of its pages are kept
+    bool settings = false;   // the drawing settings an entry leaves, against the drawing defaults
 };
+
+// The drawing settings in which `s` differs from `from`, each as "<setting> <value in s>"
+// ("y labels off", "x ticks 0", "colour 4"); empty when they are the same.
+inline std::vector<std::string> settings_changed(const gfx::Settings& s, const gfx::Settings& from) {
+    std::vector<std::string> out;
+    auto say = [&out](bool differ, const std::string& what) {
+        if (differ)
+            out.push_back(what);
+    };
+    say(s.colour != from.colour, "colour " + std::to_string(s.colour));
+    say(s.pattern != from.pattern, "pattern " + std::to_string(s.pattern));
+    say(s.width != from.width, "line width " + std::to_string(s.width));
+    say(s.type != from.type, "line type " + std::to_string(s.type));
+    say(s.text_h != from.text_h, "text height " + std::to_string(s.text_h));
+    say(s.name_h != from.name_h, "axis-name height " + std::to_string(s.name_h));
+    say(s.angle != from.angle, "angle " + std::to_string(s.angle));
+    for (int k = 0; k < 2; ++k) {
+        const std::string axis = k == 0 ? "x " : "y ";
+        say(s.names[k] != from.names[k], axis + "name '" + s.names[k] + "'");
+        say(s.digits[k] != from.digits[k], axis + "digits " + std::to_string(s.digits[k]));
+        say(s.show_labels[k] != from.show_labels[k], axis + "labels " + (s.show_labels[k] ? "on" : "off"));
+        say(s.ticks[k] != from.ticks[k], axis + "ticks " + std::to_string(s.ticks[k]));
+        say(s.ticks_out[k] != from.ticks_out[k], axis + "ticks " + (s.ticks_out[k] ? "outside" : "inside"));
+    }
+    say(s.pos_x != from.pos_x || s.pos_y != from.pos_y,
+        "axis position " + std::to_string(s.pos_x) + "," + std::to_string(s.pos_y));
+    say(s.len_x != from.len_x || s.len_y != from.len_y,
+        "axis lengths " + std::to_string(s.len_x) + "," + std::to_string(s.len_y));
+    return out;
+}
 
 // What one run of an entry gave.
 struct EntryOutcome {
@@ -188,6 +220,9 @@ struct EntryOutcome {
     std::set<std::string> read;
     // With VisitChecks::keep_texts, the texts of its pages (trimmed).
     std::set<std::string> texts;
+    // With VisitChecks::settings, the drawing settings it left changed from the drawing defaults
+    // as the browser waits for the next entry (settings_changed); after "Save this plot" too.
+    std::set<std::string> left;
 };
 
 // The page's texts that hold a stale axis name.
@@ -253,16 +288,30 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
     };
     // Every page shown, with the texts checks: no text on another, off the page or in another panel.
     LayoutCheck layout;
+    gfx::Settings before_save; // the settings as the last entry click was taken
     gfx::test::on_wait([&] {
         look();
         if (checks.texts)
             layout.check();
-        // The next click chooses an entry: the names it finds are none of its own.
         const int taken = total - gfx::test::pending();
-        if (checks.stale && std::find(starts.begin(), starts.end(), taken) != starts.end()) {
+        // The next click chooses an entry or leaves: the entry taken last has ended. It leaves
+        // the settings it started from: the drawing defaults, or for "Save this plot" those
+        // before its click.
+        const bool next = std::find(starts.begin(), starts.end(), taken) != starts.end();
+        if (checks.settings && (next || taken == total - 1) && taken > 0) {
+            const std::size_t k = current(taken);
+            const bool save = checks.save && k + 1 == starts.size();
+            for (const std::string& c :
+                 settings_changed(gfx::settings(), save ? before_save : stand::drawing_defaults()))
+                out[k].left.insert(c);
+        }
+        // The next click chooses an entry: the names it finds are none of its own.
+        if (checks.stale && next) {
             gfx::name(kStaleX, "X");
             gfx::name(kStaleY, "Y");
         }
+        if (next)
+            before_save = gfx::settings();
     });
     if (paged)
         gfx::test::on_eps_close(look);
@@ -294,6 +343,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().crossed.insert("saved: " + t);
         for (const std::string& t : saved.struck)
             out.back().struck.insert("saved: " + t);
+        for (const std::string& t : saved.left)
+            out.back().left.insert("saved: " + t);
     }
     // The raw-data reports run on a dispatcher of their own.
     const int n = entries.back();

@@ -56,7 +56,8 @@ inline std::vector<std::string> cut_at_frames(const std::set<int>& colours, bool
 // texts in page units. A curve whose extreme touches the edge of a frame fitted to its data
 // passes through the point (two segments meet there); a clipped one ends there. So a line end
 // on such an edge counts when no other segment of its colour, width and line type ends at the
-// same point (a curve drawn thick over its thin self is two curves, each cut), and a fill
+// same point (a curve drawn thick over its thin self is two curves, each cut); so does a line
+// end whose ink (half the line's width about it) the frame cuts by a page unit or more; and a fill
 // corner counts when a side of the fill runs along the edge, unless the fill turns straight up or
 // down at both ends of that side, or one of its sides along that edge spans its whole width (it
 // stands on the axis: a bar, a depth profile that is zero over some years). Axis lines, ticks and
@@ -91,6 +92,22 @@ inline std::vector<std::string> curves_cut_at_frames() {
     for (const auto& [key, n] : ends)
         if (n == 1)
             out.push_back(std::get<3>(key));
+    // A curve point inside a frame whose line's ink reaches a page unit or more past its top or
+    // bottom edge (half the line's width beyond the point): the frame cuts the ink there,
+    // flattening a peak that almost reaches a fixed range's edge.
+    std::set<std::string> inked;
+    for (const gfx::test::Line& l : gfx::test::lines()) {
+        if (l.x1 == l.x2 || l.y1 == l.y2)
+            continue;
+        for (const auto& [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}})
+            for (const gfx::test::Frame& f : frames) {
+                if (x < f.l - 0.01 || x > f.r + 0.01 || y < f.t - 0.01 || y > f.b + 0.01)
+                    continue;
+                const double d = std::min(y - f.t, f.b - y);
+                if (d > 0.01 && l.width / 2.0 - d >= 1.0 && inked.insert(point(x, y)).second)
+                    out.push_back(point(x, y));
+            }
+    }
     for (const gfx::test::Fill& f : gfx::test::fills()) {
         const std::size_t n = f.x.size();
         // The corner before k and after j, passing over corners repeated in place.
@@ -186,10 +203,19 @@ inline gfx::test::Frame ink_box(const gfx::test::Text& t) {
     return box;
 }
 
-// Horizontal lines (grid lines, frame edges) and vertical ones shorter than 100 (ticks): the
-// lines a text placed among curves on purpose must still keep clear of.
+// Horizontal lines (grid lines, frame edges) and vertical ones (ticks, bars drawn as lines,
+// marker lines) but those from a frame's top to its bottom (its sides and vertical grid lines):
+// the lines a text placed among curves on purpose must still keep clear of.
 inline bool grid_or_tick(const gfx::test::Line& l) {
-    return l.y1 == l.y2 || (l.x1 == l.x2 && std::abs(l.y2 - l.y1) < 100);
+    if (l.y1 == l.y2)
+        return true;
+    if (l.x1 != l.x2)
+        return false;
+    const double t = std::min(l.y1, l.y2), b = std::max(l.y1, l.y2);
+    for (const gfx::test::Frame& f : gfx::test::frames())
+        if (std::abs(t - f.t) < 0.01 && std::abs(b - f.b) < 0.01 && l.x1 >= f.l - 0.01 && l.x1 <= f.r + 0.01)
+            return false;
+    return true;
 }
 
 // The lines of the page (curves, grid lines, ticks: every segment drawn) that meet a text's ink
@@ -264,17 +290,18 @@ inline std::vector<std::string> texts_crossed_by_curves() {
     return out;
 }
 
-// The texts of the page that a grid line or tick inside an axis frame strikes: "text at x,y" (its
-// upper-left corner). A text counts when its ink box (descenders included) reaches into a frame
-// and a line of that frame (both ends inside it) that is a grid line or tick (`grid_or_tick`)
-// meets the box; the frame's own edges do not count.
+// The texts of the page that a straight line inside an axis frame strikes (a grid line, tick,
+// marker line or bar): "text at x,y" (its upper-left corner). A text counts when its ink box
+// (descenders included) reaches into a frame and a horizontal or vertical line of that frame
+// (both ends inside it, `grid_or_tick`: not its vertical grid lines) meets the box; the frame's
+// own edges do not count.
 inline std::vector<std::string> texts_struck_by_lines() {
     std::vector<std::string> out;
     auto inside = [](const gfx::test::Frame& f, double x, double y) {
         return x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01;
     };
-    auto edge = [](const gfx::test::Frame& f, const gfx::test::Line& l) {
-        auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    auto edge = [&near](const gfx::test::Frame& f, const gfx::test::Line& l) {
         return (l.y1 == l.y2 && (near(l.y1, f.t) || near(l.y1, f.b))) ||
                (l.x1 == l.x2 && (near(l.x1, f.l) || near(l.x1, f.r)));
     };

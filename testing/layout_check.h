@@ -3,7 +3,8 @@
 // frames around them, by the ink each text covers (gfx::test::extent):
 // - no two visible texts overlap (a text that a later solid fill covers wholly is hidden), and
 //   texts on one line keep half a character apart, so that they do not read as one;
-// - no solid rectangle drawn after a text in a colour (a bar, a box) covers part of it;
+// - no solid rectangle drawn after a text in a colour (a bar, a box) covers part of it, and no
+//   text is written over a coloured rectangle filled inside an axis frame (a bar of a plot);
 // - a text that starts inside an outlined box (a button) stays inside it, and no other text
 //   reaches into the box or ends or starts within half a character of it on its line;
 // - with message boxes given (message_boxes), a message written at its place stays in its box;
@@ -131,6 +132,15 @@ class LayoutCheck {
                 else if (fills[i].pattern == 16)
                     solid.push_back({i, bounds(fills[i])});
             }
+        // Coloured rectangles filled inside an axis frame: the bars of a plot.
+        std::vector<std::pair<size_t, Frame>> bars;
+        for (size_t i = 0; i < fills.size(); ++i)
+            if (upright_box(fills[i]) && fills[i].pattern != 0 && fills[i].colour != 0)
+                for (const Frame& f : frames)
+                    if (within(bounds(fills[i]), f)) {
+                        bars.push_back({i, bounds(fills[i])});
+                        break;
+                    }
         // The texts shown and their ink, each measured once.
         std::vector<size_t> shown;
         std::vector<Frame> ink;
@@ -185,6 +195,12 @@ class LayoutCheck {
             for (const auto& [i, f] : solid) // a clearing fill (colour 0) erases, as the strip's
                 if (i >= size_t(std::max(0, t.fills)) && fills[i].colour != 0 && meet(e, f) && !allowed(t))
                     fault(t, "is covered in part by a fill");
+            // A bar of a plot under a text: the text is written over the bar's colour.
+            for (const auto& [i, f] : bars)
+                if (i < size_t(std::max(0, t.fills)) && meet(e, f) && !allowed(t)) {
+                    fault(t, "is written over a filled bar");
+                    break;
+                }
             for (const auto& [text, box] : message_boxes_)
                 if (t.x == int(box.l) && t.y == int(box.t) + 15 && core::trim(t.text) == text &&
                     !within(e, box) && !allowed(t))
@@ -218,6 +234,16 @@ class LayoutCheck {
     }
     static bool rectangle(const gfx::test::Fill& f) {
         return f.x[0] == f.x[3] && f.x[1] == f.x[2] && f.y[0] == f.y[1] && f.y[2] == f.y[3];
+    }
+    // A fill whose corners all lie on the sides of its bounds: an upright rectangle, in any order.
+    static bool upright_box(const gfx::test::Fill& f) {
+        if (f.x.size() < 4)
+            return false;
+        const gfx::test::Frame b = bounds(f);
+        for (size_t k = 0; k < f.x.size(); ++k)
+            if ((f.x[k] != b.l && f.x[k] != b.r) || (f.y[k] != b.t && f.y[k] != b.b))
+                return false;
+        return b.r > b.l && b.b > b.t;
     }
     static gfx::test::Frame bounds(const gfx::test::Fill& f) {
         const auto [l, r] = std::minmax_element(f.x.begin(), f.x.end());

@@ -20,6 +20,7 @@
 #include "platform/gfx.h"
 #include "testing/entry_sweep.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/sets_root.h"
 #include "testing/store_setup.h"
 
@@ -77,6 +78,9 @@ constexpr const char* kGroupsAtZero =
 constexpr const char* kScandEmptyBins =
     "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
     "tails and are cut there";
+constexpr const char* kFittedFloor =
+    "the chronology panels' fitted range puts the lowest value on the floor: the thick line's ink is cut "
+    "by up to half its width at the points beside it";
 // Vantle's reasons.
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
@@ -95,10 +99,13 @@ const FrameTouch kFrameTouch[] = {
     {4, 18, 2, kAgeOneEmpty},
     {4, 64, 2, kThinDepth},
     {4, 65, 4, kThinDepth},
-    {4, 74, 26, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
+    {4, 47, 2, kFittedFloor},
+    {4, 53, 6, kFittedFloor},
+    {4, 57, 2, kFittedFloor},
+    {4, 74, 128, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
     // Vantle
     {6, 40, 4, kG11OneTree},
-    {6, 50, 14, kCountFloor},
+    {6, 50, 146, kCountFloor},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
@@ -191,6 +198,8 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
     }
     EXPECT_TRUE(o.struck.empty()) << "texts struck by a grid line or tick of their frame: "
                                   << testing::PrintToString(o.struck);
+    EXPECT_TRUE(o.left.empty()) << "drawing settings left changed from the defaults: "
+                                << testing::PrintToString(o.left);
 }
 
 void every_entry_alone(int set) {
@@ -200,7 +209,7 @@ void every_entry_alone(int set) {
     TreeKeeper keeper(root.root());
     sylvor_started(); // the labels
     VisitChecks checks;
-    checks.cuts = checks.stale = checks.texts = checks.save = true;
+    checks.cuts = checks.stale = checks.texts = checks.save = checks.settings = true;
     std::map<int, std::vector<std::string>> said; // by entry: alone, then after its hint
     std::map<int, std::set<std::string>> read;    // the same for the files read
     for (int n : titled_entries(set)) {
@@ -292,6 +301,36 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
          true,
          2},
         {"a band with one straight side cut at the bottom", {40, 40, 100}, {-5, 5, 5}, true, 1},
+        // A frame 1000 high for 10 units: 0.01 unit a page unit. A line's ink reaches half its
+        // width beyond its points: a cut of a page unit or more counts.
+        {"a thick curve peaking 0.5 page units under the top",
+         {0, 50, 100},
+         {5, 9.995, 5},
+         false,
+         1,
+         {0, 50, 100},
+         {5, 9.995, 5},
+         3,
+         4},
+        {"a thick curve peaking 1.5 page units under the top",
+         {0, 50, 100},
+         {5, 9.985, 5},
+         false,
+         0,
+         {0, 50, 100},
+         {5, 9.985, 5},
+         3,
+         4},
+        {"a thin curve peaking 0.3 page units under the top", {0, 50, 100}, {5, 9.997, 5}, false, 0},
+        {"a thick curve dipping 0.5 page units over the bottom",
+         {0, 50, 100},
+         {5, 0.005, 5},
+         false,
+         1,
+         {0, 50, 100},
+         {5, 0.005, 5},
+         3,
+         4},
     };
     testsupport::open_test_page();
     for (const Case& c : cases) {
@@ -358,10 +397,10 @@ TEST(FrameCheck, FindsTextsThatACurveOfTheirFrameCrosses) {
     gfx::disfin();
 }
 
-// The grid-line check on the same page: a line drawn in the frame (user units), the title at
-// (400, 830) (ink 830 to 868.4) or straddling the frame's top edge at (400, 790). Horizontal
-// lines and vertical ones shorter than 100 strike it; the frame's edges and longer vertical lines
-// (bars, left to the curve check) do not.
+// The straight-line check on the same page: a line drawn in the frame (user units), the title at
+// (400, 830) (ink 830 to 868.4) or straddling the frame's top edge at (400, 790). Horizontal and
+// vertical lines strike it, ticks, bars and marker lines of any length; the frame's edges, its
+// vertical grid lines (floor to top) and sloped curves (left to the curve check) do not.
 TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
     struct Case {
         const char* what;
@@ -375,7 +414,10 @@ TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
         {"a grid line under a title without descenders", 0, 9.35, 100, 9.35, 830, 0, "A PANEL TITLE"},
         {"a grid line ending short of the title", 50, 9.5, 100, 9.5, 830, 0},
         {"a tick 99 long through the title", 10, 8.51, 10, 9.5, 830, 1},
-        {"a bar 100 long through the title", 10, 8.5, 10, 9.5, 830, 0},
+        {"a marker line 100 long through the title", 10, 8.5, 10, 9.5, 830, 1},
+        {"a marker line from the frame's floor through the title", 10, 0, 10, 9.5, 830, 1},
+        {"a marker line from the floor ending under the title", 10, 0, 10, 9.0, 830, 0},
+        {"a vertical grid line from the floor to the top through the title", 13, 0, 13, 10, 830, 0},
         {"a sloped curve through the title", 0, 9.5, 100, 9.6, 830, 0},
         {"the frame's top edge through a title straddling it", 0, 9.0, 0, 9.0, 790, 0},
         {"a grid line through a title straddling the frame's top", 0, 9.9, 100, 9.9, 790, 1},
@@ -391,6 +433,58 @@ TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
         gfx::messag(c.title, 400, c.ty);
         EXPECT_EQ(testsupport::texts_struck_by_lines().size(), c.found)
             << testing::PrintToString(testsupport::texts_struck_by_lines());
+    }
+    gfx::disfin();
+}
+
+// The layout check on a text over a bar: a frame from 0 to 10 over (300, 800)-(2300, 1800), a
+// solid rectangle in colour 11 from x 40 to 60 and y 0 to 9.5 (page 1100 to 1500, 850 to 1800), a
+// title 30 high at (400, 830) whose ink runs from x 400 on.
+TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
+    struct Case {
+        const char* what;
+        int tx;            // the title's left, page units
+        bool bar_first;    // the bar drawn before the title, else after it
+        bool in_frame;     // the bar inside the frame, else left of it on the page
+        const char* fault; // the end of the fault found, empty none
+    } cases[] = {
+        {"a title over a bar", 1150, true, true, "is written over a filled bar"},
+        {"a title beside a bar", 400, true, true, ""},
+        {"a bar over a title", 1150, false, true, "is covered in part by a fill"},
+        {"a title over a box outside the plot", 80, true, false, ""},
+    };
+    testsupport::open_test_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixed_frame();
+        auto bar = [&] {
+            gfx::setclr(11);
+            if (c.in_frame) {
+                gfx::rlrec(40, 0, 20, 9.5);
+            } else {
+                const int xs[4] = {50, 250, 250, 50}, ys[4] = {820, 820, 900, 900};
+                gfx::areaf(xs, ys, 4);
+            }
+            gfx::setclr(15);
+        };
+        if (c.bar_first)
+            bar();
+        gfx::height(30);
+        gfx::messag("a) Panel title", c.tx, 830);
+        if (!c.bar_first)
+            bar();
+        testsupport::LayoutCheck layout;
+        layout.check();
+        std::vector<std::string> title; // the title's faults (the frame's corner labels meet)
+        for (const std::string& f : layout.faults())
+            if (f.starts_with("'a) Panel title'"))
+                title.push_back(f);
+        if (std::string(c.fault).empty()) {
+            EXPECT_EQ(title, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(title.size(), 1u) << testing::PrintToString(layout.faults());
+            EXPECT_TRUE(title[0].ends_with(c.fault)) << title[0];
+        }
     }
     gfx::disfin();
 }

@@ -14,6 +14,7 @@
 #include "engine/detrend.h"
 #include "platform/gfx.h"
 #include "platform/session.h"
+#include "series/drawing.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
@@ -58,7 +59,7 @@ void graphics() {
     } else {
         stand::page_settings(25);
     }
-    stand::axis_settings(20);
+    stand::use_drawing_defaults();
 }
 
 void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, detdata::kLabel); }

@@ -80,6 +80,9 @@ void clear_axis_names() { gfx::name("", "XY"); }
 } // namespace
 
 void dispatch(const Frame& frame, int cur, int prev) {
+    // The entry hands on the drawing settings it started from: what its study and figure change
+    // (labels hidden, ticks off, axis names, the EPS output's heights) reaches no later drawing.
+    const gfx::Settings started = gfx::settings();
     gfx::erase();
     if (cur == 2) {
         // The entry's digits go after the prefix: two from the "0" on, one digit after it.
@@ -129,6 +132,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
             crcsutil::show_note(dispatch_data.note);
         }
     }
+    gfx::restore(started);
     wait_continue(frame.help, frame.highlight_grid);
 }
 

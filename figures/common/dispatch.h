@@ -113,7 +113,7 @@ std::string run_first(std::span<const Need> needs, int entry);
 // - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not
 //   finish) shows its no-figure line, naming the files that its study opened for writing, or
 //   when it wrote none the first thing it said.
-// Then the Continue wait.
+// Then the drawing settings in force as it was called are put back, and the Continue wait.
 void dispatch(const Frame& frame, int cur, int prev);
 
 // Shows "Continue" and waits for a click on it, at most 50 clicks, with help page `help`, each

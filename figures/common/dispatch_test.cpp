@@ -180,30 +180,35 @@ TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
     EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
 }
 
-// A figure that leaves its label state to the one before it is saved with the label texts,
-// heights and colours its screen showed; after the save the screen draws it as before.
-TEST_F(Dispatch, SaveDrawsFromTheSettingsTheScreenDrawingStartedFrom) {
+// An entry hands on the drawing settings it started from: the figure after one that set its own
+// label digits and heights draws as it does alone. A save draws the figure from the settings its
+// screen drawing started from, whatever is in force at the save, and hands those on in turn.
+TEST_F(Dispatch, EntryHandsOnTheSettingsItStartedFromAndSaveDrawsFromThem) {
     auto run_in = [](int cur, int prev) {
         gfx::test::click(2800, 50);
         study::dispatch(kLabelFrame, cur, prev);
     };
-    run_in(7, 3);
+    const gfx::Settings before = gfx::settings();
+    run_in(8, 3);
+    const auto plain = drawn;
+    run_in(7, 8);
+    // Entry 7's own digits and heights (text, x, y, height, colour) on its page only.
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const std::string& t) {
+        return t.starts_with("1860.00 ") && t.ends_with(" 28 15");
+    }));
+    EXPECT_EQ(gfx::settings(), before);
+    drawn.clear();
     run_in(8, 7);
-    const auto screen = drawn;
-    // The second figure shows the first one's digits and heights (text, x, y, height, colour).
-    auto shows = [&](const std::string& text, const std::string& height) {
-        return std::any_of(screen.begin(), screen.end(), [&](const std::string& t) {
-            return t.starts_with(text + " ") && t.ends_with(" " + height + " 15");
-        });
-    };
-    ASSERT_TRUE(shows("1860.00", "28"));
-    ASSERT_TRUE(shows("Calendar Year", "30"));
+    EXPECT_EQ(drawn, plain);
+    // Other settings in force at the save: the file's figure is the screen's all the same.
+    gfx::labdig(2, "XY");
+    gfx::height(28);
+    const gfx::Settings at_save = gfx::settings();
     drawn.clear();
     run_in(2, 8);
     ASSERT_TRUE(fs::exists("sets/lb108.eps"));
-    EXPECT_EQ(drawn, screen);
-    run_in(8, 2);
-    EXPECT_EQ(drawn, screen);
+    EXPECT_EQ(drawn, plain);
+    EXPECT_EQ(gfx::settings(), at_save);
 }
 
 // Entry 8 of another set (or entry 7 of this one) drew last, from settings of its own: saving

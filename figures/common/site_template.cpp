@@ -222,14 +222,46 @@ void site_study(const SiteTemplate& t, int n) {
     site_data.ended = false;
 }
 
+// The largest value of slot `values` over rows lo..hi that depth_line draws (some rings behind
+// it), 0 when none.
+double drawn_max(int lo, int hi, int values, int counts) {
+    double top = 0.0;
+    for (int r = std::max(lo, 1); r <= std::min(hi, kYearCap); ++r)
+        if (num(r, counts) > 0)
+            top = std::max(top, crn(r, values));
+    return top;
+}
+
+// The top of the by-year frames: the set's top, raised in steps of 0.5 until every curve drawn on
+// them keeps its thick line's ink (2 page units above its value on a panel 350 high) inside.
+double years_top(const SiteTemplate& t, int n, int axis) {
+    double high = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const int s = 5 * n + k;
+        if (cyr(s) >= 1)
+            high = std::max(high, drawn_max(std::max(t.first, cfy(s)) - cfy(s) + 1,
+                                            std::min(cly(s), t.table_last) - cfy(s) + 1, s, s));
+        if (cyr(n + k) >= 1)
+            for (const int v : {n + k, 3 * n + k})
+                high =
+                    std::max(high, drawn_max(std::max(cfy(n + k), t.first + 1 - axis), cly(n + k), v, n + k));
+    }
+    double top = t.year_top;
+    const double room = 3.0 / (kPanels[0].bottom - kPanels[0].top);
+    while (high >= top * (1.0 - room) && top < 100.0)
+        top += 0.5;
+    return top;
+}
+
 void site_years(const SiteTemplate& t, int n) {
     if (site_data.ended)
         return;
     n = clamp_sites(t, n);
     const int axis = cfy(kSiteOneCurve);
     const int step = t.label_step;
+    const double top = years_top(t, n, axis);
     // a) each site file's own chronology, from the year table first..table_last.
-    frame(kPanels[0], "Index Values", "", t.first, t.last, t.year_top, 2);
+    frame(kPanels[0], "Index Values", "", t.first, t.last, top, 2);
     for (int k = 1; k <= n; ++k) {
         const int s = 5 * n + k;
         gfx::setclr(colour(t, k));
@@ -245,9 +277,9 @@ void site_years(const SiteTemplate& t, int n) {
     // b), c) the site chronologies of the combined runs, from the row of the first year.
     for (int p = 0; p < 2; ++p) {
         if (p == 0)
-            frame(kPanels[1], "Index Value", nullptr, t.first, t.last, t.year_top, 2);
+            frame(kPanels[1], "Index Value", nullptr, t.first, t.last, top, 2);
         else
-            frame(kPanels[2], nullptr, "Calendar Year", t.first, t.last, t.year_top, 2);
+            frame(kPanels[2], nullptr, "Calendar Year", t.first, t.last, top, 2);
         for (int k = 1; k <= n; ++k) {
             gfx::setclr(colour(t, k));
             if (cyr(n + k) >= 1)

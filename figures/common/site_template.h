@@ -98,7 +98,9 @@ void depth_rows(int lo, int hi, int x0, core::Span1<const double> values, core::
 
 // Three panels by calendar year: a) the separate chronologies (slots 5n + k, from the year table),
 // b) and c) the one- and two-curve site chronologies (slots n + k and 3n + k, on slot 80's axis),
-// each from the template's first year; thick where more than 3 rings stand behind a year.
+// each from the template's first year; thick where more than 3 rings stand behind a year. The
+// value axes run from 0 to the template's year_top, raised in steps of 0.5 until the curves'
+// thick lines fit inside.
 void site_years(const SiteTemplate& t, int n);
 
 // Three panels by ring age, 1 to the oldest site age: a) the separate RCS curves (slots 4n + k),

@@ -20,6 +20,7 @@
 #include "figures/odds/odds.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/kesta_setup.h"
 #include "testing/set_page.h"
 #include "testing/sets_page.h"
@@ -114,6 +115,8 @@ TEST_F(Stem, Figures) {
     for (const auto& [top, bottom] : {std::pair{120, 470}, {480, 830}, {840, 1190}})
         EXPECT_EQ(colours_in(top, bottom), (std::set<int>{2, 9, 12})) << top;
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
+    // The year frames rise to fit the curves: no line ends on a frame's edge or has its ink cut there.
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
     // The stems begin before 801: drawn from 801 in every panel; the living trees from 1700 on.
     EXPECT_LT(cfy(80), 801);
     for (const auto& [top, bottom] : {std::pair{120, 470}, {480, 830}, {840, 1190}}) {

@@ -290,10 +290,11 @@ void rc_fig11d() {
         if (p.curve)
             study::rows_line(cfy(1), 1, n, study::slot_values(p.slot), study::slot_flags(p.slot));
         const bool padded = p.slot >= 3 && p.slot <= 5;
-        // The z-scores fill their fixed range from floor to top: that panel's title stands right
-        // of its frame, beyond the count scale. The chronology's title stands 12 below the top,
-        // clear of the grid line at 2.0 (51 below it).
-        const bool beside = p.slot == 9;
+        // The z-scores fill their fixed range from floor to top, and the spreads' bars rise to
+        // the top of theirs: those panels' titles stand right of their frames, beyond the count
+        // scale. The chronology's title stands 12 below the top, clear of the grid line at 2.0
+        // (51 below it).
+        const bool beside = p.slot == 9 || !p.curve;
         gfx::messag(padded ? core::pad(p.title, 32) : std::string(p.title), beside ? grr + 150 : grl + 50,
                     grt + (beside    ? 27
                            : p.curve ? 12

@@ -279,7 +279,8 @@ TEST_F(YamalIndices, FigureTexts) {
     scand::scandv(65, 3);
     testsupport::expect_captions({{"a) One-curve RCS Chronology", 250, 152, 15, 22},
                                   {"e) One-curve, Normal RCS Chronology", 2150, 1207, 15, 22},
-                                  {"g) S.Dev Sorted on Index", 250, 1730, 15, 22}});
+                                  {"b) S.Dev Sorted by Calendar Year", 2150, 427, 15, 22},
+                                  {"g) S.Dev Sorted on Index", 2150, 1727, 15, 22}});
     // Panel a's title between the frame's top and the grid line at 2.0: none meets it.
     const gfx::test::Text* title = gfx::test::find_text("a) One-curve RCS Chronology");
     ASSERT_NE(title, nullptr);

@@ -154,7 +154,6 @@ void draw(int upper_colour) {
                        "Bax Dawson - TTHH Sig.Free", "Keln Dawson - TTHH Sig.Free"},
                       28,
                       0.35,
-                      5,
                       upper_colour});
 }
 

@@ -246,8 +246,8 @@ TEST_F(TthhBars, DemoSignalAndTheThreeFigures) {
         {"Keln Dawson - TTHH Neg.Exp.", 970, 540, 8, 22},
         {"Bax Dawson - TTHH Sig.Free", 970, 970, 8, 22},
         {"Keln Dawson - TTHH Sig.Free", 970, 1400, 8, 22},
-        {"1901 to 1964", 205, 165, 8, 22},
-        {"1965 to 1999", 205, 335, 8, 22},
+        {"1901 to 1964", 2420, 165, 8, 22},
+        {"1965 to 1999", 2420, 335, 8, 22},
         {"Jan", 200, 485, 8, 18},
         {"Feb", 291, 485, 8, 18},
     });
@@ -284,7 +284,7 @@ TEST_F(TthhBars, DemoSignalAndTheThreeFigures) {
         (f.colour == 15 ? upper : lower) += 1;
     EXPECT_EQ(upper, 96);
     EXPECT_EQ(lower, 96);
-    testsupport::expect_captions({{"1901 to 1964", 205, 165, 15}, {"1965 to 1999", 205, 335, 8}});
+    testsupport::expect_captions({{"1901 to 1964", 2420, 165, 15}, {"1965 to 1999", 2420, 335, 8}});
     testsupport::expect_redraws_same(scand::ttbar3d);
 
     // The trend-free variant: 8 CRN and 96 Met lines.

@@ -177,6 +177,7 @@ bool read_outside(int s, std::string_view mismatch, Mismatch form) {
 
 void bar_figure(const BarPanels& f) {
     constexpr int kUpper[] = {140, 570, 1000, 1430};
+    constexpr int kYearsX = 2420; // the frames' years, right of the frames (grr 2400)
     grl = 200;
     grr = 2400;
     gfx::labels("NONE", "X");
@@ -206,12 +207,12 @@ void bar_figure(const BarPanels& f) {
                                 grl + (grr - grl) * (j - 1) / 24, grb + 15);
             }
             if (lower == 0) {
-                gfx::messag("1901 to 1964", grl + f.upper_text_dx, grt + 25);
+                gfx::messag("1901 to 1964", kYearsX, grt + 25);
                 gfx::messag(core::pad(f.legends[k], f.legend_width),
                             grl + static_cast<int>(f.legend_at * (grr - grl)), grt - 30);
             } else {
                 gfx::height(22);
-                gfx::messag("1965 to 1999", grl + 5, grt + 25);
+                gfx::messag("1965 to 1999", kYearsX, grt + 25);
             }
             gfx::endgrf();
         }

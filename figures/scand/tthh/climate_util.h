@@ -63,12 +63,12 @@ bool read_outside(int s, std::string_view mismatch, Mismatch form);
 
 // One bar figure of monthly correlations: per panel an upper frame of slot 10 (1901-1964) and a
 // lower frame of slot 11 (1965-1999), 24 bars from block `block` (positions 24 (block - 1) + j),
-// month names under the lower bars, the legend above the upper frame.
+// month names under the lower bars, the legend above the upper frame, each frame's years
+// ("1901 to 1964", "1965 to 1999") beside it on the right, clear of its bars.
 struct BarPanels {
     std::vector<std::string> legends; // one a panel, in block order
     int legend_width;                 // characters, blank-filled
     double legend_at;                 // legend x as a fraction of the box width
-    int upper_text_dx;                // "1901 to 1964" from grl
     int upper_colour;                 // colour of the upper frames' bars and texts
 };
 void bar_figure(const BarPanels& f);

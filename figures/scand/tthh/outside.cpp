@@ -94,11 +94,8 @@ void ymbbar() {
 void ymbbard() {
     if (data.tthh_ready != TthhReady::ymbbar)
         return;
-    tthh::bar_figure({{"       Bax Dawson - Ymbelle TTHH", "Bax Dawson - Ymbelle TTHH (both high-pass)"},
-                      43,
-                      0.25,
-                      20,
-                      8});
+    tthh::bar_figure(
+        {{"       Bax Dawson - Ymbelle TTHH", "Bax Dawson - Ymbelle TTHH (both high-pass)"}, 43, 0.25, 8});
 }
 
 void ymbcrn() {

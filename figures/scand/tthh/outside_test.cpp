@@ -198,8 +198,8 @@ TEST_F(OutsideChronology, CorrelationsAndTheMismatchCap) {
     scand::ymbbard();
     testsupport::expect_captions({{"Bax Dawson - Ymbelle TTHH", 750, 110, 8, 22}, // after seven blanks
                                   {"Bax Dawson - Ymbelle TTHH (both high-pass)", 750, 540, 8, 22},
-                                  {"1901 to 1964", 220, 165, 8, 22},
-                                  {"1965 to 1999", 205, 335, 8, 22}});
+                                  {"1901 to 1964", 2420, 165, 8, 22},
+                                  {"1965 to 1999", 2420, 335, 8, 22}});
     EXPECT_EQ(gfx::test::find_text("Bax Dawson - Ymbelle TTHH")->text.substr(0, 8), "       B");
     EXPECT_EQ(gfx::test::fills().size(), 96u);
     EXPECT_EQ(gfx::test::texts_with("Jan").size(), 4u);
