@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -315,13 +316,24 @@ int may_write(const std::string& name) {
     return errno == ENOENT ? folder_writable(target) : errno;
 }
 
-int append_line(const std::string& name, const std::string& line) {
+int write_whole(const std::string& name, std::string_view text, bool append, bool& existed) {
     WholeFile f;
-    if (const int err = f.open(name, true); err != 0)
+    const int err = f.open(name, append);
+    existed = f.existed();
+    if (err != 0)
         return err;
-    std::fputs(line.c_str(), f.stream());
-    std::fputc('\n', f.stream());
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f.stream()) != text.size()) {
+        const int e = errno != 0 ? errno : EIO;
+        f.abandon();
+        return e;
+    }
     return f.commit();
+}
+
+int append_line(const std::string& name, const std::string& line) {
+    bool existed = false;
+    return write_whole(name, line + "\n", true, existed);
 }
 
 int end_last_line(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -76,6 +77,11 @@ std::string kept_text(const std::string& name, bool existed);
 // Whether `name` may be written: 0, or the errno an open would meet (EACCES for a file marked
 // read-only or a folder the user may not write, EISDIR for a folder). Creates nothing.
 int may_write(const std::string& name);
+
+// Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
+// 0, or the errno of what failed; `existed` tells whether the file was there before (what a
+// failure leaves: the earlier file, or no file).
+int write_whole(const std::string& name, std::string_view text, bool append, bool& existed);
 
 // Appends one line (and a line end) to the file `name` at once, creating it when missing; for
 // small notes such as the wait lines of the window tests. Returns 0 or the errno.

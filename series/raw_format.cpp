@@ -1101,6 +1101,11 @@ void OutFile::close(std::string_view label, std::string_view errname) {
     tell_changes();
 }
 
+void OutFile::discard() {
+    file_.abandon();
+    changed_.clear();
+}
+
 void OutFile::tell_changes() {
     if (!changed_.empty()) {
         std::string text = name_ + " - ";

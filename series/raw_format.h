@@ -549,6 +549,8 @@ class OutFile {
     // errname (the earlier file then stays), then the changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
+    // Drops the file without a word: what was written is undone, the earlier file stays.
+    void discard();
     // Closes several open files and puts them in place together, all or none
     // (core::commit_together); a failure is told once with `label` and the files' names, then
     // each file's "earlier file is kept". False when any file failed before or here.
