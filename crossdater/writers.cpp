@@ -230,11 +230,15 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
     using namespace vimodata;
     const std::string source = raw_output();
     OutFile to, from;
+    const std::string failed = name + ": nothing was moved; " + name + " and " + source + " are as they were";
+    to.failure_text(failed);
+    from.failure_text(failed);
     bool ok = append_whole(name, slots, record, to) && write_cores(source, slots, from);
     // Both files are put in place together, or neither.
     ok = ok ? rawfmt::close_together({&to, &from}, "Rename") : (to.discard(), from.discard(), false);
     if (!ok) {
-        core::message(name + ": nothing was moved");
+        if (!to.failed() && !from.failed())
+            core::message(failed); // the destination could not be read
         return false;
     }
     kept(source);

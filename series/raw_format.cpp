@@ -1051,7 +1051,13 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
     const bool opened = file_.is_open();
     file_.abandon();
     report_.io_error(label, errname, status_());
-    if (opened)
+    tell_failure(opened);
+}
+
+void OutFile::tell_failure(bool opened) {
+    if (!failure_text_.empty())
+        report_.message(failure_text_);
+    else if (opened)
         report_.message(core::kept_text(name_, file_.existed()));
 }
 
@@ -1093,7 +1099,7 @@ void OutFile::close(std::string_view label, std::string_view errname) {
             failed_ = true;
             status_() = err;
             report_.io_error(label, errname, err);
-            report_.message(core::kept_text(name_, file_.existed()));
+            tell_failure(true);
         } else {
             status_() = 0;
         }
@@ -1126,21 +1132,25 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         names += (names.empty() ? "" : " and ") + f->name_;
     }
     if (!ok) {
-        // One failed already (and was told): the others are abandoned as well.
-        for (OutFile* f : files)
-            if (f->file_.is_open()) {
-                f->file_.abandon();
-                f->failed_ = true;
-                f->report_.message(core::kept_text(f->name_, f->file_.existed()));
-            }
+        // One failed already and said so: the others are dropped with it.
+        for (OutFile* f : files) {
+            f->file_.abandon();
+            f->failed_ = true;
+        }
         return false;
     }
     if (const int err = core::commit_together(open); err != 0) {
         files.front()->status_() = err;
         files.front()->report_.io_error(label, names, err);
+        std::vector<std::string> told;
         for (OutFile* f : files) {
             f->failed_ = true;
-            f->report_.message(core::kept_text(f->name_, f->file_.existed()));
+            const std::string text =
+                f->failure_text_.empty() ? core::kept_text(f->name_, f->file_.existed()) : f->failure_text_;
+            if (std::find(told.begin(), told.end(), text) == told.end()) {
+                told.push_back(text);
+                f->report_.message(text);
+            }
         }
         return false;
     }

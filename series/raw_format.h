@@ -549,6 +549,10 @@ class OutFile {
     // errname (the earlier file then stays), then the changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
+    // What is said after a failure once the file was opened, in place of "<file>: the earlier
+    // file is kept" (or "nothing was written"); also said after a failed open when set.
+    void failure_text(std::string text) { failure_text_ = std::move(text); }
+    bool failed() const { return failed_; }
     // Drops the file without a word: what was written is undone, the earlier file stays.
     void discard();
     // Closes several open files and puts them in place together, all or none
@@ -558,12 +562,14 @@ class OutFile {
 
   private:
     void fail(std::string_view label, std::string_view errname, int err);
+    void tell_failure(bool opened);
     void tell_changes();
     int& (*status_)();
     Report report_;
     core::WholeFile file_;
     std::string name_;
     bool failed_ = false;
+    std::string failure_text_;                         // "" the default text
     int unwinding_ = 0;                                // exceptions in flight when opened
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
 };
