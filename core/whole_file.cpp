@@ -236,13 +236,17 @@ int commit_together(const std::vector<WholeFile*>& files) {
         if (const int e = w->finish(); e != 0 && err == 0)
             err = e;
     // The earlier files stay reachable under a second name until every new one is in place, so
-    // that a rename that fails can give them back.
+    // that a rename that fails can give them back. A folder whose system keeps no second names
+    // (EPERM and the like) has its file put in place last: a failure there leaves it as it was.
     std::vector<std::string> backup(files.size());
+    std::vector<std::size_t> order, last;
     for (std::size_t i = 0; i < files.size() && err == 0; ++i) {
         const WholeFile& w = *files[i];
-        if (files.size() == 1 || w.append_ || !w.existed_)
+        if (files.size() == 1 || w.append_ || !w.existed_) {
+            order.push_back(i);
             continue;
-        for (int tries = 0; tries < 20; ++tries) {
+        }
+        for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
             std::string name;
             const int fd = make_beside(w.target_, name);
             if (fd < 0) {
@@ -251,21 +255,19 @@ int commit_together(const std::vector<WholeFile*>& files) {
             }
             ::close(fd);
             ::unlink(name.c_str());
-            if (::link(w.target_.c_str(), name.c_str()) == 0) {
+            if (::link(w.target_.c_str(), name.c_str()) == 0)
                 backup[i] = name;
+            else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV)
                 break;
-            }
-            if (errno != EEXIST) {
+            else if (errno != EEXIST)
                 err = errno;
-                break;
-            }
         }
-        if (err == 0 && backup[i].empty())
-            err = EEXIST;
+        (backup[i].empty() ? last : order).push_back(i);
     }
+    order.insert(order.end(), last.begin(), last.end());
     std::size_t placed = 0;
-    for (; placed < files.size() && err == 0; ++placed) {
-        WholeFile& w = *files[placed];
+    for (; placed < order.size() && err == 0; ++placed) {
+        WholeFile& w = *files[order[placed]];
         if (!w.append_ && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
             err = errno != 0 ? errno : EIO;
         if (err != 0)
@@ -274,7 +276,8 @@ int commit_together(const std::vector<WholeFile*>& files) {
     }
     if (err != 0) {
         // Give back the earlier files of those put in place, then undo the rest.
-        for (std::size_t i = 0; i < placed; ++i) {
+        for (std::size_t k = 0; k < placed; ++k) {
+            const std::size_t i = order[k];
             WholeFile& w = *files[i];
             if (w.append_)
                 continue; // cut back below

@@ -66,8 +66,10 @@ class WholeFile {
 
 // Several files written anew put in place together: all, or none of them. Each is flushed and
 // closed first; then they take their names one after the other, and when one cannot, those
-// already put in place get their earlier files back. Returns 0 or the errno of what failed; every
-// file is then as it was. Appends take part as they would alone (cut back on failure).
+// already put in place get their earlier files back (kept under a second name, a hard link,
+// meanwhile; on a system without them such a file is put in place last). Returns 0 or the errno
+// of what failed; every file is then as it was. Appends take part as they would alone (cut back
+// on failure).
 int commit_together(const std::vector<WholeFile*>& files);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"

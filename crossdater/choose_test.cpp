@@ -381,6 +381,22 @@ class VimoMove : public VimoChoose {
         tr2 = 2;
         ASSERT_TRUE(vimoutil::set_chs());
     }
+    // Moving core A to other.rwl, refused as `refused` cannot be opened (a file marked
+    // read-only): the error names it, nothing is moved, the store and other.rwl stay as they were.
+    void refused_move(const std::string& refused) {
+        const std::string text = file_text("other.rwl");
+        choice({1, 5});
+        const auto before = Snapshot::take();
+        vimotest::answer(2);
+        testsupport::Heard heard;
+        EXPECT_FALSE(vimoutil::move_core());
+        EXPECT_EQ(heard.said(),
+                  (std::vector<std::string>{
+                      core::io_error_text("Open", refused, EACCES),
+                      "other.rwl: nothing was moved; other.rwl and site.RWW are as they were"}));
+        EXPECT_TRUE(Snapshot::take() == before);
+        EXPECT_EQ(file_text("other.rwl"), text);
+    }
 };
 
 TEST_F(VimoMove, TwoCoresAppendedAndRemoved) {
@@ -525,19 +541,9 @@ TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
 TEST_F(VimoMove, TheDestinationFileIsRespected) {
     using namespace vimodata;
     namespace fs = std::filesystem;
-    const std::string text = file_text("other.rwl");
     vimotest::write_file("other.rwl.part", "the user's own notes\n");
     fs::permissions("other.rwl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    choice({1, 5});
-    const auto before = Snapshot::take();
-    vimotest::answer(2);
-    testsupport::Heard heard;
-    EXPECT_FALSE(vimoutil::move_core());
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                core::io_error_text("Open", "other.rwl", EACCES),
-                                "other.rwl: nothing was moved; other.rwl and site.RWW are as they were"}));
-    EXPECT_TRUE(Snapshot::take() == before);
-    EXPECT_EQ(file_text("other.rwl"), text);
+    refused_move("other.rwl");
     EXPECT_FALSE(fs::exists("site.RWW"));
 
     // The same file behind a link, writable by its owner and group only.
@@ -563,22 +569,12 @@ TEST_F(VimoMove, TheDestinationFileIsRespected) {
 TEST_F(VimoMove, SourceAndDestinationAreWrittenTogether) {
     using namespace vimodata;
     namespace fs = std::filesystem;
-    const std::string text = file_text("other.rwl");
     // site.RWW written by a save of this run, then marked read-only: the move cannot write it.
     vimotest::write_file("site.RWW", "earlier\n");
     vimoutil::kept("site.RWW");
     fs::permissions("site.RWW", fs::perms::owner_read);
     unsaved = 1; // work in memory only
-    choice({1, 5});
-    const auto before = Snapshot::take();
-    vimotest::answer(2);
-    testsupport::Heard heard;
-    EXPECT_FALSE(vimoutil::move_core());
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{
-                                core::io_error_text("Open", "site.RWW", EACCES),
-                                "other.rwl: nothing was moved; other.rwl and site.RWW are as they were"}));
-    EXPECT_TRUE(Snapshot::take() == before);
-    EXPECT_EQ(file_text("other.rwl"), text);
+    refused_move("site.RWW");
     EXPECT_EQ(file_text("site.RWW"), "earlier\n");
     EXPECT_EQ(unsaved, 1);
 
