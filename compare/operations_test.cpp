@@ -14,6 +14,8 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/index_file.h"
@@ -271,6 +273,31 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     chron::store_op(1, Op::Save, series, 382);
     EXPECT_EQ(shown, std::vector<std::string>{"Saved out/T3.met"});
     EXPECT_TRUE(std::filesystem::is_regular_file("out/T3.met"));
+}
+
+// Save Files cut short by a full disk (the file-size limit) leaves the earlier save files byte
+// for byte, says the earlier file is kept and not "Saved", and the series stay unsaved.
+TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
+    add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
+    add_crn("Site2", 1720, 40, [](int) { return 1.125; });
+    chrondata::data.made_bank(1) = chrondata::data.made_bank(2) = 1;
+    choose({1, 2});
+    field(446, "T2");
+    fixtures::write_file("T2.ind", "an earlier run's index\n");
+    fixtures::write_file("saved.crn", "an earlier run's chronologies\n");
+    {
+        const testsupport::FileSizeLimit limit(100);
+        chron::store_op(0, Op::Save, series, 446);
+    }
+    EXPECT_EQ(testsupport::lines_of("T2.ind"), std::vector<std::string>{"an earlier run's index"});
+    EXPECT_EQ(testsupport::lines_of("saved.crn"), std::vector<std::string>{"an earlier run's chronologies"});
+    EXPECT_EQ(shown, std::vector<std::string>{"T2.ind: the earlier file is kept"});
+    EXPECT_EQ(chrondata::data.made_bank(1), 1);
+    EXPECT_EQ(chrondata::data.made_bank(2), 1);
+    shown.clear();
+    chron::store_op(0, Op::Save, series, 446);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind", "Saved saved.crn"}));
+    EXPECT_EQ(chrondata::data.made_bank(1), 0);
 }
 
 TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <Eigen/Dense>
@@ -11,9 +11,9 @@
 
 #include "compare/chrondata.h"
 #include "compare/stores.h"
-#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "engine/stats.h"
 #include "series/screen.h"
 #include "utils/settings.h"
@@ -209,11 +209,12 @@ void pc_rep(int ny) {
                        rga(i, k));
     }
 
-    std::ofstream out(core::end_last_line("Journal.prn") == 0 ? "Journal.prn" : "", std::ios::app);
-    if (!out) {
+    // The report is made in memory and appended whole: a failed append is cut back.
+    if (core::may_write("Journal.prn") != 0) {
         core::message("'Journal.prn' - cannot be opened");
         return;
     }
+    std::ostringstream out;
     const int first = st.count - chs; // components are series first + k
     auto names = [&](int k0, int k1) {
         std::string s(st.climate ? 12 : 10, ' ');
@@ -251,8 +252,11 @@ void pc_rep(int ny) {
             out << s << '\n';
         }
     }
-    if (!out)
+    bool existed = false;
+    if (core::write_whole("Journal.prn", out.str(), true, existed) != 0) {
         core::message("'Journal.prn' - write failed");
+        core::message(core::kept_text("Journal.prn", existed));
+    }
 }
 
 } // namespace chron

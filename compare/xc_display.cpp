@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/folders.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/graph.h"
@@ -230,18 +231,10 @@ void write_xctab() {
     const std::string file = std::string(kXcDir) + "/" + kXcReport;
     if (!stand::make_folder(kXcDir))
         return;
-    errno = 0;
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    if (f == nullptr) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open", file);
+    stand::OutFile out;
+    if (!out.open(file, false, "Open"))
         return;
-    }
-    detdata::ios = 0;
-    auto put = [&](const std::string& s) {
-        std::fputs(s.c_str(), f);
-        std::fputc('\n', f);
-    };
+    auto put = [&](const std::string& s) { out.put(s, "Write ", file); };
     put("Cross Correlation tables");
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
         const int ce = std::min(c0 + 11, xcf);
@@ -265,13 +258,10 @@ void write_xctab() {
             put(s);
         }
     }
-    const bool bad = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || bad) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Write ", file);
-        return;
-    }
-    core::message("Saved " + file);
+    const bool written = out.ok();
+    out.close("Write ", file);
+    if (written && detdata::ios == 0)
+        core::message("Saved " + file);
 }
 
 } // namespace chron

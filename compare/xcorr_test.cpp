@@ -443,7 +443,9 @@ TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {
         }
     }
     b(402).hi = 0;
-    // A copy cut short by a failed write is said, and not left.
+    // A copy cut short by a failed write is said, and leaves the copy written before as it was.
+    const auto earlier = testsupport::lines_of("XCPlot.eps");
+    ASSERT_FALSE(earlier.empty());
     click_button(406);
     gfx::test::keys(" ");
     click_button(404);
@@ -451,9 +453,9 @@ TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {
         const testsupport::FileSizeLimit limit(2000);
         testsupport::Heard cut;
         zibprocs::xc_menu();
-        EXPECT_EQ(cut.said(), std::vector<std::string>{"XCPlot.eps not written"});
+        EXPECT_EQ(cut.said(), std::vector<std::string>{"XCPlot.eps not written (the earlier file is kept)"});
     }
-    EXPECT_FALSE(std::filesystem::exists("XCPlot.eps"));
+    EXPECT_EQ(testsupport::lines_of("XCPlot.eps"), earlier);
 }
 
 } // namespace

@@ -1,12 +1,7 @@
 #include "core/lines.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace core {
 
@@ -87,37 +82,6 @@ bool read_line(std::istream& in, std::string& line) {
         in.setstate(std::ios::badbit);
         return false;
     }
-}
-
-int end_last_line(const std::string& path) {
-    errno = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : (errno != 0 ? errno : EIO);
-    int err = 0;
-    struct stat st {};
-    char last = '\n';
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-    } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        ssize_t got = 0;
-        do
-            got = ::pread(fd, &last, 1, st.st_size - 1);
-        while (got < 0 && errno == EINTR);
-        if (got != 1) {
-            err = got < 0 ? errno : EIO;
-        } else if (last != '\n' && last != '\r') {
-            ssize_t put = 0;
-            do
-                put = ::write(fd, "\n", 1);
-            while (put < 0 && errno == EINTR);
-            if (put != 1)
-                err = put < 0 ? errno : EIO;
-        }
-    }
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    return err == 0 ? 0 : err;
 }
 
 } // namespace core

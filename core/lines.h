@@ -41,10 +41,4 @@ std::size_t line_end(std::string_view text, std::size_t from, bool at_eof, std::
 // at the end of the stream (or on a read error, which `in` shows) with `line` empty.
 bool read_line(std::istream& in, std::string& line);
 
-// Before lines are appended to the file `path`: a last line without a line end (as other
-// programs and editors leave it) is ended with an LF, so that the first line appended does not
-// run on from it. Nothing is done to a missing or empty file, or one whose last byte is a CR or
-// an LF. Returns 0, or the errno of the open, read or write that failed.
-int end_last_line(const std::string& path);
-
 } // namespace core

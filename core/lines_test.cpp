@@ -1,4 +1,5 @@
 #include "core/lines.h"
+#include "core/whole_file.h"
 
 #include <gtest/gtest.h>
 

@@ -443,11 +443,15 @@ bool move_core() {
         io_err("Open", name);
         return false;
     }
+    // The source's saved-series file loses the cores as the destination gains them.
+    if (!may_replace(raw_output(), "Ok - Do it"))
+        return false;
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
-    if (!append_whole(name, chosen_cores(chs - 1), record))
+    if (!move_write(name, chosen_cores(chs - 1), record))
         return false;
     remove_cores(chs - 1);
+    unsaved = 0; // the cores left are the ones the source's file now holds
     return true;
 }
 

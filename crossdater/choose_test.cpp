@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/copies.h"
 #include "crossdater/crossdate.h"
@@ -15,6 +19,7 @@
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
 #include "crossdater/transform.h"
+#include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "testing/file_limit.h"
 #include "testing/heard.h"
@@ -348,6 +353,11 @@ TEST_F(VimoChoose, EveryModeNamesWhatOkActsOn) {
     }
 }
 
+std::string file_text(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class VimoMove : public VimoChoose {
   protected:
     void SetUp() override {
@@ -370,6 +380,22 @@ class VimoMove : public VimoChoose {
         tr1 = 1;
         tr2 = 2;
         ASSERT_TRUE(vimoutil::set_chs());
+    }
+    // Moving core A to other.rwl, refused as `refused` cannot be opened (a file marked
+    // read-only): the error names it, nothing is moved, the store and other.rwl stay as they were.
+    void refused_move(const std::string& refused) {
+        const std::string text = file_text("other.rwl");
+        choice({1, 5});
+        const auto before = Snapshot::take();
+        vimotest::answer(2);
+        testsupport::Heard heard;
+        EXPECT_FALSE(vimoutil::move_core());
+        EXPECT_EQ(heard.said(),
+                  (std::vector<std::string>{
+                      core::io_error_text("Open", refused, EACCES),
+                      "other.rwl: nothing was moved; other.rwl and site.RWW are as they were"}));
+        EXPECT_TRUE(Snapshot::take() == before);
+        EXPECT_EQ(file_text("other.rwl"), text);
     }
 };
 
@@ -494,16 +520,76 @@ TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
     std::filesystem::create_directory("other.rwl"); // cannot be opened for appending
     choice({1, 2, 5});
     const auto before = Snapshot::take();
-    vimotest::answer(1);
+    vimotest::answer(2);
+    testsupport::Heard heard;
     EXPECT_FALSE(vimoutil::move_core());
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("other.rwl"), std::string::npos);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                core::io_error_text("Open", "other.rwl", EISDIR),
+                                "other.rwl: nothing was moved; other.rwl and site.RWW are as they were"}));
     EXPECT_TRUE(Snapshot::take() == before);
+    EXPECT_FALSE(std::filesystem::exists("site.RWW"));
     // A destination that is gone: the same.
     std::filesystem::remove("other.rwl");
     vimotest::answer(1);
     EXPECT_FALSE(vimoutil::move_core());
     EXPECT_TRUE(Snapshot::take() == before);
+}
+
+// The destination is respected: a file marked read-only is refused (the error names it, and
+// nothing is moved), a link stays a link and the file it leads to gets the cores, its mode is
+// kept, and a user's own "other.rwl.part" is never touched.
+TEST_F(VimoMove, TheDestinationFileIsRespected) {
+    using namespace vimodata;
+    namespace fs = std::filesystem;
+    vimotest::write_file("other.rwl.part", "the user's own notes\n");
+    fs::permissions("other.rwl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    refused_move("other.rwl");
+    EXPECT_FALSE(fs::exists("site.RWW"));
+
+    // The same file behind a link, writable by its owner and group only.
+    fs::create_directory("data");
+    fs::rename("other.rwl", "data/other.rwl");
+    fs::permissions("data/other.rwl", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("data/other.rwl", "other.rwl");
+    gfx::test::clear_script();
+    vimotest::answer(1);
+    ASSERT_TRUE(vimoutil::move_core());
+    EXPECT_TRUE(fs::is_symlink("other.rwl"));
+    EXPECT_EQ(fs::status("data/other.rwl").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto lines = lines_of("data/other.rwl");
+    ASSERT_EQ(lines.size(), 2u + 4u);
+    EXPECT_EQ(lines[2].substr(0, 12), "A       1901");
+    EXPECT_EQ(file_text("other.rwl.part"), "the user's own notes\n");
+}
+
+// A move writes both files at once: the destination gains the cores and the current file's
+// saved-series file (what Save Raw writes) holds the cores left, so that no core is in both
+// files after a Quit; when the second cannot be written, neither changes.
+TEST_F(VimoMove, SourceAndDestinationAreWrittenTogether) {
+    using namespace vimodata;
+    namespace fs = std::filesystem;
+    // site.RWW written by a save of this run, then marked read-only: the move cannot write it.
+    vimotest::write_file("site.RWW", "earlier\n");
+    vimoutil::kept("site.RWW");
+    fs::permissions("site.RWW", fs::perms::owner_read);
+    unsaved = 1; // work in memory only
+    refused_move("site.RWW");
+    EXPECT_EQ(file_text("site.RWW"), "earlier\n");
+    EXPECT_EQ(unsaved, 1);
+
+    fs::permissions("site.RWW", fs::perms::owner_read | fs::perms::owner_write);
+    gfx::test::clear_script();
+    vimotest::answer(1);
+    ASSERT_TRUE(vimoutil::move_core());
+    EXPECT_EQ(unsaved, 0); // the file holds the cores left
+    const auto moved = lines_of("other.rwl");
+    ASSERT_EQ(moved.size(), 2u + 4u);
+    EXPECT_EQ(moved[2].substr(0, 12), "A       1901");
+    const auto left = lines_of("site.RWW");
+    ASSERT_EQ(left.size(), 4u + 4u);
+    EXPECT_EQ(left[0].substr(0, 12), "B       1902");
+    EXPECT_EQ(left[4].substr(0, 12), "C       1903");
 }
 
 TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
@@ -530,7 +616,8 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     EXPECT_EQ(vimotest::messages(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
     for (const auto& t : gfx::test::texts())
         EXPECT_TRUE(core::trim(t.text) != "A" && core::trim(t.text) != "B") << t.text;
-    EXPECT_EQ(unsaved, 1); // the current file still holds them on disk
+    EXPECT_EQ(unsaved, 0); // the current file's saved series were written without them
+    EXPECT_EQ(lines_of("site.RWW").size(), 4u);
     EXPECT_EQ(nc, 1);
     EXPECT_EQ(nam(1), "C       ");
     const auto lines = lines_of("other.rwl");

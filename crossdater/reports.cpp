@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "crossdater/correl.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
@@ -25,28 +26,26 @@ constexpr int kRepPage = 50;   // cores per page of "Stats.prn"
 // floor(a / b) for b > 0.
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Opens a report for writing, replacing an old one; the error box labelled `label` on failure.
-bool open_out(std::ofstream& out, const std::string& name, std::string_view label) {
-    errno = 0;
-    out.open(name, std::ios::out | std::ios::trunc);
-    if (out.is_open()) {
-        vimodata::ios = 0;
+// A report is made in memory and written whole at close_out (core::write_whole): a failure
+// leaves the earlier report as it was.
+// Whether the report may be written; the error box labelled `label` when not.
+bool open_out(std::ostringstream& out, const std::string& name, std::string_view label) {
+    out.str("");
+    vimodata::ios = core::may_write(name);
+    if (vimodata::ios == 0)
         return true;
-    }
-    vimodata::ios = errno != 0 ? errno : EACCES;
     io_err(label, name);
     return false;
 }
 
-// Closes a report and says what it holds (`said`); a failed write shows the error box labelled
-// "WRITE" instead.
-void close_out(std::ofstream& out, const std::string& name, const std::string& said) {
-    out.flush();
-    const bool ok = static_cast<bool>(out);
-    out.close();
-    if (!ok || out.fail()) {
-        vimodata::ios = errno != 0 ? errno : EIO;
+// Writes the report and says what it holds (`said`); a failed write shows the error box labelled
+// "WRITE" and that the earlier file is kept instead.
+void close_out(std::ostringstream& out, const std::string& name, const std::string& said) {
+    bool existed = false;
+    vimodata::ios = core::write_whole(name, out.str(), false, existed);
+    if (vimodata::ios != 0) {
         io_err("WRITE", name);
+        core::message(core::kept_text(name, existed));
         return;
     }
     core::message(said);
@@ -71,7 +70,7 @@ std::string corr_cell(double r) {
 void cor_report() {
     using namespace vimodata;
     const std::string file = "Corr.prn";
-    std::ofstream out;
+    std::ostringstream out;
     if (!open_out(out, file, "Open "))
         return;
     const int c = cf;
@@ -200,7 +199,7 @@ void cor_report() {
 void stats_rep() {
     using namespace vimodata;
     const std::string file = "Stats.prn";
-    std::ofstream out;
+    std::ostringstream out;
     if (!open_out(out, file, "Open"))
         return;
     out << " Stats report for " << core::pad(cnam(cf), kLabel) << '\n';

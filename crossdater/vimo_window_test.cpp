@@ -214,6 +214,8 @@ void demo_with_real_files(const fs::path& work) {
     std::ofstream list(work / "Vimo.fil", std::ios::app);
     for (const char* f : kRealFiles) {
         fs::copy(fs::path(TR_SOURCE_DIR) / ".." / "shared" / "data" / "real" / f, work / f);
+        // The user's working copy: writable, as the shared originals are not.
+        fs::permissions(work / f, fs::perms::owner_write, fs::perm_options::add);
         list << f << "\n";
     }
 }

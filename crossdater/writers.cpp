@@ -102,7 +102,7 @@ void write_rrec(int k, OutFile& out) {
         out.changed("ids cut to 7 characters (series ending before -999)");
     rawfmt::tucson_series(
         id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
-        [&](const std::string& line) { return out.put(line, "Write", id); });
+        [&](const std::string& line) { return out.put(line, "Write", out.name()); });
 }
 
 void write_hrec(int k, OutFile& out) {
@@ -110,7 +110,7 @@ void write_hrec(int k, OutFile& out) {
     const std::string id = id_of(k);
     rawfmt::heidel_series(
         id, ly(k), yr(k), [&](int j) { return thousandths(k, j, out); },
-        [&](const std::string& line, bool) { return out.put(line, "Write ", id); });
+        [&](const std::string& line, bool) { return out.put(line, "Write ", out.name()); });
 }
 
 void write_crec(int k, OutFile& out) {
@@ -129,7 +129,7 @@ void write_crec(int k, OutFile& out) {
     };
     rawfmt::compact_series(id, fy(k), n, hundredths ? -2 : 0, "(19F4.0)", 19, 4, value,
                            [&](const std::string& line, bool header) {
-                               return out.put(line, header ? "writeH" : "writeD", id);
+                               return out.put(line, header ? "writeH" : "writeD", out.name());
                            });
 }
 
@@ -172,7 +172,8 @@ void kept(const std::string& name) {
         w.push_back(name);
 }
 
-bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&)) {
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
+                  OutFile& out) {
     using namespace vimodata;
     std::string text;
     {
@@ -188,39 +189,60 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
         all << in.rdbuf();
         text = all.str();
     }
-    const std::string part = name + ".part";
-    bool ok = false;
-    {
-        OutFile out;
-        if (out.open(part, false, "Open")) {
-            // The file's text as it is up to its last line that holds more than blanks, which
-            // gets the writer's LF: blank lines at its end would end the file for a reader before
-            // the records that follow.
-            const std::size_t last = text.find_last_not_of(" \t\r\n");
-            if (last != std::string::npos)
-                out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-            for (int k : slots)
-                if (out.ok())
-                    record(k, out);
-            ok = out.ok();
-            ios = 0;
-            out.close();
-            ok = ok && ios == 0;
-        }
+    if (!out.open(name, false, "Open"))
+        return false;
+    // The file's text as it is up to its last line that holds more than blanks, which gets the
+    // writer's LF: blank lines at its end would end the file for a reader before the records
+    // that follow.
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last != std::string::npos)
+        out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
+    for (int k : slots)
+        if (out.ok())
+            record(k, out);
+    return out.ok();
+}
+
+namespace {
+
+// The record writer of the raw output layout chosen by buttons 111 (Tucson), 112 (Heidelberg)
+// and 113 (compact).
+void (*raw_record())(int, OutFile&) {
+    using namespace vimodata;
+    return b(112).hi != 0 ? write_hrec : b(113).hi != 0 ? write_crec : write_rrec;
+}
+
+// Writes the cores 1 .. nc but those of `skip` to `out`, opened as `name`.
+bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile& out) {
+    using namespace vimodata;
+    if (!out.open(name, false, "Open"))
+        return false;
+    void (*record)(int, OutFile&) = raw_record();
+    for (int k = 1; k <= nc && out.ok(); ++k)
+        if (std::find(skip.begin(), skip.end(), k) == skip.end())
+            record(k, out);
+    return out.ok();
+}
+
+} // namespace
+
+bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&)) {
+    using namespace vimodata;
+    const std::string source = raw_output();
+    OutFile to, from;
+    const std::string failed = name + ": nothing was moved; " + name + " and " + source + " are as they were";
+    to.failure_text(failed);
+    from.failure_text(failed);
+    bool ok = append_whole(name, slots, record, to) && write_cores(source, slots, from);
+    // Both files are put in place together, or neither.
+    ok = ok ? rawfmt::close_together({&to, &from}, "Rename") : (to.discard(), from.discard(), false);
+    if (!ok) {
+        if (!to.failed() && !from.failed())
+            core::message(failed); // the destination could not be read
+        return false;
     }
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::permissions(part, std::filesystem::status(name, ec).permissions(), ec);
-        std::filesystem::rename(part, name, ec);
-        if (ec) {
-            ios = ec.value();
-            core::io_error("Rename", name, ios);
-            ok = false;
-        }
-    }
-    if (!ok)
-        std::filesystem::remove(part, ec);
-    return ok;
+    kept(source);
+    return true;
 }
 
 void write_raw() {
@@ -230,15 +252,8 @@ void write_raw() {
     if (!may_replace(name, "Save Raw"))
         return;
     OutFile out;
-    bool written = out.open(name, false, "Open");
-    void (*record)(int, OutFile&) = write_rrec;
-    if (b(112).hi != 0)
-        record = write_hrec;
-    else if (b(113).hi != 0)
-        record = write_crec;
-    for (int k = 1; k <= nc && out.ok(); ++k)
-        record(k, out);
-    written = written && out.ok();
+    void (*const record)(int, OutFile&) = raw_record();
+    bool written = write_cores(name, {}, out);
     ios = 0;
     if (out.is_open())
         out.close();

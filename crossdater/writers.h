@@ -53,11 +53,18 @@ void write_ind();
 void write_indcrn();
 void write_colcrn();
 
-// Appends the records of `slots` (written by `record`) to the existing file `name`, whole or not
-// at all: the file's text without blank lines at its end, a line end where its last line has
-// none, and the records go to "<name>.part" beside it, which then takes the file's name. False
-// after the error box when the file cannot be read or anything fails; the file is then as it was.
-bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
+// Opens `out` as the existing file `name` written anew with the records of `slots` (written by
+// `record`) added at its end: the file's text without blank lines at its end, a line end where
+// its last line has none, and the records. The caller closes `out`, which then takes the file's
+// place whole (or drops it). False after the error box when the file cannot be read or anything
+// fails; the file is then as it was.
+bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
+                  OutFile& out);
+// Moves the cores of `slots` to the existing file `name` (append_whole) and writes the file Save
+// Raw writes (raw_output()) with the other cores, both put in place together or neither: the
+// cores are never in both files, nor in neither. False after the error and "<name>: nothing was
+// moved" when either cannot be written; both files are then as they were.
+bool move_write(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&));
 
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
 void write_rrec(int k, OutFile& out);

@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
 #include "crossdater/readers.h"
+#include "crossdater/reports.h"
 #include "crossdater/store.h"
+#include "crossdater/transform.h"
+#include "crossdater/trw.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -335,6 +341,74 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask, "Saved 1 series to site.RWW (Tucson)"}));
     EXPECT_EQ(lines_of("site.RWW").size(), 2u);
     EXPECT_EQ(unsaved, 0);
+}
+
+// A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
+// byte and no file beside it, names the file and says the earlier one is kept, says nothing was
+// saved and leaves the work unsaved: every writer of Vimo, Save Raw over the file the cores came
+// from included. The same save without the limit then writes the file.
+TEST_F(VimoWrite, ACutSaveKeepsTheEarlierFile) {
+    using namespace vimodata;
+    struct Case {
+        const char* file;
+        void (*save)();
+    };
+    const Case cases[] = {
+        {"site.RWW", vimoutil::write_raw},      {"Index.prn", vimoutil::write_indcrn},
+        {"Column.prn", vimoutil::write_colcrn}, {"Stats.prn", vimoutil::stats_rep},
+        {"Corr.prn", vimoutil::cor_report},     {"joined.rwl", [] { vimoutil::read_trw(); }},
+    };
+    const std::string earlier = "an earlier run's file\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        vimodata::reset();
+        for (int i = 1; i <= 3; ++i)
+            add_core("CORE" + std::to_string(i), 1800 + i, widths(200, 0.5 + 0.1 * i, 0.003 * i));
+        vimotest::list_one("site.RWW", 3);
+        rawsrc = "site.RWW"; // the cores came from the file Save Raw writes
+        nfil = 1;
+        splineon = aron = logon = 0;
+        ASSERT_TRUE(vimoutil::data_man2());
+        vimotest::write_file("TRW.fil", "joined.rwl\nm2.txt\n");
+        std::string m2;
+        for (int j = 0; j < 40; ++j)
+            m2 += "core-xx-01 abc" + core::fmt_i(1900 + j, 6) + core::fmt_f(1.0 + 0.01 * j, 7, 3) + "\r\n";
+        vimotest::write_file("m2.txt", m2);
+        vimotest::write_file(c.file, earlier);
+        vimoutil::kept(c.file); // written earlier in this run: no question before replacing it
+        std::set<std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            before.insert(e.path().filename().string());
+        unsaved = 1;
+        testsupport::Heard heard;
+        gfx::test::clear_script();
+        vimotest::answer(5);
+        {
+            const testsupport::FileSizeLimit limit(100);
+            c.save();
+        }
+        std::set<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            after.insert(e.path().filename().string());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(lines_of(c.file), std::vector<std::string>{"an earlier run's file"});
+        EXPECT_EQ(unsaved, 1);
+        const auto& said = heard.said();
+        EXPECT_NE(std::find(said.begin(), said.end(), std::string(c.file) + ": the earlier file is kept"),
+                  said.end())
+            << testing::PrintToString(said);
+        for (const std::string& t : said) {
+            EXPECT_FALSE(t.starts_with("Saved") || t.starts_with("Imported")) << t;
+            if (t.find("fail err") != std::string::npos)
+                EXPECT_NE(t.find(c.file), std::string::npos) << t; // the file, never a series
+        }
+        heard.clear();
+        gfx::test::clear_script();
+        vimotest::answer(5);
+        c.save();
+        EXPECT_GT(lines_of(c.file).size(), 3u);
+        EXPECT_TRUE(said.back().starts_with("Saved") || said.back().starts_with("Imported")) << said.back();
+    }
 }
 
 // ---- read-back

@@ -12,6 +12,7 @@
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/row.h"
+#include "core/whole_file.h"
 #include "series/file_data.h"
 #include "series/options.h"
 #include "series/store.h"
@@ -114,25 +115,17 @@ std::string report_line(int g, double count, const double (&v)[6]) {
 // Writes the text to "zzz.prn", replacing it; a failure is told as the I/O error box tells it.
 void write_report(const std::string& text) {
     const char* name = "zzz.prn";
-    auto fail = [&](const char* label) {
-        ios = errno != 0 ? errno : EIO;
-        core::message(core::io_error_text(label, name, ios));
-    };
-    errno = 0;
-    std::FILE* f = std::fopen(name, "w");
-    if (f == nullptr) {
-        fail("Open ");
+    if ((ios = core::may_write(name)) != 0) {
+        core::message(core::io_error_text("Open ", name, ios));
+        return;
+    }
+    bool existed = false;
+    if ((ios = core::write_whole(name, text, false, existed)) != 0) {
+        core::message(core::io_error_text("Write ", name, ios));
+        core::message(core::kept_text(name, existed));
         return;
     }
     stand::note_written(name);
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        fail("Write ");
-        return;
-    }
-    ios = 0;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/stop.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "platform/xwin.h"
 
 #include <algorithm>
@@ -138,6 +139,13 @@ struct Event {
 constexpr int kCloseEvent = -1; // a test's close button in the script
 
 // The drawing settings (kept until changed, Settings) and the rest of the layer's state.
+// cairo's writer of an EPS or PNG output into its file.
+cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
+    auto* f = static_cast<core::WholeFile*>(closure);
+    return f->is_open() && std::fwrite(data, 1, length, f->stream()) == length ? CAIRO_STATUS_SUCCESS
+                                                                               : CAIRO_STATUS_WRITE_ERROR;
+}
+
 struct State : Settings {
     // Set-up, kept between outputs.
     std::string kind = "XWIN";
@@ -154,6 +162,9 @@ struct State : Settings {
     // The open output.
     Out out = Out::none;
     std::string out_file;
+    // An EPS or PNG output goes to its file through the one writing routine: the earlier file
+    // stays until the output is closed whole.
+    core::WholeFile out_whole;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     double scale = 1;     // device units per page unit
@@ -625,8 +636,14 @@ void State::close(bool wait) {
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
                 what = "EPS";
         } else if (out == Out::png) {
-            if (cairo_surface_write_to_png(surface, out_file.c_str()) != CAIRO_STATUS_SUCCESS)
+            if (!out_whole.is_open() ||
+                cairo_surface_write_to_png_stream(surface, to_file, &out_whole) != CAIRO_STATUS_SUCCESS)
                 what = "PNG";
+        }
+        if (out == Out::eps || out == Out::png) {
+            if (what == nullptr && out_whole.commit() != 0)
+                what = out == Out::eps ? "EPS" : "PNG";
+            out_whole.abandon();
         }
         if (what) {
             std::fprintf(stderr, "cannot write the %s file %s\n", what, out_file.c_str());
@@ -680,7 +697,9 @@ void disini() {
     int pw = s.win_w > 0 ? s.win_w : default_w, ph = s.win_h > 0 ? s.win_h : default_h;
     if (s.kind == "EPS") {
         s.out_file = s.file.empty() ? "page.eps" : s.file;
-        s.surface = cairo_ps_surface_create(s.out_file.c_str(), a4_w, a4_h);
+        s.surface = s.out_whole.open(s.out_file, false) == 0
+                        ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
+                        : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         cairo_ps_surface_set_eps(s.surface, 1);
         s.scale = std::min(a4_w / page_w, a4_h / page_h);
         s.min_width = 0.25; // points
@@ -702,8 +721,13 @@ void disini() {
         s.min_width = 1; // pixel
         s.out = s.kind == "PNG" ? Out::png : s.win ? Out::window : Out::test_page;
         s.out_file = s.kind == "PNG" ? (s.file.empty() ? "page.png" : s.file) : "";
+        if (s.out == Out::png && s.out_whole.open(s.out_file, false) != 0) {
+            cairo_surface_destroy(s.surface);
+            s.surface = cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+        }
     }
     if (cairo_surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+        s.out_whole.abandon();
         std::fprintf(stderr, "cannot open the %s output %s\n", s.kind.c_str(), s.out_file.c_str());
         if (!s.out_file.empty())
             s.file_ok = false;
@@ -1029,10 +1053,7 @@ void note_wait() {
     const char* name = std::getenv("TR_WAIT_FILE");
     if (name == nullptr || *name == '\0')
         return;
-    if (std::FILE* f = std::fopen(name, "a")) {
-        std::fputs("wait\n", f);
-        std::fclose(f);
-    }
+    (void)core::append_line(name, "wait");
 }
 
 } // namespace

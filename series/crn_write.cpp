@@ -212,8 +212,9 @@ void save_crn(const CrnSave& what) {
     } else {
         save_tucson(what, fname);
     }
-    const bool written = crnf.ok();
+    bool written = crnf.ok();
     crn_close();
+    written = written && detdata::ios == 0; // put in place whole
     int blocks = 0, place = 1;
     block_places(what, blocks, place);
     std::string where;
@@ -227,7 +228,7 @@ void save_crn(const CrnSave& what) {
         tell_saved(fname, crn_summary(what) + where);
     // Where the comparison tools look for it (other writers change namc, not this), and which of
     // its chronologies this save wrote (0 when not known).
-    if (written && detdata::ios == 0 && !what.column) {
+    if (written && !what.column) {
         file_data.saved_crn = fname;
         file_data.saved_chron = before >= 0 ? before + place : 0;
     }

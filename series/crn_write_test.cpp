@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -489,6 +492,82 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     EXPECT_EQ(gfx::test::pending(), 0);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_EQ(errors()[0].text, "Write head CRN file fail err =    28: No space left on device");
+}
+
+// A save cut short by a full disk (here the file-size limit) leaves the earlier file byte for
+// byte and no file beside it, says the earlier file is kept and says nothing was saved: the
+// series files (.rww, .ind) and the chronology file written anew and appended to. An append
+// cut back is not counted as a chronology of the file.
+TEST_F(CrnWrite, ACutSaveKeepsTheEarlierFile) {
+    using namespace detdata;
+    rcs_result();
+    nc = 1, nam(1) = "TREE1", fy(1) = 1, yr(1) = 3000, ly(1) = 3000, ad(2) = 3001, tre(1) = 1;
+    for (int p = 1; p <= 3000; ++p)
+        x(p) = dx(p) = 1.25, xok(p) = 1;
+    dirr = "out", namr = "rawdata", rft = 1;
+    fs::create_directory("out");
+    struct Case {
+        const char* file;
+        void (*save)();
+    };
+    const Case cases[] = {
+        {"out/rawdata.rww",
+         [] {
+             stand::DataSave w;
+             w.sets[0] = true;
+             stand::save_data(w);
+         }},
+        {"out/rawdata.ind",
+         [] {
+             stand::DataSave w;
+             w.sets[4] = true;
+             stand::save_data(w);
+         }},
+        {"out/crns.crn",
+         [] {
+             auto w = save_of("site1.raw", "out", "crns");
+             w.chron = w.rcs_mean = w.groups = true;
+             stand::save_crn(w);
+         }},
+        {"out/crns.crn",
+         [] {
+             auto w = save_of("site1.raw", "out", "crns");
+             w.chron = w.rcs_mean = w.groups = w.append = true;
+             stand::save_crn(w);
+         }},
+    };
+    // An earlier file: a chronology of one decade, its last line without a line end.
+    const std::string earlier = std::string(20, ' ') + "old.STD\n" + std::string(20, ' ') + "\n" +
+                                std::string(20, ' ') + "\nold   1990" + pairs(10, " 999 10") + "  STD";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(c.file, std::ios::binary) << earlier;
+        said.clear();
+        gfx::test::clear_script();
+        gfx::test::keys(" ");
+        {
+            const testsupport::FileSizeLimit limit(earlier.size() + 150);
+            c.save();
+        }
+        std::ifstream in(c.file, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  earlier);
+        fs::remove("out/rawdata.pth"); // the pith file that goes with raw measurements, written
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator("out"))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{fs::path(c.file).filename().string()});
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said[0], std::string(c.file) + ": the earlier file is kept");
+        EXPECT_EQ(std::count_if(
+                      said.begin(), said.end(),
+                      [&](const std::string& t) { return t.starts_with("Saved " + std::string(c.file)); }),
+                  0);
+        EXPECT_EQ(errors().size(), 1u);
+        EXPECT_NE(stand::file_data.saved_crn, c.file);
+        fs::remove(c.file);
+        gfx::erase();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include <fcntl.h>
@@ -1021,55 +1022,55 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 // ---- output
 
 OutFile::OutFile(OutFile&& o) noexcept
-    : status_(o.status_), report_(std::move(o.report_)), f_(std::exchange(o.f_, nullptr)),
-      name_(std::move(o.name_)), failed_(o.failed_), changed_(std::move(o.changed_)) {}
+    : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
+      failed_(o.failed_), unwinding_(o.unwinding_), changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
-        if (f_ != nullptr)
-            std::fclose(f_);
+        if (file_.is_open())
+            (void)file_.commit();
         status_ = o.status_;
         report_ = std::move(o.report_);
-        f_ = std::exchange(o.f_, nullptr);
+        file_ = std::move(o.file_);
         name_ = std::move(o.name_);
         failed_ = o.failed_;
+        unwinding_ = o.unwinding_;
         changed_ = std::move(o.changed_);
     }
     return *this;
 }
 
 OutFile::~OutFile() {
-    if (f_ != nullptr)
-        std::fclose(f_);
+    if (file_.is_open() && std::uncaught_exceptions() <= unwinding_)
+        (void)file_.commit();
 }
 
 void OutFile::fail(std::string_view label, std::string_view errname, int err) {
     status_() = err != 0 ? err : EIO;
     failed_ = true;
-    if (f_ != nullptr) {
-        std::fclose(f_);
-        f_ = nullptr;
-    }
+    const bool opened = file_.is_open();
+    file_.abandon();
     report_.io_error(label, errname, status_());
+    tell_failure(opened);
+}
+
+void OutFile::tell_failure(bool opened) {
+    if (!failure_text_.empty())
+        report_.message(failure_text_);
+    else if (opened)
+        report_.message(core::kept_text(name_, file_.existed()));
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
-    if (f_ != nullptr)
-        std::fclose(f_);
+    if (file_.is_open())
+        (void)file_.commit();
     name_ = core::rtrim(name);
     failed_ = false;
     changed_.clear();
-    // Lines appended to a file whose last line has no line end would run on from it.
-    if (app) {
-        if (const int err = core::end_last_line(name_); err != 0) {
-            fail(label, name_, err);
-            return false;
-        }
-    }
+    unwinding_ = std::uncaught_exceptions();
     errno = 0;
-    f_ = std::fopen(name_.c_str(), app ? "a" : "w");
-    if (f_ == nullptr) {
-        fail(label, name_, errno != 0 ? errno : EACCES);
+    if (const int err = file_.open(name_, app); err != 0) {
+        fail(label, name_, err);
         return false;
     }
     status_() = 0;
@@ -1080,11 +1081,12 @@ bool OutFile::open(std::string_view name, bool app, std::string_view label) {
 bool OutFile::put(std::string_view text, std::string_view label, std::string_view errname, bool flush) {
     if (!ok())
         return false;
+    std::FILE* f = file_.stream();
     errno = 0;
-    bool good = std::fwrite(text.data(), 1, text.size(), f_) == text.size() && std::fputc('\n', f_) != EOF;
+    bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fputc('\n', f) != EOF;
     if (good && flush)
-        good = std::fflush(f_) == 0;
-    if (!good || std::ferror(f_)) {
+        good = std::fflush(f) == 0;
+    if (!good || std::ferror(f)) {
         fail(label, errname, errno);
         return false;
     }
@@ -1092,19 +1094,25 @@ bool OutFile::put(std::string_view text, std::string_view label, std::string_vie
 }
 
 void OutFile::close(std::string_view label, std::string_view errname) {
-    if (f_ != nullptr) {
-        errno = 0;
-        if (std::fflush(f_) != 0 || std::ferror(f_)) {
-            fail(label, errname, errno);
+    if (file_.is_open()) {
+        if (const int err = file_.commit(); err != 0) {
+            failed_ = true;
+            status_() = err;
+            report_.io_error(label, errname, err);
+            tell_failure(true);
         } else {
-            const bool closed = std::fclose(f_) == 0;
-            f_ = nullptr;
-            if (closed)
-                status_() = 0;
-            else
-                fail(label, errname, errno);
+            status_() = 0;
         }
     }
+    tell_changes();
+}
+
+void OutFile::discard() {
+    file_.abandon();
+    changed_.clear();
+}
+
+void OutFile::tell_changes() {
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)
@@ -1112,6 +1120,45 @@ void OutFile::close(std::string_view label, std::string_view errname) {
         changed_.clear();
         report_.message(text);
     }
+}
+
+bool close_together(const std::vector<OutFile*>& files, std::string_view label) {
+    std::vector<core::WholeFile*> open;
+    std::string names;
+    bool ok = true;
+    for (OutFile* f : files) {
+        ok = ok && f->ok();
+        open.push_back(&f->file_);
+        names += (names.empty() ? "" : " and ") + f->name_;
+    }
+    if (!ok) {
+        // One failed already and said so: the others are dropped with it.
+        for (OutFile* f : files) {
+            f->file_.abandon();
+            f->failed_ = true;
+        }
+        return false;
+    }
+    if (const int err = core::commit_together(open); err != 0) {
+        files.front()->status_() = err;
+        files.front()->report_.io_error(label, names, err);
+        std::vector<std::string> told;
+        for (OutFile* f : files) {
+            f->failed_ = true;
+            const std::string text =
+                f->failure_text_.empty() ? core::kept_text(f->name_, f->file_.existed()) : f->failure_text_;
+            if (std::find(told.begin(), told.end(), text) == told.end()) {
+                told.push_back(text);
+                f->report_.message(text);
+            }
+        }
+        return false;
+    }
+    for (OutFile* f : files) {
+        f->status_() = 0;
+        f->tell_changes();
+    }
+    return true;
 }
 
 void OutFile::changed(std::string_view what, int n) {

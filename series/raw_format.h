@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/array.h"
+#include "core/whole_file.h"
 
 namespace rawfmt {
 
@@ -506,10 +507,14 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 
 // ---- output
 
-// An output text file. A failed open or write shows the error box once (the status variable
-// that `status` returns gets the errno of the failed operation, 0 after a success) and abandons
-// the file: nothing more is written to it. The status is looked up at each use, so a file
-// object may outlive a reset of the module data that holds it.
+// An output text file, written whole or not at all (core::WholeFile): a file written anew takes
+// its name only when close() has written, flushed and closed everything, and an append that fails
+// is cut back, so a failure leaves the earlier file byte for byte. A failed open or write shows
+// the error box once (the status variable that `status` returns gets the errno of the failed
+// operation, 0 after a success), says "<file>: the earlier file is kept" (or "nothing was
+// written") once the file was opened, and abandons the file: nothing more is written to it. The
+// status is looked up at each use, so a file object may outlive a reset of the module data that
+// holds it.
 class OutFile {
   public:
     OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
@@ -518,38 +523,57 @@ class OutFile {
     // Takes over another's file; a file of its own is closed without a word (a module reset).
     OutFile(OutFile&& o) noexcept;
     OutFile& operator=(OutFile&& o) noexcept;
+    // A file still open is closed without a word, as close() would put it in place; while an
+    // exception leaves the writer, it is abandoned instead (the earlier file stays).
     ~OutFile();
     // The same open file; two closed files are equal.
-    bool operator==(const OutFile& o) const { return f_ == o.f_; }
+    bool operator==(const OutFile& o) const { return file_.stream() == o.file_.stream(); }
 
-    // Creates the file, replacing any of that name, or appends to it (creating it when
+    // Creates the file, replacing any of that name at close(), or appends to it (creating it when
     // missing, ending a last line left without a line end) when app; false after the error
-    // box labelled `label` with the file name.
+    // box labelled `label` with the file name. A file the user may not write is refused.
     bool open(std::string_view name, bool app, std::string_view label);
     // Writes text and a line end; false (after the error box label + errname, the first time)
     // when the line cannot be written. flush passes the line on at once, so that a failure is
     // told at the line that failed.
     bool put(std::string_view text, std::string_view label, std::string_view errname, bool flush = false);
-    bool is_open() const { return f_ != nullptr; }
-    bool ok() const { return f_ != nullptr && !failed_; }
+    bool is_open() const { return file_.is_open(); }
+    bool ok() const { return file_.is_open() && !failed_; }
+    // The file's name as opened.
+    const std::string& name() const { return name_; }
     // Notes n values changed to fit the file (clamped, cut, moved off a code the layout gives a
     // meaning), of the kind `what`: told once by close() as "<file> - <what>: <count>", the
     // kinds in the order first noted, joined by "; ".
     void changed(std::string_view what, int n = 1);
-    // Closes the file; a failure of the last lines is told with label + errname, then the
-    // changes noted.
+    // Closes the file and puts it in place; a failure of the last lines is told with label +
+    // errname (the earlier file then stays), then the changes noted.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
+    // What is said after a failure once the file was opened, in place of "<file>: the earlier
+    // file is kept" (or "nothing was written"); also said after a failed open when set.
+    void failure_text(std::string text) { failure_text_ = std::move(text); }
+    bool failed() const { return failed_; }
+    // Drops the file without a word: what was written is undone, the earlier file stays.
+    void discard();
+    // Closes several open files and puts them in place together, all or none
+    // (core::commit_together); a failure is told once with `label` and the files' names, then
+    // each file's "earlier file is kept". False when any file failed before or here.
+    friend bool close_together(const std::vector<OutFile*>& files, std::string_view label);
 
   private:
     void fail(std::string_view label, std::string_view errname, int err);
+    void tell_failure(bool opened);
+    void tell_changes();
     int& (*status_)();
     Report report_;
-    std::FILE* f_ = nullptr;
+    core::WholeFile file_;
     std::string name_;
     bool failed_ = false;
+    std::string failure_text_;                         // "" the default text
+    int unwinding_ = 0;                                // exceptions in flight when opened
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
 };
+bool close_together(const std::vector<OutFile*>& files, std::string_view label);
 
 // ---- field formats of the writers
 

@@ -195,7 +195,7 @@ void write_compact(std::string_view name, const core::Vec1<double>& a) {
         };
         if (!rawfmt::compact_series(
                 detdata::nam(s), detdata::fy(s), detdata::yr(s), exponent, "(19F4.0)~", 19, 4, value,
-                [&](const std::string& line, bool) { return out.put(line, "write", nm); }))
+                [&](const std::string& line, bool) { return out.put(line, "write", fname); }))
             return;
     }
     out.changed("values of -999, the missing-ring code, written as -998", off_missing);

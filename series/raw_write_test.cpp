@@ -401,14 +401,15 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
     }
     if (!fs::exists("/dev/full"))
         return;
-    // A device that is always full: the first failed write is told once, the rest dropped.
-    const char* labels[] = {"Write /dev/full", "Write /dev/full", "write S1",
+    // A device that is always full: the first failed write is told once (naming the file), the
+    // rest dropped.
+    const char* labels[] = {"Write /dev/full", "Write /dev/full", "write /dev/full",
                             "Write /dev/full", "Write /dev/full", "Write /dev/full"};
     int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gfx::erase();
-        gfx::test::keys(" ");
+        gfx::test::keys("  "); // the error and what is kept
         c.write("/dev/full");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);

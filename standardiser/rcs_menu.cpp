@@ -148,16 +148,15 @@ void save_plot(int kind) {
     if (file.empty() || !crcsutil::can_create(file))
         return;
     // Only a file that this drawing wrote whole (the plotting layer's word), changed and not
-    // empty, is said to be saved. A write that failed part-way leaves a cut file, which no reader
-    // could place: it is removed (an earlier file of the name was already replaced as it began).
+    // empty, is said to be saved. A write that failed leaves the earlier file as it was.
     const std::string before = stand::file_stamp(file);
     crcsutil::plot_ps(kind);
     std::error_code ec;
     const bool changed = stand::file_stamp(file) != before && std::filesystem::is_regular_file(file, ec);
     const bool written = gfx::file_written() && changed && std::filesystem::file_size(file, ec) > 0 && !ec;
-    if (changed && !gfx::file_written())
-        std::filesystem::remove(file, ec);
-    core::message(written ? "Saved " + file : file + " not written");
+    core::message(written               ? "Saved " + file
+                  : gfx::file_written() ? file + " not written"
+                                        : crcsutil::ps_saved_note(file));
 }
 
 void draw_screen(const std::function<void()>& options) {

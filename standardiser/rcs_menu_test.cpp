@@ -286,9 +286,8 @@ TEST_F(Menus, SavePlotAndSaveParams) {
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
 }
 
-// "Save Plot" over an earlier detrend.eps says "Saved" only when this drawing wrote the file:
-// when the name still holds the earlier file afterwards (here another copy of it, put back
-// while the screen is drawn), the save says it was not written.
+// "Save Plot" over an earlier detrend.eps puts the drawing in place whole when it is done: a
+// copy of the earlier file put back under the name while the screen is drawn is replaced too.
 TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
     load(); // the screens installed and the chronology built, as the menu does on entry
     const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
@@ -309,24 +308,34 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
         testsupport::Heard heard;
         gfx::test::keys(" "); // the message
         kestaprocs::menu::save_plot(1);
-        EXPECT_EQ(heard.said(),
-                  std::vector<std::string>{put_back ? "detrend.eps not written" : "Saved detrend.eps"});
-        EXPECT_EQ(fixtures::slurp("detrend.eps") == earlier, put_back);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved detrend.eps"});
+        EXPECT_NE(fixtures::slurp("detrend.eps"), earlier);
+        EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
     }
 }
 
 // A drawing whose file cannot be written whole (here the process may write no more than 2000
-// bytes to a file, so the EPS stops part-way) is not said to be saved, though the file changed
-// and is not empty; the cut file is removed.
+// bytes to a file, so the EPS stops part-way) is not said to be saved and leaves the earlier
+// figure as it was, or no file where there was none.
 TEST_F(Menus, SavePlotCutShortIsNotSaid) {
-    testsupport::Heard heard;
-    gfx::test::keys(" "); // the message
-    {
-        const testsupport::FileSizeLimit limit(2000);
-        kestaprocs::menu::save_plot(1);
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "over an earlier figure" : "no earlier figure");
+        if (there)
+            fixtures::write_file("detrend.eps", earlier);
+        testsupport::Heard heard;
+        gfx::test::keys(" "); // the message
+        {
+            const testsupport::FileSizeLimit limit(2000);
+            kestaprocs::menu::save_plot(1);
+        }
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{there ? "detrend.eps not written (the earlier file is kept)"
+                                                 : "detrend.eps not written"});
+        EXPECT_EQ(fs::exists("detrend.eps"), there);
+        if (there)
+            EXPECT_EQ(fixtures::slurp("detrend.eps"), earlier);
     }
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"detrend.eps not written"});
-    EXPECT_FALSE(fs::exists("detrend.eps")); // the cut file is not left as a figure
 }
 
 // Help asked with no help file anywhere, over the RCS and curve-fit screens with their plots:

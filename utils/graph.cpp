@@ -10,6 +10,7 @@
 #include "core/fields.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "utils/settings.h"
@@ -196,16 +197,11 @@ std::string ps_name(int n, int pos) {
 }
 
 bool can_create(const std::string& name) {
-    errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "a");
-    if (f == nullptr) {
-        detdata::ios = errno != 0 ? errno : EIO;
-        stand::io_err("Open", name);
-        return false;
-    }
-    std::fclose(f);
-    detdata::ios = 0;
-    return true;
+    detdata::ios = core::may_write(name);
+    if (detdata::ios == 0)
+        return true;
+    stand::io_err("Open", name);
+    return false;
 }
 
 std::string plot_ps_file(int kind) { return kind == 1 ? "detrend.eps" : kind == 2 ? "Trees.eps" : ""; }
@@ -246,9 +242,9 @@ void plot_psend() {
 std::string ps_saved_note(const std::string& file) {
     if (gfx::file_written())
         return "Saved " + file;
+    // The plotting layer writes a figure whole or not at all: an earlier figure stays.
     std::error_code ec;
-    std::filesystem::remove(file, ec);
-    return file + " not written";
+    return file + " not written" + (std::filesystem::exists(file, ec) ? " (the earlier file is kept)" : "");
 }
 
 } // namespace crcsutil

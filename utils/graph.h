@@ -70,8 +70,8 @@ void pgcirc(double xc, double yc, double rx, double ry, int fill);
 void open_ps(int n, int pos);
 // The file name open_ps(n, pos) opens, detdata::figm unchanged.
 std::string ps_name(int n, int pos);
-// Whether the file can be created (a missing folder cannot); else the "Open" error box with the
-// file name and false.
+// Whether the file can be written (a missing folder, a read-only file or folder cannot; nothing
+// is created); else the "Open" error box with the file name and false.
 bool can_create(const std::string& name);
 
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
@@ -92,8 +92,8 @@ void plot_psbeg();
 void plot_psend();
 
 // What to say of the EPS file `file` that plot_psend has just closed: "Saved <file>" when the
-// plotting layer wrote it whole; otherwise "<file> not written", the cut file removed (no reader
-// could place it).
+// plotting layer wrote it whole; otherwise "<file> not written", and " (the earlier file is
+// kept)" when one of the name is there: the plotting layer writes a figure whole or not at all.
 std::string ps_saved_note(const std::string& file);
 
 } // namespace crcsutil

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "testing/file_limit.h"
 #include "testing/store_setup.h"
 #include "utils/settings.h"
 
@@ -166,6 +169,47 @@ class Graph : public ::testing::Test {
 };
 
 using Seg = std::vector<std::pair<int, int>>;
+
+// A figure save that cannot write keeps the earlier figure: one cut short by a full disk (the
+// file-size limit) is not put in place and the note says the earlier one is kept; a read-only
+// figure is refused before anything is drawn. Written whole, the figure replaces it.
+TEST_F(Graph, AFigureThatCannotBeWrittenKeepsTheEarlierOne) {
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
+    auto text_of = [](const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    crcsutil::ps_screen[0] = [] {
+        for (int i = 0; i < 150; ++i)
+            gfx::messag("a line of the figure " + std::to_string(i), 100, 10 + 13 * i);
+    };
+    std::ofstream("detrend.eps", std::ios::binary) << earlier;
+    {
+        const testsupport::FileSizeLimit limit(2000);
+        crcsutil::plot_ps(1);
+    }
+    EXPECT_FALSE(gfx::file_written());
+    EXPECT_EQ(text_of("detrend.eps"), earlier);
+    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"), "detrend.eps not written (the earlier file is kept)");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"detrend.eps"});
+
+    fs::permissions("detrend.eps", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    gfx::test::keys(" ");
+    EXPECT_FALSE(crcsutil::can_create("detrend.eps"));
+    EXPECT_EQ(text_of("detrend.eps"), earlier);
+
+    fs::permissions("detrend.eps", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(crcsutil::can_create("detrend.eps"));
+    crcsutil::plot_ps(1);
+    EXPECT_TRUE(gfx::file_written());
+    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"), "Saved detrend.eps");
+    EXPECT_EQ(text_of("detrend.eps").substr(0, 23), "%!PS-Adobe-3.0 EPSF-3.0");
+    EXPECT_GT(text_of("detrend.eps").size(), 2000u);
+    EXPECT_EQ(fs::status("detrend.eps").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
 
 TEST_F(Graph, FrameFillsTheGraphBox) {
     panel();

@@ -13,7 +13,9 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/store_setup.h"
 #include "utils/settings.h"
@@ -104,6 +106,25 @@ TEST_F(OptionsFile, WrittenLineByLine) {
     };
     for (const auto& [n, text] : want)
         EXPECT_EQ(l[static_cast<std::size_t>(n - 1)], text) << "line " << n;
+}
+
+// Save Params cut short by a full disk (the file-size limit) leaves the earlier options file
+// byte for byte, so the next start reads it whole, and says it is kept.
+TEST_F(OptionsFile, ACutSaveKeepsTheEarlierFile) {
+    sample_values();
+    crcsutil::write_default();
+    const auto earlier = lines_of(crcsutil::kDefaultFile);
+    detdata::idt = 5;
+    testsupport::Heard heard;
+    gfx::test::keys("  ");
+    {
+        const testsupport::FileSizeLimit limit(200);
+        crcsutil::write_default();
+    }
+    EXPECT_EQ(lines_of(crcsutil::kDefaultFile), earlier);
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_EQ(heard.said().back(), std::string(crcsutil::kDefaultFile) + ": the earlier file is kept");
+    EXPECT_EQ(errors().size(), 1u);
 }
 
 TEST_F(OptionsFile, WriteThenReadGivesBackEveryValue) {

@@ -183,6 +183,24 @@ TEST_F(SrcsFile, WritesTheLayout) {
     EXPECT_EQ(lines_of("site.src"), want);
 }
 
+// Save SRCS cut short by a full disk (the file-size limit) leaves the earlier curve file byte
+// for byte, says it is kept and returns false (the assignments stay unsaved); then it writes.
+TEST_F(SrcsFile, ACutSaveKeepsTheEarlierFile) {
+    small_selection();
+    fixtures::write_file("site.src", "an earlier run's curves\n");
+    testsupport::Heard heard;
+    gfx::test::keys("  ");
+    {
+        const testsupport::FileSizeLimit limit(100);
+        EXPECT_FALSE(crcsutil::write_srcs());
+    }
+    EXPECT_EQ(lines_of("site.src"), std::vector<std::string>{"an earlier run's curves"});
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_EQ(heard.said().back(), "site.src: the earlier file is kept");
+    EXPECT_TRUE(crcsutil::write_srcs());
+    EXPECT_EQ(lines_of("site.src").size(), 21u);
+}
+
 TEST_F(SrcsFile, ReadsBackWhatItWrote) {
     small_selection();
     mssd(2, 1) = 0.4;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
+#include "core/whole_file.h"
 #include "figures/china/china_data.h"
 #include "figures/common/study.h"
 #include "series/file_data.h"
@@ -74,8 +74,9 @@ void group_file(int k, bool temp) {
     study::set_path(20, out);
     mess = temp ? g.temp : g.prec;
     if (!temp) {
-        std::ofstream empty("zzz.prn", std::ios::trunc);
-        stand::note_written("zzz.prn");
+        bool existed = false;
+        if (core::write_whole("zzz.prn", "", false, existed) == 0)
+            stand::note_written("zzz.prn");
     }
     if (!align_common(1, 12 * n))
         return;

@@ -3,7 +3,6 @@
 // Each Yamal run keeps the per-year spread of its tree indices; the RCS indices of every ring are
 // kept while the spline run replaces them.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,10 +170,8 @@ void rcseps() {
     study::put(out, kReport, "");
     study::set_path(49, kYamal);
     if (!study::read_group(kScandSet, {kYamal})) {
-        // The study ended: no report stays.
-        out.close("Write", kReport);
-        std::error_code ec;
-        std::filesystem::remove(kReport, ec);
+        // The study ended: the report is not written (an earlier one stays).
+        out.discard();
         return;
     }
     crcsutil::det_default();

@@ -1,0 +1,162 @@
+#include "core/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/file_limit.h"
+#include "testing/workdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text_of(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void put_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The names in the working folder.
+std::set<std::string> names_here() {
+    std::set<std::string> s;
+    for (const auto& e : fs::directory_iterator("."))
+        s.insert(e.path().filename().string());
+    return s;
+}
+
+class WholeFileTest : public testing::Test {
+  protected:
+    void SetUp() override { dir_.enter("whole_file_"); }
+    void TearDown() override { dir_.leave(); }
+    testsupport::WorkDir dir_;
+};
+
+// Writes `text` through a WholeFile; the errno of open, write or commit.
+int write_text(const std::string& name, const std::string& text, bool append) {
+    core::WholeFile f;
+    if (const int err = f.open(name, append); err != 0)
+        return err;
+    std::fwrite(text.data(), 1, text.size(), f.stream());
+    return f.commit();
+}
+
+// A write cut short by the file-size limit (a full disk) leaves the earlier file byte for byte,
+// whether it was written anew or appended to (an unended last line included), leaves no file
+// beside it, and leaves no file where none was; the same writes within the limit go through.
+TEST_F(WholeFileTest, ACutWriteLeavesTheEarlierFile) {
+    const std::string earlier = "earlier line 1\nearlier line 2 unended";
+    const std::string big(4000, 'x');
+    struct Case {
+        const char* what;
+        bool there, append;
+    };
+    for (const Case c : {Case{"anew over a file", true, false}, Case{"append", true, true},
+                         Case{"anew, no file", false, false}, Case{"append, no file", false, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("f.rwl");
+        if (c.there)
+            put_text("f.rwl", earlier);
+        const auto before = names_here();
+        {
+            const testsupport::FileSizeLimit limit(1000);
+            EXPECT_EQ(write_text("f.rwl", big, c.append), EFBIG);
+        }
+        EXPECT_EQ(names_here(), before);
+        if (c.there)
+            EXPECT_EQ(text_of("f.rwl"), earlier);
+        EXPECT_EQ(write_text("f.rwl", "new\n", c.append), 0);
+        EXPECT_EQ(text_of("f.rwl"), c.there && c.append ? earlier + "\nnew\n" : "new\n");
+    }
+}
+
+// The target is respected: a file marked read-only (even for a user the system lets write it)
+// and a folder are refused and left as they were; mode and links are kept; a user's own
+// "<name>.part" and the other names of the folder are never touched.
+TEST_F(WholeFileTest, TheTargetIsRespected) {
+    put_text("ro.rwl", "ro\n");
+    fs::permissions("ro.rwl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(write_text("ro.rwl", "new\n", false), EACCES);
+    EXPECT_EQ(write_text("ro.rwl", "new\n", true), EACCES);
+    EXPECT_EQ(core::may_write("ro.rwl"), EACCES);
+    EXPECT_EQ(text_of("ro.rwl"), "ro\n");
+    fs::create_directory("folder");
+    EXPECT_EQ(write_text("folder", "new\n", false), EISDIR);
+    EXPECT_EQ(write_text("no/such/f.rwl", "new\n", false), ENOENT);
+    EXPECT_EQ(core::may_write("new.rwl"), 0);
+    EXPECT_FALSE(fs::exists("new.rwl"));
+
+    put_text("m.rwl", "m\n");
+    fs::permissions("m.rwl", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    put_text("m.rwl.part", "the user's own\n");
+    EXPECT_EQ(write_text("m.rwl", "new\n", false), 0);
+    EXPECT_EQ(fs::status("m.rwl").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(text_of("m.rwl.part"), "the user's own\n");
+
+    // Through a chain of two links: the linked file gets the text, the links stay links.
+    fs::create_directory("data");
+    put_text("data/real.rwl", "old\n");
+    fs::create_symlink("data/real.rwl", "mid.rwl");
+    fs::create_symlink("mid.rwl", "link.rwl");
+    EXPECT_EQ(write_text("link.rwl", "new\n", false), 0);
+    EXPECT_EQ(write_text("link.rwl", "more\n", true), 0);
+    EXPECT_TRUE(fs::is_symlink("link.rwl"));
+    EXPECT_TRUE(fs::is_symlink("mid.rwl"));
+    EXPECT_EQ(text_of("data/real.rwl"), "new\nmore\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"ro.rwl", "folder", "m.rwl", "m.rwl.part", "data",
+                                                   "mid.rwl", "link.rwl"}));
+    fs::permissions("ro.rwl", fs::perms::owner_all);
+}
+
+// A file abandoned (or dropped unfinished) leaves the earlier one; two files put in place
+// together are both replaced, or, when the second cannot take its name, neither.
+TEST_F(WholeFileTest, AbandonedAndTogether) {
+    put_text("a.rwl", "a old\n");
+    {
+        core::WholeFile f;
+        ASSERT_EQ(f.open("a.rwl", false), 0);
+        std::fputs("a new\n", f.stream());
+    }
+    EXPECT_EQ(text_of("a.rwl"), "a old\n");
+
+    core::WholeFile a, b;
+    ASSERT_EQ(a.open("a.rwl", false), 0);
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("a new\n", a.stream());
+    std::fputs("b new\n", b.stream());
+    // b's name taken by a folder with a file in it before the files are put in place: a is in
+    // place when b's rename fails, and gets its earlier file back.
+    fs::create_directory("b.rwl");
+    put_text("b.rwl/x", "x");
+    EXPECT_NE(core::commit_together({&a, &b}), 0);
+    EXPECT_EQ(text_of("a.rwl"), "a old\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
+
+    fs::remove_all("b.rwl");
+    ASSERT_EQ(a.open("a.rwl", false), 0);
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("a new\n", a.stream());
+    std::fputs("b new\n", b.stream());
+    EXPECT_EQ(core::commit_together({&a, &b}), 0);
+    EXPECT_EQ(text_of("a.rwl"), "a new\n");
+    EXPECT_EQ(text_of("b.rwl"), "b new\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
+}
+
+TEST(WholeFileText, KeptText) {
+    EXPECT_EQ(core::kept_text("gp.src", true), "gp.src: the earlier file is kept");
+    EXPECT_EQ(core::kept_text("gp.src", false), "gp.src: nothing was written");
+}
+
+} // namespace
