@@ -457,11 +457,8 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1 blank.rwm fail err =    22: "
-         "Invalid "
-         "argument} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1 blank.rwm fail err =    22: "
-         "Invalid argument}"},
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}",
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
