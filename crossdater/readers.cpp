@@ -602,8 +602,8 @@ bool read_heidel() {
         }
         // Values past the count are read where the dates of the keys agree, said.
         const rawfmt::CountFit fit =
-            rawfmt::fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()), first,
-                              begin_key, end_key, kPool - st.rings);
+            rawfmt::fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()),
+                              first, begin_key, end_key, kPool - st.rings);
         if (!fit.note.empty()) {
             vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
             st.problems.say(file + " line " + std::to_string(length_at) + " - " + core::rtrim(key) + ": " +
@@ -741,19 +741,20 @@ bool read_compact() {
             st.problems.refuse(id, "no rings");
             continue;
         }
-        // Values past the header's count are read from its first year on, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("header count " + std::to_string(count), count, static_cast<long>(vals.more.size()),
-                              first, first, std::nullopt, kPool - st.rings);
-        if (!fit.note.empty()) {
-            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(id) + ": " + fit.note);
-            count = static_cast<int>(fit.count);
-        }
         // A blank field is no width: the series is refused by name, the file goes on.
         if (vals.blank_at > 0) {
             st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
             continue;
+        }
+        // Values past the header's count are read from its first year on, said.
+        const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(count), count,
+                                                       static_cast<long>(vals.more.size()), first, first,
+                                                       std::nullopt, kPool - st.rings);
+        if (!fit.note.empty()) {
+            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
+            st.problems.say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(id) + ": " +
+                            fit.note);
+            count = static_cast<int>(fit.count);
         }
         for (const double v : vals.values)
             st.push(v);

@@ -411,7 +411,8 @@ TEST_F(VimoRead, TucsonRawLineBufferLimit) {
         vimotest::answer(1);
         EXPECT_FALSE(load("only.rwl"));
         EXPECT_EQ(vimodata::nam(1), "A       ");
-        EXPECT_EQ(messages().back(), "Series too long in only.rwl, max=  10010: LONG from line 1 (10011 rings) not read");
+        EXPECT_EQ(messages().back(),
+                  "Series too long in only.rwl, max=  10010: LONG from line 1 (10011 rings) not read");
     }
 }
 

@@ -1,12 +1,12 @@
 #include "series/raw_format.h"
 
 #include <algorithm>
-#include <optional>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -640,7 +640,7 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     int from = place;
     if (rules.first == IndexFirst::fillers) {
         int j = 0;
-        while (j < 10 && l.v[j] == kNoData)
+        while (j < 10 && index_filler(l.v[j], l.d[j]))
             ++j;
         from = place == 0 ? j : std::min(j, place);
     }
@@ -686,7 +686,7 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     const auto align = [&](int y) {
         const long long want = static_cast<long long>(y) - c.first;
         while (static_cast<long long>(c.rows.size()) > want && c.rows.size() > last_from &&
-               c.rows.back().value == kNoData)
+               index_filler(c.rows.back().value, c.rows.back().depth))
             c.rows.pop_back();
         if (static_cast<long long>(c.rows.size()) > want) {
             c.shifts.push_back({c.lines, y, c.first + static_cast<int>(c.rows.size())});
@@ -1113,8 +1113,8 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
     };
     f.note = std::string(what) + ", the data hold " + std::to_string(n) + " values: ";
     f.note += whole ? "read as " + years(n)
-                    : std::to_string(count) + " read as " + years(count) + ", the other " + std::to_string(more) +
-                          " not read";
+                    : std::to_string(count) + " read as " + years(count) + ", the other " +
+                          std::to_string(more) + " not read";
     return f;
 }
 

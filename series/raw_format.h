@@ -345,7 +345,7 @@ bool same_site(std::string_view line, const std::string& site);
 // Which pair of the first line is the first row.
 enum class IndexFirst {
     place, // the pair of the line's year in its decade (1953 pair 4, -5 pair 6); the year is the first
-    // The leading 9990 pairs are passed over. On a decade year's line the first year is that of
+    // The leading fillers (index_filler) are passed over. On a decade year's line the first year is that of
     // the first other pair (a line of ten 9990 gives no row); on another year's line the year
     // is the first, from the first other pair (a line with data from pair 1 reads so), or from
     // the year's own pair when the 9990 run past it (a first year without data).
@@ -359,8 +359,8 @@ enum class IndexFirst {
 // stray year, such as 2970 for 1970); any other year ends the chronology before that line
 // (IndexEnd::stray), save a line of no data at all (the closing line of a chronology whose year
 // does not fit its field). A decade line's values go to the rows of its own year: years left
-// out are years without data, and 9990 of the line before that run past it are dropped; where
-// values run past it the line's rows are shifted, said in IndexChron::shifts.
+// out are years without data, and the fillers (index_filler) of the line before that run past it are dropped;
+// where values run past it the line's rows are shifted, said in IndexChron::shifts.
 enum class IndexNext {
     // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
     // line's too); a line that is none ends the chronology (IndexEnd::next).
@@ -518,9 +518,9 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 
 // A header whose count is smaller than the values its data hold (`more` past it): the values
 // are read whole where the dates the header gives (`begin`, `end`) agree with them, else the
-// count is read. `first` is the first year the header makes of its dates and count; `note` tells the reader's message, "<what>, the data hold <n> values:
-// read as <a> to <b>", or with "<count> read as <a> to <b>, the other <m> not read" where the
-// count is kept. No more than `room` values are taken.
+// count is read. `first` is the first year the header makes of its dates and count; `note` tells the reader's
+// message, "<what>, the data hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the
+// other <m> not read" where the count is kept. No more than `room` values are taken.
 struct CountFit {
     long count = 0;
     long long first = 0;

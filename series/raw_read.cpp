@@ -524,9 +524,9 @@ void compact_read(const std::string& file) {
             bad = true;
         }
         // Values past the header's count are read where its first year agrees, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(cnt), cnt,
-                                                       static_cast<long>(vals.more.size()), h.year, h.year,
-                                                       std::nullopt, room);
+        const rawfmt::CountFit fit =
+            rawfmt::fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()),
+                              h.year, h.year, std::nullopt, room);
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long r = j; r < fit.count; ++r)
                 x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
@@ -592,7 +592,7 @@ void heidel_read(const std::string& file) {
         std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
         long long count = kUnset, fyr = kUnset, lyr = kUnset;
         std::optional<long long> begin_key, end_key; // the dates the keys give
-        int length_at = block_at;                     // the line of the "Length=" key
+        int length_at = block_at;                    // the line of the "Length=" key
         std::string name, key, value;
         bool chrono = false, data = false, keys = false, bad = false, eof = false;
         for (int hl = 1; hl <= 200; ++hl) {
@@ -711,9 +711,9 @@ void heidel_read(const std::string& file) {
         for (long k = 0; k < j; ++k)
             x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
         // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count("Length=" + std::to_string(cnt), cnt,
-                                                       static_cast<long>(vals.more.size()), fyr, begin_key,
-                                                       end_key, room);
+        const rawfmt::CountFit fit =
+            rawfmt::fit_count("Length=" + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), fyr,
+                              begin_key, end_key, room);
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long k = j; k < fit.count; ++k)
                 x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;
