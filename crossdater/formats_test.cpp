@@ -1126,3 +1126,27 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
          "not read {Read2 broken.crn fail err =    22: Invalid argument}"},
     });
 }
+
+// Heidelberg and compact names longer than Vimo's 8-character ids: Kesta keeps them whole; Vimo
+// cuts them and makes those that would repeat unique, said by name.
+TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string fh = heid_block("KeyCode=MNOPQR001\nDateBegin=1900\nLength=2\n" + u, "   100   200\n") +
+                           heid_block("KeyCode=MNOPQR002\nDateBegin=1900\nLength=2\n" + u, "   300   400\n");
+    const std::string rwm =
+        formats_fmt("%8d=N%8d=I %-12s%34s -2(16F5.0)~\n", 2, 1800, "MNOPQR001", "") + "  100  200\n" +
+        formats_fmt("%8d=N%8d=I %-12s%34s -2(16F5.0)~\n", 2, 1800, "MNOPQR002", "") + "  300  400\n";
+    const auto kesta = [](int first) {
+        return "read [MNOPQR001 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR002 " +
+               std::to_string(first) + ": 3.000 4.000]";
+    };
+    const auto vimo = [](const std::string& file, int first) {
+        return "read [MNOPQR00 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR_2 " +
+               std::to_string(first) + ": 3.000 4.000] {" + file +
+               " - ids that would repeat cut to 8 characters made unique: MNOPQR002 as MNOPQR_2}";
+    };
+    expect_both({
+        {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
+        {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
+    });
+}

@@ -15,6 +15,7 @@
 #include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "series/missing.h"
+#include "series/names.h"
 #include "series/raw_format.h"
 
 namespace vimoutil {
@@ -91,8 +92,9 @@ struct Staged {
         problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
                      after + " not read, the series before it kept");
     }
+    // Series `id` (its whole name: a store id holds 8 characters, cut in commit).
     void add(const std::string& id, int fy, int n) {
-        ids.push_back(core::pad(id, vimodata::kId));
+        ids.push_back(core::rtrim(id));
         first(series()) = fy;
         count(series()) = n;
     }
@@ -109,11 +111,20 @@ struct Staged {
                 core::message(file + " - no series read");
             return false;
         }
+        // Ids cut to the store's 8 characters that would repeat another are made unique, said.
+        std::vector<std::string> cut;
+        std::vector<bool> changed;
+        for (const std::string& id : ids) {
+            cut.push_back(core::rtrim(core::cut(id, kId)));
+            changed.push_back(id.size() > static_cast<std::size_t>(kId));
+        }
+        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique",
+                            rawfmt::unique_names(cut, changed, std::vector<int>(ids.size(), kId), ids));
         nc = series();
         rawsrc = file;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
-            nam(i) = ids[static_cast<std::size_t>(i - 1)];
+            nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)], kId);
             fy(i) = first(i);
             yr(i) = count(i);
             ly(i) = fy(i) + yr(i) - 1;
@@ -702,7 +713,7 @@ bool read_compact() {
         int count = h.count;
         const int first = h.year;
         const int head_at = in.line_number();
-        const std::string id = core::pad(core::cut(h.name, kId), kId);
+        const std::string id = core::rtrim(h.name);
         if (!st.room_for(count)) {
             st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
             break;

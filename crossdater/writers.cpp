@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/names.h"
 
 namespace vimoutil {
 
@@ -90,19 +92,55 @@ OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, rep
 
 // ---- record writers
 
-void write_rrec(int k, OutFile& out) {
+namespace {
+
+// The id series k leaves with in a Tucson line: column 8 carries a year's sign, so a "-" there
+// is written "_", and lines of years before -999 take it for the sign, so a series with no line
+// after -1000 keeps 7 characters of its id. `width` gets the characters it may hold.
+std::string tucson_id(int k, int& width) {
     using namespace vimodata;
-    // Column 8 carries a year's sign: a "-" there is written "_", and lines of years before -999
-    // take it for the sign, so a series with no line after -1000 keeps 7 characters of its id.
-    const std::string id = rawfmt::name_field(id_of(k), vimodata::kId, 8);
-    if (id != id_of(k))
+    const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
+    width = last_line < -999 ? 7 : kId;
+    return core::rtrim(core::cut(rawfmt::name_field(id_of(k), kId, 8), width));
+}
+
+// Series k's lines under `id`; what was changed to fit the file is counted.
+void write_rrec_as(int k, const std::string& id, OutFile& out) {
+    using namespace vimodata;
+    if (rawfmt::name_field(id_of(k), kId, 8) != id_of(k))
         out.changed("ids with \"-\" as 8th character written with \"_\"");
     const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
-    if (last_line < -999 && id[7] != ' ')
+    if (last_line < -999 && core::rtrim(id_of(k)).size() > 7)
         out.changed("ids cut to 7 characters (series ending before -999)");
     rawfmt::tucson_series(
         id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line) { return out.put(line, "Write", id); });
+}
+
+} // namespace
+
+void write_rrec(int k, OutFile& out) {
+    int width = 0;
+    write_rrec_as(k, tucson_id(k, width), out);
+}
+
+void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
+    using namespace vimodata;
+    // An id changed to fit the layout that would repeat another series' is made unique, said.
+    std::vector<std::string> ids, own;
+    std::vector<bool> changed;
+    std::vector<int> widths;
+    for (int k : slots) {
+        int width = 0;
+        ids.push_back(tucson_id(k, width));
+        own.push_back(core::rtrim(id_of(k)));
+        changed.push_back(ids.back() != own.back());
+        widths.push_back(width);
+    }
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids, changed, widths, own);
+    for (std::size_t i = 0; i < slots.size() && out.ok(); ++i)
+        write_rrec_as(slots[i], ids[i], out);
+    rawfmt::say_renamed(file + " - ids that would repeat as written made unique", made);
 }
 
 void write_hrec(int k, OutFile& out) {
@@ -236,7 +274,11 @@ void write_raw() {
         record = write_hrec;
     else if (b(113).hi != 0)
         record = write_crec;
-    for (int k = 1; k <= nc && out.ok(); ++k)
+    std::vector<int> all(static_cast<std::size_t>(std::max(nc, 0)));
+    std::iota(all.begin(), all.end(), 1);
+    if (record == write_rrec)
+        write_rrecs(all, out, name);
+    for (int k = 1; k <= nc && out.ok() && record != write_rrec; ++k)
         record(k, out);
     written = written && out.ok();
     ios = 0;
