@@ -420,6 +420,35 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
+// One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
+// (see gave), the same under each, and as given for the LF file.
+struct Both {
+    std::string file, text;
+    bool index;              // a chronology file (Kesta's chronology reader)
+    std::string kesta, vimo; // what each gives
+};
+void expect_both(const std::vector<Both>& cases) {
+    for (const auto& c : cases) {
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : c.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            vimotest::write_file(c.file, text);
+            testsupport::Heard heard;
+            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
+            EXPECT_EQ(gave(k, heard.said()), c.kesta);
+            heard.clear();
+            EXPECT_EQ(gave(vimo_any(c.file), heard.said()), c.vimo);
+        }
+    }
+}
+
+// A Heidelberg block from its key lines and its data lines as written.
+std::string heid_block(const std::string& keys, const std::string& data) {
+    return "HEADER:\n" + keys + "DATA:Tree\n" + data;
+}
+
 // Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
 // gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
@@ -439,12 +468,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
     // Heidelberg blocks with blank lines between them and before the first.
     const std::string fh = "\n" + fixtures::heidel("H1", 1901, {100, 101, 102}, "1/100 mm", 10, 6) + "\n\n" +
                            fixtures::heidel("H2", 1950, {7, 8}, "1/100 mm", 1, 6) + "\n";
-    struct Case {
-        std::string file, text;
-        bool index;
-        std::string kesta, vimo; // what each gives the LF file (see gave)
-    };
-    const std::vector<Case> cases = {
+    expect_both({
         {"two.crn", two, true,
          "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
          "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
@@ -463,32 +487,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
          "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
-    };
-    for (const auto& c : cases) {
-        std::string lf_kesta, lf_vimo;
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
-            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : c.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(c.file, text);
-            testsupport::Heard heard;
-            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            const std::string kesta = gave(k, heard.said());
-            heard.clear();
-            const std::string vimo = gave(vimo_any(c.file), heard.said());
-            if (std::string(end) == "\n") {
-                lf_kesta = kesta, lf_vimo = vimo;
-                if (!c.kesta.empty())
-                    EXPECT_EQ(kesta, c.kesta);
-                if (!c.vimo.empty())
-                    EXPECT_EQ(vimo, c.vimo);
-            } else {
-                EXPECT_EQ(kesta, lf_kesta);
-                EXPECT_EQ(vimo, lf_vimo);
-            }
-        }
-    }
+    });
 }
 
 // Chronology files whose decade lines skip or garble a year, and one without title lines, in
@@ -986,39 +985,6 @@ TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
     vimo_load("imp.rwl");
     EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 3)), 0);
     EXPECT_EQ(vimodata::xok(vimodata::ring_pos(2, 4)), 1);
-}
-
-} // namespace
-
-namespace {
-
-// One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
-// (see gave), the same under each, and as given for the LF file.
-struct Both {
-    std::string file, text;
-    bool index;              // a chronology file (Kesta's chronology reader)
-    std::string kesta, vimo; // what each gives
-};
-void expect_both(const std::vector<Both>& cases) {
-    for (const auto& c : cases) {
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
-            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : c.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(c.file, text);
-            testsupport::Heard heard;
-            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            EXPECT_EQ(gave(k, heard.said()), c.kesta);
-            heard.clear();
-            EXPECT_EQ(gave(vimo_any(c.file), heard.said()), c.vimo);
-        }
-    }
-}
-
-// A Heidelberg block from its key lines and its data lines as written.
-std::string heid_block(const std::string& keys, const std::string& data) {
-    return "HEADER:\n" + keys + "DATA:Tree\n" + data;
 }
 
 } // namespace
