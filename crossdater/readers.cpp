@@ -112,19 +112,17 @@ struct Staged {
             return false;
         }
         // Ids cut to the store's 8 characters that would repeat another are made unique, said.
-        std::vector<std::string> cut;
-        std::vector<bool> changed;
-        for (const std::string& id : ids) {
-            cut.push_back(core::rtrim(core::cut(id, kId)));
-            changed.push_back(id.size() > static_cast<std::size_t>(kId));
-        }
+        std::vector<rawfmt::NameField> cut;
+        for (const std::string& id : ids)
+            cut.push_back(
+                {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId), id});
         rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique",
-                            rawfmt::unique_names(cut, changed, std::vector<int>(ids.size(), kId), ids));
+                            rawfmt::unique_names(cut));
         nc = series();
         rawsrc = file;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
-            nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)], kId);
+            nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)].name, kId);
             fy(i) = first(i);
             yr(i) = count(i);
             ly(i) = fy(i) + yr(i) - 1;

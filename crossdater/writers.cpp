@@ -127,19 +127,19 @@ void write_rrec(int k, OutFile& out) {
 void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
     using namespace vimodata;
     // An id changed to fit the layout that would repeat another series' is made unique, said.
-    std::vector<std::string> ids, own;
-    std::vector<bool> changed;
-    std::vector<int> widths;
+    std::vector<rawfmt::NameField> ids;
     for (int k : slots) {
         int width = 0;
-        ids.push_back(tucson_id(k, width));
-        own.push_back(core::rtrim(id_of(k)));
-        changed.push_back(ids.back() != own.back());
-        widths.push_back(width);
+        const std::string id = tucson_id(k, width);
+        ids.push_back({id, width, id != core::rtrim(id_of(k)), core::rtrim(id_of(k))});
     }
-    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids, changed, widths, own);
-    for (std::size_t i = 0; i < slots.size() && out.ok(); ++i)
-        write_rrec_as(slots[i], ids[i], out);
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
+    auto id = ids.begin();
+    for (int k : slots) {
+        if (out.ok())
+            write_rrec_as(k, id->name, out);
+        ++id;
+    }
     rawfmt::say_renamed(file + " - ids that would repeat as written made unique", made);
 }
 

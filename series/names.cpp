@@ -23,27 +23,25 @@ bool fits(const std::string& text) {
 
 } // namespace
 
-std::vector<Renamed> unique_names(std::vector<std::string>& names, const std::vector<bool>& changed,
-                                  const std::vector<int>& width, const std::vector<std::string>& was) {
+std::vector<Renamed> unique_names(std::vector<NameField>& names) {
     std::vector<Renamed> made;
     std::set<std::string> taken; // the names as they read back
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (!changed[i])
-            taken.insert(names[i]);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!changed[i])
+    for (const NameField& f : names)
+        if (!f.changed)
+            taken.insert(f.name);
+    for (NameField& f : names) {
+        if (!f.changed)
             continue;
-        std::string& name = names[i];
-        if (taken.count(name) > 0) {
+        if (taken.count(f.name) > 0) {
             std::string unique;
             for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
                 const std::string tail = "_" + std::to_string(m);
-                unique = core::rtrim(core::cut(name, width[i] - static_cast<int>(tail.size()))) + tail;
+                unique = core::rtrim(core::cut(f.name, f.width - static_cast<int>(tail.size()))) + tail;
             }
-            name = unique;
-            made.push_back({core::rtrim(was[i]), name});
+            f.name = unique;
+            made.push_back({core::rtrim(f.was), f.name});
         }
-        taken.insert(name);
+        taken.insert(f.name);
     }
     return made;
 }

@@ -13,12 +13,18 @@ struct Renamed {
     std::string was, now; // the series' own name and the name it was given
 };
 
-// names[i] is series i's name as a field of width[i] characters holds it; changed[i] whether it
-// differs from the series' own name was[i]. A changed name that repeats a name taken (one kept
-// as it is, or one made before it) becomes its first characters followed by "_<m>", the
-// smallest m from 2 that gives a name not taken, within width[i]. Returns the names made so.
-std::vector<Renamed> unique_names(std::vector<std::string>& names, const std::vector<bool>& changed,
-                                  const std::vector<int>& width, const std::vector<std::string>& was);
+// A series' name as a layout's field holds it.
+struct NameField {
+    std::string name;     // its first characters as the field holds them; made unique in place
+    int width = 8;        // characters the field holds
+    bool changed = false; // it differs from the series' own name
+    std::string was;      // the series' own name
+};
+
+// A changed name that repeats a name taken (one kept as it is, or one made before it) becomes
+// its first characters followed by "_<m>", the smallest m from 2 that gives a name not taken,
+// within its width. Returns the names made so.
+std::vector<Renamed> unique_names(std::vector<NameField>& names);
 
 // Says "<head>: A as B, C as D, ..." through core's message hook, in as many messages as it
 // takes for each, with " - hit key to continue", to fit the message strip from its text's x to

@@ -15,13 +15,17 @@ namespace {
 TEST(UniqueNames, ChangedNamesThatRepeatTakeTheFirstFreeNumber) {
     // Names kept as they are are taken first; a changed name that repeats one takes "_2", or
     // the next number free, within its width.
-    std::vector<std::string> names = {"ABCDEFGH", "ABCDEFGH", "ABCDEF_2", "ABCDEFGH", "XY", "XY"};
-    const std::vector<bool> changed = {false, true, false, true, true, true};
-    const std::vector<int> width = {8, 8, 8, 8, 7, 7};
-    const std::vector<std::string> was = {"ABCDEFGH", "ABCDEFGHI", "ABCDEF_2", "ABCDEFGHJ", "XY-1", "XY-2"};
-    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(names, changed, width, was);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"ABCDEFGH", "ABCDEF_3", "ABCDEF_2", "ABCDEF_4", "XY", "XY_2"}));
+    std::vector<rawfmt::NameField> names = {{"ABCDEFGH", 8, false, "ABCDEFGH"},
+                                            {"ABCDEFGH", 8, true, "ABCDEFGHI"},
+                                            {"ABCDEF_2", 8, false, "ABCDEF_2"},
+                                            {"ABCDEFGH", 8, true, "ABCDEFGHJ"},
+                                            {"XY", 7, true, "XY-1"},
+                                            {"XY", 7, true, "XY-2"}};
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(names);
+    std::vector<std::string> got;
+    for (const auto& f : names)
+        got.push_back(f.name);
+    EXPECT_EQ(got, (std::vector<std::string>{"ABCDEFGH", "ABCDEF_3", "ABCDEF_2", "ABCDEF_4", "XY", "XY_2"}));
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(made[0].was, "ABCDEFGHI");
     EXPECT_EQ(made[0].now, "ABCDEF_3");

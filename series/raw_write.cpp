@@ -70,33 +70,38 @@ struct TucsonNames {
 };
 TucsonNames tucson_names(int first, int last) {
     TucsonNames t;
-    std::vector<bool> changed;
-    std::vector<int> width;
-    std::vector<std::string> whole;
+    std::vector<rawfmt::NameField> fields;
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
         // its last character there, for good when no line of the series starts after -1000 (a
         // reader takes it back from such a line).
         const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
-        whole.push_back(core::rtrim(detdata::nam(s)));
-        const std::string field = rawfmt::name_field(whole.back(), 8, 8);
-        width.push_back(last_line < -999 ? 7 : 8);
-        const bool sign = width.back() == 8 && field != core::pad(core::cut(whole.back(), 8), 8);
-        if (width.back() == 7 && core::sub(field, 8, 1) != " ")
+        const std::string whole = core::rtrim(detdata::nam(s));
+        const std::string field = rawfmt::name_field(whole, 8, 8);
+        const int width = last_line < -999 ? 7 : 8;
+        const bool sign = width == 8 && field != core::pad(core::cut(whole, 8), 8);
+        const bool cut = static_cast<int>(whole.size()) > width;
+        if (width == 7 && core::sub(field, 8, 1) != " ")
             ++t.cut7;
-        else if (width.back() == 8 && whole.back().size() > 8)
+        else if (width == 8 && whole.size() > 8)
             ++t.cut8;
-        const bool cut = static_cast<int>(whole.back().size()) > width.back();
         t.signs += sign && !cut ? 1 : 0;
-        t.names.push_back(core::rtrim(core::cut(field, width.back())));
-        t.changed.push_back(cut && width.back() == 7);
-        changed.push_back(cut || sign);
+        fields.push_back({core::rtrim(core::cut(field, width)), width, cut || sign, whole});
+        t.changed.push_back(cut && width == 7);
     }
-    const std::vector<std::string> fields = t.names;
-    t.unique = rawfmt::unique_names(t.names, changed, width, whole);
-    for (std::size_t i = 0; i < t.names.size(); ++i)
-        t.changed[i] = t.changed[i] || t.names[i] != fields[i];
+    std::vector<std::string> before;
+    for (const rawfmt::NameField& f : fields)
+        before.push_back(f.name);
+    t.unique = rawfmt::unique_names(fields);
+    auto changed = t.changed.begin();
+    auto was = before.begin();
+    for (const rawfmt::NameField& f : fields) {
+        t.names.push_back(f.name);
+        *changed = *changed || f.name != *was;
+        ++changed;
+        ++was;
+    }
     return t;
 }
 
