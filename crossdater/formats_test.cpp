@@ -420,6 +420,35 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
+// One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
+// (see gave), the same under each, and as given for the LF file.
+struct Both {
+    std::string file, text;
+    bool index;              // a chronology file (Kesta's chronology reader)
+    std::string kesta, vimo; // what each gives
+};
+void expect_both(const std::vector<Both>& cases) {
+    for (const auto& c : cases) {
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : c.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            vimotest::write_file(c.file, text);
+            testsupport::Heard heard;
+            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
+            EXPECT_EQ(gave(k, heard.said()), c.kesta);
+            heard.clear();
+            EXPECT_EQ(gave(vimo_any(c.file), heard.said()), c.vimo);
+        }
+    }
+}
+
+// A Heidelberg block from its key lines and its data lines as written.
+std::string heid_block(const std::string& keys, const std::string& data) {
+    return "HEADER:\n" + keys + "DATA:Tree\n" + data;
+}
+
 // Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
 // gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
@@ -439,12 +468,7 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
     // Heidelberg blocks with blank lines between them and before the first.
     const std::string fh = "\n" + fixtures::heidel("H1", 1901, {100, 101, 102}, "1/100 mm", 10, 6) + "\n\n" +
                            fixtures::heidel("H2", 1950, {7, 8}, "1/100 mm", 1, 6) + "\n";
-    struct Case {
-        std::string file, text;
-        bool index;
-        std::string kesta, vimo; // what each gives the LF file (see gave)
-    };
-    const std::vector<Case> cases = {
+    expect_both({
         {"two.crn", two, true,
          "read [ICRN 1950: 1.001 1.002 1.003 1.004 1.005 1.006 1.007 1.008 1.009 1.010 1.011 1.012 1.013] "
          "[ICR2 1970: 0.900 0.901 0.902 0.903 0.904 0.905 0.906 0.907 0.908 0.909 0.910 0.911]",
@@ -457,41 +481,13 @@ TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
          "to "
          "1951; 1 more chronology (2 lines) not read}"},
         {"blank.rwm", comp, false,
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Readc1 blank.rwm fail err =    22: "
-         "Invalid "
-         "argument} {blank.rwm - no series read}",
-         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {Read c1 blank.rwm fail err =    22: "
-         "Invalid argument}"},
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}",
+         "not read {blank.rwm - TWYN01 not read: blank value in 1280} {blank.rwm - no series read}"},
         {"blank.fh", fh, false, "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]",
          "read [H1 1901: 1.000 1.010 1.020] [H2 1950: 0.070 0.080]"},
         {"blank.rwl", rwl, false, "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]",
          "read [AB01 1958: 1.000 1.010 1.020] [AB02 1950: 0.070 0.080]"},
-    };
-    for (const auto& c : cases) {
-        std::string lf_kesta, lf_vimo;
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
-            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : c.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(c.file, text);
-            testsupport::Heard heard;
-            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            const std::string kesta = gave(k, heard.said());
-            heard.clear();
-            const std::string vimo = gave(vimo_any(c.file), heard.said());
-            if (std::string(end) == "\n") {
-                lf_kesta = kesta, lf_vimo = vimo;
-                if (!c.kesta.empty())
-                    EXPECT_EQ(kesta, c.kesta);
-                if (!c.vimo.empty())
-                    EXPECT_EQ(vimo, c.vimo);
-            } else {
-                EXPECT_EQ(kesta, lf_kesta);
-                EXPECT_EQ(vimo, lf_vimo);
-            }
-        }
-    }
+    });
 }
 
 // Chronology files whose decade lines skip or garble a year, and one without title lines, in
@@ -992,3 +988,131 @@ TEST_F(Formats, ImportKeepsYearsAndReadsBackInBothPrograms) {
 }
 
 } // namespace
+
+// A "Unit=" value reads the same in both programs however its blanks stand; one not understood
+// is read as 1/1000 mm in both, said in both. Without a "Unit=" line each program keeps its own
+// rule (Vimo's by the mean value, said).
+TEST_F(Formats, HeidelbergUnitSpellingsReadAlike) {
+    const auto unit = [](const std::string& u, const std::string& data) {
+        return heid_block("KeyCode=H1\nDateBegin=1900\nLength=3\nUnit=" + u + "\n", data);
+    };
+    const std::string high = "   452   460   470\n", low = "   152   160   170\n";
+    const std::string tenfold = "read [H1 1900: 4.520 4.600 4.700]",
+                      small = "read [H1 1900: 0.152 0.160 0.170]";
+    const std::string garbled = small + " {u4.fh - Unit=;/100 mm not known, values of H1 read as 1/1000 mm}";
+    expect_both({
+        {"u1.fh", unit(" 1/100 mm", high), false, tenfold, tenfold},
+        {"u2.fh", unit("1/100mm", high), false, tenfold, tenfold},
+        {"u3.fh", unit(" 1/1000 mm", low), false, small, small},
+        {"u4.fh", unit(";/100 mm", low), false, garbled, garbled},
+    });
+}
+
+// A header whose count is smaller than the values its data hold: the values are read whole
+// where the header's dates agree with them, else the count; both said with the file, the series
+// and the line. The zeros that fill up a block's last line are no values.
+TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
+    const std::string ten = "   101   102   103   104   105   106   107   108   109   110\n";
+    const std::string all10 = "[H1 1900: 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090 1.100]";
+    const auto said = [](const std::string& file, int line, const std::string& tail) {
+        return " {" + file + " line " + std::to_string(line) +
+               " - H1: Length=5, the data hold 10 values: " + tail + "}";
+    };
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string both_dates = "read " + all10 + said("d2.fh", 3, "read as 1900 to 1909");
+    const std::string begin_only = "read " + all10 + said("d3.fh", 3, "read as 1900 to 1909");
+    const std::string end_only = "read " + all10 + said("d4.fh", 3, "read as 1900 to 1909");
+    const std::string disagree = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]" +
+                                 said("d5.fh", 3, "5 read as 1900 to 1904, the other 5 not read");
+    const std::string padded = "read [H1 1900: 1.010 1.020 1.030]";
+    const std::string comp10 = "read [C1 1800: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
+    const auto comp_said = [](const std::string& file) {
+        return " {" + file + " line 1 - C1: header count 5, the data hold 10 values: read as 1800 to 1809}";
+    };
+    const std::string c1 = formats_fmt("%8d=N%8d=I %-8s%38s -2(10F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104  105  106  107  108  109\n";
+    const std::string c2 = formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104\n  105  106  107  108  109\n";
+    expect_both({
+        {"d2.fh", heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\nDateEnd=1909\n" + u, ten), false,
+         both_dates, both_dates},
+        {"d3.fh", heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\n" + u, ten), false, begin_only,
+         begin_only},
+        {"d4.fh", heid_block("KeyCode=H1\nLength=5\nDateEnd=1909\n" + u, ten), false, end_only, end_only},
+        {"d5.fh", heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\nDateEnd=1904\n" + u, ten), false,
+         disagree, disagree},
+        {"d6.fh",
+         heid_block("KeyCode=H1\nLength=3\nDateBegin=1900\n" + u,
+                    "   101   102   103     0     0     0     0     0     0     0\n"),
+         false, padded, padded},
+        {"c1.rwm", c1, false, comp10 + comp_said("c1.rwm"), comp10 + comp_said("c1.rwm")},
+        {"c2.rwm", c2, false, comp10 + comp_said("c2.rwm"), comp10 + comp_said("c2.rwm")},
+    });
+}
+
+// A chronology's first decade line, left-aligned and padded with "   0  0" pairs, cut short
+// after its last pair, or padded with blanks before its year: both programs read its 37 years
+// from 1953. A decade line damaged by a stray blank is no title: both say it does not read.
+TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
+    std::string rest; // 1960 to 1989
+    std::string values;
+    for (int d = 1960; d <= 1980; d += 10) {
+        rest += formats_fmt("SITE  %4d", d);
+        for (int k = 0; k < 10; ++k) {
+            rest += formats_fmt("%4d%3d", 1000 + d - 1950 + k, 5);
+            values += formats_fmt(" %.3f", (1000 + d - 1950 + k) / 1000.0);
+        }
+        rest += "\n";
+    }
+    std::string seven, first7;
+    for (int k = 0; k < 7; ++k) {
+        seven += formats_fmt("%4d%3d", 1003 + k, 5);
+        first7 += formats_fmt(" %.3f", (1003 + k) / 1000.0);
+    }
+    const std::string years = "[SITE 1953:" + first7 + values + "]";
+    const std::string read37k = "read " + years, read37v = "read [index 1953:" + first7 + values + "]";
+    const auto left = [](const std::string& file) {
+        return " {" + file +
+               " line 1 - the values of 1953 begin in the line's first pair: read as the years 1953 to 1959}";
+    };
+    const std::string zeros = "SITE  1953" + seven + "   0  0   0  0   0  0\n" + rest;
+    const std::string cut = "SITE  1953" + seven + "\n" + rest;
+    const std::string blanks = "SITE  1953" + std::string(21, ' ') + seven + "\n" + rest;
+    // The 1950 line with a blank put in before its first pair: its fields no longer read.
+    std::string damaged = "SITE  1950 ";
+    for (int k = 0; k < 10; ++k)
+        damaged += formats_fmt("%4d%3d", 1000 + k, 12);
+    const std::string broken = damaged + "\n" + rest;
+    expect_both({
+        {"zeros.crn", zeros, true, read37k, read37v + left("zeros.crn")},
+        {"cut.crn", cut, true, read37k, read37v + left("cut.crn")},
+        {"blanks.crn", blanks, true, read37k, read37v},
+        {"broken.crn", broken, true,
+         "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
+         "not read {Read2 broken.crn fail err =    22: Invalid argument}"},
+    });
+}
+
+// Heidelberg and compact names longer than Vimo's 8-character ids: Kesta keeps them whole; Vimo
+// cuts them and makes those that would repeat unique, said by name.
+TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string fh = heid_block("KeyCode=MNOPQR001\nDateBegin=1900\nLength=2\n" + u, "   100   200\n") +
+                           heid_block("KeyCode=MNOPQR002\nDateBegin=1900\nLength=2\n" + u, "   300   400\n");
+    const std::string rwm =
+        formats_fmt("%8d=N%8d=I %-12s%34s -2(16F5.0)~\n", 2, 1800, "MNOPQR001", "") + "  100  200\n" +
+        formats_fmt("%8d=N%8d=I %-12s%34s -2(16F5.0)~\n", 2, 1800, "MNOPQR002", "") + "  300  400\n";
+    const auto kesta = [](int first) {
+        return "read [MNOPQR001 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR002 " +
+               std::to_string(first) + ": 3.000 4.000]";
+    };
+    const auto vimo = [](const std::string& file, int first) {
+        return "read [MNOPQR00 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR_2 " +
+               std::to_string(first) + ": 3.000 4.000] {" + file +
+               " - ids that would repeat cut to 8 characters made unique: MNOPQR002 as MNOPQR_2}";
+    };
+    expect_both({
+        {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
+        {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
+    });
+}

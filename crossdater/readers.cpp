@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "series/missing.h"
+#include "series/names.h"
 #include "series/raw_format.h"
 
 namespace vimoutil {
@@ -89,8 +92,9 @@ struct Staged {
         problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
                      after + " not read, the series before it kept");
     }
+    // Series `id` (its whole name: a store id holds 8 characters, cut in commit).
     void add(const std::string& id, int fy, int n) {
-        ids.push_back(core::pad(id, vimodata::kId));
+        ids.push_back(core::rtrim(id));
         first(series()) = fy;
         count(series()) = n;
     }
@@ -107,11 +111,18 @@ struct Staged {
                 core::message(file + " - no series read");
             return false;
         }
+        // Ids cut to the store's 8 characters that would repeat another are made unique, said.
+        std::vector<rawfmt::NameField> cut;
+        for (const std::string& id : ids)
+            cut.push_back(
+                {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId), id});
+        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique",
+                            rawfmt::unique_names(cut));
         nc = series();
         rawsrc = file;
         ad(1) = 1;
         for (int i = 1; i <= nc; ++i) {
-            nam(i) = ids[static_cast<std::size_t>(i - 1)];
+            nam(i) = core::pad(cut[static_cast<std::size_t>(i - 1)].name, kId);
             fy(i) = first(i);
             yr(i) = count(i);
             ly(i) = fy(i) + yr(i) - 1;
@@ -204,11 +215,14 @@ void align_first(std::string& line, const std::string& file, int at) {
     // are filler, as writers pad a first line.
     bool padded = true;
     for (int k = 0; k < place; ++k)
-        padded = padded && (l.v[k] == rawfmt::kNoData || (l.v[k] == 0 && l.d[k] == 0));
+        padded = padded && rawfmt::index_filler(l.v[k], l.d[k]);
     if (padded)
         return;
     const std::string where = file + " line " + std::to_string(at) + " - ";
-    if (!std::all_of(l.v + 10 - place, l.v + 10, [](int v) { return v == rawfmt::kNoData; })) {
+    bool fillers = true; // the last `place` pairs pad the line
+    for (int k = 10 - place; k < 10; ++k)
+        fillers = fillers && rawfmt::index_filler(l.v[k], l.d[k]);
+    if (!fillers) {
         core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
         return;
     }
@@ -276,18 +290,29 @@ void find_rftyp() {
         rftype(cf) = 2;
         return;
     }
+    // A line of numbers that is no layout's is never passed over as a header: the reader starts
+    // at it and says it does not read.
+    int numbers_at = 0;
     for (int examined = 1; examined <= 4; ++examined) {
         const int len = static_cast<int>(line.size());
-        if (len >= 80 && tucson_index_line(line)) {
-            rftype(cf) = 4;
-            rfhead(cf) = lines - 1;
-            return;
-        }
-        if (rawfmt::tucson_first(line, rawfmt::FirstLine::vimo)) {
-            rftype(cf) = 3;
-            rfhead(cf) = lines - 1;
-            return;
-        }
+        const auto found = [&](int kind) {
+            rftype(cf) = kind;
+            rfhead(cf) = (numbers_at > 0 ? numbers_at : lines) - 1;
+        };
+        if (len >= 80 && tucson_index_line(line))
+            return found(4);
+        if (rawfmt::tucson_first(line, rawfmt::FirstLine::vimo))
+            return found(3);
+        // A chronology's first decade line cut short after its last pair: whole pairs, each
+        // field right-aligned.
+        bool pairs = len >= 17 && (len - 10) % 7 == 0 && core::sub(line, 10, 1) != " ";
+        for (int c = 14; pairs && c <= len; c += 7)
+            pairs = std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c - 1)])) &&
+                    std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c + 2)]));
+        if (pairs && tucson_index_line(line))
+            return found(4);
+        if (numbers_at == 0 && rawfmt::holds_numbers(line))
+            numbers_at = lines;
         if (examined == 4 || !next_nonblank(in, line, lines)) {
             if (ios != -1 && ios != 0)
                 io_failed("Read", file);
@@ -312,20 +337,22 @@ bool read_raw() {
         return false;
     }
 
-    // Values of the series in hand by buffer position: position j is year first + j - 1.
-    core::Vec1<int> buf(kLineBuf);
-    core::Vec1<char> field(kLineBuf); // rawfmt::Field of each value: a blank one is no width
+    // Values of the series in hand by buffer position: position j is year first + j - 1. A
+    // series of kLineBuf rings and its marker fit from any first year; lines past the buffer
+    // are read but not kept, and their series is refused by name.
+    constexpr int kBuf = kLineBuf + 20;
+    core::Vec1<int> buf(kBuf);
+    core::Vec1<char> field(kBuf); // rawfmt::Field of each value: a blank one is no width
     field.fill(rawfmt::kBlank);
-    // The ten values of a line into buf(p .. p + 9); a line past the buffer refuses the file.
     auto put = [&buf, &field](long p, const rawfmt::TucsonLine& l) {
-        if (p + 9 > kLineBuf)
-            return false;
-        for (int k = 1; k <= 10; ++k) {
-            buf(static_cast<int>(p) + k - 1) = l.v(k);
-            field(static_cast<int>(p) + k - 1) = l.f(k);
-        }
+        if (p + 9 <= kBuf)
+            for (int k = 1; k <= 10; ++k) {
+                buf(static_cast<int>(p) + k - 1) = l.v(k);
+                field(static_cast<int>(p) + k - 1) = l.f(k);
+            }
         return true;
     };
+    int at = lines; // the line the series in hand begins on
     rawfmt::TucsonRun s;
     s.start(t);
     put(1, t);
@@ -339,9 +366,6 @@ bool read_raw() {
             return false;
         case rawfmt::RunEnd::bad_line:
             read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
-            return false;
-        case rawfmt::RunEnd::refused:
-            too_large("Series too long", file, kLineBuf);
             return false;
         case rawfmt::RunEnd::no_name: {
             // A line of no name ends the file: where, and what is left unread, is said as Kesta
@@ -385,11 +409,17 @@ bool read_raw() {
         if (id[7] == '-')
             id[7] = ' ';  // the year's sign, not part of the id
         int blank_at = 0; // a blank field among the rings (a short line inside the series)
-        for (int j = 1; j <= n && blank_at == 0; ++j)
+        for (int j = 1; j <= n && j <= kLineBuf && blank_at == 0; ++j)
             if (field(j) == rawfmt::kBlank)
                 blank_at = j;
         if (n <= 0) {
             st.problems.refuse(id, "no rings");
+        } else if (n > kLineBuf) {
+            // Too long for the layout's limit: this series alone is not read.
+            st.problems.say("Series too long in " + file + ", max=" + core::fmt_i(kLineBuf, 7) + ": " +
+                            core::rtrim(id) + " from line " + std::to_string(at) + " (" + std::to_string(n) +
+                            " rings) not read");
+            st.problems.explained = true;
         } else if (blank_at > 0) {
             st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
         } else {
@@ -405,6 +435,7 @@ bool read_raw() {
         if (ended)
             break;
         // The line that began the next series is its first line.
+        at = lines;
         s.start(l);
         buf.fill(0);
         field.fill(rawfmt::kBlank);
@@ -440,11 +471,13 @@ bool read_heidel() {
         // Key lines up to the "DATA" line.
         ++block;
         int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
+        std::optional<long long> begin_key, end_key; // the dates the keys give
+        int length_at = 0;                           // the line of the "Length=" key
         bool chrono = false, data = false, keys = false;
-        std::string key(kId, ' ');
+        std::string key;
+        std::string unit_note; // a "Unit=" value not understood
         for (int hl = 1; hl <= 200; ++hl) {
-            // Keys by Vimo's columns (the format layer's rule); the count in 6 columns, as Vimo
-            // writes it, so that a series of 10000 rings and more reads back.
+            // Keys in any case, "key=value", read as Kesta reads them.
             std::string name, value;
             int v = 0;
             auto number = [&] {
@@ -453,44 +486,42 @@ bool read_heidel() {
                 read_failed(EINVAL, "Read ", line);
                 return leave();
             };
-            if (rawfmt::heidel_key(line, name, value, rawfmt::HeidelKeys::columns)) {
+            if (rawfmt::heidel_key(line, name, value)) {
                 if (name == "KEYCODE") {
-                    // The key's first 8 characters after the "=" and any blanks ("KeyCode= AMK00011").
-                    std::string k, whole;
-                    rawfmt::heidel_key(line, k, whole);
-                    key = core::pad(core::cut(core::trim(whole), kId), kId);
+                    key = core::trim(value);
                     keys = true;
                 } else if (name == "DATEBEGIN") {
                     if (!number())
                         return leave();
                     first = v;
+                    begin_key = v;
                     lastyear = count != kUnset ? first + count - 1 : kUnset;
                     keys = true;
                 } else if (name == "DATEEND") {
                     if (!number())
                         return leave();
                     lastyear = v;
+                    end_key = v;
                     first = count != kUnset ? lastyear - count + 1 : kUnset;
                     keys = true;
                 } else if (name == "LENGTH") {
                     if (!number())
                         return leave();
                     count = v;
+                    length_at = in.line_number();
                     if (first == kUnset && lastyear != kUnset)
                         first = lastyear - count + 1;
                     else if (first != kUnset)
                         lastyear = first + count - 1;
                     keys = true;
                 } else if (name == "UNIT") {
-                    if (const double d = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::columns); d > 0.0)
-                        divisor = static_cast<int>(d);
+                    // As Kesta reads it; without a "Unit=" line Vimo's own rule (below).
+                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
+                    divisor = static_cast<int>(u.divisor);
+                    unit_note = u.note;
                 } else if (name == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
-            } else if (rawfmt::heidel_key(line, name, value) && name == "KEYCODE") {
-                // The key spelled in another case ("Keycode=") is read as Kesta reads it.
-                key = core::pad(core::cut(core::trim(value), kId), kId);
-                keys = true;
             } else if (core::sub(line, 1, 4) == "DATA") {
                 data = true;
                 break;
@@ -562,16 +593,32 @@ bool read_heidel() {
             return leave();
         }
         // A blank field is no width: the block is refused by name, the file goes on.
+        // The first line after the values that is not blank begins the next block.
+        const auto next_block = [&] {
+            if (vals.ahead)
+                return true;
+            if (vals.status != -1)
+                read_failed(vals.status, "Read4", file);
+            return false;
+        };
         if (vals.blank_at > 0) {
             st.problems.refuse(key, "blank value in " + std::to_string(first + vals.blank_at - 1));
-            if (!read_line(in, line)) {
-                if (ios != -1) {
-                    io_failed("Read4", file);
-                    return leave();
-                }
-                break;
-            }
-            continue;
+            if (next_block())
+                continue;
+            if (vals.status != -1)
+                return leave();
+            break;
+        }
+        // Values past the count are read where the dates of the keys agree, said.
+        const rawfmt::CountFit fit =
+            rawfmt::fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()),
+                              first, begin_key, end_key, kPool - st.rings);
+        if (!fit.note.empty()) {
+            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
+            st.problems.say(file + " line " + std::to_string(length_at) + " - " + core::rtrim(key) + ": " +
+                            fit.note);
+            count = static_cast<int>(fit.count);
+            first = static_cast<int>(fit.first);
         }
         double sum = 0.0;
         for (const double v : vals.values) {
@@ -588,16 +635,15 @@ bool read_heidel() {
         if (count == 0) {
             st.problems.refuse(key, "no rings");
         } else {
+            if (!unit_note.empty())
+                st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
             st.add(key, first, count);
             if (!named)
                 unnamed.name(file, block);
         }
-
-        if (!read_line(in, line)) {
-            if (ios != -1) {
-                io_failed("Read4", file);
+        if (!next_block()) {
+            if (vals.status != -1)
                 return leave();
-            }
             break;
         }
     }
@@ -662,8 +708,10 @@ bool read_compact() {
             read_failed(EINVAL, "Read c1", file);
             return leave();
         }
-        const int count = h.count, first = h.year;
-        const std::string id = core::pad(core::cut(h.name, kId), kId);
+        int count = h.count;
+        const int first = h.year;
+        const int head_at = in.line_number();
+        const std::string id = core::rtrim(h.name);
         if (!st.room_for(count)) {
             st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
             break;
@@ -692,6 +740,12 @@ bool read_compact() {
                 continue;
             break;
         }
+        // The line after the values, read to see whether more values follow.
+        have = vals.ahead;
+        if (!have && vals.status != -1) {
+            read_failed(vals.status, "Read c2", file);
+            return leave();
+        }
         if (count == 0) {
             st.problems.refuse(id, "no rings");
             continue;
@@ -700,6 +754,16 @@ bool read_compact() {
         if (vals.blank_at > 0) {
             st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
             continue;
+        }
+        // Values past the header's count are read from its first year on, said.
+        const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(count), count,
+                                                       static_cast<long>(vals.more.size()), first, first,
+                                                       std::nullopt, kPool - st.rings);
+        if (!fit.note.empty()) {
+            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
+            st.problems.say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(id) + ": " +
+                            fit.note);
+            count = static_cast<int>(fit.count);
         }
         for (const double v : vals.values)
             st.push(v);

@@ -382,28 +382,38 @@ TEST_F(VimoRead, TucsonRawLinesLeftAfterALineWithoutName) {
 }
 
 TEST_F(VimoRead, TucsonRawLineBufferLimit) {
-    // From a decade's first year the lines hold buffer positions 1-10, 11-20, ...: 10009 rings
-    // and the marker fill the 10010-value buffer; one ring more is refused.
-    write_file("fit.rwl", readers_tucson("LONG", -4000, std::vector<int>(10009, 150), 999));
-    ASSERT_TRUE(load("fit.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 10009);
-    EXPECT_EQ(vimodata::nam(1), "LONG    ");
-    write_file("long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10010, 150), 999));
-    vimotest::answer(1);
-    EXPECT_FALSE(load("long.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 10009); // store unchanged
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Series too long in long.rwl, max=  10010");
-    // From a year ending in 1 the lines hold buffer positions 2-11, 12-21, ...: the line of
-    // positions 10002-10011 does not fit, so 10000 rings are read (every series Vimo writes)
-    // and 10001 refused.
-    write_file("fit1.rwl", readers_tucson("ODD", -4001, std::vector<int>(10000, 150), 999));
-    ASSERT_TRUE(load("fit1.rwl"));
-    EXPECT_EQ(vimodata::yr(1), 10000);
-    write_file("long1.rwl", readers_tucson("ODD", -4001, std::vector<int>(10001, 150), 999));
-    vimotest::answer(1);
-    EXPECT_FALSE(load("long1.rwl"));
-    EXPECT_EQ(messages().back(), "Series too long in long1.rwl, max=  10010");
+    // A series of 10010 rings is read from any first year (from a decade's first year, whose
+    // lines hold buffer positions 1-10, 11-20, ..., and from a year ending in 1, 2-11, ...); one
+    // of 10011 is refused by name with its line, the series around it kept.
+    for (const int first : {-4000, -4001}) {
+        SCOPED_TRACE(first);
+        const std::size_t said = messages().size();
+        write_file("fit.rwl", readers_tucson("LONG", first, std::vector<int>(10010, 150), 999));
+        ASSERT_TRUE(load("fit.rwl"));
+        EXPECT_EQ(vimodata::yr(1), 10010);
+        EXPECT_EQ(vimodata::nam(1), "LONG    ");
+        EXPECT_EQ(messages().size(), said);
+        const std::string a = readers_tucson("A", 1950, {100, 101}, 999);
+        const std::string b = readers_tucson("B", 1960, {200}, 999);
+        const std::string text = a + readers_tucson("LONG", first, std::vector<int>(10011, 150), 999) + b;
+        write_file("long.rwl", text);
+        vimotest::answer(1);
+        ASSERT_TRUE(load("long.rwl"));
+        ASSERT_EQ(vimodata::nc, 2);
+        EXPECT_EQ(vimodata::nam(1), "A       ");
+        EXPECT_EQ(vimodata::nam(2), "B       ");
+        EXPECT_EQ(vimodata::x(vimodata::ring_pos(2, 1)), 2.0);
+        ASSERT_EQ(messages().size(), said + 1);
+        EXPECT_EQ(messages().back(),
+                  "Series too long in long.rwl, max=  10010: LONG from line 2 (10011 rings) not read");
+        // Alone in its file: nothing read, the store as it was.
+        write_file("only.rwl", readers_tucson("LONG", first, std::vector<int>(10011, 150), 999));
+        vimotest::answer(1);
+        EXPECT_FALSE(load("only.rwl"));
+        EXPECT_EQ(vimodata::nam(1), "A       ");
+        EXPECT_EQ(messages().back(),
+                  "Series too long in only.rwl, max=  10010: LONG from line 1 (10011 rings) not read");
+    }
 }
 
 TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
@@ -1051,8 +1061,8 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
          "Read c2 badnum.rwm fail err =    22: Invalid argument"},
         {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
         {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
-        {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10010, 150), 999),
-         "Series too long in long.rwl, max=  10010"},
+        {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),
+         "Series too long in long.rwl, max=  10010: LONG from line 1 (10011 rings) not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

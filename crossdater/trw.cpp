@@ -204,8 +204,10 @@ int read_trw() {
     OutFile out;
     if (!out.open(output, false, "OpenW"))
         return 0;
-    for (int j = first_slot; j <= k && out.ok(); ++j)
-        write_rrec(j, out);
+    std::vector<int> slots;
+    for (int j = first_slot; j <= k; ++j)
+        slots.push_back(j);
+    write_rrecs(slots, out, output);
     const bool written = out.ok();
     ios = 0;
     out.close();

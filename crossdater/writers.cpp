@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/names.h"
 
 namespace vimoutil {
 
@@ -90,19 +91,55 @@ OutFile::OutFile() : rawfmt::OutFile([]() -> int& { return vimodata::ios; }, rep
 
 // ---- record writers
 
-void write_rrec(int k, OutFile& out) {
+namespace {
+
+// The id series k leaves with in a Tucson line: column 8 carries a year's sign, so a "-" there
+// is written "_", and lines of years before -999 take it for the sign, so a series with no line
+// after -1000 keeps 7 characters of its id. `width` gets the characters it may hold.
+std::string tucson_id(int k, int& width) {
     using namespace vimodata;
-    // Column 8 carries a year's sign: a "-" there is written "_", and lines of years before -999
-    // take it for the sign, so a series with no line after -1000 keeps 7 characters of its id.
-    const std::string id = rawfmt::name_field(id_of(k), vimodata::kId, 8);
-    if (id != id_of(k))
+    const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
+    width = last_line < -999 ? 7 : kId;
+    return core::rtrim(core::cut(rawfmt::name_field(id_of(k), kId, 8), width));
+}
+
+// Series k's lines under `id`; what was changed to fit the file is counted.
+void write_rrec_as(int k, const std::string& id, OutFile& out) {
+    using namespace vimodata;
+    if (rawfmt::name_field(id_of(k), kId, 8) != id_of(k))
         out.changed("ids with \"-\" as 8th character written with \"_\"");
     const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
-    if (last_line < -999 && id[7] != ' ')
+    if (last_line < -999 && core::rtrim(id_of(k)).size() > 7)
         out.changed("ids cut to 7 characters (series ending before -999)");
     rawfmt::tucson_series(
         id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line) { return out.put(line, "Write", out.name()); });
+}
+
+} // namespace
+
+void write_rrec(int k, OutFile& out) {
+    int width = 0;
+    write_rrec_as(k, tucson_id(k, width), out);
+}
+
+void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
+    using namespace vimodata;
+    // An id changed to fit the layout that would repeat another series' is made unique, said.
+    std::vector<rawfmt::NameField> ids;
+    for (int k : slots) {
+        int width = 0;
+        const std::string id = tucson_id(k, width);
+        ids.push_back({id, width, id != core::rtrim(id_of(k)), core::rtrim(id_of(k))});
+    }
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
+    auto id = ids.begin();
+    for (int k : slots) {
+        if (out.ok())
+            write_rrec_as(k, id->name, out);
+        ++id;
+    }
+    rawfmt::say_renamed(file + " - ids that would repeat as written made unique", made);
 }
 
 void write_hrec(int k, OutFile& out) {
@@ -197,9 +234,12 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    for (int k : slots)
-        if (out.ok())
-            record(k, out);
+    if (record == write_rrec)
+        write_rrecs(slots, out, name);
+    else
+        for (int k : slots)
+            if (out.ok())
+                record(k, out);
     return out.ok();
 }
 
@@ -218,9 +258,16 @@ bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile&
     if (!out.open(name, false, "Open"))
         return false;
     void (*record)(int, OutFile&) = raw_record();
-    for (int k = 1; k <= nc && out.ok(); ++k)
+    std::vector<int> slots;
+    for (int k = 1; k <= nc; ++k)
         if (std::find(skip.begin(), skip.end(), k) == skip.end())
-            record(k, out);
+            slots.push_back(k);
+    if (record == write_rrec)
+        write_rrecs(slots, out, name);
+    else
+        for (int k : slots)
+            if (out.ok())
+                record(k, out);
     return out.ok();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -544,6 +545,27 @@ bool parse_index(std::string_view line, IndexLine& l) {
     return true;
 }
 
+bool holds_numbers(std::string_view line) {
+    int n = 0;
+    std::size_t c = std::min<std::size_t>(6, line.size());
+    while (true) {
+        const std::size_t b = line.find_first_not_of(" \t", c);
+        if (b == std::string_view::npos)
+            break;
+        std::size_t e = line.find_first_of(" \t", b);
+        if (e == std::string_view::npos)
+            e = line.size();
+        std::string_view t = line.substr(b, e - b);
+        if (t.front() == '-' || t.front() == '+')
+            t.remove_prefix(1);
+        if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        ++n;
+        c = e;
+    }
+    return n >= 3;
+}
+
 namespace {
 
 // The year of a decade line right-aligned in columns 7-10, negated when column 6 holds "-";
@@ -619,7 +641,7 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     int from = place;
     if (rules.first == IndexFirst::fillers) {
         int j = 0;
-        while (j < 10 && l.v[j] == kNoData)
+        while (j < 10 && index_filler(l.v[j], l.d[j]))
             ++j;
         from = place == 0 ? j : std::min(j, place);
     }
@@ -665,7 +687,7 @@ void index_chron(std::string& line, const std::function<bool(std::string&, int&)
     const auto align = [&](int y) {
         const long long want = static_cast<long long>(y) - c.first;
         while (static_cast<long long>(c.rows.size()) > want && c.rows.size() > last_from &&
-               c.rows.back().value == kNoData)
+               index_filler(c.rows.back().value, c.rows.back().depth))
             c.rows.pop_back();
         if (static_cast<long long>(c.rows.size()) > want) {
             c.shifts.push_back({c.lines, y, c.first + static_cast<int>(c.rows.size())});
@@ -904,31 +926,46 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         }
         d.values.push_back(v);
     }
+    if (d.values.size() < static_cast<std::size_t>(std::max(count, 0L)) || d.header)
+        return;
+    // Past the count: the rest of the last line, then the lines of numbers up to one that is none.
+    const auto field_values = [&](int from) {
+        for (int k = from; k < h.per; ++k) {
+            double v = 0.0;
+            const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
+            if (f == kBlank)
+                continue;
+            v = scale.apply(v);
+            d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
+        }
+    };
+    const auto numbers = [&](std::string_view l) {
+        if (blank(l) || compact_head(l, next) != Head::none)
+            return false;
+        double v = 0.0;
+        for (int k = 0; k < h.per; ++k)
+            if (real_text(core::sub(l, 1 + k * h.w, h.w), h.d, v) == kBad)
+                return false;
+        return core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
+    };
+    if (count > 0 && count % h.per != 0)
+        field_values(static_cast<int>(count % h.per));
+    while (true) {
+        if (!read_line(in, line, d.status))
+            return;
+        if (blank(line))
+            continue;
+        if (!numbers(line)) {
+            d.ahead = true;
+            return;
+        }
+        field_values(0);
+    }
 }
 
 // ---- Heidelberg layout
 
-bool heidel_key(const std::string& line, std::string& key, std::string& value, HeidelKeys rule) {
-    if (rule == HeidelKeys::columns) {
-        struct Fixed {
-            const char* begins;
-            const char* key;
-            int col, width;
-        };
-        static constexpr Fixed kFixed[] = {
-            {"KeyC", "KEYCODE", 9, 8},     {"DateBegin=", "DATEBEGIN", 11, 6},
-            {"DateEnd=", "DATEEND", 9, 6}, {"Leng", "LENGTH", 8, 6},
-            {"Unit", "UNIT", 8, 4},        {"DataFormat=", "DATAFORMAT", 12, 0}};
-        for (const Fixed& f : kFixed) {
-            if (!line.starts_with(f.begins))
-                continue;
-            key = f.key;
-            value = f.width > 0 ? core::sub(line, f.col, f.width)
-                                : line.substr(std::min<std::size_t>(11, line.size()));
-            return true;
-        }
-        return false;
-    }
+bool heidel_key(const std::string& line, std::string& key, std::string& value) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos)
         return false;
@@ -937,13 +974,18 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value, H
     return true;
 }
 
-double heidel_divisor(std::string_view value, HeidelKeys rule) {
-    if (rule == HeidelKeys::columns)
-        return value == "1000" ? 1000.0 : value == "100 " ? 100.0 : 0.0;
+HeidelUnit heidel_unit(std::string_view value) {
+    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one.
     const std::string u = squeeze(value);
-    return u.starts_with("1/100") && (u.size() == 5 || !std::isdigit(static_cast<unsigned char>(u[5])))
-               ? 100.0
-               : 1000.0;
+    const auto is = [&u](std::string_view unit) {
+        return u.starts_with(unit) &&
+               (u.size() == unit.size() || !std::isdigit(static_cast<unsigned char>(u[unit.size()])));
+    };
+    if (is("1/100"))
+        return {100.0, ""};
+    if (is("1/1000"))
+        return {1000.0, ""};
+    return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {
@@ -993,7 +1035,9 @@ void heidel_values(const std::string& raw, std::vector<std::string>& out) {
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     d = HeidelData{};
     std::vector<std::string> fields;
+    long before = 0; // values read before the last line
     while (static_cast<long>(d.values.size()) < count) {
+        before = static_cast<long>(d.values.size());
         if (!read_line(in, line, d.status))
             return;
         if (starts_upper(line, "HEADER:")) {
@@ -1017,6 +1061,62 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             d.values.push_back(v);
         }
     }
+    if (d.header || static_cast<long>(d.values.size()) < count)
+        return;
+    // Past the count: the rest of the last line, then the lines of numbers up to one that is
+    // none; the zeros that fill up the last line are no values.
+    const auto take = [&d](const std::string& t) {
+        double v = 0.0;
+        if (real_text(t, 0, v) == kOk && std::isfinite(v))
+            d.more.push_back(v);
+    };
+    const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
+    for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
+        take(fields[k]);
+    while (true) {
+        if (!read_line(in, line, d.status))
+            break;
+        if (blank(line))
+            continue;
+        heidel_values(line, fields);
+        bool numbers = !fields.empty();
+        double v = 0.0;
+        for (const std::string& t : fields)
+            numbers = numbers && real_text(t, 0, v) == kOk;
+        if (!numbers) {
+            d.ahead = true;
+            break;
+        }
+        for (const std::string& t : fields)
+            take(t);
+    }
+    while (!d.more.empty() && d.more.back() == 0.0)
+        d.more.pop_back();
+}
+
+CountFit fit_count(std::string_view what, long count, long more, long long first,
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room) {
+    CountFit f{count, first, ""};
+    if (more <= 0 || count <= 0)
+        return f; // a header of no rings is refused as such
+    const long n = count + more;
+    bool whole = n <= room;
+    if (begin && end)
+        whole = whole && *end - *begin + 1 == n;
+    if (whole)
+        f.count = n;
+    if (whole && begin)
+        f.first = *begin;
+    else if (whole && end)
+        f.first = *end - n + 1;
+    const auto years = [&f](long k) {
+        return std::to_string(f.first) + " to " + std::to_string(f.first + k - 1);
+    };
+    f.note = std::string(what) + ", the data hold " + std::to_string(n) + " values: ";
+    f.note += whole ? "read as " + years(n)
+                    : std::to_string(count) + " read as " + years(count) + ", the other " +
+                          std::to_string(more) + " not read";
+    return f;
 }
 
 // ---- output

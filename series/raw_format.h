@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -328,6 +329,12 @@ struct IndexLine {
 };
 // False when a field does not read as an integer.
 bool parse_index(std::string_view line, IndexLine& l);
+// Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
+// blank pairs read).
+inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
+// Whether a line holds numbers only after its first six columns (three or more): a data line,
+// read or said as one, never a title or header line passed over.
+bool holds_numbers(std::string_view line);
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
 bool same_site(std::string_view line, const std::string& site);
@@ -339,7 +346,7 @@ bool same_site(std::string_view line, const std::string& site);
 // Which pair of the first line is the first row.
 enum class IndexFirst {
     place, // the pair of the line's year in its decade (1953 pair 4, -5 pair 6); the year is the first
-    // The leading 9990 pairs are passed over. On a decade year's line the first year is that of
+    // The leading fillers (index_filler) are passed over. On a decade year's line the first year is that of
     // the first other pair (a line of ten 9990 gives no row); on another year's line the year
     // is the first, from the first other pair (a line with data from pair 1 reads so), or from
     // the year's own pair when the 9990 run past it (a first year without data).
@@ -353,8 +360,8 @@ enum class IndexFirst {
 // stray year, such as 2970 for 1970); any other year ends the chronology before that line
 // (IndexEnd::stray), save a line of no data at all (the closing line of a chronology whose year
 // does not fit its field). A decade line's values go to the rows of its own year: years left
-// out are years without data, and 9990 of the line before that run past it are dropped; where
-// values run past it the line's rows are shifted, said in IndexChron::shifts.
+// out are years without data, and the fillers (index_filler) of the line before that run past it are dropped;
+// where values run past it the line's rows are shifted, said in IndexChron::shifts.
 enum class IndexNext {
     // Decade lines of the first line's site, the year right-aligned in columns 7-10 (the first
     // line's too); a line that is none ends the chronology (IndexEnd::next).
@@ -461,29 +468,29 @@ struct CompactData {
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
     // short stop (its last line may be shorter than its fields).
     long filled_to = 0;
+    // Past the count (read when the count was reached): the numbers on the rest of the last line
+    // and on the lines of numbers after it, scaled, up to a line that is none (left in `line`,
+    // `ahead` set) or the end of the file (status -1) or a read error (status).
+    std::vector<double> more;
+    bool ahead = false;
 };
 void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
                   CompactData& d);
 
 // ---- Heidelberg layout
 
-// How a reader finds the keys of a block's header lines.
-enum class HeidelKeys {
-    // "key=value" lines, keys in any case, the value the rest of the line (Kesta).
-    named,
-    // Vimo's: the line's first characters select the key, case-sensitive ("KeyC", "DateBegin=",
-    // "DateEnd=", "Leng", "Unit", "DataFormat="), the value in fixed columns: the name 9-16, the
-    // first year 11-16, the last year 9-14, the count 8-13 (6 columns, as Vimo writes it), the
-    // unit 8-11; other lines are no keys.
-    columns,
+// The key of a header line, "key=value" with the key in any case, in upper case ("KEYCODE",
+// "DATEBEGIN", "DATEEND", "LENGTH", "UNIT", "DATAFORMAT", ...) and its value text (the rest of
+// the line); false for a line that is no key line.
+bool heidel_key(const std::string& line, std::string& key, std::string& value);
+// The unit of a "Unit=" value however its blanks stand ("1/100 mm", " 1/100 mm", "1/100mm",
+// "1/1000 mm"): the divisor to millimetres, 100 or 1000. Any other text is read as 1/1000 mm,
+// with `note` "Unit=<value> not known" for the reader to say.
+struct HeidelUnit {
+    double divisor = 1000.0;
+    std::string note; // empty for a unit understood
 };
-// The key of a header line in upper case ("KEYCODE", "DATEBEGIN", "DATEEND", "LENGTH", "UNIT",
-// "DATAFORMAT", ...) and its value text; false for a line that is no key line.
-bool heidel_key(const std::string& line, std::string& key, std::string& value,
-                HeidelKeys rule = HeidelKeys::named);
-// Divisor from a "Unit" value to millimetres: named keys, 100 for "1/100 mm" and 1000 for any
-// other unit; columns, 1000 for "1000", 100 for "100 " and 0 (not given) otherwise.
-double heidel_divisor(std::string_view value, HeidelKeys rule);
+HeidelUnit heidel_unit(std::string_view value);
 // Whether the line begins with `what` in any case.
 bool starts_upper(std::string_view line, std::string_view what);
 // Whether a block's "DATA:" line and its DataFormat say one value per ring.
@@ -502,8 +509,26 @@ struct HeidelData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
+    // Past the count, as in CompactData: the numbers on the rest of the last line and on the lines
+    // of numbers after it, but for the zeros that fill up the last line; `line` holds the first
+    // line after them that is not blank when `ahead`.
+    std::vector<double> more;
+    bool ahead = false;
 };
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
+
+// A header whose count is smaller than the values its data hold (`more` past it): the values
+// are read whole where the dates the header gives (`begin`, `end`) agree with them, else the
+// count is read. `first` is the first year the header makes of its dates and count; `note` tells the reader's
+// message, "<what>, the data hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the
+// other <m> not read" where the count is kept. No more than `room` values are taken.
+struct CountFit {
+    long count = 0;
+    long long first = 0;
+    std::string note; // empty when the data hold no more than the count
+};
+CountFit fit_count(std::string_view what, long count, long more, long long first,
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room);
 
 // ---- output
 

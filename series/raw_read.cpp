@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -189,7 +190,7 @@ bool rings_fit(const std::string& file, const std::string& name, int i, long cou
     if (count <= room)
         return true;
     problems.explained = true;
-    say("Too many rings " + file + core::rtrim(name) + ring_cap());
+    say("Too many rings " + file + " " + core::rtrim(name) + ring_cap());
     return false;
 }
 
@@ -378,7 +379,7 @@ void tucson_read(const std::string& file, int skip) {
                 bool keep = true;
                 if (k + a > max_rings() - 10) {
                     // Ring capacity: the series is not read, nor the rest of the file (said).
-                    say("Too many rings " + file + s.name + ring_cap());
+                    say("Too many rings " + file + " " + s.name + ring_cap());
                     rawfmt::Rest rest;
                     if (end == rawfmt::RunEnd::next)
                         rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
@@ -507,13 +508,14 @@ void compact_read(const std::string& file) {
                     rawfmt::rest_of_file(in, line, rawfmt::is_compact_head));
             break;
         }
-        const long cnt = h.count;
+        long cnt = h.count;
         // Each series in the unit of its own header line.
         const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
         const int a = ad(n);
         bool bad = false;
+        const int head_at = in.line_number();
         rawfmt::compact_data(in, line, h, cnt, sc, vals);
-        const long j = static_cast<long>(vals.values.size());
+        long j = static_cast<long>(vals.values.size());
         const long blank_at = vals.blank_at;
         for (long r = 0; r < j; ++r)
             x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
@@ -521,8 +523,18 @@ void compact_read(const std::string& file) {
             fail(vals.bad_status, "Readc3", file + " " + h.name);
             bad = true;
         }
+        // Values past the header's count are read where its first year agrees, said.
+        const rawfmt::CountFit fit =
+            rawfmt::fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()),
+                              h.year, h.year, std::nullopt, room);
+        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
+            for (long r = j; r < fit.count; ++r)
+                x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
+            say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(h.name) + ": " + fit.note);
+            j = cnt = fit.count;
+        }
         ios = vals.status;
-        have = vals.header; // the next header came early
+        have = vals.header || vals.ahead; // the next header came early, or the line after the values
         const bool ended = j < cnt && !have;
         if (ended && ios != -1) {
             box("Readc3", file);
@@ -579,6 +591,8 @@ void heidel_read(const std::string& file) {
         double unit = 100.0;                    // without a Unit line: 1/100 mm
         std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
         long long count = kUnset, fyr = kUnset, lyr = kUnset;
+        std::optional<long long> begin_key, end_key; // the dates the keys give
+        int length_at = block_at;                    // the line of the "Length=" key
         std::string name, key, value;
         bool chrono = false, data = false, keys = false, bad = false, eof = false;
         for (int hl = 1; hl <= 200; ++hl) {
@@ -607,6 +621,12 @@ void heidel_read(const std::string& file) {
                         break;
                     }
                     // A date after the count gives the other date; the count fills in a date not given.
+                    if (begin)
+                        begin_key = v;
+                    else if (end)
+                        end_key = v;
+                    else
+                        length_at = in.line_number();
                     if (begin) {
                         fyr = v;
                         if (count != kUnset)
@@ -623,13 +643,10 @@ void heidel_read(const std::string& file) {
                             lyr = fyr + count - 1;
                     }
                 } else if (key == "UNIT") {
-                    unit = rawfmt::heidel_divisor(value, rawfmt::HeidelKeys::named);
                     // 1/100 or 1/1000 mm as written; any other unit is read as 1/1000 mm, said.
-                    const std::string u = squeeze(value);
-                    const bool known =
-                        unit == 100.0 || (u.starts_with("1/1000") &&
-                                          (u.size() == 6 || !std::isdigit(static_cast<unsigned char>(u[6]))));
-                    unit_said = known ? "" : "Unit=" + core::trim(value) + " not known";
+                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
+                    unit = u.divisor;
+                    unit_said = u.note;
                 } else if (key == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -684,14 +701,26 @@ void heidel_read(const std::string& file) {
             say_cut(file, no_room(name, static_cast<long>(count), room), block_at, rest);
             break;
         }
-        const long cnt = static_cast<long>(count);
-        // Values, value by value, until the count is reached; the rest of the last line is ignored.
+        long cnt = static_cast<long>(count);
+        // Values, value by value, until the count is reached; the rest of the last line is
+        // ignored when it only fills the line up with zeros.
         rawfmt::heidel_data(in, line, cnt, vals);
-        const long j = static_cast<long>(vals.values.size());
+        long j = static_cast<long>(vals.values.size());
         const long blank_at = vals.blank_at;
         const bool next_header = vals.header;
         for (long k = 0; k < j; ++k)
             x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
+        // Values past the count are read where the dates of the keys agree, said.
+        const rawfmt::CountFit fit =
+            rawfmt::fit_count("Length=" + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), fyr,
+                              begin_key, end_key, room);
+        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
+            for (long k = j; k < fit.count; ++k)
+                x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;
+            say(file + " line " + std::to_string(length_at) + " - " + name + ": " + fit.note);
+            j = cnt = fit.count;
+            fyr = fit.first;
+        }
         bool ok = vals.bad_at == 0;
         if (!ok)
             fail(EINVAL, "Readh6 ", file + " " + name);
@@ -724,22 +753,21 @@ void heidel_read(const std::string& file) {
             if (!named)
                 unnamed.name(file, block);
             if (store_full(i)) {
-                const int from = in.line_number() + (next_header ? 0 : 1);
-                say_full(file, from, rawfmt::rest_of_file(in, next_header ? line : "", heidel_begins));
+                const bool held = next_header || vals.ahead; // `line` holds the line after the values
+                const int from = in.line_number() + (held ? 0 : 1);
+                say_full(file, from, rawfmt::rest_of_file(in, held ? line : "", heidel_begins));
                 break;
             }
             ++i;
         }
         if (finished)
             break;
-        if (next_header)
+        // The first line after the values that is not blank begins the next block.
+        if (next_header || vals.ahead)
             continue;
-        // The line after the values begins the next block; blank lines are passed over.
-        if (!next_line(in, line)) {
-            if (ios != -1)
-                box("Readh8", file);
-            break;
-        }
+        if (ios != -1)
+            box("Readh8", file);
+        break;
     }
     unnamed.report(problems, file, "block number");
     finish_read(in, file, first, last);

@@ -1015,13 +1015,42 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
     const std::string hei = heidel("A", 1900, {1}, "1/100 mm") +
                             heidel("R1", 1900, std::vector<int>(30, 1), "1/100 mm") +
                             heidel("B", 1900, {1}, "1/100 mm");
+    const std::string tuc2 = tucson("A", 1900, {1}, -9999) + tucson("R1", 1900, ramp(30, 1), -9999);
+    const std::string cmp2 = compact_header(1, 1900, "A", " -3", c) + "   1\n" +
+                             compact_header(30, 1900, "R1", " -3", c) + compact_values(v, 19, 4);
+    const std::string hei2 =
+        heidel("A", 1900, {1}, "1/100 mm") + heidel("R1", 1900, std::vector<int>(30, 1), "1/100 mm");
     for (auto prog : {core::Program::kesta, core::Program::sylvor}) {
         core::set_program(prog);
         const int max = detdata::max_rings();
         for (int p = 1; p <= max; ++p) // the rings already in the store are measured
             detdata::xok(p) = 1;
+        // A series that fills the pool to its margin exactly is kept (11 rings short of the end
+        // for a Tucson series, whose end marker takes one; 15 for the other layouts); one ring
+        // more and it is not.
         const std::vector<Case> cases = {
             {"tucson fits", tuc, max - 80, {1, 30, 1}, "", ""},
+            {"tucson fills", tuc2, max - 43, {1, 30}, "", ""},
+            {"tucson one too many",
+             tuc2,
+             max - 42,
+             {1},
+             "R1      ",
+             "f.raw - R1 not read: 30 rings, room for 29; from line 2 on, 1 more series (4 lines) not read"},
+            {"compact fills", cmp2, max - 47, {1, 30}, "", ""},
+            {"compact one too many",
+             cmp2,
+             max - 46,
+             {1},
+             "R1",
+             "f.raw - R1 not read: 30 rings, room for 29; from line 3 on, 1 more series (3 lines) not read"},
+            {"heidelberg fills", hei2, max - 47, {1, 30}, "", ""},
+            {"heidelberg one too many",
+             hei2,
+             max - 46,
+             {1},
+             "R1",
+             "f.raw - R1 not read: 30 rings, room for 29; from line 8 on, 1 more series (9 lines) not read"},
             {"tucson R1 too long",
              tuc,
              max - 20,
@@ -1069,7 +1098,7 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
                 EXPECT_TRUE(messages().empty());
             } else {
                 EXPECT_EQ(messages(), (std::vector<std::string>{
-                                          "Too many rings f.raw" + c.name + std::to_string(max), c.said}));
+                                          "Too many rings f.raw " + c.name + std::to_string(max), c.said}));
             }
         }
     }

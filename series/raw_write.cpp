@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "core/fit_field.h"
 #include "core/message.h"
 #include "core/text.h"
+#include "series/names.h"
 #include "series/raw_format.h"
 #include "series/store.h"
 
@@ -60,72 +60,49 @@ long long tucson_value(const core::Vec1<double>& a, int p, int& clamped, int& of
 
 // The names series tre(first .. last) leave with in the Tucson layout: their first 8
 // characters, or 7 for a series whose lines all lie before -999 (the 8th column carries the
-// year's sign). A cut name that would repeat another series' name is made unique with "_<n>"
-// at its end, so that no two series read back as one name.
+// year's sign), an 8th character "-" written "_". A name so changed that would repeat another
+// series' name is made unique (rawfmt::unique_names), so that no two series read back as one.
 struct TucsonNames {
-    std::vector<std::string> names;                          // by k - first
-    std::vector<bool> changed;                               // cut to 7 or made unique
-    int cut8 = 0, cut7 = 0;                                  // names cut to 8, and to 7 characters
-    std::vector<std::pair<std::string, std::string>> unique; // a name and what it was written as
+    std::vector<std::string> names;      // by k - first
+    std::vector<bool> changed;           // cut to 7 or made unique
+    int cut8 = 0, cut7 = 0, signs = 0;   // names cut to 8, to 7 characters; "-" written "_"
+    std::vector<rawfmt::Renamed> unique; // names made unique
 };
 TucsonNames tucson_names(int first, int last) {
     TucsonNames t;
-    const int n = std::max(0, last - first + 1);
-    core::Vec1<int> width(n);    // by k - first + 1
-    core::Vec1<int> cut(n);      // the name is longer than its field
-    std::set<std::string> taken; // the names as they read back
+    std::vector<rawfmt::NameField> fields;
     for (int k = first; k <= last; ++k) {
         const int s = detdata::tre(k);
-        const int at = k - first + 1;
         // Lines of years before -999 give column 8 to the year's sign: an 8-character name loses
         // its last character there, for good when no line of the series starts after -1000 (a
         // reader takes it back from such a line).
         const int last_line = std::max(detdata::fy(s), rawfmt::decade_of(detdata::fy(s) + detdata::yr(s)));
         const std::string whole = core::rtrim(detdata::nam(s));
         const std::string field = rawfmt::name_field(whole, 8, 8);
-        width(at) = last_line < -999 ? 7 : 8;
-        if (width(at) == 7 && core::sub(field, 8, 1) != " ")
+        const int width = last_line < -999 ? 7 : 8;
+        const bool sign = width == 8 && field != core::pad(core::cut(whole, 8), 8);
+        const bool cut = static_cast<int>(whole.size()) > width;
+        if (width == 7 && core::sub(field, 8, 1) != " ")
             ++t.cut7;
-        else if (width(at) == 8 && whole.size() > 8)
+        else if (width == 8 && whole.size() > 8)
             ++t.cut8;
-        cut(at) = static_cast<int>(whole.size()) > width(at) ? 1 : 0;
-        t.names.push_back(core::rtrim(core::cut(field, width(at))));
-        t.changed.push_back(cut(at) != 0 && width(at) == 7);
-        if (cut(at) == 0)
-            taken.insert(t.names.back());
+        t.signs += sign && !cut ? 1 : 0;
+        fields.push_back({core::rtrim(core::cut(field, width)), width, cut || sign, whole});
+        t.changed.push_back(cut && width == 7);
     }
-    for (int at = 1; at <= n; ++at) {
-        if (cut(at) == 0)
-            continue;
-        const std::size_t i = static_cast<std::size_t>(at - 1);
-        std::string& name = t.names[i];
-        if (taken.count(name) > 0) {
-            const std::string was = core::rtrim(detdata::nam(detdata::tre(first + at - 1)));
-            std::string unique;
-            for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
-                const std::string tail = "_" + std::to_string(m);
-                unique = core::rtrim(core::cut(name, width(at) - static_cast<int>(tail.size()))) + tail;
-            }
-            name = unique;
-            t.changed[i] = true;
-            t.unique.emplace_back(was, name);
-        }
-        taken.insert(name);
+    std::vector<std::string> before;
+    for (const rawfmt::NameField& f : fields)
+        before.push_back(f.name);
+    t.unique = rawfmt::unique_names(fields);
+    auto changed = t.changed.begin();
+    auto was = before.begin();
+    for (const rawfmt::NameField& f : fields) {
+        t.names.push_back(f.name);
+        *changed = *changed || f.name != *was;
+        ++changed;
+        ++was;
     }
     return t;
-}
-
-// Says the names made unique: "<file> - names that would repeat after the cut made unique: A
-// as B, ..." (the first five).
-void say_unique(const std::string& file, const TucsonNames& t) {
-    if (t.unique.empty())
-        return;
-    std::string text = file + " - names that would repeat after the cut made unique: ";
-    for (std::size_t k = 0; k < t.unique.size() && k < 5; ++k)
-        text += (k > 0 ? ", " : "") + t.unique[k].first + " as " + t.unique[k].second;
-    if (t.unique.size() > 5)
-        text += ", ...";
-    core::message(text);
 }
 
 } // namespace
@@ -158,9 +135,10 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     out.changed(kOffMissing, off_missing);
     out.changed("names cut to 8 characters", names.cut8);
     out.changed("names cut to 7 characters (series ending before -999)", names.cut7);
+    out.changed("names with \"-\" as 8th character written with \"_\"", names.signs);
     out.changed(kClamped, clamped);
     out.close("Write", fname);
-    say_unique(fname, names);
+    rawfmt::say_renamed(fname + " - names that would repeat as written made unique", names.unique);
 }
 
 // ---- compact layout

@@ -134,8 +134,11 @@ TEST_F(RawWrite, TucsonNamesCutAreSaidAndNeverRepeat) {
         EXPECT_EQ(log.said, (std::vector<std::string>{
                                 "uniq.rwl - names cut to 8 characters: 3; names cut to 7 characters (series "
                                 "ending before -999): 2",
-                                "uniq.rwl - names that would repeat after the cut made unique: SITE0001A as "
-                                "SITE00_2, SITE0001B as SITE00_3, BCSITE0002 as BCSIT_2"}));
+                                // The list in lines that fit the message strip.
+                                "uniq.rwl - names that would repeat as written made unique: SITE0001A as "
+                                "SITE00_2, SITE0001B as SITE00_3",
+                                "uniq.rwl - names that would repeat as written made unique: BCSITE0002 as "
+                                "BCSIT_2"}));
     }
     EXPECT_EQ(lines_of("uniq.rwl"),
               (std::vector<std::string>{"SITE00_21950  1000 -9999", "SITE00_31950  2000 -9999",
@@ -207,10 +210,11 @@ TEST_F(RawWrite, TucsonNameWithMinusInColumn8IsWrittenWithAnUnderscore) {
         testsupport::HookLog log;
         stand::write_raw("minus.rwl", detdata::x);
         // ABCDEFG-XYZ cut to 8 would be ABCDEFG- as the Tucson file writes it.
-        EXPECT_EQ(log.said,
-                  (std::vector<std::string>{"minus.rwl - names cut to 8 characters: 1",
-                                            "minus.rwl - names that would repeat after the cut made "
-                                            "unique: ABCDEFG-XYZ as ABCDEF_2"}));
+        EXPECT_EQ(log.said, (std::vector<std::string>{
+                                "minus.rwl - names cut to 8 characters: 1; names with \"-\" as 8th "
+                                "character written with \"_\": 2",
+                                "minus.rwl - names that would repeat as written made "
+                                "unique: ABCDEFG-XYZ as ABCDEF_2"}));
     }
     const std::vector<std::string> want = {
         "ABCDEFG_1995  1000  2000  3000  4000  5000",
@@ -550,3 +554,18 @@ TEST_F(RawWrite, RealFilesReadBackInEveryLayout) {
 }
 
 } // namespace
+
+// A name whose 8th character is "-" is written with "_" (column 8 carries a year's sign), said,
+// and made unique where that would repeat another series' name.
+TEST_F(RawWrite, TucsonSignColumnNamesNeverRepeat) {
+    add("STUVWXY-", 1950, {1.0});
+    add("STUVWXY_", 1950, {2.0});
+    testsupport::HookLog log;
+    stand::write_raw("sign.rwl", detdata::x);
+    EXPECT_EQ(lines_of("sign.rwl"),
+              (std::vector<std::string>{"STUVWX_21950  1000 -9999", "STUVWXY_1950  2000 -9999"}));
+    EXPECT_EQ(log.said,
+              (std::vector<std::string>{
+                  "sign.rwl - names with \"-\" as 8th character written with \"_\": 1",
+                  "sign.rwl - names that would repeat as written made unique: STUVWXY- as STUVWX_2"}));
+}

@@ -323,6 +323,12 @@ void read_index(std::string_view name, int limit) {
             break;
         }
         Chron c;
+        // A line of numbers is data, never a title: one that is no decade line does not read.
+        const auto damaged = [] { return !is_decade(mess) && has_data(mess) && rawfmt::holds_numbers(mess); };
+        if (damaged()) {
+            unreadable("Read1", site_name(mess), isrc.line);
+            break;
+        }
         if (is_decade(mess) && has_data(mess)) {
             // A chronology without title lines (its first line a decade line): named by its
             // site code.
@@ -338,6 +344,10 @@ void read_index(std::string_view name, int limit) {
                     break;
                 text = text || has_data(mess);
                 found = is_decade(mess);
+                if (!found && damaged()) {
+                    unreadable("Read1", c.name.empty() ? site_name(mess) : c.name, isrc.line);
+                    break;
+                }
             }
             if (isrc.failed)
                 break;
