@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "series/raw_format.h"
 #include "series/store.h"
+#include "series/unique_name.h"
 
 namespace stand {
 
@@ -101,12 +102,7 @@ TucsonNames tucson_names(int first, int last) {
         std::string& name = t.names[i];
         if (taken.count(name) > 0) {
             const std::string was = core::rtrim(detdata::nam(detdata::tre(first + at - 1)));
-            std::string unique;
-            for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
-                const std::string tail = "_" + std::to_string(m);
-                unique = core::rtrim(core::cut(name, width(at) - static_cast<int>(tail.size()))) + tail;
-            }
-            name = unique;
+            name = unique_name(name, width(at), [&](const std::string& s) { return taken.count(s) > 0; });
             t.changed[i] = true;
             t.unique.emplace_back(was, name);
         }
