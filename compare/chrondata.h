@@ -84,10 +84,13 @@ struct Data {
     // the climate store and of the bank.
     core::Vec1<int> made_met{detdata::kMetSeries};
     core::Vec1<int> made_bank{detdata::kBankLimit};
+    // The climate store and the bank differ from what their files give: an operation of the tools
+    // changed them (made, deleted, renamed, normalised or loaded series) since they were read.
+    bool edited_met = false, edited_bank = false;
     Warned warned = Warned::none;
     std::string done;  // what the last "Ok" of a series menu did, shown until the next one
     bool open = false; // the comparison menu runs: the stores hold the tools' series
-    // The stores that held such series when the comparison menu was left, as they were: put back
+    // The stores the tools had changed when the comparison menu was left, as they were: put back
     // at its next entry in place of reading their files (the figure sets use the same stores).
     std::vector<Kept> kept;
 

@@ -19,6 +19,7 @@
 #include "utils/climate.h"
 #include "utils/mouse.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace zibprocs {
 
@@ -87,8 +88,8 @@ void switch_kind(bool top, int& topn, int& botn) {
 
 namespace {
 
-// The stores hold the tools' series while the menu runs; leaving it in any way keeps those
-// made here and not saved for the next entry.
+// The stores hold the tools' series while the menu runs; leaving it in any way keeps those the
+// tools changed for the next entry.
 struct Open {
     Open() { chrondata::data.open = true; }
     ~Open() {
@@ -102,17 +103,20 @@ struct Open {
 void chron_menu() {
     using namespace detdata;
     chrondata::psyear = 0;
-    // A store left with series made here and not saved comes back as it was; else it is read
-    // from its files again, and the index series opens on the chronology just saved.
+    // A store the tools changed comes back as it was left (series made, saved, deleted, renamed
+    // or loaded); one as its files give it is read from them again, and the index series opens
+    // on the chronology just saved.
     const bool kept_bank = chron::put_back(0);
     if (!kept_bank) {
         icf = 0;
         chrondata::data.made_bank.fill(0);
+        chrondata::data.edited_bank = false;
         chron::read_bank();
     }
     if (!chron::put_back(1)) {
         mcf = 0;
         chrondata::data.made_met.fill(0);
+        chrondata::data.edited_met = false;
         crcsutil::read_met();
     }
     chron::met_range();
@@ -164,6 +168,10 @@ void chron_menu() {
         case 345:
             v = cdsp;
             stand::get_int(345, v);
+            // A stiffness typed here is the user's, kept through rebuilds as one typed in the
+            // display menu.
+            if (v != cdsp)
+                crcsutil::data.cdsp_chosen = true;
             cdsp = clamp_stiffness(v);
             set_label(345, fmt::format("{:4d}", cdsp));
             break;

@@ -27,6 +27,7 @@
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -811,13 +812,114 @@ TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
     heard.clear();
     zibprocs::chron_menu();
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{warning, warning, "Reloaded: 24 series"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{warning, warning, "Reload read 24 series from their files"}));
     EXPECT_EQ(mcf, 24);
     EXPECT_TRUE(chron::unsaved_series().empty());
     mcf = 3;
     click_button(340);
     zibprocs::chron_menu();
     EXPECT_EQ(mcf, 24); // read from the files
+}
+
+// The smoothing stiffness typed here is the one Kesta's display menu shows: a choice of the
+// user's, kept through the next rebuild of the chronology rather than set back to 40.
+TEST_F(CompareMenu, ATypedStiffnessIsTheUsersChoice) {
+    core::set_message_display([](const std::string&) {}); // no chronologies, no climate list
+    cdsp = 40;
+    crcsutil::data.cdsp_chosen = false;
+    click_button(345);
+    gfx::test::keys("40\r"); // the value as it is: no choice
+    click_button(345);
+    gfx::test::keys("100\r");
+    click_button(340);
+    zibprocs::chron_menu();
+    core::set_message_display({});
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(cdsp, 100);
+    EXPECT_TRUE(crcsutil::data.cdsp_chosen);
+    crcsutil::reset();
+}
+
+// A store the tools changed comes back as the user left it, though nothing in it is unsaved: a
+// series made and saved, a series of the files deleted, or renamed and saved. One left as its
+// files give it is read again.
+TEST_F(CompareMenu, ChangedStoresStayAsLeftAcrossVisits) {
+    for (const char* f : {"crns.crn", "clim.fil", "climT.met", "climP.met"})
+        std::filesystem::copy_file(std::string(TR_SOURCE_DIR) + "/demo/" + f, f);
+    std::vector<std::string> said; // what the saves say, without their key waits
+    core::set_message_display([&said](const std::string& t) { said.push_back(t); });
+    click_button(340);
+    zibprocs::chron_menu();
+    const int bank = icf, climate = mcf;
+    ASSERT_GE(bank, 2);
+    const std::string first = core::rtrim(wnam(1)), second = core::rtrim(wnam(2));
+    const std::string month2 = core::rtrim(mnam(2));
+    struct Case {
+        const char* what;
+        int kind; // 0 the bank, 1 the climate store
+        std::vector<std::pair<chron::Op, std::vector<int>>> ops;
+        int count;        // the store's count after them
+        int at;           // a slot to check
+        std::string name; // its name
+    };
+    int field = 0;
+    const std::string hp = first + "HP";
+    const Case cases[] = {
+        {"made and saved",
+         0,
+         {{chron::Op::HighPass, {1}}, {chron::Op::Save, {bank + 1}}},
+         bank + 1,
+         bank + 1,
+         hp},
+        {"deleted", 0, {{chron::Op::Delete, {2}}}, bank - 1, 1, first},
+        {"renamed and saved", 0, {{chron::Op::Rename, {1}}, {chron::Op::Save, {1}}}, bank, 1, "Renamed"},
+        {"climate deleted", 1, {{chron::Op::Delete, {1}}}, climate - 1, 1, month2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        click_button(340);
+        zibprocs::chron_menu(); // the stores as before (the last case was reloaded)
+        for (const auto& [op, chosen] : c.ops) {
+            testsupport::choose(chosen);
+            field = c.kind == 1 ? 382 : 446;
+            b(field).label = core::pad(op == chron::Op::Rename ? "Renamed" : "kept", kLabel);
+            int series = 1;
+            chrondata::data.open = true;
+            chron::store_op(c.kind, op, series, field);
+        }
+        EXPECT_TRUE(chron::unsaved_series().empty());
+        chron::keep_stores(); // as leaving the menu does
+        chrondata::data.open = false;
+        // a figure set uses the stores
+        icf = 1;
+        mcf = 3;
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(c.kind == 0 ? icf : mcf, c.count);
+        EXPECT_EQ(core::rtrim(c.kind == 0 ? wnam(c.at) : mnam(c.at)), c.name);
+        if (c.kind == 0 && c.count < bank) {
+            for (int s = 1; s <= icf; ++s)
+                EXPECT_NE(core::rtrim(wnam(s)), second);
+        }
+        EXPECT_EQ(c.kind == 0 ? mcf : icf, c.kind == 0 ? climate : bank); // the other store read again
+        // Reload reads the files again, and so does the next entry.
+        testsupport::choose({});
+        int series = 1;
+        chrondata::data.open = true;
+        chron::store_op(c.kind, chron::Op::Reload, series, field);
+        EXPECT_EQ(chrondata::data.done,
+                  "Reload read " + std::to_string(c.kind == 0 ? bank : climate) + " series from their files");
+        chron::keep_stores();
+        chrondata::data.open = false;
+        icf = 1;
+        mcf = 3;
+        click_button(340);
+        zibprocs::chron_menu();
+        EXPECT_EQ(icf, bank);
+        EXPECT_EQ(mcf, climate);
+    }
+    core::set_message_display({});
 }
 
 // The help key in the index series and regression menus explains their buttons and captions;

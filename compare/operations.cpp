@@ -373,7 +373,7 @@ void keep_stores() {
     for (int kind : {1, 0}) {
         const StoreView st = store_view(kind);
         const int n = std::clamp(st.count, 0, st.cap);
-        if (made_names(st).empty())
+        if (!st.edited && made_names(st).empty())
             continue;
         chrondata::Kept k;
         k.climate = st.climate;
@@ -417,6 +417,7 @@ bool put_back(int kind) {
         for (int s = k.count + 1; s <= st.cap; ++s)
             st.made(s) = 0;
         st.count = k.count;
+        st.edited = true;
         return true;
     }
     return false;
@@ -489,7 +490,7 @@ void store_op(int kind, Op op, int& series, int field) {
             return;
         reload(st, series);
         detdata::chs = 0;
-        done = fmt::format("Reloaded: {} series", st.count);
+        done = fmt::format("Reload read {} series from their files", st.count);
         break;
     case Op::Save:
         save_files(st, field);
@@ -510,7 +511,7 @@ void store_op(int kind, Op op, int& series, int field) {
         st.made.fill(0);
         series = 1;
         detdata::chs = 0;
-        done = fmt::format("Loaded {} series from {}", st.count, file);
+        done = fmt::format("Load Saved read {} series from {}", st.count, file);
         break;
     }
     case Op::PrincComp:
@@ -521,12 +522,20 @@ void store_op(int kind, Op op, int& series, int field) {
             pc_calc(field);
         break;
     }
-    if (st.count > before) {
+    // Reload and Load Saved read their series (their line says so); the others made them.
+    const bool read = op == Op::Reload || op == Op::Load;
+    if (st.count > before && !read) {
         std::vector<std::string> made;
         for (int s = before + 1; s <= st.count; ++s)
             made.push_back(core::rtrim(st.name(s)));
         done = fmt::format("{} of {}: made {}", op_label(op), on, name_list(made));
     }
+    // A store changed here is kept as it is for the comparison menu's next entry; one reloaded
+    // is its files again.
+    if (op == Op::Reload && !done.empty())
+        st.edited = false;
+    else if (st.count != before || !done.empty())
+        st.edited = true;
     chrondata::data.done = done;
     if (!done.empty())
         core::heard(done);

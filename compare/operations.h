@@ -72,9 +72,10 @@ std::vector<std::string> unsaved_series();
 // the warning; else it says what would be dropped, remembers `what` and says no.
 bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names);
 
-// On leaving the comparison menu: a store holding series made there and not saved is kept as it
-// is (chrondata::data.kept), to be put back at the next entry by put_back(kind), which says
-// whether it did.
+// On leaving the comparison menu: a store the tools changed since it was read from its files
+// (made, saved, deleted, renamed, normalised or loaded series) is kept as it is
+// (chrondata::data.kept), to be put back at the next entry by put_back(kind), which says whether
+// it did.
 void keep_stores();
 bool put_back(int kind);
 

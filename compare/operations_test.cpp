@@ -392,6 +392,22 @@ TEST_F(OpsTest, FullStoresAndTheOptionButtons) {
     EXPECT_EQ(chrondata::data.done, "Next Year of S: made S+1");
 }
 
+// Load Saved reads its series: its line says so, also when the store grows.
+TEST_F(OpsTest, LoadSavedSaysItRead) {
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    add_met("B", 1911, 30, [](int y) { return y * 0.25; });
+    choose({1, 2});
+    field(382, "T2");
+    chron::store_op(1, Op::Save, series, 382);
+    choose({2});
+    chron::store_op(1, Op::Delete, series, 382);
+    ASSERT_EQ(detdata::mcf, 1);
+    field(382, "T2");
+    chron::store_op(1, Op::Load, series, 382);
+    EXPECT_EQ(detdata::mcf, 2);
+    EXPECT_EQ(chrondata::data.done, "Load Saved read 2 series from T2.met");
+}
+
 // "Load Saved" replaces the whole store: with series made here and not saved it says which
 // first and loads at the next "Ok"; saved series are no longer unsaved, and a load that fails
 // keeps the store and its marks.
@@ -412,7 +428,7 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
                                               "Files keeps them, or click Ok again to drop them"});
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 1);
-    EXPECT_EQ(chrondata::data.done, "Loaded 1 series from T1.met");
+    EXPECT_EQ(chrondata::data.done, "Load Saved read 1 series from T1.met");
     EXPECT_TRUE(chron::unsaved_series().empty());
 
     // saved, a made series no longer holds a load back

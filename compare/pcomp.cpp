@@ -216,6 +216,9 @@ void pc_rep(int ny) {
     }
     std::ostringstream out;
     const int first = st.count - chs; // components are series first + k
+    // A component of eigenvalue 0 (series that are combinations of the others) has no spread:
+    // its scores are rounding noise, and a correlation with them would be a made-up number.
+    auto spread = [&](int k) { return eval(k) > stand::kNoSpread * tot; };
     auto names = [&](int k0, int k1) {
         std::string s(st.climate ? 12 : 10, ' ');
         for (int k = k0; k <= k1; ++k)
@@ -248,9 +251,14 @@ void pc_rep(int ny) {
         for (int i = 1; i <= chs; ++i) {
             std::string s = core::pad(st.name(detdata::chc(i)), 10);
             for (int k = k0; k <= k1; ++k)
-                s += fmt::format("{:9.3f}", st.climate ? rga(i, k) : rga(i, k) * rga(i, k));
+                s += spread(k) ? fmt::format("{:9.3f}", st.climate ? rga(i, k) : rga(i, k) * rga(i, k))
+                               : fmt::format("{:>9}", "-");
             out << s << '\n';
         }
+        for (int k = k0; k <= k1; ++k)
+            if (!spread(k))
+                out << core::rtrim(st.name(first + k))
+                    << " has no spread (eigenvalue 0): no series correlates with it\n";
     }
     bool existed = false;
     if (core::write_whole("Journal.prn", out.str(), true, existed) != 0) {

@@ -30,7 +30,9 @@ bool htdql(int n, const core::Mat1<double>& a, core::Vec1<double>& d, core::Mat1
 void gmas(core::Mat1<double>& z, int n);
 
 // Cumulative variance fractions and series-component correlations, and the report appended to
-// "Journal.prn" (created when missing); ny is the length of the common period.
+// "Journal.prn" (created when missing); ny is the length of the common period. A component of
+// eigenvalue 0 has no spread: "-" in place of its correlations, and a line under the table says
+// so by its name.
 void pc_rep(int ny);
 
 } // namespace chron

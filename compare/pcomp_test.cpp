@@ -205,6 +205,44 @@ TEST_F(PcompTest, TwoSeriesGiveOnePlusMinusRAndStoreScoreSeries) {
     EXPECT_EQ(detdata::lm, 1950);
 }
 
+// Three chronologies of which the third is the sum of the other two: the third component has
+// eigenvalue 0 and no spread. The report gives no correlation with it (its scores are rounding
+// noise) and says so by name; each series' squared correlations with the other two sum to 1.
+TEST_F(PcompTest, AComponentOfEigenvalueZeroIsSaidToHaveNoSpread) {
+    std::mt19937 g(5);
+    const auto a = noise(g, 40), b = noise(g, 40);
+    std::vector<double> c(40);
+    for (std::size_t i = 0; i < 40; ++i)
+        c[i] = a[i] + b[i];
+    add_crn("A", 1901, a);
+    add_crn("B", 1901, b);
+    add_crn("C", 1901, c);
+    choose({1, 2, 3});
+    detdata::botlin = 0;
+    detdata::journal = 1;
+    chron::pc_calc(446);
+    ASSERT_TRUE(shown.empty());
+    EXPECT_NEAR(chrondata::eval(3), 0.0, 1e-12);
+    const auto l = testsupport::lines_of("Journal.prn");
+    const auto at = std::find(l.begin(), l.end(), "CORRELATION WITH PCs");
+    ASSERT_NE(at, l.end());
+    ASSERT_GE(l.end() - at, 5);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string& row = *(at + i);
+        SCOPED_TRACE(row);
+        ASSERT_EQ(row.size(), 10u + 3 * 9);
+        EXPECT_EQ(row.substr(10 + 2 * 9), "        -");
+        double sum = 0.0;
+        for (int k = 1; k <= 2; ++k) {
+            const double r2 = std::stod(row.substr(10 + 9 * (k - 1), 9));
+            EXPECT_NEAR(r2, chrondata::rga(i, k) * chrondata::rga(i, k), 0.0005);
+            sum += chrondata::rga(i, k) * chrondata::rga(i, k);
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-9);
+    }
+    EXPECT_EQ(*(at + 4), "PC03 has no spread (eigenvalue 0): no series correlates with it");
+}
+
 TEST_F(PcompTest, NameStems) {
     struct Case {
         std::string field, first;

@@ -126,6 +126,7 @@ void store_result(const StoreView& st, const char* stem, bool fitted, int n, con
             (*st.depth)(y, s) = in ? 1 : 0;
     }
     st.made(s) = 1;
+    st.edited = true;
 }
 
 // The first predictor that is a linear combination of the constant and the predictors before it

@@ -218,17 +218,33 @@ TEST_F(RgMenu, RunStoresFittedAndResidualSeriesWithMissingYears) {
         EXPECT_EQ(cly(s), 2000);
         EXPECT_EQ(cyr(s), 100);
     }
-    // 1950 is missing in T: left out of the fit, missing (1.0 in the bank) in both series
-    EXPECT_EQ(okc(50, 2), 0);
-    EXPECT_EQ(crn(50, 2), 1.0);
-    EXPECT_EQ(crn(50, 3), 1.0);
+    // 1950 is missing in T: left out of the fit, missing (1.0 in the bank, depth 0) in both series
+    for (int s : {2, 3}) {
+        EXPECT_EQ(okc(50, s), 0);
+        EXPECT_EQ(crn(50, s), 1.0);
+        EXPECT_EQ(num(50, s), 0);
+    }
     for (int k : {1, 49, 51, 100}) {
         EXPECT_EQ(okc(k, 2), 1);
+        EXPECT_EQ(num(k, 2), 1);
         EXPECT_NEAR(crn(k, 2) + crn(k, 3), crn(k + 50, 1), 1e-12);
     }
     EXPECT_NEAR(crn(1, 2), 1.0 + 0.5 * t[0] - 0.2 * p[0], 0.3);
     // the report was drawn, then waited on "Cont"
     EXPECT_EQ(gfx::test::pending(), 0);
+
+    // Saved, the Tucson copy leaves 1950 out of both series: no value made up for it.
+    testsupport::choose({2, 3});
+    int series = 1;
+    chron::store_op(0, chron::Op::Save, series, 446);
+    icf = 0;
+    crcsutil::read_index(chron::kSavedCrn);
+    ASSERT_EQ(icf, 2);
+    for (int s : {1, 2}) {
+        EXPECT_EQ(okc(49, s), 1);
+        EXPECT_EQ(okc(50, s), 0) << wnam(s);
+        EXPECT_EQ(okc(51, s), 1);
+    }
 }
 
 TEST_F(RgMenu, NamesFullStoresAndRefusals) {

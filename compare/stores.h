@@ -25,6 +25,7 @@ struct StoreView {
     int rows;                      // years a series can hold
     double missing;                // value written at missing positions of a new series
     core::Vec1<int>& made;         // 1: made or changed by the tools and not saved since
+    bool& edited;                  // the tools changed the store since it was read from its files
 };
 
 // kind 1: the climate store; 0: the chronology bank.
@@ -43,7 +44,8 @@ inline StoreView store_view(int kind) {
                 kMetSeries,
                 kMetYears,
                 -999.0,
-                chrondata::data.made_met};
+                chrondata::data.made_met,
+                chrondata::data.edited_met};
     return {false,
             crn,
             okc,
@@ -56,7 +58,8 @@ inline StoreView store_view(int kind) {
             kBankLimit,
             kYearCap,
             1.0,
-            chrondata::data.made_bank};
+            chrondata::data.made_bank,
+            chrondata::data.edited_bank};
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).

@@ -16,6 +16,7 @@
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/unique_name.h"
 
 namespace vimoutil {
 
@@ -174,13 +175,34 @@ std::string move_line(const std::string& verb, const std::vector<int>& cores, co
     return cores_line(verb, cores, " to " + file, width);
 }
 
-// The id a mean core of `cores` gets: the typed name of 2 to 8 characters, else the default
-// name of the first core.
-std::string mean_id(const std::vector<int>& cores) {
+// The name asked for a mean core of `cores`: the typed name of 2 to 8 characters, else the
+// default name of the first core.
+std::string asked_id(const std::vector<int>& cores) {
     const std::string label = core::rtrim(vimodata::b(69).label);
     if (label.size() >= 2 && label.size() <= 8)
         return core::pad(label, vimodata::kId);
     return cores.empty() ? std::string(vimodata::kId, ' ') : mean_name(cores.front());
+}
+
+// An id that no listed series has: `asked` itself, else made unique (ABM, then ABM_2).
+std::string unique_id(const std::string& asked) {
+    using namespace vimodata;
+    const auto taken = [](const std::string& id) {
+        for (int k = 1; k <= nd; ++k)
+            if (core::rtrim(nam(k)) == id)
+                return true;
+        return false;
+    };
+    return core::pad(stand::unique_name(core::rtrim(asked), kId, taken), kId);
+}
+
+// The id a mean core of `cores` gets: the name asked for, made unique among the listed series.
+std::string mean_id(const std::vector<int>& cores) { return unique_id(asked_id(cores)); }
+
+// " (<asked> is taken)" when the mean's id is not the name asked for, else empty.
+std::string renamed_tail(const std::vector<int>& cores) {
+    const std::string asked = core::rtrim(asked_id(cores)), id = core::rtrim(mean_id(cores));
+    return asked == id ? "" : " (" + asked + " is taken)";
 }
 
 // The slot the crossdating screen takes for a pair entry t that is not set (as set_chs does).
@@ -188,11 +210,12 @@ int pair_entry(int t, int other) { return t >= 1 && t <= vimodata::nd ? t : othe
 
 std::string core_id(int k) { return core::trim(vimodata::nam(k)); }
 
-// Message 16 with the default mean name of the first chosen core in its characters 16 to 23.
+// Message 16 with the default mean name of the first chosen core in its characters 16 to 23,
+// made unique as the mean would be.
 void mean_default() {
     const auto cores = chosen_cores(vimodata::chs);
     core::put(vimodata::mtext(16), 16,
-              cores.empty() ? std::string(vimodata::kId, ' ') : mean_name(cores.front()));
+              cores.empty() ? std::string(vimodata::kId, ' ') : unique_id(mean_name(cores.front())));
 }
 
 } // namespace
@@ -226,12 +249,21 @@ std::string choice_text() {
     case kMean:
         if (cores.size() < 2)
             return "Choose two or more cores to average";
-        return cores_line("Mean of", cores, " as " + core::trim(mean_id(cores)), kChoiceWidth);
+        return cores_line("Mean of", cores, " as " + core::trim(mean_id(cores)) + renamed_tail(cores),
+                          kChoiceWidth);
     case kEdit:
         return chs >= 1 && is_core(chc(1)) ? "Edit " + core_id(chc(1)) : "Choose the core to edit";
     default:
         return core::rtrim(mtext(19));
     }
+}
+
+// The first list entry that cores can be moved to; 0 when there is none.
+static int first_destination() {
+    for (int e = vimodata::nc + 1; e <= vimodata::nd; ++e)
+        if (destination(e))
+            return e;
+    return 0;
 }
 
 // Move mode: the destination in the last place of the choice, the chosen cores before it.
@@ -245,14 +277,8 @@ static void move_choice() {
         i = 2;
     }
     chs = i;
-    if (!destination(chc(chs))) {
-        chc(chs) = 0;
-        for (int e = nc + 1; e <= nd; ++e)
-            if (destination(e)) {
-                chc(chs) = e;
-                break;
-            }
-    }
+    if (!destination(chc(chs)))
+        chc(chs) = first_destination();
     move_text();
 }
 
@@ -297,7 +323,15 @@ void set_mode(int m) {
         }
         break;
     case kMove:
-        move_choice();
+        // The cores chosen to delete or average are not what moves: only the destination is
+        // chosen (as after a move). The pair of Pick mode and the core of Edit mode come along.
+        if (was == kDelete || was == kMean) {
+            chs = 1;
+            chc(1) = first_destination();
+            move_text();
+        } else {
+            move_choice();
+        }
         break;
     default:
         break;
@@ -462,9 +496,9 @@ std::string done_text() {
     case kDelete:
         return cores.empty() ? "" : cores_line("Deleted", cores, "", kLabel);
     case kMean:
-        return cores.size() < 2
-                   ? ""
-                   : cores_line("Made " + core::trim(mean_id(cores)) + ", the mean of", cores, "", kLabel);
+        return cores.size() < 2 ? ""
+                                : cores_line("Made " + core::trim(mean_id(cores)) + ", the mean of", cores,
+                                             renamed_tail(cores), kLabel);
     case kMove:
         if (chs < 2 || !destination(chc(chs)))
             return "";
@@ -546,9 +580,9 @@ bool choose() {
                 const std::string done = done_text();
                 if (mean_create(paired)) {
                     said = done;
-                    chs = 0; // the next mean is of cores chosen anew
+                    chs = 0;                                      // the next mean is of cores chosen anew
+                    b(69).label = core::pad("Mean Core", kLabel); // a refused mean keeps the typed name
                 }
-                b(69).label = core::pad("Mean Core", kLabel);
                 if (!paired) {
                     out_err(said);
                     return false;

@@ -2,7 +2,8 @@
 // file and the chronologies of all listed files (slots 1 .. nd) in 7 columns of 30 rows and
 // keeps the choice in chc(1 .. chs). Modes: Pick (the crossdating pair: chc(1) top, chc(2)
 // bottom, 0 not set), Delete and Mean (any number of cores), Edit (one core) and Move (cores
-// chc(1 .. chs - 1), destination chronology chc(chs)). Delete and Mean start with nothing chosen;
+// chc(1 .. chs - 1), destination chronology chc(chs)). Delete and Mean start with nothing chosen,
+// and Move selected from them with the destination alone;
 // the pair waits in tr1, tr2 while another mode is selected (core operations renumber it with the
 // store) and is what the menu leaves with from those modes. A line above the list names what Ok
 // acts on, and a line on the strip says what it did.
@@ -44,8 +45,10 @@ std::string choice_text();
 // "Moved ... to <file>"); empty when Ok has nothing to act on in the selected mode.
 std::string done_text();
 // A mean core of the chosen cores, inserted as core nc + 1: by year, the mean of the chosen
-// cores' widths where one is measured. Refused with a message, the store unchanged, when it
-// does not fit, when fewer than two cores are chosen, or when some year of the span has no
+// cores' widths where one is measured. Its id is the typed name (button 69) or the default name
+// of the first chosen core, made unique among the listed series (stand::unique_name: ABM_2 when
+// ABM is taken), as the choice line and the line that confirms it say. Refused with a message, the store
+// unchanged, when it does not fit, when fewer than two cores are chosen, or when some year of the span has no
 // measured ring ("Warning - trees do not overlap ?"). True when the core was made; the pair is
 // then set up again and `paired` tells whether that succeeded.
 bool mean_create(bool& paired);

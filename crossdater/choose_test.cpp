@@ -240,6 +240,75 @@ TEST_F(VimoChoose, MeanCoreRefusalsLeaveTheStore) {
     EXPECT_EQ(unsaved, 0);
 }
 
+// A mean's id repeats no listed series': two means of one first core are ABM and ABM_2, a typed
+// name of a core gets "_2"; the choice line and the confirmation name the id it gets and the
+// name that was taken, and message 16 shows the default as the mean would get it.
+TEST_F(VimoChoose, MeanIdsAreUnique) {
+    using namespace vimodata;
+    add_core("AB", 1900, ramp(51, 1.0));
+    add_core("CD", 1940, ramp(61, 2.0));
+    loaded();
+    vimoutil::set_mode(vimoutil::kMean);
+    const struct {
+        const char* typed; // into button 69; "" none
+        const char* id;
+        const char* choice_line;
+        const char* done;
+    } cases[] = {
+        {"", "ABM", "Mean of AB, CD as ABM", "Made ABM, the mean of AB, CD"},
+        {"", "ABM_2", "Mean of AB, CD as ABM_2 (ABM is taken)",
+         "Made ABM_2, the mean of AB, CD (ABM is taken)"},
+        {"", "ABM_3", "Mean of AB, CD as ABM_3 (ABM is taken)",
+         "Made ABM_3, the mean of AB, CD (ABM is taken)"},
+        {"CD", "CD_2", "Mean of AB, CD as CD_2 (CD is taken)", "Made CD_2, the mean of AB, CD (CD is taken)"},
+        {"ABCDEFGH", "ABCDEFGH", "Mean of AB, CD as ABCDEFGH", "Made ABCDEFGH, the mean of AB, CD"},
+        {"ABCDEFGH", "ABCDEF_2", "Mean of AB, CD as ABCDEF_2 (ABCDEFGH is taken)",
+         "Made ABCDEF_2, the mean of AB, CD (ABCDEFGH is taken)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        b(69).label = core::pad(c.typed, kLabel);
+        choice({1, 2});
+        vimoutil::set_mode(vimoutil::kMean);
+        if (*c.typed == 0) {
+            EXPECT_EQ(core::rtrim(mtext(16).substr(15, 8)), c.id);
+        }
+        EXPECT_EQ(vimoutil::choice_text(), c.choice_line);
+        EXPECT_EQ(vimoutil::done_text(), c.done);
+        bool paired = false;
+        ASSERT_TRUE(vimoutil::mean_create(paired));
+        EXPECT_EQ(core::rtrim(nam(nc)), c.id); // the new mean is the last core
+    }
+}
+
+// A mean refused ("Need more than one core") keeps the name typed for it: the next Ok makes the
+// mean under that name, after which the button shows "Mean Core" again.
+TEST_F(VimoChoose, ARefusedMeanKeepsTheTypedName) {
+    using namespace vimodata;
+    add_core("AB", 1900, ramp(51, 1.0));
+    add_core("CD", 1940, ramp(61, 2.0));
+    loaded();
+    testsupport::Heard heard;
+    gfx::test::clear_script();
+    click_button(65);
+    click_button(69);
+    gfx::test::keys("MYMEAN\r");
+    list_at_menu(1);
+    click_button(62); // one core: refused
+    vimotest::answer(1);
+    list_at_menu(2);
+    click_button(62);
+    vimotest::answer(1);
+    click_button(61);
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Need more than one core", "Made MYMEAN, the mean of AB, CD"}));
+    ASSERT_EQ(nc, 3);
+    EXPECT_EQ(nam(3), "MYMEAN  ");
+    EXPECT_EQ(core::rtrim(b(69).label), "Mean Core");
+}
+
 TEST_F(VimoChoose, DeleteRenumbersTheChoiceAndKeepsThePoolPacked) {
     using namespace vimodata;
     for (const char* id : {"A", "B", "C", "D", "E"})
@@ -502,6 +571,40 @@ TEST_F(VimoMove, BlankLinesAtTheDestinationsEndAreLeftOut) {
         EXPECT_EQ(nam(2), "C       ");
         EXPECT_EQ(yr(2), 32);
     }
+}
+
+// The cores chosen to delete or average are not what Move moves: selecting Move from those
+// modes chooses the destination alone, and Ok right away moves nothing. From Pick the pair
+// comes along (as the confirmation names it).
+TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
+    using namespace vimodata;
+    for (int mode : {vimoutil::kDelete, vimoutil::kMean}) {
+        SCOPED_TRACE(mode);
+        vimoutil::set_mode(vimoutil::kPick);
+        vimoutil::set_mode(mode);
+        list_at(1);
+        list_at(2);
+        ASSERT_EQ(choice(), (std::vector<int>{1, 2}));
+        vimoutil::set_mode(vimoutil::kMove);
+        EXPECT_EQ(choice(), (std::vector<int>{5}));
+        EXPECT_EQ(core::rtrim(mtext(19)), "Choose the cores to move");
+        EXPECT_EQ(vimoutil::done_text(), "");
+    }
+    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves.
+    const auto before = lines_of("other.rwl");
+    testsupport::Heard heard;
+    gfx::test::clear_script();
+    click_button(vimoutil::kMean);
+    list_at_menu(1);
+    list_at_menu(2);
+    click_button(vimoutil::kMove);
+    click_button(62);
+    click_button(61);
+    ASSERT_TRUE(vimoprocs::choose());
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(nc, 3);
+    EXPECT_EQ(lines_of("other.rwl"), before);
 }
 
 TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {

@@ -77,15 +77,13 @@ void box(int x1, int y1, int x2, int y2) {
     gfx::areaf(xs, ys, 4);
 }
 
-// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi.
-void typed(int k, int& value, int lo, int hi) {
-    int v = value;
-    get_int(k, v);
-    if (v >= lo && v <= hi)
-        value = v;
-}
-
 } // namespace
+
+void start_years(int& lo, int& hi) {
+    using namespace vimodata;
+    lo = std::max(fy(top()), fy(bottom()));
+    hi = std::max(lo, std::min(ly(top()), ly(bottom())) - seg + 1);
+}
 
 void cor_but(int start) {
     using namespace vimodata;
@@ -254,8 +252,11 @@ namespace vimoprocs {
 
 void cor_menu() {
     using namespace vimodata;
-    const int t = nd + 1, bt = nd + 2;
-    int start = std::max(fy(t), fy(bt));
+    // The working copies sit after the last series: a Delete or Mean in the choose menu moves them.
+    auto t = [] { return nd + 1; };
+    int lo = 0, hi = 0;
+    vimoutil::start_years(lo, hi);
+    int start = lo;
     for (int pass = 1; pass <= vimoutil::kCorrPasses; ++pass) {
         gfx::erase();
         vimoutil::cor_but(start);
@@ -274,15 +275,18 @@ void cor_menu() {
         case 46:
             return;
         case 47:
-            vimoutil::typed(47, seg, std::max(4, olap + 1), yr(t));
+            vimoutil::typed_number(47, seg, std::max(4, olap + 1), yr(t()), "Segment", " years");
             b(99).label = vimoutil::number_label(seg); // the start menu shows the same values
+            vimoutil::start_years(lo, hi);             // the first segment starts no later than the last can
+            start = std::clamp(start, lo, hi);
             break;
         case 48:
-            vimoutil::typed(48, olap, 1, std::min(seg - 1, yr(t)));
+            vimoutil::typed_number(48, olap, 1, std::min(seg - 1, yr(t())), "Overlap", " years");
             b(100).label = vimoutil::number_label(olap);
             break;
         case 50:
-            vimoutil::typed(50, start, fy(t), ly(t));
+            vimoutil::start_years(lo, hi);
+            vimoutil::typed_number(50, start, lo, hi, "Start Year");
             break;
         case 49:
         case 51:
@@ -296,7 +300,8 @@ void cor_menu() {
                 choose_screen();
             if (!vimoutil::copies_ready())
                 return;
-            start = std::max(fy(t), fy(bt));
+            vimoutil::start_years(lo, hi);
+            start = lo;
             break;
         default:
             break;

@@ -11,7 +11,8 @@ namespace vimoprocs {
 
 // The menu's loop (at most 1000 passes): lag table while button 49 is highlighted, else the
 // best fit; typed segment length (4 .. the top copy's length, above olap), overlap (1 ..
-// below seg) and start year (within the top copy); returns on "  Exit".
+// below seg) and start year (start_years), another number refused with a message; returns on
+// "  Exit". The pair, its copies and the start year are taken afresh after " Choose".
 void cor_menu();
 
 } // namespace vimoprocs
@@ -23,6 +24,10 @@ namespace vimoutil {
 inline constexpr const char* kLagLegend =
     "Lag +n: top year y + n against bottom year y; a peak at +n puts the top n years late";
 
+// The start years of the lag table's first segment for the pair in the working copies: from
+// their first common year lo to hi, the start of the last segment that ends by their last common
+// year (lo when the common years number fewer than seg).
+void start_years(int& lo, int& hi);
 // Labels of buttons 47 (seg), 48 (olap) and 50 (start), the title with the pair's names,
 // buttons 46 to 52, the captions "Segment", "Overlap", "Start Year" and the lag legend.
 void cor_but(int start);

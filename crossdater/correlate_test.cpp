@@ -11,10 +11,12 @@
 
 #include "core/fields.h"
 #include "core/text.h"
+#include "crossdater/choose.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/start.h"
 #include "crossdater/store.h"
 #include "crossdater/tables.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -214,28 +216,38 @@ TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
     }
 }
 
+// A typed value outside its range is refused with its range, the value kept; a start year beyond
+// the last segment's start (which would leave the table empty) too.
 TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     using namespace vimodata;
     pair(1801, series(1801, 100, 1), 1801, series(1801, 100, 2));
+    testsupport::Heard heard;
     run([] {
         for (const char* v :
              {"25\r", "3\r", "101\r", "26x"}) { // not above the overlap, below 4, too long, no Enter
             click_button(47);
             gfx::test::keys(v);
+            vimotest::answer(v[2] == 'x' ? 0 : 1);
         }
     });
     EXPECT_EQ(seg, 50);
     EXPECT_EQ(b(47).label.substr(0, 4), "  50");
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Segment 26 to 100 years: 25 not taken",
+                                                      "Segment 26 to 100 years: 3 not taken",
+                                                      "Segment 26 to 100 years: 101 not taken"}));
+    heard.clear();
     run([] {
         click_button(47);
         gfx::test::keys("26\r");
         for (const char* v : {"26\r", "0\r", "10\r"}) {
             click_button(48);
             gfx::test::keys(v);
+            vimotest::answer(v[0] == '1' ? 0 : 1);
         }
-        for (const char* v : {"1700\r", "1811\r"}) {
+        for (const char* v : {"1700\r", "1876\r", "1811\r"}) {
             click_button(50);
             gfx::test::keys(v);
+            vimotest::answer(v[1] == '8' && v[2] == '1' ? 0 : 1);
         }
     });
     EXPECT_EQ(seg, 26);
@@ -245,6 +257,86 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     EXPECT_EQ(b(50).label.substr(0, 6), "  1811");
     EXPECT_EQ(cyrs(1, 1), 1811);
     EXPECT_EQ(cyrs(1, 2), 1827);
+    // The start years run from the first common year to the last segment's start, 1900 - 26 + 1.
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Overlap 1 to 25 years: 26 not taken",
+                                                      "Overlap 1 to 25 years: 0 not taken",
+                                                      "Start Year 1801 to 1875: 1700 not taken",
+                                                      "Start Year 1801 to 1875: 1876 not taken"}));
+    // A longer segment moves a start beyond its last start back to it.
+    heard.clear();
+    run([] {
+        click_button(50);
+        gfx::test::keys("1875\r");
+        click_button(47);
+        gfx::test::keys("60\r");
+    });
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(b(50).label.substr(0, 6), "  1841");
+    EXPECT_EQ(cyrs(1, 1), 1841);
+    EXPECT_EQ(cyrs(2, 1), 1900);
+}
+
+// After a Delete or a Mean in the choose menu the working copies sit at other slots: the table,
+// its start year and the ranges of typed values follow the pair chosen there.
+TEST_F(VimoCorrelate, AfterChooseTheTableStartsAtTheNewPairsFirstCommonYear) {
+    using namespace vimodata;
+    const struct {
+        const char* what;
+        void (*choose)();
+    } cases[] = {
+        {"delete B, then A against D",
+         [] {
+             chc(1) = 2;
+             chs = 1;
+             vimoutil::del_core();
+             tr1 = 1;
+             tr2 = 3;
+         }},
+        {"a mean of B and C, then A against D",
+         [] {
+             chc(1) = 2;
+             chc(2) = 3;
+             chs = 2;
+             bool paired = false;
+             EXPECT_TRUE(vimoutil::mean_create(paired));
+             tr1 = 1;
+             tr2 = 4;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        vimoprocs::set_up_graph();
+        add_core("A", 1600, series(1600, 100, 1));
+        add_core("B", 1650, series(1650, 100, 2));
+        add_core("C", 1700, series(1700, 100, 3));
+        add_core("D", 1590, series(1590, 111, 4));
+        vimotest::raw_file();
+        tr1 = 2; // B against C: common years 1700 to 1749
+        tr2 = 3;
+        ASSERT_TRUE(vimoutil::set_chs());
+        vimoprocs::choose_screen = [&c] {
+            c.choose();
+            EXPECT_TRUE(vimoutil::set_chs());
+        };
+        testsupport::Heard heard;
+        run([] {
+            click_button(52);
+            click_button(50);
+            gfx::test::keys("1690\r"); // A against D: from 1600 to 1650 (1699 - 50 + 1)
+            vimotest::answer(1);
+            click_button(50);
+            gfx::test::keys("1650\r");
+        });
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"Start Year 1600 to 1650: 1690 not taken"});
+        EXPECT_EQ(core::trim(nam(nd + 1)), "A");
+        EXPECT_EQ(core::trim(nam(nd + 2)), "D");
+        EXPECT_EQ(cyrs(1, 1), 1650);
+        run([] { click_button(52); });
+        EXPECT_EQ(b(50).label.substr(0, 6), "  1600");
+        EXPECT_EQ(cyrs(1, 1), 1600);
+        EXPECT_EQ(cyrs(2, 1), 1649);
+    }
 }
 
 TEST_F(VimoCorrelate, SwitchesBetweenLagTableAndBestFitAndRunsTheChooseMenu) {

@@ -98,15 +98,9 @@ void apply_at(int area) {
 
 void typed_width() {
     using namespace vimodata;
-    int v = sl;
-    get_int(31, v);
-    if (v >= kWidthMin && v <= kWidthMax) {
-        sl = v;
+    if (typed_number(31, sl, kWidthMin, kWidthMax, "Display width", " years")) {
         ls = sl + fs - 1;
         scx = 2500.0 / sl;
-    } else if (v != sl) {
-        out_err("Display width " + std::to_string(kWidthMin) + " to " + std::to_string(kWidthMax) +
-                " years: " + std::to_string(v) + " not taken");
     }
     b(31).label = number_label(sl);
 }

@@ -251,9 +251,8 @@ bool edit_cell(int row) {
         auto& box = b(132);
         box.y1 = kTop + row * kEditRowH;
         box.y2 = box.y1 + kEditRowH;
-        int v = -1;
-        get_int(132, v);
-        if (v >= 0 && v <= 9998) {
+        int v = -1; // nothing typed
+        if (typed_number(132, v, 0, 9998, "Ring width", " (0.001 mm)")) {
             const int p = ring_pos(k, insdel - f + 1);
             changed = xok(p) != 1 || x(p) != v / 1000.0;
             x(p) = v / 1000.0;

@@ -28,8 +28,9 @@ void edit_disp();
 // Re-dates the selected series by `step` years (the store kept within 12000 years) or, with the
 // "All Trees" column selected, scrolls the table.
 void edit_scr(int step);
-// A click on row `row` (0 .. 29) of the selected column: inserts, deletes or reads a typed value.
-// True when the series changed: not for a year outside it, a refused insert or delete, a typed
-// value refused or left, or one equal to the measured ring it replaces.
+// A click on row `row` (0 .. 29) of the selected column: inserts, deletes or reads a typed value
+// (0 to 9998, another number refused with its range). True when the series changed: not for a year outside
+// it, a refused insert or delete, a typed value refused or left, or one equal to the measured ring it
+// replaces.
 bool edit_cell(int row);
 } // namespace vimoutil

@@ -18,6 +18,7 @@
 #include "crossdater/tables.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -121,12 +122,21 @@ TEST_F(VimoEdit, TypedValues) {
         const char* keys;
         int row;
         double want;
-    } cases[] = {{"1234\r", 0, 1.234}, {"9999\r", 0, 1.234}, {"0\r", 1, 0.0},
-                 {"12x", 1, 0.0},      {"-5\r", 1, 0.0},     {"9998\r", 3, 9.998}};
+        const char* said; // "" nothing
+    } cases[] = {{"1234\r", 0, 1.234, ""},
+                 {"9999\r", 0, 1.234, "Ring width 0 to 9998 (0.001 mm): 9999 not taken"},
+                 {"0\r", 1, 0.0, ""},
+                 {"12x", 1, 0.0, ""},
+                 {"-5\r", 1, 0.0, "Ring width 0 to 9998 (0.001 mm): -5 not taken"},
+                 {"9998\r", 3, 9.998, ""}};
     for (const auto& c : cases) {
+        testsupport::Heard heard;
         gfx::test::clear_script();
         gfx::test::keys(c.keys);
+        vimotest::answer(*c.said != 0 ? 1 : 0);
         vimoutil::edit_cell(c.row);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
         EXPECT_DOUBLE_EQ(width(k, 1900 + c.row), c.want) << c.keys;
         EXPECT_EQ(b(132).y1, 240);
         EXPECT_EQ(b(132).y2, 1640);
@@ -355,9 +365,9 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
         {"a step scrolls all trees", 0, [] { click_button(127), click_button(123); }, 0},
         {"a typed value", 0, [&] { value(12, "2500\r"); }, 1},
         {"the value the ring holds", 0, [&] { value(13, "1500\r"); }, 0},
-        {"a value out of range", 0, [&] { value(12, "9999\r"); }, 0},
+        {"a value out of range", 0, [&] { value(12, "9999\r"), vimotest::answer(1); }, 0},
         {"a value left unfinished", 0, [&] { value(12, "12x"); }, 0},
-        {"a negative value", 0, [&] { value(12, "-5\r"); }, 0},
+        {"a negative value", 0, [&] { value(12, "-5\r"), vimotest::answer(1); }, 0},
         {"a missing ring typed as it stands", 0, [&] { value(14, "1500\r"); }, 1},
         {"a year before the series", 0, [&] { value(5, ""); }, 0},
         {"an insert", 0, [] { click_button(133), click_cell(1, 12); }, 1},
@@ -368,7 +378,7 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
         {"Quit keeps what was unsaved before", 1, [] { click_button(123); }, 1, 136},
         {"Reset after a change", 0, [&] { value(12, "2500\r"), click_button(137); }, 0},
         {"a change after Reset", 0, [&] { click_button(137), value(12, "2500\r"); }, 1},
-        {"nothing changed, unsaved before", 1, [&] { value(12, "9999\r"); }, 1},
+        {"nothing changed, unsaved before", 1, [&] { value(12, "9999\r"), vimotest::answer(1); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

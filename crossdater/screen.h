@@ -40,6 +40,10 @@ void get_str(int k);
 // Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
 // changes only when Enter ends the input. BackSpace and Escape as in get_str.
 void get_int(int k, int& value);
+// A typed integer (get_int) taken into `value` when it lies in lo .. hi; another number typed is
+// refused on the strip: "<what> <lo> to <hi><unit>: <typed> not taken" ("<what> (none fits): ..."
+// when lo > hi). True when taken.
+bool typed_number(int k, int& value, int lo, int hi, std::string_view what, std::string_view unit = "");
 // Shows the text with " - hit key to continue" on the message strip (cleared first), waits for
 // one key or click, and clears the strip.
 void out_err(std::string_view text);

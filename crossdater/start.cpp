@@ -193,12 +193,9 @@ void start_toggle(int k, int& option) {
     vimodata::b(k).label = core::pad(option != 0 ? " Yes" : " No", vimodata::kLabel);
 }
 
-// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi.
-void start_typed(int k, int& option, int lo, int hi) {
-    int v = option;
-    vimoutil::get_int(k, v);
-    if (v >= lo && v <= hi)
-        option = v;
+// Typed integer into button k: taken when Enter ends it and it lies in lo .. hi, else said.
+void start_typed(int k, int& option, int lo, int hi, const char* what, const char* unit) {
+    vimoutil::typed_number(k, option, lo, hi, what, unit);
     vimodata::b(k).label = vimoutil::number_label(option);
 }
 
@@ -337,16 +334,16 @@ void start_menu() {
             start_toggle(96, logon);
             break;
         case 97:
-            start_typed(97, ss, 3, 999);
+            start_typed(97, ss, 3, 999, "Spline cut off", " years");
             break;
         case 98:
-            start_typed(98, jpr, 1, 11);
+            start_typed(98, jpr, 1, 11, "AR model order", "");
             break;
         case 99:
-            start_typed(99, seg, std::max(4, olap + 1), 12000);
+            start_typed(99, seg, std::max(4, olap + 1), 12000, "Segment", " years");
             break;
         case 100:
-            start_typed(100, olap, 1, seg - 1);
+            start_typed(100, olap, 1, seg - 1, "Overlap", " years");
             break;
         case 101:
             if (have_file())

@@ -216,34 +216,46 @@ TEST_F(VimoStart, TogglesAndOutputTypes) {
     EXPECT_EQ(mtext(35), core::pad("Save crn: Column.prn", 60));
 }
 
+// A typed number outside its range is refused and said with the range; the value stays.
 TEST_F(VimoStart, TypedRanges) {
     struct Case {
         int button;
-        std::vector<std::string> keys; // one typing each, in order
+        const char* keys;
         int* option;
         int want;
+        const char* said; // "" nothing
     };
     const std::vector<Case> cases = {
-        {97, {"2\r"}, &vimodata::ss, 32},      {97, {"1000\r"}, &vimodata::ss, 32},
-        {97, {"3\r"}, &vimodata::ss, 3},       {97, {"999\r"}, &vimodata::ss, 999},
-        {97, {"45x"}, &vimodata::ss, 32},      {98, {"0\r"}, &vimodata::jpr, 11},
-        {98, {"12\r"}, &vimodata::jpr, 11},    {98, {"1\r"}, &vimodata::jpr, 1},
-        {98, {"7\r"}, &vimodata::jpr, 7},      {99, {"3\r"}, &vimodata::seg, 50},
-        {99, {"25\r"}, &vimodata::seg, 50},    {99, {"26\r"}, &vimodata::seg, 26},
-        {99, {"12001\r"}, &vimodata::seg, 50}, {99, {"12000\r"}, &vimodata::seg, 12000},
-        {100, {"50\r"}, &vimodata::olap, 25},  {100, {"49\r"}, &vimodata::olap, 49},
-        {100, {"0\r"}, &vimodata::olap, 25},   {100, {"1\r"}, &vimodata::olap, 1},
+        {97, "2\r", &vimodata::ss, 32, "Spline cut off 3 to 999 years: 2 not taken"},
+        {97, "1000\r", &vimodata::ss, 32, "Spline cut off 3 to 999 years: 1000 not taken"},
+        {97, "3\r", &vimodata::ss, 3, ""},
+        {97, "999\r", &vimodata::ss, 999, ""},
+        {97, "45x", &vimodata::ss, 32, ""},
+        {98, "0\r", &vimodata::jpr, 11, "AR model order 1 to 11: 0 not taken"},
+        {98, "12\r", &vimodata::jpr, 11, "AR model order 1 to 11: 12 not taken"},
+        {98, "1\r", &vimodata::jpr, 1, ""},
+        {98, "7\r", &vimodata::jpr, 7, ""},
+        {99, "3\r", &vimodata::seg, 50, "Segment 26 to 12000 years: 3 not taken"},
+        {99, "25\r", &vimodata::seg, 50, "Segment 26 to 12000 years: 25 not taken"},
+        {99, "26\r", &vimodata::seg, 26, ""},
+        {99, "12001\r", &vimodata::seg, 50, "Segment 26 to 12000 years: 12001 not taken"},
+        {99, "12000\r", &vimodata::seg, 12000, ""},
+        {100, "50\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 50 not taken"},
+        {100, "49\r", &vimodata::olap, 49, ""},
+        {100, "0\r", &vimodata::olap, 25, "Overlap 1 to 49 years: 0 not taken"},
+        {100, "1\r", &vimodata::olap, 1, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.button) + " " + c.keys[0]);
+        SCOPED_TRACE(std::to_string(c.button) + " " + c.keys);
+        testsupport::Heard heard;
         run([&] {
-            for (const auto& k : c.keys) {
-                click(c.button);
-                gfx::test::keys(k);
-            }
+            click(c.button);
+            gfx::test::keys(c.keys);
+            vimotest::answer(*c.said != 0 ? 1 : 0);
         });
         EXPECT_EQ(*c.option, c.want);
         EXPECT_EQ(vimodata::b(c.button).label, core::pad(core::fmt_i(c.want, 5), 60));
+        EXPECT_EQ(heard.said(), *c.said != 0 ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     }
     // A segment length of 4 needs an overlap below it; 100 is compared with the segment in force.
     run([] {
@@ -252,7 +264,8 @@ TEST_F(VimoStart, TypedRanges) {
         click(99);
         gfx::test::keys("4\r");
         click(100);
-        gfx::test::keys("4\r");
+        gfx::test::keys("4\r"); // "Overlap 1 to 3 years: 4 not taken"
+        vimotest::answer(1);
     });
     EXPECT_EQ(vimodata::olap, 3);
     EXPECT_EQ(vimodata::seg, 4);

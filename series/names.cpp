@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/unique_name.h"
 
 namespace rawfmt {
 
@@ -33,12 +34,8 @@ std::vector<Renamed> unique_names(std::vector<NameField>& names) {
         if (!f.changed)
             continue;
         if (taken.count(f.name) > 0) {
-            std::string unique;
-            for (int m = 2; unique.empty() || taken.count(unique) > 0; ++m) {
-                const std::string tail = "_" + std::to_string(m);
-                unique = core::rtrim(core::cut(f.name, f.width - static_cast<int>(tail.size()))) + tail;
-            }
-            f.name = unique;
+            f.name =
+                stand::unique_name(f.name, f.width, [&](const std::string& s) { return taken.count(s) > 0; });
             made.push_back({core::rtrim(f.was), f.name});
         }
         taken.insert(f.name);

@@ -33,6 +33,10 @@ inline core::Vec1<std::string> bfc_table() {
 }
 } // namespace detail
 
+// The stiffness (years) of the smoothed chronology that the user has not chosen: what the
+// set-up gives, what the display menu shows and what every rebuild smooths with.
+inline constexpr int kSmoothStiffness = 40;
+
 // The option codes and counts, with the program's gtrlab and bfclab tables.
 // Written by: the options file reader, the option buttons of the standardisation menus, the
 // parameter check and the studies that set their own options. Worker threads: the engine's
@@ -66,7 +70,7 @@ struct OptionData {
     int ignor = 0; // number of first rings ignored
     int idtsl = 0; // stiffness (years) of the curve-fit menu's "Splin 50% Var"
     int idtsn = 0; // stiffness (negative percent) of the curve-fit menu's "Splin 50% -N"
-    int cdsp = 0;  // stiffness (years) of the smoothed chronologies
+    int cdsp = 0;  // stiffness (years) of the smoothed chronologies (kSmoothStiffness unless chosen)
 
     // ---- label tables that differ between Kesta and Sylvor (made for the running program)
     core::Vec1<std::string> gtrlab = detail::gtr_table();

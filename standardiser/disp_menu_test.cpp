@@ -340,12 +340,15 @@ TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
     crcsutil::new_chron(0);
     EXPECT_EQ(cdsp, 5);
 
-    // Never typed: the first start's options file holds 30, and each recalculation gives 40.
+    // Never typed: the first start's options file holds the standard 40, which is no choice:
+    // a stiffness left elsewhere gives way to it at the next recalculation.
     crcsutil::reset();
-    cdsp = 30;
+    cdsp = kSmoothStiffness;
     crcsutil::write_default();
     crcsutil::read_default();
-    ASSERT_EQ(cdsp, 30);
+    ASSERT_EQ(cdsp, 40);
+    EXPECT_FALSE(crcsutil::data.cdsp_chosen);
+    cdsp = 30;
     crcsutil::new_chron(0);
     EXPECT_EQ(cdsp, 40);
     EXPECT_EQ(b(85).label.substr(0, 4), "  40");

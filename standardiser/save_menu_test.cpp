@@ -386,6 +386,28 @@ TEST_F(Save, EachChronologyItemAloneIsWritten) {
     }
 }
 
+// The first calculation smooths the chronology with the stiffness the display field shows, so a
+// "Calc CRN" with nothing changed leaves the smoothed chronology as it was: two "Smooth
+// Chronology" saves around it give the same file.
+TEST_F(Save, ACalcCrnWithNothingChangedSavesTheSameSmoothChronology) {
+    load();
+    EXPECT_EQ(cdsp, kSmoothStiffness);
+    EXPECT_EQ(label(85), "  40");
+    click(kestaprocs::kCrnAppend); // New File
+    run_save();
+    click(kestaprocs::kChronSmooth);
+    click(kestaprocs::kSaveCrn);
+    run_save();
+    const std::string first = fixtures::slurp("work/crns.crn");
+    ASSERT_FALSE(first.empty());
+    fs::rename("work/crns.crn", "first.crn");
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    click(kestaprocs::kSaveCrn);
+    run_save();
+    EXPECT_EQ(fixtures::slurp("work/crns.crn"), first);
+    EXPECT_EQ(cdsp, kSmoothStiffness);
+}
+
 // A save writes what was calculated under the options its file names: with an option changed
 // since the calculation ("Calc CRN" marked) "Save CRN" and a save of calculated series refuse
 // with "Calc CRN first" and open no file, while the measurements alone are saved; after "Calc

@@ -295,7 +295,7 @@ void kesta_setup() {
     dirr = "work";
     namc = "crns";
     namr = "rawdata";
-    cdsp = 30;
+    cdsp = kSmoothStiffness;
     idtsl = 100;
     idtsn = -66;
 }

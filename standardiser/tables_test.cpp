@@ -348,7 +348,7 @@ TEST_F(Tables, ScalarSettings) {
     EXPECT_EQ(dirr, "work");
     EXPECT_EQ(namc, "crns");
     EXPECT_EQ(namr, "rawdata");
-    EXPECT_EQ(cdsp, 30);
+    EXPECT_EQ(cdsp, 40); // the standard smoothing stiffness, shown and used from the first calculation
     EXPECT_EQ(idtsl, 100);
     EXPECT_EQ(idtsn, -66);
 }

@@ -47,6 +47,12 @@ std::string current_name() {
 // the recalculation mark.
 void standardise() {
     using namespace detdata;
+    // A smoothing stiffness the user chose (typed in the display menu, or saved as default) stays,
+    // so the field shows what smoothed the chronology and "Save as Default" keeps it; otherwise,
+    // or outside the field's 5 to 9999, it is the standard one. Set before the engine runs, so
+    // the curve is smoothed with the stiffness the field shows.
+    if (!crcsutil::data.cdsp_chosen || cdsp < 5 || cdsp > 9999)
+        cdsp = kSmoothStiffness;
     stand::detrend();
 
     if (trc == 2) {
@@ -62,11 +68,6 @@ void standardise() {
     number_of(83, cdfy, 5);
     cdly = xly;
     number_of(84, cdly, 4);
-    // A smoothing stiffness the user chose (typed in the display menu, or saved as default) stays,
-    // so the field shows what smoothed the chronology and "Save as Default" keeps it; otherwise,
-    // or outside the field's 5 to 9999, it becomes 40.
-    if (!crcsutil::data.cdsp_chosen || cdsp < 5 || cdsp > 9999)
-        cdsp = 40;
     number_of(85, cdsp, 4);
     const bool has_tree = nc >= 1 && cc >= 1 && cc <= nc && tre(cc) >= 1 && tre(cc) <= nc;
     tdfy = has_tree ? fy(tre(cc)) : 0;

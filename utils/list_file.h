@@ -67,9 +67,9 @@ bool start_init();
 // (emptied first), sets srcno from the series count (one curve per 40 series, 1 to 11) and, in
 // Kesta, the tree sort to growth rate. The file is read again also when rings are to be ignored
 // (Kesta: ignor > 0; both programs: a new count typed, detdata::ignok), so that the trim starts
-// from the file's rings. Then trims (ignor > 0), standardises, sets the display ranges and their
-// fields (the chronology's smoothing stiffness cdsp kept, 40 when outside 5 to 9999) and clears
-// the recalculation mark.
+// from the file's rings. Then trims (ignor > 0), standardises with the chronology's smoothing
+// stiffness cdsp (kept when the user chose it, else detdata::kSmoothStiffness, also when outside
+// 5 to 9999), sets the display ranges and their fields and clears the recalculation mark.
 // Returns false when the current raw file is needed but cannot be read (see read_current; also
 // when no list entry is current): the store, the chronology and cf stay as they were. A caller
 // that changed cf before the call sets it back to the previous entry.

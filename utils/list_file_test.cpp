@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -384,6 +386,70 @@ TEST_F(ListFile, ARebuildKeepsOnlyAChosenStiffness) {
         EXPECT_EQ(cdsp, c.after) << c.chosen << " " << c.before;
         EXPECT_EQ(b(85).label, core::pad(fixtures::fmt("%4d", c.after), 60));
     }
+}
+
+// A stiffness saved in the options file is the user's, 30 too (a first start writes the standard
+// 40): it stays through rebuilds. The standard one read back is no choice.
+TEST_F(ListFile, AStiffnessSavedAsDefaultStaysThroughRebuilds) {
+    raw_file("site.raw", 3, 60);
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    const struct {
+        int saved;
+        bool chosen;
+    } cases[] = {{30, true}, {55, true}, {40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        cdsp = c.saved;
+        crcsutil::write_default();
+        cdsp = 0;
+        crcsutil::data.cdsp_chosen = !c.chosen;
+        crcsutil::read_default();
+        EXPECT_EQ(cdsp, c.saved);
+        EXPECT_EQ(crcsutil::data.cdsp_chosen, c.chosen);
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            ASSERT_TRUE(crcsutil::new_chron(rebuild == 0 ? 1 : 0));
+            EXPECT_EQ(cdsp, c.saved);
+            EXPECT_EQ(b(85).label, core::pad(fixtures::fmt("%4d", c.saved), 60));
+        }
+    }
+}
+
+// A rebuild smooths the chronology with the stiffness the field then shows, from the first one
+// on: a second rebuild with nothing changed gives the same smoothed chronology.
+TEST_F(ListFile, EveryRebuildSmoothsWithTheStiffnessShown) {
+    // Three trees of one year-to-year signal of periods about 7 and 25 years.
+    std::string rwl;
+    for (int i = 1; i <= 3; ++i) {
+        std::vector<int> v;
+        for (int j = 1; j <= 80; ++j)
+            v.push_back(static_cast<int>(150 + 50 * std::sin(0.9 * j) + 40 * std::sin(0.25 * j)) + 5 * i);
+        rwl += fixtures::tucson(fixtures::fmt("T%04d", i), 1901, v, 999);
+    }
+    fixtures::write_file("site.raw", rwl);
+    text_file("ars.fil", {"site.raw"});
+    crcsutil::read_list();
+    cdsp = 30; // a stiffness left from elsewhere, not chosen
+    crcsutil::data.cdsp_chosen = false;
+    ASSERT_TRUE(crcsutil::new_chron(1));
+    EXPECT_EQ(cdsp, 40);
+    const int n = xyr;
+    ASSERT_GT(n, 10);
+    std::vector<double> first(static_cast<std::size_t>(n));
+    for (int r = 1; r <= n; ++r)
+        first[static_cast<std::size_t>(r - 1)] = xcsm(r, 12);
+    // Not the smoothing at 30 the stiffness left before would give.
+    cdsp = 30;
+    crcsutil::data.cdsp_chosen = true;
+    ASSERT_TRUE(crcsutil::new_chron(0));
+    double apart = 0.0;
+    for (int r = 1; r <= n; ++r)
+        apart = std::max(apart, std::fabs(xcsm(r, 12) - first[static_cast<std::size_t>(r - 1)]));
+    EXPECT_GT(apart, 1e-6);
+    crcsutil::data.cdsp_chosen = false;
+    ASSERT_TRUE(crcsutil::new_chron(0)); // Calc CRN, nothing changed
+    for (int r = 1; r <= n; ++r)
+        EXPECT_EQ(xcsm(r, 12), first[static_cast<std::size_t>(r - 1)]) << r;
 }
 
 TEST_F(ListFile, TrimsStartFromTheFilesRingsEveryTime) {

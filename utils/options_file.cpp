@@ -27,10 +27,6 @@ namespace {
 
 using core::Ovf;
 
-// The smoothing stiffness of the first start's options file: read back, it is no choice of the
-// user's.
-constexpr int kFirstStiffness = 30;
-
 // A value line of the file: a code with its label table, or a count with its description.
 struct ValueLine {
     const char* name;                      // name in the file, in capitals ("IDT")
@@ -65,7 +61,7 @@ const ValueLine kValueLines[] = {
     {"IGNOR", &detdata::ignor, nullptr, "  Ignore 1st n rings   (IGNOR)", "Read ignor", 0},
     {"RFT", &detdata::rft, &detdata::rftlab, nullptr, "Read rft", 1},
     {"CFT", &detdata::cft, &detdata::cftlab, nullptr, "Read cft", 1},
-    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", kFirstStiffness},
+    {"CDSP", &detdata::cdsp, nullptr, "  Display Spline Length", "Read CDsp", detdata::kSmoothStiffness},
 };
 
 bool is_idt(const ValueLine& v) { return v.value == &detdata::idt; }
@@ -307,7 +303,8 @@ void read_default() {
     }
     for (const auto& v : kValueLines)
         read_value(lines, *v.value, v.read_label, v.standard);
-    crcsutil::data.cdsp_chosen = cdsp != kFirstStiffness;
+    // A stiffness other than the standard one was chosen (a first start writes the standard one).
+    crcsutil::data.cdsp_chosen = cdsp != detdata::kSmoothStiffness;
     lines.next(line, "Read Head");
     for (int r = 1; r <= kLineStyles; ++r) {
         if (!lines.next(line, "Read Line")) {

@@ -471,7 +471,7 @@ TEST_F(OptionsFile, LinesThatDoNotReadTakeTheirStandardValueInOneMessage) {
                           "RCSdefault.fil line 19 and 3 more lines do not read - standard values taken"});
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(rdtno, 60);
-    EXPECT_EQ(cdsp, 30);
+    EXPECT_EQ(cdsp, 40);
     EXPECT_EQ(srcno, 7);
     EXPECT_EQ(line_style_text_of(lins(4)), "T1,2,2,RCS Stand. Dev.");
     EXPECT_EQ(line_style_text_of(lins(5)), "F1,1,5,RCS Stan. Error");
@@ -507,7 +507,7 @@ TEST_F(OptionsFile, AGarbledFileGivesOneMessageAndTheStandardValues) {
         crcsutil::read_default();
         EXPECT_EQ(m.said, std::vector<std::string>{c.said});
         EXPECT_TRUE(errors().empty());
-        EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 30));
+        EXPECT_EQ(std::tuple(idt, itn, rdtno, cdsp), std::tuple(-2, 1, 60, 40));
         EXPECT_EQ(line_style_text_of(lins(2)), "T2,0,1,Mean RCS curve");
         if (c.prog == core::Program::sylvor) {
             EXPECT_EQ(screenw, 0);
@@ -561,7 +561,7 @@ TEST_F(OptionsFile, AFileThatEndsEarlyShowsOneMessageAndStandardValuesForTheRest
     // The value lines in file order with their standard values.
     int* const vars[] = {&idt, &itn, &rdt, &ind,   &krb,   &isb,   &sfo,   &poo,   &src, &trc, &gtr, &tst,
                          &bfc, &idb, &jrb, &srcno, &sfono, &rdtno, &gtrno, &ignor, &rft, &cft, &cdsp};
-    const int standard[] = {-2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 4, 1, 1, 1, 1, 10, 60, 50, 0, 1, 1, 30};
+    const int standard[] = {-2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 4, 1, 1, 1, 1, 10, 60, 50, 0, 1, 1, 40};
     struct Case {
         core::Program prog;
         std::size_t kept;  // lines left of the written file
@@ -642,7 +642,7 @@ TEST_F(OptionsFile, AMissingFileIsSaidAndTakesTheStandardValues) {
     crcsutil::read_default();
     const auto options = std::tuple{idt, itn, rdt, srcno, sfono, rdtno, cdsp};
     const auto styles = lins;
-    EXPECT_EQ(options, std::tuple(-2, 1, 1, 1, 10, 60, 30));
+    EXPECT_EQ(options, std::tuple(-2, 1, 1, 1, 10, 60, 40));
 
     std::filesystem::remove(crcsutil::kDefaultFile);
     scramble();

@@ -43,8 +43,9 @@ struct Data {
     // The options file (path|size|time) whose lines that do not read were last said.
     std::string options_noted;
     // The smoothing stiffness cdsp was chosen by the user: typed in the display menu, or read from
-    // an options file that holds another value than the first start's. A chosen stiffness stays
-    // through a rebuild of the chronology; otherwise each rebuild sets 40.
+    // an options file that holds another value than the standard one (detdata::kSmoothStiffness).
+    // A chosen stiffness stays through a rebuild of the chronology; otherwise each rebuild smooths
+    // with the standard one.
     bool cdsp_chosen = false;
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
     // not hold; and the kind of action that would drop them the user was warned about (0: none)
