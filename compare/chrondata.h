@@ -17,9 +17,6 @@ inline constexpr int kTable = 360;       // series of a table, regression or com
 inline constexpr int kRegYears = 2000;   // years of a regression or component period
 inline constexpr int kPlotYears = 10000; // years of a comparison plot
 
-// What the last warning about unsaved series was for; the same action clicked next goes ahead.
-enum class Warned { none, reload_met, reload_bank, load_met, load_bank, quit, close };
-
 // One store's series as the comparison tools left them: rows 1..rows of slots 1..count, column
 // after column.
 struct Kept {
@@ -84,7 +81,6 @@ struct Data {
     // the climate store and of the bank.
     core::Vec1<int> made_met{detdata::kMetSeries};
     core::Vec1<int> made_bank{detdata::kBankLimit};
-    Warned warned = Warned::none;
     std::string done;  // what the last "Ok" of a series menu did, shown until the next one
     bool open = false; // the comparison menu runs: the stores hold the tools' series
     // The stores that held such series when the comparison menu was left, as they were: put back

@@ -22,8 +22,8 @@ TEST(Chrondata, EveryMemberResetsToAFreshInstance) {
          TR_DIRT(data.rgy),      TR_DIRT(data.rgx),        TR_DIRT(data.rgr),         TR_DIRT(data.rgcol),
          TR_DIRT(data.covb),     TR_DIRT(data.eval),       TR_DIRT(data.evec),        TR_DIRT(data.pct),
          TR_DIRT(data.rga),      TR_DIRT(data.pcomp_used), TR_DIRT(data.pcomp_nused), TR_DIRT(data.perm_gen),
-         TR_DIRT(data.made_met), TR_DIRT(data.made_bank),  TR_DIRT(data.warned),      TR_DIRT(data.done),
-         TR_DIRT(data.open),     TR_DIRT(data.kept)});
+         TR_DIRT(data.made_met), TR_DIRT(data.made_bank),  TR_DIRT(data.done),        TR_DIRT(data.open),
+         TR_DIRT(data.kept)});
 }
 
 } // namespace

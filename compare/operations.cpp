@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "series/folders.h"
 #include "series/options.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "utils/climate.h"
 #include "utils/index_file.h"
 
@@ -353,19 +355,21 @@ std::vector<std::string> unsaved_series() {
     return v;
 }
 
-bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names) {
-    using chrondata::Warned;
-    const Warned was = chrondata::data.warned;
-    const bool ending = what == Warned::quit || what == Warned::close;
-    if (names.empty() || was == what || (ending && (was == Warned::quit || was == Warned::close))) {
-        chrondata::data.warned = Warned::none;
+std::string drop_warning(const std::string& action, const std::vector<std::string>& names,
+                         std::string_view again) {
+    if (names.empty())
+        return "";
+    return fmt::format(
+        "{} drops {} series made here and not saved ({}): Save Files keeps them, or {} again to "
+        "drop them",
+        action, names.size(), name_list(names), again);
+}
+
+bool may_drop(std::string_view button, const std::string& action, const std::vector<std::string>& names) {
+    if (names.empty())
         return true;
-    }
-    chrondata::data.warned = what;
-    core::message(fmt::format("{} drops {} series made here and not saved ({}): Save Files keeps them, or "
-                              "click {} again to drop them",
-                              action, names.size(), name_list(names), ending ? "it" : "Ok"));
-    return false;
+    return stand::warn_once(std::string(button) + " " + action,
+                            drop_warning(action, names, "click " + std::string(button)));
 }
 
 void keep_stores() {
@@ -484,8 +488,7 @@ void store_op(int kind, Op op, int& series, int field) {
         break;
     }
     case Op::Reload:
-        if (!may_drop(kind == 1 ? chrondata::Warned::reload_met : chrondata::Warned::reload_bank, "Reload",
-                      made_names(st)))
+        if (!may_drop("Ok", "Reload", made_names(st)))
             return;
         reload(st, series);
         detdata::chs = 0;
@@ -495,8 +498,7 @@ void store_op(int kind, Op op, int& series, int field) {
         save_files(st, field);
         break;
     case Op::Load: {
-        if (!may_drop(kind == 1 ? chrondata::Warned::load_met : chrondata::Warned::load_bank, "Load Saved",
-                      made_names(st)))
+        if (!may_drop("Ok", "Load Saved", made_names(st)))
             return;
         const std::string file =
             st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");

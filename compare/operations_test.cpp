@@ -13,7 +13,9 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/compare_setup.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/index_file.h"
@@ -379,10 +381,14 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     ASSERT_EQ(detdata::mcf, 2);
     shown.clear();
     field(382, "T1");
+    testsupport::Heard heard; // a warning is heard and left on the strip: no box waits
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 2);
-    EXPECT_EQ(shown, std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
-                                              "Files keeps them, or click Ok again to drop them"});
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
+                                       "Files keeps them, or click Ok again to drop them"});
+    stand::action_came(); // "Ok" clicked again at once
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 1);
     EXPECT_EQ(chrondata::data.done, "Loaded 1 series from T1.met");
@@ -407,6 +413,7 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     chron::store_op(1, Op::Mean, series, 382);
     field(382, "missing");
     chron::store_op(1, Op::Load, series, 382); // warned
+    stand::action_came();
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 2);
     EXPECT_EQ(chrondata::data.done, "");

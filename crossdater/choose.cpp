@@ -523,7 +523,6 @@ bool choose() {
             said.clear();
         }
         mouse_click(60, 73);
-        warned = 0; // a close warning holds until the next click
         switch (mous) {
         case 60:
             list_click(msx, msy);

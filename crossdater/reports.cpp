@@ -14,6 +14,7 @@
 #include "crossdater/correl.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -49,6 +50,7 @@ void close_out(std::ofstream& out, const std::string& name, const std::string& s
         io_err("WRITE", name);
         return;
     }
+    stand::note_saved(name);
     core::message(said);
 }
 
@@ -71,6 +73,8 @@ std::string corr_cell(double r) {
 void cor_report() {
     using namespace vimodata;
     const std::string file = "Corr.prn";
+    if (!stand::may_replace(file, "Corr Rep"))
+        return;
     std::ofstream out;
     if (!open_out(out, file, "Open "))
         return;
@@ -200,6 +204,8 @@ void cor_report() {
 void stats_rep() {
     using namespace vimodata;
     const std::string file = "Stats.prn";
+    if (!stand::may_replace(file, "Stats Rep"))
+        return;
     std::ofstream out;
     if (!open_out(out, file, "Open"))
         return;

@@ -429,7 +429,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
 
 // The window's close button asks as Quit does: with unsaved changes the first close warns and
 // the window stays; a second close, or Quit after it, drops them.
-TEST_F(VimoStart, CloseButtonWarnsAsQuitDoes) {
+TEST_F(VimoStart, CloseButtonWarnsOnItsOwn) {
     const std::string quit = "Unsaved changes: Save Raw, or click Quit again to drop them";
     const std::string close = "Unsaved changes: Save Raw, or close the window again to drop them";
     vimoprocs::cross_screen = save_one_change;
@@ -447,8 +447,10 @@ TEST_F(VimoStart, CloseButtonWarnsAsQuitDoes) {
         {"another click between warns again",
          [&] { click(105), shut(), click(94), shut(), shut(); },
          {close, close}},
-        {"Quit warned, then close", [&] { click(105), click(102), shut(); }, {quit}},
-        {"close warned, then Quit", [&] { click(105), shut(), click(102); }, {close}},
+        // The close button is an action of its own: a warning for Quit lapses at it, and one
+        // for the close at Quit.
+        {"Quit warned, then close", [&] { click(105), click(102), shut(), shut(); }, {quit, close}},
+        {"close warned, then Quit", [&] { click(105), shut(), click(102), click(102); }, {close, quit}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -690,7 +692,7 @@ TEST_F(VimoStart, ActionsWriteTheirFiles) {
 // A saved-series file that this run did not write (an earlier day's corrections) is replaced
 // only when Save Raw is clicked again at once; the file the cores came from is not asked about.
 TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
-    const std::string ask = "a.RWW exists (not written in this run): Save Raw again to replace it";
+    const std::string ask = "a.RWW exists (not written in this run): click Save Raw again to replace it";
     write_file("a.RWW", "earlier\n");
     testsupport::Heard heard;
     run([] {

@@ -302,7 +302,7 @@ void rcs_action(int k) {
         // Leaving "Multi RCS" loads the curve file or makes one curve of every tree; leaving
         // "Select RCS" drops its per-tree choice: both ask first about unsaved hand-made
         // assignments.
-        if (src != 1 && !srcs_may_drop(SrcsDrop::regroup))
+        if (src != 1 && !srcs_may_drop())
             break;
         curve_count_button();
         if (src != 2)
@@ -326,7 +326,7 @@ void rcs_action(int k) {
                 gtr = 1;
         }
         // The ring transform groups the trees afresh under "Multi RCS".
-        if (gtr == 2 && src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+        if (gtr == 2 && src == 2 && !srcs_may_drop())
             gtr = before;
         show_code(12, gtrlab, gtr);
         b(17).on = gtr == 2 ? 1 : 0;
@@ -377,7 +377,7 @@ void rcs_action(int k) {
         // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild, as Kesta does when
         // the rebuild would drop hand-made curves the user has not yet been warned about.
         if (ignore_field() && !core::sylvor()) {
-            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+            if (src == 3 || srcs_may_drop()) {
                 crcsutil::new_chron(0);
                 if (src != 3)
                     srcs_dropped();
@@ -390,14 +390,14 @@ void rcs_action(int k) {
         crcsutil::write_default();
         break;
     case 24:
-        if (!srcs_may_drop(SrcsDrop::file))
+        if (!srcs_may_drop())
             break;
-        choose_file(true);
-        srcs_dropped();
+        if (choose_file(true))
+            srcs_dropped();
         break;
     case 26:
         // A rebuild under "Multi RCS" groups the trees afresh.
-        if (src != 3 && !srcs_may_drop(SrcsDrop::regroup))
+        if (src != 3 && !srcs_may_drop())
             break;
         shared_button(26);
         if (src != 3)
@@ -433,7 +433,7 @@ void rcs_menu() {
         return;
     run(
         rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action,
-        [] { return srcs_may_drop(SrcsDrop::quit); });
+        [] { return srcs_may_drop(); });
     srcs_dropped(); // the next entry reads the raw file afresh
 }
 

@@ -275,15 +275,16 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
 }
 
 // Series made in the comparison tools and not saved (kept when its menu was left): "Quit" and
-// the window's close button say so once and end the program at the next Quit or close; a click
-// between asks again; with nothing unsaved either ends at once.
+// the window's close button say so once and end the program when the same is done next (a key
+// is no action); a click between, or the other of the two, asks again; with nothing unsaved
+// either ends at once.
 TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     const std::string quit =
         "Quit drops 1 series made here and not saved (Tmean-1): Save Files keeps them, or "
-        "click it again to drop them";
+        "click Quit again to drop them";
     const std::string close =
         "Closing the window drops 1 series made here and not saved (Tmean-1): Save Files "
-        "keeps them, or click it again to drop them";
+        "keeps them, or close the window again to drop them";
     struct Road {
         std::vector<std::pair<int, int>> steps; // clicks; (0, 0) a close, (1, 0) a key
         std::vector<std::string> said;
@@ -292,7 +293,8 @@ TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     const Road roads[] = {
         {{kQuit, key, kQuit}, {quit}},
         {{shut, key, shut}, {close}},
-        {{shut, key, kQuit}, {close}},
+        {{shut, key, kQuit, kQuit}, {close, quit}},
+        {{kQuit, shut, shut}, {quit, close}},
         {{kQuit, key, kStartJournal, kQuit, key, kQuit}, {quit, quit}},
     };
     for (const Road& r : roads) {
@@ -329,8 +331,8 @@ TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     gfx::test::close();
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{
-                                "Unsaved RCS curve assignments: Save SRCS, or click again to drop them"});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Unsaved RCS curve assignments: Save SRCS, or close the "
+                                                     "window again to drop them"});
 }
 
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {
