@@ -195,10 +195,12 @@ bool make_folder_of(const std::string& file) {
     return dir.empty() || stand::make_folder(dir.string());
 }
 
-// Says "Saved <file>" after a writer that met no failure.
+// Says "Saved <file>" after a writer that met no failure, and notes it as written by this run.
 void tell_saved(const std::string& file) {
-    if (detdata::ios == 0)
-        core::message("Saved " + file);
+    if (detdata::ios != 0)
+        return;
+    stand::note_saved(file);
+    core::message("Saved " + file);
 }
 
 // "Save Files": the chosen series to the save file of the name field; chronologies also as
@@ -207,6 +209,10 @@ void save_files(const StoreView& st, int field) {
     const std::string file =
         st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
     if (!make_folder_of(file))
+        return;
+    // Files of an earlier run are replaced only at the next "Ok" (the save's own click).
+    if (!stand::may_replace(
+            st.climate ? std::vector<std::string>{file} : std::vector<std::string>{file, kSavedCrn}, "Ok"))
         return;
     detdata::ios = 0;
     if (st.climate) {

@@ -15,6 +15,7 @@
 #include "series/folders.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/graph.h"
 
 namespace chron {
@@ -75,7 +76,8 @@ void plot_xc() {
     if (xc_hi(406)) {
         const std::string file = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
         b(406).hi = 0;
-        if (crcsutil::can_create(file)) {
+        // A figure of an earlier run is replaced only at the next "Save .ps".
+        if (stand::may_replace(file, "Save .ps") && crcsutil::can_create(file)) {
             detdata::psok = 1;
             gfx::disfin();
             gfx::metafl("EPS");
@@ -84,6 +86,8 @@ void plot_xc() {
             crcsutil::plot_psbeg();
             xc_hi(402) ? plot_xc2() : plot_xc1();
             crcsutil::plot_psend();
+            if (gfx::file_written())
+                stand::note_saved(file);
             core::message(crcsutil::ps_saved_note(file));
         }
     }
@@ -228,7 +232,7 @@ void plot_xc2() {
 void write_xctab() {
     using namespace chrondata;
     const std::string file = std::string(kXcDir) + "/" + kXcReport;
-    if (!stand::make_folder(kXcDir))
+    if (!stand::make_folder(kXcDir) || !stand::may_replace(file, "Ok"))
         return;
     errno = 0;
     std::FILE* f = std::fopen(file.c_str(), "w");
@@ -271,6 +275,7 @@ void write_xctab() {
         stand::io_err("Write ", file);
         return;
     }
+    stand::note_saved(file);
     core::message("Saved " + file);
 }
 

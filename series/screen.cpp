@@ -47,6 +47,13 @@ constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 // A message longer than the room from its place to the page's right margin (30 units) goes on in
 // further lines, kStripLineStep apart.
 constexpr int kStripLineStep = 30, kStripRoom = kPageRight - 30 - kStripX;
+constexpr int kPageBottom = 2100;
+
+// The lines of the strip of `kit` that end 5 units above the page's bottom edge at the most.
+int strip_capacity(const Kit& kit) {
+    return std::max(1,
+                    (kPageBottom - 5 - kit.strip_top - kStripTextDown - kLabelHeight) / kStripLineStep + 1);
+}
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
 constexpr int kRows = 30, kGridX = 200;
@@ -398,7 +405,10 @@ namespace {
 // over whatever the screen holds.
 void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait = true,
                  std::size_t keep_end = 0) {
-    const std::vector<std::string> lines = strip_lines(text, keep_end);
+    std::vector<std::string> lines = strip_lines(text, keep_end);
+    if (static_cast<int>(lines.size()) >
+        strip_capacity(kit)) // not past the page (show_message parts longer texts)
+        lines.resize(static_cast<std::size_t>(strip_capacity(kit)));
     const int n = static_cast<int>(lines.size());
     bottom = std::max({bottom, kit.strip_bottom,
                        kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kLabelHeight + 5});
@@ -448,7 +458,18 @@ void show_message(const Kit& kit, std::string_view text) {
     gfx::setclr(15);
     const LabelHeight label_height;
     const std::string prompt = " - hit key to continue"; // stays on the message's last line
-    write_strip(kit, std::string(text) + prompt, kit.strip_bottom, true, prompt.size());
+    // A text of more lines than the strip has below it is said in parts, each with its key wait.
+    const std::vector<std::string> lines = strip_lines(text);
+    const std::size_t per = static_cast<std::size_t>(std::max(1, strip_capacity(kit) - 1));
+    for (std::size_t i = 0; i < lines.size(); i += per) {
+        std::string part;
+        if (lines.size() <= per)
+            part = std::string(text);
+        else
+            for (std::size_t j = i; j < std::min(lines.size(), i + per); ++j)
+                part += (j == i ? "" : " ") + lines[j];
+        write_strip(kit, part + prompt, kit.strip_bottom, true, prompt.size());
+    }
 }
 
 void out_err(const Kit& kit, std::string_view text) {

@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/disp_menu.h"
 #include "standardiser/save_menu.h"
 #include "standardiser/srcs_menu.h"
@@ -145,7 +146,7 @@ bool shared_button(int k) {
 
 void save_plot(int kind) {
     const std::string file = crcsutil::plot_ps_file(kind);
-    if (file.empty() || !crcsutil::can_create(file))
+    if (file.empty() || !stand::may_replace(file, "Save Plot") || !crcsutil::can_create(file))
         return;
     // Only a file that this drawing wrote whole (the plotting layer's word), changed and not
     // empty, is said to be saved. A write that failed part-way leaves a cut file, which no reader
@@ -157,6 +158,8 @@ void save_plot(int kind) {
     const bool written = gfx::file_written() && changed && std::filesystem::file_size(file, ec) > 0 && !ec;
     if (changed && !gfx::file_written())
         std::filesystem::remove(file, ec);
+    if (written)
+        stand::note_saved(file);
     core::message(written ? "Saved " + file : file + " not written");
 }
 
@@ -387,7 +390,7 @@ void rcs_action(int k) {
         }
         break;
     case 38:
-        crcsutil::write_default();
+        crcsutil::save_default("Save Params");
         break;
     case 24:
         if (!srcs_may_drop())

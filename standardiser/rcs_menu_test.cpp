@@ -20,6 +20,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/file_limit.h"
@@ -307,10 +308,16 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
                 fs::rename("copy.eps", "detrend.eps");
         };
         testsupport::Heard heard;
+        stand::reset_warnings();        // a run of its own: the file is an earlier run's
+        kestaprocs::menu::save_plot(1); // asked first, the file left as it is
+        EXPECT_EQ(fixtures::slurp("detrend.eps"), earlier);
+        stand::action_came(); // "Save Plot" again at once
         gfx::test::keys(" "); // the message
         kestaprocs::menu::save_plot(1);
         EXPECT_EQ(heard.said(),
-                  std::vector<std::string>{put_back ? "detrend.eps not written" : "Saved detrend.eps"});
+                  (std::vector<std::string>{
+                      "detrend.eps exists (not written in this run): click Save Plot again to replace it",
+                      put_back ? "detrend.eps not written" : "Saved detrend.eps"}));
         EXPECT_EQ(fixtures::slurp("detrend.eps") == earlier, put_back);
     }
 }

@@ -136,7 +136,8 @@ void srcs_menu() {
         } else if (k == kName) {
             name_menu3();
         } else if (k == kSrcsMenuSave) {
-            if (crcsutil::write_srcs())
+            const std::string file = crcsutil::srcs_file();
+            if (stand::may_replace(file, "Save SRCS") && crcsutil::write_srcs())
                 srcs_dropped();
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.

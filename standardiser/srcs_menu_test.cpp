@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
@@ -280,6 +281,79 @@ TEST_F(Selection, QuitCloseAndAnotherFileWarnOnce) {
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
     EXPECT_EQ(heard.said(), (std::vector<std::string>{unsaved("Quit"), unsaved(file), unsaved("close")}));
+}
+
+// Roads through Kesta with hand-made curves unsaved, in the selection menu: a warning stays until
+// the next action (a key is none) and lets only that same action go ahead; any other action,
+// the close button included, lets it lapse and warns afresh.
+TEST_F(Selection, WarningsHoldUntilTheNextActionOnly) {
+    constexpr int kClose = -1, kKey = -2, kNextTree = 237, kLoad = 241;
+    struct Road {
+        const char* what;
+        std::vector<int> steps;
+        std::vector<std::string> said;
+    };
+    const std::string load = unsaved("Load SRCS"), close = unsaved("close");
+    const Road roads[] = {
+        {"close, a key, Next, close: warned again",
+         {kClose, kKey, kNextTree, kClose, kClose},
+         {close, close}},
+        {"close, a key, close: ends", {kClose, kKey, kClose}, {close}},
+        {"Load SRCS, then close: warned for each", {kLoad, kClose, kClose}, {load, close}},
+        {"close, Load SRCS, close: the close lapsed", {kClose, kLoad, kClose, kClose}, {close, load, close}},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        testsupport::Heard heard;
+        click(456); // the RCS menu
+        click(10);  // "Multi RCS"
+        click(35);  // the selection menu
+        click(254); // tree 1 builds no curve
+        for (int k : r.steps)
+            if (k == kClose)
+                gfx::test::close();
+            else if (k == kKey)
+                gfx::test::keys(" ");
+            else
+                click(k);
+        EXPECT_EQ(kestaprocs::kesta(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(), r.said);
+        stand::reset_warnings(); // the next road is a run of its own
+        kestaprocs::srcs_dropped();
+    }
+}
+
+// Leaving the file list with "Exit" and no file chosen reads nothing: the hand-made curves and
+// the options changed in the menu stay.
+TEST_F(Selection, FileListExitWithNoChoiceKeepsTheWork) {
+    const int t1 = tre(1);
+    click(10);  // "Multi RCS"
+    click(35);  // the selection menu
+    click(254); // tree 1 builds no curve
+    click(239);
+    click(19);  // the tree order: an option changed in the menu
+    click(24);  // warned
+    click(24);  // the file list
+    click(265); // its "Exit", no file chosen
+    click(23);  // warned: still unsaved
+    click(23);
+    int chosen = -1, sort = -1, built = -1;
+    bool kept = false;
+    gfx::test::on_wait([&] {
+        if (gfx::test::pending() == 5) // the tree order just chosen
+            chosen = tst;
+        if (gfx::test::pending() == 2) { // back from the list
+            sort = tst, built = trr(t1);
+            kept = kestaprocs::srcs_unsaved();
+        }
+    });
+    kestaprocs::rcs_menu();
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(sort, chosen);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(kept);
 }
 
 // In the RCS menu under "Multi RCS", each click that would group the trees afresh warns once
