@@ -415,7 +415,17 @@ void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait 
     int right = kStripRight;
     for (const std::string& line : lines)
         right = std::max(right, strip_right(line));
-    if (right > kStripRight || n > 1 || !wait)
+    // A warning left on the strip goes first, whatever its lines' reach.
+    const bool warned = wait && !stand::warn_data.named.empty();
+    if (warned) {
+        const auto shown = strip_lines(stand::warn_data.text);
+        for (const std::string& line : shown)
+            right = std::max(right, strip_right(line));
+        bottom =
+            std::max(bottom, kit.strip_top + kStripTextDown +
+                                 kStripLineStep * (static_cast<int>(shown.size()) - 1) + kLabelHeight + 5);
+    }
+    if (right > kStripRight || n > 1 || !wait || warned)
         clear_strip(kit.strip_top, right, bottom);
     for (int i = 0; i < n; ++i)
         gfx::messag(lines[static_cast<std::size_t>(i)], kStripX,
