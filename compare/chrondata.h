@@ -17,9 +17,6 @@ inline constexpr int kTable = 360;       // series of a table, regression or com
 inline constexpr int kRegYears = 2000;   // years of a regression or component period
 inline constexpr int kPlotYears = 10000; // years of a comparison plot
 
-// What the last warning about unsaved series was for; the same action clicked next goes ahead.
-enum class Warned { none, reload_met, reload_bank, load_met, load_bank, quit, close };
-
 // One store's series as the comparison tools left them: rows 1..rows of slots 1..count, column
 // after column.
 struct Kept {
@@ -87,7 +84,6 @@ struct Data {
     // The climate store and the bank differ from what their files give: an operation of the tools
     // changed them (made, deleted, renamed, normalised or loaded series) since they were read.
     bool edited_met = false, edited_bank = false;
-    Warned warned = Warned::none;
     std::string done;  // what the last "Ok" of a series menu did, shown until the next one
     bool open = false; // the comparison menu runs: the stores hold the tools' series
     // The stores the tools had changed when the comparison menu was left, as they were: put back

@@ -801,12 +801,10 @@ TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
         "them, or click Ok again to drop them";
     click_button(341);
     click_button(375); // Reload
-    ok(375);           // warned
-    gfx::test::keys(" ");
+    ok(375);           // warned, no key to wait for
     click_button(375); // another click: the warning no longer holds
     ok(375);           // warned again
-    gfx::test::keys(" ");
-    ok(375); // dropped
+    ok(375);           // dropped
     click_button(381);
     click_button(340);
     heard.clear();

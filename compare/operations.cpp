@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "series/folders.h"
 #include "series/options.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "utils/climate.h"
 #include "utils/index_file.h"
 
@@ -193,10 +195,12 @@ bool make_folder_of(const std::string& file) {
     return dir.empty() || stand::make_folder(dir.string());
 }
 
-// Says "Saved <file>" after a writer that met no failure.
+// Says "Saved <file>" after a writer that met no failure, and notes it as written by this run.
 void tell_saved(const std::string& file) {
-    if (detdata::ios == 0)
-        core::message("Saved " + file);
+    if (detdata::ios != 0)
+        return;
+    stand::note_saved(file);
+    core::message("Saved " + file);
 }
 
 // "Save Files": the chosen series to the save file of the name field; chronologies also as
@@ -205,6 +209,10 @@ void save_files(const StoreView& st, int field) {
     const std::string file =
         st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
     if (!make_folder_of(file))
+        return;
+    // Files of an earlier run are replaced only at the next "Ok" (the save's own click).
+    if (!stand::may_replace(
+            st.climate ? std::vector<std::string>{file} : std::vector<std::string>{file, kSavedCrn}, "Ok"))
         return;
     detdata::ios = 0;
     if (st.climate) {
@@ -353,19 +361,21 @@ std::vector<std::string> unsaved_series() {
     return v;
 }
 
-bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names) {
-    using chrondata::Warned;
-    const Warned was = chrondata::data.warned;
-    const bool ending = what == Warned::quit || what == Warned::close;
-    if (names.empty() || was == what || (ending && (was == Warned::quit || was == Warned::close))) {
-        chrondata::data.warned = Warned::none;
+std::string drop_warning(const std::string& action, const std::vector<std::string>& names,
+                         std::string_view again) {
+    if (names.empty())
+        return "";
+    return fmt::format(
+        "{} drops {} series made here and not saved ({}): Save Files keeps them, or {} again to "
+        "drop them",
+        action, names.size(), name_list(names), again);
+}
+
+bool may_drop(std::string_view button, const std::string& action, const std::vector<std::string>& names) {
+    if (names.empty())
         return true;
-    }
-    chrondata::data.warned = what;
-    core::message(fmt::format("{} drops {} series made here and not saved ({}): Save Files keeps them, or "
-                              "click {} again to drop them",
-                              action, names.size(), name_list(names), ending ? "it" : "Ok"));
-    return false;
+    return stand::warn_once(std::string(button) + " " + action,
+                            drop_warning(action, names, "click " + std::string(button)));
 }
 
 void keep_stores() {
@@ -485,8 +495,7 @@ void store_op(int kind, Op op, int& series, int field) {
         break;
     }
     case Op::Reload:
-        if (!may_drop(kind == 1 ? chrondata::Warned::reload_met : chrondata::Warned::reload_bank, "Reload",
-                      made_names(st)))
+        if (!may_drop("Ok", "Reload", made_names(st)))
             return;
         reload(st, series);
         detdata::chs = 0;
@@ -496,8 +505,7 @@ void store_op(int kind, Op op, int& series, int field) {
         save_files(st, field);
         break;
     case Op::Load: {
-        if (!may_drop(kind == 1 ? chrondata::Warned::load_met : chrondata::Warned::load_bank, "Load Saved",
-                      made_names(st)))
+        if (!may_drop("Ok", "Load Saved", made_names(st)))
             return;
         const std::string file =
             st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/chrondata.h"
@@ -34,7 +35,7 @@ enum class Op {
 // chosen series with none chosen is refused with a message. An operation whose new series would
 // not all fit does nothing, said. What was done is left in chrondata::data.done (and heard).
 // Reload and Load Saved, which drop the series made here and not saved, warn first and go ahead
-// at the next "Ok" (may_drop). New, normalised and renamed series are marked unsaved until a
+// when the next click is "Ok" again (may_drop). New, normalised and renamed series are marked unsaved until a
 // "Save Files" writes them.
 void store_op(int kind, Op op, int& series, int field);
 
@@ -67,10 +68,15 @@ std::string save_name(int field, const char* fallback, const char* ext);
 // comparison menu runs, else those it kept when it was left.
 std::vector<std::string> unsaved_series();
 
-// Whether an action that drops the series `names` may go ahead: yes when there are none, or when
-// the last warning was for the same action (for quit and close: for either of them), which ends
-// the warning; else it says what would be dropped, remembers `what` and says no.
-bool may_drop(chrondata::Warned what, const std::string& action, const std::vector<std::string>& names);
+// The warning of `action` ("Quit", "Reload") about the series `names`: "<action> drops <n>
+// series made here and not saved (<up to four names, and how many more>): Save Files keeps
+// them, or <again> again to drop them"; empty when there are none.
+std::string drop_warning(const std::string& action, const std::vector<std::string>& names,
+                         std::string_view again);
+// Whether `action`, chosen by a click on `button` ("Ok", "Quit"), may drop the series `names`:
+// yes when there are none, or when the click before was the same and warned (stand::warn_once);
+// else it warns with drop_warning and says no.
+bool may_drop(std::string_view button, const std::string& action, const std::vector<std::string>& names);
 
 // On leaving the comparison menu: a store the tools changed since it was read from its files
 // (made, saved, deleted, renamed, normalised or loaded series) is kept as it is

@@ -13,9 +13,11 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/compare_setup.h"
 #include "testing/file_limit.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/index_file.h"
@@ -411,6 +413,32 @@ TEST_F(OpsTest, LoadSavedSaysItRead) {
 // "Load Saved" replaces the whole store: with series made here and not saved it says which
 // first and loads at the next "Ok"; saved series are no longer unsaved, and a load that fails
 // keeps the store and its marks.
+// "Save Files" over a file of an earlier run asks first and leaves it byte for byte; a click
+// elsewhere lets the question lapse; "Ok" again at once replaces it; a file this run wrote is
+// replaced without a question.
+TEST_F(OpsTest, SaveFilesAsksBeforeReplacingAnEarlierRunsFile) {
+    chrondata::data.open = true;
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    fixtures::write_file("T1.met", "earlier\n");
+    const std::string ask = "T1.met exists (not written in this run): click Ok again to replace it";
+    testsupport::Heard heard;
+    const auto save = [&](int clicks) { // the "Ok" of Save after `clicks` - 1 clicks elsewhere
+        for (int i = 0; i < clicks; ++i)
+            stand::action_came();
+        choose({1});
+        field(382, "T1");
+        chron::store_op(1, Op::Save, series, 382);
+    };
+    save(1);
+    save(2);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
+    EXPECT_EQ(fixtures::slurp("T1.met"), "earlier\n");
+    save(1); // "Ok" again at once: replaced
+    save(1); // written in this run: no question
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask, "Saved T1.met", "Saved T1.met"}));
+    EXPECT_NE(fixtures::slurp("T1.met"), "earlier\n");
+}
+
 TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     chrondata::data.open = true;
     add_met("A", 1901, 30, [](int y) { return y * 0.5; });
@@ -422,10 +450,14 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     ASSERT_EQ(detdata::mcf, 2);
     shown.clear();
     field(382, "T1");
+    testsupport::Heard heard; // a warning is heard and left on the strip: no box waits
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 2);
-    EXPECT_EQ(shown, std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
-                                              "Files keeps them, or click Ok again to drop them"});
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
+                                       "Files keeps them, or click Ok again to drop them"});
+    stand::action_came(); // "Ok" clicked again at once
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 1);
     EXPECT_EQ(chrondata::data.done, "Load Saved read 1 series from T1.met");
@@ -450,6 +482,7 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     chron::store_op(1, Op::Mean, series, 382);
     field(382, "missing");
     chron::store_op(1, Op::Load, series, 382); // warned
+    stand::action_came();
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 2);
     EXPECT_EQ(chrondata::data.done, "");

@@ -15,6 +15,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/sort.h"
+#include "series/warn.h"
 #include "utils/graph.h"
 
 namespace chron {
@@ -314,12 +315,15 @@ void plot_index(int top, int bottom) {
     if (chrondata::drawon == 1) {
         chrondata::drawon = 0;
         const std::string file = eps_name();
-        if (crcsutil::can_create(file)) {
+        // A figure of an earlier run is replaced only at the next "Save Plot".
+        if (stand::may_replace(file, "Save Plot") && crcsutil::can_create(file)) {
             detdata::psok = 1;
             detdata::figm = file;
             crcsutil::open_ps(0, 1);
             draw(pp, m, x, y, yrs);
             crcsutil::plot_psend();
+            if (gfx::file_written())
+                stand::note_saved(file);
             core::message(crcsutil::ps_saved_note(file));
         }
     }

@@ -231,10 +231,7 @@ void series_menu(const Twins& t, int& series) {
         const int k = mous;
         if (k == 0)
             continue;
-        // A warning about unsaved series holds only for the "Ok" that follows it; what an "Ok"
-        // did is shown until the next click.
-        if (k != t.ok)
-            chrondata::data.warned = chrondata::Warned::none;
+        // What an "Ok" did is shown until the next click.
         chrondata::data.done.clear();
         if (k == t.exit)
             return;

@@ -16,6 +16,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/graph.h"
 
 namespace chron {
@@ -76,7 +77,8 @@ void plot_xc() {
     if (xc_hi(406)) {
         const std::string file = xc_hi(402) ? "XCDisp.eps" : "XCPlot.eps";
         b(406).hi = 0;
-        if (crcsutil::can_create(file)) {
+        // A figure of an earlier run is replaced only at the next "Save .ps".
+        if (stand::may_replace(file, "Save .ps") && crcsutil::can_create(file)) {
             detdata::psok = 1;
             gfx::disfin();
             gfx::metafl("EPS");
@@ -85,6 +87,8 @@ void plot_xc() {
             crcsutil::plot_psbeg();
             xc_hi(402) ? plot_xc2() : plot_xc1();
             crcsutil::plot_psend();
+            if (gfx::file_written())
+                stand::note_saved(file);
             core::message(crcsutil::ps_saved_note(file));
         }
     }
@@ -229,7 +233,7 @@ void plot_xc2() {
 void write_xctab() {
     using namespace chrondata;
     const std::string file = std::string(kXcDir) + "/" + kXcReport;
-    if (!stand::make_folder(kXcDir))
+    if (!stand::make_folder(kXcDir) || !stand::may_replace(file, "Ok"))
         return;
     stand::OutFile out;
     if (!out.open(file, false, "Open"))
@@ -260,8 +264,10 @@ void write_xctab() {
     }
     const bool written = out.ok();
     out.close("Write ", file);
-    if (written && detdata::ios == 0)
+    if (written && detdata::ios == 0) {
+        stand::note_saved(file);
         core::message("Saved " + file);
+    }
 }
 
 } // namespace chron

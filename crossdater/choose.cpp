@@ -17,6 +17,7 @@
 #include "platform/gfx.h"
 #include "series/screen.h"
 #include "series/unique_name.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -478,7 +479,7 @@ bool move_core() {
         return false;
     }
     // The source's saved-series file loses the cores as the destination gains them.
-    if (!may_replace(raw_output(), "Ok - Do it"))
+    if (!stand::may_replace(raw_output(), "Ok - Do it", core::rtrim(rawsrc)))
         return false;
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
@@ -561,7 +562,6 @@ bool choose() {
             said.clear();
         }
         mouse_click(60, 73);
-        warned = 0; // a close warning holds until the next click
         switch (mous) {
         case 60:
             list_click(msx, msy);

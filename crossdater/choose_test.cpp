@@ -21,6 +21,7 @@
 #include "crossdater/transform.h"
 #include "crossdater/writers.h"
 #include "platform/gfx.h"
+#include "series/warn.h"
 #include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
@@ -674,7 +675,7 @@ TEST_F(VimoMove, SourceAndDestinationAreWrittenTogether) {
     namespace fs = std::filesystem;
     // site.RWW written by a save of this run, then marked read-only: the move cannot write it.
     vimotest::write_file("site.RWW", "earlier\n");
-    vimoutil::kept("site.RWW");
+    stand::note_saved("site.RWW");
     fs::permissions("site.RWW", fs::perms::owner_read);
     unsaved = 1; // work in memory only
     refused_move("site.RWW");

@@ -266,11 +266,8 @@ void cor_menu() {
         } else {
             vimoutil::cor_best();
         }
-        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(46, 52);
-        const int was = warned;
-        warned = 0;
         switch (mous) {
         case 46:
             return;
@@ -294,7 +291,7 @@ void cor_menu() {
             b(51).hi = mous == 51 ? 1 : 0;
             break;
         case 52:
-            if (!vimoutil::may_drop_copies(vimoutil::kWarnCorChoose, was))
+            if (!vimoutil::may_drop(vimoutil::kWarnCorChoose))
                 break;
             if (choose_screen)
                 choose_screen();

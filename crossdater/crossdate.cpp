@@ -107,15 +107,6 @@ void typed_width() {
 
 } // namespace
 
-bool may_drop_copies(int what, int was) {
-    using namespace vimodata;
-    if ((tr1ok == 0 && tr2ok == 0) || what == was)
-        return true;
-    warned = what;
-    core::heard(warning_text(what));
-    return false;
-}
-
 namespace {
 
 void toggle(int k, int& flag, const char* on, const char* off) {
@@ -401,12 +392,9 @@ void cross_menu() {
     int ok_before[2] = {tr1ok, tr2ok};
     for (int pass = 1; pass <= vimoutil::kXdPasses; ++pass) {
         vimoutil::plot_graph();
-        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(1, 35);
         const int k = mous;
-        const int was = warned;
-        warned = 0;
         if (k >= 1 && k <= 6) {
             vimoutil::scr(vv((7 - k) % 6 + 1));
             continue;
@@ -442,7 +430,7 @@ void cross_menu() {
             vimoutil::normal_mode();
             break;
         case 28:
-            if (!vimoutil::may_drop_copies(vimoutil::kWarnChoose, was))
+            if (!vimoutil::may_drop(vimoutil::kWarnChoose))
                 break;
             if (choose_screen)
                 choose_screen();
@@ -450,7 +438,7 @@ void cross_menu() {
                 return; // no pair left to crossdate
             break;
         case 29:
-            if (!vimoutil::may_drop_copies(vimoutil::kWarnExit, was))
+            if (!vimoutil::may_drop(vimoutil::kWarnExit))
                 break;
             tr1ok = tr2ok = 0; // the working copies are left behind
             return;

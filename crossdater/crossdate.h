@@ -37,11 +37,6 @@ namespace vimoutil {
 // 19 and 20 when the pair holds a core. False when there is no pair or no room for the copies.
 bool set_chs();
 
-// A click that would drop a working copy's change not yet saved back ("Save Change"): with
-// such a change it is warned about (vimodata::warned = what, shown by draw_warning) and false
-// returned, unless the last warning (`was`) was for the same click, which then goes ahead.
-bool may_drop_copies(int what, int was);
-
 // Draws the whole screen for one pass: buttons and texts, live correlations, the graph.
 void plot_graph();
 // Clears the page and draws the shown buttons, the series names and the texts of the mode.

@@ -306,7 +306,6 @@ void edit_menu() {
         if (b(134).hi != 0 && b(134).on != 0)
             mwrite(39);
         mouse_click(120, 137);
-        warned = 0; // a close warning holds until the next click
         switch (mous) {
         case 120:
         case 121:

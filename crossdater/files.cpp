@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -59,6 +60,7 @@ rawfmt::Report report() {
 
 void install_displays() {
     core::set_message_display([](const std::string& text) { show_message(text); });
+    stand::set_warning_kit(kit);
     core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
         vimodata::ios = status;
         return io_err(label, name);

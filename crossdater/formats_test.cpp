@@ -884,7 +884,8 @@ TEST_F(Formats, IndexFileEitherProgramWritesReadsBackInBoth) {
                 vimodata::cfy(1) = first;
                 vimodata::cyr(1) = n;
                 vimodata::cly(1) = first + n - 1;
-                vimotest::answer(1); // "Saved ..."
+                std::filesystem::remove(file); // the case before's, which this run would be asked about
+                vimotest::answer(1);           // "Saved ..."
                 vimoutil::write_indcrn();
             }
             // Read back with every line end: LF as written, CR LF, CR CR LF, a lone CR.

@@ -647,6 +647,7 @@ TEST_F(VimoRead, IndexOfTheBankLengthReadsBackFromVimosFile) {
         cfy(1) = first;
         cyr(1) = kYears;
         cly(1) = first + kYears - 1;
+        std::filesystem::remove("Index.prn"); // the case before's: a new run would be asked about it
         vimotest::answer(1);
         vimoutil::write_indcrn();
         gfx::erase(); // "Saved ..."; the reader says nothing

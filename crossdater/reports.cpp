@@ -15,6 +15,7 @@
 #include "crossdater/correl.h"
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -48,6 +49,7 @@ void close_out(std::ostringstream& out, const std::string& name, const std::stri
         core::message(core::kept_text(name, existed));
         return;
     }
+    stand::note_saved(name);
     core::message(said);
 }
 
@@ -70,6 +72,8 @@ std::string corr_cell(double r) {
 void cor_report() {
     using namespace vimodata;
     const std::string file = "Corr.prn";
+    if (!stand::may_replace(file, "Corr Rep"))
+        return;
     std::ostringstream out;
     if (!open_out(out, file, "Open "))
         return;
@@ -199,6 +203,8 @@ void cor_report() {
 void stats_rep() {
     using namespace vimodata;
     const std::string file = "Stats.prn";
+    if (!stand::may_replace(file, "Stats Rep"))
+        return;
     std::ostringstream out;
     if (!open_out(out, file, "Open"))
         return;

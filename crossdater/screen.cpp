@@ -11,6 +11,7 @@
 #include "crossdater/store.h"
 #include "platform/gfx.h"
 #include "series/help.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -182,12 +183,14 @@ void mouse_click(int first, int last) {
     // The help file describes the start menu: elsewhere its boxes would name other buttons and
     // cover the screen's own values (the lag table), so the help key is let pass there.
     const bool start_menu = first <= 94 && last >= 115;
+    // A warning stays on the strip until the click: the screen has been drawn afresh.
+    stand::draw_warning();
     while (key != kScreenChoose) {
         if (key == kHelp && start_menu)
             vimo_help();
         key = read_key();
     }
-    ++clicks;
+    stand::action_came();
     mous = 0;
     for (int k = std::max(first, 1); k <= std::min(last, kButtons); ++k) {
         const auto& btn = b(k);

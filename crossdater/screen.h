@@ -57,7 +57,8 @@ bool io_err(std::string_view label, std::string_view name);
 // Waits for a click (key code 5; code 6 shows the help box on the start menu, whose buttons
 // first .. last take in 94 .. 115, and the wait goes on) and sets
 // vimodata::mous to the first shown button of first .. last whose box holds the pointer, else 0;
-// counts the click in vimodata::clicks.
+// the click is an action (stand::action_came), drawn before the wait, lapses unless the action
+// taken is the one the warning on the screen named.
 void mouse_click(int first, int last);
 // Help box for the start menu's button (94 to 115) or message (20 to 37) under the pointer,
 // from "Help.prn" (the working directory's, else the one that came with Vimo: stand::help_path).

@@ -20,6 +20,7 @@
 #include "platform/session.h"
 #include "series/drawing.h"
 #include "series/screen.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -66,30 +67,18 @@ std::string warning_text(int what) {
     }
 }
 
-void draw_warning() {
-    const std::string text = warning_text(vimodata::warned);
-    if (vimodata::warned == 0 || text.empty())
-        return;
-    const int xs[4] = {kStripTextX - 10, 2100, 2100, kStripTextX - 10};
-    const int ys[4] = {kStripTop, kStripTop, kStripBottom, kStripBottom};
-    gfx::setclr(0);
-    gfx::shdpat(16);
-    gfx::areaf(xs, ys, 4);
-    gfx::setclr(15);
-    gfx::height(25);
-    gfx::messag(text, kStripTextX, kStripTextY);
+bool may_drop(int what) {
+    using namespace vimodata;
+    const bool copies = what == kWarnChoose || what == kWarnExit || what == kWarnCorChoose;
+    if (copies ? tr1ok == 0 && tr2ok == 0 : unsaved == 0)
+        return true;
+    return stand::warn_once("vimo " + std::to_string(what), warning_text(what));
 }
 
 bool close_guard() {
     using namespace vimodata;
     const bool copies = tr1ok != 0 || tr2ok != 0;
-    if ((unsaved == 0 && !copies) || warned == kWarnClose || warned == kWarnQuit)
-        return true;
-    warned = kWarnClose;
-    core::heard(warning_text(kWarnClose));
-    draw_warning();
-    gfx::sendbf();
-    return false;
+    return stand::close_once(unsaved == 0 && !copies ? std::string() : warning_text(kWarnClose));
 }
 
 void init_start() {
@@ -276,26 +265,13 @@ void close_list(const StartSaved& saved) {
     }
 }
 
-// With unsaved changes, a click that would drop them (Quit, loading a file of the list) is
-// warned about first and goes ahead when the same thing is clicked next (Quit also after the
-// window's close button warned). `what` names it: 102 Quit, -e list entry e; `was` what the
-// last warning was for. The warning stays on the screen until the next click.
-bool may_drop(int what, int was) {
-    using namespace vimodata;
-    if (unsaved == 0 || what == was || (what == 102 && was == vimoutil::kWarnClose))
-        return true;
-    warned = what;
-    core::heard(vimoutil::warning_text(what));
-    return false;
-}
-
-void pick(const StartSaved& saved, int was) {
+void pick(const StartSaved& saved) {
     using namespace vimodata;
     const int e = list_entry();
     if (e < 1 || e > nfil || rawok(e) == 0)
         return;
     // An index file leaves the cores as they are: nothing to drop.
-    if (rftype(e) != 4 && !may_drop(-e, was))
+    if (rftype(e) != 4 && !vimoutil::may_drop(-e))
         return; // the list stays open for the second click
     const int before = cf;
     cf = e;
@@ -318,11 +294,8 @@ void start_menu() {
     for (int pass = 1; pass <= kStartPasses; ++pass) {
         gfx::erase();
         draw_menu();
-        vimoutil::draw_warning();
         gfx::sendbf();
         vimoutil::mouse_click(kFirst, kLast);
-        const int was = warned;
-        warned = 0;
         switch (mous) {
         case 94:
             start_toggle(94, splineon);
@@ -350,14 +323,14 @@ void start_menu() {
                 open_list(saved);
             break;
         case 102:
-            if (may_drop(102, was))
+            if (vimoutil::may_drop(vimoutil::kWarnQuit))
                 return;
             break;
         case kCancel:
             close_list(saved);
             break;
         case 104:
-            pick(saved, was);
+            pick(saved);
             break;
         case 105:
             if (!have_file())

@@ -32,18 +32,18 @@ void init_start();
 // Label of a button written from a number: right-aligned in 5 characters, blank-padded to 60.
 std::string number_label(int v);
 
-// What vimodata::warned names, besides -e for list entry e: the clicks that would drop unsaved
-// work (Quit; Choose Cores and Exit Menu of the crossdating screen and " Choose" of the
-// correlation menu, which drop a changed working copy) and the window's close button.
+// The actions warned about (stand::warn_once), besides -e for list entry e: the clicks that would
+// drop unsaved work (Quit; Choose Cores and Exit Menu of the crossdating screen and " Choose" of
+// the correlation menu, which drop a changed working copy) and the window's close button.
 inline constexpr int kWarnQuit = 102, kWarnChoose = 28, kWarnExit = 29, kWarnCorChoose = 52,
                      kWarnClose = 1000;
 // The warning for `what`: what is unsaved, how to keep it and the click that drops it.
 std::string warning_text(int what);
-// The warning vimodata::warned names on the message strip, left there for the next click (a
-// screen draws it each pass after its own drawing); nothing when none is pending.
-void draw_warning();
-// The window's close button (gfx::set_close_guard): true when nothing is unsaved or the last
-// warning was for Quit or the close button; otherwise warns, as Quit does, and keeps the window.
+// Whether the click on `what` (above) may drop the unsaved work it would: yes when nothing is
+// unsaved or the click before was on the same and warned; else warns with warning_text(what).
+bool may_drop(int what);
+// The window's close button (gfx::set_close_guard): true when nothing is unsaved or the close
+// before it warned (stand::close_once); otherwise warns and keeps the window.
 bool close_guard();
 
 } // namespace vimoutil

@@ -442,7 +442,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
 
 // The window's close button asks as Quit does: with unsaved changes the first close warns and
 // the window stays; a second close, or Quit after it, drops them.
-TEST_F(VimoStart, CloseButtonWarnsAsQuitDoes) {
+TEST_F(VimoStart, CloseButtonWarnsOnItsOwn) {
     const std::string quit = "Unsaved changes: Save Raw, or click Quit again to drop them";
     const std::string close = "Unsaved changes: Save Raw, or close the window again to drop them";
     vimoprocs::cross_screen = save_one_change;
@@ -460,8 +460,10 @@ TEST_F(VimoStart, CloseButtonWarnsAsQuitDoes) {
         {"another click between warns again",
          [&] { click(105), shut(), click(94), shut(), shut(); },
          {close, close}},
-        {"Quit warned, then close", [&] { click(105), click(102), shut(); }, {quit}},
-        {"close warned, then Quit", [&] { click(105), shut(), click(102); }, {close}},
+        // The close button is an action of its own: a warning for Quit lapses at it, and one
+        // for the close at Quit.
+        {"Quit warned, then close", [&] { click(105), click(102), shut(), shut(); }, {quit, close}},
+        {"close warned, then Quit", [&] { click(105), shut(), click(102), click(102); }, {close, quit}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -700,10 +702,59 @@ TEST_F(VimoStart, ActionsWriteTheirFiles) {
     EXPECT_EQ(vimotest::lines_of("Column.prn").size(), 81u);
 }
 
+// Every file a save of Vimo names by default is asked about as Save Raw's is: the first click
+// leaves the earlier run's file byte for byte, a click between lets the question lapse, the same
+// button clicked again at once replaces it, and a file this run wrote is replaced without a word.
+TEST_F(VimoStart, EverySaveAsksBeforeReplacingAnEarlierRunsFile) {
+    struct Case {
+        int button;
+        bool column;
+        const char* file;
+        const char* label;
+    };
+    const Case cases[] = {{107, false, "Index.prn", "Save Crn"},
+                          {107, true, "Column.prn", "Save Crn"},
+                          {108, false, "Stats.prn", "Stats Rep"},
+                          {109, false, "Corr.prn", "Corr Rep"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(c.file, "earlier\n");
+        const std::string ask = std::string(c.file) + " exists (not written in this run): click " + c.label +
+                                " again to replace it";
+        testsupport::Heard heard;
+        const auto said = [&] {
+            std::vector<std::string> v;
+            for (const std::string& t : heard.said())
+                if (t.find(c.file) != std::string::npos)
+                    v.push_back(t.rfind("Saved", 0) == 0 ? "Saved" : t);
+            heard.clear();
+            return v;
+        };
+        run([&] {
+            if (c.column)
+                click(115);
+            click(c.button);
+            click(94); // another click: the question lapses
+            click(c.button);
+        });
+        EXPECT_EQ(said(), (std::vector<std::string>{ask, ask}));
+        EXPECT_EQ(vimotest::lines_of(c.file), std::vector<std::string>{"earlier"});
+        run([&] {
+            if (c.column)
+                click(115);
+            click(c.button);
+            click(c.button), vimotest::answer(1); // replaced
+            click(c.button), vimotest::answer(1); // written in this run: not asked
+        });
+        EXPECT_EQ(said(), (std::vector<std::string>{ask, "Saved", "Saved"}));
+        EXPECT_NE(vimotest::lines_of(c.file), std::vector<std::string>{"earlier"});
+    }
+}
+
 // A saved-series file that this run did not write (an earlier day's corrections) is replaced
 // only when Save Raw is clicked again at once; the file the cores came from is not asked about.
 TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
-    const std::string ask = "a.RWW exists (not written in this run): Save Raw again to replace it";
+    const std::string ask = "a.RWW exists (not written in this run): click Save Raw again to replace it";
     write_file("a.RWW", "earlier\n");
     testsupport::Heard heard;
     run([] {

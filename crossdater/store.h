@@ -112,9 +112,6 @@ struct Data {
     // The cores in memory differ from the current file on disk (a saved change, an edit, a core
     // deleted, merged or moved) until "Save Raw" writes them or the file is loaded again.
     int unsaved = 0;
-    // What the last unsaved-changes warning was for: the Quit button (102) or -e for list entry e
-    // of the chronology list; 0 none. A second click on the same thing goes ahead.
-    int warned = 0;
     core::Vec1<int> vv = [] { // step table
         core::Vec1<int> v(6);
         const int steps[6] = {50, -50, -10, -1, 1, 10};
@@ -151,13 +148,9 @@ struct Data {
     int msx = 0, msy = 0; // pointer position of the last cursor read, page units
     int ios = 0;          // status of the last file operation: 0 success, -1 end of file, else errno
     int fileok = 0;       // result of the last existence inquiry
-    int clicks = 0;       // clicks taken by mouse_click since the program started
 
     // ---- saves
-    std::string rawsrc;               // the file the cores were read from ("" none)
-    std::vector<std::string> written; // files Save Raw and the import wrote this run
-    std::string ask;                  // file whose replacement was last asked about ...
-    int asked = -1;                   // ... at this click: the next click may replace it
+    std::string rawsrc; // the file the cores were read from ("" none)
 
     bool operator==(const Data&) const = default;
 };
@@ -219,7 +212,6 @@ inline int& edcol = data.edcol;
 inline int& edcols = data.edcols;
 inline int& edfs = data.edfs;
 inline int& unsaved = data.unsaved;
-inline int& warned = data.warned;
 inline core::Vec1<int>& vv = data.vv;
 inline core::Mat1<double>& ctab = data.ctab;
 inline core::Mat1<int>& cyrs = data.cyrs;
@@ -238,11 +230,7 @@ inline int& msx = data.msx;
 inline int& msy = data.msy;
 inline int& ios = data.ios;
 inline int& fileok = data.fileok;
-inline int& clicks = data.clicks;
 inline std::string& rawsrc = data.rawsrc;
-inline std::vector<std::string>& written = data.written;
-inline std::string& ask = data.ask;
-inline int& asked = data.asked;
 
 // Pool position of ring k of slot i.
 inline int ring_pos(int i, int k) { return ad(i) + k - 1; }

@@ -107,10 +107,10 @@ TEST(VimoStore, EveryMemberResetsToAFreshInstance) {
          TR_DIRT(tr2),     TR_DIRT(tr1ok),  TR_DIRT(tr2ok), TR_DIRT(fs),       TR_DIRT(ls),
          TR_DIRT(ins),     TR_DIRT(insdel), TR_DIRT(ul),    TR_DIRT(rgx),      TR_DIRT(rgax),
          TR_DIRT(rgxok),   TR_DIRT(edtree), TR_DIRT(edcol), TR_DIRT(edcols),   TR_DIRT(edfs),
-         TR_DIRT(unsaved), TR_DIRT(warned), TR_DIRT(vv),    TR_DIRT(ctab),     TR_DIRT(cyrs),
-         TR_DIRT(wk1),     TR_DIRT(wk2),    TR_DIRT(wk3),   TR_DIRT(iwk1),     TR_DIRT(iwk2),
-         TR_DIRT(mess),    TR_DIRT(mlab),   TR_DIRT(b),     TR_DIRT(mtext),    TR_DIRT(madd),
-         TR_DIRT(mous),    TR_DIRT(msx),    TR_DIRT(msy),   TR_DIRT(ios),      TR_DIRT(fileok)});
+         TR_DIRT(unsaved), TR_DIRT(vv),     TR_DIRT(ctab),  TR_DIRT(cyrs),     TR_DIRT(wk1),
+         TR_DIRT(wk2),     TR_DIRT(wk3),    TR_DIRT(iwk1),  TR_DIRT(iwk2),     TR_DIRT(mess),
+         TR_DIRT(mlab),    TR_DIRT(b),      TR_DIRT(mtext), TR_DIRT(madd),     TR_DIRT(mous),
+         TR_DIRT(msx),     TR_DIRT(msy),    TR_DIRT(ios),   TR_DIRT(fileok)});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
 #include "series/raw_format.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -94,7 +95,7 @@ int read_trw() {
     }
     // An existing output that no import of this run wrote is replaced on the second click, asked
     // before the measuring files are read, so that what they say is said once.
-    if (!may_replace(output, "Read TRW"))
+    if (!stand::may_replace(output, "Read TRW"))
         return 0;
 
     // Series go after the working copies.
@@ -213,7 +214,7 @@ int read_trw() {
     out.close();
     if (!written || ios != 0)
         return 0;
-    kept(output);
+    stand::note_saved(output);
     core::message("Imported " + std::to_string(count) + " series into " + output);
     return count;
 }

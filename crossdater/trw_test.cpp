@@ -15,6 +15,7 @@
 #include "crossdater/files.h"
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
+#include "series/warn.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -134,28 +135,30 @@ TEST_F(VimoTrw, Refusals) {
 }
 
 // An output file that exists and that no import or save of this run wrote is asked about and
-// replaced at the very next click only; one this run wrote is replaced without a question.
+// replaced when "Read TRW" is the very next click only; one this run wrote is replaced without a
+// question.
 TEST_F(VimoTrw, ExistingOutputReplacedOnTheNextClick) {
-    using namespace vimodata;
     write_file("TRW.fil", "out.rwl\nm1.txt\n");
     write_file("m1.txt", trw_records(1900, {1.0, 2.0}));
     write_file("out.rwl", "earlier\n");
-    const std::string ask = "out.rwl exists (not written in this run): Read TRW again to replace it";
+    const std::string ask = "out.rwl exists (not written in this run): click Read TRW again to replace it";
     const std::string done = "Imported 1 series into out.rwl";
     struct Step {
-        int clicks; // clicks since the last import
+        int others; // clicks elsewhere before this click on "Read TRW"
         int got;
         std::vector<std::string> said;
         const char* file; // out.rwl after the step
     };
     const char* joined = "m1      1900  1000  2000 -9999";
     const Step steps[] = {
-        {0, 0, {ask}, "earlier"}, {2, 0, {ask}, "earlier"}, {1, 1, {done}, joined}, {5, 1, {done}, joined}};
+        {0, 0, {ask}, "earlier"}, {1, 0, {ask}, "earlier"}, {0, 1, {done}, joined}, {3, 1, {done}, joined}};
     for (const Step& st : steps) {
-        SCOPED_TRACE(st.clicks);
+        SCOPED_TRACE(st.others);
         gfx::erase();
-        clicks += st.clicks;
-        vimotest::answer(1);
+        for (int i = 0; i <= st.others; ++i)
+            stand::action_came();
+        if (st.got == 1)
+            vimotest::answer(1);
         EXPECT_EQ(vimoutil::read_trw(), st.got);
         EXPECT_EQ(messages(), st.said);
         EXPECT_EQ(vimotest::lines_of("out.rwl"), std::vector<std::string>{st.file});
@@ -169,12 +172,13 @@ TEST_F(VimoTrw, QuestionBeforeTheMeasuringFilesSpeak) {
     write_file("TRW.fil", "out.rwl\ndup.txt\n");
     write_file("dup.txt", trw_records(1921, {1.0, 2.0}) + trw_records(1922, {3.0, 4.0}));
     write_file("out.rwl", "earlier\n");
-    vimotest::answer(1);
+    stand::action_came();
     EXPECT_EQ(vimoutil::read_trw(), 0);
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "out.rwl exists (not written in this run): Read TRW again to replace it"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "out.rwl exists (not written in this run): click Read TRW again to replace it"});
     gfx::erase();
-    clicks += 1;
+    stand::action_came();
     vimotest::answer(2);
     EXPECT_EQ(vimoutil::read_trw(), 1);
     EXPECT_EQ(messages(), (std::vector<std::string>{

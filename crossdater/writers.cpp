@@ -16,6 +16,7 @@
 #include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "series/names.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -65,15 +66,6 @@ long long thousandths(int k, int j, OutFile& out) {
 
 // The 8-character id of slot k.
 std::string id_of(int k) { return core::pad(vimodata::nam(k), vimodata::kId); }
-
-// A file the saves of this run may write without asking: no file of that name (a folder is left
-// to the open's error), the one the cores were read from, or one a save of this run wrote.
-bool ours(const std::string& name) {
-    using namespace vimodata;
-    std::error_code ec;
-    return !std::filesystem::is_regular_file(name, ec) || name == core::rtrim(rawsrc) ||
-           std::find(written.begin(), written.end(), name) != written.end();
-}
 
 // What Save Crn wrote: the chronology of the current entry and its years.
 std::string saved_crn(const std::string& file) {
@@ -193,22 +185,6 @@ std::string raw_output() {
     return rww_name(!blank(rawsrc) ? rawsrc : cnam(cf));
 }
 
-bool may_replace(const std::string& name, std::string_view again) {
-    using namespace vimodata;
-    if (ours(name) || (ask == name && asked == clicks - 1))
-        return true;
-    ask = name;
-    asked = clicks;
-    core::message(name + " exists (not written in this run): " + std::string(again) + " again to replace it");
-    return false;
-}
-
-void kept(const std::string& name) {
-    auto& w = vimodata::written;
-    if (std::find(w.begin(), w.end(), name) == w.end())
-        w.push_back(name);
-}
-
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
                   OutFile& out) {
     using namespace vimodata;
@@ -288,7 +264,7 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
             core::message(failed); // the destination could not be read
         return false;
     }
-    kept(source);
+    stand::note_saved(source);
     return true;
 }
 
@@ -296,7 +272,7 @@ void write_raw() {
     using namespace vimodata;
     const std::string name = raw_output();
     mtext(21) = core::pad(name, kLabel);
-    if (!may_replace(name, "Save Raw"))
+    if (!stand::may_replace(name, "Save Raw", core::rtrim(rawsrc)))
         return;
     OutFile out;
     void (*const record)(int, OutFile&) = raw_record();
@@ -309,7 +285,7 @@ void write_raw() {
         return;
     }
     unsaved = 0;
-    kept(name);
+    stand::note_saved(name);
     std::string said = "Saved " + std::to_string(nc) + " series to " + name + " (" +
                        (record == write_rrec   ? "Tucson"
                         : record == write_hrec ? "Heidelberg"
@@ -339,6 +315,8 @@ void write_ind() {
 void write_indcrn() {
     using namespace vimodata;
     const std::string file = "Index.prn";
+    if (!stand::may_replace(file, "Save Crn"))
+        return;
     OutFile out;
     if (!out.open(file, false, "Open"))
         return;
@@ -367,13 +345,17 @@ void write_indcrn() {
     }
     ios = 0;
     out.close();
-    if (ios == 0)
+    if (ios == 0) {
+        stand::note_saved(file);
         core::message(saved_crn(file));
+    }
 }
 
 void write_colcrn() {
     using namespace vimodata;
     const std::string file = "Column.prn";
+    if (!stand::may_replace(file, "Save Crn"))
+        return;
     OutFile out;
     if (!out.open(file, false, "Open"))
         return;
@@ -397,8 +379,10 @@ void write_colcrn() {
     }
     ios = 0;
     out.close();
-    if (ios == 0)
+    if (ios == 0) {
+        stand::note_saved(file);
         core::message(saved_crn(file));
+    }
 }
 
 } // namespace vimoutil

@@ -36,17 +36,11 @@ std::string rww_name(std::string_view listed);
 // The file Save Raw writes: the saved-series name of the file the cores were read from
 // (vimodata::rawsrc), or of the current entry when none was read.
 std::string raw_output();
-// Whether a save may write `name`: it does not exist, the cores were read from it, a save of this
-// run wrote it, or its replacement was asked about at the click before this one. Otherwise says
-// "<name> exists (not written in this run): <again> again to replace it", notes the question
-// at this click (vimodata::ask, asked) and returns false.
-bool may_replace(const std::string& name, std::string_view again);
-// Notes `name` as written by a save of this run (vimodata::written).
-void kept(const std::string& name);
 
 // Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112
 // (Heidelberg), 113 (compact) and says so with the count of missing rings; the file's name goes
-// to message 21. An existing file not ours is replaced on the second click only (may_replace).
+// to message 21. An existing file that is not the one the cores were read from nor written by a
+// save of this run is replaced on the second click only (stand::may_replace).
 void write_raw();
 // Writes column cf of the chronology bank to "Index.prn" (button 114) or "Column.prn" (115).
 void write_ind();

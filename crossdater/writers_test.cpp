@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "series/raw_read.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/file_limit.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
@@ -332,10 +333,12 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimotest::write_file("site.RWW", "earlier\n");
     heard.clear();
     unsaved = 1;
-    const std::string ask = "site.RWW exists (not written in this run): Save Raw again to replace it";
-    for (int step : {0, 2, 1}) { // same click, a click between, the next click
-        clicks += step;
-        vimotest::answer(1);
+    const std::string ask = "site.RWW exists (not written in this run): click Save Raw again to replace it";
+    for (int others : {0, 1, 0}) { // asked, a click elsewhere between, Save Raw again at once
+        for (int i = 0; i <= others; ++i)
+            stand::action_came();
+        if (heard.said().size() == 2)
+            vimotest::answer(1); // the message of the save
         vimoutil::write_raw();
     }
     EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask, "Saved 1 series to site.RWW (Tucson)"}));
@@ -375,7 +378,7 @@ TEST_F(VimoWrite, ACutSaveKeepsTheEarlierFile) {
             m2 += "core-xx-01 abc" + core::fmt_i(1900 + j, 6) + core::fmt_f(1.0 + 0.01 * j, 7, 3) + "\r\n";
         vimotest::write_file("m2.txt", m2);
         vimotest::write_file(c.file, earlier);
-        vimoutil::kept(c.file); // written earlier in this run: no question before replacing it
+        stand::note_saved(c.file); // written earlier in this run: no question before replacing it
         std::set<std::string> before;
         for (const auto& e : std::filesystem::directory_iterator("."))
             before.insert(e.path().filename().string());

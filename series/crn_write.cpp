@@ -20,6 +20,7 @@
 #include "series/raw_format.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace stand {
 
@@ -107,8 +108,10 @@ bool make_save_dir(std::string_view dir) {
 // After a writer: says where the file went and what it holds, when it was written without a
 // failure.
 void tell_saved(const std::string& fname, const std::string& what) {
-    if (detdata::ios == 0)
-        core::message("Saved " + fname + ": " + what);
+    if (detdata::ios != 0)
+        return;
+    note_saved(fname);
+    core::message("Saved " + fname + ": " + what);
 }
 
 // The chronologies a Tucson chronology file holds, counted as the comparison tools number them
@@ -202,6 +205,9 @@ void save_crn(const CrnSave& what) {
     if (!make_save_dir(what.dir))
         return;
     const bool app = what.append && file_exists(fname);
+    // A new file over one of an earlier run is asked about first (an append replaces nothing).
+    if (!app && !may_replace(fname, "Save CRN"))
+        return;
     // The chronologies before this save's, so that it can say where its own stand.
     const int before = app && !what.column ? chronologies_in(fname) : 0;
     if (!crn_open(fname, app, "Open"))
@@ -526,6 +532,15 @@ void save_data(const DataSave& what) {
         return;
     const core::Vec1<double>* arrays[] = {&x, &tx, &fx, &cx, &dx, &ax};
     const std::string stem = in_dir(dirr, core::rtrim(namr));
+    // Files of an earlier run among those this save writes are named first, all at once.
+    std::vector<std::string> files;
+    for (int k = 1; k <= 6; ++k)
+        if (what.sets[k - 1] && rft >= 1 && rft <= 3)
+            files.push_back(stem + datext(k));
+    if (what.sets[0])
+        files.push_back(stem + ".pth");
+    if (!may_replace(files, "Save RAW"))
+        return;
     for (int k = 1; k <= 6; ++k) {
         if (!what.sets[k - 1])
             continue;

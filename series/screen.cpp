@@ -4,19 +4,23 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/message.h"
 #include "core/stop.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/warn.h"
 
 namespace detdata {
 
 void reset_screen() {
     core::renew(screen_data);
-    // The displays that graph_start installs go with the screen's state.
+    // The displays that graph_start installs go with the screen's state, and so does a warning.
     core::reset_displays();
+    stand::set_warning_kit(nullptr);
+    stand::reset_warnings();
 }
 
 } // namespace detdata
@@ -40,6 +44,16 @@ constexpr int kStatus = 268; // status box: message and button 268
 // stands 10 below the strip's top.
 constexpr int kStripX = 310, kStripTextDown = 10;
 constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
+// A message longer than the room from its place to the page's right margin (30 units) goes on in
+// further lines, kStripLineStep apart.
+constexpr int kStripLineStep = 30, kStripRoom = kPageRight - 30 - kStripX;
+constexpr int kPageBottom = 2100;
+
+// The lines of the strip of `kit` that end 5 units above the page's bottom edge at the most.
+int strip_capacity(const Kit& kit) {
+    return std::max(1,
+                    (kPageBottom - 5 - kit.strip_top - kStripTextDown - kLabelHeight) / kStripLineStep + 1);
+}
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
 constexpr int kRows = 30, kGridX = 200;
@@ -357,22 +371,81 @@ void ch_disp(const Kit& kit, int ncol, int n, const core::Vec1<std::string>& nam
     }
 }
 
+std::vector<std::string> strip_lines(std::string_view text, std::size_t keep_end) {
+    std::vector<std::string> lines;
+    std::string rest = core::rtrim(text);
+    // The first character of the end kept whole: no break at or after it.
+    std::size_t kept = rest.size() > keep_end ? rest.size() - keep_end : 0;
+    const auto fits = [](std::string_view t) { return gfx::text_length(t, kLabelHeight) <= kStripRoom; };
+    while (!fits(rest)) {
+        std::size_t fit = 0; // characters that fit
+        while (fit < rest.size() && fits(std::string_view(rest).substr(0, fit + 1)))
+            ++fit;
+        while (fit > 0 && (static_cast<unsigned char>(rest[fit]) & 0xc0) == 0x80)
+            --fit; // not within a character of several bytes
+        std::size_t cut = kept > 0 ? rest.rfind(' ', std::min(fit, kept - 1)) : std::string::npos;
+        if (cut == std::string::npos || cut == 0 || core::trim(rest.substr(0, cut)).empty())
+            cut = std::max<std::size_t>(fit, 1);
+        lines.push_back(core::rtrim(rest.substr(0, cut)));
+        const std::size_t next = rest.find_first_not_of(' ', cut);
+        const std::size_t taken = next == std::string::npos ? rest.size() : next;
+        rest = rest.substr(taken);
+        kept = kept > taken ? kept - taken : 0;
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
 namespace {
 
-// Writes a text in the strip, waits for one key or mouse button and clears the strip down to
-// `bottom` (at least to the kit's strip bottom) and as far right as the text reaches; a text
-// that runs past the strip's edge first clears its place there, over whatever the screen holds.
-void write_strip(const Kit& kit, const std::string& text, int bottom) {
-    bottom = std::max(bottom, kit.strip_bottom);
-    const int right = strip_right(text);
-    if (right > kStripRight)
+// Writes a text in the strip, broken into the lines strip_lines gives, kStripLineStep apart; with
+// `wait` then waits for one key or mouse button and clears the strip down to `bottom` (at least
+// to the kit's strip bottom and below the last line) and as far right as the text reaches. A
+// text of several lines, or one that runs past the strip's edge, first clears its place there,
+// over whatever the screen holds.
+void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait = true,
+                 std::size_t keep_end = 0) {
+    std::vector<std::string> lines = strip_lines(text, keep_end);
+    if (static_cast<int>(lines.size()) >
+        strip_capacity(kit)) // not past the page (show_message parts longer texts)
+        lines.resize(static_cast<std::size_t>(strip_capacity(kit)));
+    const int n = static_cast<int>(lines.size());
+    bottom = std::max({bottom, kit.strip_bottom,
+                       kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kLabelHeight + 5});
+    int right = kStripRight;
+    for (const std::string& line : lines)
+        right = std::max(right, strip_right(line));
+    // A warning left on the strip goes first, whatever its lines' reach.
+    const bool warned = wait && !stand::warn_data.named.empty();
+    if (warned) {
+        const auto shown = strip_lines(stand::warn_data.text);
+        for (const std::string& line : shown)
+            right = std::max(right, strip_right(line));
+        bottom =
+            std::max(bottom, kit.strip_top + kStripTextDown +
+                                 kStripLineStep * (static_cast<int>(shown.size()) - 1) + kLabelHeight + 5);
+    }
+    if (right > kStripRight || n > 1 || !wait || warned)
         clear_strip(kit.strip_top, right, bottom);
-    gfx::messag(text, kStripX, kit.strip_top + kStripTextDown);
+    for (int i = 0; i < n; ++i)
+        gfx::messag(lines[static_cast<std::size_t>(i)], kStripX,
+                    kit.strip_top + kStripTextDown + kStripLineStep * i);
+    if (!wait)
+        return;
     read_key(kit);
     clear_strip(kit.strip_top, right, bottom);
 }
 
 } // namespace
+
+void strip_text(const Kit& kit, const std::string& text) {
+    if (!gfx::output_open())
+        return;
+    gfx::setclr(15);
+    const LabelHeight label_height;
+    write_strip(kit, text, kit.strip_bottom, false);
+    gfx::sendbf();
+}
 
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status) {
     gfx::setclr(15);
@@ -394,7 +467,19 @@ void show_message(const Kit& kit, std::string_view text) {
     }
     gfx::setclr(15);
     const LabelHeight label_height;
-    write_strip(kit, std::string(text) + " - hit key to continue", kit.strip_bottom);
+    const std::string prompt = " - hit key to continue"; // stays on the message's last line
+    // A text of more lines than the strip has below it is said in parts, each with its key wait.
+    const std::vector<std::string> lines = strip_lines(text);
+    const std::size_t per = static_cast<std::size_t>(std::max(1, strip_capacity(kit) - 1));
+    for (std::size_t i = 0; i < lines.size(); i += per) {
+        std::string part;
+        if (lines.size() <= per)
+            part = std::string(text);
+        else
+            for (std::size_t j = i; j < std::min(lines.size(), i + per); ++j)
+                part += (j == i ? "" : " ") + lines[j];
+        write_strip(kit, part + prompt, kit.strip_bottom, true, prompt.size());
+    }
 }
 
 void out_err(const Kit& kit, std::string_view text) {
@@ -468,6 +553,7 @@ void install_displays() {
         gfx::sendbf();
     });
     core::set_message_display([](const std::string& text) { show_message(kit(), text); });
+    set_warning_kit(kit);
     core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
         detdata::ios = status;
         return io_err(label, name);

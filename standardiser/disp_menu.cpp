@@ -131,7 +131,7 @@ void disp_menu_action(int k) {
     const int tree = current_tree();
     switch (k) {
     case kSave:
-        crcsutil::write_default();
+        crcsutil::save_default("Save as Default");
         return;
     case 81:
         range_field(81, rdfy, 0, rdly - 10, 4);

@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/disp_menu.h"
 #include "standardiser/save_menu.h"
 #include "standardiser/srcs_menu.h"
@@ -145,7 +146,7 @@ bool shared_button(int k) {
 
 void save_plot(int kind) {
     const std::string file = crcsutil::plot_ps_file(kind);
-    if (file.empty() || !crcsutil::can_create(file))
+    if (file.empty() || !stand::may_replace(file, "Save Plot") || !crcsutil::can_create(file))
         return;
     // Only a file that this drawing wrote whole (the plotting layer's word), changed and not
     // empty, is said to be saved. A write that failed leaves the earlier file as it was.
@@ -154,6 +155,8 @@ void save_plot(int kind) {
     std::error_code ec;
     const bool changed = stand::file_stamp(file) != before && std::filesystem::is_regular_file(file, ec);
     const bool written = gfx::file_written() && changed && std::filesystem::file_size(file, ec) > 0 && !ec;
+    if (written)
+        stand::note_saved(file);
     core::message(written               ? "Saved " + file
                   : gfx::file_written() ? file + " not written"
                                         : crcsutil::ps_saved_note(file));
@@ -301,7 +304,7 @@ void rcs_action(int k) {
         // Leaving "Multi RCS" loads the curve file or makes one curve of every tree; leaving
         // "Select RCS" drops its per-tree choice: both ask first about unsaved hand-made
         // assignments.
-        if (src != 1 && !srcs_may_drop(SrcsDrop::regroup))
+        if (src != 1 && !srcs_may_drop())
             break;
         curve_count_button();
         if (src != 2)
@@ -325,7 +328,7 @@ void rcs_action(int k) {
                 gtr = 1;
         }
         // The ring transform groups the trees afresh under "Multi RCS".
-        if (gtr == 2 && src == 2 && !srcs_may_drop(SrcsDrop::regroup))
+        if (gtr == 2 && src == 2 && !srcs_may_drop())
             gtr = before;
         show_code(12, gtrlab, gtr);
         b(17).on = gtr == 2 ? 1 : 0;
@@ -376,7 +379,7 @@ void rcs_action(int k) {
         // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild, as Kesta does when
         // the rebuild would drop hand-made curves the user has not yet been warned about.
         if (ignore_field() && !core::sylvor()) {
-            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+            if (src == 3 || srcs_may_drop()) {
                 crcsutil::new_chron(0);
                 if (src != 3)
                     srcs_dropped();
@@ -386,17 +389,17 @@ void rcs_action(int k) {
         }
         break;
     case 38:
-        crcsutil::write_default();
+        crcsutil::save_default("Save Params");
         break;
     case 24:
-        if (!srcs_may_drop(SrcsDrop::file))
+        if (!srcs_may_drop())
             break;
-        choose_file(true);
-        srcs_dropped();
+        if (choose_file(true))
+            srcs_dropped();
         break;
     case 26:
         // A rebuild under "Multi RCS" groups the trees afresh.
-        if (src != 3 && !srcs_may_drop(SrcsDrop::regroup))
+        if (src != 3 && !srcs_may_drop())
             break;
         shared_button(26);
         if (src != 3)
@@ -432,7 +435,7 @@ void rcs_menu() {
         return;
     run(
         rcs_draw, 38, [](int k) { return k >= 1 && k <= (core::sylvor() ? 21 : 20); }, rcs_action,
-        [] { return srcs_may_drop(SrcsDrop::quit); });
+        [] { return srcs_may_drop(); });
     srcs_dropped(); // the next entry reads the raw file afresh
 }
 

@@ -20,6 +20,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/start.h"
 #include "standardiser/tables.h"
 #include "testing/file_limit.h"
@@ -29,6 +30,7 @@
 #include "testing/kesta_setup.h"
 #include "utils/graph.h"
 #include "utils/list_file.h"
+#include "utils/options_file.h"
 #include "utils/settings.h"
 
 namespace {
@@ -286,6 +288,26 @@ TEST_F(Menus, SavePlotAndSaveParams) {
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
 }
 
+// "Save Params" over an options file of an earlier run asks first and leaves it as it was; the
+// same click again at once replaces it, one elsewhere between lets the question lapse.
+TEST_F(Menus, SaveParamsAsksBeforeReplacingAnEarlierRunsFile) {
+    fixtures::write_file(crcsutil::kDefaultFile, fixtures::slurp(crcsutil::kDefaultFile) + "earlier\n");
+    const std::string earlier = fixtures::slurp(crcsutil::kDefaultFile);
+    stand::reset_warnings(); // a new run: the file is an earlier run's
+    testsupport::Heard heard;
+    for (int clicks : {1, 2, 1}) {
+        for (int i = 0; i < clicks; ++i)
+            stand::action_came();
+        crcsutil::save_default("Save Params");
+        if (heard.said().size() == 1)
+            EXPECT_EQ(fixtures::slurp(crcsutil::kDefaultFile), earlier); // asked: left as it was
+    }
+    const std::string ask =
+        "RCSdefault.fil exists (not written in this run): click Save Params again to replace it";
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
+    EXPECT_NE(fixtures::slurp(crcsutil::kDefaultFile), earlier);
+}
+
 // "Save Plot" over an earlier detrend.eps puts the drawing in place whole when it is done: a
 // copy of the earlier file put back under the name while the screen is drawn is replaced too.
 TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
@@ -306,9 +328,16 @@ TEST_F(Menus, SavePlotSaysSavedOnlyForAFileItWrote) {
                 fs::rename("copy.eps", "detrend.eps");
         };
         testsupport::Heard heard;
+        stand::reset_warnings();        // a run of its own: the file is an earlier run's
+        kestaprocs::menu::save_plot(1); // asked first, the file left as it is
+        EXPECT_EQ(fixtures::slurp("detrend.eps"), earlier);
+        stand::action_came(); // "Save Plot" again at once
         gfx::test::keys(" "); // the message
         kestaprocs::menu::save_plot(1);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved detrend.eps"});
+        EXPECT_EQ(heard.said(),
+                  (std::vector<std::string>{
+                      "detrend.eps exists (not written in this run): click Save Plot again to replace it",
+                      "Saved detrend.eps"}));
         EXPECT_NE(fixtures::slurp("detrend.eps"), earlier);
         EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
     }

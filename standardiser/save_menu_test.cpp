@@ -25,9 +25,11 @@
 #include "series/screen.h"
 #include "series/sort.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
@@ -95,6 +97,67 @@ class Save : public testsupport::KestaMenuTest {
     }
     std::vector<std::string> said;
 };
+
+// Files of an earlier run that a save names by default are replaced only by the same button
+// clicked again at once: the first click asks and leaves them byte for byte, a click elsewhere
+// between lets the question lapse, the second click replaces them, and a file this run wrote is
+// replaced without a question. An appended chronology replaces nothing and is not asked about.
+TEST_F(Save, EarlierRunsFilesAreReplacedOnlyAtTheSameClickAgain) {
+    load();
+    struct Case {
+        const char* what;
+        std::vector<int> setup; // choices switched on first
+        int button;
+        std::vector<std::string> files;
+        std::string ask;
+    };
+    const Case cases[] = {
+        {"Save RAW",
+         {219},
+         206,
+         {"work/rawdata.rww", "work/rawdata.pth"},
+         "work/rawdata.rww, work/rawdata.pth exist (not written in this run): click Save RAW again to "
+         "replace them"},
+        {"Save CRN, New File",
+         {215, 201},
+         204,
+         {"work/crns.crn"},
+         "work/crns.crn exists (not written in this run): click Save CRN again to replace it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : c.files)
+            fixtures::write_file(f, "earlier\n");
+        testsupport::Heard heard;
+        for (int k : c.setup)
+            click(k);
+        click(c.button);
+        gfx::test::click(100, 1000); // a click on no button: the question lapses
+        click(c.button);
+        run_save();
+        EXPECT_EQ(heard.said(), std::vector<std::string>(2, c.ask));
+        for (const std::string& f : c.files)
+            EXPECT_EQ(fixtures::slurp(f), "earlier\n") << f;
+        heard.clear();
+        click(c.button);
+        click(c.button); // replaced
+        click(c.button); // written in this run: no question
+        run_save();
+        ASSERT_EQ(heard.said().size(), 1 + 2 * c.files.size());
+        EXPECT_EQ(heard.said().front(), c.ask);
+        for (const std::string& f : c.files)
+            EXPECT_NE(fixtures::slurp(f), "earlier\n") << f;
+    }
+    // Appended to: nothing replaced, nothing asked.
+    testsupport::Heard heard;
+    stand::reset_warnings(); // a new run: crns.crn is an earlier run's
+
+    click(201); // "Append"
+    click(204);
+    run_save();
+    ASSERT_EQ(heard.said().size(), 1u);
+    EXPECT_EQ(heard.said().front().rfind("Saved work/crns.crn", 0), 0u);
+}
 
 TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
     load();

@@ -1,13 +1,14 @@
 #include "standardiser/srcs_menu.h"
 
 #include <string>
+#include <string_view>
 
-#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/tree_menu.h"
 #include "utils/list_file.h"
 #include "utils/mouse.h"
@@ -44,11 +45,8 @@ void highlight_curve(int s) {
 // Tree t detrended by curve s, building curve `build` (0 none): a change is work to save.
 void set_curves(int t, int s, int build) {
     using namespace detdata;
-    if (trm(t) != s || trr(t) != build) {
+    if (trm(t) != s || trr(t) != build)
         crcsutil::data.srcs_unsaved = true;
-        crcsutil::data.srcs_warned = 0; // new work: warned afresh before it is dropped
-        crcsutil::data.srcs_warned_before = 0;
-    }
     trm(t) = s;
     trr(t) = build;
 }
@@ -85,23 +83,24 @@ void draw_selection(int t) {
 
 bool srcs_unsaved() { return crcsutil::data.srcs_unsaved; }
 
-bool srcs_may_drop(SrcsDrop what) {
-    auto& d = crcsutil::data;
-    if (!d.srcs_unsaved || d.srcs_warned == static_cast<int>(what) ||
-        d.srcs_warned_before == static_cast<int>(what))
+std::string srcs_warning(std::string_view again) {
+    if (!srcs_unsaved())
+        return "";
+    return "Unsaved RCS curve assignments: Save SRCS, or " + std::string(again) + " again to drop them";
+}
+
+bool srcs_may_drop() {
+    if (!srcs_unsaved())
         return true;
-    d.srcs_warned = static_cast<int>(what);
-    core::message("Unsaved RCS curve assignments: Save SRCS, or click again to drop them");
-    return false;
+    const int k = detdata::mous;
+    const std::string label = k >= 1 && k <= detdata::b.size() ? core::trim(detdata::b(k).label) : "";
+    return stand::warn_once("RCS button " + std::to_string(k),
+                            srcs_warning("click " + (label.empty() ? std::string("it") : label)));
 }
 
-void srcs_dropped() {
-    crcsutil::data.srcs_unsaved = false;
-    crcsutil::data.srcs_warned = 0;
-    crcsutil::data.srcs_warned_before = 0;
-}
+void srcs_dropped() { crcsutil::data.srcs_unsaved = false; }
 
-bool srcs_may_close() { return srcs_may_drop(SrcsDrop::quit); }
+bool srcs_may_close() { return stand::close_once(srcs_warning(stand::kCloseAction)); }
 
 void srcs_menu() {
     using namespace detdata;
@@ -137,17 +136,18 @@ void srcs_menu() {
         } else if (k == kName) {
             name_menu3();
         } else if (k == kSrcsMenuSave) {
-            if (crcsutil::write_srcs())
+            const std::string file = crcsutil::srcs_file();
+            if (stand::may_replace(file, "Save SRCS") && crcsutil::write_srcs())
                 srcs_dropped();
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.
-            if (srcs_may_drop(SrcsDrop::load) && crcsutil::read_srcs()) {
+            if (srcs_may_drop() && crcsutil::read_srcs()) {
                 show_selection_options();
                 srcs_dropped();
             }
         } else if (k == kCalc) {
             // Under "Multi RCS" the rebuild groups the trees afresh.
-            if (src == 3 || srcs_may_drop(SrcsDrop::regroup)) {
+            if (src == 3 || srcs_may_drop()) {
                 crcsutil::new_chron(0);
                 if (src != 3)
                     srcs_dropped();

@@ -5,23 +5,26 @@
 // takes effect at the next chronology rebuild.
 #pragma once
 
-namespace kestaprocs {
+#include <string>
+#include <string_view>
 
-// Actions that drop hand-made curve assignments not saved to the curve file: ending the program
-// or leaving the RCS menu (its "Quit", the window's close button), reading another raw file,
-// "Load SRCS", and a rebuild or curve count that groups the trees afresh ("Multi RCS").
-enum class SrcsDrop { quit = 1, file, load, regroup };
+namespace kestaprocs {
 
 // Whether curve assignments made by hand in the selection menu are not saved in the curve file.
 bool srcs_unsaved();
-// Asked before an action that drops the hand-made assignments: true when there are none
-// unsaved, or when the user was warned at the last such action of the same kind (the second
-// click drops them); otherwise says "Unsaved RCS curve assignments: Save SRCS, or click again to
-// drop them" and returns false, and the caller does nothing.
-bool srcs_may_drop(SrcsDrop what);
+// The warning about them for the action `again` ("click Quit", "close the window"): "Unsaved RCS
+// curve assignments: Save SRCS, or <again> again to drop them"; empty when none are unsaved.
+std::string srcs_warning(std::string_view again);
+// Asked by an action that drops the hand-made assignments (leaving the RCS menu with "Quit",
+// reading another raw file, "Load SRCS", a rebuild or curve count that groups the trees afresh):
+// true when none are unsaved or the click before was on the same button and warned
+// (stand::warn_once); otherwise warns, naming the button clicked (detdata::mous), and the caller
+// does nothing.
+bool srcs_may_drop();
 // After an action that replaced or dropped the assignments: nothing is unsaved any more.
 void srcs_dropped();
-// The window's close button (a close guard, gfx::set_close_guard): srcs_may_drop(quit).
+// The window's close button (a close guard, gfx::set_close_guard): stand::close_once with the
+// warning for it.
 bool srcs_may_close();
 
 // The selection menu. Unless the trees are chosen per tree already ("Select RCS"), every tree

@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
@@ -217,7 +218,11 @@ TEST_F(Selection, SaveThenLoad) {
     EXPECT_EQ(bred, 0);
 }
 
-const std::string kUnsaved = "Unsaved RCS curve assignments: Save SRCS, or click again to drop them";
+// The warning for a click on the button labelled `label`, or for the window's close button.
+std::string unsaved(const std::string& label) {
+    return "Unsaved RCS curve assignments: Save SRCS, or " +
+           (label == "close" ? "close the window" : "click " + label) + " again to drop them";
+}
 
 // Hand-made curves are not dropped without a word by "Load SRCS" or by a rebuild that groups the
 // trees afresh: the first click says so and changes nothing, the same click again drops them.
@@ -229,9 +234,8 @@ TEST_F(Selection, LoadAndRebuildWarnOnceBeforeDroppingHandMadeCurves) {
         SCOPED_TRACE(k);
         testsupport::Heard heard;
         click(254); // tree 1 builds no curve
-        click(k);   // said, nothing done
-        gfx::test::keys(" ");
-        click(k); // the next click, the same: goes ahead
+        click(k);   // said, nothing done, no key to wait for
+        click(k);   // the next click, the same: goes ahead
         int before = -1;
         gfx::test::on_wait([&] {
             if (gfx::test::pending() == 2) // between the two
@@ -242,7 +246,7 @@ TEST_F(Selection, LoadAndRebuildWarnOnceBeforeDroppingHandMadeCurves) {
         EXPECT_EQ(before, 0);
         EXPECT_EQ(trr(t1), 1);
         EXPECT_FALSE(kestaprocs::srcs_unsaved());
-        EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{unsaved(k == 241 ? "Load SRCS" : "Calc CRN")});
     }
     // Saved: nothing to warn about.
     testsupport::Heard heard;
@@ -267,18 +271,89 @@ TEST_F(Selection, QuitCloseAndAnotherFileWarnOnce) {
     click(456); // the RCS menu
     handmade();
     click(23); // said, the menu stays
-    gfx::test::keys(" ");
     click(23);
     click(456);
     handmade();
-    click(24); // another file: said, the menu stays
-    gfx::test::keys(" ");
-    gfx::test::close(); // the close button: said, the window stays
-    gfx::test::keys(" ");
+    const std::string file = core::trim(b(24).label);
+    click(24);          // another file: said, the menu stays
+    gfx::test::close(); // the close button: an action of its own, said, the window stays
     gfx::test::close();
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>(3, kUnsaved));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{unsaved("Quit"), unsaved(file), unsaved("close")}));
+}
+
+// Roads through Kesta with hand-made curves unsaved, in the selection menu: a warning stays until
+// the next action (a key is none) and lets only that same action go ahead; any other action,
+// the close button included, lets it lapse and warns afresh.
+TEST_F(Selection, WarningsHoldUntilTheNextActionOnly) {
+    constexpr int kClose = -1, kKey = -2, kNextTree = 237, kLoad = 241;
+    struct Road {
+        const char* what;
+        std::vector<int> steps;
+        std::vector<std::string> said;
+    };
+    const std::string load = unsaved("Load SRCS"), close = unsaved("close");
+    const Road roads[] = {
+        {"close, a key, Next, close: warned again",
+         {kClose, kKey, kNextTree, kClose, kClose},
+         {close, close}},
+        {"close, a key, close: ends", {kClose, kKey, kClose}, {close}},
+        {"Load SRCS, then close: warned for each", {kLoad, kClose, kClose}, {load, close}},
+        {"close, Load SRCS, close: the close lapsed", {kClose, kLoad, kClose, kClose}, {close, load, close}},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        testsupport::Heard heard;
+        click(456); // the RCS menu
+        click(10);  // "Multi RCS"
+        click(35);  // the selection menu
+        click(254); // tree 1 builds no curve
+        for (int k : r.steps)
+            if (k == kClose)
+                gfx::test::close();
+            else if (k == kKey)
+                gfx::test::keys(" ");
+            else
+                click(k);
+        EXPECT_EQ(kestaprocs::kesta(), 0);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(heard.said(), r.said);
+        stand::reset_warnings(); // the next road is a run of its own
+        kestaprocs::srcs_dropped();
+    }
+}
+
+// Leaving the file list with "Exit" and no file chosen reads nothing: the hand-made curves and
+// the options changed in the menu stay.
+TEST_F(Selection, FileListExitWithNoChoiceKeepsTheWork) {
+    const int t1 = tre(1);
+    click(10);  // "Multi RCS"
+    click(35);  // the selection menu
+    click(254); // tree 1 builds no curve
+    click(239);
+    click(19);  // the tree order: an option changed in the menu
+    click(24);  // warned
+    click(24);  // the file list
+    click(265); // its "Exit", no file chosen
+    click(23);  // warned: still unsaved
+    click(23);
+    int chosen = -1, sort = -1, built = -1;
+    bool kept = false;
+    gfx::test::on_wait([&] {
+        if (gfx::test::pending() == 5) // the tree order just chosen
+            chosen = tst;
+        if (gfx::test::pending() == 2) { // back from the list
+            sort = tst, built = trr(t1);
+            kept = kestaprocs::srcs_unsaved();
+        }
+    });
+    kestaprocs::rcs_menu();
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(sort, chosen);
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(kept);
 }
 
 // In the RCS menu under "Multi RCS", each click that would group the trees afresh warns once
@@ -301,8 +376,8 @@ TEST_F(Selection, RegroupingInTheRcsMenuWarnsOnce) {
         click(35);  // the selection menu
         click(254); // tree 1 builds no curve
         click(239);
+        const std::string label = c.k == 26 ? "Calc CRN" : c.k == 10 ? "Multi RCS" : "No Adjust";
         click(c.k); // said, nothing done
-        gfx::test::keys(" ");
         click(c.k);
         int seen = -1;
         click(23);
@@ -314,7 +389,7 @@ TEST_F(Selection, RegroupingInTheRcsMenuWarnsOnce) {
         gfx::test::on_wait(nullptr);
         EXPECT_EQ(gfx::test::pending(), 0);
         EXPECT_EQ(seen, c.want);
-        EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+        EXPECT_EQ(heard.said(), std::vector<std::string>{unsaved(label)});
     }
 }
 
@@ -326,10 +401,8 @@ TEST_F(Selection, AWarningLapsesAtAnotherClickAndARefusalMarksNothing) {
     click(254); // tree 1 builds no curve
     click(239);
     click(12); // the ring transform: said, refused
-    gfx::test::keys(" ");
     click(19); // another click: the series order
     click(12); // said again
-    gfx::test::keys(" ");
     click(12); // goes ahead
     click(23);
     const int events = gfx::test::pending();
@@ -340,10 +413,10 @@ TEST_F(Selection, AWarningLapsesAtAnotherClickAndARefusalMarksNothing) {
     kestaprocs::rcs_menu();
     gfx::test::on_wait(nullptr);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>(2, kUnsaved));
+    EXPECT_EQ(heard.said(), std::vector<std::string>(2, unsaved("No Adjust")));
     using Seen = std::array<int, 2>;
-    EXPECT_EQ(seen[9], (Seen{1, 1})); // refused twice
-    EXPECT_EQ(seen[10], (Seen{2, 0}));
+    EXPECT_EQ(seen[7], (Seen{1, 1})); // refused twice
+    EXPECT_EQ(seen[8], (Seen{2, 0}));
 }
 
 // Under "Select RCS" read from the options file, hand-made assignments are warned about before
@@ -357,7 +430,6 @@ TEST_F(Selection, LeavingSelectRcsWarnsOnce) {
     click(254); // tree 1 builds no curve
     click(239);
     click(10); // said, still "Select RCS"
-    gfx::test::keys(" ");
     click(10);
     click(23);
     const int events = gfx::test::pending();
@@ -368,9 +440,9 @@ TEST_F(Selection, LeavingSelectRcsWarnsOnce) {
     EXPECT_EQ(gfx::test::pending(), 0);
     using Seen = std::array<int, 2>;
     EXPECT_EQ(seen[0], (Seen{3, 0}));
-    EXPECT_EQ(seen[5], (Seen{3, 0}));
-    EXPECT_EQ(seen[6], (Seen{1, 1}));
-    EXPECT_EQ(heard.said(), std::vector<std::string>{kUnsaved});
+    EXPECT_EQ(seen[4], (Seen{3, 0}));
+    EXPECT_EQ(seen[5], (Seen{1, 1}));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{unsaved("Select RCS")});
 }
 
 // The help key explains each screen of the selection: the menu's buttons and captions, then its

@@ -159,13 +159,14 @@ void tree_menu() {
     }
 }
 
-void name_menu(int kind) {
+bool name_menu(int kind) {
     using namespace detdata;
     const bool files = kind == 1;
     const int ncol = files ? 3 : 7;
     const int n = files ? nfil : nc;
     const bool pages = grid::more_after(1, n, ncol);
     sccc = files ? 1 : grid::first_shown(cc, n, ncol);
+    bool picked = false;
 
     for (int pass = 1; pass <= 10000; ++pass) {
         // The page buttons can be chosen only while they are drawn.
@@ -195,6 +196,7 @@ void name_menu(int kind) {
             const int p = grid::pick(ncol, sccc, n);
             if (p > 0 && files) {
                 cf = p;
+                picked = true;
                 const std::string entry = core::rtrim(cnam(p));
                 const std::size_t len = entry.size();
                 b(24).label = core::pad(len > 20 ? entry.substr(len - 20) : entry, kLabel);
@@ -207,19 +209,24 @@ void name_menu(int kind) {
     b(kTreeMenuNextPage).on = 0;
     if (files)
         sccc = 1;
+    return picked;
 }
 
-void choose_file(bool options) {
+bool choose_file(bool options) {
     using namespace detdata;
     const int before = cf;
     const std::string label = b(24).label;
-    name_menu(1);
+    // Exit with no file clicked leaves the store, the options and the chronology as they are.
+    if (!name_menu(1))
+        return false;
     if (options)
         crcsutil::read_default();
     if (!crcsutil::new_chron(1)) {
         cf = before;
         b(24).label = label;
+        return false;
     }
+    return true;
 }
 
 } // namespace kestaprocs

@@ -18,13 +18,14 @@ void tree_menu();
 
 // The name list: kind 1 the list file's entries (sets cf and the label of button 24), kind 2
 // the series in sort order (sets cc). Runs until "Exit" (or 10000 passes). What follows a file
-// choice is the caller's. The file grid leaves detdata::sccc at 1.
-void name_menu(int kind);
+// choice is the caller's. The file grid leaves detdata::sccc at 1. True when a file was clicked.
+bool name_menu(int kind);
 
 // The file grid from a detrending menu: the chosen file (options true: after the options file
 // is read again) is read and its chronology built. A chosen file that does not exist is
-// reported by the rebuild, and the file before stays the current one.
-void choose_file(bool options);
+// reported by the rebuild, and the file before stays the current one. "Exit" with no file clicked
+// reads nothing: the store, the options and the chronology stay. True when a file was read.
+bool choose_file(bool options);
 
 namespace grid {
 

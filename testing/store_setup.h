@@ -70,13 +70,22 @@ inline std::vector<std::string> lines_of(const std::string& name) {
 
 using detdata::ring_pos;
 
-// The texts of the message boxes shown on the page, without their " - hit key to continue".
+// The texts of the message boxes shown on the page, without their " - hit key to continue"; a
+// message the strip wrote in several lines (stand::strip_lines) is joined again.
 inline std::vector<std::string> messages() {
     constexpr std::string_view kPrompt = " - hit key to continue";
     std::vector<std::string> r;
-    for (const auto& t : gfx::test::texts())
-        if (t.text.ends_with(kPrompt))
-            r.push_back(t.text.substr(0, t.text.size() - kPrompt.size()));
+    const auto& texts = gfx::test::texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        if (!t.text.ends_with(kPrompt))
+            continue;
+        std::string m = t.text.substr(0, t.text.size() - kPrompt.size());
+        for (std::size_t j = i, y = std::size_t(t.y);
+             j > 0 && texts[j - 1].x == t.x && int(y) - texts[j - 1].y == 30; --j, y -= 30)
+            m = texts[j - 1].text + " " + m;
+        r.push_back(m);
+    }
     return r;
 }
 

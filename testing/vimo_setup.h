@@ -75,14 +75,23 @@ inline std::vector<std::string> lines_of(const std::string& name) {
     return r;
 }
 
-// The texts shown on the message strip, without " - hit key to continue".
+// The texts shown on the message strip, without " - hit key to continue" (a message written in
+// several lines joined again).
 inline std::vector<std::string> messages() {
     constexpr std::string_view kPrompt = " - hit key to continue";
     std::vector<std::string> r;
-    for (const auto& t : gfx::test::texts())
-        if (t.x == vimoutil::kStripTextX && t.y == vimoutil::kStripTextY)
-            r.push_back(t.text.ends_with(kPrompt) ? t.text.substr(0, t.text.size() - kPrompt.size())
-                                                  : t.text);
+    const auto& texts = gfx::test::texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].x != vimoutil::kStripTextX || texts[i].y != vimoutil::kStripTextY)
+            continue;
+        std::string m = texts[i].text; // with the further lines of a message the strip wrapped
+        for (std::size_t j = i + 1;
+             j < texts.size() && texts[j].x == texts[j - 1].x && texts[j].y - texts[j - 1].y == 30 &&
+             !texts[j - 1].text.ends_with(kPrompt);
+             ++j)
+            m += " " + texts[j].text;
+        r.push_back(m.ends_with(kPrompt) ? m.substr(0, m.size() - kPrompt.size()) : m);
+    }
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gfx.h"
 #include "series/help.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
 
@@ -102,13 +103,6 @@ void outline(const detdata::Button& btn) {
     gfx::setclr(15);
 }
 
-// A click (or the help key) has come: a warning about dropping hand-made RCS curve assignments
-// holds for this one click only.
-void click_came() {
-    crcsutil::data.srcs_warned_before = crcsutil::data.srcs_warned;
-    crcsutil::data.srcs_warned = 0;
-}
-
 void status(const char* text) {
     stand::mwrite(kStatus);
     stand::but_draw(kStatus, text);
@@ -119,18 +113,19 @@ void status(const char* text) {
 
 void mouse_click(int help, int first, int last) {
     using namespace detdata;
+    // A warning stays on the strip until the click: the menu has drawn its screen afresh.
+    stand::draw_warning();
     status("Click Mouse");
     int key = 0;
     while (key != 5) {
         if (key == 6 && zib_help(help)) {
-            mous = 0;
-            click_came();
+            mous = 0; // a help request is no action: a warning stays
             status("Running");
             return;
         }
         key = gfx::csrpos(msx, msy);
     }
-    click_came();
+    stand::action_came();
     mous = 0;
     for (int i = first; i <= last; ++i) {
         const Button& btn = b(i);

@@ -10,10 +10,13 @@ namespace crcsutil {
 // Help identifiers of the RCS selection menu and of a figure's wait for "Continue".
 inline constexpr int kSrcsHelp = 11, kContinueHelp = 12, kGridHelp = 14;
 
-// Shows "Click Mouse" in the status box, serves help requests (key 6: the help of the item under
+// Draws the warning on the screen (stand::draw_warning), shows "Click Mouse" in the status box,
+// serves help requests (key 6: the help of the item under
 // the cursor for menu `help`, and the wait goes on) until the choosing click (key 5), then sets
 // detdata::mous to the lowest-numbered shown button of first..last whose box holds the click
-// (edges count; 0 when none) and shows "Running". detdata::msx, msy hold the click.
+// (edges count; 0 when none) and shows "Running". detdata::msx, msy hold the click. The click is
+// an action (stand::action_came): a warning on the screen lapses unless the menu's action is the
+// one it named.
 // A help request that showed a message on the strip (no help file, a failed read) ends the wait
 // with mous 0, so that the menu draws its screen again over the band the strip's clearing left.
 void mouse_click(int help, int first, int last);

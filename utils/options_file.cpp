@@ -18,6 +18,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/settings.h"
 #include "utils/utils_data.h"
 
@@ -275,7 +276,15 @@ void write_default() {
     ok = ok && put("PLOTTING OPTIONS");
     for (int r = 1; r <= detdata::kLineStyles && ok; ++r)
         ok = put(line_style_text(detdata::lins(r)));
+    detdata::ios = 0;
     f.close("Write ", kDefaultFile);
+    if (ok && detdata::ios == 0)
+        stand::note_saved(kDefaultFile);
+}
+
+void save_default(std::string_view button) {
+    if (stand::may_replace(kDefaultFile, button))
+        write_default();
 }
 
 void read_default() {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace crcsutil {
 
@@ -32,6 +33,10 @@ inline const std::string kDefaultFile = "RCSdefault.fil";
 // Replaces "RCSdefault.fil" with the current codes, counts, formats, cdsp and line styles.
 // A failed open or write shows the error box and leaves the file as far as it was written.
 void write_default();
+// "Save Params" (or the display menu's "Save as Default", `button`): write_default, but an
+// options file that no save of this run wrote is replaced only when the same button is clicked
+// again at once (stand::may_replace).
+void save_default(std::string_view button);
 
 // Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown
 // flags of the buttons that depend on a code, message 12 and the display menu (disp_init).

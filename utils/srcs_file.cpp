@@ -17,6 +17,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace crcsutil {
 
@@ -151,7 +152,10 @@ bool write_srcs() {
     if (!ok)
         return false;
     f.close("Write ", file);
-    return ios == 0;
+    if (ios != 0)
+        return false;
+    stand::note_saved(file); // this run's: replaced without asking from now on
+    return true;
 }
 
 bool read_srcs() {

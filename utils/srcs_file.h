@@ -28,7 +28,7 @@ std::string srcs_file();
 
 // Writes the curve file of the current raw data file from the current options, assignments and
 // curves, replacing an old one. A failed open or write shows the error box (nothing more is
-// written). Returns true when the whole file was written.
+// written). Returns true when the whole file was written (noted as this run's: stand::note_saved).
 bool write_srcs();
 
 // Reads the curve file of the current raw data file. Only a complete, valid file is applied: the

@@ -30,8 +30,7 @@ struct IndexSource {
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
-// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved,
-// srcs_warned, srcs_warned_before), each click (mouse_click moves the one warning into the other).
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -48,12 +47,8 @@ struct Data {
     // with the standard one.
     bool cdsp_chosen = false;
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
-    // not hold; and the kind of action that would drop them the user was warned about (0: none)
-    // since the last click, and before it: the same action on the next click (or a second close
-    // of the window) goes ahead, any other click in between lets the warning lapse.
+    // not hold (an action that drops them is warned about by stand::warn_once).
     bool srcs_unsaved = false;
-    int srcs_warned = 0;
-    int srcs_warned_before = 0;
 
     bool operator==(const Data&) const = default;
 };

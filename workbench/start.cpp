@@ -19,6 +19,7 @@
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/rcs_menu.h"
 #include "standardiser/srcs_menu.h"
 #include "standardiser/start.h"
@@ -67,8 +68,13 @@ void set_label(int k, const char* text) { detdata::b(k).label = core::pad(text, 
 } // namespace
 
 bool may_close() {
-    return kestaprocs::srcs_may_close() &&
-           chron::may_drop(chrondata::Warned::close, "Closing the window", chron::unsaved_series());
+    // One warning for whatever a close would drop, and one second close that drops it.
+    std::string text = kestaprocs::srcs_warning(stand::kCloseAction);
+    const std::string series =
+        chron::drop_warning("Closing the window", chron::unsaved_series(), stand::kCloseAction);
+    if (!series.empty())
+        text += (text.empty() ? "" : "; ") + series;
+    return stand::close_once(text);
 }
 
 bool start_initt() {
@@ -98,9 +104,6 @@ void start_menu() {
         crcsutil::mouse_click(13, kJournal, kLast);
 
         const int k = mous;
-        // A warning about unsaved series holds for the next click only.
-        if (k != kQuit)
-            chrondata::data.warned = chrondata::Warned::none;
         if (k == kJournal) {
             journal = journal != 0 ? 0 : 1;
             set_label(kJournal, journal != 0 ? "Journal On" : "Journal Off");
@@ -113,7 +116,7 @@ void start_menu() {
             if (sccc > nfil - 150)
                 sccc = 1;
         } else if (k == kQuit) {
-            if (chron::may_drop(chrondata::Warned::quit, "Quit", chron::unsaved_series()))
+            if (chron::may_drop("Quit", "Quit", chron::unsaved_series()))
                 return;
         } else if (k == 455) {
             if (!crcsutil::have_data())

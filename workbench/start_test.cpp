@@ -23,6 +23,7 @@
 #include "compare/plots.h"
 #include "compare/xc_display.h"
 #include "compare/xcorr.h"
+#include "core/message.h"
 #include "core/program.h"
 #include "core/text.h"
 #include "figures/nat98/nat98.h"
@@ -32,9 +33,11 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/layout_check.h"
+#include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -275,15 +278,16 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
 }
 
 // Series made in the comparison tools and not saved (kept when its menu was left): "Quit" and
-// the window's close button say so once and end the program at the next Quit or close; a click
-// between asks again; with nothing unsaved either ends at once.
+// the window's close button say so once and end the program when the same is done next (a key
+// is no action); a click between, or the other of the two, asks again; with nothing unsaved
+// either ends at once.
 TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     const std::string quit =
         "Quit drops 1 series made here and not saved (Tmean-1): Save Files keeps them, or "
-        "click it again to drop them";
+        "click Quit again to drop them";
     const std::string close =
         "Closing the window drops 1 series made here and not saved (Tmean-1): Save Files "
-        "keeps them, or click it again to drop them";
+        "keeps them, or close the window again to drop them";
     struct Road {
         std::vector<std::pair<int, int>> steps; // clicks; (0, 0) a close, (1, 0) a key
         std::vector<std::string> said;
@@ -292,7 +296,8 @@ TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     const Road roads[] = {
         {{kQuit, key, kQuit}, {quit}},
         {{shut, key, shut}, {close}},
-        {{shut, key, kQuit}, {close}},
+        {{shut, key, kQuit, kQuit}, {close, quit}},
+        {{kQuit, shut, shut}, {quit, close}},
         {{kQuit, key, kStartJournal, kQuit, key, kQuit}, {quit, quit}},
     };
     for (const Road& r : roads) {
@@ -329,8 +334,48 @@ TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     gfx::test::close();
     EXPECT_EQ(zibprocs::sylvor(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), std::vector<std::string>{
-                                "Unsaved RCS curve assignments: Save SRCS, or click again to drop them"});
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Unsaved RCS curve assignments: Save SRCS, or close the "
+                                                     "window again to drop them"});
+}
+
+// The longest warning Sylvor says (the close button with hand-made RCS curves and series of the
+// longest names unsaved) and a message longer than the window is wide (a list of series names)
+// are written in lines that each end inside the page, clear of one another and of the screen.
+TEST_F(Sylvor, LongestWarningAndMessageFitTheWindow) {
+    for (int i = 1; i <= 12; ++i)
+        testsupport::add_met(std::string(18, 'W') + fixtures::fmt("%02d", i), 1901, 10,
+                             [](int y) { return y * 0.1; });
+    for (int i = 1; i <= 12; ++i)
+        chrondata::data.made_met(i) = 1;
+    chron::keep_stores();
+    crcsutil::data.srcs_unsaved = true;
+    testsupport::open_test_page();
+    testsupport::Heard heard;
+    testsupport::LayoutCheck layout;
+    EXPECT_FALSE(zibprocs::may_close());
+    ASSERT_EQ(heard.said().size(), 1u);
+    const std::string warning = heard.said().front();
+    EXPECT_GT(warning.size(), 250u); // longer than one line of the window
+    std::string names;
+    for (int i = 1; i <= 40; ++i)
+        names += (i == 1 ? "" : ", ") + std::string(12, 'R') + fixtures::fmt("%02d", i) + " as " +
+                 std::string(12, 'R') + fixtures::fmt("%02d", i) + "_2";
+    gfx::test::keys("    "); // a key for each part it is said in
+    core::message("Series renamed to make their names unique: " + names);
+    EXPECT_LE(gfx::test::pending(), 2); // more lines than the strip has: said in two parts at least
+    layout.check();
+    layout.expect_none();
+    std::string shown;
+    for (const auto& t : gfx::test::texts()) {
+        const gfx::test::Frame e = gfx::test::extent(t);
+        EXPECT_LE(e.r, 2970.0) << t.text;
+        EXPECT_LE(e.b, 2100.0) << t.text;
+        if (t.x == 310)
+            shown += t.text + " ";
+    }
+    // Every word of both texts is on the page.
+    EXPECT_NE(shown.find("close the window again to drop them"), std::string::npos);
+    EXPECT_NE(shown.find("RRRRRRRRRRRR40_2 - hit key to continue"), std::string::npos);
 }
 
 TEST_F(Sylvor, TheLastPassEndsLikeQuit) {

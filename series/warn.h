@@ -1,0 +1,68 @@
+// The one warning rule of the three programs. An action that would drop unsaved work, or a save
+// that would replace a file no save of this run wrote, is warned about first. The warning stays
+// on the message strip until the user's next action: a choosing click of a menu, or the window's
+// close button, which is an action of its own. That action goes ahead when it is the one the
+// warning named ("click Quit again to drop them", "close the window again to drop them",
+// "click Save RAW again to replace it"); any other action lets the warning lapse, so that the
+// named action clicked later is warned about afresh. A key, a help request or typed input is no
+// action: the warning stays.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "series/screen.h"
+
+namespace stand {
+
+// The action name of the window's close button.
+inline constexpr std::string_view kCloseAction = "close the window";
+
+// The warning state and the files the saves of this run wrote.
+// Written by: the click waits of the menus (action_came), the warning routines below, the savers
+// (note_saved). Worker threads: none read it.
+struct WarnData {
+    std::string named;              // the action the warning on the screen names ("": none shown)
+    std::string text;               // its text, drawn on the strip until the next action
+    std::string was;                // what the warning before the action being taken named: it may go ahead
+    std::vector<std::string> saved; // files written by a save of this run (absolute paths)
+
+    bool operator==(const WarnData&) const = default;
+};
+inline WarnData warn_data;
+
+// Program-start state: no warning, no file saved.
+void reset_warnings();
+// The program's screen kit, whose strip shows the warnings: set with the displays of the
+// program's messages (install_displays), removed with them (reset_screen); Kesta's kit() when none.
+void set_warning_kit(Kit (*kit)());
+
+// An action has come (a menu's choosing click, the close button): the warning on the screen
+// leaves it and becomes what this action is checked against.
+void action_came();
+// Whether `action`, which drops or replaces something, may go ahead now: yes when the warning
+// before it named `action` (the user did it again at once); otherwise warns with `text` (heard by
+// core's listener and left on the strip until the next action), naming `action`, and the caller
+// does nothing.
+bool warn_once(std::string_view action, const std::string& text);
+// The window's close button: an action of its own. True when `text` is empty (nothing unsaved)
+// or the warning before it was for the close button; otherwise warns with `text` and the window
+// stays.
+bool close_once(const std::string& text);
+// The warning on the screen drawn on the strip of the program's kit (the click waits draw it
+// before each wait, as every menu erases its screen each pass); nothing when none is shown.
+void draw_warning();
+
+// Notes `file` as written by a save of this run: it is replaced without asking from now on.
+void note_saved(const std::string& file);
+// Whether a save may write every file of `files` now. A file may be written without asking when
+// it does not exist, when a save of this run wrote it, or when it is `own` (the file the work was
+// read from). When the others exist, the first click of `button` names them: "<file> exists (not
+// written in this run): click <button> again to replace it" (the files joined by ", ", with "they
+// exist" and "them" for several) and returns false, leaving every file as it is; the same
+// button clicked next writes them.
+bool may_replace(const std::vector<std::string>& files, std::string_view button, const std::string& own = "");
+bool may_replace(const std::string& file, std::string_view button, const std::string& own = "");
+
+} // namespace stand
