@@ -45,6 +45,8 @@ class WholeFile {
     // Whether the target was there when it was opened (what a failure leaves: the earlier file,
     // or no file).
     bool existed() const { return existed_; }
+    // Whether a failure is undone: false for a device or pipe, written as it is.
+    bool undoable() const { return !append_ || old_size_ >= 0; }
 
   private:
     friend int commit_together(const std::vector<WholeFile*>& files);

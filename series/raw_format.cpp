@@ -1157,7 +1157,7 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
 void OutFile::tell_failure(bool opened) {
     if (!failure_text_.empty())
         report_.message(failure_text_);
-    else if (opened)
+    else if (opened && file_.undoable())
         report_.message(core::kept_text(name_, file_.existed()));
 }
 

@@ -413,7 +413,7 @@ TEST_F(RawWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndAbandonsTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gfx::erase();
-        gfx::test::keys("  "); // the error and what is kept
+        gfx::test::keys(" ");
         c.write("/dev/full");
         EXPECT_EQ(gfx::test::pending(), 0);
         ASSERT_EQ(errors().size(), 1u);
