@@ -473,7 +473,7 @@ TEST_F(SylvorTables, StartValues) {
     EXPECT_EQ(core::rtrim(namr), "rawdata");
     EXPECT_EQ(bhigh, 14);
     EXPECT_EQ(bred, 0);
-    EXPECT_EQ(cdsp, 40);
+    EXPECT_EQ(cdsp, 40); // the standard smoothing stiffness
     EXPECT_EQ(cur, 8);
     EXPECT_EQ(idtsl, 100);
     EXPECT_EQ(idtsn, -66);
