@@ -71,7 +71,7 @@ void copies(const StoreView& st, int shift, char pass, const char* suffix) {
         copy_slot(st, s, t);
         st.first(t) += shift;
         st.last(t) += shift;
-        st.name(t) = derived(st.name(s), suffix);
+        st.name(t) = made_name(st, t, derived(st.name(s), suffix));
         st.made(t) = 1;
         if (pass != ' ') {
             const int n = st.len(s);
@@ -125,8 +125,9 @@ void mean(const StoreView& st, int& series, int field) {
     series = m;
     detdata::chs = 1;
     detdata::chc(1) = m;
-    st.name(m) =
-        field_empty(field) ? std::string("Mean") : core::rtrim(core::pad(detdata::b(field).label, 20));
+    st.name(m) = made_name(st, m,
+                           field_empty(field) ? std::string("Mean")
+                                              : core::rtrim(core::pad(detdata::b(field).label, 20)));
 }
 
 // A series without spread over its period (fewer than 2 values, or all equal) has no z-scores:
@@ -488,7 +489,7 @@ void store_op(int kind, Op op, int& series, int field) {
         if (field_empty(field)) {
             detdata::b(field).label = core::pad(core::pad(st.name(s), 20), detdata::kLabel);
         } else {
-            st.name(s) = core::rtrim(core::pad(detdata::b(field).label, 20));
+            st.name(s) = made_name(st, s, core::rtrim(core::pad(detdata::b(field).label, 20)));
             st.made(s) = 1;
             done = "Renamed " + chosen.front() + " to " + core::rtrim(st.name(s));
         }

@@ -76,14 +76,48 @@ TEST_F(OpsTest, DerivedNamesCutToTwenty) {
     struct Case {
         std::string name, result;
     };
+    // A name cut back to its own would repeat it: the one name rule makes it unique.
     for (const Case& t : {Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRSH"},
-                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}, Case{"Prec", "PrecHP"}}) {
+                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQR_2"}, Case{"Prec", "PrecHP"}}) {
         testsupport::reset_data();
         add_met(t.name, 1900, 30, [](int y) { return std::sin(y); });
         choose({1});
         chron::store_op(1, Op::HighPass, series, 382);
         EXPECT_EQ(detdata::mnam(2), t.result);
     }
+}
+
+// Series the tools make never repeat a name of their store: the second high-pass copy, mean,
+// rename or component of one name gets "_2", "_3", ..., said by name.
+TEST_F(OpsTest, MadeNamesNeverRepeatInTheirStore) {
+    add_met("Prec", 1900, 30, [](int y) { return std::sin(y); });
+    add_met("Temp", 1900, 30, [](int y) { return std::cos(y); });
+    testsupport::Heard heard;
+    for (int i = 0; i < 3; ++i) {
+        choose({1});
+        chron::store_op(1, Op::HighPass, series, 382);
+    }
+    EXPECT_EQ(detdata::mnam(3), "PrecHP");
+    EXPECT_EQ(detdata::mnam(4), "PrecHP_2");
+    EXPECT_EQ(detdata::mnam(5), "PrecHP_3");
+    for (int i = 0; i < 2; ++i) {
+        choose({1, 2});
+        chron::store_op(1, Op::Mean, series, 382);
+    }
+    EXPECT_EQ(detdata::mnam(6), "Mean");
+    EXPECT_EQ(detdata::mnam(7), "Mean_2");
+    field(382, "Temp");
+    choose({1});
+    chron::store_op(1, Op::Rename, series, 382);
+    EXPECT_EQ(detdata::mnam(1), "Temp_2");
+    std::vector<std::string> made;
+    for (const std::string& t : heard.said())
+        if (t.starts_with("names that would repeat"))
+            made.push_back(t);
+    EXPECT_EQ(made, (std::vector<std::string>{"names that would repeat made unique: PrecHP as PrecHP_2",
+                                              "names that would repeat made unique: PrecHP as PrecHP_3",
+                                              "names that would repeat made unique: Mean as Mean_2",
+                                              "names that would repeat made unique: Temp as Temp_2"}));
 }
 
 TEST_F(OpsTest, CreateMeanAveragesWhereBothArePresent) {
@@ -287,6 +321,9 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     field(446, "T2");
     fixtures::write_file("T2.ind", "an earlier run's index\n");
     fixtures::write_file("saved.crn", "an earlier run's chronologies\n");
+    // Their replacement already agreed to (or an earlier save of this run): no question first.
+    stand::note_saved("T2.ind");
+    stand::note_saved("saved.crn");
     {
         const testsupport::FileSizeLimit limit(100);
         chron::store_op(0, Op::Save, series, 446);

@@ -163,7 +163,7 @@ void pc_calc(int field) {
         const std::string num = k < 100 ? fmt::format("{:02d}", k) : std::string("**");
         nm[static_cast<std::size_t>(at)] = num[0];
         nm[static_cast<std::size_t>(at) + 1] = num[1];
-        st.name(s) = core::rtrim(nm.substr(0, 20));
+        st.name(s) = made_name(st, s, nm.substr(0, 20));
         st.first(s) = rgfy;
         st.last(s) = rgly;
         st.len(s) = ny;

@@ -108,7 +108,7 @@ void list_click() {
 void store_result(const StoreView& st, const char* stem, bool fitted, int n, const core::Vec1<int>& flag) {
     using namespace chrondata;
     const int s = ++st.count;
-    st.name(s) = std::string(stem) + core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars));
+    st.name(s) = made_name(st, s, std::string(stem) + core::ltrim(core::fmt_i(rgnom, 2, core::Ovf::stars)));
     st.first(s) = rgfy;
     st.last(s) = rgly;
     st.len(s) = n;

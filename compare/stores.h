@@ -7,7 +7,10 @@
 
 #include "compare/chrondata.h"
 #include "core/array.h"
+#include "core/text.h"
+#include "series/names.h"
 #include "series/store.h"
+#include "series/unique_name.h"
 
 namespace chron {
 
@@ -60,6 +63,22 @@ inline StoreView store_view(int kind) {
             1.0,
             chrondata::data.made_bank,
             chrondata::data.edited_bank};
+}
+
+// The name a series made by the tools in slot `self` gets: `name`, or where another series of
+// the store holds it already, the one name rule's "_2", "_3", ... within the store's 20
+// characters, said by name.
+inline std::string made_name(const StoreView& st, int self, const std::string& name) {
+    const std::string want = core::rtrim(name);
+    const std::string unique = stand::unique_name(want, 20, [&](const std::string& s) {
+        for (int k = 1; k <= st.count; ++k)
+            if (k != self && core::rtrim(st.name(k)) == s)
+                return true;
+        return false;
+    });
+    if (unique != want)
+        rawfmt::say_renamed("names that would repeat made unique", {{want, unique}});
+    return unique;
 }
 
 // Earliest first and latest last year over the climate store (0, 0 when it is empty).

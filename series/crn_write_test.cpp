@@ -16,6 +16,7 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/file_limit.h"
 #include "testing/store_setup.h"
 
@@ -542,6 +543,7 @@ TEST_F(CrnWrite, ACutSaveKeepsTheEarlierFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ofstream(c.file, std::ios::binary) << earlier;
+        stand::note_saved(c.file); // its replacement agreed to: the save goes ahead and is cut
         said.clear();
         gfx::test::clear_script();
         gfx::test::keys(" ");

@@ -352,6 +352,7 @@ TEST_F(Menus, SavePlotCutShortIsNotSaid) {
         SCOPED_TRACE(there ? "over an earlier figure" : "no earlier figure");
         if (there)
             fixtures::write_file("detrend.eps", earlier);
+        stand::note_saved("detrend.eps"); // its replacement agreed to: the save goes ahead and is cut
         testsupport::Heard heard;
         gfx::test::keys(" "); // the message
         {
