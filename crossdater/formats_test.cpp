@@ -420,8 +420,63 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
+// What a program took from a file, to compare: each series' name, first year and values, a
+// missing ring as "-" (each program estimates those by its own rule). A chronology file gives
+// its first chronology only, unnamed (Vimo's chronology column has no name; Vimo reads only the
+// first of several, and says so).
+std::string took(const Loaded& r, bool index, bool names = true) {
+    if (!r.ok)
+        return "nothing";
+    std::string s;
+    for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
+        s += "[" + (index || !names ? std::string("index") : r.names[i]) + " " + std::to_string(r.first[i]) +
+             ":";
+        for (std::size_t j = 0; j < r.widths[i].size(); ++j) {
+            const bool missing = i < r.flags.size() ? r.flags[i][j] != 1 : r.widths[i][j] < 0;
+            s += missing ? std::string(" -") : " " + formats_fmt("%.4f", r.widths[i][j]);
+        }
+        s += "]";
+    }
+    return s;
+}
+
+// Files the two programs read otherwise, each by a rule of its own that only one of them has
+// to say: the file, whether only the names differ (years and values alike), and why.
+struct Allowed {
+    std::string file;
+    bool names_only;
+    std::string why;
+};
+const std::vector<Allowed>& allowed_differences() {
+    static const std::vector<Allowed> allowed = {
+        {"names.fh", true,
+         "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
+         "cut repeats one (Vimo says which); Kesta keeps the whole name"},
+        {"names.rwm", true, "as names.fh, in the compact layout"},
+    };
+    return allowed;
+}
+
+// The differential rule: both programs take the same from the file, or both say why not, or
+// the file is one of the allowed differences.
+void expect_alike(const std::string& file, bool index, const Loaded& k,
+                  const std::vector<std::string>& kesta_said, const Loaded& v,
+                  const std::vector<std::string>& vimo_said) {
+    const std::string kt = took(k, index), vt = took(v, index);
+    if (kt == vt || (!kesta_said.empty() && !vimo_said.empty()))
+        return;
+    const auto& allowed = allowed_differences();
+    const auto a =
+        std::find_if(allowed.begin(), allowed.end(), [&](const Allowed& x) { return x.file == file; });
+    if (a != allowed.end() && (!a->names_only || took(k, index, false) == took(v, index, false)))
+        return;
+    ADD_FAILURE() << file << " read otherwise, unsaid\nKesta: " << kt << " " << all(kesta_said)
+                  << "\nVimo:  " << vt << " " << all(vimo_said);
+}
+
 // One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
-// (see gave), the same under each, and as given for the LF file.
+// (see gave), the same under each, and as given for the LF file; the two alike or each saying
+// why not (see expect_alike).
 struct Both {
     std::string file, text;
     bool index;              // a chronology file (Kesta's chronology reader)
@@ -437,9 +492,12 @@ void expect_both(const std::vector<Both>& cases) {
             vimotest::write_file(c.file, text);
             testsupport::Heard heard;
             const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            EXPECT_EQ(gave(k, heard.said()), c.kesta);
+            const std::vector<std::string> kesta_said = heard.said();
+            EXPECT_EQ(gave(k, kesta_said), c.kesta);
             heard.clear();
-            EXPECT_EQ(gave(vimo_any(c.file), heard.said()), c.vimo);
+            const Loaded v = vimo_any(c.file);
+            EXPECT_EQ(gave(v, heard.said()), c.vimo);
+            expect_alike(c.file, c.index, k, kesta_said, v, heard.said());
         }
     }
 }
@@ -1115,4 +1173,116 @@ TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
         {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
         {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
     });
+}
+
+// ---- every file the tests hold, through both programs
+
+namespace {
+
+// A file the tests hold: its name as written in the work folder, its text, and whether Kesta
+// reads it as a chronology.
+struct Held {
+    std::string file, text;
+    bool index;
+    bool every_end = true; // read under every line end, else under LF only
+};
+
+// The files written by the fixture writers for each layout, and the fixtures' garbage texts.
+std::vector<Held> fixture_files() {
+    using fixtures::ramp;
+    std::vector<Held> held = {
+        {"t.rwl",
+         fixtures::tucson("OLD1", -1003, {120, 130, 140, 150, 160}, 999) +
+             fixtures::tucson("NEG", -5, {7, 8, 9, 10, 11, 12}, -9999) +
+             fixtures::tucson("AD", 1959, {250}, 999),
+         false},
+        {"c.rwm",
+         fixtures::compact_header(3, 1800, "CF01", " -2", "(10F5.0)", "~") +
+             fixtures::compact_values(fixtures::texts({100, 250, 75}), 10, 5) +
+             fixtures::compact_header_left(4, -12, "CL02", -3, "(3F5.0)") +
+             fixtures::compact_values(fixtures::texts({1500, 20, 3, 999}), 3, 5),
+         false},
+        {"h.fh",
+         fixtures::heidel("H1", 1901, ramp(12, 100), "1/100 mm", 1, 6) +
+             fixtures::heidel("H2", -30, {1500, 2500, 3500}, "1/1000 mm", 10, 6),
+         false},
+        {"x.crn", "TITLE ONE\nTITLE TWO\nTITLE THREE\n" + decade("SITE", 1950, {1001, 1002, 1003}), true},
+    };
+    const auto garbage = fixtures::garbage_texts();
+    for (std::size_t g = 0; g < garbage.size(); ++g)
+        held.push_back({"garbage" + std::to_string(g), garbage[g], false});
+    return held;
+}
+
+// The real measurement files, and a sample of the demo tree: the first file of each raw or
+// chronology extension in each folder, read under LF only (the whole tree is compared, once, in
+// its own test).
+std::vector<Held> real_and_demo_files() {
+    namespace fs = std::filesystem;
+    std::vector<Held> held;
+    const std::vector<std::string> exts = {".raw", ".rwl", ".rwm", ".fh", ".crn"};
+    auto add = [&](const fs::path& p, bool every_end) {
+        const std::string ext = p.extension().string();
+        held.push_back({p.filename().string(), fixtures::slurp(p), ext == ".crn", every_end});
+    };
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (fs::exists(real))
+        for (const auto& e : fs::directory_iterator(real))
+            if (std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+                add(e.path(), true);
+    std::vector<fs::path> demo;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TR_SOURCE_DIR "/demo")))
+        if (e.is_regular_file() &&
+            std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+            demo.push_back(e.path());
+    std::sort(demo.begin(), demo.end());
+    for (std::size_t f = 0; f < demo.size(); ++f)
+        if (f == 0 || demo[f].parent_path() != demo[f - 1].parent_path() ||
+            demo[f].extension() != demo[f - 1].extension())
+            add(demo[f], false);
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.file < b.file; });
+    return held;
+}
+
+} // namespace
+
+// Every file the tests hold (the fixture writers' files of each layout, their garbage, the real
+// files, under every line end, and the demo tree's sample) read by both programs: both take the
+// same names, years and values, or both say why not (see expect_alike, which holds the
+// differences allowed; the hand-made cases of each layout's faults meet the same rule).
+TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
+    std::vector<Held> files = fixture_files();
+    for (auto& h : real_and_demo_files())
+        files.push_back(std::move(h));
+    int compared = 0;
+    for (const auto& h : files) {
+        std::string lf_kesta, lf_vimo;
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+            if (!h.every_end && std::string(end) != "\n")
+                break;
+            SCOPED_TRACE(h.file + " with " + testing::PrintToString(std::string(end)));
+            std::string text;
+            for (char ch : h.text)
+                text += ch == '\n' ? std::string(end) : std::string(1, ch);
+            vimotest::write_file(h.file, text);
+            testsupport::Heard heard;
+            const Loaded k = h.index ? kesta_index(h.file) : kesta_load(h.file);
+            const std::vector<std::string> kesta_said = heard.said();
+            heard.clear();
+            const Loaded v = vimo_any(h.file);
+            const std::vector<std::string> vimo_said = heard.said();
+            const std::string kt = took(k, h.index), vt = took(v, h.index);
+            // The same under every line end as under LF.
+            if (std::string(end) == "\n") {
+                lf_kesta = kt + all(kesta_said), lf_vimo = vt + all(vimo_said);
+            } else {
+                EXPECT_EQ(kt + all(kesta_said), lf_kesta);
+                EXPECT_EQ(vt + all(vimo_said), lf_vimo);
+            }
+            ++compared;
+            expect_alike(h.file, h.index, k, kesta_said, v, vimo_said);
+        }
+        std::filesystem::remove(h.file);
+    }
+    EXPECT_GT(compared, 100);
 }
