@@ -159,6 +159,60 @@ bool has(const std::vector<std::string>& msgs, const std::string& part) {
     return false;
 }
 
+// What a program took from a file, to compare: each series' name, first year and values, a
+// missing ring as "-" (each program estimates those by its own rule). A chronology file gives
+// its first chronology only, unnamed (Vimo's chronology column has no name; Vimo reads only the
+// first of several, and says so).
+std::string took(const Loaded& r, bool index, bool names = true) {
+    if (!r.ok)
+        return "nothing";
+    std::string s;
+    for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
+        s += "[" + (index || !names ? std::string("index") : r.names[i]) + " " + std::to_string(r.first[i]) +
+             ":";
+        for (std::size_t j = 0; j < r.widths[i].size(); ++j) {
+            const bool missing = i < r.flags.size() ? r.flags[i][j] != 1 : r.widths[i][j] < 0;
+            s += missing ? std::string(" -") : " " + formats_fmt("%.4f", r.widths[i][j]);
+        }
+        s += "]";
+    }
+    return s;
+}
+
+// Files the two programs read otherwise, each by a rule of its own that only one of them has
+// to say: the file, whether only the names differ (years and values alike), and why.
+struct Allowed {
+    std::string file;
+    bool names_only;
+    std::string why;
+};
+const std::vector<Allowed>& allowed_differences() {
+    static const std::vector<Allowed> allowed = {
+        {"names.fh", true,
+         "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
+         "cut repeats one (Vimo says which); Kesta keeps the whole name"},
+        {"names.rwm", true, "as names.fh, in the compact layout"},
+    };
+    return allowed;
+}
+
+// The differential rule: both programs take the same from the file, or both say why not, or
+// the file is one of the allowed differences.
+void expect_alike(const std::string& file, bool index, const Loaded& k,
+                  const std::vector<std::string>& kesta_said, const Loaded& v,
+                  const std::vector<std::string>& vimo_said) {
+    const std::string kt = took(k, index), vt = took(v, index);
+    if (kt == vt || (!kesta_said.empty() && !vimo_said.empty()))
+        return;
+    const auto& allowed = allowed_differences();
+    const auto a =
+        std::find_if(allowed.begin(), allowed.end(), [&](const Allowed& x) { return x.file == file; });
+    if (a != allowed.end() && (!a->names_only || took(k, index, false) == took(v, index, false)))
+        return;
+    ADD_FAILURE() << file << " read otherwise, unsaid\nKesta: " << kt << " " << all(kesta_said)
+                  << "\nVimo:  " << vt << " " << all(vimo_said);
+}
+
 class Formats : public ::testing::Test {
   protected:
     void SetUp() override { dir.enter("formats"); }
@@ -273,7 +327,12 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         vimotest::write_file(c.file, c.text);
-        const Loaded k = kesta_load(c.file), v = vimo_load(c.file);
+        testsupport::Heard heard;
+        const Loaded k = kesta_load(c.file);
+        const std::vector<std::string> kesta_said = heard.said();
+        heard.clear();
+        const Loaded v = vimo_load(c.file);
+        expect_alike(c.file, false, k, kesta_said, v, heard.said());
         for (const auto& [side, got] : {std::pair{&c.kesta, &k}, std::pair{&c.vimo, &v}}) {
             SCOPED_TRACE(side == &c.kesta ? "Kesta" : "Vimo");
             if (side->msg.empty())
@@ -420,60 +479,6 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
-// What a program took from a file, to compare: each series' name, first year and values, a
-// missing ring as "-" (each program estimates those by its own rule). A chronology file gives
-// its first chronology only, unnamed (Vimo's chronology column has no name; Vimo reads only the
-// first of several, and says so).
-std::string took(const Loaded& r, bool index, bool names = true) {
-    if (!r.ok)
-        return "nothing";
-    std::string s;
-    for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
-        s += "[" + (index || !names ? std::string("index") : r.names[i]) + " " + std::to_string(r.first[i]) +
-             ":";
-        for (std::size_t j = 0; j < r.widths[i].size(); ++j) {
-            const bool missing = i < r.flags.size() ? r.flags[i][j] != 1 : r.widths[i][j] < 0;
-            s += missing ? std::string(" -") : " " + formats_fmt("%.4f", r.widths[i][j]);
-        }
-        s += "]";
-    }
-    return s;
-}
-
-// Files the two programs read otherwise, each by a rule of its own that only one of them has
-// to say: the file, whether only the names differ (years and values alike), and why.
-struct Allowed {
-    std::string file;
-    bool names_only;
-    std::string why;
-};
-const std::vector<Allowed>& allowed_differences() {
-    static const std::vector<Allowed> allowed = {
-        {"names.fh", true,
-         "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
-         "cut repeats one (Vimo says which); Kesta keeps the whole name"},
-        {"names.rwm", true, "as names.fh, in the compact layout"},
-    };
-    return allowed;
-}
-
-// The differential rule: both programs take the same from the file, or both say why not, or
-// the file is one of the allowed differences.
-void expect_alike(const std::string& file, bool index, const Loaded& k,
-                  const std::vector<std::string>& kesta_said, const Loaded& v,
-                  const std::vector<std::string>& vimo_said) {
-    const std::string kt = took(k, index), vt = took(v, index);
-    if (kt == vt || (!kesta_said.empty() && !vimo_said.empty()))
-        return;
-    const auto& allowed = allowed_differences();
-    const auto a =
-        std::find_if(allowed.begin(), allowed.end(), [&](const Allowed& x) { return x.file == file; });
-    if (a != allowed.end() && (!a->names_only || took(k, index, false) == took(v, index, false)))
-        return;
-    ADD_FAILURE() << file << " read otherwise, unsaid\nKesta: " << kt << " " << all(kesta_said)
-                  << "\nVimo:  " << vt << " " << all(vimo_said);
-}
-
 // One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
 // (see gave), the same under each, and as given for the LF file; the two alike or each saying
 // why not (see expect_alike).
@@ -598,10 +603,12 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
         vimotest::write_file(c.file, c.text);
         testsupport::Heard heard;
         const Loaded k = kesta_index(c.file);
-        EXPECT_EQ(gave(k, heard.said()), c.kesta);
+        const std::vector<std::string> kesta_said = heard.said();
+        EXPECT_EQ(gave(k, kesta_said), c.kesta);
         heard.clear();
         const Loaded v = vimo_any(c.file);
         EXPECT_EQ(gave(v, heard.said()), c.vimo);
+        expect_alike(c.file, true, k, kesta_said, v, heard.said());
     }
 }
 
@@ -654,7 +661,12 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         vimotest::write_file(c.file, c.text);
-        const Loaded k = kesta_load(c.file), r = vimo_load(c.file);
+        testsupport::Heard heard;
+        const Loaded k = kesta_load(c.file);
+        const std::vector<std::string> kesta_said = heard.said();
+        heard.clear();
+        const Loaded r = vimo_load(c.file);
+        expect_alike(c.file, false, k, kesta_said, r, heard.said());
         for (const Loaded* x : {&k, &r}) {
             SCOPED_TRACE(x == &k ? "Kesta" : "Vimo");
             EXPECT_EQ(x->names, std::vector<std::string>{"S1"});
