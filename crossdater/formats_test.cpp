@@ -487,22 +487,35 @@ struct Both {
     bool index;              // a chronology file (Kesta's chronology reader)
     std::string kesta, vimo; // what each gives
 };
+// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
+// chronology reader for a chronology), what each said, and the two held to expect_alike.
+struct ReadBoth {
+    Loaded kesta, vimo;
+    std::vector<std::string> kesta_said, vimo_said;
+};
+ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
+    std::string text;
+    for (char ch : lf_text)
+        text += ch == '\n' ? end : std::string(1, ch);
+    vimotest::write_file(file, text);
+    ReadBoth r;
+    testsupport::Heard heard;
+    r.kesta = index ? kesta_index(file) : kesta_load(file);
+    r.kesta_said = heard.said();
+    heard.clear();
+    r.vimo = vimo_any(file);
+    r.vimo_said = heard.said();
+    expect_alike(file, index, r.kesta, r.kesta_said, r.vimo, r.vimo_said);
+    return r;
+}
+
 void expect_both(const std::vector<Both>& cases) {
     for (const auto& c : cases) {
         for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
             SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : c.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(c.file, text);
-            testsupport::Heard heard;
-            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            const std::vector<std::string> kesta_said = heard.said();
-            EXPECT_EQ(gave(k, kesta_said), c.kesta);
-            heard.clear();
-            const Loaded v = vimo_any(c.file);
-            EXPECT_EQ(gave(v, heard.said()), c.vimo);
-            expect_alike(c.file, c.index, k, kesta_said, v, heard.said());
+            const ReadBoth r = read_both(c.file, c.text, c.index, end);
+            EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
+            EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
         }
     }
 }
@@ -1226,9 +1239,8 @@ std::vector<Held> fixture_files() {
     return held;
 }
 
-// The real measurement files, and a sample of the demo tree: the first file of each raw or
-// chronology extension in each folder, read under LF only (the whole tree is compared, once, in
-// its own test).
+// The real measurement files, and a sample of the demo tree: the first raw or chronology file
+// of each folder, read under LF only (the whole tree is compared, once, in its own test).
 std::vector<Held> real_and_demo_files() {
     namespace fs = std::filesystem;
     std::vector<Held> held;
@@ -1249,8 +1261,7 @@ std::vector<Held> real_and_demo_files() {
             demo.push_back(e.path());
     std::sort(demo.begin(), demo.end());
     for (std::size_t f = 0; f < demo.size(); ++f)
-        if (f == 0 || demo[f].parent_path() != demo[f - 1].parent_path() ||
-            demo[f].extension() != demo[f - 1].extension())
+        if (f == 0 || demo[f].parent_path() != demo[f - 1].parent_path())
             add(demo[f], false);
     std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.file < b.file; });
     return held;
@@ -1264,37 +1275,28 @@ std::vector<Held> real_and_demo_files() {
 // differences allowed; the hand-made cases of each layout's faults meet the same rule).
 TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
     std::vector<Held> files = fixture_files();
+    const std::size_t fixtures_held = files.size();
     for (auto& h : real_and_demo_files())
         files.push_back(std::move(h));
-    int compared = 0;
+    // The demo tree's sample was found (a folder of each program's sets holds one).
+    EXPECT_GT(files.size(), fixtures_held + 20);
     for (const auto& h : files) {
         std::string lf_kesta, lf_vimo;
         for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
             if (!h.every_end && std::string(end) != "\n")
                 break;
             SCOPED_TRACE(h.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : h.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(h.file, text);
-            testsupport::Heard heard;
-            const Loaded k = h.index ? kesta_index(h.file) : kesta_load(h.file);
-            const std::vector<std::string> kesta_said = heard.said();
-            heard.clear();
-            const Loaded v = vimo_any(h.file);
-            const std::vector<std::string> vimo_said = heard.said();
-            const std::string kt = took(k, h.index), vt = took(v, h.index);
+            const ReadBoth r = read_both(h.file, h.text, h.index, end);
+            const std::string kesta = took(r.kesta, h.index) + all(r.kesta_said),
+                              vimo = took(r.vimo, h.index) + all(r.vimo_said);
             // The same under every line end as under LF.
             if (std::string(end) == "\n") {
-                lf_kesta = kt + all(kesta_said), lf_vimo = vt + all(vimo_said);
+                lf_kesta = kesta, lf_vimo = vimo;
             } else {
-                EXPECT_EQ(kt + all(kesta_said), lf_kesta);
-                EXPECT_EQ(vt + all(vimo_said), lf_vimo);
+                EXPECT_EQ(kesta, lf_kesta);
+                EXPECT_EQ(vimo, lf_vimo);
             }
-            ++compared;
-            expect_alike(h.file, h.index, k, kesta_said, v, vimo_said);
         }
         std::filesystem::remove(h.file);
     }
-    EXPECT_GT(compared, 100);
 }
