@@ -213,6 +213,14 @@ void expect_alike(const std::string& file, bool index, const Loaded& k,
                   << "\nVimo:  " << vt << " " << all(vimo_said);
 }
 
+// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
+// chronology reader for a chronology), what each said, and the two held to expect_alike.
+struct ReadBoth {
+    Loaded kesta, vimo;
+    std::vector<std::string> kesta_said, vimo_said;
+};
+ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end);
+
 class Formats : public ::testing::Test {
   protected:
     void SetUp() override { dir.enter("formats"); }
@@ -326,13 +334,8 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        vimotest::write_file(c.file, c.text);
-        testsupport::Heard heard;
-        const Loaded k = kesta_load(c.file);
-        const std::vector<std::string> kesta_said = heard.said();
-        heard.clear();
-        const Loaded v = vimo_load(c.file);
-        expect_alike(c.file, false, k, kesta_said, v, heard.said());
+        const ReadBoth both = read_both(c.file, c.text, false, "\n");
+        const Loaded &k = both.kesta, &v = both.vimo;
         for (const auto& [side, got] : {std::pair{&c.kesta, &k}, std::pair{&c.vimo, &v}}) {
             SCOPED_TRACE(side == &c.kesta ? "Kesta" : "Vimo");
             if (side->msg.empty())
@@ -486,12 +489,6 @@ struct Both {
     std::string file, text;
     bool index;              // a chronology file (Kesta's chronology reader)
     std::string kesta, vimo; // what each gives
-};
-// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
-// chronology reader for a chronology), what each said, and the two held to expect_alike.
-struct ReadBoth {
-    Loaded kesta, vimo;
-    std::vector<std::string> kesta_said, vimo_said;
 };
 ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
     std::string text;
@@ -673,13 +670,8 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        vimotest::write_file(c.file, c.text);
-        testsupport::Heard heard;
-        const Loaded k = kesta_load(c.file);
-        const std::vector<std::string> kesta_said = heard.said();
-        heard.clear();
-        const Loaded r = vimo_load(c.file);
-        expect_alike(c.file, false, k, kesta_said, r, heard.said());
+        const ReadBoth both = read_both(c.file, c.text, false, "\n");
+        const Loaded &k = both.kesta, &r = both.vimo;
         for (const Loaded* x : {&k, &r}) {
             SCOPED_TRACE(x == &k ? "Kesta" : "Vimo");
             EXPECT_EQ(x->names, std::vector<std::string>{"S1"});
