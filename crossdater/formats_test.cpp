@@ -159,6 +159,68 @@ bool has(const std::vector<std::string>& msgs, const std::string& part) {
     return false;
 }
 
+// What a program took from a file, to compare: each series' name, first year and values, a
+// missing ring as "-" (each program estimates those by its own rule). A chronology file gives
+// its first chronology only, unnamed (Vimo's chronology column has no name; Vimo reads only the
+// first of several, and says so).
+std::string took(const Loaded& r, bool index, bool names = true) {
+    if (!r.ok)
+        return "nothing";
+    std::string s;
+    for (std::size_t i = 0; i < r.names.size() && !(index && i > 0); ++i) {
+        s += "[" + (index || !names ? std::string("index") : r.names[i]) + " " + std::to_string(r.first[i]) +
+             ":";
+        for (std::size_t j = 0; j < r.widths[i].size(); ++j) {
+            const bool missing = i < r.flags.size() ? r.flags[i][j] != 1 : r.widths[i][j] < 0;
+            s += missing ? std::string(" -") : " " + formats_fmt("%.4f", r.widths[i][j]);
+        }
+        s += "]";
+    }
+    return s;
+}
+
+// Files the two programs read otherwise, each by a rule of its own that only one of them has
+// to say: the file, whether only the names differ (years and values alike), and why.
+struct Allowed {
+    std::string file;
+    bool names_only;
+    std::string why;
+};
+const std::vector<Allowed>& allowed_differences() {
+    static const std::vector<Allowed> allowed = {
+        {"names.fh", true,
+         "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
+         "cut repeats one (Vimo says which); Kesta keeps the whole name"},
+        {"names.rwm", true, "as names.fh, in the compact layout"},
+    };
+    return allowed;
+}
+
+// The differential rule: both programs take the same from the file, or both say why not, or
+// the file is one of the allowed differences.
+void expect_alike(const std::string& file, bool index, const Loaded& k,
+                  const std::vector<std::string>& kesta_said, const Loaded& v,
+                  const std::vector<std::string>& vimo_said) {
+    const std::string kt = took(k, index), vt = took(v, index);
+    if (kt == vt || (!kesta_said.empty() && !vimo_said.empty()))
+        return;
+    const auto& allowed = allowed_differences();
+    const auto a =
+        std::find_if(allowed.begin(), allowed.end(), [&](const Allowed& x) { return x.file == file; });
+    if (a != allowed.end() && (!a->names_only || took(k, index, false) == took(v, index, false)))
+        return;
+    ADD_FAILURE() << file << " read otherwise, unsaid\nKesta: " << kt << " " << all(kesta_said)
+                  << "\nVimo:  " << vt << " " << all(vimo_said);
+}
+
+// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
+// chronology reader for a chronology), what each said, and the two held to expect_alike.
+struct ReadBoth {
+    Loaded kesta, vimo;
+    std::vector<std::string> kesta_said, vimo_said;
+};
+ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end);
+
 class Formats : public ::testing::Test {
   protected:
     void SetUp() override { dir.enter("formats"); }
@@ -272,8 +334,8 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        vimotest::write_file(c.file, c.text);
-        const Loaded k = kesta_load(c.file), v = vimo_load(c.file);
+        const ReadBoth both = read_both(c.file, c.text, false, "\n");
+        const Loaded &k = both.kesta, &v = both.vimo;
         for (const auto& [side, got] : {std::pair{&c.kesta, &k}, std::pair{&c.vimo, &v}}) {
             SCOPED_TRACE(side == &c.kesta ? "Kesta" : "Vimo");
             if (side->msg.empty())
@@ -421,25 +483,36 @@ Loaded vimo_any(const std::string& file) {
 }
 
 // One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
-// (see gave), the same under each, and as given for the LF file.
+// (see gave), the same under each, and as given for the LF file; the two alike or each saying
+// why not (see expect_alike).
 struct Both {
     std::string file, text;
     bool index;              // a chronology file (Kesta's chronology reader)
     std::string kesta, vimo; // what each gives
 };
+ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
+    std::string text;
+    for (char ch : lf_text)
+        text += ch == '\n' ? end : std::string(1, ch);
+    vimotest::write_file(file, text);
+    ReadBoth r;
+    testsupport::Heard heard;
+    r.kesta = index ? kesta_index(file) : kesta_load(file);
+    r.kesta_said = heard.said();
+    heard.clear();
+    r.vimo = vimo_any(file);
+    r.vimo_said = heard.said();
+    expect_alike(file, index, r.kesta, r.kesta_said, r.vimo, r.vimo_said);
+    return r;
+}
+
 void expect_both(const std::vector<Both>& cases) {
     for (const auto& c : cases) {
         for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
             SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            std::string text;
-            for (char ch : c.text)
-                text += ch == '\n' ? std::string(end) : std::string(1, ch);
-            vimotest::write_file(c.file, text);
-            testsupport::Heard heard;
-            const Loaded k = c.index ? kesta_index(c.file) : kesta_load(c.file);
-            EXPECT_EQ(gave(k, heard.said()), c.kesta);
-            heard.clear();
-            EXPECT_EQ(gave(vimo_any(c.file), heard.said()), c.vimo);
+            const ReadBoth r = read_both(c.file, c.text, c.index, end);
+            EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
+            EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
         }
     }
 }
@@ -540,10 +613,12 @@ TEST_F(Formats, ChronologyDecadeLinesInBothPrograms) {
         vimotest::write_file(c.file, c.text);
         testsupport::Heard heard;
         const Loaded k = kesta_index(c.file);
-        EXPECT_EQ(gave(k, heard.said()), c.kesta);
+        const std::vector<std::string> kesta_said = heard.said();
+        EXPECT_EQ(gave(k, kesta_said), c.kesta);
         heard.clear();
         const Loaded v = vimo_any(c.file);
         EXPECT_EQ(gave(v, heard.said()), c.vimo);
+        expect_alike(c.file, true, k, kesta_said, v, heard.said());
     }
 }
 
@@ -595,8 +670,8 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        vimotest::write_file(c.file, c.text);
-        const Loaded k = kesta_load(c.file), r = vimo_load(c.file);
+        const ReadBoth both = read_both(c.file, c.text, false, "\n");
+        const Loaded &k = both.kesta, &r = both.vimo;
         for (const Loaded* x : {&k, &r}) {
             SCOPED_TRACE(x == &k ? "Kesta" : "Vimo");
             EXPECT_EQ(x->names, std::vector<std::string>{"S1"});
@@ -1116,4 +1191,105 @@ TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
         {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
         {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
     });
+}
+
+// ---- every file the tests hold, through both programs
+
+namespace {
+
+// A file the tests hold: its name as written in the work folder, its text, and whether Kesta
+// reads it as a chronology.
+struct Held {
+    std::string file, text;
+    bool index;
+    bool every_end = true; // read under every line end, else under LF only
+};
+
+// The files written by the fixture writers for each layout, and the fixtures' garbage texts.
+std::vector<Held> fixture_files() {
+    using fixtures::ramp;
+    std::vector<Held> held = {
+        {"t.rwl",
+         fixtures::tucson("OLD1", -1003, {120, 130, 140, 150, 160}, 999) +
+             fixtures::tucson("NEG", -5, {7, 8, 9, 10, 11, 12}, -9999) +
+             fixtures::tucson("AD", 1959, {250}, 999),
+         false},
+        {"c.rwm",
+         fixtures::compact_header(3, 1800, "CF01", " -2", "(10F5.0)", "~") +
+             fixtures::compact_values(fixtures::texts({100, 250, 75}), 10, 5) +
+             fixtures::compact_header_left(4, -12, "CL02", -3, "(3F5.0)") +
+             fixtures::compact_values(fixtures::texts({1500, 20, 3, 999}), 3, 5),
+         false},
+        {"h.fh",
+         fixtures::heidel("H1", 1901, ramp(12, 100), "1/100 mm", 1, 6) +
+             fixtures::heidel("H2", -30, {1500, 2500, 3500}, "1/1000 mm", 10, 6),
+         false},
+        {"x.crn", "TITLE ONE\nTITLE TWO\nTITLE THREE\n" + decade("SITE", 1950, {1001, 1002, 1003}), true},
+    };
+    const auto garbage = fixtures::garbage_texts();
+    for (std::size_t g = 0; g < garbage.size(); ++g)
+        held.push_back({"garbage" + std::to_string(g), garbage[g], false});
+    return held;
+}
+
+// The real measurement files, and a sample of the demo tree: the first raw or chronology file
+// of each folder, read under LF only (the whole tree is compared, once, in its own test).
+std::vector<Held> real_and_demo_files() {
+    namespace fs = std::filesystem;
+    std::vector<Held> held;
+    const std::vector<std::string> exts = {".raw", ".rwl", ".rwm", ".fh", ".crn"};
+    auto add = [&](const fs::path& p, bool every_end) {
+        const std::string ext = p.extension().string();
+        held.push_back({p.filename().string(), fixtures::slurp(p), ext == ".crn", every_end});
+    };
+    const fs::path real = fs::path(TR_SOURCE_DIR "/../shared/data/real");
+    if (fs::exists(real))
+        for (const auto& e : fs::directory_iterator(real))
+            if (std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+                add(e.path(), true);
+    std::vector<fs::path> demo;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TR_SOURCE_DIR "/demo")))
+        if (e.is_regular_file() &&
+            std::find(exts.begin(), exts.end(), e.path().extension().string()) != exts.end())
+            demo.push_back(e.path());
+    std::sort(demo.begin(), demo.end());
+    for (std::size_t f = 0; f < demo.size(); ++f)
+        if (f == 0 || demo[f].parent_path() != demo[f - 1].parent_path())
+            add(demo[f], false);
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.file < b.file; });
+    return held;
+}
+
+} // namespace
+
+// Every file the tests hold (the fixture writers' files of each layout, their garbage, the real
+// files, under every line end, and the demo tree's sample) read by both programs: both take the
+// same names, years and values, or both say why not (see expect_alike, which holds the
+// differences allowed; the hand-made cases of each layout's faults meet the same rule).
+TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
+    std::vector<Held> files = fixture_files();
+    const std::size_t fixtures_held = files.size();
+    for (auto& h : real_and_demo_files())
+        files.push_back(std::move(h));
+    // The demo tree's sample was found (a folder of each program's sets holds one).
+    EXPECT_GT(files.size(), fixtures_held + 20);
+    for (const auto& h : files) {
+        std::string lf_kesta, lf_vimo;
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+            if (!h.every_end && std::string(end) != "\n")
+                break;
+            SCOPED_TRACE(h.file + " with " + testing::PrintToString(std::string(end)));
+            const ReadBoth r = read_both(h.file, h.text, h.index, end);
+            const std::string kesta = took(r.kesta, h.index) + all(r.kesta_said),
+                              vimo = took(r.vimo, h.index) + all(r.vimo_said);
+            // The same under every line end as under LF.
+            if (std::string(end) == "\n") {
+                lf_kesta = kesta, lf_vimo = vimo;
+            } else {
+                EXPECT_EQ(kesta, lf_kesta);
+                EXPECT_EQ(vimo, lf_vimo);
+            }
+        }
+        std::filesystem::remove(h.file);
+    }
 }

@@ -182,11 +182,16 @@ std::string no_room(const std::string& name, long count, long room) {
            ", room for " + std::to_string(std::max(room, 0L));
 }
 
-// Whether the `count` rings of series i fit the pool from ad(i), up to 15 short of its end; else
-// said, with `room` the rings that would fit.
+// Rings the pool holds for series i from ad(i), keeping `margin` positions short of its end: a
+// Tucson series keeps 11 (its end marker takes one), the other layouts 15. The keep rule and the
+// "room for" of its message both count from here.
+constexpr long kTucsonMargin = 11, kBlockMargin = 15;
+long ring_room(int i, long margin) { return detdata::max_rings() - margin - detdata::ad(i); }
+
+// Whether the `count` rings of series i fit the pool (see ring_room); else said, with `room` the
+// rings that would fit.
 bool rings_fit(const std::string& file, const std::string& name, int i, long count, long& room) {
-    const int a = detdata::ad(i);
-    room = detdata::max_rings() - 15L - a;
+    room = ring_room(i, kBlockMargin);
     if (count <= room)
         return true;
     problems.explained = true;
@@ -375,9 +380,9 @@ void tucson_read(const std::string& file, int skip) {
             if (blank_at > 0) {
                 refuse(file, s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
             } else {
-                const int a = ad(i);
+                const long room = ring_room(i, kTucsonMargin);
                 bool keep = true;
-                if (k + a > max_rings() - 10) {
+                if (n > room) {
                     // Ring capacity: the series is not read, nor the rest of the file (said).
                     say("Too many rings " + file + " " + s.name + ring_cap());
                     rawfmt::Rest rest;
@@ -385,7 +390,7 @@ void tucson_read(const std::string& file, int skip) {
                         rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
                     ++rest.series;
                     rest.lines += series_lines;
-                    say_cut(file, no_room(s.name, n, max_rings() - 11L - a), at, rest);
+                    say_cut(file, no_room(s.name, n, room), at, rest);
                     finished = true;
                     keep = false;
                 }
