@@ -185,6 +185,23 @@ std::string raw_output() {
     return rww_name(!blank(rawsrc) ? rawsrc : cnam(cf));
 }
 
+namespace {
+
+// Writes the records of `slots` to `out` (opened as `name`); Tucson ids that the layout changes
+// so that they would repeat go through the one name rule together.
+bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&), OutFile& out,
+                   const std::string& name) {
+    if (record == write_rrec)
+        write_rrecs(slots, out, name);
+    else
+        for (int k : slots)
+            if (out.ok())
+                record(k, out);
+    return out.ok();
+}
+
+} // namespace
+
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
                   OutFile& out) {
     using namespace vimodata;
@@ -210,13 +227,7 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    if (record == write_rrec)
-        write_rrecs(slots, out, name);
-    else
-        for (int k : slots)
-            if (out.ok())
-                record(k, out);
-    return out.ok();
+    return write_records(slots, record, out, name);
 }
 
 namespace {
@@ -238,13 +249,7 @@ bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile&
     for (int k = 1; k <= nc; ++k)
         if (std::find(skip.begin(), skip.end(), k) == skip.end())
             slots.push_back(k);
-    if (record == write_rrec)
-        write_rrecs(slots, out, name);
-    else
-        for (int k : slots)
-            if (out.ok())
-                record(k, out);
-    return out.ok();
+    return write_records(slots, record, out, name);
 }
 
 } // namespace

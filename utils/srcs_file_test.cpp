@@ -18,7 +18,9 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 
 namespace {
