@@ -69,7 +69,7 @@ inline StoreView store_view(int kind) {
 // the store holds it already, the one name rule's "_2", "_3", ... within the store's 20
 // characters, said by name.
 inline std::string made_name(const StoreView& st, int self, const std::string& name) {
-    const std::string want = core::rtrim(name);
+    const std::string want = core::rtrim(core::cut(name, 20));
     const std::string unique = stand::unique_name(want, 20, [&](const std::string& s) {
         for (int k = 1; k <= st.count; ++k)
             if (k != self && core::rtrim(st.name(k)) == s)

@@ -291,7 +291,9 @@ int commit_together(const std::vector<WholeFile*>& files) {
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!backup[i].empty())
+        // A backup still standing after a failure is the only copy of the earlier file: it
+        // stays, beside the file, rather than being removed.
+        if (!backup[i].empty() && err == 0)
             ::unlink(backup[i].c_str());
         WholeFile& w = *files[i];
         if (err != 0)

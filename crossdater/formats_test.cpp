@@ -1124,6 +1124,28 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
         {"c1.rwm", c1, false, comp10 + comp_said("c1.rwm"), comp10 + comp_said("c1.rwm")},
         {"c2.rwm", c2, false, comp10 + comp_said("c2.rwm"), comp10 + comp_said("c2.rwm")},
     });
+    // A field past the count that is no number, or a value after a blank field, has no year of
+    // its own: the count is read and the rest said as not read, never shifted or made 0.
+    const std::string comp5 = "read [C1 1800: 1.000 1.010 1.020 1.030 1.040]";
+    const auto comp_kept = [](const std::string& file, int n, int other) {
+        return " {" + file + " line 1 - C1: header count 5, the data hold " + std::to_string(n) +
+               " values: 5 read as 1800 to 1804, the other " + std::to_string(other) + " not read}";
+    };
+    const std::string c3 = formats_fmt("%8d=N%8d=I %-8s%38s -2(10F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104  105  1x6  107  108  109\n";
+    const std::string c4 = formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104\n  105       107  108  109\n";
+    const std::string h7 = heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\n" + u,
+                                      "   101   102   103   104   105   106   1x7   108   109   110\n");
+    const std::string heid5 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]";
+    const std::string h7_said = heid5 +
+                                " {d7.fh line 3 - H1: Length=5, the data hold 9 values: 5 read as 1900 "
+                                "to 1904, the other 4 not read}";
+    expect_both({
+        {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 5), comp5 + comp_kept("c3.rwm", 10, 5)},
+        {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 4), comp5 + comp_kept("c4.rwm", 9, 4)},
+        {"d7.fh", h7, false, h7_said, h7_said},
+    });
 }
 
 // A chronology's first decade line, left-aligned and padded with "   0  0" pairs, cut short

@@ -612,7 +612,7 @@ bool read_heidel() {
         // Values past the count are read where the dates of the keys agree, said.
         const rawfmt::CountFit fit =
             rawfmt::fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()),
-                              first, begin_key, end_key, kPool - st.rings);
+                              first, begin_key, end_key, kPool - st.rings, vals.more_broken);
         if (!fit.note.empty()) {
             vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
             st.problems.say(file + " line " + std::to_string(length_at) + " - " + core::rtrim(key) + ": " +
@@ -758,7 +758,7 @@ bool read_compact() {
         // Values past the header's count are read from its first year on, said.
         const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(count), count,
                                                        static_cast<long>(vals.more.size()), first, first,
-                                                       std::nullopt, kPool - st.rings);
+                                                       std::nullopt, kPool - st.rings, vals.more_broken);
         if (!fit.note.empty()) {
             vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
             st.problems.say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(id) + ": " +

@@ -929,13 +929,20 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
     if (d.values.size() < static_cast<std::size_t>(std::max(count, 0L)) || d.header)
         return;
     // Past the count: the rest of the last line, then the lines of numbers up to one that is none.
+    // A field that is no number, or a value after a blank field, cannot be given its year: the
+    // values past the count are then not taken (the reader says how many it did not read).
+    bool gap = false;
     const auto field_values = [&](int from) {
         for (int k = from; k < h.per; ++k) {
             double v = 0.0;
             const Field f = real_text(core::sub(line, 1 + k * h.w, h.w), h.d, v);
-            if (f == kBlank)
+            if (f == kBlank) {
+                gap = true;
                 continue;
+            }
             v = scale.apply(v);
+            if (gap || f != kOk || !std::isfinite(v))
+                d.more_broken = true;
             d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
         }
     };
@@ -1065,10 +1072,15 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         return;
     // Past the count: the rest of the last line, then the lines of numbers up to one that is
     // none; the zeros that fill up the last line are no values.
+    // A field past the count that is no number cannot be given its year: the values past the
+    // count are then not taken (the reader says how many it did not read).
     const auto take = [&d](const std::string& t) {
         double v = 0.0;
-        if (real_text(t, 0, v) == kOk && std::isfinite(v))
+        const Field f = real_text(t, 0, v);
+        if (f == kOk && std::isfinite(v))
             d.more.push_back(v);
+        else if (f != kBlank)
+            d.more_broken = true;
     };
     const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
     for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
@@ -1095,12 +1107,13 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
 }
 
 CountFit fit_count(std::string_view what, long count, long more, long long first,
-                   const std::optional<long long>& begin, const std::optional<long long>& end, long room) {
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room,
+                   bool broken) {
     CountFit f{count, first, ""};
     if (more <= 0 || count <= 0)
         return f; // a header of no rings is refused as such
     const long n = count + more;
-    bool whole = n <= room;
+    bool whole = !broken && n <= room;
     if (begin && end)
         whole = whole && *end - *begin + 1 == n;
     if (whole)
@@ -1123,12 +1136,13 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
 
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
-      failed_(o.failed_), unwinding_(o.unwinding_), changed_(std::move(o.changed_)) {}
+      failed_(o.failed_), failure_text_(std::move(o.failure_text_)), unwinding_(o.unwinding_),
+      changed_(std::move(o.changed_)) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
-        if (file_.is_open())
-            (void)file_.commit();
+        // A file still open at a module reset was cut short (a stop): the earlier file stays.
+        file_.abandon();
         status_ = o.status_;
         report_ = std::move(o.report_);
         file_ = std::move(o.file_);
@@ -1136,6 +1150,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         failed_ = o.failed_;
         unwinding_ = o.unwinding_;
         changed_ = std::move(o.changed_);
+        failure_text_ = std::move(o.failure_text_);
     }
     return *this;
 }
@@ -1213,6 +1228,9 @@ void OutFile::discard() {
 }
 
 void OutFile::tell_changes() {
+    // A file that failed holds none of the values changed to fit it: nothing to tell.
+    if (failed_)
+        changed_.clear();
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)

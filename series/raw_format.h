@@ -472,6 +472,7 @@ struct CompactData {
     // and on the lines of numbers after it, scaled, up to a line that is none (left in `line`,
     // `ahead` set) or the end of the file (status -1) or a read error (status).
     std::vector<double> more;
+    bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
 };
 void compact_data(TextFile& in, std::string& line, const CompactHead& h, long count, const Scale& scale,
@@ -513,6 +514,7 @@ struct HeidelData {
     // of numbers after it, but for the zeros that fill up the last line; `line` holds the first
     // line after them that is not blank when `ahead`.
     std::vector<double> more;
+    bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
 };
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
@@ -521,14 +523,16 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 // are read whole where the dates the header gives (`begin`, `end`) agree with them, else the
 // count is read. `first` is the first year the header makes of its dates and count; `note` tells the reader's
 // message, "<what>, the data hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the
-// other <m> not read" where the count is kept. No more than `room` values are taken.
+// other <m> not read" where the count is kept. No more than `room` values are taken, and none
+// where they are `broken` (a field among them is no number or follows a blank one).
 struct CountFit {
     long count = 0;
     long long first = 0;
     std::string note; // empty when the data hold no more than the count
 };
 CountFit fit_count(std::string_view what, long count, long more, long long first,
-                   const std::optional<long long>& begin, const std::optional<long long>& end, long room);
+                   const std::optional<long long>& begin, const std::optional<long long>& end, long room,
+                   bool broken = false);
 
 // ---- output
 
@@ -545,7 +549,8 @@ class OutFile {
     OutFile(int& (*status)(), Report report) : status_(status), report_(std::move(report)) {}
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
-    // Takes over another's file; a file of its own is closed without a word (a module reset).
+    // Takes over another's file; a file of its own is dropped without a word, its earlier file kept
+    // (a module reset after a stop cut it short).
     OutFile(OutFile&& o) noexcept;
     OutFile& operator=(OutFile&& o) noexcept;
     // A file still open is closed without a word, as close() would put it in place; while an

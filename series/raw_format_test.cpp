@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "series/raw_write.h"
+#include "testing/file_limit.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
+#include "testing/workdir.h"
 
 namespace {
 
@@ -796,6 +801,37 @@ TEST(IndexChron, CapacityExactlyAndOneOver) {
     r = read_chron(tail11, rules);
     EXPECT_TRUE(r.c.cut);
     EXPECT_EQ(r.values(), idx_ramp(1, 19));
+}
+
+// An output file dropped open (a module reset after a stop) leaves the earlier file as it was;
+// one whose write failed tells that the earlier file is kept, and none of the values it noted
+// as changed to fit, since the file holds none of them.
+TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
+    const testsupport::WorkDir dir;
+    fixtures::write_file("a.crn", "earlier\n");
+    {
+        stand::OutFile out;
+        ASSERT_TRUE(out.open("a.crn", false, "Open"));
+        out.put("cut short", "Write", "a.crn");
+        out = stand::OutFile(); // the module's reset
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier\n");
+
+    testsupport::Heard heard;
+    {
+        stand::OutFile out;
+        ASSERT_TRUE(out.open("a.crn", false, "Open"));
+        out.changed("values clamped");
+        const testsupport::FileSizeLimit limit(10);
+        for (int i = 0; i < 5 && out.ok(); ++i)
+            out.put(std::string(20, 'x'), "Write", "a.crn", true);
+        out.close();
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier\n");
+    ASSERT_FALSE(heard.said().empty());
+    EXPECT_EQ(heard.said().back(), "a.crn: the earlier file is kept");
+    for (const std::string& t : heard.said())
+        EXPECT_EQ(t.find("values clamped"), std::string::npos) << t;
 }
 
 } // namespace

@@ -531,7 +531,7 @@ void compact_read(const std::string& file) {
         // Values past the header's count are read where its first year agrees, said.
         const rawfmt::CountFit fit =
             rawfmt::fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()),
-                              h.year, h.year, std::nullopt, room);
+                              h.year, h.year, std::nullopt, room, vals.more_broken);
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long r = j; r < fit.count; ++r)
                 x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
@@ -718,7 +718,7 @@ void heidel_read(const std::string& file) {
         // Values past the count are read where the dates of the keys agree, said.
         const rawfmt::CountFit fit =
             rawfmt::fit_count("Length=" + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), fyr,
-                              begin_key, end_key, room);
+                              begin_key, end_key, room, vals.more_broken);
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long k = j; k < fit.count; ++k)
                 x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;

@@ -80,7 +80,8 @@ bool may_replace(const std::vector<std::string>& files, std::string_view button,
         std::error_code ec;
         if (std::filesystem::exists(f, ec) && !std::filesystem::is_directory(f, ec) && !saved(f) &&
             (own.empty() || absolute(f) != absolute(own)) &&
-            std::find(earlier.begin(), earlier.end(), f) == earlier.end())
+            std::none_of(earlier.begin(), earlier.end(),
+                         [&](const std::string& e) { return absolute(e) == absolute(f); }))
             earlier.push_back(f);
     }
     if (earlier.empty())

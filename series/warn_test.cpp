@@ -70,7 +70,7 @@ TEST(Warn, ASaveAsksOnlyForAnEarlierRunsFile) {
     fixtures::write_file("src.rwl", "earlier\n");
     EXPECT_TRUE(stand::may_replace("src.rwl", "Save Raw", "./src.rwl")); // the file the work came from
     stand::action_came();
-    EXPECT_FALSE(stand::may_replace(std::vector<std::string>{"old.crn", "src.rwl"}, "Save CRN"));
+    EXPECT_FALSE(stand::may_replace(std::vector<std::string>{"old.crn", "src.rwl", "./old.crn"}, "Save CRN"));
     stand::action_came();
     EXPECT_TRUE(stand::may_replace(std::vector<std::string>{"old.crn", "src.rwl"}, "Save CRN"));
     stand::note_saved("./old.crn");
