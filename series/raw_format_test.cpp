@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "testing/file_limit.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
+#include "testing/store_setup.h"
 #include "testing/workdir.h"
 
 namespace {
@@ -808,6 +810,9 @@ TEST(IndexChron, CapacityExactlyAndOneOver) {
 // as changed to fit, since the file holds none of them.
 TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     const testsupport::WorkDir dir;
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    gfx::test::keys("      "); // the error box and the messages, whichever wait for a key
     fixtures::write_file("a.crn", "earlier\n");
     {
         stand::OutFile out;
@@ -832,6 +837,7 @@ TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     EXPECT_EQ(heard.said().back(), "a.crn: the earlier file is kept");
     for (const std::string& t : heard.said())
         EXPECT_EQ(t.find("values clamped"), std::string::npos) << t;
+    gfx::test::clear_script();
 }
 
 } // namespace
