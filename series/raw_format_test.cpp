@@ -809,7 +809,7 @@ TEST(IndexChron, CapacityExactlyAndOneOver) {
 // one whose write failed tells that the earlier file is kept, and none of the values it noted
 // as changed to fit, since the file holds none of them.
 TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
-    const testsupport::WorkDir dir;
+    const testsupport::WorkDir dir("outfile");
     testsupport::reset_data();
     testsupport::open_test_page();
     gfx::test::keys("      "); // the error box and the messages, whichever wait for a key

@@ -62,7 +62,7 @@ TEST(Warn, TheNamedActionGoesAheadNextAndAnyOtherLetsItLapse) {
 }
 
 TEST(Warn, ASaveAsksOnlyForAnEarlierRunsFile) {
-    const testsupport::WorkDir dir;
+    const testsupport::WorkDir dir("warn");
     stand::reset_warnings();
     testsupport::Heard heard;
     EXPECT_TRUE(stand::may_replace("new.crn", "Save CRN")); // missing: no question

@@ -13,6 +13,13 @@ namespace testsupport {
 // A fresh directory under the temporary directory, made the working directory for one test.
 class WorkDir {
   public:
+    WorkDir() = default;
+    // Works in a fresh directory until the end of the scope.
+    explicit WorkDir(const std::string& stem) { enter(stem); }
+    ~WorkDir() { leave(); }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
     // Makes <temp>/<stem>XXXXXX and works in it.
     void enter(const std::string& stem) {
         old_ = std::filesystem::current_path();
