@@ -76,6 +76,12 @@ class WholeFile {
 // meanwhile; on a system without them such a file is put in place last). Returns 0 or the errno
 // of what failed; every file is then as it was. Appends take part as they would alone (cut back
 // on failure).
+// Where the folder's system keeps no second names (some network and removable-disk systems),
+// all-or-none holds for at most one file that replaces an earlier one there: with two or more,
+// one that fails after another took its name leaves that other one new, as nothing holds its
+// earlier file to give back (new files are still removed, files with second names given back).
+// A crash between two renames leaves the files put in place so far, with the earlier files'
+// second names beside them.
 int commit_together(const std::vector<WholeFile*>& files);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"
