@@ -210,7 +210,7 @@ void pc_rep(int ny) {
     }
 
     // The report is made in memory and appended whole: a failed append is cut back.
-    if (core::may_write("Journal.prn") != 0) {
+    if (core::may_write("Journal.prn", true) != 0) {
         core::message("'Journal.prn' - cannot be opened");
         return;
     }

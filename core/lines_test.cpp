@@ -1,12 +1,9 @@
 #include "core/lines.h"
-#include "core/whole_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,31 +115,4 @@ TEST(Lines, FailedReadLeavesBadbit) {
     EXPECT_FALSE(core::read_line(in, line));
     EXPECT_TRUE(line.empty());
     EXPECT_TRUE(in.fail());
-}
-
-// Before an append: a last line without a line end gets an LF; a file already ended (by any
-// line end), an empty one and a missing one are left as they are.
-TEST(Lines, EndLastLineBeforeAnAppend) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lines_end_test.txt";
-    struct Case {
-        std::string before, after;
-    };
-    const Case cases[] = {
-        {"a\nb", "a\nb\n"}, {"a\r\nb", "a\r\nb\n"}, {"a\rb", "a\rb\n"},
-        {"a\n", "a\n"},     {"a\r\n", "a\r\n"},     {"a\r", "a\r"},
-        {"", ""},           {"x", "x\n"},           {"a\r\r\n", "a\r\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.before));
-        std::ofstream(path, std::ios::binary) << c.before;
-        EXPECT_EQ(core::end_last_line(path.string()), 0);
-        std::ifstream in(path, std::ios::binary);
-        const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(after, c.after);
-    }
-    std::filesystem::remove(path);
-    EXPECT_EQ(core::end_last_line(path.string()), 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    // A folder cannot be appended to: its errno, as the open for the append would give.
-    EXPECT_EQ(core::end_last_line(std::filesystem::temp_directory_path().string()), EISDIR);
 }

@@ -16,7 +16,8 @@ namespace core {
 
 namespace {
 
-constexpr int kMaxLinks = 40; // links followed before a chain counts as a loop (ELOOP)
+constexpr int kMaxLinks = 40;                 // links followed before a chain counts as a loop (ELOOP)
+constexpr std::size_t kMaxLinkText = 1 << 20; // a link's text longer than this is no path (ENAMETOOLONG)
 
 // The folder part of a path ("." for a bare name) and its own name.
 std::string folder_of(const std::string& path) {
@@ -39,8 +40,19 @@ std::string follow_links(const std::string& path, int& err) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return p;
+        // The size a link reports may fall short of its text (the system's own links report 0
+        // or 64, and a link may change meanwhile): a text that fills the buffer may be cut, so
+        // it is read again into one twice as large.
         std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t got = ::readlink(p.c_str(), to.data(), to.size());
+        ssize_t got = 0;
+        while ((got = ::readlink(p.c_str(), to.data(), to.size())) >= 0 &&
+               static_cast<std::size_t>(got) == to.size()) {
+            if (to.size() > kMaxLinkText) {
+                err = ENAMETOOLONG;
+                return p;
+            }
+            to.resize(2 * to.size());
+        }
         if (got < 0) {
             err = errno;
             return p;
@@ -106,7 +118,8 @@ void sync_folder(const std::string& path) {
 WholeFile::WholeFile(WholeFile&& o) noexcept
     : name_(std::move(o.name_)), target_(std::move(o.target_)), temp_(std::move(o.temp_)),
       f_(std::exchange(o.f_, nullptr)), active_(std::exchange(o.active_, false)), append_(o.append_),
-      existed_(o.existed_), old_size_(o.old_size_), mode_(o.mode_), uid_(o.uid_), gid_(o.gid_) {}
+      existed_(o.existed_), line_end_(o.line_end_), old_size_(o.old_size_), mode_(o.mode_), uid_(o.uid_),
+      gid_(o.gid_) {}
 
 WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
     if (this != &o) {
@@ -118,6 +131,7 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         active_ = std::exchange(o.active_, false);
         append_ = o.append_;
         existed_ = o.existed_;
+        line_end_ = o.line_end_;
         old_size_ = o.old_size_;
         mode_ = o.mode_;
         uid_ = o.uid_;
@@ -155,26 +169,19 @@ int WholeFile::open(const std::string& name, bool append) {
     int fd = -1;
     temp_.clear();
     old_size_ = -1;
+    line_end_ = false;
     append_ = existed_ && (append || !S_ISREG(st.st_mode));
     if (append_) {
         // A device or pipe is written as it is: there is nothing to put beside it or cut back.
-        if (S_ISREG(st.st_mode)) {
+        if (S_ISREG(st.st_mode))
             old_size_ = st.st_size;
-            if ((err = end_last_line(target_)) != 0) {
-                (void)::truncate(target_.c_str(), old_size_);
-                return err;
-            }
-        }
+        line_end_ = old_size_ > 0 && last_line_unended(target_);
         fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     } else {
         fd = make_beside(target_, temp_);
     }
-    if (fd < 0) {
-        err = errno != 0 ? errno : EIO;
-        if (old_size_ >= 0)
-            (void)::truncate(target_.c_str(), old_size_);
-        return err;
-    }
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
     f_ = ::fdopen(fd, temp_.empty() ? "a" : "w");
     if (f_ == nullptr) {
         err = errno != 0 ? errno : EIO;
@@ -184,6 +191,10 @@ int WholeFile::open(const std::string& name, bool append) {
         return err;
     }
     active_ = true;
+    // The line end goes first into what is appended, and is taken back at the commit when
+    // nothing followed it.
+    if (line_end_)
+        std::fputc('\n', f_);
     return 0;
 }
 
@@ -195,11 +206,22 @@ int WholeFile::finish() {
     if (std::fflush(f_) != 0 || std::ferror(f_))
         err = errno != 0 ? errno : EIO;
     const int fd = ::fileno(f_);
+    if (err == 0 && line_end_) {
+        // Only the line end added at open was written: the file is left as it was.
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            err = errno;
+        else if (st.st_size == old_size_ + 1 && ::ftruncate(fd, old_size_) != 0)
+            err = errno;
+    }
     if (err == 0 && !temp_.empty()) {
         // The earlier file's owner where the system allows it, then its mode (a change of owner
-        // clears the set-id bits).
-        (void)::fchown(fd, uid_, gid_);
-        if (::fchmod(fd, mode_) != 0)
+        // clears the set-id bits, which the mode then gives back). A file left to this user
+        // keeps no set-user or set-group bit of a file that was another's.
+        mode_t mode = mode_;
+        if (::fchown(fd, uid_, gid_) != 0)
+            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        if (::fchmod(fd, mode) != 0)
             err = errno;
     }
     if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
@@ -227,6 +249,7 @@ void WholeFile::abandon() {
 
 void WholeFile::forget() {
     active_ = false;
+    line_end_ = false;
     temp_.clear();
 }
 
@@ -310,15 +333,18 @@ std::string kept_text(const std::string& name, bool existed) {
     return name + (existed ? ": the earlier file is kept" : ": nothing was written");
 }
 
-int may_write(const std::string& name) {
+int may_write(const std::string& name, bool append) {
     int err = 0;
     const std::string target = follow_links(name, err);
     if (err != 0)
         return err;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return writable(target, st);
-    return errno == ENOENT ? folder_writable(target) : errno;
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? folder_writable(target) : errno;
+    if ((err = writable(target, st)) != 0)
+        return err;
+    // A regular file written anew is written beside it first: its folder must take a new file.
+    return append || !S_ISREG(st.st_mode) ? 0 : folder_writable(target);
 }
 
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed) {
@@ -341,35 +367,22 @@ int append_line(const std::string& name, const std::string& line) {
     return write_whole(name, line + "\n", true, existed);
 }
 
-int end_last_line(const std::string& path) {
-    errno = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+bool last_line_unended(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENOENT ? 0 : (errno != 0 ? errno : EIO);
-    int err = 0;
+        return false;
     struct stat st {};
     char last = '\n';
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-    } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         ssize_t got = 0;
         do
             got = ::pread(fd, &last, 1, st.st_size - 1);
         while (got < 0 && errno == EINTR);
-        if (got != 1) {
-            err = got < 0 ? errno : EIO;
-        } else if (last != '\n' && last != '\r') {
-            ssize_t put = 0;
-            do
-                put = ::write(fd, "\n", 1);
-            while (put < 0 && errno == EINTR);
-            if (put != 1)
-                err = put < 0 ? errno : EIO;
-        }
+        if (got != 1)
+            last = '\n';
     }
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    return err == 0 ? 0 : err;
+    ::close(fd);
+    return last != '\n' && last != '\r';
 }
 
 } // namespace core

@@ -27,9 +27,12 @@ class WholeFile {
     ~WholeFile();
 
     // Opens `name` to be written anew, or appended to when `append` (a missing file is then
-    // written anew; a last line left without a line end is ended first, so that the first line
-    // appended does not run on from it). Returns 0, or the errno of what failed (EACCES for a
-    // file or folder the user may not write, EISDIR for a folder); nothing is changed then.
+    // written anew; a last line left without a line end is ended by an LF that goes first into
+    // what is appended, so that the first line appended does not run on from it: an append
+    // that writes nothing leaves the file as it was). Appending needs only the user's
+    // permission to write the file: a last byte that cannot be read is taken as ended. Returns
+    // 0, or the errno of what failed (EACCES for a file or folder the user may not write,
+    // EISDIR for a folder); nothing is changed then.
     int open(const std::string& name, bool append);
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
@@ -60,8 +63,9 @@ class WholeFile {
     bool active_ = false; // opened and neither committed nor abandoned
     bool append_ = false; // written at the end of the target itself
     bool existed_ = false;
-    off_t old_size_ = -1; // an append: the length to cut back to (-1: no regular file, none)
-    mode_t mode_ = 0;     // the mode to give the new file
+    bool line_end_ = false; // an append: an LF was put first, to end the file's last line
+    off_t old_size_ = -1;   // an append: the length to cut back to (-1: no regular file, none)
+    mode_t mode_ = 0;       // the mode to give the new file
     uid_t uid_ = 0;
     gid_t gid_ = 0;
 };
@@ -72,15 +76,23 @@ class WholeFile {
 // meanwhile; on a system without them such a file is put in place last). Returns 0 or the errno
 // of what failed; every file is then as it was. Appends take part as they would alone (cut back
 // on failure).
+// Where the folder's system keeps no second names (some network and removable-disk systems),
+// all-or-none holds for at most one file that replaces an earlier one there: with two or more,
+// one that fails after another took its name leaves that other one new, as nothing holds its
+// earlier file to give back (new files are still removed, files with second names given back).
+// A crash between two renames leaves the files put in place so far, with the earlier files'
+// second names beside them.
 int commit_together(const std::vector<WholeFile*>& files);
 
 // What a failed save leaves, to tell the user after the error: "<name>: the earlier file is kept"
 // when the file was there, else "<name>: nothing was written".
 std::string kept_text(const std::string& name, bool existed);
 
-// Whether `name` may be written: 0, or the errno an open would meet (EACCES for a file marked
-// read-only or a folder the user may not write, EISDIR for a folder). Creates nothing.
-int may_write(const std::string& name);
+// Whether `name` may be written anew (appended to when `append`): 0, or the errno an open or
+// the commit would meet (EACCES for a file marked read-only or a folder the user may not write,
+// EISDIR for a folder). A file written anew needs its folder to take the new file beside it, an
+// append only the file's own write permission. Creates nothing.
+int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns
 // 0, or the errno of what failed; `existed` tells whether the file was there before (what a
@@ -91,10 +103,9 @@ int write_whole(const std::string& name, std::string_view text, bool append, boo
 // small notes such as the wait lines of the window tests. Returns 0 or the errno.
 int append_line(const std::string& name, const std::string& line);
 
-// Before lines are appended to the file `path`: a last line without a line end (as other
-// programs and editors leave it) is ended with an LF, so that the first line appended does not
-// run on from it. Nothing is done to a missing or empty file, or one whose last byte is a CR or
-// an LF. Returns 0, or the errno of the open, read or write that failed.
-int end_last_line(const std::string& path);
+// Whether the file `path` ends in a line without a line end (as other programs and editors leave
+// it): its last byte is there and is neither a CR nor an LF. False for a missing or empty file,
+// and for one that cannot be read (nothing is guessed). Changes nothing.
+bool last_line_unended(const std::string& path);
 
 } // namespace core

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -152,6 +156,117 @@ TEST_F(WholeFileTest, AbandonedAndTogether) {
     EXPECT_EQ(text_of("a.rwl"), "a new\n");
     EXPECT_EQ(text_of("b.rwl"), "b new\n");
     EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
+}
+
+// An append ends an unended last line (by any line end: LF, CR LF, CR) with an LF that is part
+// of what it writes: an append that writes nothing, or is abandoned, leaves the file byte for
+// byte; an ended, empty or missing file gets no line end.
+TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
+    struct Case {
+        const char* before;
+        bool unended;
+    };
+    const Case cases[] = {{"a\nb", true}, {"a\r\nb", true}, {"a\rb", true},
+                          {"x", true},    {"a\n", false},   {"a\r\n", false},
+                          {"a\r", false}, {"", false},      {"a\r\r\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.before)));
+        put_text("f.rwl", c.before);
+        EXPECT_EQ(write_text("f.rwl", "", true), 0);
+        EXPECT_EQ(text_of("f.rwl"), c.before);
+        {
+            core::WholeFile f;
+            ASSERT_EQ(f.open("f.rwl", true), 0);
+            std::fputs("dropped\n", f.stream());
+            f.abandon();
+        }
+        EXPECT_EQ(text_of("f.rwl"), c.before);
+        EXPECT_EQ(write_text("f.rwl", "c\n", true), 0);
+        EXPECT_EQ(text_of("f.rwl"), std::string(c.before) + (c.unended ? "\n" : "") + "c\n");
+    }
+    fs::remove("f.rwl");
+    EXPECT_EQ(write_text("f.rwl", "", true), 0);
+    EXPECT_EQ(text_of("f.rwl"), "");
+    EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
+}
+
+// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups), so that
+// the system's permissions apply as they do to a user; its result (0..254), or -1 when the child
+// cannot become that user.
+int as_nobody(const std::function<int()>& act) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(act() & 0xff);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A user's permissions, tried as the user nobody: a file that user may write but not read
+// (mode 0200) takes an append, its last byte unread (no line end guessed); a file the user may
+// write in a folder the user may not is refused up front for a new text (its temporary could not
+// be made beside it) with the errno the writer meets, but takes an append; and a file of another
+// user with set-id bits, replaced by this user (who cannot give it back to its owner), keeps its
+// mode without those bits.
+TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    constexpr uid_t nobody = 65534;
+
+    put_text("w_only.rwl", "a\nb");
+    ASSERT_EQ(::chown("w_only.rwl", nobody, nobody), 0);
+    ASSERT_EQ(::chmod("w_only.rwl", 0200), 0);
+    const int appended = as_nobody([] { return write_text("w_only.rwl", "c\n", true); });
+    ASSERT_NE(appended, -1) << "cannot act as nobody";
+    EXPECT_EQ(appended, 0);
+    EXPECT_EQ(text_of("w_only.rwl"), "a\nbc\n");
+
+    fs::create_directory("shut");
+    put_text("shut/f.rwl", "old\n");
+    ASSERT_EQ(::chown("shut/f.rwl", nobody, nobody), 0);
+    ASSERT_EQ(::chmod("shut", 0755), 0);
+    EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl"); }), EACCES);
+    EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "new\n", false); }), EACCES);
+    EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl", true); }), 0);
+    EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "more\n", true); }), 0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "old\nmore\n");
+    EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
+
+    put_text("setid.rwl", "old\n");
+    ASSERT_EQ(::chmod("setid.rwl", 06666), 0);
+    EXPECT_EQ(as_nobody([] { return write_text("setid.rwl", "new\n", false); }), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat("setid.rwl", &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(text_of("setid.rwl"), "new\n");
+    // Where the owner is given back (root may), the set-id bits stay the file's.
+    ASSERT_EQ(::chown("setid.rwl", 0, 0), 0);
+    ASSERT_EQ(::chmod("setid.rwl", 06640), 0);
+    EXPECT_EQ(write_text("setid.rwl", "root's\n", false), 0);
+    ASSERT_EQ(::stat("setid.rwl", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 06640u);
+}
+
+// A link whose text is longer than the size it reports (the system's links to open files
+// report 64) is read whole: the file it leads to is written, and no file is made under a name
+// cut from its text.
+TEST_F(WholeFileTest, ALongLinkIsFollowedWhole) {
+    const std::string deep = std::string(100, 'd') + "/" + std::string(100, 'e');
+    fs::create_directories(deep);
+    put_text(deep + "/f.rwl", "old\n");
+    const int fd = ::open((deep + "/f.rwl").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    EXPECT_EQ(write_text(link, "new\n", false), 0);
+    ::close(fd);
+    EXPECT_EQ(text_of(deep + "/f.rwl"), "new\n");
+    EXPECT_EQ(names_here(), std::set<std::string>{std::string(100, 'd')});
 }
 
 TEST(WholeFileText, KeptText) {

@@ -189,7 +189,8 @@ struct State : Settings {
 
     ~State() { close(false); }
     // Closes the output; wait: a window waits for one key first unless winmod "NONE" was set.
-    void close(bool wait);
+    // An EPS or PNG output is put in place, or when !keep dropped (the earlier file stays).
+    void close(bool wait, bool keep = true);
     void clear_list() {
         texts.clear();
         lines.clear();
@@ -621,7 +622,7 @@ std::string label_text(double v, int digits, const Axis& ax) {
 
 } // namespace
 
-void State::close(bool wait) {
+void State::close(bool wait, bool keep) {
     if (wait && out == Out::window && win && wait_at_end && !closed_by_user) {
         win->show(surface);
         win->wait(surface); // one key or button (or the close) ends the display
@@ -631,7 +632,11 @@ void State::close(bool wait) {
     cr = nullptr;
     if (surface) {
         const char* what = nullptr;
-        if (out == Out::eps) {
+        const bool to_a_file = out == Out::eps || out == Out::png;
+        if (to_a_file && !keep) {
+            out_whole.abandon(); // what cairo writes as the surface is destroyed goes nowhere
+            what = out == Out::eps ? "EPS" : "PNG";
+        } else if (out == Out::eps) {
             cairo_surface_finish(surface);
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
                 what = "EPS";
@@ -640,7 +645,7 @@ void State::close(bool wait) {
                 cairo_surface_write_to_png_stream(surface, to_file, &out_whole) != CAIRO_STATUS_SUCCESS)
                 what = "PNG";
         }
-        if (out == Out::eps || out == Out::png) {
+        if (to_a_file) {
             if (what == nullptr && out_whole.commit() != 0)
                 what = out == Out::eps ? "EPS" : "PNG";
             out_whole.abandon();
@@ -758,6 +763,12 @@ void disfin() {
         fn();
     }
     s.close(true);
+}
+
+void drop_file() {
+    State& s = st();
+    if (s.out == Out::eps || s.out == Out::png)
+        s.close(false, false);
 }
 
 long long drawn() { return st().drawn; }

@@ -45,6 +45,10 @@ void setfil(std::string_view name); // output file name for EPS/PNG (replaced if
 // Whether the last EPS or PNG output was opened and, once closed, written whole (true before
 // any): a file cut short by a failed write is not a saved figure.
 bool file_written();
+// After a stop: an EPS or PNG output being drawn is closed without being written, as a file
+// that cannot be written is (the earlier file stays, file_written() false, said on stderr); any
+// other output stays open. A half-drawn figure never takes the file's name.
+void drop_file();
 
 // ---- fonts and text
 void simplx();

@@ -1,6 +1,7 @@
 #include "platform/gfx.h"
 
 #include "core/stop.h"
+#include "platform/session.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -854,4 +855,40 @@ TEST_F(Gfx, EpsCloseShowsTheFilesPageToATest) {
     open_page();
     gfx::test::on_eps_close({});
     EXPECT_EQ(seen, std::vector<std::string>{"in the file"});
+}
+
+// A stop while an EPS or PNG figure is being drawn (the road of a stop through a program's run)
+// leaves the earlier file byte for byte, with nothing beside it, and the figure counts as not
+// written; the same drawing ended normally replaces the file.
+TEST_F(Gfx, AStopWhileAFigureIsDrawnKeepsTheEarlierFile) {
+    gfx::disfin();
+    const fs::path dir = scratch("stopped");
+    fs::create_directories(dir);
+    for (const char* kind : {"EPS", "PNG"}) {
+        SCOPED_TRACE(kind);
+        const fs::path file = dir / (std::string("fig.") + (kind[0] == 'E' ? "eps" : "png"));
+        { std::ofstream(file, std::ios::binary) << "an earlier figure"; }
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(stop ? "stopped" : "ended");
+            const int status = gfx::run_window(
+                [&] {
+                    gfx::metafl(kind);
+                    gfx::setfil(file.string());
+                    gfx::disini();
+                    gfx::messag("half a figure", 100, 100);
+                    if (stop)
+                        core::stop("stopped while drawing");
+                },
+                [] { gfx::hold_stop_text(); });
+            EXPECT_EQ(status, stop ? 1 : 0);
+            EXPECT_EQ(gfx::file_written(), !stop);
+            if (stop)
+                EXPECT_EQ(gfx_read_file(file), "an earlier figure");
+            else
+                EXPECT_NE(gfx_read_file(file), "an earlier figure");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+                      kind[0] == 'E' ? 1 : 2);
+        }
+    }
+    open_page();
 }

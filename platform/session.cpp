@@ -14,6 +14,7 @@ int run_window(const std::function<void()>& body, const std::function<void()>& o
         disfin();
         return 0;
     } catch (const core::Stop&) {
+        drop_file(); // a figure the stop cut short is not written
         if (on_stop)
             on_stop();
         disfin();
