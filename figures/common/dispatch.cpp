@@ -101,9 +101,8 @@ void dispatch(const Frame& frame, int cur, int prev) {
             if (gfx::drawn() == before)
                 crcsutil::show_note(crcsutil::saved_note(prev, ran_last, dispatch_data.note));
         });
-        if (saved)
-            if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; !held.empty())
-                core::message(crcsutil::ps_name(prev, pos) + " holds " + held);
+        if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; saved && !held.empty())
+            core::message(crcsutil::ps_name(prev, pos) + " holds " + held);
         if (crcsutil::data.figure_asked) {
             // The question stays on the strip for the browser's next click: no wait of its own.
             gfx::restore(started);
