@@ -24,12 +24,15 @@
 #include "utils/figure_note.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
+#include "utils/utils_data.h"
 
 namespace rfigs {
 
 namespace {
 
 constexpr int kContinue = 272;
+// Entry 2's label: the button a question about replacing its file names.
+constexpr const char* kSaveLabel = "(2) Save this plot";
 
 // Entries that carry a text; every other entry shows its number alone.
 struct Label {
@@ -37,7 +40,7 @@ struct Label {
     const char* text;
 };
 const Label kLabels[] = {
-    {1, "(1) Exit Figures Menu"},          {2, "(2) Save this plot"},
+    {1, "(1) Exit Figures Menu"},          {2, kSaveLabel},
     {3, "(3) Create CRNs (crns.fil)"},     {4, "(4) Mean tree   (mean.fil)"},
     {5, "(5) Raw Data Stats (ars.fil)"},   {6, "(6) Missing Ring Rep (ars.fil)"},
     {7, "(7) Save Missing rings (cf)"},    {9, "(9) Trees to CRN format (cf)"},
@@ -122,18 +125,18 @@ void rf_plot(int cur, int prev) {
     gfx::erase();
     if (cur == 2) {
         detdata::figm = core::pad("rfigs/rfig0", 16);
-        const std::string file = crcsutil::ps_name(prev, 11);
-        if (crcsutil::can_create(file)) {
-            crcsutil::open_ps(prev, 11);
+        crcsutil::save_figure(prev, 11, kSaveLabel, [&] {
             const long long before = gfx::drawn();
             if (const Binding* b = bound(prev); b != nullptr && b->draw != nullptr)
                 b->draw();
             // A page without a figure holds the entry's line, as on the screen.
             if (gfx::drawn() == before)
                 crcsutil::show_note(crcsutil::saved_note(prev, data.last == prev, data.note));
-            crcsutil::plot_psend();
-            // On the screen's page, which the Continue wait keeps, as the figure sets say it.
-            crcsutil::show_note(crcsutil::ps_saved_note(file));
+        });
+        if (crcsutil::data.figure_asked) {
+            // The question stays on the strip for the browser's next click: no wait of its own.
+            gfx::restore(started);
+            return;
         }
     } else {
         // A report or an export draws no figure: the page says so and names what it wrote.

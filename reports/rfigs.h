@@ -21,7 +21,9 @@ void rfig_val();
 // Runs entry cur (2 to 90) of the set, prev being the entry chosen before it: entry 2 writes the
 // figure of entry prev again into "rfigs/rfig" + prev in two digits + ".eps" (an empty page when
 // prev has no figure; the Open error box and no file when it cannot be made, as without the
-// rfigs folder); a bound entry runs its report and its figure; any other runs nothing. An entry
+// rfigs folder). A file of an earlier run is replaced only at the next click (crcsutil::save_figure:
+// "click (2) Save this plot again to replace it"): the first writes nothing and returns at once,
+// without the Continue wait. A bound entry runs its report and its figure; any other runs nothing. An entry
 // that draws no figure leaves its line on the page: "Entry 5 wrote rawstats.prn; no figure".
 // The drawing settings in force as it was called are then put back. Then shows "Continue" (button 272) and
 // waits for a click on it, at most 50 clicks; hides it.

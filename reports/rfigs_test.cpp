@@ -11,7 +11,10 @@
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 
 namespace {
@@ -82,6 +85,28 @@ TEST_F(RfPlot, SaveThisPlotWritesThePreviousEntrysFile) {
     EXPECT_EQ(gfx::test::texts_with("Saved rfigs/rfig16.eps").size(), 1u);
     EXPECT_EQ(figm, "rfigs/rfig16.eps");
     EXPECT_EQ(b(272).on, 0);
+}
+
+// "Save this plot" over a figure file of an earlier run asks, naming the entry's label, leaves
+// the file as it is and returns without the Continue wait; the same click next writes it.
+TEST_F(RfPlot, SaveOverAnEarlierRunsFileAsksFirst) {
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0\n% an earlier run's figure\n";
+    fixtures::write_file("rfigs/rfig03.eps", earlier);
+    testsupport::Heard heard;
+    stand::action_came(); // the browser's click
+    rfigs::rf_plot(2, 3);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"rfigs/rfig03.eps exists (not written in this run): click "
+                                       "(2) Save this plot again to replace it"});
+    EXPECT_EQ(fixtures::slurp("rfigs/rfig03.eps"), earlier);
+    EXPECT_EQ(b(272).on, 0);
+    EXPECT_TRUE(gfx::test::texts_with("Saved").empty());
+    stand::action_came();
+    gfx::test::click(2800, 50);
+    rfigs::rf_plot(2, 3);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_NE(fixtures::slurp("rfigs/rfig03.eps"), earlier);
+    EXPECT_EQ(gfx::test::texts_with("Saved rfigs/rfig03.eps").size(), 1u);
 }
 
 // A figure file cut short by a failed write (the file-size limit) is not said to be saved, and

@@ -1,6 +1,7 @@
 #include "standardiser/browser.h"
 
 #include <string>
+#include <utility>
 
 #include "core/program.h"
 #include "core/text.h"
@@ -15,6 +16,7 @@
 #include "utils/list_file.h"
 #include "utils/mouse.h"
 #include "utils/user_state.h"
+#include "utils/utils_data.h"
 
 namespace kestaprocs {
 
@@ -84,6 +86,7 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
             if (n == 1)
                 return;
             if (n >= 2 && n <= kEntries) {
+                const int was_current = current, was_previous = previous;
                 previous = current;
                 current = n;
                 if (set != nullptr) {
@@ -94,7 +97,15 @@ void browse(const FigureSet* set, crcsutil::UserState& user) {
                     // what the entry before it left (labels hidden, ticks off, other digits).
                     if (n != 2)
                         stand::use_drawing_defaults();
+                    crcsutil::data.figure_asked = false;
                     set->dispatch(current, previous);
+                    // A save that asked before replacing a file of an earlier run: the click
+                    // counts for nothing, so that the next click on "Save this plot" answers the
+                    // question for the same figure.
+                    if (std::exchange(crcsutil::data.figure_asked, false)) {
+                        current = was_current;
+                        previous = was_previous;
+                    }
                 }
             }
         }

@@ -22,10 +22,13 @@ struct FigureSet {
 // entries 3 to 90 after the user's state is put back when the entries before left the list,
 // current file, options or series in store other than the user's; the file button chooses
 // the current raw data file. In Sylvor "Continue" is drawn when a dispatcher left it shown, and a
-// click on it leaves. Every entry but "Save this plot" starts from the drawing defaults, and
-// they are in force again on leaving. Returns on leaving or after 1000 passes, with the user's list, current
-// file and options as at the opening (or after a file chosen in the browser), the current file
-// read and standardised again.
+// click on it leaves. A "Save this plot" that asked before replacing a file of an earlier run
+// (crcsutil::data.figure_asked) leaves the entries as they were before the click, so that the
+// next click on it saves the figure the question named; the browser's clicks are actions
+// (crcsutil::mouse_click): any other click lets the question lapse. Every entry but "Save this
+// plot" starts from the drawing defaults, and they are in force again on leaving. Returns on
+// leaving or after 1000 passes, with the user's list, current file and options as at the opening
+// (or after a file chosen in the browser), the current file read and standardised again.
 void browse_set(const FigureSet* set);
 
 // Kesta's browser of figure set `set`: 2 the raw-data reports, 7 the Tornetrask set; any other

@@ -1,21 +1,27 @@
 // The figure-set browser on the test page: which entry a click picks (the grid's columns are
 // drawn 733 units wide, and hit-tested with the same width), the entry handed on as previous,
-// and "Save this plot" twice in a row.
+// "Save this plot" twice in a row, and over a figure file of an earlier run.
 #include "standardiser/browser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/array.h"
 #include "core/text.h"
+#include "figures/common/dispatch.h"
 #include "platform/gfx.h"
+#include "reports/rfigs.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_setup.h"
 #include "testing/workdir.h"
 #include "utils/list_file.h"
@@ -245,6 +251,122 @@ TEST_F(Browser, FileButtonShowsTheEndOfALongPath) {
         gfx::test::Text more = *shown;
         more.text = "..." + name.substr(name.size() - tail.size() - 1);
         EXPECT_GT(gfx::test::extent(more).r, 2340);
+    }
+}
+
+// What each entry of the save tests' sets was called with, and for each "Save this plot"
+// whether the watched file held the earlier run's bytes as it began.
+std::vector<std::pair<int, int>> save_seen;
+std::vector<bool> save_found_earlier;
+std::string save_watched, save_earlier;
+void note_save_call(int cur, int prev) {
+    save_seen.emplace_back(cur, prev);
+    if (cur == 2)
+        save_found_earlier.push_back(fs::exists(save_watched) &&
+                                     fixtures::slurp(save_watched) == save_earlier);
+}
+void five_draw(int) { gfx::messag("figure five", 500, 500); }
+const study::Binding kFiveBindings[] = {{5, nullptr, 0, five_draw, 0}};
+const study::Frame kFiveFrame{"sets/ab1", kFiveBindings};
+void five_set(int cur, int prev) {
+    note_save_call(cur, prev);
+    study::dispatch(kFiveFrame, cur, prev);
+}
+void reports_set(int cur, int prev) {
+    note_save_call(cur, prev);
+    rfigs::rf_plot(cur, prev);
+}
+
+// "Save this plot" over a figure file of an earlier run asks and leaves it as it is; the browser
+// keeps its entries as before that click, so that the next click on it saves the figure the
+// question named, not entry 2's page. Any other click between lets the question lapse. A file
+// this run wrote, or a missing one, is written without a question.
+TEST_F(Browser, SaveOverAnEarlierRunsFigureAsksAndTheNextClickSavesThatFigure) {
+    using Seen = std::vector<std::pair<int, int>>;
+    const struct Case {
+        const char* what;
+        bool reports;      // the raw-data reports (entry 16), else a figure set (entry 5)
+        bool earlier;      // the figure's file is there from an earlier run
+        const char* steps; // entries, 'C' Continue, 'o' a click beside the entries
+        Seen seen;
+        std::vector<bool> found_earlier;
+        int asked;
+        bool kept; // the earlier bytes stay
+    } cases[] = {
+        {"the same click again saves it; then no question",
+         false,
+         true,
+         "5 C 2 2 C 5 C 2 C 1",
+         {{5, 3}, {2, 5}, {2, 5}, {5, 2}, {2, 5}},
+         {true, true, false},
+         1,
+         false},
+        {"another entry lets it lapse",
+         false,
+         true,
+         "5 C 2 5 C 2 1",
+         {{5, 3}, {2, 5}, {5, 5}, {2, 5}},
+         {true, true},
+         2,
+         true},
+        {"a click beside the entries lets it lapse",
+         false,
+         true,
+         "5 C 2 o 2 1",
+         {{5, 3}, {2, 5}, {2, 5}},
+         {true, true},
+         2,
+         true},
+        {"a missing file: no question", false, false, "5 C 2 C 1", {{5, 3}, {2, 5}}, {false}, 0, false},
+        {"the reports' figure",
+         true,
+         true,
+         "16 C 2 2 C 1",
+         {{16, 3}, {2, 16}, {2, 16}},
+         {true, true},
+         1,
+         false},
+    };
+    const core::Vec1<std::string> labels(90, std::string(30, ' '));
+    rfigs::rfig_val();
+    fs::create_directory("sets");
+    fs::create_directory("rfigs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand::reset_warnings(); // a run of its own: the files there are an earlier run's
+        for (const char* f : {"sets/ab105.eps", "sets/ab102.eps", "rfigs/rfig16.eps", "rfigs/rfig02.eps"})
+            fs::remove(f);
+        save_watched = c.reports ? "rfigs/rfig16.eps" : "sets/ab105.eps";
+        save_earlier = "%!PS-Adobe-3.0 EPSF-3.0\n% an earlier run's figure\n";
+        if (c.earlier)
+            fixtures::write_file(save_watched, save_earlier);
+        save_seen.clear();
+        save_found_earlier.clear();
+        std::istringstream steps(c.steps);
+        for (std::string t; steps >> t;) {
+            if (t == "C")
+                gfx::test::click(2800, 52);
+            else if (t == "o")
+                gfx::test::click(100, 500);
+            else
+                gfx::test::click(300, 200 + 50 * (std::stoi(t) - 1) + 25);
+        }
+        testsupport::Heard heard;
+        const kestaprocs::FigureSet set{c.reports ? &rfigs::rfnam : &labels,
+                                        c.reports ? reports_set : five_set, c.reports};
+        kestaprocs::browse_set(&set);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_EQ(save_seen, c.seen);
+        EXPECT_EQ(save_found_earlier, c.found_earlier);
+        const std::string question = save_watched + " exists (not written in this run): click " +
+                                     (c.reports ? "(2) Save this plot" : "Save this plot") +
+                                     " again to replace it";
+        EXPECT_EQ(std::count(heard.said().begin(), heard.said().end(), question), c.asked);
+        ASSERT_TRUE(fs::exists(save_watched));
+        EXPECT_EQ(fixtures::slurp(save_watched) == save_earlier, c.kept);
+        if (!c.kept)
+            EXPECT_GT(fs::file_size(save_watched), save_earlier.size());
+        EXPECT_FALSE(fs::exists(c.reports ? "rfigs/rfig02.eps" : "sets/ab102.eps"));
     }
 }
 

@@ -13,7 +13,10 @@
 #include "core/whole_file.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/warn.h"
+#include "utils/figure_note.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -202,6 +205,25 @@ bool can_create(const std::string& name) {
         return true;
     stand::io_err("Open", name);
     return false;
+}
+
+bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw) {
+    const std::string file = ps_name(n, pos);
+    data.figure_asked = !stand::may_replace(file, button);
+    if (data.figure_asked || !can_create(file))
+        return false;
+    // Opening and closing the file set settings of their own: the screen keeps those it had.
+    const gfx::Settings screen = gfx::settings();
+    open_ps(n, pos);
+    draw();
+    plot_psend();
+    gfx::restore(screen);
+    const bool written = gfx::file_written();
+    if (written)
+        stand::note_saved(file);
+    // Shown on the page, which the entry's Continue wait keeps.
+    show_note(ps_saved_note(file));
+    return written;
 }
 
 std::string plot_ps_file(int kind) { return kind == 1 ? "detrend.eps" : kind == 2 ? "Trees.eps" : ""; }

@@ -8,9 +8,9 @@
 // value is present.
 #pragma once
 
-#include <string>
-
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/array.h"
 
@@ -73,6 +73,16 @@ std::string ps_name(int n, int pos);
 // Whether the file can be written (a missing folder, a read-only file or folder cannot; nothing
 // is created); else the "Open" error box with the file name and false.
 bool can_create(const std::string& name);
+
+// A figure set's "Save this plot" of figure n into its EPS file ps_name(n, pos), clicked on the
+// entry labelled `button`. A file of an earlier run is replaced only at the button's next click
+// (stand::may_replace): the first click says so, writes nothing and sets data.figure_asked (the
+// browser then keeps its entries as they were, so that the next click saves this figure). When
+// the file may be written and can be (can_create), it is opened (open_ps), `draw` draws the figure
+// into it, it is closed (plot_psend), the screen's drawing settings are put back, and the page
+// says what became of it (ps_saved_note); a file written whole is this run's from then on
+// (stand::note_saved). True when it was written whole.
+bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw);
 
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
 // to an EPS file and opens the screen again; detdata::psok is 1 while it draws.

@@ -7,15 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/screen.h"
+#include "series/store.h"
+#include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "utils/settings.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -209,6 +216,47 @@ TEST_F(Graph, AFigureThatCannotBeWrittenKeepsTheEarlierOne) {
     EXPECT_EQ(text_of("detrend.eps").substr(0, 23), "%!PS-Adobe-3.0 EPSF-3.0");
     EXPECT_GT(text_of("detrend.eps").size(), 2000u);
     EXPECT_EQ(fs::status("detrend.eps").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A figure set's save of figure 5 over a file of an earlier run: the first click asks and
+// writes nothing; the next writes. A write cut short keeps the earlier file, says so on the
+// page and does not make the file this run's: the save after it asks again. Written whole, the
+// file is this run's and the next save writes it without a question.
+TEST_F(Graph, SaveFigureAsksBeforeAnEarlierRunsFile) {
+    fs::create_directory("figs");
+    detdata::figm = core::pad("figs/f0", 16);
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 an earlier figure\n";
+    fixtures::write_file("figs/f05.eps", earlier);
+    const auto draw = [] {
+        for (int i = 0; i < 150; ++i)
+            gfx::messag("a line of the figure " + std::to_string(i), 100, 10 + 13 * i);
+    };
+    const std::string question =
+        "figs/f05.eps exists (not written in this run): click Save this plot again to replace it";
+    crcsutil::reset();
+    testsupport::Heard heard;
+    const struct {
+        unsigned long limit; // the file-size limit of the write (0: none)
+        bool written, asked;
+    } clicks[] = {
+        {0, false, true}, {2000, false, false}, {0, false, true}, {0, true, false}, {0, true, false}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(&c - clicks);
+        heard.clear();
+        gfx::erase();
+        stand::action_came();
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (c.limit > 0)
+            limit.emplace(c.limit);
+        EXPECT_EQ(crcsutil::save_figure(5, 7, "Save this plot", draw), c.written);
+        limit.reset();
+        EXPECT_EQ(crcsutil::data.figure_asked, c.asked);
+        EXPECT_EQ(heard.said(), c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+        EXPECT_EQ(fixtures::slurp("figs/f05.eps") == earlier, !c.written && (c.asked || c.limit > 0));
+        EXPECT_EQ(gfx::test::texts_with("Saved figs/f05.eps").size(), c.written ? 1u : 0u);
+        EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept)").size(),
+                  c.limit > 0 ? 1u : 0u);
+    }
 }
 
 TEST_F(Graph, FrameFillsTheGraphBox) {

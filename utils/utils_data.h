@@ -30,7 +30,8 @@ struct IndexSource {
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
-// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved).
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved),
+// save_figure (figure_asked; the figure-set browser clears it).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -49,6 +50,9 @@ struct Data {
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
     // not hold (an action that drops them is warned about by stand::warn_once).
     bool srcs_unsaved = false;
+    // The last figure save (save_figure) asked before replacing a file of an earlier run and
+    // wrote nothing: the figure-set browser then leaves its entries as they were.
+    bool figure_asked = false;
 
     bool operator==(const Data&) const = default;
 };

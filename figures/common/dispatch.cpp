@@ -15,6 +15,7 @@
 #include "utils/figure_note.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
+#include "utils/utils_data.h"
 
 namespace study {
 
@@ -88,12 +89,7 @@ void dispatch(const Frame& frame, int cur, int prev) {
         // The entry's digits go after the prefix: two from the "0" on, one digit after it.
         const int pos = static_cast<int>(std::strlen(frame.save)) + 1;
         detdata::figm = core::pad(std::string(frame.save) + "0", 16);
-        const std::string file = crcsutil::ps_name(prev, pos);
-        if (crcsutil::can_create(file)) {
-            // Opening and closing the file set settings of their own: the figure is drawn from
-            // those its screen drawing started from, and the screen keeps those it had.
-            const gfx::Settings screen = gfx::settings();
-            crcsutil::open_ps(prev, pos);
+        const bool saved = crcsutil::save_figure(prev, pos, kSaveLabel, [&] {
             clear_axis_names();
             const bool ran_last = dispatch_data.entry == prev && dispatch_data.save == frame.save;
             const long long before = gfx::drawn();
@@ -104,12 +100,13 @@ void dispatch(const Frame& frame, int cur, int prev) {
             }
             if (gfx::drawn() == before)
                 crcsutil::show_note(crcsutil::saved_note(prev, ran_last, dispatch_data.note));
-            crcsutil::plot_psend();
-            gfx::restore(screen);
-            // Shown on the page, which the Continue wait keeps, rather than with a key wait of its own.
-            crcsutil::show_note(crcsutil::ps_saved_note(file));
-            if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; !held.empty())
-                core::message(file + " holds " + held);
+        });
+        if (const std::string held = frame.saved != nullptr ? frame.saved(prev) : ""; saved && !held.empty())
+            core::message(crcsutil::ps_name(prev, pos) + " holds " + held);
+        if (crcsutil::data.figure_asked) {
+            // The question stays on the strip for the browser's next click: no wait of its own.
+            gfx::restore(started);
+            return;
         }
     } else {
         const Binding* b = bound(frame.bindings, cur);

@@ -1,7 +1,8 @@
 // The frame every figure set's browser entry runs in: the set's label table filled from its
 // labelled entries, and its dispatcher, which runs a chosen entry's study and then its drawing
 // routine, on "Save this plot" (entry 2) draws the previous entry's figure again into the set's
-// EPS file and shows "Saved <file>" at the top of the page, and then waits for "Continue".
+// EPS file (a file of an earlier run only at the next click) and shows "Saved <file>" at the top
+// of the page, and then waits for "Continue".
 //
 // A set declares, at namespace scope of its dispatcher file:
 //   const study::Label kLabels[] = {{1, "Exit end align"}, {2, "Save this plot"}, {3, "( 3) ..."}};
@@ -24,6 +25,8 @@ namespace study {
 // The buttons of the browser the dispatcher touches: the label grid and "Continue".
 inline constexpr int kLabelGrid = 271, kContinue = 272;
 inline constexpr int kLabelWidth = 30;
+// Entry 2's label in every set: the button a question about replacing its file names.
+inline constexpr const char* kSaveLabel = "Save this plot";
 
 // An entry that carries a text of its own.
 struct Label {
@@ -102,12 +105,16 @@ std::string run_first(std::span<const Need> needs, int entry);
 
 // Runs entry cur, prev being the entry chosen before it, on the cleared page and without axis
 // names (a figure names its own axes):
-// - cur 2: when the file save + prev in two digits + ".eps" can be created (else the "Open" box
+// - cur 2: the file save + prev in two digits + ".eps", through crcsutil::save_figure: a file of
+//   an earlier run asks first ("click Save this plot again to replace it"), writes nothing, sets
+//   crcsutil::data.figure_asked and returns at once, without the Continue wait, so that the
+//   browser's next click answers it; else, when the file can be created (else the "Open" box
 //   and nothing written), the drawing routine bound to prev, with its argument, draws into it
 //   from the settings its last screen drawing started from (when prev of this frame drew last);
 //   when that draws nothing, prev's no-figure line goes into the file instead ("Entry 3: no
 //   figure" when prev of this frame did not run last); the screen is reopened after, with the
-//   settings it had before, and the frame's `saved` text for prev, when there is one, is said;
+//   settings it had before, and, when the file was written whole, the frame's `saved` text for
+//   prev, when there is one, is said;
 // - a bound entry: the run_first message when one of its needs is missing as it starts, its
 //   study, then its drawing routine, whose starting settings are kept;
 // - an entry that draws nothing (a report, a blank label, a drawing routine whose study did not

@@ -16,9 +16,13 @@
 #include "series/raw_format.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
+#include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/reset_check.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -110,6 +114,7 @@ class Dispatch : public ::testing::Test {
         fs::create_directories("sets");
         calls.clear();
         study::reset_dispatch();
+        crcsutil::reset();
     }
     void TearDown() override {
         gfx::test::clear_script();
@@ -178,6 +183,42 @@ TEST_F(Dispatch, SaveDrawsThePreviousFigureIntoItsFile) {
     }
     // The page drawn into the file is not left on the screen.
     EXPECT_EQ(gfx::test::find_text("figure a"), nullptr);
+}
+
+// A save over a file of an earlier run asks, writes and draws nothing and returns without the
+// Continue wait; the same save next writes the figure, and once more without a question, as
+// this run wrote the file.
+TEST_F(Dispatch, SaveOverAnEarlierRunsFileAsksFirst) {
+    study::Frame frame = kFrame;
+    frame.saved = [](int) { return std::string("the first page"); };
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0\n% an earlier run's figure\n";
+    fixtures::write_file("sets/ab105.eps", earlier);
+    testsupport::Heard heard;
+    core::set_message_display([](const std::string&) {}); // no key wait: heard only
+    stand::action_came();                                 // the browser's click
+    study::dispatch(frame, 2, 5);
+    EXPECT_TRUE(crcsutil::data.figure_asked);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"sets/ab105.eps exists (not written in this run): click "
+                                                     "Save this plot again to replace it"});
+    EXPECT_EQ(fixtures::slurp("sets/ab105.eps"), earlier);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(b(272).on, 0);
+    EXPECT_TRUE(gfx::test::texts_with("Saved").empty());
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        heard.clear();
+        calls.clear();
+        stand::action_came();
+        gfx::test::click(2800, 50);
+        study::dispatch(frame, 2, 5);
+        EXPECT_EQ(gfx::test::pending(), 0);
+        EXPECT_FALSE(crcsutil::data.figure_asked);
+        EXPECT_EQ(heard.said(), std::vector<std::string>{"sets/ab105.eps holds the first page"});
+        EXPECT_EQ(calls, std::vector<std::string>{"draw_a 1"});
+        EXPECT_NE(fixtures::slurp("sets/ab105.eps"), earlier);
+        EXPECT_EQ(gfx::test::texts_with("Saved sets/ab105.eps").size(), 1u);
+    }
+    core::set_message_display({});
 }
 
 // An entry hands on the drawing settings it started from: the figure after one that set its own
