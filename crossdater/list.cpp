@@ -255,14 +255,26 @@ std::string crn_id(std::string_view listed) {
 namespace {
 
 // The ids of the chronologies of list entries 1 .. nfil (crn_id), in list order; one that would
-// repeat an earlier one (names alike in their first 8 characters, one name in two folders) made
-// unique by the one name rule. `renamed` gets those so made, with the listed names.
-std::vector<rawfmt::NameField> crn_ids(std::vector<rawfmt::Renamed>& renamed) {
+// repeat an earlier one of another file (names alike in their first 8 characters, one name in two
+// folders) made unique by the one name rule, a file listed again keeping the id it had. `renamed`
+// gets those made unique, with the listed names.
+std::vector<std::string> crn_ids(std::vector<rawfmt::Renamed>& renamed) {
     using namespace vimodata;
-    std::vector<rawfmt::NameField> ids;
-    for (int i = 1; i <= nfil; ++i)
-        ids.push_back({core::rtrim(crn_id(cnam(i))), kId, true, core::rtrim(cnam(i))});
-    renamed = rawfmt::unique_names(ids);
+    std::vector<std::string> listed, ids(static_cast<std::size_t>(std::max(nfil, 0)));
+    std::vector<rawfmt::NameField> fields; // one a file, in the order first listed
+    std::vector<std::size_t> field_of;     // of each entry
+    for (int i = 1; i <= nfil; ++i) {
+        const std::string name = core::rtrim(cnam(i));
+        const auto at = std::find(listed.begin(), listed.end(), name);
+        field_of.push_back(static_cast<std::size_t>(at - listed.begin()));
+        if (at == listed.end()) {
+            listed.push_back(name);
+            fields.push_back({core::rtrim(crn_id(name)), kId, true, name});
+        }
+    }
+    renamed = rawfmt::unique_names(fields);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = fields[field_of[i]].name;
     return ids;
 }
 
@@ -278,11 +290,11 @@ void show_crns() {
     using namespace vimodata;
     bool full = false; // the ring pool has no room left for a chronology
     std::vector<rawfmt::Renamed> renamed;
-    const std::vector<rawfmt::NameField> ids = crn_ids(renamed);
+    const std::vector<std::string> ids = crn_ids(renamed);
     for (int i = 1; i <= nfil; ++i) {
         const int d = nc + i;
         nd = d;
-        nam(d) = core::pad(ids[static_cast<std::size_t>(i - 1)].name, kId);
+        nam(d) = core::pad(ids[static_cast<std::size_t>(i - 1)], kId);
         fy(d) = cfy(i);
         int n = std::clamp(cyr(i), 0, kYears);
         if (ad(d) - 1 + n > kPool) {
