@@ -260,21 +260,20 @@ namespace {
 // gets those made unique, with the listed names.
 std::vector<std::string> crn_ids(std::vector<rawfmt::Renamed>& renamed) {
     using namespace vimodata;
-    std::vector<std::string> listed, ids(static_cast<std::size_t>(std::max(nfil, 0)));
     std::vector<rawfmt::NameField> fields; // one a file, in the order first listed
-    std::vector<std::size_t> field_of;     // of each entry
+    const auto field = [&fields](const std::string& name) {
+        return std::find_if(fields.begin(), fields.end(),
+                            [&](const rawfmt::NameField& f) { return f.was == name; });
+    };
     for (int i = 1; i <= nfil; ++i) {
         const std::string name = core::rtrim(cnam(i));
-        const auto at = std::find(listed.begin(), listed.end(), name);
-        field_of.push_back(static_cast<std::size_t>(at - listed.begin()));
-        if (at == listed.end()) {
-            listed.push_back(name);
+        if (field(name) == fields.end())
             fields.push_back({core::rtrim(crn_id(name)), kId, true, name});
-        }
     }
     renamed = rawfmt::unique_names(fields);
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = fields[field_of[i]].name;
+    std::vector<std::string> ids;
+    for (int i = 1; i <= nfil; ++i)
+        ids.push_back(field(core::rtrim(cnam(i)))->name);
     return ids;
 }
 
