@@ -929,4 +929,20 @@ TEST_F(VimoMove, MovedIdsNeverRepeatTheDestinations) {
                 EXPECT_NEAR(x(ring_pos(k, j)), w[static_cast<std::size_t>(j - 1)], 1e-9) << names[k - 1];
         }
     }
+
+    // A move that fails (here the file-size limit) names no id made unique: nothing was written.
+    TearDown();
+    SetUp();
+    const std::string text = "A       1900   100   200 -9999\n";
+    vimotest::write_file("other.rwl", text);
+    choice({1, 5});
+    vimotest::answer(3);
+    testsupport::Heard heard;
+    {
+        const testsupport::FileSizeLimit limit(text.size() + 10);
+        EXPECT_FALSE(vimoutil::move_core());
+    }
+    for (const std::string& s : heard.said())
+        EXPECT_EQ(s.find("made unique"), std::string::npos) << s;
+    EXPECT_EQ(file_text("other.rwl"), text);
 }

@@ -227,12 +227,19 @@ std::vector<std::string> ids_in(const std::string& text, void (*record)(int, Out
     return ids;
 }
 
+// What is said of the ids of file `name` made unique.
+void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
+    rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
+}
+
 // Writes the records of `slots` to `out` (opened as `name`), a file that already holds the series
 // `held` (their ids as read back). An id that the layout changes (Tucson: tucson_id) or that
 // repeats one of `held` is made unique by the one name rule against `held` and the other ids
-// written, said with the file; `held` keep theirs.
+// written; `held` keep theirs. The ids made are said with the file (say_ids), or go to `made_ids`
+// when given, for the caller to say once the file is in place.
 bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&), OutFile& out,
-                   const std::string& name, const std::vector<std::string>& held = {}) {
+                   const std::string& name, const std::vector<std::string>& held = {},
+                   std::vector<rawfmt::Renamed>* made_ids = nullptr) {
     using namespace vimodata;
     std::vector<rawfmt::NameField> ids;
     for (const std::string& h : held)
@@ -253,7 +260,10 @@ bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&),
                                     : write_crec_as)(k, id->name, out);
         ++id;
     }
-    rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
+    if (made_ids != nullptr)
+        *made_ids = made;
+    else
+        say_ids(name, made);
     return out.ok();
 }
 
@@ -264,7 +274,7 @@ void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string&
 }
 
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out) {
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids) {
     using namespace vimodata;
     std::string text;
     {
@@ -288,7 +298,7 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    return write_records(slots, record, out, name, ids_in(text, record, name));
+    return write_records(slots, record, out, name, ids_in(text, record, name), made_ids);
 }
 
 namespace {
@@ -300,8 +310,10 @@ void (*raw_record())(int, OutFile&) {
     return b(112).hi != 0 ? write_hrec : b(113).hi != 0 ? write_crec : write_rrec;
 }
 
-// Writes the cores 1 .. nc but those of `skip` to `out`, opened as `name`.
-bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile& out) {
+// Writes the cores 1 .. nc but those of `skip` to `out`, opened as `name`; the ids made unique go
+// to `made_ids` (write_records).
+bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile& out,
+                 std::vector<rawfmt::Renamed>& made_ids) {
     using namespace vimodata;
     if (!out.open(name, false, "Open"))
         return false;
@@ -310,7 +322,7 @@ bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile&
     for (int k = 1; k <= nc; ++k)
         if (std::find(skip.begin(), skip.end(), k) == skip.end())
             slots.push_back(k);
-    return write_records(slots, record, out, name);
+    return write_records(slots, record, out, name, {}, &made_ids);
 }
 
 } // namespace
@@ -322,7 +334,8 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
     const std::string failed = name + ": nothing was moved; " + name + " and " + source + " are as they were";
     to.failure_text(failed);
     from.failure_text(failed);
-    bool ok = append_whole(name, slots, record, to) && write_cores(source, slots, from);
+    std::vector<rawfmt::Renamed> to_ids, from_ids; // said once both files are in place
+    bool ok = append_whole(name, slots, record, to, &to_ids) && write_cores(source, slots, from, from_ids);
     // Both files are put in place together, or neither.
     ok = ok ? rawfmt::close_together({&to, &from}, "Rename") : (to.discard(), from.discard(), false);
     if (!ok) {
@@ -330,6 +343,8 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
             core::message(failed); // the destination could not be read
         return false;
     }
+    say_ids(name, to_ids);
+    say_ids(source, from_ids);
     stand::note_saved(source);
     return true;
 }
@@ -342,7 +357,8 @@ void write_raw() {
         return;
     OutFile out;
     void (*const record)(int, OutFile&) = raw_record();
-    bool written = write_cores(name, {}, out);
+    std::vector<rawfmt::Renamed> made_ids; // said once the file is in place
+    bool written = write_cores(name, {}, out, made_ids);
     ios = 0;
     if (out.is_open())
         out.close();
@@ -350,6 +366,7 @@ void write_raw() {
         core::message(name + " not saved: the work is still in memory only");
         return;
     }
+    say_ids(name, made_ids);
     unsaved = 0;
     stand::note_saved(name);
     std::string said = "Saved " + std::to_string(nc) + " series to " + name + " (" +
