@@ -842,3 +842,107 @@ TEST_F(VimoChoose, MenuStopsWhenNoPairIsLeft) {
 }
 
 } // namespace
+
+// Cores moved to a file that already holds their ids (or the id its reader makes for a block
+// without a key, or the 8 characters it cuts a longer key to) are written under ids made unique
+// against the file's own, said by name; the file's series keep theirs. The file reads back in
+// Vimo with every name distinct and the moved widths unchanged, in each raw layout.
+TEST_F(VimoMove, MovedIdsNeverRepeatTheDestinations) {
+    using namespace vimodata;
+    struct Case {
+        int type; // rftype: 1 Heidelberg, 2 compact, 3 Tucson
+        std::string text;
+        const char *a, *c;              // the moved cores' ids
+        std::vector<std::string> names; // read back
+        std::string said;
+    };
+    const std::string heidel_values = "DateEnd=1901\nLength=2\nUnit=1/1000 mm\nDATA:Tree\n   100   200\n";
+    const std::vector<Case> cases = {
+        {3,
+         "ABC01   1900   100   200 -9999\nABC01_2 1900   300 -9999\n",
+         "ABC01",
+         "C",
+         {"ABC01", "ABC01_2", "ABC01_3", "C"},
+         "ABC01 as ABC01_3"},
+        {3,
+         "STUVWXY_1900   300 -9999\nABCDEFG-1009   100   200 -9999\n",
+         "ABCDEFG",
+         "STUVWXY-",
+         {"STUVWXY_", "ABCDEFG", "ABCDEF_2", "STUVWX_2"},
+         "ABCDEFG as ABCDEF_2, STUVWXY- as STUVWX_2"},
+        {3, "C       1900   100   200 -9999\n", "A", "B", {"C", "A", "B"}, ""},
+        {1,
+         "HEADER:\nKeyCode=ABC01XYZW\n" + heidel_values + "HEADER:\n" + heidel_values,
+         "ABC01XYZ",
+         "other_2",
+         {"ABC01XYZ", "other_2", "ABC01X_2", "other__2"},
+         "ABC01XYZ as ABC01X_2, other_2 as other__2"},
+        {2,
+         "       2=N    1900=I ABC01                                               (19F4.0)~\n"
+         " 100 200\n",
+         "ABC01",
+         "C",
+         {"ABC01", "ABC01_2", "C"},
+         "ABC01 as ABC01_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown(); // the store and the files afresh for each case
+        SetUp();
+        vimotest::write_file("other.rwl", c.text);
+        rftype(2) = c.type;
+        nam(1) = core::pad(c.a, kId);
+        nam(3) = core::pad(c.c, kId);
+        std::vector<std::vector<double>> moved;
+        for (int k : {1, 3})
+            moved.emplace_back(&x(ad(k)), &x(ad(k)) + yr(k));
+        choice({1, 3, 5});
+        vimotest::answer(3);
+        testsupport::Heard heard;
+        ASSERT_TRUE(vimoutil::move_core());
+        const std::vector<std::string> renamed =
+            c.said.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>{
+                                 "other.rwl - ids that would repeat as written made unique: " + c.said};
+        std::vector<std::string> said;
+        for (const std::string& s : heard.said())
+            if (s.find("made unique") != std::string::npos)
+                said.push_back(s);
+        EXPECT_EQ(said, renamed);
+
+        cf = 2;
+        vimoutil::find_rftyp();
+        ASSERT_EQ(rftype(2), c.type);
+        ASSERT_TRUE(c.type == 1   ? vimoutil::read_heidel()
+                    : c.type == 2 ? vimoutil::read_compact()
+                                  : vimoutil::read_raw());
+        std::vector<std::string> names;
+        for (int k = 1; k <= nc; ++k)
+            names.push_back(core::rtrim(nam(k)));
+        EXPECT_EQ(names, c.names);
+        ASSERT_EQ(nc, static_cast<int>(c.names.size()));
+        for (int m = 0; m < 2; ++m) {
+            const int k = nc - 1 + m;
+            const auto& w = moved[static_cast<std::size_t>(m)];
+            ASSERT_EQ(yr(k), static_cast<int>(w.size()));
+            for (int j = 1; j <= yr(k); ++j)
+                EXPECT_NEAR(x(ring_pos(k, j)), w[static_cast<std::size_t>(j - 1)], 1e-9) << names[k - 1];
+        }
+    }
+
+    // A move that fails (here the file-size limit) names no id made unique: nothing was written.
+    TearDown();
+    SetUp();
+    const std::string text = "A       1900   100   200 -9999\n";
+    vimotest::write_file("other.rwl", text);
+    choice({1, 5});
+    vimotest::answer(3);
+    testsupport::Heard heard;
+    {
+        const testsupport::FileSizeLimit limit(text.size() + 10);
+        EXPECT_FALSE(vimoutil::move_core());
+    }
+    for (const std::string& s : heard.said())
+        EXPECT_EQ(s.find("made unique"), std::string::npos) << s;
+    EXPECT_EQ(file_text("other.rwl"), text);
+}

@@ -97,8 +97,12 @@ bool edit_write() {
     OutFile out;
     if (!out.open(kBackup, false, "Open"))
         return false;
+    // Through the one writer of Tucson records, so that ids the layout changes never repeat in the
+    // file; the backup is read back by position, not by id.
+    std::vector<int> slots;
     for (int i = 1; i <= chs; ++i)
-        write_rrec(chc(i), out);
+        slots.push_back(chc(i));
+    write_rrecs(slots, out, kBackup);
     const bool written = out.ok();
     ios = 0;
     out.close();

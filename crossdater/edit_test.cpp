@@ -401,3 +401,44 @@ TEST_F(VimoEdit, UnsavedFollowsWhatChanged) {
 }
 
 } // namespace
+
+// The backup goes through the one writer of Tucson records: ids the layout would write alike (cut
+// to 7 before -999, an 8th "-" written "_") are made unique in "Edit.raw" and said; restoring,
+// which reads the backup by position, puts every series back.
+TEST_F(VimoEdit, BackupIdsNeverRepeatAndRestoreByPosition) {
+    using namespace vimodata;
+    const std::vector<std::vector<double>> w = {edit_ramp(3, 1.0), edit_ramp(3, 2.0), edit_ramp(2, 3.0),
+                                                edit_ramp(2, 4.0)};
+    add_core("GHIJKL01", -1500, w[0]);
+    add_core("GHIJKL02", -1500, w[1]);
+    add_core("STUVWXY-", 1900, w[2]);
+    add_core("STUVWXY_", 1900, w[3]);
+    edit({2, 1, 4, 3});
+    vimotest::answer(2);
+    testsupport::Heard heard;
+    ASSERT_TRUE(vimoutil::edit_write());
+    EXPECT_EQ(vimotest::lines_of("Edit.raw"),
+              (std::vector<std::string>{"GHIJKL0-1500  2000  2001  2002 -9999",
+                                        "GHIJK_2-1500  1000  1001  1002 -9999",
+                                        "STUVWXY_1900  4000  4001 -9999", "STUVWX_21900  3000  3001 -9999"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "Edit.raw - ids that would repeat as written made unique: GHIJKL01 as GHIJK_2, STUVWXY- as "
+                  "STUVWX_2",
+                  "Edit.raw - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
+                  "character written with \"_\": 1"}));
+    for (int k = 1; k <= 4; ++k) {
+        fy(k) += 3;
+        x(ring_pos(k, 1)) = 9.0;
+    }
+    ASSERT_TRUE(vimoutil::edit_read());
+    const int first[] = {-1500, -1500, 1900, 1900};
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(fy(k), first[k - 1]);
+        ASSERT_EQ(yr(k), static_cast<int>(w[static_cast<std::size_t>(k - 1)].size()));
+        for (int j = 1; j <= yr(k); ++j)
+            EXPECT_NEAR(x(ring_pos(k, j)),
+                        w[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(j - 1)], 5e-7);
+    }
+}

@@ -1,6 +1,7 @@
 #include "crossdater/list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "crossdater/store.h"
 #include "crossdater/transform.h"
 #include "platform/gfx.h"
+#include "series/names.h"
 
 namespace vimoutil {
 
@@ -250,13 +252,48 @@ std::string crn_id(std::string_view listed) {
     return core::pad(core::cut(s, vimodata::kId), vimodata::kId);
 }
 
+namespace {
+
+// The ids of the chronologies of list entries 1 .. nfil (crn_id), in list order; one that would
+// repeat an earlier one of another file (names alike in their first 8 characters, one name in two
+// folders) made unique by the one name rule, a file listed again keeping the id it had. `renamed`
+// gets those made unique, with the listed names.
+std::vector<std::string> crn_ids(std::vector<rawfmt::Renamed>& renamed) {
+    using namespace vimodata;
+    std::vector<rawfmt::NameField> fields; // one a file, in the order first listed
+    const auto field = [&fields](const std::string& name) {
+        return std::find_if(fields.begin(), fields.end(),
+                            [&](const rawfmt::NameField& f) { return f.was == name; });
+    };
+    for (int i = 1; i <= nfil; ++i) {
+        const std::string name = core::rtrim(cnam(i));
+        if (field(name) == fields.end())
+            fields.push_back({core::rtrim(crn_id(name)), kId, true, name});
+    }
+    renamed = rawfmt::unique_names(fields);
+    std::vector<std::string> ids;
+    for (int i = 1; i <= nfil; ++i)
+        ids.push_back(field(core::rtrim(cnam(i)))->name);
+    return ids;
+}
+
+} // namespace
+
+void say_crn_ids() {
+    std::vector<rawfmt::Renamed> renamed;
+    crn_ids(renamed);
+    rawfmt::say_renamed("Chronology ids that would repeat made unique", renamed);
+}
+
 void show_crns() {
     using namespace vimodata;
     bool full = false; // the ring pool has no room left for a chronology
+    std::vector<rawfmt::Renamed> renamed;
+    const std::vector<std::string> ids = crn_ids(renamed);
     for (int i = 1; i <= nfil; ++i) {
         const int d = nc + i;
         nd = d;
-        nam(d) = crn_id(cnam(i));
+        nam(d) = core::pad(ids[static_cast<std::size_t>(i - 1)], kId);
         fy(d) = cfy(i);
         int n = std::clamp(cyr(i), 0, kYears);
         if (ad(d) - 1 + n > kPool) {

@@ -32,6 +32,10 @@ void show_crns();
 
 // The id of the chronology pseudo-series of a listed name: the name without its last 4
 // characters (the extension) and without any directory, at most 8 characters, blank-padded.
+// show_crns makes an id that would repeat an earlier entry's unique ("_2", ...).
 std::string crn_id(std::string_view listed);
+// Says the chronology ids show_crns makes unique, with the listed names (once, when the list
+// has been read and checked).
+void say_crn_ids();
 
 } // namespace vimoutil

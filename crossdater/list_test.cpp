@@ -342,6 +342,32 @@ TEST_F(VimoList, PseudoSeriesNames) {
     }
 }
 
+// Chronology ids that would repeat (one name in two folders, names alike in their first 8
+// characters) are made unique in list order, the first keeping its id, and said once with the
+// listed names; a file listed again keeps the id it had.
+TEST_F(VimoList, ChronologyIdsNeverRepeat) {
+    using namespace vimodata;
+    const char* listed[] = {"a/site.rwl",     "b/site.rwl", "siteABCDE1.rwl",
+                            "siteABCDE2.rwl", "b/site.rwl", "other.rwl"};
+    nfil = 6;
+    for (int i = 1; i <= nfil; ++i) {
+        cnam(i) = core::pad(listed[i - 1], kLabel);
+        cfy(i) = 1900;
+        cyr(i) = 0;
+    }
+    vimotest::answer(2);
+    testsupport::Heard heard;
+    vimoutil::say_crn_ids();
+    vimoutil::show_crns();
+    std::vector<std::string> ids;
+    for (int d = nc + 1; d <= nd; ++d)
+        ids.push_back(core::rtrim(nam(d)));
+    EXPECT_EQ(ids, (std::vector<std::string>{"site", "site_2", "siteABCD", "siteAB_2", "site_2", "other"}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Chronology ids that would repeat made unique: b/site.rwl "
+                                        "as site_2, siteABCDE2.rwl as siteAB_2"}));
+}
+
 TEST_F(VimoList, DepthZeroGivesAnInvalidRing) {
     using namespace vimodata;
     write_file("i.crn", index_file("ICRN", 1995, {1000, 9990, 1200, 800}, {4, 0, 5, 6}));

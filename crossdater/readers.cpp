@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,9 +93,12 @@ struct Staged {
         problems.say(full + " in " + file + ", max=" + core::fmt_i(full_limit, 7) + ": " + core::rtrim(id) +
                      after + " not read, the series before it kept");
     }
-    // Series `id` (its whole name: a store id holds 8 characters, cut in commit).
-    void add(const std::string& id, int fy, int n) {
+    // Series `id` (its whole name: a store id holds 8 characters, cut in commit); `made` when the
+    // reader made the name for a series without one.
+    std::vector<bool> made;
+    void add(const std::string& id, int fy, int n, bool made_name = false) {
         ids.push_back(core::rtrim(id));
+        made.push_back(made_name);
         first(series()) = fy;
         count(series()) = n;
     }
@@ -111,13 +115,19 @@ struct Staged {
                 core::message(file + " - no series read");
             return false;
         }
-        // Ids cut to the store's 8 characters that would repeat another are made unique, said.
+        // Ids cut to the store's 8 characters, and ids made for series without a name, that would
+        // repeat another are made unique, said.
         std::vector<rawfmt::NameField> cut;
-        for (const std::string& id : ids)
-            cut.push_back(
-                {core::rtrim(core::cut(id, kId)), kId, id.size() > static_cast<std::size_t>(kId), id});
-        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique",
-                            rawfmt::unique_names(cut));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::string& id = ids[i];
+            cut.push_back({core::rtrim(core::cut(id, kId)), kId,
+                           id.size() > static_cast<std::size_t>(kId) || made[i], id});
+        }
+        std::vector<rawfmt::Renamed> cut_renamed, made_renamed;
+        for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
+            (made[r.field] ? made_renamed : cut_renamed).push_back(r);
+        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique", cut_renamed);
+        rawfmt::say_renamed(rawfmt::made_names_head(file), made_renamed);
         nc = series();
         rawsrc = file;
         ad(1) = 1;
@@ -637,7 +647,7 @@ bool read_heidel() {
         } else {
             if (!unit_note.empty())
                 st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
-            st.add(key, first, count);
+            st.add(key, first, count, !named);
             if (!named)
                 unnamed.name(file, block);
         }

@@ -943,12 +943,17 @@ TEST_F(VimoRead, HeidelbergKeyInAnyCaseOrNamedAfterTheFile) {
         {block("") + block("KeyCode=H2") + block("KeyCode=") + block("KeyCode=H4"),
          {"h_1     ", "H2      ", "h_3     ", "H4      "},
          {"h.fh - 2 series without a name are named h_<block number>"}},
+        // A made name that a series of the file holds is made unique, said.
+        {block("") + block("KeyCode=h_1"),
+         {"h_1_2   ", "h_1     "},
+         {"h.fh - a series without a name is named h_1",
+          "h.fh - names made for series without a name that would repeat made unique: h_1 as h_1_2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         write_file("h.fh", c.text);
         testsupport::Heard heard;
-        vimotest::answer(1);
+        vimotest::answer(2);
         ASSERT_TRUE(load("h.fh"));
         std::vector<std::string> names;
         for (int k = 1; k <= vimodata::nc; ++k)

@@ -102,6 +102,7 @@ void init_start() {
     b(100).label = number_label(olap);
     read_list();
     check_files();
+    say_crn_ids();
     show_crns();
 }
 

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "crossdater/store.h"
 #include "crossdater/writers.h"
+#include "series/names.h"
 #include "series/raw_format.h"
 #include "series/warn.h"
 
@@ -103,6 +104,7 @@ int read_trw() {
     ad(nd + 3) = ad(nd + 2) + yr(nd + 2);
     const int first_slot = nd + 3;
     int k = first_slot - 1;
+    std::vector<std::string> sources; // the measuring file of each series imported
     for (int l = 1; l <= kNameLines && get_line(in, line); ++l) {
         const std::string name = core::trim(core::cut(line, kNameWidth));
         if (name.empty())
@@ -187,6 +189,7 @@ int read_trw() {
                           " - years without a record, imported as missing rings: " + std::to_string(gaps));
         k = s;
         nam(k) = trw_id(name);
+        sources.push_back(name);
         yr(k) = n;
         if (first != 0) {
             fy(k) = first;
@@ -205,9 +208,18 @@ int read_trw() {
     OutFile out;
     if (!out.open(output, false, "OpenW"))
         return 0;
+    // Ids made from the files' names that would repeat (names alike in their first 8 characters,
+    // or one name in two folders) are made unique, said with the file each series came from.
+    std::vector<rawfmt::NameField> ids;
     std::vector<int> slots;
-    for (int j = first_slot; j <= k; ++j)
+    for (int j = first_slot; j <= k; ++j) {
         slots.push_back(j);
+        ids.push_back({core::rtrim(nam(j)), kId, true, sources[static_cast<std::size_t>(j - first_slot)]});
+    }
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
+    for (const rawfmt::Renamed& r : made)
+        nam(first_slot + static_cast<int>(r.field)) = core::pad(r.now, kId);
+    rawfmt::say_renamed(output + " - ids made from file names that would repeat made unique", made);
     write_rrecs(slots, out, output);
     const bool written = out.ok();
     ios = 0;

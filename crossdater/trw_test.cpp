@@ -109,6 +109,38 @@ TEST_F(VimoTrw, ImportsTheExistingFilesAndLeavesTheStore) {
     EXPECT_DOUBLE_EQ(x(ring_pos(2, 6)), 1.25);
 }
 
+// Ids made from the files' names that would repeat (one name in two folders, names alike in
+// their first 8 characters) are made unique, said with the file each came from; the file
+// written reads back with every name distinct and every width in place.
+TEST_F(VimoTrw, IdsMadeFromNamesNeverRepeat) {
+    using namespace vimodata;
+    std::filesystem::create_directories("a");
+    std::filesystem::create_directories("b");
+    write_file("TRW.fil", "joined.rwl\na/site.txt\nb/site.txt\nsiteABCDE1.txt\nsiteABCDE2.txt\n");
+    write_file("a/site.txt", trw_records(1901, {1.1, 1.2}));
+    write_file("b/site.txt", trw_records(1902, {2.1, 2.2}));
+    write_file("siteABCDE1.txt", trw_records(1903, {3.1, 3.2}));
+    write_file("siteABCDE2.txt", trw_records(1904, {4.1, 4.2}));
+    vimotest::answer(4);
+    EXPECT_EQ(vimoutil::read_trw(), 4);
+    // Each line of the list fits the message strip.
+    const std::string head = "joined.rwl - ids made from file names that would repeat made unique: ";
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{head + "b/site.txt as site_2", head + "siteABCDE2.txt as siteAB_2",
+                                        "Imported 4 series into joined.rwl"}));
+    ASSERT_TRUE(read_back("joined.rwl"));
+    ASSERT_EQ(nc, 4);
+    const char* ids[] = {"site", "site_2", "siteABCD", "siteAB_2"};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(core::rtrim(nam(i)), ids[i - 1]);
+        EXPECT_EQ(fy(i), 1900 + i);
+        ASSERT_EQ(yr(i), 2);
+        EXPECT_DOUBLE_EQ(x(ring_pos(i, 1)), i + 0.1);
+        EXPECT_DOUBLE_EQ(x(ring_pos(i, 2)), i + 0.2);
+    }
+}
+
 TEST_F(VimoTrw, Refusals) {
     using namespace vimodata;
     vimotest::answer(1);

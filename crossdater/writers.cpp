@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/lines.h"
 #include "core/message.h"
 #include "core/text.h"
 #include "crossdater/files.h"
@@ -115,36 +117,19 @@ void write_rrec(int k, OutFile& out) {
     write_rrec_as(k, tucson_id(k, width), out);
 }
 
-void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
-    using namespace vimodata;
-    // An id changed to fit the layout that would repeat another series' is made unique, said.
-    std::vector<rawfmt::NameField> ids;
-    for (int k : slots) {
-        int width = 0;
-        const std::string id = tucson_id(k, width);
-        ids.push_back({id, width, id != core::rtrim(id_of(k)), core::rtrim(id_of(k))});
-    }
-    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
-    auto id = ids.begin();
-    for (int k : slots) {
-        if (out.ok())
-            write_rrec_as(k, id->name, out);
-        ++id;
-    }
-    rawfmt::say_renamed(file + " - ids that would repeat as written made unique", made);
-}
+namespace {
 
-void write_hrec(int k, OutFile& out) {
+// Series k's Heidelberg block under `id`.
+void write_hrec_as(int k, const std::string& id, OutFile& out) {
     using namespace vimodata;
-    const std::string id = id_of(k);
     rawfmt::heidel_series(
         id, ly(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line, bool) { return out.put(line, "Write ", out.name()); });
 }
 
-void write_crec(int k, OutFile& out) {
+// Series k's compact header and values under `id`.
+void write_crec_as(int k, const std::string& id, OutFile& out) {
     using namespace vimodata;
-    const std::string id = id_of(k);
     const int n = yr(k);
     // Thousandths fit 4 columns up to 9.999 mm; a series with a wider ring is written in
     // hundredths, exponent -2.
@@ -161,6 +146,12 @@ void write_crec(int k, OutFile& out) {
                                return out.put(line, header ? "writeH" : "writeD", out.name());
                            });
 }
+
+} // namespace
+
+void write_hrec(int k, OutFile& out) { write_hrec_as(k, id_of(k), out); }
+
+void write_crec(int k, OutFile& out) { write_crec_as(k, id_of(k), out); }
 
 // ---- files
 
@@ -187,23 +178,103 @@ std::string raw_output() {
 
 namespace {
 
-// Writes the records of `slots` to `out` (opened as `name`); Tucson ids that the layout changes
-// so that they would repeat go through the one name rule together.
+// The ids of the series a raw file's text holds as Vimo's readers of its layout (that of
+// `record`) read them back: Tucson names of the lines that read, a "-" in column 8 (a year's
+// sign) left out; Heidelberg "KeyCode=" values, a block without one named as the reader names it;
+// compact header names; each cut to the store's 8 characters. `file` is the file's name.
+std::vector<std::string> ids_in(const std::string& text, void (*record)(int, OutFile&),
+                                const std::string& file) {
+    using namespace vimodata;
+    std::vector<std::string> ids;
+    auto hold = [&ids](const std::string& id) { ids.push_back(core::rtrim(core::cut(core::trim(id), kId))); };
+    std::istringstream in(text);
+    std::string line;
+    int block = 0;      // Heidelberg blocks begun
+    bool keyed = false; // the block in hand has a key
+    auto end_block = [&] {
+        if (block > 0 && !keyed)
+            hold(rawfmt::unnamed_name(file, block));
+    };
+    while (core::read_line(in, line)) {
+        if (record == write_rrec) {
+            rawfmt::TucsonLine t;
+            rawfmt::parse_tucson(line, t);
+            if (t.year_f == rawfmt::kBad || !t.values_ok() || rawfmt::blank(core::cut(line, 8)))
+                continue;
+            std::string id = core::pad(t.name, 8);
+            if (id[7] == '-')
+                id[7] = ' ';
+            hold(id);
+        } else if (record == write_hrec) {
+            std::string key, value;
+            if (core::sub(line, 1, 4) == "HEAD") {
+                end_block();
+                ++block;
+                keyed = false;
+            } else if (rawfmt::heidel_key(line, key, value) && key == "KEYCODE" && !rawfmt::blank(value)) {
+                block = std::max(block, 1);
+                keyed = true;
+                hold(value);
+            }
+        } else {
+            rawfmt::CompactHead h;
+            if (rawfmt::compact_head(line, h) == rawfmt::Head::ok)
+                hold(h.name);
+        }
+    }
+    if (record == write_hrec)
+        end_block();
+    return ids;
+}
+
+// What is said of the ids of file `name` made unique.
+void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
+    rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
+}
+
+// Writes the records of `slots` to `out` (opened as `name`), a file that already holds the series
+// `held` (their ids as read back). An id that the layout changes (Tucson: tucson_id) or that
+// repeats one of `held` is made unique by the one name rule against `held` and the other ids
+// written; `held` keep theirs. The ids made are said with the file (say_ids), or go to `made_ids`
+// when given, for the caller to say once the file is in place.
 bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&), OutFile& out,
-                   const std::string& name) {
-    if (record == write_rrec)
-        write_rrecs(slots, out, name);
+                   const std::string& name, const std::vector<std::string>& held = {},
+                   std::vector<rawfmt::Renamed>* made_ids = nullptr) {
+    using namespace vimodata;
+    std::vector<rawfmt::NameField> ids;
+    for (const std::string& h : held)
+        ids.push_back({h, kId, false, h});
+    for (int k : slots) {
+        const std::string own = core::rtrim(id_of(k));
+        int width = kId;
+        const std::string id = record == write_rrec ? tucson_id(k, width) : own;
+        const bool repeats = std::find(held.begin(), held.end(), id) != held.end();
+        ids.push_back({id, width, id != own || repeats, own});
+    }
+    const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
+    auto id = ids.begin() + static_cast<std::ptrdiff_t>(held.size());
+    for (int k : slots) {
+        if (out.ok())
+            (record == write_rrec   ? write_rrec_as
+             : record == write_hrec ? write_hrec_as
+                                    : write_crec_as)(k, id->name, out);
+        ++id;
+    }
+    if (made_ids != nullptr)
+        *made_ids = made;
     else
-        for (int k : slots)
-            if (out.ok())
-                record(k, out);
+        say_ids(name, made);
     return out.ok();
 }
 
 } // namespace
 
+void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
+    write_records(slots, write_rrec, out, file);
+}
+
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out) {
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids) {
     using namespace vimodata;
     std::string text;
     {
@@ -227,7 +298,7 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     if (last != std::string::npos)
         out.put(std::string_view(text).substr(0, text.find_first_of("\r\n", last)), "Write", name);
-    return write_records(slots, record, out, name);
+    return write_records(slots, record, out, name, ids_in(text, record, name), made_ids);
 }
 
 namespace {
@@ -239,8 +310,10 @@ void (*raw_record())(int, OutFile&) {
     return b(112).hi != 0 ? write_hrec : b(113).hi != 0 ? write_crec : write_rrec;
 }
 
-// Writes the cores 1 .. nc but those of `skip` to `out`, opened as `name`.
-bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile& out) {
+// Writes the cores 1 .. nc but those of `skip` to `out`, opened as `name`; the ids made unique go
+// to `made_ids` (write_records).
+bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile& out,
+                 std::vector<rawfmt::Renamed>& made_ids) {
     using namespace vimodata;
     if (!out.open(name, false, "Open"))
         return false;
@@ -249,7 +322,7 @@ bool write_cores(const std::string& name, const std::vector<int>& skip, OutFile&
     for (int k = 1; k <= nc; ++k)
         if (std::find(skip.begin(), skip.end(), k) == skip.end())
             slots.push_back(k);
-    return write_records(slots, record, out, name);
+    return write_records(slots, record, out, name, {}, &made_ids);
 }
 
 } // namespace
@@ -261,7 +334,8 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
     const std::string failed = name + ": nothing was moved; " + name + " and " + source + " are as they were";
     to.failure_text(failed);
     from.failure_text(failed);
-    bool ok = append_whole(name, slots, record, to) && write_cores(source, slots, from);
+    std::vector<rawfmt::Renamed> to_ids, from_ids; // said once both files are in place
+    bool ok = append_whole(name, slots, record, to, &to_ids) && write_cores(source, slots, from, from_ids);
     // Both files are put in place together, or neither.
     ok = ok ? rawfmt::close_together({&to, &from}, "Rename") : (to.discard(), from.discard(), false);
     if (!ok) {
@@ -269,6 +343,8 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
             core::message(failed); // the destination could not be read
         return false;
     }
+    say_ids(name, to_ids);
+    say_ids(source, from_ids);
     stand::note_saved(source);
     return true;
 }
@@ -281,7 +357,8 @@ void write_raw() {
         return;
     OutFile out;
     void (*const record)(int, OutFile&) = raw_record();
-    bool written = write_cores(name, {}, out);
+    std::vector<rawfmt::Renamed> made_ids; // said once the file is in place
+    bool written = write_cores(name, {}, out, made_ids);
     ios = 0;
     if (out.is_open())
         out.close();
@@ -289,6 +366,7 @@ void write_raw() {
         core::message(name + " not saved: the work is still in memory only");
         return;
     }
+    say_ids(name, made_ids);
     unsaved = 0;
     stand::note_saved(name);
     std::string said = "Saved " + std::to_string(nc) + " series to " + name + " (" +

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "series/names.h"
 #include "series/raw_format.h"
 
 namespace vimoutil {
@@ -49,11 +50,14 @@ void write_colcrn();
 
 // Opens `out` as the existing file `name` written anew with the records of `slots` (written by
 // `record`) added at its end: the file's text without blank lines at its end, a line end where
-// its last line has none, and the records. The caller closes `out`, which then takes the file's
-// place whole (or drops it). False after the error box when the file cannot be read or anything
-// fails; the file is then as it was.
+// its last line has none, and the records. An id that would repeat one the file holds (as
+// Vimo's reader of the layout reads it back) or another written is made unique ("_2", ...), said
+// by name with the file (or put in `made_ids` when given, for the caller to say once the file is
+// in place); the file's own series keep their ids. The caller closes `out`, which then takes the
+// file's place whole (or drops it). False after the error box when the file cannot be read or anything fails;
+// the file is then as it was.
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),
-                  OutFile& out);
+                  OutFile& out, std::vector<rawfmt::Renamed>* made_ids = nullptr);
 // Moves the cores of `slots` to the existing file `name` (append_whole) and writes the file Save
 // Raw writes (raw_output()) with the other cores, both put in place together or neither: the
 // cores are never in both files, nor in neither. False after the error and "<name>: nothing was

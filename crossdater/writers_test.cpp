@@ -511,8 +511,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, VimoReadBack, ::testing::Values(0, 1, 2));
 } // namespace
 
 // Save Raw in the Tucson layout: ids that the layout would write alike (cut to 7 before -999,
-// an 8th "-" written "_") are made unique and said by name; the file reads back with one name
-// a series.
+// an 8th "-" written "_") are made unique and said by name once the file is in place; the file
+// reads back with one name a series.
 TEST_F(VimoWrite, SaveRawTucsonIdsNeverRepeat) {
     using namespace vimodata;
     add_core("GHIJKL01", -1500, widths(3, 1.0));
@@ -529,9 +529,9 @@ TEST_F(VimoWrite, SaveRawTucsonIdsNeverRepeat) {
                                         "STUVWX_21900  1000  1001 -9999", "STUVWXY_1900  2000  2001 -9999"}));
     EXPECT_EQ(heard.said(),
               (std::vector<std::string>{
-                  "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
-                  "STUVWX_2",
                   "ids.RWW - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
                   "character written with \"_\": 1",
+                  "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
+                  "STUVWX_2",
                   "Saved 4 series to ids.RWW (Tucson)"}));
 }

@@ -1,5 +1,6 @@
 #include "series/names.h"
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,11 +37,28 @@ std::vector<Renamed> unique_names(std::vector<NameField>& names) {
         if (taken.count(f.name) > 0) {
             f.name =
                 stand::unique_name(f.name, f.width, [&](const std::string& s) { return taken.count(s) > 0; });
-            made.push_back({core::rtrim(f.was), f.name});
+            made.push_back({core::rtrim(f.was), f.name, static_cast<std::size_t>(&f - names.data())});
         }
         taken.insert(f.name);
     }
     return made;
+}
+
+std::string made_names_head(const std::string& file) {
+    return file + " - names made for series without a name that would repeat made unique";
+}
+
+void unique_made(std::vector<std::string>& names, const std::vector<bool>& made, int width,
+                 const std::string& file) {
+    std::vector<NameField> fields;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = core::rtrim(names[i]);
+        fields.push_back({name, width, i < made.size() && made[i], name});
+    }
+    const std::vector<Renamed> renamed = unique_names(fields);
+    for (const Renamed& r : renamed)
+        names[r.field] = r.now;
+    say_renamed(made_names_head(file), renamed);
 }
 
 std::vector<std::string> renamed_lines(const std::string& head, const std::vector<Renamed>& renamed) {

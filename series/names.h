@@ -4,13 +4,15 @@
 // reader that makes a name of a series' own takes it from here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace rawfmt {
 
 struct Renamed {
-    std::string was, now; // the series' own name and the name it was given
+    std::string was, now;  // the series' own name and the name it was given
+    std::size_t field = 0; // unique_names: the index of its NameField
 };
 
 // A series' name as a layout's field holds it.
@@ -25,6 +27,18 @@ struct NameField {
 // its first characters followed by "_<m>", the smallest m from 2 that gives a name not taken,
 // within its width. Returns the names made so.
 std::vector<Renamed> unique_names(std::vector<NameField>& names);
+
+// What a reader says of the names it made for series without one (unnamed_name) that it made
+// unique as they repeated another name of the store: "<file> - names made for series without a
+// name that would repeat made unique: A as B, ...".
+std::string made_names_head(const std::string& file);
+
+// The names of a store, series 1, 2, ... (`names`, in place), where made[i] marks a name a reader
+// of `file` made for a series without one: a made name that repeats another name of the store
+// becomes unique by the one rule within `width` (8, the room unnamed_name leaves), said under
+// made_names_head; every other name is kept.
+void unique_made(std::vector<std::string>& names, const std::vector<bool>& made, int width,
+                 const std::string& file);
 
 // Says "<head>: A as B, C as D, ..." through core's message hook, in as many messages as it
 // takes for each, with " - hit key to continue", to fit the message strip from its text's x to

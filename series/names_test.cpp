@@ -31,6 +31,9 @@ TEST(UniqueNames, ChangedNamesThatRepeatTakeTheFirstFreeNumber) {
     EXPECT_EQ(made[0].now, "ABCDEF_3");
     EXPECT_EQ(made[2].was, "XY-2");
     EXPECT_EQ(made[2].now, "XY_2");
+    EXPECT_EQ(made[0].field, 1u); // the index of the name in the list
+    EXPECT_EQ(made[1].field, 3u);
+    EXPECT_EQ(made[2].field, 5u);
 }
 
 TEST(UniqueNames, ListLinesFitTheStrip) {

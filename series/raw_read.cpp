@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/text.h"
 #include "series/file_data.h"
 #include "series/missing.h"
+#include "series/names.h"
 #include "series/raw_format.h"
 #include "series/store.h"
 
@@ -218,8 +220,22 @@ void set_rings(int i, const std::string& name, int first, long n) {
 }
 
 // Closes the file; the series first..last that were kept join the store with their pith offsets.
-void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int last) {
+// A name made for a series without one (slots `made`) that repeats another name of the store is
+// made unique, said.
+void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int last,
+                 const std::vector<int>& made = {}) {
     in.close();
+    if (!made.empty()) {
+        std::vector<std::string> names;
+        std::vector<bool> given;
+        for (int i = 1; i <= last; ++i) {
+            names.push_back(detdata::nam(i));
+            given.push_back(std::find(made.begin(), made.end(), i) != made.end());
+        }
+        rawfmt::unique_made(names, given, 8, file);
+        for (int i : made)
+            detdata::nam(i) = names[static_cast<std::size_t>(i - 1)];
+    }
     if (last >= first) {
         detdata::nc = last;
         read_pith(file, first, last);
@@ -289,6 +305,7 @@ void tucson_read(const std::string& file, int skip) {
     rawfmt::TucsonRun s;
     bool spoiled = false; // a line of the series did not read (shown)
     rawfmt::Unnamed unnamed;
+    std::vector<int> made;     // slots of the series named by unnamed
     int ord = 1;               // number of the series in the file
     int at = in.line_number(); // the series' first line
     int series_lines = 0;      // lines of the series read
@@ -399,8 +416,10 @@ void tucson_read(const std::string& file, int skip) {
                     if (nm[7] == '-')
                         nm[7] = ' ';
                     nm = core::rtrim(nm);
-                    if (nm.empty())
+                    if (nm.empty()) {
                         nm = unnamed.name(file, ord);
+                        made.push_back(i);
+                    }
                     set_rings(i, nm, s.first, n);
                     const core::Span1<double> r = rings(x, i);
                     for (int j = 1; j <= yr(i); ++j)
@@ -454,7 +473,7 @@ void tucson_read(const std::string& file, int skip) {
         store(1, l);
     }
     unnamed.report(problems, file, "series number");
-    finish_read(in, file, first, last);
+    finish_read(in, file, first, last, made);
 }
 
 void compact_read(const std::string& file) {
@@ -587,6 +606,7 @@ void heidel_read(const std::string& file) {
     int i = first;
     int block = 0;
     rawfmt::Unnamed unnamed;
+    std::vector<int> made; // slots of the blocks named by unnamed
     rawfmt::HeidelData vals;
     bool finished = false;
     while (!finished) {
@@ -755,8 +775,10 @@ void heidel_read(const std::string& file) {
             }
             set_rings(i, name, static_cast<int>(fyr), cnt);
             last = i;
-            if (!named)
+            if (!named) {
                 unnamed.name(file, block);
+                made.push_back(i);
+            }
             if (store_full(i)) {
                 const bool held = next_header || vals.ahead; // `line` holds the line after the values
                 const int from = in.line_number() + (held ? 0 : 1);
@@ -775,7 +797,7 @@ void heidel_read(const std::string& file) {
         break;
     }
     unnamed.report(problems, file, "block number");
-    finish_read(in, file, first, last);
+    finish_read(in, file, first, last, made);
 }
 
 } // namespace

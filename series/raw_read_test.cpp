@@ -740,6 +740,66 @@ TEST_F(Raw, TucsonSeriesWithoutNameIsNamedFromTheFile) {
     EXPECT_EQ(messages(), std::vector<std::string>{"bc.rwl - a series without a name is named bc_2"});
 }
 
+// A name made for a series without one that another series of the store already holds (one
+// of the same file, before or after it, or one read earlier) is made unique by the one rule and
+// said; every other name is kept, and no value moves.
+TEST_F(Raw, MadeNamesNeverRepeatAnotherOfTheStore) {
+    const struct {
+        std::string earlier, file, text;
+        std::vector<std::string> names;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"",
+         "bc.rwl",
+         tucson("bc_2", 1990, {1, 2}, 999) + tucson("", -1234, {3, 4}, 999),
+         {"bc_2", "bc_2_2"},
+         {"bc.rwl - a series without a name is named bc_2",
+          "bc.rwl - names made for series without a name that would repeat made unique: bc_2 as bc_2_2"}},
+        {"",
+         "site.fh",
+         heidel("", 1900, {1, 2}, "1/100 mm") + heidel("site_1", 1900, {3, 4}, "1/100 mm"),
+         {"site_1_2", "site_1"},
+         {"site.fh - a series without a name is named site_1",
+          "site.fh - names made for series without a name that would repeat made unique: site_1 as "
+          "site_1_2"}},
+        {tucson("site_1", 1900, {5, 6}, 999),
+         "site.fh",
+         heidel("", 1900, {1, 2}, "1/100 mm") + heidel("X", 1900, {3, 4}, "1/100 mm"),
+         {"site_1", "site_1_2", "X"},
+         {"site.fh - a series without a name is named site_1",
+          "site.fh - names made for series without a name that would repeat made unique: site_1 as "
+          "site_1_2"}},
+        {"",
+         "site.fh",
+         heidel("", 1900, {1, 2}, "1/100 mm") + heidel("X", 1900, {3, 4}, "1/100 mm"),
+         {"site_1", "X"},
+         {"site.fh - a series without a name is named site_1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        if (!c.earlier.empty()) {
+            write_file("a.rwl", c.earlier);
+            ASSERT_TRUE(read("a.rwl"));
+        }
+        gfx::erase();
+        write_file(c.file, c.text);
+        ASSERT_TRUE(read(c.file));
+        std::vector<std::string> names;
+        for (int i = 1; i <= detdata::nc; ++i)
+            names.push_back(detdata::nam(i));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(messages(), c.said);
+        // Widths 0.01 .. 0.06 mm in file order, the earlier file's first.
+        const int from = c.earlier.empty() ? 1 : 2;
+        const double first[] = {0.01, 0.03};
+        for (int i = from; i <= detdata::nc; ++i)
+            for (int j = 1; j <= 2; ++j)
+                EXPECT_DOUBLE_EQ(ring(i, j), first[i - from] + 0.01 * (j - 1)) << i;
+    }
+}
+
 // ---- compact headers read by their markers
 
 TEST_F(Raw, CompactHeadersByTheirMarkers) {
