@@ -482,9 +482,9 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
-// One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
-// (see gave), the same under each, and as given for the LF file; the two alike or each saying
-// why not (see expect_alike).
+// One file with every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line): what each program
+// gives it (see gave), the same under each, and as given for the LF file; the two alike or each saying why
+// not (see expect_alike).
 struct Both {
     std::string file, text;
     bool index;              // a chronology file (Kesta's chronology reader)
@@ -508,9 +508,14 @@ ReadBoth read_both(const std::string& file, const std::string& lf_text, bool ind
 
 void expect_both(const std::vector<Both>& cases) {
     for (const auto& c : cases) {
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
-            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
-            const ReadBoth r = read_both(c.file, c.text, c.index, end);
+        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r", ""}) {
+            const bool unended = *end == '\0';
+            SCOPED_TRACE(c.file + " with " +
+                         (unended ? "no end after the last line" : testing::PrintToString(std::string(end))));
+            std::string text = c.text;
+            if (unended && text.ends_with('\n'))
+                text.pop_back();
+            const ReadBoth r = read_both(c.file, text, c.index, unended ? "\n" : end);
             EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
             EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
         }
@@ -1145,6 +1150,82 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
         {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 5), comp5 + comp_kept("c3.rwm", 10, 5)},
         {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 4), comp5 + comp_kept("c4.rwm", 9, 4)},
         {"d7.fh", h7, false, h7_said, h7_said},
+    });
+}
+
+// Values past a header's count are read whole only where all their years are within the year
+// limit both programs keep (+-1000000), else the count is read and the rest said as not read; a
+// header whose own years pass the limit is refused in both. A header of no rings is refused,
+// and the values after it are said, never taken as the next series'.
+TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string five = "   101   102   103   104   105\n", three = "   101   102   103\n";
+    const auto comp = [](int n, int first, const char* id, const std::string& values) {
+        return formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", n, first, id, "") + values;
+    };
+    const std::string c_five = "  100  101  102  103  104\n", c_three = "  100  101  102\n";
+    const auto said = [](const std::string& file, int line, const std::string& id, const std::string& what) {
+        return " {" + file + " line " + std::to_string(line) + " - " + id + ": " + what + "}";
+    };
+    // The last year allowed, reached and passed, from the first year (compact, DateBegin) and
+    // towards the first (DateEnd).
+    const std::string y1 =
+        "read [C1 999998: 1.000 1.010 1.020]" +
+        said("y1.rwm", 1, "C1", "header count 2, the data hold 3 values: read as 999998 to 1000000");
+    const std::string y2 =
+        "read [C1 999998: 1.000 1.010]" +
+        said("y2.rwm", 1, "C1",
+             "header count 2, the data hold 5 values: 2 read as 999998 to 999999, the other 3 "
+             "not read");
+    const std::string y3 =
+        "read [H1 999998: 1.010 1.020]" +
+        said("y3.fh", 3, "H1",
+             "Length=2, the data hold 5 values: 2 read as 999998 to 999999, the other 3 not read");
+    const std::string y4 =
+        "read [H1 -1000000: 1.010 1.020 1.030]" +
+        said("y4.fh", 3, "H1", "Length=2, the data hold 3 values: read as -1000000 to -999998");
+    const std::string y5 =
+        "read [H1 -999999: 1.010 1.020]" +
+        said("y5.fh", 3, "H1",
+             "Length=2, the data hold 5 values: 2 read as -999999 to -999998, the other 3 not "
+             "read");
+    expect_both({
+        {"y1.rwm", comp(2, 999998, "C1", c_three), false, y1, y1},
+        {"y2.rwm", comp(2, 999998, "C1", c_five), false, y2, y2},
+        {"y3.fh", heid_block("KeyCode=H1\nLength=2\nDateBegin=999998\n" + u, five), false, y3, y3},
+        {"y4.fh", heid_block("KeyCode=H1\nLength=2\nDateEnd=-999998\n" + u, three), false, y4, y4},
+        {"y5.fh", heid_block("KeyCode=H1\nLength=2\nDateEnd=-999998\n" + u, five), false, y5, y5},
+    });
+    // Headers whose own last year passes the limit: refused in both programs, each by its rule.
+    const std::string ok3 = comp(3, 1900, "C2", c_three);
+    const std::string h2 = heid_block("KeyCode=H2\nDateBegin=1900\nLength=3\n" + u, three);
+    expect_both({
+        {"y6.rwm", comp(3, 999999, "C1", c_three) + ok3, false,
+         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm fail err =    22: Invalid argument}",
+         "not read {Read c1 y6.rwm fail err =    22: Invalid argument}"},
+        {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y7.fh}"},
+        {"y8.fh", heid_block("KeyCode=H1\nDateBegin=2147483000\nLength=1000\n" + u, three) + h2, false,
+         "read [H2 1900: 1.010 1.020 1.030] {Readh2 DateBegin=2147483000            H1                 4 "
+         "fail "
+         "err =    22: Invalid argument}",
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y8.fh}"},
+    });
+    // Headers of no rings with values after them, then a series: the values are not the series'.
+    const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
+                           said("z1.rwm", 1, "C0", "header count 0, 3 values not read") +
+                           " {z1.rwm - C0 not read: no rings}";
+    const std::string z2 = "read [H2 1900: 1.010 1.020 1.030]" +
+                           said("z2.fh", 4, "H0", "Length=0, 1 value not read") +
+                           " {z2.fh - H0 not read: no rings}";
+    const std::string z3 = "not read" + said("z3.rwm", 1, "C0", "header count 0, 8 values not read") +
+                           " {z3.rwm - C0 not read: no rings} {z3.rwm - no series read}";
+    expect_both({
+        {"z1.rwm", comp(0, 1900, "C0", c_three) + ok3, false, z1, z1},
+        {"z2.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   107     0     0\n") + h2,
+         false, z2, z2},
+        {"z3.rwm", comp(0, 1900, "C0", c_five + c_three), false, z3, z3},
     });
 }
 

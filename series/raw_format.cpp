@@ -1110,18 +1110,27 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,
                    bool broken) {
     CountFit f{count, first, ""};
-    if (more <= 0 || count <= 0)
-        return f; // a header of no rings is refused as such
+    if (more <= 0)
+        return f;
+    if (count <= 0) {
+        // A header of no rings is refused as such; the values after it are none of its own.
+        f.note = std::string(what) + ", " + std::to_string(more) + (more == 1 ? " value" : " values") +
+                 " not read";
+        return f;
+    }
     const long n = count + more;
-    bool whole = !broken && n <= room;
+    long long whole_first = first;
+    if (begin)
+        whole_first = *begin;
+    else if (end)
+        whole_first = *end - n + 1;
+    bool whole = !broken && n <= room && years_ok(whole_first, n);
     if (begin && end)
         whole = whole && *end - *begin + 1 == n;
-    if (whole)
+    if (whole) {
         f.count = n;
-    if (whole && begin)
-        f.first = *begin;
-    else if (whole && end)
-        f.first = *end - n + 1;
+        f.first = whole_first;
+    }
     const auto years = [&f](long k) {
         return std::to_string(f.first) + " to " + std::to_string(f.first + k - 1);
     };
@@ -1130,6 +1139,10 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
                     : std::to_string(count) + " read as " + years(count) + ", the other " +
                           std::to_string(more) + " not read";
     return f;
+}
+
+std::string CountFit::said(std::string_view file, int line, std::string_view name) const {
+    return std::string(file) + " line " + std::to_string(line) + " - " + core::rtrim(name) + ": " + note;
 }
 
 // ---- output
