@@ -1144,12 +1144,28 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
                                       "   101   102   103   104   105   106   1x7   108   109   110\n");
     const std::string heid5 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]";
     const std::string h7_said = heid5 +
-                                " {d7.fh line 3 - H1: Length=5, the data hold 9 values: 5 read as 1900 "
-                                "to 1904, the other 4 not read}";
+                                " {d7.fh line 3 - H1: Length=5, the data hold 10 values: 5 read as 1900 "
+                                "to 1904, the other 5 not read}";
+    // A damaged number on a line of values after the count makes that line one of them, counted
+    // (never passed over as the next block's or taken as a header), and the next series is read.
+    const std::string c5 = formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104\n  105  106  1x7\n" +
+                           formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 1, 1900, "C2", "") + "  100\n";
+    const std::string h8 = heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\n" + u,
+                                      "   101   102   103   104   105\n   106   107   1x8\n") +
+                           heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
+    const std::string c5_said =
+        "read [C1 1800: 1.000 1.010 1.020 1.030 1.040] [C2 1900: 1.000]" + comp_kept("c5.rwm", 8, 3);
+    const std::string h8_said =
+        "read [H1 1900: 1.010 1.020 1.030 1.040 1.050] [H2 1900: 1.000]"
+        " {d8.fh line 3 - H1: Length=5, the data hold 8 values: 5 read as 1900 to 1904, "
+        "the other 3 not read}";
     expect_both({
         {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 5), comp5 + comp_kept("c3.rwm", 10, 5)},
         {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 4), comp5 + comp_kept("c4.rwm", 9, 4)},
         {"d7.fh", h7, false, h7_said, h7_said},
+        {"c5.rwm", c5, false, c5_said, c5_said},
+        {"d8.fh", h8, false, h8_said, h8_said},
     });
 }
 
@@ -1221,8 +1237,13 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
                            " {z2.fh - H0 not read: no rings}";
     const std::string z3 = "not read" + said("z3.rwm", 1, "C0", "header count 0, 8 values not read") +
                            " {z3.rwm - C0 not read: no rings} {z3.rwm - no series read}";
+    const std::string z4 = "read [H2 1900: 1.010 1.020 1.030]" +
+                           said("z4.fh", 4, "H0", "Length=0, 3 values not read") +
+                           " {z4.fh - H0 not read: no rings}";
     expect_both({
         {"z1.rwm", comp(0, 1900, "C0", c_three) + ok3, false, z1, z1},
+        {"z4.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   101   1x2   103\n") + h2,
+         false, z4, z4},
         {"z2.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   107     0     0\n") + h2,
          false, z2, z2},
         {"z3.rwm", comp(0, 1900, "C0", c_five + c_three), false, z3, z3},

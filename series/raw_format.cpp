@@ -835,6 +835,11 @@ bool compact_format(std::string_view f, CompactHead& h) {
     return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
 }
 
+bool has_digit(std::string_view s) {
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool is_integer(std::string_view s) {
     int v = 0;
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
@@ -946,13 +951,16 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
         }
     };
+    // A line of values: no header, within the line's fields, each field blank or holding a
+    // digit (a damaged number such as "1x6" is one of its values, counted and not taken).
     const auto numbers = [&](std::string_view l) {
         if (blank(l) || compact_head(l, next) != Head::none)
             return false;
-        double v = 0.0;
-        for (int k = 0; k < h.per; ++k)
-            if (real_text(core::sub(l, 1 + k * h.w, h.w), h.d, v) == kBad)
+        for (int k = 0; k < h.per; ++k) {
+            const std::string t = core::sub(l, 1 + k * h.w, h.w);
+            if (!blank(t) && !has_digit(t))
                 return false;
+        }
         return core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
     };
     if (count > 0 && count % h.per != 0)
@@ -1070,17 +1078,22 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     }
     if (d.header || static_cast<long>(d.values.size()) < count)
         return;
-    // Past the count: the rest of the last line, then the lines of numbers up to one that is
+    // Past the count: the rest of the last line, then the lines of values up to one that is
     // none; the zeros that fill up the last line are no values.
     // A field past the count that is no number cannot be given its year: the values past the
-    // count are then not taken (the reader says how many it did not read).
-    const auto take = [&d](const std::string& t) {
+    // count are then not taken (the reader says how many it did not read, that field one).
+    std::size_t kept = 0; // values up to the last field that is no number: none of them padding
+    const auto take = [&d, &kept](const std::string& t) {
         double v = 0.0;
         const Field f = real_text(t, 0, v);
-        if (f == kOk && std::isfinite(v))
-            d.more.push_back(v);
-        else if (f != kBlank)
+        if (f == kBlank)
+            return;
+        const bool number = f == kOk && std::isfinite(v);
+        d.more.push_back(number ? v : 0.0);
+        if (!number) {
             d.more_broken = true;
+            kept = d.more.size();
+        }
     };
     const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
     for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
@@ -1090,11 +1103,13 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             break;
         if (blank(line))
             continue;
+        // A line of values: no key or block line, each field holding a digit (a damaged number
+        // such as "1x7" is one of its values).
         heidel_values(line, fields);
-        bool numbers = !fields.empty();
-        double v = 0.0;
+        bool numbers = !fields.empty() && line.find('=') == std::string::npos &&
+                       !starts_upper(line, "HEADER:") && !starts_upper(line, "DATA:");
         for (const std::string& t : fields)
-            numbers = numbers && real_text(t, 0, v) == kOk;
+            numbers = numbers && has_digit(t);
         if (!numbers) {
             d.ahead = true;
             break;
@@ -1102,7 +1117,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         for (const std::string& t : fields)
             take(t);
     }
-    while (!d.more.empty() && d.more.back() == 0.0)
+    while (d.more.size() > kept && d.more.back() == 0.0)
         d.more.pop_back();
 }
 

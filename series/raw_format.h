@@ -474,9 +474,10 @@ struct CompactData {
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
     // short stop (its last line may be shorter than its fields).
     long filled_to = 0;
-    // Past the count (read when the count was reached): the numbers on the rest of the last line
-    // and on the lines of numbers after it, scaled, up to a line that is none (left in `line`,
-    // `ahead` set) or the end of the file (status -1) or a read error (status).
+    // Past the count (read when the count was reached): the values on the rest of the last line
+    // and on the lines of values after it (no header, each field blank or holding a digit), scaled,
+    // a field that is no number counted as 0 (more_broken), up to a line that is none (left in
+    // `line`, `ahead` set) or the end of the file (status -1) or a read error (status).
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
@@ -519,9 +520,10 @@ struct HeidelData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
-    // Past the count, as in CompactData: the numbers on the rest of the last line and on the lines
-    // of numbers after it, but for the zeros that fill up the last line; `line` holds the first
-    // line after them that is not blank when `ahead`.
+    // Past the count, as in CompactData: the values on the rest of the last line and on the lines
+    // of values after it (lines that are no key or block line, each field holding a digit), but
+    // for the zeros that fill up the last line; a field that is no number is counted as 0 and sets
+    // more_broken. `line` holds the first line after them that is not blank when `ahead`.
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
