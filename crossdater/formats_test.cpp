@@ -1185,26 +1185,22 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     };
     // The last year allowed, reached and passed, from the first year (compact, DateBegin) and
     // towards the first (DateEnd).
-    const std::string y1 =
-        "read [C1 999998: 1.000 1.010 1.020]" +
-        said("y1.rwm", 1, "C1", "header count 2, the data hold 3 values: read as 999998 to 1000000");
-    const std::string y2 =
-        "read [C1 999998: 1.000 1.010]" +
-        said("y2.rwm", 1, "C1",
-             "header count 2, the data hold 5 values: 2 read as 999998 to 999999, the other 3 "
-             "not read");
-    const std::string y3 =
-        "read [H1 999998: 1.010 1.020]" +
-        said("y3.fh", 3, "H1",
-             "Length=2, the data hold 5 values: 2 read as 999998 to 999999, the other 3 not read");
-    const std::string y4 =
-        "read [H1 -1000000: 1.010 1.020 1.030]" +
-        said("y4.fh", 3, "H1", "Length=2, the data hold 3 values: read as -1000000 to -999998");
-    const std::string y5 =
-        "read [H1 -999999: 1.010 1.020]" +
-        said("y5.fh", 3, "H1",
-             "Length=2, the data hold 5 values: 2 read as -999999 to -999998, the other 3 not "
-             "read");
+    // What both programs give: a series read from its first year, and the note on line `line`.
+    const auto gives = [&said](const std::string& file, int line, const std::string& id,
+                               const std::string& took, const std::string& what) {
+        return "read [" + id + " " + took + "]" + said(file, line, id, what);
+    };
+    const std::string kept = ", the other 3 not read";
+    const std::string y1 = gives("y1.rwm", 1, "C1", "999998: 1.000 1.010 1.020",
+                                 "header count 2, the data hold 3 values: read as 999998 to 1000000");
+    const std::string y2 = gives("y2.rwm", 1, "C1", "999998: 1.000 1.010",
+                                 "header count 2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+    const std::string y3 = gives("y3.fh", 3, "H1", "999998: 1.010 1.020",
+                                 "Length=2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+    const std::string y4 = gives("y4.fh", 3, "H1", "-1000000: 1.010 1.020 1.030",
+                                 "Length=2, the data hold 3 values: read as -1000000 to -999998");
+    const std::string y5 = gives("y5.fh", 3, "H1", "-999999: 1.010 1.020",
+                                 "Length=2, the data hold 5 values: 2 read as -999999 to -999998" + kept);
     expect_both({
         {"y1.rwm", comp(2, 999998, "C1", c_three), false, y1, y1},
         {"y2.rwm", comp(2, 999998, "C1", c_five), false, y2, y2},
