@@ -213,8 +213,16 @@ void expect_alike(const std::string& file, bool index, const Loaded& k,
                   << "\nVimo:  " << vt << " " << all(vimo_said);
 }
 
-// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
-// chronology reader for a chronology), what each said, and the two held to expect_alike.
+// The line ends every reading is tried with: LF, CR LF, CR CR LF, a lone CR, and LF with none
+// after the last line ("").
+constexpr const char* kEnds[] = {"\n", "\r\n", "\r\r\n", "\r", ""};
+std::string end_name(const std::string& end) {
+    return end.empty() ? "no end after the last line" : testing::PrintToString(end);
+}
+
+// The file written with the line end `end` (one of kEnds) in place of each "\n", read by both
+// programs (Kesta's chronology reader for a chronology), what each said, and the two held to
+// expect_alike.
 struct ReadBoth {
     Loaded kesta, vimo;
     std::vector<std::string> kesta_said, vimo_said;
@@ -374,9 +382,9 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     }
 }
 
-// Each raw layout with every line end (LF, CR LF, CR CR LF, a lone CR) gives both programs the
-// same series, years and values and no message. The Tucson series end in short lines, where a
-// CR left over from the line end once fell into a value field.
+// Each raw layout with every line end (kEnds: LF, CR LF, CR CR LF, a lone CR, none after the last line) gives
+// both programs the same series, years and values and no message. The Tucson series end in short lines, where
+// a CR left over from the line end once fell into a value field.
 TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
     struct Layout {
         std::string file, text;
@@ -401,12 +409,14 @@ TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
         {"ends.rwm", comp, {"TWYN01", "TWYN02"}, {1277, 1300}, {{1.42, 3.38, 3.34}, {1.0, 0.5}}},
         {"ends.fh", heid, {"H1", "H2"}, {1900, 1901}, {{1.0, 2.0, 3.0}, {0.5, 0.75}}},
     };
-    for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+    for (const char* end : kEnds) {
         for (const auto& l : layouts) {
-            SCOPED_TRACE(l.file + " with " + testing::PrintToString(std::string(end)));
+            SCOPED_TRACE(l.file + " with " + end_name(end));
             std::string text;
             for (char c : l.text)
-                text += c == '\n' ? std::string(end) : std::string(1, c);
+                text += c == '\n' ? std::string(*end ? end : "\n") : std::string(1, c);
+            if (!*end)
+                text.pop_back(); // no line end after the last line
             vimotest::write_file(l.file, text);
             const Loaded k = kesta_load(l.file), v = vimo_load(l.file);
             for (const Loaded* r : {&k, &v}) {
@@ -493,7 +503,9 @@ struct Both {
 ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
     std::string text;
     for (char ch : lf_text)
-        text += ch == '\n' ? end : std::string(1, ch);
+        text += ch == '\n' ? (end.empty() ? "\n" : end) : std::string(1, ch);
+    if (end.empty() && text.ends_with('\n'))
+        text.pop_back(); // no line end after the last line
     vimotest::write_file(file, text);
     ReadBoth r;
     testsupport::Heard heard;
@@ -508,14 +520,9 @@ ReadBoth read_both(const std::string& file, const std::string& lf_text, bool ind
 
 void expect_both(const std::vector<Both>& cases) {
     for (const auto& c : cases) {
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r", ""}) {
-            const bool unended = *end == '\0';
-            SCOPED_TRACE(c.file + " with " +
-                         (unended ? "no end after the last line" : testing::PrintToString(std::string(end))));
-            std::string text = c.text;
-            if (unended && text.ends_with('\n'))
-                text.pop_back();
-            const ReadBoth r = read_both(c.file, text, c.index, unended ? "\n" : end);
+        for (const char* end : kEnds) {
+            SCOPED_TRACE(c.file + " with " + end_name(end));
+            const ReadBoth r = read_both(c.file, c.text, c.index, end);
             EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
             EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
         }
@@ -527,8 +534,8 @@ std::string heid_block(const std::string& keys, const std::string& data) {
     return "HEADER:\n" + keys + "DATA:Tree\n" + data;
 }
 
-// Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
-// gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
+// Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line):
+// each reader gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
 // a compact series with a blank line among its values is refused.
 TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
@@ -1395,10 +1402,10 @@ TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
     EXPECT_GT(files.size(), fixtures_held + 20);
     for (const auto& h : files) {
         std::string lf_kesta, lf_vimo;
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+        for (const char* end : kEnds) {
             if (!h.every_end && std::string(end) != "\n")
                 break;
-            SCOPED_TRACE(h.file + " with " + testing::PrintToString(std::string(end)));
+            SCOPED_TRACE(h.file + " with " + end_name(end));
             const ReadBoth r = read_both(h.file, h.text, h.index, end);
             const std::string kesta = took(r.kesta, h.index) + all(r.kesta_said),
                               vimo = took(r.vimo, h.index) + all(r.vimo_said);
