@@ -547,8 +547,9 @@ bool read_heidel() {
             return leave();
         }
         // Years beyond the limit both programs keep are not placed: the block is passed over, said.
-        const bool placed = count == kUnset || count < 0 || first == kUnset || rawfmt::years_ok(first, count);
-        if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset || !placed) {
+        const bool dated = count != kUnset && count >= 0 && first != kUnset;
+        const bool placed = !dated || rawfmt::years_ok(first, count);
+        if (!single_values(line, chrono) || !dated || !placed) {
             if (placed)
                 st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
                                    " " + file);
