@@ -1174,6 +1174,12 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
         {"c5.rwm", c5, false, c5_said, c5_said},
         {"d8.fh", h8, false, h8_said, h8_said},
     });
+    // A line after the values without one number (here a note of no key) is none of them.
+    const std::string h9 = heid_block("KeyCode=H1\nLength=3\nDateBegin=1900\n" + u, "   101   102   103\n") +
+                           "Measured:2001/05\n" +
+                           heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
+    const std::string h9_read = "read [H1 1900: 1.010 1.020 1.030] [H2 1900: 1.000]";
+    expect_both({{"d9.fh", h9, false, h9_read, h9_read}});
 }
 
 // Values past a header's count are read whole only where all their years are within the year

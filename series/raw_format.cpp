@@ -951,17 +951,21 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
         }
     };
-    // A line of values: no header, within the line's fields, each field blank or holding a
-    // digit (a damaged number such as "1x6" is one of its values, counted and not taken).
+    // A line of values: no header, within the line's fields, one of them a number and each
+    // blank or holding a digit (a damaged number such as "1x6" is one of its values, counted and
+    // not taken).
     const auto numbers = [&](std::string_view l) {
         if (blank(l) || compact_head(l, next) != Head::none)
             return false;
+        bool any = false;
         for (int k = 0; k < h.per; ++k) {
             const std::string t = core::sub(l, 1 + k * h.w, h.w);
+            double v = 0.0;
             if (!blank(t) && !has_digit(t))
                 return false;
+            any = any || real_text(t, h.d, v) == kOk;
         }
-        return core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
+        return any && core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
     };
     if (count > 0 && count % h.per != 0)
         field_values(static_cast<int>(count % h.per));
@@ -1103,13 +1107,18 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             break;
         if (blank(line))
             continue;
-        // A line of values: no key or block line, each field holding a digit (a damaged number
-        // such as "1x7" is one of its values).
+        // A line of values: no key or block line, one of its fields a number and each holding a
+        // digit (a damaged number such as "1x7" is one of its values).
         heidel_values(line, fields);
-        bool numbers = !fields.empty() && line.find('=') == std::string::npos &&
-                       !starts_upper(line, "HEADER:") && !starts_upper(line, "DATA:");
-        for (const std::string& t : fields)
+        bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
+                       !starts_upper(line, "DATA:");
+        bool any = false;
+        for (const std::string& t : fields) {
+            double v = 0.0;
             numbers = numbers && has_digit(t);
+            any = any || real_text(t, 0, v) == kOk;
+        }
+        numbers = numbers && any;
         if (!numbers) {
             d.ahead = true;
             break;

@@ -475,9 +475,10 @@ struct CompactData {
     // short stop (its last line may be shorter than its fields).
     long filled_to = 0;
     // Past the count (read when the count was reached): the values on the rest of the last line
-    // and on the lines of values after it (no header, each field blank or holding a digit), scaled,
-    // a field that is no number counted as 0 (more_broken), up to a line that is none (left in
-    // `line`, `ahead` set) or the end of the file (status -1) or a read error (status).
+    // and on the lines of values after it (no header, one field a number and each blank or
+    // holding a digit), scaled, a field that is no number counted as 0 (more_broken), up to a
+    // line that is none (left in `line`, `ahead` set) or the end of the file (status -1) or a
+    // read error (status).
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
@@ -521,9 +522,10 @@ struct HeidelData {
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines
-    // of values after it (lines that are no key or block line, each field holding a digit), but
-    // for the zeros that fill up the last line; a field that is no number is counted as 0 and sets
-    // more_broken. `line` holds the first line after them that is not blank when `ahead`.
+    // of values after it (lines that are no key or block line, one field a number and each
+    // holding a digit), but for the zeros that fill up the last line; a field that is no number
+    // is counted as 0 and sets more_broken. `line` holds the first line after them that is not
+    // blank when `ahead`.
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
