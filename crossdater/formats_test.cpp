@@ -213,8 +213,16 @@ void expect_alike(const std::string& file, bool index, const Loaded& k,
                   << "\nVimo:  " << vt << " " << all(vimo_said);
 }
 
-// The file written with the line end `end` in place of each "\n", read by both programs (Kesta's
-// chronology reader for a chronology), what each said, and the two held to expect_alike.
+// The line ends every reading is tried with: LF, CR LF, CR CR LF, a lone CR, and LF with none
+// after the last line ("").
+constexpr const char* kEnds[] = {"\n", "\r\n", "\r\r\n", "\r", ""};
+std::string end_name(const std::string& end) {
+    return end.empty() ? "no end after the last line" : testing::PrintToString(end);
+}
+
+// The file written with the line end `end` (one of kEnds) in place of each "\n", read by both
+// programs (Kesta's chronology reader for a chronology), what each said, and the two held to
+// expect_alike.
 struct ReadBoth {
     Loaded kesta, vimo;
     std::vector<std::string> kesta_said, vimo_said;
@@ -374,9 +382,9 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
     }
 }
 
-// Each raw layout with every line end (LF, CR LF, CR CR LF, a lone CR) gives both programs the
-// same series, years and values and no message. The Tucson series end in short lines, where a
-// CR left over from the line end once fell into a value field.
+// Each raw layout with every line end (kEnds: LF, CR LF, CR CR LF, a lone CR, none after the last line) gives
+// both programs the same series, years and values and no message. The Tucson series end in short lines, where
+// a CR left over from the line end once fell into a value field.
 TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
     struct Layout {
         std::string file, text;
@@ -401,12 +409,14 @@ TEST_F(Formats, EveryLineEndReadsTheSameSeriesInBothPrograms) {
         {"ends.rwm", comp, {"TWYN01", "TWYN02"}, {1277, 1300}, {{1.42, 3.38, 3.34}, {1.0, 0.5}}},
         {"ends.fh", heid, {"H1", "H2"}, {1900, 1901}, {{1.0, 2.0, 3.0}, {0.5, 0.75}}},
     };
-    for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+    for (const char* end : kEnds) {
         for (const auto& l : layouts) {
-            SCOPED_TRACE(l.file + " with " + testing::PrintToString(std::string(end)));
+            SCOPED_TRACE(l.file + " with " + end_name(end));
             std::string text;
             for (char c : l.text)
-                text += c == '\n' ? std::string(end) : std::string(1, c);
+                text += c == '\n' ? std::string(*end ? end : "\n") : std::string(1, c);
+            if (!*end)
+                text.pop_back(); // no line end after the last line
             vimotest::write_file(l.file, text);
             const Loaded k = kesta_load(l.file), v = vimo_load(l.file);
             for (const Loaded* r : {&k, &v}) {
@@ -482,9 +492,9 @@ Loaded vimo_any(const std::string& file) {
     return r;
 }
 
-// One file with every line end (LF, CR LF, CR CR LF, a lone CR): what each program gives it
-// (see gave), the same under each, and as given for the LF file; the two alike or each saying
-// why not (see expect_alike).
+// One file with every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line): what each program
+// gives it (see gave), the same under each, and as given for the LF file; the two alike or each saying why
+// not (see expect_alike).
 struct Both {
     std::string file, text;
     bool index;              // a chronology file (Kesta's chronology reader)
@@ -493,7 +503,9 @@ struct Both {
 ReadBoth read_both(const std::string& file, const std::string& lf_text, bool index, const std::string& end) {
     std::string text;
     for (char ch : lf_text)
-        text += ch == '\n' ? end : std::string(1, ch);
+        text += ch == '\n' ? (end.empty() ? "\n" : end) : std::string(1, ch);
+    if (end.empty() && text.ends_with('\n'))
+        text.pop_back(); // no line end after the last line
     vimotest::write_file(file, text);
     ReadBoth r;
     testsupport::Heard heard;
@@ -508,8 +520,8 @@ ReadBoth read_both(const std::string& file, const std::string& lf_text, bool ind
 
 void expect_both(const std::vector<Both>& cases) {
     for (const auto& c : cases) {
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
-            SCOPED_TRACE(c.file + " with " + testing::PrintToString(std::string(end)));
+        for (const char* end : kEnds) {
+            SCOPED_TRACE(c.file + " with " + end_name(end));
             const ReadBoth r = read_both(c.file, c.text, c.index, end);
             EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
             EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
@@ -522,8 +534,8 @@ std::string heid_block(const std::string& keys, const std::string& data) {
     return "HEADER:\n" + keys + "DATA:Tree\n" + data;
 }
 
-// Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR): each reader
-// gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
+// Blank lines mean the same under every line end (LF, CR LF, CR CR LF, a lone CR, none after the last line):
+// each reader gives what it gives the LF file, messages included. A blank line ends a chronology in Vimo's
 // index reader (a second one after it is not part of the first, and is said) and heads a block in Kesta's;
 // a compact series with a blank line among its values is refused.
 TEST_F(Formats, BlankLinesReadTheSameUnderEveryLineEnd) {
@@ -1139,12 +1151,111 @@ TEST_F(Formats, HeaderCountSmallerThanTheDataIsSaid) {
                                       "   101   102   103   104   105   106   1x7   108   109   110\n");
     const std::string heid5 = "read [H1 1900: 1.010 1.020 1.030 1.040 1.050]";
     const std::string h7_said = heid5 +
-                                " {d7.fh line 3 - H1: Length=5, the data hold 9 values: 5 read as 1900 "
-                                "to 1904, the other 4 not read}";
+                                " {d7.fh line 3 - H1: Length=5, the data hold 10 values: 5 read as 1900 "
+                                "to 1904, the other 5 not read}";
+    // A damaged number on a line of values after the count makes that line one of them, counted
+    // (never passed over as the next block's or taken as a header), and the next series is read.
+    const std::string c5 = formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 5, 1800, "C1", "") +
+                           "  100  101  102  103  104\n  105  106  1x7\n" +
+                           formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", 1, 1900, "C2", "") + "  100\n";
+    const std::string h8 = heid_block("KeyCode=H1\nLength=5\nDateBegin=1900\n" + u,
+                                      "   101   102   103   104   105\n   106   107   1x8\n") +
+                           heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
+    const std::string c5_said =
+        "read [C1 1800: 1.000 1.010 1.020 1.030 1.040] [C2 1900: 1.000]" + comp_kept("c5.rwm", 8, 3);
+    const std::string h8_said =
+        "read [H1 1900: 1.010 1.020 1.030 1.040 1.050] [H2 1900: 1.000]"
+        " {d8.fh line 3 - H1: Length=5, the data hold 8 values: 5 read as 1900 to 1904, "
+        "the other 3 not read}";
     expect_both({
         {"c3.rwm", c3, false, comp5 + comp_kept("c3.rwm", 10, 5), comp5 + comp_kept("c3.rwm", 10, 5)},
         {"c4.rwm", c4, false, comp5 + comp_kept("c4.rwm", 9, 4), comp5 + comp_kept("c4.rwm", 9, 4)},
         {"d7.fh", h7, false, h7_said, h7_said},
+        {"c5.rwm", c5, false, c5_said, c5_said},
+        {"d8.fh", h8, false, h8_said, h8_said},
+    });
+    // A line after the values without one number (here a note of no key) is none of them.
+    const std::string h9 = heid_block("KeyCode=H1\nLength=3\nDateBegin=1900\n" + u, "   101   102   103\n") +
+                           "Measured:2001/05\n" +
+                           heid_block("KeyCode=H2\nDateBegin=1900\nLength=1\n" + u, "   100\n");
+    const std::string h9_read = "read [H1 1900: 1.010 1.020 1.030] [H2 1900: 1.000]";
+    expect_both({{"d9.fh", h9, false, h9_read, h9_read}});
+}
+
+// Values past a header's count are read whole only where all their years are within the year
+// limit both programs keep (+-1000000), else the count is read and the rest said as not read; a
+// header whose own years pass the limit is refused in both. A header of no rings is refused,
+// and the values after it are said, never taken as the next series'.
+TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string five = "   101   102   103   104   105\n", three = "   101   102   103\n";
+    const auto comp = [](int n, int first, const char* id, const std::string& values) {
+        return formats_fmt("%8d=N%8d=I %-8s%38s -2(5F5.0)~\n", n, first, id, "") + values;
+    };
+    const std::string c_five = "  100  101  102  103  104\n", c_three = "  100  101  102\n";
+    const auto said = [](const std::string& file, int line, const std::string& id, const std::string& what) {
+        return " {" + file + " line " + std::to_string(line) + " - " + id + ": " + what + "}";
+    };
+    // The last year allowed, reached and passed, from the first year (compact, DateBegin) and
+    // towards the first (DateEnd).
+    // What both programs give: a series read from its first year, and the note on line `line`.
+    const auto gives = [&said](const std::string& file, int line, const std::string& id,
+                               const std::string& took, const std::string& what) {
+        return "read [" + id + " " + took + "]" + said(file, line, id, what);
+    };
+    const std::string kept = ", the other 3 not read";
+    const std::string y1 = gives("y1.rwm", 1, "C1", "999998: 1.000 1.010 1.020",
+                                 "header count 2, the data hold 3 values: read as 999998 to 1000000");
+    const std::string y2 = gives("y2.rwm", 1, "C1", "999998: 1.000 1.010",
+                                 "header count 2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+    const std::string y3 = gives("y3.fh", 3, "H1", "999998: 1.010 1.020",
+                                 "Length=2, the data hold 5 values: 2 read as 999998 to 999999" + kept);
+    const std::string y4 = gives("y4.fh", 3, "H1", "-1000000: 1.010 1.020 1.030",
+                                 "Length=2, the data hold 3 values: read as -1000000 to -999998");
+    const std::string y5 = gives("y5.fh", 3, "H1", "-999999: 1.010 1.020",
+                                 "Length=2, the data hold 5 values: 2 read as -999999 to -999998" + kept);
+    expect_both({
+        {"y1.rwm", comp(2, 999998, "C1", c_three), false, y1, y1},
+        {"y2.rwm", comp(2, 999998, "C1", c_five), false, y2, y2},
+        {"y3.fh", heid_block("KeyCode=H1\nLength=2\nDateBegin=999998\n" + u, five), false, y3, y3},
+        {"y4.fh", heid_block("KeyCode=H1\nLength=2\nDateEnd=-999998\n" + u, three), false, y4, y4},
+        {"y5.fh", heid_block("KeyCode=H1\nLength=2\nDateEnd=-999998\n" + u, five), false, y5, y5},
+    });
+    // Headers whose own last year passes the limit: refused in both programs, each by its rule.
+    const std::string ok3 = comp(3, 1900, "C2", c_three);
+    const std::string h2 = heid_block("KeyCode=H2\nDateBegin=1900\nLength=3\n" + u, three);
+    expect_both({
+        {"y6.rwm", comp(3, 999999, "C1", c_three) + ok3, false,
+         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm fail err =    22: Invalid argument}",
+         "not read {Read c1 y6.rwm fail err =    22: Invalid argument}"},
+        {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y7.fh}"},
+        {"y8.fh", heid_block("KeyCode=H1\nDateBegin=2147483000\nLength=1000\n" + u, three) + h2, false,
+         "read [H2 1900: 1.010 1.020 1.030] {Readh2 DateBegin=2147483000            H1                 4 "
+         "fail "
+         "err =    22: Invalid argument}",
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y8.fh}"},
+    });
+    // Headers of no rings with values after them, then a series: the values are not the series'.
+    const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
+                           said("z1.rwm", 1, "C0", "header count 0, 3 values not read") +
+                           " {z1.rwm - C0 not read: no rings}";
+    const std::string z2 = "read [H2 1900: 1.010 1.020 1.030]" +
+                           said("z2.fh", 4, "H0", "Length=0, 1 value not read") +
+                           " {z2.fh - H0 not read: no rings}";
+    const std::string z3 = "not read" + said("z3.rwm", 1, "C0", "header count 0, 8 values not read") +
+                           " {z3.rwm - C0 not read: no rings} {z3.rwm - no series read}";
+    const std::string z4 = "read [H2 1900: 1.010 1.020 1.030]" +
+                           said("z4.fh", 4, "H0", "Length=0, 3 values not read") +
+                           " {z4.fh - H0 not read: no rings}";
+    expect_both({
+        {"z1.rwm", comp(0, 1900, "C0", c_three) + ok3, false, z1, z1},
+        {"z4.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   101   1x2   103\n") + h2,
+         false, z4, z4},
+        {"z2.fh", heid_block("KeyCode=H0\nDateBegin=1900\nLength=0\n" + u, "   107     0     0\n") + h2,
+         false, z2, z2},
+        {"z3.rwm", comp(0, 1900, "C0", c_five + c_three), false, z3, z3},
     });
 }
 
@@ -1297,10 +1408,10 @@ TEST_F(Formats, EveryFileTheTestsHoldReadsAlikeInBothPrograms) {
     EXPECT_GT(files.size(), fixtures_held + 20);
     for (const auto& h : files) {
         std::string lf_kesta, lf_vimo;
-        for (const char* end : {"\n", "\r\n", "\r\r\n", "\r"}) {
+        for (const char* end : kEnds) {
             if (!h.every_end && std::string(end) != "\n")
                 break;
-            SCOPED_TRACE(h.file + " with " + testing::PrintToString(std::string(end)));
+            SCOPED_TRACE(h.file + " with " + end_name(end));
             const ReadBoth r = read_both(h.file, h.text, h.index, end);
             const std::string kesta = took(r.kesta, h.index) + all(r.kesta_said),
                               vimo = took(r.vimo, h.index) + all(r.vimo_said);

@@ -251,7 +251,7 @@ void align_first(std::string& line, const std::string& file, int at) {
 
 // ---- Heidelberg layout
 
-constexpr int kUnset = -999999; // a date not yet known
+constexpr long long kUnset = rawfmt::kKeyUnset; // a date or count not yet known
 
 // Reads up to the next line beginning "HEAD", starting with the current one; false at the end
 // of the file (ios -1) or on a read error.
@@ -480,9 +480,10 @@ bool read_heidel() {
     while (!finished) {
         // Key lines up to the "DATA" line.
         ++block;
-        int divisor = 0, count = kUnset, first = kUnset, lastyear = kUnset;
-        std::optional<long long> begin_key, end_key; // the dates the keys give
-        int length_at = 0;                           // the line of the "Length=" key
+        int divisor = 0;
+        long long count = kUnset, first = kUnset, lastyear = kUnset; // wide: a date plus a count
+        std::optional<long long> begin_key, end_key;                 // the dates the keys give
+        int length_at = 0;                                           // the line of the "Length=" key
         bool chrono = false, data = false, keys = false;
         std::string key;
         std::string unit_note; // a "Unit=" value not understood
@@ -555,9 +556,17 @@ bool read_heidel() {
             core::message("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
             return leave();
         }
-        if (!single_values(line, chrono) || count == kUnset || count < 0 || first == kUnset) {
-            st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
-                               " " + file);
+        // Years beyond the limit both programs keep are not placed: the block is passed over, said.
+        const bool dated = count != kUnset && count >= 0 && first != kUnset;
+        const bool placed = !dated || rawfmt::years_ok(first, count);
+        if (!single_values(line, chrono) || !dated || !placed) {
+            if (placed)
+                st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
+                                   " " + file);
+            else
+                st.problems.repeat("Heidelberg block skipped, years beyond +-" +
+                                       std::to_string(rawfmt::kYearLimit) + ": ",
+                                   core::rtrim(key), " " + file);
             if (!next_header(in, line)) {
                 if (ios != -1) {
                     io_failed("Read4", file);
@@ -620,15 +629,14 @@ bool read_heidel() {
             break;
         }
         // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("Length=" + std::to_string(count), count, static_cast<long>(vals.more.size()),
-                              first, begin_key, end_key, kPool - st.rings, vals.more_broken);
+        const rawfmt::CountFit fit = rawfmt::fit_count(
+            "Length=" + std::to_string(count), static_cast<long>(count), static_cast<long>(vals.more.size()),
+            first, begin_key, end_key, kPool - st.rings, vals.more_broken);
         if (!fit.note.empty()) {
             vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(file + " line " + std::to_string(length_at) + " - " + core::rtrim(key) + ": " +
-                            fit.note);
-            count = static_cast<int>(fit.count);
-            first = static_cast<int>(fit.first);
+            st.problems.say(fit.said(file, length_at, key));
+            count = fit.count;
+            first = fit.first;
         }
         double sum = 0.0;
         for (const double v : vals.values) {
@@ -647,7 +655,7 @@ bool read_heidel() {
         } else {
             if (!unit_note.empty())
                 st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
-            st.add(key, first, count, !named);
+            st.add(key, static_cast<int>(first), static_cast<int>(count), !named);
             if (!named)
                 unnamed.name(file, block);
         }
@@ -714,7 +722,8 @@ bool read_compact() {
                                 ": a header without a name ends the file, " + rawfmt::rest_text(rest));
             break;
         }
-        if (head != rawfmt::Head::ok) {
+        if (head != rawfmt::Head::ok ||
+            !rawfmt::years_ok(h.year, h.count)) { // a last year beyond the limit too
             read_failed(EINVAL, "Read c1", file);
             return leave();
         }
@@ -757,6 +766,12 @@ bool read_compact() {
             return leave();
         }
         if (count == 0) {
+            // A header of no rings: refused; the values after it are said, never taken as the next
+            // series'.
+            const rawfmt::CountFit fit = rawfmt::fit_count(
+                "header count 0", 0, static_cast<long>(vals.more.size()), first, first, std::nullopt, 0);
+            if (!fit.note.empty())
+                st.problems.say(fit.said(file, head_at, id));
             st.problems.refuse(id, "no rings");
             continue;
         }
@@ -771,8 +786,7 @@ bool read_compact() {
                                                        std::nullopt, kPool - st.rings, vals.more_broken);
         if (!fit.note.empty()) {
             vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(id) + ": " +
-                            fit.note);
+            st.problems.say(fit.said(file, head_at, id));
             count = static_cast<int>(fit.count);
         }
         for (const double v : vals.values)

@@ -561,9 +561,10 @@ TEST_F(VimoRead, CompactScalesAndSeries) {
 
 TEST_F(VimoRead, PoolLimit) {
     // Widths in one column each, 80 per line: 1,199,999 + 1 rings fill the pool; one more is refused.
+    // The series begin in -599999, so that their years stay within +-1,000,000.
     std::string ones(80, '1');
     auto series = [&](int n, const std::string& id) {
-        std::string out = compact_header(n, 1, id, " -2", "(80F1.0)");
+        std::string out = compact_header(n, -599999, id, " -2", "(80F1.0)");
         for (int left = n; left > 0; left -= 80)
             out += ones.substr(0, static_cast<std::size_t>(std::min(left, 80))) + "\n";
         return out;

@@ -835,6 +835,11 @@ bool compact_format(std::string_view f, CompactHead& h) {
     return c + 1 == f.size() && f[c] == ')' && h.per >= 1 && h.w >= 1 && h.w <= 9;
 }
 
+bool has_digit(std::string_view s) {
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool is_integer(std::string_view s) {
     int v = 0;
     return !s.empty() && s.find(' ') == std::string_view::npos && core::parse_int(s, v);
@@ -946,14 +951,21 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
             d.more.push_back(f == kOk && std::isfinite(v) ? v : 0.0);
         }
     };
+    // A line of values: no header, within the line's fields, one of them a number and each
+    // blank or holding a digit (a damaged number such as "1x6" is one of its values, counted and
+    // not taken).
     const auto numbers = [&](std::string_view l) {
         if (blank(l) || compact_head(l, next) != Head::none)
             return false;
-        double v = 0.0;
-        for (int k = 0; k < h.per; ++k)
-            if (real_text(core::sub(l, 1 + k * h.w, h.w), h.d, v) == kBad)
+        bool any = false;
+        for (int k = 0; k < h.per; ++k) {
+            const std::string t = core::sub(l, 1 + k * h.w, h.w);
+            double v = 0.0;
+            if (!blank(t) && !has_digit(t))
                 return false;
-        return core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
+            any = any || real_text(t, h.d, v) == kOk;
+        }
+        return any && core::rtrim(l).size() <= static_cast<std::size_t>(h.per * h.w);
     };
     if (count > 0 && count % h.per != 0)
         field_values(static_cast<int>(count % h.per));
@@ -1070,17 +1082,22 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
     }
     if (d.header || static_cast<long>(d.values.size()) < count)
         return;
-    // Past the count: the rest of the last line, then the lines of numbers up to one that is
+    // Past the count: the rest of the last line, then the lines of values up to one that is
     // none; the zeros that fill up the last line are no values.
     // A field past the count that is no number cannot be given its year: the values past the
-    // count are then not taken (the reader says how many it did not read).
-    const auto take = [&d](const std::string& t) {
+    // count are then not taken (the reader says how many it did not read, that field one).
+    std::size_t kept = 0; // values up to the last field that is no number: none of them padding
+    const auto take = [&d, &kept](const std::string& t) {
         double v = 0.0;
         const Field f = real_text(t, 0, v);
-        if (f == kOk && std::isfinite(v))
-            d.more.push_back(v);
-        else if (f != kBlank)
+        if (f == kBlank)
+            return;
+        const bool number = f == kOk && std::isfinite(v);
+        d.more.push_back(number ? v : 0.0);
+        if (!number) {
             d.more_broken = true;
+            kept = d.more.size();
+        }
     };
     const std::size_t used = count > 0 ? static_cast<std::size_t>(count - before) : 0;
     for (std::size_t k = used; count > 0 && k < fields.size(); ++k)
@@ -1090,11 +1107,18 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             break;
         if (blank(line))
             continue;
+        // A line of values: no key or block line, one of its fields a number and each holding a
+        // digit (a damaged number such as "1x7" is one of its values).
         heidel_values(line, fields);
-        bool numbers = !fields.empty();
-        double v = 0.0;
-        for (const std::string& t : fields)
-            numbers = numbers && real_text(t, 0, v) == kOk;
+        bool numbers = line.find('=') == std::string::npos && !starts_upper(line, "HEADER:") &&
+                       !starts_upper(line, "DATA:");
+        bool any = false;
+        for (const std::string& t : fields) {
+            double v = 0.0;
+            numbers = numbers && has_digit(t);
+            any = any || real_text(t, 0, v) == kOk;
+        }
+        numbers = numbers && any;
         if (!numbers) {
             d.ahead = true;
             break;
@@ -1102,7 +1126,7 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
         for (const std::string& t : fields)
             take(t);
     }
-    while (!d.more.empty() && d.more.back() == 0.0)
+    while (d.more.size() > kept && d.more.back() == 0.0)
         d.more.pop_back();
 }
 
@@ -1110,18 +1134,27 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,
                    bool broken) {
     CountFit f{count, first, ""};
-    if (more <= 0 || count <= 0)
-        return f; // a header of no rings is refused as such
+    if (more <= 0)
+        return f;
+    if (count <= 0) {
+        // A header of no rings is refused as such; the values after it are none of its own.
+        f.note = std::string(what) + ", " + std::to_string(more) + (more == 1 ? " value" : " values") +
+                 " not read";
+        return f;
+    }
     const long n = count + more;
-    bool whole = !broken && n <= room;
+    long long whole_first = first;
+    if (begin)
+        whole_first = *begin;
+    else if (end)
+        whole_first = *end - n + 1;
+    bool whole = !broken && n <= room && years_ok(whole_first, n);
     if (begin && end)
         whole = whole && *end - *begin + 1 == n;
-    if (whole)
+    if (whole) {
         f.count = n;
-    if (whole && begin)
-        f.first = *begin;
-    else if (whole && end)
-        f.first = *end - n + 1;
+        f.first = whole_first;
+    }
     const auto years = [&f](long k) {
         return std::to_string(f.first) + " to " + std::to_string(f.first + k - 1);
     };
@@ -1130,6 +1163,10 @@ CountFit fit_count(std::string_view what, long count, long more, long long first
                     : std::to_string(count) + " read as " + years(count) + ", the other " +
                           std::to_string(more) + " not read";
     return f;
+}
+
+std::string CountFit::said(std::string_view file, int line, std::string_view name) const {
+    return std::string(file) + " line " + std::to_string(line) + " - " + core::rtrim(name) + ": " + note;
 }
 
 // ---- output

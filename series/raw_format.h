@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +176,10 @@ enum Field : char { kOk = 0, kBlank = 1, kBad = 2 };
 
 inline constexpr long long kYearLimit = 1000000; // years beyond +-1,000,000 are refused
 inline bool year_ok(long long y) { return y >= -kYearLimit && y <= kYearLimit; }
+// Whether a series of n rings from year `first` has its first and last year within the limit.
+inline bool years_ok(long long first, long long n) {
+    return year_ok(first) && year_ok(first + std::max(n, 1LL) - 1);
+}
 
 bool blank(std::string_view s);
 // The text without blanks and tabs.
@@ -437,7 +442,8 @@ enum class Head { ok, blank_name, bad, none };
 // Reads a header by its "=N" and "=I" markers and the format at its end, so fixed-column and
 // left-aligned headers read alike: none when the markers are missing, blank_name when it has
 // no name (which ends the file), bad when a field does not read, the count is negative, the
-// first year is beyond +-kYearLimit or the exponent beyond +-300.
+// first year is beyond +-kYearLimit or the exponent beyond +-300. A reader refuses a header
+// that reads as ok but whose last year is beyond the limit (years_ok) as one that is bad.
 Head compact_head(std::string_view line, CompactHead& h);
 // Whether a line is a compact header, one that reads or not (its markers are there).
 bool is_compact_head(std::string_view line);
@@ -468,9 +474,11 @@ struct CompactData {
     // Ring number of the last field that is not blank, 0 none: where the values of a series cut
     // short stop (its last line may be shorter than its fields).
     long filled_to = 0;
-    // Past the count (read when the count was reached): the numbers on the rest of the last line
-    // and on the lines of numbers after it, scaled, up to a line that is none (left in `line`,
-    // `ahead` set) or the end of the file (status -1) or a read error (status).
+    // Past the count (read when the count was reached): the values on the rest of the last line
+    // and on the lines of values after it (no header, one field a number and each blank or
+    // holding a digit), scaled, a field that is no number counted as 0 (more_broken), up to a
+    // line that is none (left in `line`, `ahead` set) or the end of the file (status -1) or a
+    // read error (status).
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
@@ -479,6 +487,9 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
                   CompactData& d);
 
 // ---- Heidelberg layout
+
+// A date or count key not yet read: no value a key can hold (any int year is one).
+inline constexpr long long kKeyUnset = std::numeric_limits<long long>::min();
 
 // The key of a header line, "key=value" with the key in any case, in upper case ("KEYCODE",
 // "DATEBEGIN", "DATEEND", "LENGTH", "UNIT", "DATAFORMAT", ...) and its value text (the rest of
@@ -510,9 +521,11 @@ struct HeidelData {
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
-    // Past the count, as in CompactData: the numbers on the rest of the last line and on the lines
-    // of numbers after it, but for the zeros that fill up the last line; `line` holds the first
-    // line after them that is not blank when `ahead`.
+    // Past the count, as in CompactData: the values on the rest of the last line and on the lines
+    // of values after it (lines that are no key or block line, one field a number and each
+    // holding a digit), but for the zeros that fill up the last line; a field that is no number
+    // is counted as 0 and sets more_broken. `line` holds the first line after them that is not
+    // blank when `ahead`.
     std::vector<double> more;
     bool more_broken = false; // a field past the count is no number or follows a blank one
     bool ahead = false;
@@ -520,15 +533,19 @@ struct HeidelData {
 void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d);
 
 // A header whose count is smaller than the values its data hold (`more` past it): the values
-// are read whole where the dates the header gives (`begin`, `end`) agree with them, else the
-// count is read. `first` is the first year the header makes of its dates and count; `note` tells the reader's
-// message, "<what>, the data hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the
-// other <m> not read" where the count is kept. No more than `room` values are taken, and none
-// where they are `broken` (a field among them is no number or follows a blank one).
+// are read whole where the dates the header gives (`begin`, `end`) agree with them and all their
+// years are within the year limit (years_ok), else the count is read. `first` is the first year
+// the header makes of its dates and count; `note` tells the reader's message, "<what>, the data
+// hold <n> values: read as <a> to <b>", or with "<count> read as <a> to <b>, the other <m> not
+// read" where the count is kept. No more than `room` values are taken, and none where they are
+// `broken` (a field among them is no number or follows a blank one). A header of no rings is
+// refused as such; the values after it are said as "<what>, <m> values not read".
 struct CountFit {
     long count = 0;
     long long first = 0;
     std::string note; // empty when the data hold no more than the count
+    // The reader's message: "<file> line <line> - <name>: <note>", `line` the header's.
+    std::string said(std::string_view file, int line, std::string_view name) const;
 };
 CountFit fit_count(std::string_view what, long count, long more, long long first,
                    const std::optional<long long>& begin, const std::optional<long long>& end, long room,

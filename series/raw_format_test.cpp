@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -838,6 +839,53 @@ TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     for (const std::string& t : heard.said())
         EXPECT_EQ(t.find("values clamped"), std::string::npos) << t;
     gfx::test::clear_script();
+}
+
+// A header's count against the values its data hold: read whole within the room, the dates of
+// the header and the year limit (+-1000000), else the count; a header of no rings reads none.
+TEST(FitCount, WholeOrTheCountByRoomDatesAndYearLimit) {
+    using Y = std::optional<long long>;
+    struct Case {
+        long count, more;
+        long long first;
+        Y begin, end;
+        long room;
+        bool broken;
+        long want_count;
+        long long want_first;
+        std::string note;
+    };
+    const std::string w = "Length=5, the data hold 10 values: ";
+    const std::string n2 = "Length=2, the data hold ";
+    const std::vector<Case> cases = {
+        {5, 5, 1900, 1900, 1909, 10, false, 10, 1900, w + "read as 1900 to 1909"},
+        {5, 5, 1900, 1900, 1909, 9, false, 5, 1900, w + "5 read as 1900 to 1904, the other 5 not read"},
+        {5, 5, 1900, 1900, 1904, 10, false, 5, 1900, w + "5 read as 1900 to 1904, the other 5 not read"},
+        {5, 5, 1900, 1900, 1909, 10, true, 5, 1900, w + "5 read as 1900 to 1904, the other 5 not read"},
+        {5, 5, 1905, std::nullopt, 1909, 10, false, 10, 1900, w + "read as 1900 to 1909"},
+        {2, 1, 999998, 999998, std::nullopt, 10, false, 3, 999998,
+         n2 + "3 values: read as 999998 to 1000000"},
+        {2, 2, 999998, 999998, std::nullopt, 10, false, 2, 999998,
+         n2 + "4 values: 2 read as 999998 to 999999, the other 2 not read"},
+        {2, 1, -999999, std::nullopt, -999998, 10, false, 3, -1000000,
+         n2 + "3 values: read as -1000000 to -999998"},
+        {2, 2, -999999, std::nullopt, -999998, 10, false, 2, -999999,
+         n2 + "4 values: 2 read as -999999 to -999998, the other 2 not read"},
+        {0, 1, 1900, 1900, std::nullopt, 10, false, 0, 1900, "Length=0, 1 value not read"},
+        {0, 3, 1900, 1900, std::nullopt, 10, true, 0, 1900, "Length=0, 3 values not read"},
+        {5, 0, 1900, 1900, 1909, 10, false, 5, 1900, ""},
+        {0, 0, 1900, 1900, std::nullopt, 10, false, 0, 1900, ""},
+    };
+    for (const Case& c : cases) {
+        const rawfmt::CountFit f = rawfmt::fit_count("Length=" + std::to_string(c.count), c.count, c.more,
+                                                     c.first, c.begin, c.end, c.room, c.broken);
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(f.count, c.want_count);
+        EXPECT_EQ(f.first, c.want_first);
+        EXPECT_EQ(f.note, c.note);
+    }
+    const rawfmt::CountFit none{0, 0, "Length=0, 1 value not read"};
+    EXPECT_EQ(none.said("h.fh", 4, "H0  "), "h.fh line 4 - H0: Length=0, 1 value not read");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace stand {
 
 namespace {
 
-constexpr int kUnset = -999999; // a Heidelberg date or count not yet read
+constexpr long long kUnset = rawfmt::kKeyUnset; // a Heidelberg date or count not yet read
 
 using rawfmt::blank;
 using rawfmt::CompactHead;
@@ -500,8 +500,8 @@ void compact_read(const std::string& file) {
         if (blank(line))
             continue;
         Head st = rawfmt::compact_head(line, h);
-        if (st == Head::ok && !year_ok(static_cast<long long>(h.year) + h.count))
-            st = Head::bad; // its last year would be out of range
+        if (st == Head::ok && !rawfmt::years_ok(h.year, h.count))
+            st = Head::bad; // its last year is beyond the limit
         if (st == Head::blank_name) {
             // A header without a name ends the file: what it leaves unread is said.
             const int at = in.line_number();
@@ -521,7 +521,17 @@ void compact_read(const std::string& file) {
             continue;
         }
         if (h.count == 0) {
+            // A header of no rings: refused; the values after it are said, never taken as the next
+            // series'.
+            const int head_at = in.line_number();
+            rawfmt::compact_data(in, line, h, 0, rawfmt::compact_scale(h.e, h.w), vals);
+            const rawfmt::CountFit fit = rawfmt::fit_count(
+                "header count 0", 0, static_cast<long>(vals.more.size()), h.year, h.year, std::nullopt, 0);
+            if (!fit.note.empty())
+                say(fit.said(file, head_at, h.name));
             refuse(file, h.name, "no rings");
+            ios = vals.status;
+            have = vals.ahead; // else the end of the file or a read error, met above
             continue;
         }
         // Ring capacity: a series that does not fit whole ends the reading.
@@ -554,7 +564,7 @@ void compact_read(const std::string& file) {
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long r = j; r < fit.count; ++r)
                 x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
-            say(file + " line " + std::to_string(head_at) + " - " + core::rtrim(h.name) + ": " + fit.note);
+            say(fit.said(file, head_at, h.name));
             j = cnt = fit.count;
         }
         ios = vals.status;
@@ -686,16 +696,18 @@ void heidel_read(const std::string& file) {
         }
         if (eof)
             break;
-        if (!bad && (!data || !rawfmt::single_values(line, chrono) || count == kUnset || fyr == kUnset ||
-                     !year_ok(fyr) || !year_ok(lyr))) {
+        const bool dated = count != kUnset && fyr != kUnset;
+        const bool placed = !dated || rawfmt::years_ok(fyr, count);
+        if (!bad && (!data || !rawfmt::single_values(line, chrono) || !dated || !placed)) {
             // Not a block of one value per ring (a mean curve, several values per ring) or not
             // placeable in years: passed over, said with the reason once for this state of the
             // file (a file read again unchanged, as at every Detrend, is not told again).
             if (!noted) {
                 const bool mean = data && !rawfmt::single_values(line, chrono);
                 problems.repeat("Heidelberg block not read ", name,
-                                mean ? " - mean curves: only single series are read"
-                                     : " - no DATA line, length or dates");
+                                mean      ? " - mean curves: only single series are read"
+                                : !placed ? " - years beyond +-" + std::to_string(rawfmt::kYearLimit)
+                                          : " - no DATA line, length or dates");
                 note_blocks(stamp);
             }
             bad = true;
@@ -742,7 +754,7 @@ void heidel_read(const std::string& file) {
         if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
             for (long k = j; k < fit.count; ++k)
                 x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;
-            say(file + " line " + std::to_string(length_at) + " - " + name + ": " + fit.note);
+            say(fit.said(file, length_at, name));
             j = cnt = fit.count;
             fyr = fit.first;
         }
