@@ -59,6 +59,10 @@ std::string warning_text(int what) {
                                     : "Choose") +
                " again to drop it";
     case kWarnClose:
+        // The close drops both a changed copy and the raw edits: both named, in one warning.
+        if (!copies.empty() && unsaved != 0)
+            return "Unsaved change to " + copies +
+                   " and unsaved changes: Save Change and Save Raw, or close the window again to drop them";
         if (!copies.empty())
             return "Unsaved change to " + copies + ": Save Change, or close the window again to drop it";
         return "Unsaved changes: Save Raw, or close the window again to drop them";
