@@ -30,7 +30,8 @@ struct IndexSource {
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
-// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved).
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved),
+// read_srcs (srcs_read).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -49,6 +50,9 @@ struct Data {
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
     // not hold (an action that drops them is warned about by stand::warn_once).
     bool srcs_unsaved = false;
+    // The curve file the assignments were last read from whole (read_srcs: Load SRCS, Multi RCS;
+    // "": none): Save SRCS writes it back without asking.
+    std::string srcs_read;
 
     bool operator==(const Data&) const = default;
 };
