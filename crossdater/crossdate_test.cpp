@@ -491,6 +491,24 @@ TEST_F(VimoCross, CloseWarningNamesAChangedCopyAndTheRawEditsTogether) {
     EXPECT_THROW(vimoprocs::cross_menu(), gfx::WindowClosed);
     EXPECT_EQ(heard.said().size(), 2u);
 
+    // Choose Cores agreed to, and the choice leaves no pair: the changed copy went with the screen,
+    // so the start menu's close warns of the raw edits only.
+    pair(1800, 200, 1820, 160);
+    unsaved = 1;
+    heard.clear();
+    vimoprocs::choose_screen = [] {
+        vimodata::nc = vimodata::nd = 1; // all cores but one deleted
+        EXPECT_FALSE(vimoutil::set_chs());
+    };
+    gfx::test::clear_script();
+    click_button(10);
+    click_button(28);
+    click_button(28);
+    vimoprocs::cross_menu();
+    vimoprocs::choose_screen = nullptr;
+    EXPECT_EQ(tr1ok, 0);
+    EXPECT_EQ(vimoutil::warning_text(vimoutil::kWarnClose), raw);
+
     // Closed twice at once with both unsaved: the one warning named both.
     pair(1800, 200, 1820, 160);
     unsaved = 1;
