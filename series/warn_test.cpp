@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gfx.h"
+#include "series/crn_write.h"
+#include "series/options.h"
 #include "series/screen.h"
+#include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/layout_check.h"
@@ -19,6 +24,15 @@
 #include "testing/workdir.h"
 
 namespace {
+
+// A fresh working directory for the test's files while it lives.
+struct InDir {
+    explicit InDir(const char* stem) { dir.enter(stem); }
+    ~InDir() { dir.leave(); }
+    InDir(const InDir&) = delete;
+    InDir& operator=(const InDir&) = delete;
+    testsupport::WorkDir dir;
+};
 
 // Another program's kit: its strip higher up the page.
 stand::Kit other_kit() {
@@ -61,20 +75,23 @@ TEST(Warn, AResetPutsBackKestasKit) {
 // A warning of more lines than the strip holds is seen whole: its beginning is said first, in
 // parts with their key waits, and its end stays on the strip until the next action; every line
 // ends inside the page, clear of the others (the layout check). The longest question a save
-// asks: many files of long names.
+// asks: Kesta's Save RAW of every set, directory and name of 60 characters, all of an earlier run.
 TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
     testsupport::reset_data();
     testsupport::open_test_page();
-    const testsupport::WorkDir dir;
-    std::vector<std::string> files;
-    for (int i = 1; i <= 15; ++i) {
-        files.push_back(std::string(60, 'f') + std::to_string(i) + ".rww");
-        fixtures::write_file(files.back(), "earlier\n");
-    }
+    const InDir dir("warn");
+    detdata::dirr = std::string(60, 'd');
+    detdata::namr = std::string(60, 'n');
+    detdata::rft = 1;
+    std::filesystem::create_directory(detdata::dirr);
+    for (const char* ext : {".rww", ".trn", ".sfm", ".crv", ".ind", ".res", ".pth"})
+        fixtures::write_file(detdata::dirr + "/" + detdata::namr + ext, "earlier\n");
+    stand::DataSave all;
+    std::fill(std::begin(all.sets), std::end(all.sets), true);
     gfx::test::keys("        ");
     testsupport::Heard heard;
     testsupport::LayoutCheck layout;
-    EXPECT_FALSE(stand::may_replace(files, "Save RAW"));
+    stand::save_data(all);
     layout.check();
     layout.expect_none();
     ASSERT_EQ(heard.said().size(), 1u);
@@ -91,6 +108,10 @@ TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
         EXPECT_LE(gfx::test::extent(t).r, 2970.0 - 30) << t.text;
         EXPECT_LE(gfx::test::extent(t).b, 2100.0) << t.text;
         std::string line = t.text;
+        if (line == kPrompt.substr(1)) { // a line of its own after a name as long as a line
+            ++prompts;
+            continue;
+        }
         if (line.ends_with(kPrompt)) {
             line.resize(line.size() - kPrompt.size());
             ++prompts;
@@ -106,6 +127,7 @@ TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
     EXPECT_EQ(gfx::test::texts().back().y, stand::kStripTop + 10 + 30 * (static_cast<int>(rest.size()) - 1));
     EXPECT_FALSE(stand::warn_data.named.empty());
     EXPECT_TRUE(text.ends_with(stand::warn_data.text)) << stand::warn_data.text;
+    EXPECT_EQ(fixtures::slurp(detdata::dirr + "/" + detdata::namr + ".rww"), "earlier\n"); // asked only
     testsupport::reset_data();
 }
 
@@ -149,7 +171,7 @@ TEST(Warn, TheNamedActionGoesAheadNextAndAnyOtherLetsItLapse) {
 }
 
 TEST(Warn, ASaveAsksOnlyForAnEarlierRunsFile) {
-    const testsupport::WorkDir dir;
+    const InDir dir("warn");
     stand::reset_warnings();
     testsupport::Heard heard;
     EXPECT_TRUE(stand::may_replace("new.crn", "Save CRN")); // missing: no question
