@@ -497,6 +497,9 @@ TEST_F(VimoCross, CloseWarningNamesAChangedCopyAndTheRawEditsTogether) {
     unsaved = 1;
     heard.clear();
     vimoprocs::choose_screen = [] {
+        // Agreed to: a close here would warn of the raw edits only.
+        EXPECT_EQ(vimoutil::warning_text(vimoutil::kWarnClose),
+                  "Unsaved changes: Save Raw, or close the window again to drop them");
         vimodata::nc = vimodata::nd = 1; // all cores but one deleted
         EXPECT_FALSE(vimoutil::set_chs());
     };

@@ -76,7 +76,13 @@ bool may_drop(int what) {
     const bool copies = what == kWarnChoose || what == kWarnExit || what == kWarnCorChoose;
     if (copies ? tr1ok == 0 && tr2ok == 0 : unsaved == 0)
         return true;
-    return stand::warn_once("vimo " + std::to_string(what), warning_text(what));
+    if (!stand::warn_once("vimo " + std::to_string(what), warning_text(what)))
+        return false;
+    // Agreed: the copies' changes go now, so that no later warning (a close in the choose menu)
+    // names them.
+    if (copies)
+        tr1ok = tr2ok = 0;
+    return true;
 }
 
 bool close_guard() {
