@@ -84,6 +84,9 @@ struct Data {
     // The climate store and the bank differ from what their files give: an operation of the tools
     // changed them (made, deleted, renamed, normalised or loaded series) since they were read.
     bool edited_met = false, edited_bank = false;
+    // The file Load Saved last read each store from ("": none since the store was read from its
+    // own files): Save Files writes it back without asking.
+    std::string loaded_met, loaded_bank;
     std::string done;  // what the last "Ok" of a series menu did, shown until the next one
     bool open = false; // the comparison menu runs: the stores hold the tools' series
     // The stores the tools had changed when the comparison menu was left, as they were: put back

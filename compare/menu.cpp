@@ -111,12 +111,14 @@ void chron_menu() {
         icf = 0;
         chrondata::data.made_bank.fill(0);
         chrondata::data.edited_bank = false;
+        chrondata::data.loaded_bank.clear();
         chron::read_bank();
     }
     if (!chron::put_back(1)) {
         mcf = 0;
         chrondata::data.made_met.fill(0);
         chrondata::data.edited_met = false;
+        chrondata::data.loaded_met.clear();
         crcsutil::read_met();
     }
     chron::met_range();

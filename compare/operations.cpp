@@ -196,6 +196,11 @@ bool make_folder_of(const std::string& file) {
     return dir.empty() || stand::make_folder(dir.string());
 }
 
+// The file Load Saved last read the store from ("": none).
+std::string& loaded_from(const StoreView& st) {
+    return st.climate ? chrondata::data.loaded_met : chrondata::data.loaded_bank;
+}
+
 // Says "Saved <file>" after a writer that met no failure, and notes it as written by this run.
 void tell_saved(const std::string& file) {
     if (detdata::ios != 0)
@@ -211,9 +216,11 @@ void save_files(const StoreView& st, int field) {
         st.climate ? save_name(field, "Metsav.met", ".met") : save_name(field, "Crnsav.ind", ".ind");
     if (!make_folder_of(file))
         return;
-    // Files of an earlier run are replaced only at the next "Ok" (the save's own click).
-    if (!stand::may_replace(
-            st.climate ? std::vector<std::string>{file} : std::vector<std::string>{file, kSavedCrn}, "Ok"))
+    // Files of an earlier run are replaced only at the next "Ok" (the save's own click); the file
+    // Load Saved read the store from is its own.
+    if (!stand::may_replace(st.climate ? std::vector<std::string>{file}
+                                       : std::vector<std::string>{file, kSavedCrn},
+                            "Ok", loaded_from(st)))
         return;
     detdata::ios = 0;
     if (st.climate) {
@@ -499,6 +506,7 @@ void store_op(int kind, Op op, int& series, int field) {
         if (!may_drop("Ok", "Reload", made_names(st)))
             return;
         reload(st, series);
+        loaded_from(st).clear();
         detdata::chs = 0;
         done = fmt::format("Reload read {} series from their files", st.count);
         break;
@@ -518,6 +526,7 @@ void store_op(int kind, Op op, int& series, int field) {
         if (detdata::ios != 0)
             break; // said by the reader; the store is as it was
         st.made.fill(0);
+        loaded_from(st) = file;
         series = 1;
         detdata::chs = 0;
         done = fmt::format("Load Saved read {} series from {}", st.count, file);

@@ -476,6 +476,60 @@ TEST_F(OpsTest, SaveFilesAsksBeforeReplacingAnEarlierRunsFile) {
     EXPECT_NE(fixtures::slurp("T1.met"), "earlier\n");
 }
 
+// "Save Files" after "Load Saved" writes back, without asking, the file the store was read from
+// (an earlier run's): the climate store's file, and the bank's index file, whose saved.crn of an
+// earlier run, which the load did not read, is still asked about. A store read again from its own
+// files (Reload) is no longer that file's.
+TEST_F(OpsTest, SaveFilesWritesBackTheFileLoadSavedReadWithoutAsking) {
+    chrondata::data.open = true;
+    const auto asked = [](const testsupport::Heard& h) {
+        std::vector<std::string> v;
+        for (const std::string& t : h.said())
+            if (t.find("(not written in this run)") != std::string::npos)
+                v.push_back(t);
+        return v;
+    };
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
+    choose({1});
+    field(382, "T1");
+    chron::store_op(1, Op::Save, series, 382);
+    choose({1});
+    field(446, "T2");
+    chron::store_op(0, Op::Save, series, 446);
+    stand::reset_warnings(); // a new run: T1.met, T2.ind and saved.crn are an earlier run's
+    testsupport::Heard heard;
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        const int f = kind == 1 ? 382 : 446;
+        field(f, kind == 1 ? "T1" : "T2");
+        chron::store_op(kind, Op::Load, series, f);
+        choose({1});
+        chron::store_op(kind, Op::HighPass, series, f);
+        choose({1, 2});
+        field(f, kind == 1 ? "T1" : "T2");
+        chron::store_op(kind, Op::Save, series, f);
+    }
+    EXPECT_EQ(asked(heard), std::vector<std::string>{
+                                "saved.crn exists (not written in this run): click Ok again to replace it"});
+    EXPECT_NE(fixtures::slurp("T1.met").find("AHP"), std::string::npos); // written back
+    EXPECT_EQ(chrondata::data.made_met(2), 0);
+    EXPECT_EQ(chrondata::data.made_bank(2), 1); // asked first: not yet
+
+    // Reloaded from its own files: T1.met is an earlier run's file again.
+    std::filesystem::copy_file("T1.met", "T1.copy");
+    stand::reset_warnings();
+    heard.clear();
+    chron::store_op(1, Op::Reload, series, 382);
+    add_met("B", 1901, 30, [](int y) { return y * 0.25; });
+    choose({1});
+    field(382, "T1");
+    chron::store_op(1, Op::Save, series, 382);
+    EXPECT_EQ(asked(heard), std::vector<std::string>{
+                                "T1.met exists (not written in this run): click Ok again to replace it"});
+    EXPECT_EQ(fixtures::slurp("T1.met"), fixtures::slurp("T1.copy"));
+}
+
 TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     chrondata::data.open = true;
     add_met("A", 1901, 30, [](int y) { return y * 0.5; });

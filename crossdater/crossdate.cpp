@@ -118,6 +118,8 @@ void toggle(int k, int& flag, const char* on, const char* off) {
 
 bool set_chs() {
     using namespace vimodata;
+    // The copies are made afresh or, with no pair left, gone: no change of them is left unsaved.
+    tr1ok = tr2ok = 0;
     if (nd < 2)
         return false;
     if (tr1 < 1 || tr1 > nd)
@@ -131,7 +133,6 @@ bool set_chs() {
     chc(1) = tr1;
     chc(2) = tr2;
     chs = 2;
-    tr1ok = tr2ok = 0;
     const bool ok = remove_tree();
     b(19).on = b(20).on = xd_is_core(tr1) || xd_is_core(tr2) ? 1 : 0;
     return ok;

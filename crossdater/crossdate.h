@@ -31,10 +31,10 @@ void cross_menu();
 
 namespace vimoutil {
 
-// Validates tr1 and tr2 (a number outside 1 .. nd becomes 1, or 2 when the other is 1), moves
-// the window to end at the earlier last year unless it lies within two years of the pair, makes
-// the pair the choice, clears the change flags, rebuilds the working copies and shows buttons
-// 19 and 20 when the pair holds a core. False when there is no pair or no room for the copies.
+// Clears the change flags; validates tr1 and tr2 (a number outside 1 .. nd becomes 1, or 2 when
+// the other is 1), moves the window to end at the earlier last year unless it lies within two
+// years of the pair, makes the pair the choice, rebuilds the working copies and shows buttons 19
+// and 20 when the pair holds a core. False when there is no pair or no room for the copies.
 bool set_chs();
 
 // Draws the whole screen for one pass: buttons and texts, live correlations, the graph.

@@ -467,6 +467,63 @@ TEST_F(VimoCross, UnsavedShiftIsWarnedAboutBeforeItIsDropped) {
     gfx::set_close_guard(nullptr);
 }
 
+// The close button with both a changed copy and raw edits unsaved names both in one warning, so
+// that closing again drops nothing it did not name; after Save Change the raw edits are warned
+// about on their own, and closing again at once drops them.
+TEST_F(VimoCross, CloseWarningNamesAChangedCopyAndTheRawEditsTogether) {
+    using namespace vimodata;
+    struct Guard {
+        Guard() { gfx::set_close_guard(vimoutil::close_guard); }
+        ~Guard() { gfx::set_close_guard(nullptr); }
+    } const guard;
+    const std::string both =
+        "Unsaved change to TOP and unsaved changes: Save Change and Save Raw, or close the "
+        "window again to drop them";
+    const std::string raw = "Unsaved changes: Save Raw, or close the window again to drop them";
+    pair(1800, 200, 1820, 160);
+    unsaved = 1; // an edit of the raw data before the screen opened
+    testsupport::Heard heard;
+    run_until_end([] { click_button(10), gfx::test::close(), click_button(34), gfx::test::close(); });
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{both, raw}));
+    EXPECT_EQ(fy(1), 1801); // the change saved back
+    EXPECT_EQ(vimotest::messages(), std::vector<std::string>{raw});
+    gfx::test::close(); // closed again at once: it goes
+    EXPECT_THROW(vimoprocs::cross_menu(), gfx::WindowClosed);
+    EXPECT_EQ(heard.said().size(), 2u);
+
+    // Choose Cores agreed to, and the choice leaves no pair: the changed copy went with the screen,
+    // so the start menu's close warns of the raw edits only.
+    pair(1800, 200, 1820, 160);
+    unsaved = 1;
+    heard.clear();
+    vimoprocs::choose_screen = [] {
+        // Agreed to: a close here would warn of the raw edits only.
+        EXPECT_EQ(vimoutil::warning_text(vimoutil::kWarnClose),
+                  "Unsaved changes: Save Raw, or close the window again to drop them");
+        vimodata::nc = vimodata::nd = 1; // all cores but one deleted
+        EXPECT_FALSE(vimoutil::set_chs());
+    };
+    gfx::test::clear_script();
+    click_button(10);
+    click_button(28);
+    click_button(28);
+    vimoprocs::cross_menu();
+    vimoprocs::choose_screen = nullptr;
+    EXPECT_EQ(tr1ok, 0);
+    EXPECT_EQ(vimoutil::warning_text(vimoutil::kWarnClose), raw);
+
+    // Closed twice at once with both unsaved: the one warning named both.
+    pair(1800, 200, 1820, 160);
+    unsaved = 1;
+    heard.clear();
+    gfx::test::clear_script();
+    click_button(10);
+    gfx::test::close();
+    gfx::test::close();
+    EXPECT_THROW(vimoprocs::cross_menu(), gfx::WindowClosed);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{both});
+}
+
 TEST_F(VimoCross, InsertAndDeleteAreKeptWithOkAndTakenBackWithNot) {
     using namespace vimodata;
     pair(1800, 200, 1820, 160);

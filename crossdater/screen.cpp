@@ -186,8 +186,10 @@ void mouse_click(int first, int last) {
     // A warning stays on the strip until the click: the screen has been drawn afresh.
     stand::draw_warning();
     while (key != kScreenChoose) {
-        if (key == kHelp && start_menu)
+        if (key == kHelp && start_menu) {
             vimo_help();
+            stand::draw_warning(); // help is no action: a warning under its box shows again
+        }
         key = read_key();
     }
     stand::action_came();

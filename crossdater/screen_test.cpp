@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "series/help.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "testing/layout_check.h"
 #include "testing/vimo_setup.h"
 
@@ -554,6 +555,37 @@ TEST_F(VimoHelp, HelpKeyOnTheStartMenuOnly) {
         EXPECT_EQ(gfx::test::fills().empty(), !c.box);
         EXPECT_EQ(gfx::test::pending(), 0);
     }
+}
+
+// A help request is no action: the warning on the strip stays, and shows again whole after the
+// help box, which covers the strip's lower lines, is drawn.
+TEST_F(VimoHelp, AWarningShowsAgainAfterTheHelpBox) {
+    vimotest::write_file("Help.prn", "h1\nh2\n" + record(1, 105, 0, 1, "Button 105") + "b1\n" +
+                                         record(0, 0, 0, 0, "End record"));
+    std::string names;
+    for (int i = 1; i <= 6; ++i)
+        names += (i == 1 ? "" : ", ") + std::string(40, 'a') + std::to_string(i) + ".rwl";
+    const std::string text = names + " exist (not written in this run): click Save Raw again to replace them";
+    reset_page();
+    stand::action_came();
+    EXPECT_FALSE(stand::warn_once("Save Raw", text));
+    const std::vector<std::string> lines = stand::strip_lines(text);
+    ASSERT_GE(lines.size(), 3u); // its third line lies under the help box's top (1770)
+    gfx::test::help(200, 120);
+    gfx::test::click(2900, 2000);
+    vimoutil::mouse_click(94, 115);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_NE(title(), nullptr); // the help box was drawn
+    // The last texts drawn are the warning's lines, written after every fill (the box's too).
+    const auto& t = gfx::test::texts();
+    ASSERT_GE(t.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Text& line = t[t.size() - lines.size() + i];
+        EXPECT_EQ(line.text, lines[i]);
+        EXPECT_EQ(line.y, vimoutil::kStripTextY + 30 * static_cast<int>(i));
+        EXPECT_EQ(line.fills, static_cast<int>(gfx::test::fills().size()));
+    }
+    EXPECT_EQ(stand::warn_data.was, "Save Raw"); // it stood until the click
 }
 
 TEST_F(VimoHelp, EndRecordFirstAndLongText) {

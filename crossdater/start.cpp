@@ -59,6 +59,10 @@ std::string warning_text(int what) {
                                     : "Choose") +
                " again to drop it";
     case kWarnClose:
+        // The close drops both a changed copy and the raw edits: both named, in one warning.
+        if (!copies.empty() && unsaved != 0)
+            return "Unsaved change to " + copies +
+                   " and unsaved changes: Save Change and Save Raw, or close the window again to drop them";
         if (!copies.empty())
             return "Unsaved change to " + copies + ": Save Change, or close the window again to drop it";
         return "Unsaved changes: Save Raw, or close the window again to drop them";
@@ -72,7 +76,13 @@ bool may_drop(int what) {
     const bool copies = what == kWarnChoose || what == kWarnExit || what == kWarnCorChoose;
     if (copies ? tr1ok == 0 && tr2ok == 0 : unsaved == 0)
         return true;
-    return stand::warn_once("vimo " + std::to_string(what), warning_text(what));
+    if (!stand::warn_once("vimo " + std::to_string(what), warning_text(what)))
+        return false;
+    // Agreed: the copies' changes go now, so that no later warning (a close in the choose menu)
+    // names them.
+    if (copies)
+        tr1ok = tr2ok = 0;
+    return true;
 }
 
 bool close_guard() {

@@ -40,7 +40,8 @@ inline constexpr int kWarnQuit = 102, kWarnChoose = 28, kWarnExit = 29, kWarnCor
 // The warning for `what`: what is unsaved, how to keep it and the click that drops it.
 std::string warning_text(int what);
 // Whether the click on `what` (above) may drop the unsaved work it would: yes when nothing is
-// unsaved or the click before was on the same and warned; else warns with warning_text(what).
+// unsaved or the click before was on the same and warned (a changed copy's flags are then
+// cleared: its change is dropped); else warns with warning_text(what).
 bool may_drop(int what);
 // The window's close button (gfx::set_close_guard): true when nothing is unsaved or the close
 // before it warned (stand::close_once); otherwise warns and keeps the window.

@@ -242,7 +242,8 @@ template <class T> core::Span1<const T> rings(const core::Vec1<T>& pool, int i) 
     return core::Span1<const T>(pool, ad(i), yr(i));
 }
 
-// Restores the program-start values: a fresh Data (tests call it in SetUp).
+// Restores the program-start values: a fresh Data (tests call it in SetUp), and the warning
+// state of a run (stand::reset_warnings) drawn with Vimo's kit.
 void reset();
 
 } // namespace vimodata

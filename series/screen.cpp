@@ -17,9 +17,9 @@ namespace detdata {
 
 void reset_screen() {
     core::renew(screen_data);
-    // The displays that graph_start installs go with the screen's state, and so does a warning.
+    // The displays that graph_start installs go with the screen's state, and so does a warning
+    // with the kit it is drawn with.
     core::reset_displays();
-    stand::set_warning_kit(nullptr);
     stand::reset_warnings();
 }
 
@@ -383,8 +383,16 @@ std::vector<std::string> strip_lines(std::string_view text, std::size_t keep_end
             ++fit;
         while (fit > 0 && (static_cast<unsigned char>(rest[fit]) & 0xc0) == 0x80)
             --fit; // not within a character of several bytes
+        // A line that ends at a blank and holds more than blanks.
+        const auto at_blank = [&](std::size_t cut) {
+            return cut != std::string::npos && cut > 0 && !core::trim(rest.substr(0, cut)).empty();
+        };
+        // The last blank that fits before the end kept whole; else any blank that fits (the end
+        // with the word before it is longer than a line); a word is cut only when it alone is.
         std::size_t cut = kept > 0 ? rest.rfind(' ', std::min(fit, kept - 1)) : std::string::npos;
-        if (cut == std::string::npos || cut == 0 || core::trim(rest.substr(0, cut)).empty())
+        if (!at_blank(cut))
+            cut = rest.rfind(' ', fit);
+        if (!at_blank(cut))
             cut = std::max<std::size_t>(fit, 1);
         lines.push_back(core::rtrim(rest.substr(0, cut)));
         const std::size_t next = rest.find_first_not_of(' ', cut);
@@ -445,6 +453,22 @@ void strip_text(const Kit& kit, const std::string& text) {
     const LabelHeight label_height;
     write_strip(kit, text, kit.strip_bottom, false);
     gfx::sendbf();
+}
+
+std::string strip_rest(const Kit& kit, const std::string& text) {
+    if (!gfx::output_open())
+        return text;
+    const std::vector<std::string> lines = strip_lines(text);
+    const std::size_t room = static_cast<std::size_t>(strip_capacity(kit));
+    if (lines.size() <= room)
+        return text;
+    std::string said, rest;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& to = i + room < lines.size() ? said : rest;
+        to += (to.empty() ? "" : " ") + lines[i];
+    }
+    show_message(kit, said);
+    return rest;
 }
 
 bool io_err(const Kit& kit, std::string_view label, std::string_view name, int status) {

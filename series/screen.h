@@ -145,12 +145,18 @@ void show_message(const Kit& kit, std::string_view text);
 // The lines a message of the strip takes: the text whole when it ends by 30 units before the
 // page's right edge (written from x 310 at the label height), else broken at blanks (a word
 // longer than the room at its characters) into lines that each end there; the last `keep_end`
-// characters (a key prompt) stay on one line with the word before them. Every message, a warning
-// or a list of names, fits the window so.
+// characters (a key prompt) stay on one line with the word before them, or where the two are
+// longer than a line are broken at their blanks as well. Every message, a warning or a list of
+// names, fits the window so.
 std::vector<std::string> strip_lines(std::string_view text, std::size_t keep_end = 0);
 // Writes `text` on the kit's strip, cleared first, in the lines strip_lines gives, 30 apart, and
 // leaves it there (no key wait): a warning shown until the next action.
 void strip_text(const Kit& kit, const std::string& text);
+// A text to be left on the kit's strip (a warning) that has more lines than the strip holds
+// above the page's bottom: its lines before the last strip-full are said first, in parts with
+// their key waits (show_message), and the rest is returned for strip_text, so that every word is
+// seen. The text itself when it fits, or when no output is open.
+std::string strip_rest(const Kit& kit, const std::string& text);
 
 // Draws button k when it is shown: filled in `colour`, or when that is 0 in the kit's
 // highlight colour (hi set) or 7, outlined in 12; `text` when it has a non-blank character,

@@ -596,6 +596,41 @@ TEST_F(Screen, LongMessagesLeaveNoTailUnderTheNext) {
     EXPECT_TRUE(is_box(fills_of(0)[0], 300, stand::kStripTop, 2100, stand::kStripBottom));
 }
 
+// The strip's lines break at the last blank that fits; a kept end (a key prompt) stays with the
+// word before it, or, where the two are longer than a line, breaks at its own blanks; a word is
+// cut only where it alone is longer than a line.
+TEST_F(Screen, StripLinesBreakAtBlanksAndCutOnlyAWordLongerThanALine) {
+    // Characters in a line: the most that end 30 units before the page's edge from x 310.
+    std::size_t n = 1;
+    while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
+        ++n;
+    ASSERT_GT(n, 40u);
+    const std::string prompt = " - hit key to continue"; // blanks at 0, 2, 6, 10 and 13
+    const std::string x(n, 'x'), a(n - 6, 'a'), b(10, 'b'), p(n - 15, 'p'), w(n - 12, 'w');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t keep;
+        std::vector<std::string> lines;
+    };
+    const std::string spaced = a + " cc " + b; // the line's room ends inside b
+    const Case cases[] = {
+        {"a line's length: whole", x, 0, {x}},
+        {"at the last blank that fits", spaced, 0, {a + " cc", b}},
+        {"a word longer than a line: cut", x + "yyyyy", 0, {x, "yyyyy"}},
+        {"the prompt with the word before it", p + " word" + prompt, prompt.size(), {p, "word" + prompt}},
+        {"word and prompt longer than a line: at the prompt's blanks",
+         "Saved " + w + prompt,
+         prompt.size(),
+         {"Saved", w + " - hit key", "to continue"}},
+        {"the whole text kept: at its blanks still", spaced, spaced.size(), {a + " cc", b}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stand::strip_lines(c.text, c.keep), c.lines);
+    }
+}
+
 // The layout check reads texts slanted alike in their own frame: names of table columns side by
 // side have boxes that meet on the page but no shared ink; slanted over each other they do.
 TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/array.h"
 #include "core/message.h"
@@ -11,8 +12,6 @@
 namespace stand {
 
 namespace {
-
-Kit (*warning_kit)() = nullptr;
 
 // The absolute form of a file name, so that "work/a.rww" and "./work/a.rww" are one file.
 std::string absolute(const std::string& file) {
@@ -27,11 +26,16 @@ bool saved(const std::string& file) {
     return std::find(s.begin(), s.end(), absolute(file)) != s.end();
 }
 
+// The program's screen kit, whose strip shows the warnings.
+Kit warning_kit() { return warn_data.kit != nullptr ? warn_data.kit() : kit(); }
+
 void give(std::string_view action, const std::string& text) {
-    warn_data.named = std::string(action);
-    warn_data.text = text;
-    warn_data.was.clear();
     core::heard(text);
+    // A warning longer than the strip: its beginning is said first, the rest stays on the strip.
+    std::string rest = strip_rest(warning_kit(), text);
+    warn_data.named = std::string(action);
+    warn_data.text = std::move(rest);
+    warn_data.was.clear();
     draw_warning();
 }
 
@@ -39,7 +43,7 @@ void give(std::string_view action, const std::string& text) {
 
 void reset_warnings() { core::renew(warn_data); }
 
-void set_warning_kit(Kit (*kit)()) { warning_kit = kit; }
+void set_warning_kit(Kit (*kit)()) { warn_data.kit = kit; }
 
 void action_came() {
     warn_data.was = warn_data.named;
@@ -66,7 +70,7 @@ bool close_once(const std::string& text) {
 void draw_warning() {
     if (warn_data.named.empty() || !gfx::output_open())
         return;
-    strip_text(warning_kit != nullptr ? warning_kit() : kit(), warn_data.text);
+    strip_text(warning_kit(), warn_data.text);
 }
 
 void note_saved(const std::string& file) {

@@ -19,23 +19,26 @@ namespace stand {
 // The action name of the window's close button.
 inline constexpr std::string_view kCloseAction = "close the window";
 
-// The warning state and the files the saves of this run wrote.
+// The warning state, the files the saves of this run wrote and the screen kit the warnings are
+// drawn with.
 // Written by: the click waits of the menus (action_came), the warning routines below, the savers
-// (note_saved). Worker threads: none read it.
+// (note_saved), the programs' message displays (set_warning_kit). Worker threads: none read it.
 struct WarnData {
-    std::string named;              // the action the warning on the screen names ("": none shown)
-    std::string text;               // its text, drawn on the strip until the next action
-    std::string was;                // what the warning before the action being taken named: it may go ahead
+    std::string named; // the action the warning on the screen names ("": none shown)
+    std::string text;  // its text (the end that stays: strip_rest), on the strip until the next action
+    std::string was;   // what the warning before the action being taken named: it may go ahead
     std::vector<std::string> saved; // files written by a save of this run (absolute paths)
+    Kit (*kit)() = nullptr;         // the program's screen kit (set_warning_kit); Kesta's kit() when none
 
     bool operator==(const WarnData&) const = default;
 };
 inline WarnData warn_data;
 
-// Program-start state: no warning, no file saved.
+// Program-start state: no warning, no file saved, Kesta's kit.
 void reset_warnings();
 // The program's screen kit, whose strip shows the warnings: set with the displays of the
-// program's messages (install_displays), removed with them (reset_screen); Kesta's kit() when none.
+// program's messages (install_displays); reset_warnings (and so reset_screen) puts back Kesta's
+// kit(), Vimo's store reset Vimo's.
 void set_warning_kit(Kit (*kit)());
 
 // An action has come (a menu's choosing click, the close button): the warning on the screen
@@ -44,7 +47,8 @@ void action_came();
 // Whether `action`, which drops or replaces something, may go ahead now: yes when the warning
 // before it named `action` (the user did it again at once); otherwise warns with `text` (heard by
 // core's listener and left on the strip until the next action), naming `action`, and the caller
-// does nothing.
+// does nothing. A warning of more lines than the strip holds is said whole: its beginning in
+// parts with key waits, its end then left on the strip (strip_rest).
 bool warn_once(std::string_view action, const std::string& text);
 // The window's close button: an action of its own. True when `text` is empty (nothing unsaved)
 // or the warning before it was for the close button; otherwise warns with `text` and the window

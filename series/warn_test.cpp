@@ -6,20 +6,120 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/gfx.h"
+#include "series/crn_write.h"
+#include "series/options.h"
+#include "series/screen.h"
+#include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/heard.h"
+#include "testing/layout_check.h"
 #include "testing/reset_check.h"
+#include "testing/store_setup.h"
 #include "testing/workdir.h"
 
 namespace {
 
+// Another program's kit: its strip higher up the page.
+stand::Kit other_kit() {
+    stand::Kit k = stand::kit();
+    k.strip_top = 1705;
+    return k;
+}
+
 TEST(Warn, EveryMemberResetsToAFreshInstance) {
     testsupport::expect_resets("warn_data", stand::warn_data, stand::reset_warnings,
-                               {TR_DIRT(stand::warn_data.named), TR_DIRT(stand::warn_data.text),
-                                TR_DIRT(stand::warn_data.was), TR_DIRT(stand::warn_data.saved)});
+                               {TR_DIRT(stand::warn_data.named),
+                                TR_DIRT(stand::warn_data.text),
+                                TR_DIRT(stand::warn_data.was),
+                                TR_DIRT(stand::warn_data.saved),
+                                {"kit", [] { stand::set_warning_kit(other_kit); }}});
+}
+
+// The kit the warnings are drawn with is module data: after a reset a warning is drawn on
+// Kesta's strip, whichever program's kit was set before.
+TEST(Warn, AResetPutsBackKestasKit) {
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    stand::set_warning_kit(other_kit);
+    stand::reset_warnings();
+    stand::action_came();
+    EXPECT_FALSE(stand::warn_once("Quit", "drops 1 series"));
+    const gfx::test::Text* t = gfx::test::find_text("drops 1 series");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->y, stand::kStripTop + 10);
+    stand::set_warning_kit(other_kit); // as another program sets it at its start
+    stand::action_came();
+    gfx::erase();
+    EXPECT_FALSE(stand::warn_once("Exit", "drops 2 series"));
+    t = gfx::test::find_text("drops 2 series");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->y, 1715);
+    testsupport::reset_data();
+}
+
+// A warning of more lines than the strip holds is seen whole: its beginning is said first, in
+// parts with their key waits, and its end stays on the strip until the next action; every line
+// ends inside the page, clear of the others (the layout check). The longest question a save
+// asks: Kesta's Save RAW of every set, directory and name of 60 characters, all of an earlier run.
+TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    const testsupport::WorkDir dir("warn");
+    detdata::dirr = std::string(60, 'd');
+    detdata::namr = std::string(60, 'n');
+    detdata::rft = 1;
+    std::filesystem::create_directory(detdata::dirr);
+    for (const char* ext : {".rww", ".trn", ".sfm", ".crv", ".ind", ".res", ".pth"})
+        fixtures::write_file(detdata::dirr + "/" + detdata::namr + ext, "earlier\n");
+    stand::DataSave all;
+    std::fill(std::begin(all.sets), std::end(all.sets), true);
+    gfx::test::keys("        ");
+    testsupport::Heard heard;
+    testsupport::LayoutCheck layout;
+    stand::save_data(all);
+    layout.check();
+    layout.expect_none();
+    ASSERT_EQ(heard.said().size(), 1u);
+    const std::string text = heard.said().front();
+    const std::size_t parts = 8 - static_cast<std::size_t>(gfx::test::pending());
+    EXPECT_GE(parts, 1u); // said in parts before its end was left on the strip
+    // The strip's lines, in order, the prompts taken off: the text whole.
+    constexpr std::string_view kPrompt = " - hit key to continue";
+    std::string shown;
+    std::size_t prompts = 0;
+    for (const auto& t : gfx::test::texts()) {
+        if (t.x != 310)
+            continue;
+        EXPECT_LE(gfx::test::extent(t).r, 2970.0 - 30) << t.text;
+        EXPECT_LE(gfx::test::extent(t).b, 2100.0) << t.text;
+        std::string line = t.text;
+        if (line == kPrompt.substr(1)) { // a line of its own after a name as long as a line
+            ++prompts;
+            continue;
+        }
+        if (line.ends_with(kPrompt)) {
+            line.resize(line.size() - kPrompt.size());
+            ++prompts;
+        }
+        shown += (shown.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(prompts, parts);
+    // What stays on the strip is the end, with no prompt: the action it names.
+    const std::vector<std::string> rest = stand::strip_lines(stand::warn_data.text);
+    EXPECT_LE(rest.size(), 6u); // the lines of Kesta's strip above the page's bottom
+    EXPECT_EQ(gfx::test::texts().back().text, rest.back());
+    EXPECT_EQ(gfx::test::texts().back().y, stand::kStripTop + 10 + 30 * (static_cast<int>(rest.size()) - 1));
+    EXPECT_FALSE(stand::warn_data.named.empty());
+    EXPECT_TRUE(text.ends_with(stand::warn_data.text)) << stand::warn_data.text;
+    EXPECT_EQ(fixtures::slurp(detdata::dirr + "/" + detdata::namr + ".rww"), "earlier\n"); // asked only
+    testsupport::reset_data();
 }
 
 // Each road: the steps ('Q' Quit asks, 'S' Save asks, 'C' the close button, 'a' another click,

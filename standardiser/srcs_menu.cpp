@@ -137,7 +137,8 @@ void srcs_menu() {
             name_menu3();
         } else if (k == kSrcsMenuSave) {
             const std::string file = crcsutil::srcs_file();
-            if (stand::may_replace(file, "Save SRCS") && crcsutil::write_srcs())
+            // The file the assignments were read from is theirs: written back without asking.
+            if (stand::may_replace(file, "Save SRCS", crcsutil::data.srcs_read) && crcsutil::write_srcs())
                 srcs_dropped();
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.

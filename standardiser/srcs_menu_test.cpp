@@ -27,6 +27,7 @@
 #include "utils/options_file.h"
 #include "utils/settings.h"
 #include "utils/srcs_file.h"
+#include "utils/utils_data.h"
 
 namespace {
 
@@ -216,6 +217,34 @@ TEST_F(Selection, SaveThenLoad) {
     EXPECT_EQ(assigned(trr), build);
     EXPECT_EQ(assigned(trm), det);
     EXPECT_EQ(bred, 0);
+}
+
+// "Save SRCS" writes back, without asking, the curve file of an earlier run that the curves were
+// read from ("Load SRCS"); an earlier run's file that was not read is asked about first and left
+// as it was.
+TEST_F(Selection, SaveSrcsWritesBackTheFileTheCurvesWereReadFrom) {
+    ASSERT_TRUE(crcsutil::write_srcs());
+    stand::reset_warnings(); // a new run: site.src is an earlier run's
+    const std::string earlier = fixtures::slurp("site.src");
+    testsupport::Heard heard;
+    click(241); // Load SRCS: nothing made by hand, read at once
+    click(254); // tree 1 builds no curve
+    click(240); // Save SRCS
+    run_selection();
+    EXPECT_TRUE(heard.said().empty());
+    EXPECT_FALSE(kestaprocs::srcs_unsaved());
+    EXPECT_NE(fixtures::slurp("site.src"), earlier);
+
+    fixtures::write_file("site.src", earlier);
+    stand::reset_warnings();          // a run of its own
+    crcsutil::data.srcs_read.clear(); // that read no curve file
+    click(254);
+    click(240);
+    run_selection();
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"site.src exists (not written in this run): click Save "
+                                                     "SRCS again to replace it"});
+    EXPECT_EQ(fixtures::slurp("site.src"), earlier);
+    EXPECT_TRUE(kestaprocs::srcs_unsaved());
 }
 
 // The warning for a click on the button labelled `label`, or for the window's close button.

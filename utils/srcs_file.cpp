@@ -18,6 +18,7 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "series/warn.h"
+#include "utils/utils_data.h"
 
 namespace crcsutil {
 
@@ -258,6 +259,7 @@ bool read_srcs() {
     in.close();
 
     // The whole file has read: apply it.
+    crcsutil::data.srcs_read = file;
     for (int j = 0; j < kOptionCount; ++j)
         *kOptions[j].value = opt[j];
     for (int i = 1; i <= nc; ++i) {

@@ -31,7 +31,7 @@ struct IndexSource {
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
 // (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved),
-// save_figure (figure_asked; the figure-set browser clears it).
+// read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
     IndexSource index_src;
@@ -53,6 +53,9 @@ struct Data {
     // The last figure save (save_figure) asked before replacing a file of an earlier run and
     // wrote nothing: the figure-set browser then leaves its entries as they were.
     bool figure_asked = false;
+    // The curve file the assignments were last read from whole (read_srcs: Load SRCS, Multi RCS;
+    // "": none): Save SRCS writes it back without asking.
+    std::string srcs_read;
 
     bool operator==(const Data&) const = default;
 };
