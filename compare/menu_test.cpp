@@ -22,7 +22,9 @@
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/compare_setup.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
@@ -572,6 +574,26 @@ TEST_F(CompareMenu, ScriptedRunThroughTheMenu) {
     EXPECT_EQ(toplin, 1);
     EXPECT_EQ(botlin, 0);
     EXPECT_EQ(chrondata::drawon, 0);
+
+    // A later run: the figures are an earlier run's. "Save Plot" asks first and leaves the file
+    // byte for byte; "Save Plot" again at once replaces it.
+    stand::reset_warnings();
+    for (const char* f : {"CRNplot.eps", "ScatPlot.eps", "CRNsort.eps"})
+        fixtures::write_file(f, "earlier\n");
+    click_button(356); // asked
+    click_button(356); // replaced
+    gfx::test::keys(" ");
+    click_button(340);
+    heard.clear();
+    zibprocs::chron_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    ASSERT_EQ(heard.said().size(), 2u);
+    const std::string ask = " exists (not written in this run): click Save Plot again to replace it";
+    ASSERT_TRUE(heard.said()[0].ends_with(ask)) << heard.said()[0];
+    const std::string file = heard.said()[0].substr(0, heard.said()[0].size() - ask.size());
+    EXPECT_EQ(heard.said()[1], "Saved " + file);
+    for (const char* f : {"CRNplot.eps", "ScatPlot.eps", "CRNsort.eps"})
+        EXPECT_EQ(fixtures::slurp(f) == "earlier\n", f != file) << f;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -16,6 +17,8 @@
 #include "series/screen.h"
 #include "series/store.h"
 #include "testing/compare_setup.h"
+#include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
 #include "utils/settings.h"
@@ -245,11 +248,14 @@ TEST_F(PcompTest, AComponentOfEigenvalueZeroIsSaidToHaveNoSpread) {
 
 TEST_F(PcompTest, NameStems) {
     struct Case {
-        std::string field, first;
+        std::string field, first, second;
     };
-    for (const Case& t : {Case{"", "PC01"}, Case{"X", "PC01"}, Case{"Temp", "Temp01"},
-                          Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS0"},
-                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}}) {
+    // A stem that leaves no room for the number would give every component one name: the one
+    // name rule tells them apart.
+    for (const Case& t :
+         {Case{"", "PC01", "PC02"}, Case{"X", "PC01", "PC02"}, Case{"Temp", "Temp01", "Temp02"},
+          Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS0", "ABCDEFGHIJKLMNOPQR_2"},
+          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQR_2"}}) {
         testsupport::reset_data();
         std::mt19937 g(5);
         add_met("A", 1900, noise(g, 20));
@@ -259,6 +265,7 @@ TEST_F(PcompTest, NameStems) {
         detdata::b(382).label = t.field;
         chron::pc_calc(382);
         EXPECT_EQ(detdata::mnam(3), t.first) << t.field;
+        EXPECT_EQ(detdata::mnam(4), t.second) << t.field;
     }
 }
 
@@ -316,6 +323,45 @@ TEST_F(PcompTest, JournalBlocksOfTen) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%9.3f", r11 * r11);
     EXPECT_EQ(l[21].substr(10, 9), buf);
+}
+
+// The report goes onto a journal whose last line has no line end after that line's end; an
+// append cut short (a full disk) leaves the journal byte for byte and says so; a journal that
+// is a folder is said and nothing else changes. The components are stored all the same.
+TEST_F(PcompTest, JournalAppendWholeOrNotAtAll) {
+    std::mt19937 g(7);
+    add_crn("A", 1901, noise(g, 30));
+    add_crn("B", 1901, noise(g, 30));
+    detdata::botlin = 0;
+    detdata::journal = 1;
+    fixtures::write_file("Journal.prn", "earlier");
+    {
+        const testsupport::FileSizeLimit limit(100);
+        choose({1, 2});
+        detdata::b(446).label = "PA"; // a stem of its own: no renames said
+        chron::pc_calc(446);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"'Journal.prn' - write failed",
+                                               "Journal.prn: the earlier file is kept"}));
+    EXPECT_EQ(fixtures::slurp("Journal.prn"), "earlier");
+    EXPECT_EQ(detdata::icf, 4);
+    shown.clear();
+    choose({1, 2});
+    detdata::b(446).label = "PB";
+    chron::pc_calc(446);
+    EXPECT_TRUE(shown.empty());
+    const auto l = testsupport::lines_of("Journal.prn");
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[0], "earlier");
+    EXPECT_EQ(l[1], "");
+    EXPECT_EQ(l[2], "PRINCIPLE COMPONENT REPORT");
+    std::filesystem::remove("Journal.prn");
+    std::filesystem::create_directory("Journal.prn");
+    choose({1, 2});
+    detdata::b(446).label = "PD";
+    chron::pc_calc(446);
+    EXPECT_EQ(shown, std::vector<std::string>{"'Journal.prn' - cannot be opened"});
+    EXPECT_EQ(detdata::icf, 8);
 }
 
 } // namespace

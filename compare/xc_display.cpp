@@ -230,14 +230,16 @@ void plot_xc2() {
     gfx::height(18);
 }
 
-void write_xctab() {
+bool write_xctab() {
     using namespace chrondata;
     const std::string file = std::string(kXcDir) + "/" + kXcReport;
-    if (!stand::make_folder(kXcDir) || !stand::may_replace(file, "Ok"))
-        return;
+    if (!stand::make_folder(kXcDir))
+        return true;
+    if (!stand::may_replace(file, "Ok"))
+        return false;
     stand::OutFile out;
     if (!out.open(file, false, "Open"))
-        return;
+        return true;
     auto put = [&](const std::string& s) { out.put(s, "Write ", file); };
     put("Cross Correlation tables");
     for (int c0 = 1; c0 <= xcf; c0 += 12) {
@@ -268,6 +270,7 @@ void write_xctab() {
         stand::note_saved(file);
         core::message("Saved " + file);
     }
+    return true;
 }
 
 } // namespace chron

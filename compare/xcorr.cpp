@@ -174,7 +174,10 @@ void xc_change() {
         xcx = xcy = 1;
         counts();
     } else if (xcorr_hi(401)) {
-        write_xctab();
+        // Asked about an earlier run's report: "Save XCrep" stays chosen with its "Ok", so that
+        // "Ok" again at once replaces the file.
+        if (!write_xctab())
+            return;
     }
     for (int k = 395; k <= 401; ++k)
         b(k).hi = 0;

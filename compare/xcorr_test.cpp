@@ -24,6 +24,7 @@
 #include "series/store.h"
 #include "testing/compare_setup.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/store_setup.h"
 #include "testing/workdir.h"
@@ -373,6 +374,36 @@ TEST_F(XcorrMenu, ReportBlocksBlanksAndFailedOpen) {
     chron::write_xctab();
     EXPECT_EQ(testsupport::lines_of("work/XCrep.prn"),
               (std::vector<std::string>{"Cross Correlation tables"}));
+}
+
+// An earlier run's report and figure are asked about first and left byte for byte; the same
+// click again at once ("Ok" of "Save XCrep", "Save .ps") replaces them.
+TEST_F(XcorrMenu, SavesAskBeforeReplacingAnEarlierRunsFile) {
+    std::filesystem::create_directory("work");
+    fixtures::write_file("work/XCrep.prn", "earlier\n");
+    fixtures::write_file("XCPlot.eps", "earlier\n");
+    click_button(401); // Save XCrep
+    click_ok(401);     // asked
+    click_ok(401);     // replaced
+    gfx::test::keys(" ");
+    click_button(406); // Save .ps: asked
+    click_button(406); // written
+    gfx::test::keys(" ");
+    click_button(404);
+    testsupport::Heard heard;
+    zibprocs::xc_menu();
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{
+                  "work/XCrep.prn exists (not written in this run): click Ok again to replace it",
+                  "Saved work/XCrep.prn",
+                  "XCPlot.eps exists (not written in this run): click Save .ps again to "
+                  "replace it",
+                  "Saved XCPlot.eps"}));
+    EXPECT_EQ(testsupport::lines_of("work/XCrep.prn").front(), "Cross Correlation tables");
+    EXPECT_NE(fixtures::slurp("XCPlot.eps"), "earlier\n");
+    EXPECT_EQ(b(401).hi, 0);
+    EXPECT_EQ(b(403).on, 0);
 }
 
 TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/rng.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/file_limit.h"
 #include "testing/index_setup.h"
 
 namespace {
@@ -272,6 +274,23 @@ TEST_F(BestFitCrn, ReportThatCannotBeWrittenIsToldAndTheChronologyStillBuilt) {
     bfc = 4;
     stand::bestfit_crn();
     EXPECT_EQ(shown, std::vector<std::string>{"Open zzz.prn fail err =    21: Is a directory"});
+    EXPECT_NEAR(xcrn(5, 12), 0.4 * 1.6, 1e-12);
+}
+
+// A report cut short (a full disk) leaves the earlier zzz.prn byte for byte and says so; the
+// chronology is built all the same.
+TEST_F(BestFitCrn, AReportCutShortKeepsTheEarlierFile) {
+    { std::ofstream("zzz.prn") << "an earlier table\n"; }
+    groups({{1, {0.8, 1.0, 1.2, 1.4}}, {3, {2.0, 3.0, 1.6}}}, 5);
+    bfc = 4;
+    {
+        const testsupport::FileSizeLimit limit(60);
+        stand::bestfit_crn();
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].starts_with("Write zzz.prn fail err =")) << shown[0];
+    EXPECT_EQ(shown[1], "zzz.prn: the earlier file is kept");
+    EXPECT_EQ(testsupport::lines_of("zzz.prn"), std::vector<std::string>{"an earlier table"});
     EXPECT_NEAR(xcrn(5, 12), 0.4 * 1.6, 1e-12);
 }
 
