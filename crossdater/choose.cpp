@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/array.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "crossdater/crossdate.h"
 #include "crossdater/edit.h"
@@ -478,6 +479,13 @@ bool move_core() {
         io_err("Open", name);
         return false;
     }
+    // The current file and its saved-series file hold the cores left: a move into either would
+    // put the moved cores twice in one file, or the second write would drop them.
+    for (const std::string& own : {core::rtrim(cnam(cf)), core::rtrim(rawsrc), raw_output()})
+        if (!own.empty() && std::filesystem::equivalent(name, own, ec)) {
+            core::message(name + ": nothing was moved; it holds the current file's cores");
+            return false;
+        }
     // The source's saved-series file loses the cores as the destination gains them.
     if (!stand::may_replace(raw_output(), "Ok - Do it", core::rtrim(rawsrc)))
         return false;

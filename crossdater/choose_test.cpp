@@ -696,6 +696,32 @@ TEST_F(VimoMove, SourceAndDestinationAreWrittenTogether) {
     EXPECT_EQ(left[4].substr(0, 12), "C       1903");
 }
 
+// A destination that is the current file itself or the file its cores are saved to (listed a
+// second time) is refused: writing both would put the moved cores twice in one file, or lose them
+// when the saved file replaced the destination's new text.
+TEST_F(VimoMove, TheCurrentFilesOwnFilesAreNoDestination) {
+    using namespace vimodata;
+    const std::string text = file_text("other.rwl");
+    vimotest::write_file("site.rwl", text);
+    for (const std::string dest : {"site.RWW", "./site.RWW", "./site.rwl"}) {
+        SCOPED_TRACE(dest);
+        vimotest::write_file("site.RWW", text);
+        stand::note_saved("site.RWW"); // written by a save of this run: no question first
+        cnam(2) = core::pad(dest, kLabel);
+        gfx::test::clear_script();
+        choice({1, 5});
+        const auto before = Snapshot::take();
+        vimotest::answer(1);
+        testsupport::Heard heard;
+        EXPECT_FALSE(vimoutil::move_core());
+        EXPECT_EQ(heard.said(), std::vector<std::string>{dest + ": nothing was moved; it holds the current "
+                                                                "file's cores"});
+        EXPECT_TRUE(Snapshot::take() == before);
+        EXPECT_EQ(file_text("site.RWW"), text);
+        EXPECT_EQ(file_text("site.rwl"), text);
+    }
+}
+
 TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     using namespace vimodata;
     // Move mode takes the pair (A, B) as the cores to move: the screen names both.

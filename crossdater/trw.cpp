@@ -219,13 +219,15 @@ int read_trw() {
     const std::vector<rawfmt::Renamed> made = rawfmt::unique_names(ids);
     for (const rawfmt::Renamed& r : made)
         nam(first_slot + static_cast<int>(r.field)) = core::pad(r.now, kId);
-    rawfmt::say_renamed(output + " - ids made from file names that would repeat made unique", made);
-    write_rrecs(slots, out, output);
+    std::vector<rawfmt::Renamed> written_ids; // both lists said once the file is in place
+    write_rrecs(slots, out, output, &written_ids);
     const bool written = out.ok();
     ios = 0;
     out.close();
     if (!written || ios != 0)
         return 0;
+    rawfmt::say_renamed(output + " - ids made from file names that would repeat made unique", made);
+    say_ids(output, written_ids);
     stand::note_saved(output);
     core::message("Imported " + std::to_string(count) + " series into " + output);
     return count;

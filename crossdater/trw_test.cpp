@@ -16,6 +16,8 @@
 #include "crossdater/readers.h"
 #include "crossdater/store.h"
 #include "series/warn.h"
+#include "testing/file_limit.h"
+#include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
 namespace {
@@ -121,6 +123,19 @@ TEST_F(VimoTrw, IdsMadeFromNamesNeverRepeat) {
     write_file("b/site.txt", trw_records(1902, {2.1, 2.2}));
     write_file("siteABCDE1.txt", trw_records(1903, {3.1, 3.2}));
     write_file("siteABCDE2.txt", trw_records(1904, {4.1, 4.2}));
+    // An import whose output is cut short (here the file-size limit) names no id made unique:
+    // no file holds them.
+    {
+        vimotest::answer(4);
+        testsupport::Heard heard;
+        const testsupport::FileSizeLimit limit(100);
+        EXPECT_EQ(vimoutil::read_trw(), 0);
+        EXPECT_FALSE(heard.said().empty());
+        for (const std::string& m : heard.said())
+            EXPECT_EQ(m.find("made unique"), std::string::npos) << m;
+    }
+    EXPECT_FALSE(std::filesystem::exists("joined.rwl"));
+    vimotest::open_page(); // the page and the script afresh
     vimotest::answer(4);
     EXPECT_EQ(vimoutil::read_trw(), 4);
     // Each line of the list fits the message strip.

@@ -176,6 +176,10 @@ std::string raw_output() {
     return rww_name(!blank(rawsrc) ? rawsrc : cnam(cf));
 }
 
+void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
+    rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
+}
+
 namespace {
 
 // The ids of the series a raw file's text holds as Vimo's readers of its layout (that of
@@ -227,11 +231,6 @@ std::vector<std::string> ids_in(const std::string& text, void (*record)(int, Out
     return ids;
 }
 
-// What is said of the ids of file `name` made unique.
-void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
-    rawfmt::say_renamed(name + " - ids that would repeat as written made unique", made);
-}
-
 // Writes the records of `slots` to `out` (opened as `name`), a file that already holds the series
 // `held` (their ids as read back). An id that the layout changes (Tucson: tucson_id) or that
 // repeats one of `held` is made unique by the one name rule against `held` and the other ids
@@ -269,8 +268,9 @@ bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&),
 
 } // namespace
 
-void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file) {
-    write_records(slots, write_rrec, out, file);
+void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file,
+                 std::vector<rawfmt::Renamed>* made_ids) {
+    write_records(slots, write_rrec, out, file, {}, made_ids);
 }
 
 bool append_whole(const std::string& name, const std::vector<int>& slots, void (*record)(int, OutFile&),

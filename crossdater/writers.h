@@ -67,8 +67,12 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
 // Append series slot k's record to an open file: Tucson decadal, Heidelberg, compact.
 void write_rrec(int k, OutFile& out);
 // The Tucson records of `slots` in order, ids that would repeat after the layout changed them
-// (a "-" in column 8 written "_", a series before -999 cut to 7) made unique, said with `file`.
-void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file);
+// (a "-" in column 8 written "_", a series before -999 cut to 7) made unique, said with `file`
+// (or put in `made_ids` when given, for the caller to say once the file is in place).
+void write_rrecs(const std::vector<int>& slots, OutFile& out, const std::string& file,
+                 std::vector<rawfmt::Renamed>* made_ids = nullptr);
+// Says the ids of file `name` that a writer made unique (`made`), by name; nothing when none.
+void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made);
 void write_hrec(int k, OutFile& out);
 void write_crec(int k, OutFile& out);
 
