@@ -269,6 +269,27 @@ TEST_F(WholeFileTest, ALongLinkIsFollowedWhole) {
     EXPECT_EQ(names_here(), std::set<std::string>{std::string(100, 'd')});
 }
 
+// A name as long as the system allows for one name (255 characters): the file beside it and
+// the earlier file's second name, both made from it, are cut to fit, so the file is written,
+// replaced (alone and together with another) and appended to, with nothing left beside it.
+TEST_F(WholeFileTest, TheLongestNameIsWritten) {
+    const std::string name(255, 'n');
+    EXPECT_EQ(write_text(name, "first\n", false), 0);
+    EXPECT_EQ(write_text(name, "second\n", false), 0);
+    EXPECT_EQ(text_of(name), "second\n");
+    put_text("b.rwl", "b old\n");
+    core::WholeFile a, b;
+    ASSERT_EQ(a.open(name, false), 0);
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("third\n", a.stream());
+    std::fputs("b new\n", b.stream());
+    EXPECT_EQ(core::commit_together({&a, &b}), 0);
+    EXPECT_EQ(write_text(name, "more\n", true), 0);
+    EXPECT_EQ(text_of(name), "third\nmore\n");
+    EXPECT_EQ(text_of("b.rwl"), "b new\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{name, "b.rwl"}));
+}
+
 TEST(WholeFileText, KeptText) {
     EXPECT_EQ(core::kept_text("gp.src", true), "gp.src: the earlier file is kept");
     EXPECT_EQ(core::kept_text("gp.src", false), "gp.src: nothing was written");
