@@ -158,6 +158,33 @@ TEST_F(WholeFileTest, AbandonedAndTogether) {
     EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
 }
 
+// Files put in place together where none was before: when a later one cannot take its name,
+// those already in place are removed again, so that no file is left where none was.
+TEST_F(WholeFileTest, NewFilesTogetherLeaveNoneWhenOneFails) {
+    core::WholeFile c, d, b;
+    ASSERT_EQ(c.open("c.rwl", false), 0);
+    ASSERT_EQ(d.open("d.rwl", true), 0); // missing: an append writes it anew
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("c new\n", c.stream());
+    std::fputs("d new\n", d.stream());
+    std::fputs("b new\n", b.stream());
+    fs::create_directory("b.rwl");
+    put_text("b.rwl/x", "x");
+    EXPECT_NE(core::commit_together({&c, &d, &b}), 0);
+    EXPECT_EQ(names_here(), std::set<std::string>{"b.rwl"});
+}
+
+// A chain of links that leads back to itself is refused with ELOOP, and nothing is made.
+TEST_F(WholeFileTest, ALoopOfLinksIsRefused) {
+    fs::create_symlink("two.rwl", "one.rwl");
+    fs::create_symlink("one.rwl", "two.rwl");
+    EXPECT_EQ(write_text("one.rwl", "new\n", false), ELOOP);
+    EXPECT_EQ(write_text("one.rwl", "new\n", true), ELOOP);
+    EXPECT_EQ(core::may_write("one.rwl"), ELOOP);
+    EXPECT_EQ(names_here(), (std::set<std::string>{"one.rwl", "two.rwl"}));
+    EXPECT_TRUE(fs::is_symlink("one.rwl"));
+}
+
 // An append ends an unended last line (by any line end: LF, CR LF, CR) with an LF that is part
 // of what it writes: an append that writes nothing, or is abandoned, leaves the file byte for
 // byte; an ended, empty or missing file gets no line end.
