@@ -158,6 +158,33 @@ TEST_F(WholeFileTest, AbandonedAndTogether) {
     EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
 }
 
+// Files put in place together where none was before: when a later one cannot take its name,
+// those already in place are removed again, so that no file is left where none was.
+TEST_F(WholeFileTest, NewFilesTogetherLeaveNoneWhenOneFails) {
+    core::WholeFile c, d, b;
+    ASSERT_EQ(c.open("c.rwl", false), 0);
+    ASSERT_EQ(d.open("d.rwl", true), 0); // missing: an append writes it anew
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("c new\n", c.stream());
+    std::fputs("d new\n", d.stream());
+    std::fputs("b new\n", b.stream());
+    fs::create_directory("b.rwl");
+    put_text("b.rwl/x", "x");
+    EXPECT_NE(core::commit_together({&c, &d, &b}), 0);
+    EXPECT_EQ(names_here(), std::set<std::string>{"b.rwl"});
+}
+
+// A chain of links that leads back to itself is refused with ELOOP, and nothing is made.
+TEST_F(WholeFileTest, ALoopOfLinksIsRefused) {
+    fs::create_symlink("two.rwl", "one.rwl");
+    fs::create_symlink("one.rwl", "two.rwl");
+    EXPECT_EQ(write_text("one.rwl", "new\n", false), ELOOP);
+    EXPECT_EQ(write_text("one.rwl", "new\n", true), ELOOP);
+    EXPECT_EQ(core::may_write("one.rwl"), ELOOP);
+    EXPECT_EQ(names_here(), (std::set<std::string>{"one.rwl", "two.rwl"}));
+    EXPECT_TRUE(fs::is_symlink("one.rwl"));
+}
+
 // An append ends an unended last line (by any line end: LF, CR LF, CR) with an LF that is part
 // of what it writes: an append that writes nothing, or is abandoned, leaves the file byte for
 // byte; an ended, empty or missing file gets no line end.
@@ -267,6 +294,27 @@ TEST_F(WholeFileTest, ALongLinkIsFollowedWhole) {
     ::close(fd);
     EXPECT_EQ(text_of(deep + "/f.rwl"), "new\n");
     EXPECT_EQ(names_here(), std::set<std::string>{std::string(100, 'd')});
+}
+
+// A name as long as the system allows for one name (255 characters): the file beside it and
+// the earlier file's second name, both made from it, are cut to fit, so the file is written,
+// replaced (alone and together with another) and appended to, with nothing left beside it.
+TEST_F(WholeFileTest, TheLongestNameIsWritten) {
+    const std::string name(255, 'n');
+    EXPECT_EQ(write_text(name, "first\n", false), 0);
+    EXPECT_EQ(write_text(name, "second\n", false), 0);
+    EXPECT_EQ(text_of(name), "second\n");
+    put_text("b.rwl", "b old\n");
+    core::WholeFile a, b;
+    ASSERT_EQ(a.open(name, false), 0);
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    std::fputs("third\n", a.stream());
+    std::fputs("b new\n", b.stream());
+    EXPECT_EQ(core::commit_together({&a, &b}), 0);
+    EXPECT_EQ(write_text(name, "more\n", true), 0);
+    EXPECT_EQ(text_of(name), "third\nmore\n");
+    EXPECT_EQ(text_of("b.rwl"), "b new\n");
+    EXPECT_EQ(names_here(), (std::set<std::string>{name, "b.rwl"}));
 }
 
 TEST(WholeFileText, KeptText) {

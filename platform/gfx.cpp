@@ -138,7 +138,6 @@ struct Event {
 };
 constexpr int kCloseEvent = -1; // a test's close button in the script
 
-// The drawing settings (kept until changed, Settings) and the rest of the layer's state.
 // cairo's writer of an EPS or PNG output into its file.
 cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
     auto* f = static_cast<core::WholeFile*>(closure);
@@ -146,6 +145,7 @@ cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int le
                                                                                : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// The drawing settings (kept until changed, Settings) and the rest of the layer's state.
 struct State : Settings {
     // Set-up, kept between outputs.
     std::string kind = "XWIN";

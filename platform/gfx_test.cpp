@@ -2,6 +2,7 @@
 
 #include "core/stop.h"
 #include "platform/session.h"
+#include "testing/file_limit.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -890,5 +891,46 @@ TEST_F(Gfx, AStopWhileAFigureIsDrawnKeepsTheEarlierFile) {
                       kind[0] == 'E' ? 1 : 2);
         }
     }
+    open_page();
+}
+
+// An EPS or PNG output that cannot be written whole (a full disk, the file-size limit standing
+// in for it) or over a file marked read-only keeps the earlier file byte for byte, with nothing
+// beside it, and counts as not written; within the limit it replaces the file.
+TEST_F(Gfx, AnOutputNotWrittenWholeKeepsTheEarlierFile) {
+    gfx::disfin();
+    const fs::path dir = scratch("kept");
+    fs::create_directories(dir);
+    auto draw = [](const char* kind, const fs::path& file) {
+        gfx::metafl(kind);
+        gfx::setfil(file.string());
+        gfx::disini();
+        for (int k = 0; k < 40; ++k)
+            gfx::messag("a line of the figure to fill the file", 100, 100 + 40 * k);
+        gfx::disfin();
+    };
+    const std::string earlier = "an earlier figure";
+    for (const char* kind : {"EPS", "PNG"}) {
+        SCOPED_TRACE(kind);
+        const fs::path file = dir / (std::string("fig.") + (kind[0] == 'E' ? "eps" : "png"));
+        { std::ofstream(file, std::ios::binary) << earlier; }
+        {
+            const testsupport::FileSizeLimit limit(200);
+            draw(kind, file);
+        }
+        EXPECT_FALSE(gfx::file_written());
+        EXPECT_EQ(gfx_read_file(file), earlier);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        draw(kind, file);
+        EXPECT_FALSE(gfx::file_written());
+        EXPECT_EQ(gfx_read_file(file), earlier);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+                  kind[0] == 'E' ? 1 : 2);
+        draw(kind, file);
+        EXPECT_TRUE(gfx::file_written());
+        EXPECT_GT(gfx_read_file(file).size(), 200u);
+    }
+    gfx::metafl("XWIN");
     open_page();
 }

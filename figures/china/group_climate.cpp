@@ -8,10 +8,8 @@
 #include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
-#include "core/whole_file.h"
 #include "figures/china/china_data.h"
 #include "figures/common/study.h"
-#include "series/file_data.h"
 #include "series/screen.h"
 #include "series/store.h"
 #include "utils/climate.h"
@@ -73,11 +71,8 @@ void group_file(int k, bool temp) {
     mfil = n;
     study::set_path(20, out);
     mess = temp ? g.temp : g.prec;
-    if (!temp) {
-        bool existed = false;
-        if (core::write_whole("zzz.prn", "", false, existed) == 0)
-            stand::note_written("zzz.prn");
-    }
+    if (!temp)
+        study::write_lines("zzz.prn", {}); // emptied, as every study's report is written
     if (!align_common(1, 12 * n))
         return;
     const int years = lm - fm + 1;

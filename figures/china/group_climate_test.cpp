@@ -12,10 +12,12 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/china/chinav.h"
+#include "platform/gfx.h"
 #include "series/store.h"
 #include "testing/china_met.h"
 #include "testing/china_sites_setup.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "utils/climate.h"
 
 namespace {
@@ -120,6 +122,25 @@ TEST_F(ChinaGroupClimate, PrecipitationRescalesToTheGroupMeanOfBaseMeans) {
     EXPECT_EQ(text.substr(0, 37), "Mean Delingha, Dulan and Chaka Precip");
     EXPECT_EQ(core::int_field(text.substr(text.find('\n') + 1), 5, 5),
               core::nint((10 * g / 25 - 5 * g / 5) / 2));
+}
+
+// A report that cannot be emptied (zzz.prn marked read-only) is said with the "Open" error box
+// and left as it was; the group file is written all the same.
+TEST_F(ChinaGroupClimate, PrecipitationSaysAReportItCannotEmpty) {
+    write_ddc("P_");
+    fixtures::write_file("zzz.prn", "old\n");
+    fs::permissions("zzz.prn", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testsupport::Heard heard;
+    answer(2); // the error box, then the study's own
+    china::ddc_prec(1);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Open zzz.prn fail err =    13: Permission denied",
+                                "../../raw/bbb/clim/P_DDC.met: no common year in Feb, written -999"}));
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(fixtures::slurp("zzz.prn"), "old\n");
+    EXPECT_NE(fixtures::slurp("../../raw/bbb/clim/P_DDC.met").find("Mean Delingha, Dulan and Chaka Precip"),
+              std::string::npos);
+    fs::permissions("zzz.prn", fs::perms::owner_all);
 }
 
 TEST_F(ChinaGroupClimate, RefusesMissingStationAndOverlongPeriod) {
