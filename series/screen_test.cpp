@@ -688,6 +688,20 @@ TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
     EXPECT_EQ(shown(), want);
 }
 
+// The page's messages read back whole (testsupport::messages) also where the strip broke the key
+// prompt off the text, onto a line of its own or at its blanks.
+TEST_F(Screen, MessagesReadBackWhereThePromptWasBroken) {
+    std::size_t n = 1; // characters in a line
+    while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
+        ++n;
+    const std::string full(n, 'f'), saved = "Saved " + std::string(n - 12, 'w');
+    gfx::test::keys("xyz");
+    stand::show_message(stand::kit(), "short");
+    stand::show_message(stand::kit(), full);  // the prompt on the next line
+    stand::show_message(stand::kit(), saved); // the prompt broken at its blanks
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"short", full, saved}));
+}
+
 // The layout check reads texts slanted alike in their own frame: names of table columns side by
 // side have boxes that meet on the page but no shared ink; slanted over each other they do.
 TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {
