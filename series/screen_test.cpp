@@ -631,6 +631,77 @@ TEST_F(Screen, StripLinesBreakAtBlanksAndCutOnlyAWordLongerThanALine) {
     }
 }
 
+// Kesta's strip holds six lines from y 1910, 30 apart, the last ending 15 above the page's bottom
+// edge: a text left on it shows its first six; a message of more is said in parts of five lines,
+// each with the key prompt on the line after; a warning of more says its beginning that way and
+// leaves its last six lines.
+TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
+    std::size_t n = 1; // characters in a line
+    while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
+        ++n;
+    std::vector<std::string> words;
+    std::string text;
+    for (char c = 'a'; c < 'a' + 10; ++c) {
+        words.emplace_back(n, c);
+        text += (text.empty() ? "" : " ") + words.back();
+    }
+    ASSERT_EQ(stand::strip_lines(text), words);
+    const auto shown = [] {
+        std::vector<std::pair<std::string, int>> r;
+        for (const Text& t : gfx::test::texts())
+            if (t.x == 310)
+                r.emplace_back(t.text, t.y);
+        return r;
+    };
+    const std::string prompt = "- hit key to continue";
+
+    stand::strip_text(stand::kit(), text);
+    std::vector<std::pair<std::string, int>> want;
+    for (int i = 0; i < 6; ++i)
+        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
+    EXPECT_EQ(shown(), want);
+    EXPECT_EQ(kStripTextAt + 30 * 5 + stand::kLabelHeight, 2100 - 15);
+
+    reset_page();
+    gfx::test::keys("xyz");
+    stand::show_message(stand::kit(), text);
+    EXPECT_EQ(gfx::test::pending(), 1); // two parts, a key each
+    want.clear();
+    for (int part = 0; part < 2; ++part) {
+        for (int i = 0; i < 5; ++i)
+            want.emplace_back(words[std::size_t(5 * part + i)], kStripTextAt + 30 * i);
+        want.emplace_back(prompt, kStripTextAt + 30 * 5);
+    }
+    EXPECT_EQ(shown(), want);
+
+    reset_page();
+    gfx::test::keys("xy");
+    std::string last6;
+    for (std::size_t i = 4; i < 10; ++i)
+        last6 += (last6.empty() ? "" : " ") + words[i];
+    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last6);
+    EXPECT_EQ(gfx::test::pending(), 1); // the first four said, one key
+    want.clear();
+    for (int i = 0; i < 4; ++i)
+        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
+    want.emplace_back(prompt, kStripTextAt + 30 * 4);
+    EXPECT_EQ(shown(), want);
+}
+
+// The page's messages read back whole (testsupport::messages) also where the strip broke the key
+// prompt off the text, onto a line of its own or at its blanks.
+TEST_F(Screen, MessagesReadBackWhereThePromptWasBroken) {
+    std::size_t n = 1; // characters in a line
+    while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
+        ++n;
+    const std::string full(n, 'f'), saved = "Saved " + std::string(n - 12, 'w');
+    gfx::test::keys("xyz");
+    stand::show_message(stand::kit(), "short");
+    stand::show_message(stand::kit(), full);  // the prompt on the next line
+    stand::show_message(stand::kit(), saved); // the prompt broken at its blanks
+    EXPECT_EQ(testsupport::messages(), (std::vector<std::string>{"short", full, saved}));
+}
+
 // The layout check reads texts slanted alike in their own frame: names of table columns side by
 // side have boxes that meet on the page but no shared ink; slanted over each other they do.
 TEST_F(Screen, LayoutCheckReadsSlantedTextsInTheirFrame) {

@@ -71,20 +71,21 @@ inline std::vector<std::string> lines_of(const std::string& name) {
 using detdata::ring_pos;
 
 // The texts of the message boxes shown on the page, without their " - hit key to continue"; a
-// message the strip wrote in several lines (stand::strip_lines) is joined again.
+// message the strip wrote in several lines (stand::strip_lines: each break takes one blank) is
+// joined again, also where the prompt itself was broken onto the lines after the text.
 inline std::vector<std::string> messages() {
     constexpr std::string_view kPrompt = " - hit key to continue";
     std::vector<std::string> r;
-    const auto& texts = gfx::test::texts();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const auto& t = texts[i];
-        if (!t.text.ends_with(kPrompt))
-            continue;
-        std::string m = t.text.substr(0, t.text.size() - kPrompt.size());
-        for (std::size_t j = i, y = std::size_t(t.y);
-             j > 0 && texts[j - 1].x == t.x && int(y) - texts[j - 1].y == 30; --j, y -= 30)
-            m = texts[j - 1].text + " " + m;
-        r.push_back(m);
+    std::string block;                      // the lines of one text so far, joined
+    const gfx::test::Text* above = nullptr; // its last line
+    for (const auto& t : gfx::test::texts()) {
+        const bool goes_on = above != nullptr && t.x == above->x && t.y - above->y == 30;
+        block = goes_on ? block + " " + t.text : t.text;
+        above = &t;
+        if (block.ends_with(kPrompt)) {
+            r.push_back(block.substr(0, block.size() - kPrompt.size()));
+            above = nullptr; // the next text is another message's
+        }
     }
     return r;
 }
