@@ -7,6 +7,7 @@
 
 #include "core/array.h"
 #include "core/message.h"
+#include "core/whole_file.h"
 #include "platform/gfx.h"
 
 namespace stand {
@@ -82,8 +83,9 @@ bool may_replace(const std::vector<std::string>& files, std::string_view button,
     std::vector<std::string> earlier;
     for (const std::string& f : files) {
         std::error_code ec;
-        if (std::filesystem::exists(f, ec) && !std::filesystem::is_directory(f, ec) && !saved(f) &&
-            (own.empty() || absolute(f) != absolute(own)) &&
+        // A file the save cannot write is not asked about: the save says why it cannot.
+        if (std::filesystem::exists(f, ec) && !std::filesystem::is_directory(f, ec) &&
+            core::may_write(f) == 0 && !saved(f) && (own.empty() || absolute(f) != absolute(own)) &&
             std::none_of(earlier.begin(), earlier.end(),
                          [&](const std::string& e) { return absolute(e) == absolute(f); }))
             earlier.push_back(f);

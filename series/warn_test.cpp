@@ -181,4 +181,23 @@ TEST(Warn, ASaveAsksOnlyForAnEarlierRunsFile) {
                   "old.crn, src.rwl exist (not written in this run): click Save CRN again to replace them"});
 }
 
+// A file the save cannot write (no write bit, the writer refuses it) is not offered for
+// replacing: the save goes on to say why it cannot write it, at the first click.
+TEST(Warn, ASaveDoesNotAskAboutAFileItCannotWrite) {
+    const testsupport::WorkDir dir("warn");
+    stand::reset_warnings();
+    testsupport::Heard heard;
+    fixtures::write_file("ro.crn", "earlier\n");
+    fixtures::write_file("rw.crn", "earlier\n");
+    std::filesystem::permissions("ro.crn", std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    EXPECT_TRUE(stand::may_replace("ro.crn", "Save CRN"));
+    EXPECT_FALSE(stand::may_replace(std::vector<std::string>{"ro.crn", "rw.crn"}, "Save CRN"));
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{
+                  "rw.crn exists (not written in this run): click Save CRN again to replace it"});
+    EXPECT_EQ(fixtures::slurp("ro.crn"), "earlier\n");
+}
+
 } // namespace
