@@ -271,9 +271,7 @@ TEST_F(VimoChoose, MeanIdsAreUnique) {
         b(69).label = core::pad(c.typed, kLabel);
         choice({1, 2});
         vimoutil::set_mode(vimoutil::kMean);
-        if (*c.typed == 0) {
-            EXPECT_EQ(core::rtrim(mtext(16).substr(15, 8)), c.id);
-        }
+        EXPECT_EQ(core::rtrim(mtext(16).substr(15, 8)), c.id); // the typed name when one is typed
         EXPECT_EQ(vimoutil::choice_text(), c.choice_line);
         EXPECT_EQ(vimoutil::done_text(), c.done);
         bool paired = false;
@@ -591,7 +589,8 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
         EXPECT_EQ(core::rtrim(mtext(19)), "Choose the cores to move");
         EXPECT_EQ(vimoutil::done_text(), "");
     }
-    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves.
+    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves, and Ok says
+    // what it lacks.
     const auto before = lines_of("other.rwl");
     testsupport::Heard heard;
     gfx::test::clear_script();
@@ -600,10 +599,11 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
     list_at_menu(2);
     click_button(vimoutil::kMove);
     click_button(62);
+    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Choose the cores to move"});
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(lines_of("other.rwl"), before);
 }
@@ -614,8 +614,14 @@ TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
     choice({});
     list_at(2);
     EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
-    list_at(4);                                       // the current file's own chronology is no destination
+    // The current file's own chronology is no destination, and the click says why.
+    testsupport::Heard heard;
+    vimotest::answer(1);
+    list_at(4);
     EXPECT_EQ(chc(chs), 5);
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"site.rwl is the current file: its cores are the ones to "
+                                       "move; choose another raw file"});
 }
 
 TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
