@@ -603,6 +603,8 @@ bool choose() {
                 said = done_text();
                 if (!chosen_cores(chs).empty())
                     del_core();
+                else
+                    out_err("Choose the cores to delete");
             } else if (m == kMean) {
                 const std::string done = done_text();
                 if (mean_create(paired)) {
@@ -617,6 +619,8 @@ bool choose() {
             } else if (m == kEdit) {
                 if (chs >= 1 && is_core(chc(1)))
                     edit_menu();
+                else
+                    out_err("Choose the core to edit");
             } else if (m == kMove) {
                 // The destination stays chosen for the next cores to move.
                 const int entry = chs >= 1 ? chc(chs) - nc : 0;

@@ -343,7 +343,11 @@ TEST_F(VimoChoose, DeleteAndMeanActOnlyOnTheCoresClicked) {
     const Case cases[] = {
         {vimoutil::kDelete, {4}, "Delete 39B", {"Deleted 39B"}, {"01A", "01B", "10B"}},
         {vimoutil::kDelete, {3, 4}, "Delete 10B, 39B", {"Deleted 10B, 39B"}, {"01A", "01B"}},
-        {vimoutil::kDelete, {}, "Choose the cores to delete", {}, {"01A", "01B", "10B", "39B"}},
+        {vimoutil::kDelete,
+         {},
+         "Choose the cores to delete",
+         {"Choose the cores to delete"},
+         {"01A", "01B", "10B", "39B"}},
         {vimoutil::kMean,
          {3, 4},
          "Mean of 10B, 39B as 10BM",
@@ -610,18 +614,28 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
 
 TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
     using namespace vimodata;
+    cnam(3) = core::pad("i.crn", kLabel); // an index file listed third
+    rftype(3) = 4;
+    rawok(3) = 1;
+    cfy(3) = 1900;
+    nfil = 3;
+    vimoutil::show_crns();
+    ASSERT_EQ(nd, 6);
     vimoutil::set_mode(vimoutil::kMove);
     choice({});
     list_at(2);
     EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
-    // The current file's own chronology is no destination, and the click says why.
+    // The current file's own chronology and an index file's are no destination; the click
+    // says why and the destination stays.
     testsupport::Heard heard;
-    vimotest::answer(1);
+    vimotest::answer(2);
     list_at(4);
+    list_at(6);
     EXPECT_EQ(chc(chs), 5);
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"site.rwl is the current file: its cores are the ones to "
-                                       "move; choose another raw file"});
+              (std::vector<std::string>{"site.rwl is the current file: its cores are the ones to "
+                                        "move; choose another raw file",
+                                        "i.crn is an index file: cores move only to a raw file"}));
 }
 
 TEST_F(VimoMove, UnwritableDestinationLosesNothing) {
