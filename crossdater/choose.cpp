@@ -640,14 +640,9 @@ bool choose() {
         case 67:
             set_mode(mous);
             break;
-        case 69: {
-            const std::string before = b(69).label;
+        case 69:
             get_str(69);
-            const std::string typed = core::rtrim(b(69).label);
-            if (b(69).label != before && (typed.size() < 2 || typed.size() > static_cast<std::size_t>(kId)))
-                out_err("Mean Name 2 to 8 characters: " + typed + " not taken");
             break;
-        }
         case 70:
             page(-1);
             break;

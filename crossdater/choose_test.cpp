@@ -281,29 +281,24 @@ TEST_F(VimoChoose, MeanIdsAreUnique) {
 }
 
 // A typed Mean Name shows on the line beside the field at once; a name the mean cannot take
-// (more than 8 characters) is said, and the line keeps the default name.
+// (more than 8 characters) leaves the default name there.
 TEST_F(VimoChoose, TheMeanNameLineFollowsTheTypedName) {
     using namespace vimodata;
     add_core("05A", 1900, ramp(51, 1.0));
     add_core("05B", 1940, ramp(61, 2.0));
     loaded();
-    for (const char* typed : {"ABM", "ABCDEFGHIJ"}) {
+    for (const std::string typed : {"ABM", "ABCDEFGHIJ"}) {
         SCOPED_TRACE(typed);
-        const bool taken = std::string(typed).size() <= 8;
         b(69).label = core::pad("Mean Core", kLabel);
-        testsupport::Heard heard;
         gfx::test::clear_script();
         click_button(65);
         list_at_menu(1);
         click_button(69);
-        gfx::test::keys(std::string(typed) + "\r");
-        vimotest::answer(taken ? 0 : 1);
+        gfx::test::keys(typed + "\r");
         EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
-        EXPECT_EQ(core::rtrim(mtext(16)), std::string("Mean Tree Name ") + (taken ? typed : "05AM"));
-        EXPECT_EQ(shown("Mean Tree Name"), std::vector<std::string>{core::rtrim(mtext(16))});
-        EXPECT_EQ(heard.said(),
-                  taken ? std::vector<std::string>{}
-                        : std::vector<std::string>{"Mean Name 2 to 8 characters: ABCDEFGHIJ not taken"});
+        const std::string line = "Mean Tree Name " + (typed.size() <= 8 ? typed : "05AM");
+        EXPECT_EQ(core::rtrim(mtext(16)), line);
+        EXPECT_EQ(shown("Mean Tree Name"), std::vector<std::string>{line});
     }
 }
 
