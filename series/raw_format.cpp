@@ -1174,7 +1174,7 @@ std::string CountFit::said(std::string_view file, int line, std::string_view nam
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
       failed_(o.failed_), failure_text_(std::move(o.failure_text_)), unwinding_(o.unwinding_),
-      changed_(std::move(o.changed_)), after_(std::move(o.after_)) {}
+      changed_(std::move(o.changed_)), after_(std::move(o.after_)), quiet_(file_.is_open()) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1189,6 +1189,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         changed_ = std::move(o.changed_);
         after_ = std::move(o.after_);
         failure_text_ = std::move(o.failure_text_);
+        quiet_ = o.quiet_;
     }
     return *this;
 }
@@ -1196,7 +1197,7 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
 OutFile::~OutFile() {
     if (!file_.is_open())
         return;
-    const bool said = std::uncaught_exceptions() <= unwinding_;
+    const bool said = !quiet_ && std::uncaught_exceptions() <= unwinding_;
     file_.abandon();
     if (!said)
         return;
@@ -1376,7 +1377,10 @@ Together::~Together() {
     }
 }
 
-void Together::hold(OutFile&& f) { files_.push_back(std::make_unique<OutFile>(std::move(f))); }
+void Together::hold(OutFile&& f) {
+    files_.push_back(std::make_unique<OutFile>(std::move(f)));
+    files_.back()->quiet_ = false; // held for the set, not taken over at a reset
+}
 
 void Together::drop() {
     for (const auto& f : files_) {

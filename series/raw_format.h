@@ -567,7 +567,8 @@ class OutFile {
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     // Takes over another's file; a file of its own is dropped without a word, its earlier file kept
-    // (a module reset after a stop cut it short).
+    // (a module reset after a stop cut it short). A file taken over open (the old instance of a
+    // module reset) is dropped without a word when destroyed.
     OutFile(OutFile&& o) noexcept;
     OutFile& operator=(OutFile&& o) noexcept;
     // A file still open was never closed (a writer that left it): it is abandoned, the earlier
@@ -625,6 +626,7 @@ class OutFile {
     int unwinding_ = 0;                                // exceptions in flight when opened
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
     std::vector<std::string> after_;                   // said once in place
+    bool quiet_ = false; // taken over open at a module reset: dropped without a word
 };
 bool close_together(const std::vector<OutFile*>& files, std::string_view label);
 
