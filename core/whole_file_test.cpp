@@ -355,6 +355,22 @@ TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
     EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
     EXPECT_EQ(as_nobody([] { return write_text("sticky/mine.rwl", "mine\n", false); }), 0);
     EXPECT_EQ(stat_of("sticky/mine.rwl").st_uid, nobody);
+    // Put in place together with a file that then cannot take its name: given back whole.
+    EXPECT_EQ(as_nobody([] {
+                  core::WholeFile a, b;
+                  if (a.open("shut/f.rwl", false) != 0 || b.open("taken.rwl", false) != 0)
+                      return 100;
+                  std::fputs("lost\n", a.stream());
+                  std::fputs("b\n", b.stream());
+                  fs::create_directory("taken.rwl");
+                  put_text("taken.rwl/x", "x");
+                  return core::commit_together({&a, &b}) != 0 &&
+                                 a.left_text() == "shut/f.rwl: the earlier file is kept"
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "new\nmore\n");
     ASSERT_EQ(::chmod("shut/f.rwl", 0222), 0);
     EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl"); }), EACCES);
     EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "lost\n", false); }), EACCES);
