@@ -1174,7 +1174,7 @@ std::string CountFit::said(std::string_view file, int line, std::string_view nam
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
       failed_(o.failed_), failure_text_(std::move(o.failure_text_)), unwinding_(o.unwinding_),
-      changed_(std::move(o.changed_)) {}
+      changed_(std::move(o.changed_)), after_(std::move(o.after_)), quiet_(file_.is_open()) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1187,19 +1187,37 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         failed_ = o.failed_;
         unwinding_ = o.unwinding_;
         changed_ = std::move(o.changed_);
+        after_ = std::move(o.after_);
         failure_text_ = std::move(o.failure_text_);
+        quiet_ = o.quiet_;
     }
     return *this;
 }
 
 OutFile::~OutFile() {
-    if (file_.is_open() && std::uncaught_exceptions() <= unwinding_)
-        (void)file_.commit();
+    if (!file_.is_open())
+        return;
+    const bool said = !quiet_ && std::uncaught_exceptions() <= unwinding_;
+    file_.abandon();
+    if (!said)
+        return;
+    // A writer that left its file open: what it wrote is not put in place, and that is said.
+    status_() = EIO;
+    if (stand::file_data.together != nullptr)
+        stand::file_data.together->fail();
+    const std::string left = file_.left_text();
+    report_.message(left != core::kept_text(name_, file_.existed())
+                        ? left
+                        : name_ + ": not finished - " +
+                              (file_.existed() ? "the earlier file is kept" : "nothing was written"));
 }
 
 void OutFile::fail(std::string_view label, std::string_view errname, int err) {
     status_() = err != 0 ? err : EIO;
     failed_ = true;
+    after_.clear();
+    if (stand::file_data.together != nullptr)
+        stand::file_data.together->fail();
     const bool opened = file_.is_open();
     file_.abandon();
     report_.io_error(label, errname, status_());
@@ -1207,15 +1225,18 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
 }
 
 void OutFile::tell_failure(bool opened) {
-    if (!failure_text_.empty())
+    const std::string left = file_.left_text();
+    if (left != core::kept_text(name_, file_.existed()))
+        report_.message(left); // not as it was: what it holds now
+    else if (!failure_text_.empty())
         report_.message(failure_text_);
     else if (opened && file_.undoable())
-        report_.message(core::kept_text(name_, file_.existed()));
+        report_.message(left);
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     if (file_.is_open())
-        (void)file_.commit();
+        close(); // a file still open is put in place first, a failure said
     name_ = core::rtrim(name);
     failed_ = false;
     changed_.clear();
@@ -1246,6 +1267,13 @@ bool OutFile::put(std::string_view text, std::string_view label, std::string_vie
 }
 
 void OutFile::close(std::string_view label, std::string_view errname) {
+    if (file_.is_open() && !failed_ && stand::file_data.together != nullptr) {
+        status_() = 0;
+        const std::string name = name_;
+        stand::file_data.together->hold(std::move(*this));
+        name_ = name;
+        return;
+    }
     if (file_.is_open()) {
         if (const int err = file_.commit(); err != 0) {
             failed_ = true;
@@ -1262,12 +1290,15 @@ void OutFile::close(std::string_view label, std::string_view errname) {
 void OutFile::discard() {
     file_.abandon();
     changed_.clear();
+    after_.clear();
 }
 
 void OutFile::tell_changes() {
     // A file that failed holds none of the values changed to fit it: nothing to tell.
-    if (failed_)
+    if (failed_) {
         changed_.clear();
+        after_.clear();
+    }
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)
@@ -1275,6 +1306,9 @@ void OutFile::tell_changes() {
         changed_.clear();
         report_.message(text);
     }
+    for (const std::string& text : after_)
+        report_.message(text);
+    after_.clear();
 }
 
 bool close_together(const std::vector<OutFile*>& files, std::string_view label) {
@@ -1287,21 +1321,30 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         names += (names.empty() ? "" : " and ") + f->name_;
     }
     if (!ok) {
-        // One failed already and said so: the others are dropped with it.
+        // One failed already and said so: the others are dropped with it, each said kept.
         for (OutFile* f : files) {
+            if (f->ok())
+                f->tell_failure(true);
             f->file_.abandon();
             f->failed_ = true;
+            f->after_.clear();
         }
         return false;
     }
     if (const int err = core::commit_together(open); err != 0) {
         files.front()->status_() = err;
         files.front()->report_.io_error(label, names, err);
+        // What each file holds: its failure text (said once for files that share it) where all
+        // are as they were, else each file's own state.
+        const bool as_before = std::all_of(files.begin(), files.end(), [](const OutFile* f) {
+            return f->file_.left_text() == core::kept_text(f->name_, f->file_.existed());
+        });
         std::vector<std::string> told;
         for (OutFile* f : files) {
             f->failed_ = true;
+            f->after_.clear();
             const std::string text =
-                f->failure_text_.empty() ? core::kept_text(f->name_, f->file_.existed()) : f->failure_text_;
+                as_before && !f->failure_text_.empty() ? f->failure_text_ : f->file_.left_text();
             if (std::find(told.begin(), told.end(), text) == told.end()) {
                 told.push_back(text);
                 f->report_.message(text);
@@ -1314,6 +1357,59 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         f->tell_changes();
     }
     return true;
+}
+
+// ---- files of one save
+
+Together::Together() {
+    if (stand::file_data.together == nullptr) {
+        stand::file_data.together = this;
+        own_ = true;
+    }
+}
+
+Together::~Together() {
+    if (own_ && stand::file_data.together == this)
+        stand::file_data.together = nullptr;
+    if (!files_.empty()) {
+        failed_ = true;
+        drop();
+    }
+}
+
+void Together::hold(OutFile&& f) {
+    files_.push_back(std::make_unique<OutFile>(std::move(f)));
+    files_.back()->quiet_ = false; // held for the set, not taken over at a reset
+}
+
+void Together::drop() {
+    for (const auto& f : files_) {
+        f->tell_failure(true);
+        f->discard();
+        f->failed_ = true;
+    }
+    files_.clear();
+}
+
+bool Together::close(std::string_view label) {
+    if (!own_)
+        return stand::file_data.together == nullptr || !stand::file_data.together->failed();
+    if (stand::file_data.together == this)
+        stand::file_data.together = nullptr;
+    own_ = false;
+    if (failed_) {
+        drop();
+        return false;
+    }
+    if (files_.empty())
+        return true;
+    std::vector<OutFile*> files;
+    for (const auto& f : files_)
+        files.push_back(f.get());
+    const bool ok = close_together(files, label);
+    failed_ = !ok;
+    files_.clear();
+    return ok;
 }
 
 void OutFile::changed(std::string_view what, int n) {

@@ -567,11 +567,13 @@ class OutFile {
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     // Takes over another's file; a file of its own is dropped without a word, its earlier file kept
-    // (a module reset after a stop cut it short).
+    // (a module reset after a stop cut it short). A file taken over open (the old instance of a
+    // module reset) is dropped without a word when destroyed.
     OutFile(OutFile&& o) noexcept;
     OutFile& operator=(OutFile&& o) noexcept;
-    // A file still open is closed without a word, as close() would put it in place; while an
-    // exception leaves the writer, it is abandoned instead (the earlier file stays).
+    // A file still open was never closed (a writer that left it): it is abandoned, the earlier
+    // file kept, and that is said as a failure ("<file>: not finished - the earlier file is
+    // kept"); while an exception leaves the writer, it is abandoned without a word.
     ~OutFile();
     // The same open file; two closed files are equal.
     bool operator==(const OutFile& o) const { return file_.stream() == o.file_.stream(); }
@@ -593,7 +595,8 @@ class OutFile {
     // kinds in the order first noted, joined by "; ".
     void changed(std::string_view what, int n = 1);
     // Closes the file and puts it in place; a failure of the last lines is told with label +
-    // errname (the earlier file then stays), then the changes noted.
+    // errname (the earlier file then stays), then the changes noted. While a Together is open
+    // the file is handed to it instead, to be put in place with the other files of the save.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
     // What is said after a failure once the file was opened, in place of "<file>: the earlier
@@ -606,8 +609,11 @@ class OutFile {
     // (core::commit_together); a failure is told once with `label` and the files' names, then
     // each file's "earlier file is kept". False when any file failed before or here.
     friend bool close_together(const std::vector<OutFile*>& files, std::string_view label);
+    // Says once the file is in place (after the changes noted); dropped when it fails.
+    void after_close(std::string text) { after_.push_back(std::move(text)); }
 
   private:
+    friend class Together;
     void fail(std::string_view label, std::string_view errname, int err);
     void tell_failure(bool opened);
     void tell_changes();
@@ -619,8 +625,40 @@ class OutFile {
     std::string failure_text_;                         // "" the default text
     int unwinding_ = 0;                                // exceptions in flight when opened
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
+    std::vector<std::string> after_;                   // said once in place
+    bool quiet_ = false; // taken over open at a module reset: dropped without a word
 };
 bool close_together(const std::vector<OutFile*>& files, std::string_view label);
+
+// The files of one save put in place together, all or none (a save of several files: a raw
+// set and its pith file, a save file and its chronology file). While it is open, each OutFile
+// closed hands its file over instead of putting it in place; close() then puts them all in
+// place at once (close_together). A file that fails meanwhile (said by its writer) drops the
+// set: close() abandons the files handed over and says of each "<file>: the earlier file is
+// kept" (or "nothing was written"). One set is open at a time: one made while another is open
+// joins it (its close() only tells whether the set failed so far).
+class Together {
+  public:
+    Together();
+    // Files still held (close() not reached) are abandoned, each said kept.
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+    // Puts the files handed over in place together; false when a file of the set failed (here
+    // or before, said). The set is closed: files closed later are put in place on their own.
+    bool close(std::string_view label = "Rename");
+    bool failed() const { return failed_; }
+    // Notes a failure of a file of the set (OutFile::fail).
+    void fail() { failed_ = true; }
+    // Takes over a file closed while the set is open.
+    void hold(OutFile&& f);
+
+  private:
+    void drop();
+    std::vector<std::unique_ptr<OutFile>> files_;
+    bool failed_ = false;
+    bool own_ = false; // the set open; false for one that joined another
+};
 
 // ---- field formats of the writers
 

@@ -841,6 +841,72 @@ TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     gfx::test::clear_script();
 }
 
+// A writer that leaves its file open (never closed) has not saved it: the earlier file stays and
+// that is said, a new file is not made; a file closed while a Together is open waits for the
+// set, whose failure drops it too (said kept) and whose close puts every file in place.
+TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
+    const testsupport::WorkDir dir("outfile");
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    gfx::test::keys("        ");
+    fixtures::write_file("a.crn", "earlier a\n");
+    testsupport::Heard heard;
+    for (const char* name : {"a.crn", "b.crn"}) {
+        stand::OutFile out;
+        ASSERT_TRUE(out.open(name, false, "Open"));
+        out.put("never closed", "Write", name);
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n");
+    EXPECT_FALSE(std::filesystem::exists("b.crn"));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"a.crn: not finished - the earlier file is kept",
+                                                      "b.crn: not finished - nothing was written"}));
+    EXPECT_NE(detdata::ios, 0);
+
+    // A set of two whose second file fails after the first was closed: neither is written.
+    heard.clear();
+    {
+        rawfmt::Together set;
+        stand::OutFile a, b;
+        ASSERT_TRUE(a.open("a.crn", false, "Open"));
+        a.put("new a", "Write", "a.crn");
+        a.after_close("said once a is in place");
+        a.close();
+        EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n"); // waits for the set
+        ASSERT_TRUE(b.open("b.crn", false, "Open"));
+        {
+            const testsupport::FileSizeLimit limit(10);
+            b.put(std::string(20, 'x'), "Write", "b.crn", true);
+        }
+        EXPECT_TRUE(set.failed());
+        EXPECT_FALSE(set.close());
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n");
+    EXPECT_FALSE(std::filesystem::exists("b.crn"));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Write b.crn fail err =    27: File too large",
+                                        "b.crn: nothing was written", "a.crn: the earlier file is kept"}));
+
+    heard.clear();
+    {
+        rawfmt::Together set;
+        stand::OutFile a, b;
+        ASSERT_TRUE(a.open("a.crn", false, "Open"));
+        a.put("new a", "Write", "a.crn");
+        a.after_close("said once a is in place");
+        a.close();
+        ASSERT_TRUE(b.open("b.crn", false, "Open"));
+        b.put("new b", "Write", "b.crn");
+        b.close();
+        EXPECT_FALSE(std::filesystem::exists("b.crn"));
+        EXPECT_TRUE(set.close());
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "new a\n");
+    EXPECT_EQ(fixtures::slurp("b.crn"), "new b\n");
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"said once a is in place"});
+    EXPECT_EQ(stand::file_data.together, nullptr);
+    gfx::test::clear_script();
+}
+
 // A header's count against the values its data hold: read whole within the room, the dates of
 // the header and the year limit (+-1000000), else the count; a header of no rings reads none.
 TEST(FitCount, WholeOrTheCountByRoomDatesAndYearLimit) {

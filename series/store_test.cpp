@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/stop.h"
 #include "series/file_data.h"
 #include "series/options.h"
+#include "series/raw_format.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
 
@@ -155,8 +157,14 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.written),
                                 TR_DIRT(file_data.blocks_noted),
                                 TR_DIRT(file_data.saved_crn),
-                                TR_DIRT(file_data.saved_chron)});
+                                TR_DIRT(file_data.saved_chron),
+                                {"together", [] {
+                                     static std::optional<rawfmt::Together> open_set;
+                                     open_set.reset();
+                                     open_set.emplace();
+                                 }}});
     EXPECT_FALSE(file_data.crnf.is_open());
+    EXPECT_EQ(file_data.together, nullptr);
     std::remove("reset_check.crn");
 }
 
