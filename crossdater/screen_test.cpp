@@ -582,7 +582,7 @@ TEST_F(VimoHelp, AWarningShowsAgainAfterTheHelpBox) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Text& line = t[t.size() - lines.size() + i];
         EXPECT_EQ(line.text, lines[i]);
-        EXPECT_EQ(line.y, vimoutil::kStripTextY + 30 * static_cast<int>(i));
+        EXPECT_EQ(line.y, vimoutil::kStripTextY + stand::kStripLineStep * static_cast<int>(i));
         EXPECT_EQ(line.fills, static_cast<int>(gfx::test::fills().size()));
     }
     EXPECT_EQ(stand::warn_data.was, "Save Raw"); // it stood until the click

@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -174,6 +175,7 @@ struct State : Settings {
     bool file_ok = true;         // the last EPS or PNG output opened and was written whole
 
     long long drawn = 0; // drawing requests so far (texts, lines, areas)
+    long long pages = 0; // pages begun or cleared so far (disini, erase, test::enable)
 
     // Test mode.
     bool testing = false;
@@ -192,6 +194,7 @@ struct State : Settings {
     // An EPS or PNG output is put in place, or when !keep dropped (the earlier file stays).
     void close(bool wait, bool keep = true);
     void clear_list() {
+        ++pages;
         texts.clear();
         lines.clear();
         fills.clear();
@@ -773,6 +776,8 @@ void drop_file() {
 
 long long drawn() { return st().drawn; }
 
+long long pages() { return st().pages; }
+
 bool file_written() { return st().file_ok; }
 
 bool output_open() {
@@ -1186,6 +1191,25 @@ const std::vector<Text>& texts() { return st().texts; }
 const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
 const std::vector<Frame>& frames() { return st().frames; }
+
+long inked(double l, double t, double r, double b) {
+    State& s = st();
+    if (s.surface == nullptr || cairo_image_surface_get_data(s.surface) == nullptr)
+        return 0;
+    cairo_surface_flush(s.surface);
+    const unsigned char* data = cairo_image_surface_get_data(s.surface);
+    const int stride = cairo_image_surface_get_stride(s.surface);
+    const int w = cairo_image_surface_get_width(s.surface), h = cairo_image_surface_get_height(s.surface);
+    const int x1 = std::max(0, int(std::floor(l * s.scale))), x2 = std::min(w, int(std::ceil(r * s.scale)));
+    const int y1 = std::max(0, int(std::floor(t * s.scale))), y2 = std::min(h, int(std::ceil(b * s.scale)));
+    long n = 0;
+    for (int y = y1; y < y2; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = x1; x < x2; ++x)
+            n += (row[x] & 0xffffffu) != 0xffffffu ? 1 : 0;
+    }
+    return n;
+}
 
 Frame extent(const Text& text) {
     int n = 0;

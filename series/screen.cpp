@@ -46,7 +46,7 @@ constexpr int kStripX = 310, kStripTextDown = 10;
 constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 // A message longer than the room from its place to the page's right margin (30 units) goes on in
 // further lines, kStripLineStep apart.
-constexpr int kStripLineStep = 30, kStripRoom = kPageRight - 30 - kStripX;
+constexpr int kStripRoom = kPageRight - 30 - kStripX;
 constexpr int kPageBottom = 2100;
 
 // The lines of the strip of `kit` that end 5 units above the page's bottom edge at the most.
@@ -406,11 +406,28 @@ std::vector<std::string> strip_lines(std::string_view text, std::size_t keep_end
 
 namespace {
 
+// The strip's area that a text left on it covers, when it is still on the page: left 0 when none.
+detdata::Box strip_ink() {
+    using detdata::screen_data;
+    if (screen_data.strip_right == 0 || screen_data.strip_page != gfx::pages())
+        return {};
+    return {kStripLeft, screen_data.strip_top, screen_data.strip_right, screen_data.strip_bottom};
+}
+
+// Notes the area a text left on the strip covers (right 0: the strip is clear).
+void note_strip_ink(int top, int right, int bottom) {
+    detdata::screen_data.strip_top = top;
+    detdata::screen_data.strip_right = right;
+    detdata::screen_data.strip_bottom = bottom;
+    detdata::screen_data.strip_page = gfx::pages();
+}
+
 // Writes a text in the strip, broken into the lines strip_lines gives, kStripLineStep apart; with
 // `wait` then waits for one key or mouse button and clears the strip down to `bottom` (at least
 // to the kit's strip bottom and below the last line) and as far right as the text reaches. A
-// text of several lines, or one that runs past the strip's edge, first clears its place there,
-// over whatever the screen holds.
+// text of several lines, one that runs past the strip's edge, or one written where a text left
+// on the strip (a warning, or the question a save asked) still stands, first clears its place and
+// the earlier text's there, over whatever the screen holds; the clear after the key takes both.
 void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait = true,
                  std::size_t keep_end = 0) {
     std::vector<std::string> lines = strip_lines(text, keep_end);
@@ -423,25 +440,27 @@ void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait 
     int right = kStripRight;
     for (const std::string& line : lines)
         right = std::max(right, strip_right(line));
-    // A warning left on the strip goes first, whatever its lines' reach.
-    const bool warned = wait && !stand::warn_data.named.empty();
-    if (warned) {
-        const auto shown = strip_lines(stand::warn_data.text);
-        for (const std::string& line : shown)
-            right = std::max(right, strip_right(line));
-        bottom =
-            std::max(bottom, kit.strip_top + kStripTextDown +
-                                 kStripLineStep * (static_cast<int>(shown.size()) - 1) + kLabelHeight + 5);
+    const int own_right = right, own_bottom = bottom; // the area this text covers
+    int top = kit.strip_top;
+    const detdata::Box earlier = strip_ink();
+    const bool over = earlier.x2 > 0;
+    if (over) {
+        top = std::min(top, earlier.y1);
+        right = std::max(right, earlier.x2);
+        bottom = std::max(bottom, earlier.y2);
     }
-    if (right > kStripRight || n > 1 || !wait || warned)
-        clear_strip(kit.strip_top, right, bottom);
+    if (right > kStripRight || n > 1 || !wait || over)
+        clear_strip(top, right, bottom);
     for (int i = 0; i < n; ++i)
         gfx::messag(lines[static_cast<std::size_t>(i)], kStripX,
                     kit.strip_top + kStripTextDown + kStripLineStep * i);
-    if (!wait)
+    if (!wait) {
+        note_strip_ink(kit.strip_top, own_right, own_bottom);
         return;
+    }
+    note_strip_ink(0, 0, 0);
     read_key(kit);
-    clear_strip(kit.strip_top, right, bottom);
+    clear_strip(top, right, bottom);
 }
 
 } // namespace

@@ -46,6 +46,11 @@ struct ScreenData {
     std::string figm;
     // 1 while a standardisation screen is being written to an EPS file, else 0.
     int psok = 0;
+    // The part of the message strip that the last text left on it covers, page units, from x 300
+    // (strip_right 0: none), and the page it was drawn on (gfx::pages()): the next text on the
+    // strip clears it, so that no ink of one message stays beside or under the next.
+    int strip_top = 0, strip_right = 0, strip_bottom = 0;
+    long long strip_page = -1;
 
     bool operator==(const ScreenData&) const = default;
 };
@@ -100,6 +105,10 @@ class LabelHeight {
 // whose lowest frames end at 1750 with their axis names above 1850, so that no message or stop
 // text is written across a curve.
 inline constexpr int kStripTop = 1900, kStripBottom = 1960;
+// The lines of a message the strip breaks stand this far apart: a line's ink runs from its top to
+// about 33 below (the descenders under the label height's capitals), so that two lines keep some
+// 6 units (2 pixels of the default window) clear.
+inline constexpr int kStripLineStep = 40;
 
 // The text as a box `room` page units wide shows it at the label height: whole when it fits,
 // else its end behind "..." (the end of a path names the file).

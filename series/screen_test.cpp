@@ -631,11 +631,11 @@ TEST_F(Screen, StripLinesBreakAtBlanksAndCutOnlyAWordLongerThanALine) {
     }
 }
 
-// Kesta's strip holds six lines from y 1910, 30 apart, the last ending 15 above the page's bottom
-// edge: a text left on it shows its first six; a message of more is said in parts of five lines,
+// Kesta's strip holds five lines from y 1910, 40 apart, the last ending 5 above the page's bottom
+// edge: a text left on it shows its first five; a message of more is said in parts of four lines,
 // each with the key prompt on the line after; a warning of more says its beginning that way and
-// leaves its last six lines.
-TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
+// leaves its last five lines.
+TEST_F(Screen, TheStripHoldsFiveLinesAboveThePageBottom) {
     std::size_t n = 1; // characters in a line
     while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
         ++n;
@@ -657,35 +657,55 @@ TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
 
     stand::strip_text(stand::kit(), text);
     std::vector<std::pair<std::string, int>> want;
-    for (int i = 0; i < 6; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
+    for (int i = 0; i < 5; ++i)
+        want.emplace_back(words[std::size_t(i)], kStripTextAt + 40 * i);
     EXPECT_EQ(shown(), want);
-    EXPECT_EQ(kStripTextAt + 30 * 5 + stand::kLabelHeight, 2100 - 15);
+    EXPECT_EQ(kStripTextAt + 40 * 4 + stand::kLabelHeight, 2100 - 5);
 
     reset_page();
     gfx::test::keys("xyz");
     stand::show_message(stand::kit(), text);
-    EXPECT_EQ(gfx::test::pending(), 1); // two parts, a key each
+    EXPECT_EQ(gfx::test::pending(), 0); // three parts, a key each
     want.clear();
-    for (int part = 0; part < 2; ++part) {
-        for (int i = 0; i < 5; ++i)
-            want.emplace_back(words[std::size_t(5 * part + i)], kStripTextAt + 30 * i);
-        want.emplace_back(prompt, kStripTextAt + 30 * 5);
+    for (int part = 0; part < 3; ++part) {
+        for (int i = 0; i < 4 && 4 * part + i < 10; ++i)
+            want.emplace_back(words[std::size_t(4 * part + i)], kStripTextAt + 40 * i);
+        want.emplace_back(prompt, kStripTextAt + 40 * (part < 2 ? 4 : 2));
     }
     EXPECT_EQ(shown(), want);
 
     reset_page();
-    gfx::test::keys("xy");
-    std::string last6;
-    for (std::size_t i = 4; i < 10; ++i)
-        last6 += (last6.empty() ? "" : " ") + words[i];
-    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last6);
-    EXPECT_EQ(gfx::test::pending(), 1); // the first four said, one key
+    gfx::test::keys("xyz");
+    std::string last5;
+    for (std::size_t i = 5; i < 10; ++i)
+        last5 += (last5.empty() ? "" : " ") + words[i];
+    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last5);
+    EXPECT_EQ(gfx::test::pending(), 1); // the first five said in two parts, a key each
     want.clear();
     for (int i = 0; i < 4; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
-    want.emplace_back(prompt, kStripTextAt + 30 * 4);
+        want.emplace_back(words[std::size_t(i)], kStripTextAt + 40 * i);
+    want.emplace_back(prompt, kStripTextAt + 40 * 4);
+    want.emplace_back(words[4], kStripTextAt);
+    want.emplace_back(prompt, kStripTextAt + 40);
     EXPECT_EQ(shown(), want);
+}
+
+// The lines of a wrapped text keep apart on the page: between the descenders of one line and the
+// brackets and capitals of the next, a row of pixels across the strip holds no ink.
+TEST_F(Screen, TheLinesOfAWrappedTextDoNotTouch) {
+    std::string text;
+    while (stand::strip_lines(text).size() < 3)
+        text += "gjpqy|[H] ";
+    stand::strip_text(stand::kit(), text);
+    const double pixel = 2970.0 / 1188; // page units of a pixel of the test page
+    for (int i = 0; i + 1 < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int top = kStripTextAt + stand::kStripLineStep * i;
+        bool clear_row = false;
+        for (double y = top + stand::kLabelHeight; y + pixel <= top + stand::kStripLineStep; y += pixel / 2)
+            clear_row = clear_row || gfx::test::inked(300, y, 2970, y + pixel) == 0;
+        EXPECT_TRUE(clear_row);
+    }
 }
 
 // The page's messages read back whole (testsupport::messages) also where the strip broke the key
