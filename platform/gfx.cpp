@@ -140,10 +140,14 @@ struct Event {
 constexpr int kCloseEvent = -1; // a test's close button in the script
 
 // cairo's writer of an EPS or PNG output into its file.
+void note_file_error(int error); // defined with the state below
+
 cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
     auto* f = static_cast<core::WholeFile*>(closure);
-    return f->is_open() && std::fwrite(data, 1, length, f->stream()) == length ? CAIRO_STATUS_SUCCESS
-                                                                               : CAIRO_STATUS_WRITE_ERROR;
+    if (f->is_open() && std::fwrite(data, 1, length, f->stream()) == length)
+        return CAIRO_STATUS_SUCCESS;
+    note_file_error(errno != 0 ? errno : EIO);
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The drawing settings (kept until changed, Settings) and the rest of the layer's state.
@@ -173,6 +177,7 @@ struct State : Settings {
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
     bool file_ok = true;         // the last EPS or PNG output opened and was written whole
+    int file_error = 0;          // else the errno of what failed first, 0 when not known
 
     long long drawn = 0; // drawing requests so far (texts, lines, areas)
     long long pages = 0; // pages begun or cleared so far (disini, erase, test::enable)
@@ -205,6 +210,11 @@ struct State : Settings {
 State& st() {
     static State s;
     return s;
+}
+
+void note_file_error(int error) {
+    if (st().file_error == 0)
+        st().file_error = error;
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -649,8 +659,14 @@ void State::close(bool wait, bool keep) {
                 what = "PNG";
         }
         if (to_a_file) {
-            if (what == nullptr && out_whole.commit() != 0)
-                what = out == Out::eps ? "EPS" : "PNG";
+            if (what == nullptr) {
+                const int error = out_whole.commit();
+                if (error != 0) {
+                    what = out == Out::eps ? "EPS" : "PNG";
+                    if (file_error == 0)
+                        file_error = error;
+                }
+            }
             out_whole.abandon();
         }
         if (what) {
@@ -705,9 +721,9 @@ void disini() {
     int pw = s.win_w > 0 ? s.win_w : default_w, ph = s.win_h > 0 ? s.win_h : default_h;
     if (s.kind == "EPS") {
         s.out_file = s.file.empty() ? "page.eps" : s.file;
-        s.surface = s.out_whole.open(s.out_file, false) == 0
-                        ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
-                        : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+        s.file_error = s.out_whole.open(s.out_file, false);
+        s.surface = s.file_error == 0 ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
+                                      : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         cairo_ps_surface_set_eps(s.surface, 1);
         s.scale = std::min(a4_w / page_w, a4_h / page_h);
         s.min_width = 0.25; // points
@@ -729,7 +745,9 @@ void disini() {
         s.min_width = 1; // pixel
         s.out = s.kind == "PNG" ? Out::png : s.win ? Out::window : Out::test_page;
         s.out_file = s.kind == "PNG" ? (s.file.empty() ? "page.png" : s.file) : "";
-        if (s.out == Out::png && s.out_whole.open(s.out_file, false) != 0) {
+        if (s.out == Out::png)
+            s.file_error = s.out_whole.open(s.out_file, false);
+        if (s.out == Out::png && s.file_error != 0) {
             cairo_surface_destroy(s.surface);
             s.surface = cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         }
@@ -779,6 +797,8 @@ long long drawn() { return st().drawn; }
 long long pages() { return st().pages; }
 
 bool file_written() { return st().file_ok; }
+
+int file_error() { return st().file_ok ? 0 : st().file_error; }
 
 bool output_open() {
     const State& s = st();

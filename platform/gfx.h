@@ -48,6 +48,9 @@ void setfil(std::string_view name); // output file name for EPS/PNG (replaced if
 // Whether the last EPS or PNG output was opened and, once closed, written whole (true before
 // any): a file cut short by a failed write is not a saved figure.
 bool file_written();
+// Why the last EPS or PNG output was not written: the errno of what failed first (EACCES, ENOSPC,
+// EFBIG, ...); 0 when it was written or the reason is not known (a figure cut short by a stop).
+int file_error();
 // After a stop: an EPS or PNG output being drawn is closed without being written, as a file
 // that cannot be written is (the earlier file stays, file_written() false, said on stderr); any
 // other output stays open. A half-drawn figure never takes the file's name.

@@ -192,6 +192,10 @@ void restore(const Kit& kit, int k, const detdata::Button& old) {
     but_draw(kit, k, "");
 }
 
+// Whether a typed input ended with Enter on an empty field (nothing typed, or all of it taken
+// back): such an entry keeps the field's value, in every typed field of the three programs.
+bool empty_entry(int key, int n) { return key == kEnter && n <= 1; }
+
 // Button k emptied and highlighted for a typed number.
 void open_number(const Kit& kit, int k) {
     (*kit.b)(k).label.assign(detdata::kLabel, ' ');
@@ -245,7 +249,7 @@ void get_str(const Kit& kit, int k) {
     int n = 0;
     const int key = type_into(kit, k, btn.x1 + kit.name_dx, btn.y1 + 12, n, false,
                               [&](int i, int c) { return c == kEnter || i == kit.name_keys; });
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(kit, k, old);
     } else if (key == kEnter) {
         label[static_cast<std::size_t>(n - 1)] = ' ';
@@ -272,7 +276,7 @@ void get_int(const Kit& kit, int k, int& value) {
         return !digit(c) || i - sign == 6;
     });
     gfx::height(25);
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(kit, k, old);
     } else if (key == kEnter) {
         const bool minus = label[0] == '-';
@@ -565,7 +569,7 @@ void get_real(int k, double& value) {
         return !digit(c);
     });
     value = -999999.0;
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(g, k, old);
     } else if (key == kEnter) {
         double v = 0.0, scale = 0.1;

@@ -182,10 +182,11 @@ void name_draw(const Kit& kit, int k, std::string_view text);
 void mwrite(const Kit& kit, int k);
 // Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
 // fewer than kit.keep_below characters keep the old label. BackSpace takes back the last character and
-// the field shows it at once; Escape leaves the field as it was.
+// the field shows it at once; Escape, or Enter on the empty field, leaves the field as it was.
 void get_str(const Kit& kit, int k);
 // Typed integer into button k: an optional minus, at most five digits and Enter; `value`
-// unchanged when the input ends otherwise (Escape included). BackSpace as in get_str. The keys
+// unchanged when the input ends otherwise (Escape included) or Enter ends it on the empty field,
+// which then shows what it held. BackSpace as in get_str. The keys
 // echo at height 30, smaller where that would end past the button's box.
 void get_int(const Kit& kit, int k, int& value);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
@@ -207,7 +208,8 @@ void field_draw(int k);
 void name_draw(int k, std::string_view text);
 void mwrite(int k);
 void get_str(int k);
-// Typed real number into button k; -999999.0 when the input did not end with Enter. The keys
+// Typed real number into button k; -999999.0 when the input did not end with Enter or ended with
+// Enter on the empty field (which then shows what it held). The keys
 // echo at the label height, smaller where that would end past the button's box.
 void get_real(int k, double& value);
 void get_int(int k, int& value);

@@ -246,7 +246,7 @@ TEST_F(Screen, TypedReal) {
         {"-1.25\r", -1.25, 0},         {".5\r", 0.5, 0},
         {"1.2.", -999999.0, 0},        {"1.2.5\r", -999999.0, 2},
         {"123456789", -999999.0, 0},   {"1234567890", -999999.0, 1},
-        {"12345678\r", 12345678.0, 0}, {"\r", 0.0, 0},
+        {"12345678\r", 12345678.0, 0}, {"\r", -999999.0, 0}, // Enter on the empty field: no value
         {"12a\r", -999999.0, 1},       {"1-2\r", -999999.0, 2},
         {"--1\r", -999999.0, 2},       {"250\r", 250.0, 0},
     };
@@ -254,15 +254,18 @@ TEST_F(Screen, TypedReal) {
         SCOPED_TRACE(c.keys);
         reset_page();
         detdata::b(kField).hi = 0;
+        detdata::b(kField).label = core::pad("old", 60);
         double v = 77.0;
         gfx::test::keys(c.keys);
         stand::get_real(kField, v);
         EXPECT_DOUBLE_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(detdata::b(kField).hi, 1);
-        // The label holds exactly the keys read, the ending key included.
+        // The label holds exactly the keys read, the ending key included; an empty entry leaves
+        // the field as it was.
+        const bool empty = c.keys == "\r";
+        EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
-        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
     }
     EXPECT_FALSE(gfx::test::texts_with("Input Real").empty());
 }
@@ -277,20 +280,23 @@ TEST_F(Screen, TypedInteger) {
     const std::vector<IntCase> cases = {
         {"-42\r", -42, 0}, {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
         {"123456", 7, 0},  {"1234567\r", 7, 2},   {"12a", 7, 0},
-        {"\r", 0, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1},
+        {"\r", 7, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1}, // Enter on the empty field: no change
         {"--3\r", 7, 2},   {"0042\r", 42, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         reset_page();
+        detdata::b(kField).hi = 0;
+        detdata::b(kField).label = core::pad("old", 60);
         int v = 7;
         gfx::test::keys(c.keys);
         stand::get_int(kField, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(detdata::b(kField).hi, 1);
+        const bool empty = c.keys == "\r";
+        EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
-        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
     }
     // Echoed digits are larger than labels; the status box is back at height 25.
     reset_page();
@@ -306,8 +312,8 @@ TEST_F(Screen, TypedInteger) {
     EXPECT_FALSE(gfx::test::texts_with("Input Integer").empty());
 }
 
-// BackSpace and Escape in number fields: the value is read from the characters held; Escape
-// gives no value and puts back the field's label and highlight.
+// BackSpace and Escape in number fields: the value is read from the characters held; Escape, or
+// Enter on a field emptied, gives no value and puts back the field's label and highlight.
 // Typed numbers echo at their height (30 for integers, 25 for reals) while the keys fit the
 // field, smaller once they would end past its box; a stiffness field's five characters are drawn
 // inside its box too. The layout check looks at the field at every key's wait.
@@ -381,8 +387,8 @@ TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
         {"12\b3\r", 13.0, 13, 0},          {"-\b5\r", 5.0, 5, 0}, // the minus taken back: a positive number
         {"5\b-4\r", -4.0, -4, 0},                                 // a minus typed first again
         {"1.\b5\r", 15.0, 7, 3}, // the point taken back (an integer ends at the point)
-        {"12345\b6\r", 12346.0, 12346, 0}, {"\b\b\r", 0.0, 0, 0},
-        {"1.5\b\b2\r", 12.0, 7, 5},        {"42\x1b\r", -999999.0, 7, 1},
+        {"12345\b6\r", 12346.0, 12346, 0}, {"\b\b\r", -999999.0, 7, 0}, // empty: the field kept
+        {"42\b\b\r", -999999.0, 7, 0},     {"1.5\b\b2\r", 12.0, 7, 5},  {"42\x1b\r", -999999.0, 7, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -393,7 +399,8 @@ TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
         int v = 7;
         gfx::test::keys(c.keys);
         stand::get_int(kField, v);
-        const bool escaped = c.keys.find('\x1b') != std::string::npos;
+        // Escape, or Enter on the field emptied, leaves it as it was.
+        const bool escaped = c.keys.find('\x1b') != std::string::npos || (c.integer == 7 && c.real < 0);
         EXPECT_EQ(v, c.integer);
         EXPECT_EQ(gfx::test::pending(), c.left);
         EXPECT_EQ(f.hi, escaped ? 0 : 1);
