@@ -48,11 +48,13 @@ constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 // further lines, kStripLineStep apart.
 constexpr int kStripRoom = kPageRight - 30 - kStripX;
 constexpr int kPageBottom = 2100;
+// Page units below a line's top that its ink may reach: the capitals of the label height, the
+// descenders under them (to about 33) and a little room.
+constexpr int kStripInkDepth = 35;
 
-// The lines of the strip of `kit` that end 5 units above the page's bottom edge at the most.
+// The lines of the strip of `kit` whose ink ends inside the page.
 int strip_capacity(const Kit& kit) {
-    return std::max(1,
-                    (kPageBottom - 5 - kit.strip_top - kStripTextDown - kLabelHeight) / kStripLineStep + 1);
+    return std::max(1, (kPageBottom - kit.strip_top - kStripTextDown - kStripInkDepth) / kStripLineStep + 1);
 }
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
@@ -440,7 +442,7 @@ void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait 
         lines.resize(static_cast<std::size_t>(strip_capacity(kit)));
     const int n = static_cast<int>(lines.size());
     bottom = std::max({bottom, kit.strip_bottom,
-                       kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kLabelHeight + 5});
+                       kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kStripInkDepth});
     int right = kStripRight;
     for (const std::string& line : lines)
         right = std::max(right, strip_right(line));
@@ -465,6 +467,14 @@ void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait 
     note_strip_ink(0, 0, 0);
     read_key(kit);
     clear_strip(top, right, bottom);
+}
+
+// Clears what a text left on the strip still covers (a warning under a stop's text).
+void clear_strip_ink() {
+    const detdata::Box earlier = strip_ink();
+    if (earlier.x2 > 0)
+        clear_strip(earlier.y1, earlier.x2, earlier.y2);
+    note_strip_ink(0, 0, 0);
 }
 
 } // namespace
@@ -594,6 +604,7 @@ void get_real(int k, double& value) {
 
 void install_displays() {
     core::set_stop_display([](const std::string& text) {
+        clear_strip_ink();
         gfx::setclr(15);
         const LabelHeight label_height;
         gfx::messag(text, kStripX, kStripTop + kStripTextDown);

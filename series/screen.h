@@ -107,7 +107,8 @@ class LabelHeight {
 inline constexpr int kStripTop = 1900, kStripBottom = 1960;
 // The lines of a message the strip breaks stand this far apart: a line's ink runs from its top to
 // about 33 below (the descenders under the label height's capitals), so that two lines keep some
-// 6 units (2 pixels of the default window) clear.
+// 6 units (2 pixels of the default window) clear. Kesta's strip holds four above the page's
+// bottom, Vimo's nine.
 inline constexpr int kStripLineStep = 40;
 
 // The text as a box `room` page units wide shows it at the label height: whole when it fits,

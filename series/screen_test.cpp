@@ -638,11 +638,11 @@ TEST_F(Screen, StripLinesBreakAtBlanksAndCutOnlyAWordLongerThanALine) {
     }
 }
 
-// Kesta's strip holds five lines from y 1910, 40 apart, the last ending 5 above the page's bottom
-// edge: a text left on it shows its first five; a message of more is said in parts of four lines,
-// each with the key prompt on the line after; a warning of more says its beginning that way and
-// leaves its last five lines.
-TEST_F(Screen, TheStripHoldsFiveLinesAboveThePageBottom) {
+// Kesta's strip holds four lines from y 1910, 40 apart, the descenders of the last inside the
+// page: a text left on it shows its first four; a message of more is said in parts of three
+// lines, each with the key prompt on the line after; a warning of more says its beginning that
+// way and leaves its last four lines.
+TEST_F(Screen, TheStripHoldsFourLinesAboveThePageBottom) {
     std::size_t n = 1; // characters in a line
     while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
         ++n;
@@ -661,39 +661,42 @@ TEST_F(Screen, TheStripHoldsFiveLinesAboveThePageBottom) {
         return r;
     };
     const std::string prompt = "- hit key to continue";
+    const auto line_y = [](int i) { return kStripTextAt + 40 * i; };
 
     stand::strip_text(stand::kit(), text);
     std::vector<std::pair<std::string, int>> want;
-    for (int i = 0; i < 5; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 40 * i);
+    for (int i = 0; i < 4; ++i)
+        want.emplace_back(words[std::size_t(i)], line_y(i));
     EXPECT_EQ(shown(), want);
-    EXPECT_EQ(kStripTextAt + 40 * 4 + stand::kLabelHeight, 2100 - 5);
+    EXPECT_LE(line_y(3) + 33, 2100); // the last line's descenders inside the page
+    EXPECT_GT(line_y(4) + 33, 2100);
 
     reset_page();
-    gfx::test::keys("xyz");
+    gfx::test::keys("wxyz");
     stand::show_message(stand::kit(), text);
-    EXPECT_EQ(gfx::test::pending(), 0); // three parts, a key each
+    EXPECT_EQ(gfx::test::pending(), 0); // four parts, a key each
     want.clear();
-    for (int part = 0; part < 3; ++part) {
-        for (int i = 0; i < 4 && 4 * part + i < 10; ++i)
-            want.emplace_back(words[std::size_t(4 * part + i)], kStripTextAt + 40 * i);
-        want.emplace_back(prompt, kStripTextAt + 40 * (part < 2 ? 4 : 2));
+    for (std::size_t first = 0; first < words.size(); first += 3) {
+        int i = 0;
+        for (; i < 3 && first + std::size_t(i) < words.size(); ++i)
+            want.emplace_back(words[first + std::size_t(i)], line_y(i));
+        want.emplace_back(prompt, line_y(i));
     }
     EXPECT_EQ(shown(), want);
 
     reset_page();
     gfx::test::keys("xyz");
-    std::string last5;
-    for (std::size_t i = 5; i < 10; ++i)
-        last5 += (last5.empty() ? "" : " ") + words[i];
-    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last5);
-    EXPECT_EQ(gfx::test::pending(), 1); // the first five said in two parts, a key each
+    std::string last4;
+    for (std::size_t i = 6; i < 10; ++i)
+        last4 += (last4.empty() ? "" : " ") + words[i];
+    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last4);
+    EXPECT_EQ(gfx::test::pending(), 1); // the first six said in two parts, a key each
     want.clear();
-    for (int i = 0; i < 4; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 40 * i);
-    want.emplace_back(prompt, kStripTextAt + 40 * 4);
-    want.emplace_back(words[4], kStripTextAt);
-    want.emplace_back(prompt, kStripTextAt + 40);
+    for (std::size_t first : {0u, 3u}) {
+        for (int i = 0; i < 3; ++i)
+            want.emplace_back(words[first + std::size_t(i)], line_y(i));
+        want.emplace_back(prompt, line_y(3));
+    }
     EXPECT_EQ(shown(), want);
 }
 
@@ -704,13 +707,13 @@ TEST_F(Screen, TheLinesOfAWrappedTextDoNotTouch) {
     while (stand::strip_lines(text).size() < 3)
         text += "gjpqy|[H] ";
     stand::strip_text(stand::kit(), text);
-    const double pixel = 2970.0 / 1188; // page units of a pixel of the test page
+    const double pixel = 2970.0 / 1188; // page units of a pixel row of the test page
     for (int i = 0; i + 1 < 3; ++i) {
         SCOPED_TRACE(i);
         const int top = kStripTextAt + stand::kStripLineStep * i;
         bool clear_row = false;
-        for (double y = top + stand::kLabelHeight; y + pixel <= top + stand::kStripLineStep; y += pixel / 2)
-            clear_row = clear_row || gfx::test::inked(300, y, 2970, y + pixel) == 0;
+        for (int r = int((top + stand::kLabelHeight) / pixel); r * pixel < top + stand::kStripLineStep; ++r)
+            clear_row = clear_row || gfx::test::inked(300, (r + 0.1) * pixel, 2970, (r + 0.9) * pixel) == 0;
         EXPECT_TRUE(clear_row);
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/stop.h"
 #include "platform/gfx.h"
 #include "series/crn_write.h"
 #include "series/options.h"
@@ -114,7 +115,7 @@ TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
     EXPECT_EQ(prompts, parts);
     // What stays on the strip is the end, with no prompt: the action it names.
     const std::vector<std::string> rest = stand::strip_lines(stand::warn_data.text);
-    EXPECT_LE(rest.size(), 5u); // the lines of Kesta's strip above the page's bottom
+    EXPECT_LE(rest.size(), 4u); // the lines of Kesta's strip above the page's bottom
     EXPECT_EQ(gfx::test::texts().back().text, rest.back());
     EXPECT_EQ(gfx::test::texts().back().y,
               stand::kStripTop + 10 + stand::kStripLineStep * (static_cast<int>(rest.size()) - 1));
@@ -258,6 +259,15 @@ TEST(Warn, EachStripTextClearsTheOneBefore) {
             EXPECT_EQ(ink(), 0);
         }
         gfx::test::on_wait({});
+        // A stop's text, which stays, replaces the question too.
+        gfx::erase();
+        EXPECT_THROW(core::stop("Out of memory"), core::Stop);
+        const long stop_alone = ink();
+        gfx::erase();
+        stand::action_came();
+        ASSERT_FALSE(stand::may_replace(files, "Save CRN"));
+        EXPECT_THROW(core::stop("Out of memory"), core::Stop);
+        EXPECT_EQ(ink(), stop_alone);
     }
     core::set_program(core::Program::kesta);
     testsupport::reset_data();
