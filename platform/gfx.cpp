@@ -650,9 +650,15 @@ void State::close(bool wait, bool keep) {
             out_whole.abandon(); // what cairo writes as the surface is destroyed goes nowhere
             what = out == Out::eps ? "EPS" : "PNG";
         } else if (out == Out::eps) {
+            // The page is written to a scratch file first and copied into the file at the
+            // finish: a write that fails there leaves its errno.
+            errno = 0;
             cairo_surface_finish(surface);
-            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
                 what = "EPS";
+                if (file_error == 0)
+                    file_error = errno != 0 ? errno : EIO;
+            }
         } else if (out == Out::png) {
             if (!out_whole.is_open() ||
                 cairo_surface_write_to_png_stream(surface, to_file, &out_whole) != CAIRO_STATUS_SUCCESS)

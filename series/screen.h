@@ -19,8 +19,9 @@ inline constexpr int kLabel = 60; // width of button labels and message texts
 
 // The screen tables and the screen state, with their program-start values (labels and message
 // texts blank).
-// Written by: the menus' table set-up and the screen kit (typed input, clicks, name grids), the
-// drawing routines (graph box, EPS prefix and switch). Worker threads: none read it.
+// Written by: the menus' table set-up and the screen kit (typed input, clicks, name grids, the
+// message strip), the drawing routines (graph box, EPS prefix and switch). Worker threads: none
+// read it.
 struct ScreenData {
     core::Vec1<Button> b{kButtons, Button{0, 0, 0, 0, std::string(kLabel, ' '), 0, 0}};
     core::Vec1<std::string> mtext{kMessages, std::string(kLabel, ' ')}; // 60 characters each, blank-padded
