@@ -138,10 +138,28 @@ TEST(ModuleData, StoreOptionsAndScreenResetToFreshInstances) {
          TR_DIRT(srcno), TR_DIRT(sfono), TR_DIRT(rdtno),  TR_DIRT(gtrno), TR_DIRT(ignor), TR_DIRT(idtsl),
          TR_DIRT(idtsn), TR_DIRT(cdsp),  TR_DIRT(gtrlab), TR_DIRT(bfclab)});
     testsupport::expect_resets("screen", screen_data, reset_screen,
-                               {TR_DIRT(b), TR_DIRT(mtext), TR_DIRT(madd), TR_DIRT(bhigh), TR_DIRT(bred),
-                                TR_DIRT(msx), TR_DIRT(msy), TR_DIRT(mous), TR_DIRT(sccc), TR_DIRT(chs),
-                                TR_DIRT(chc), TR_DIRT(gright), TR_DIRT(grl), TR_DIRT(grr), TR_DIRT(grt),
-                                TR_DIRT(grb), TR_DIRT(figm), TR_DIRT(psok)});
+                               {TR_DIRT(b),
+                                TR_DIRT(mtext),
+                                TR_DIRT(madd),
+                                TR_DIRT(bhigh),
+                                TR_DIRT(bred),
+                                TR_DIRT(msx),
+                                TR_DIRT(msy),
+                                TR_DIRT(mous),
+                                TR_DIRT(sccc),
+                                TR_DIRT(chs),
+                                TR_DIRT(chc),
+                                TR_DIRT(gright),
+                                TR_DIRT(grl),
+                                TR_DIRT(grr),
+                                TR_DIRT(grt),
+                                TR_DIRT(grb),
+                                TR_DIRT(figm),
+                                TR_DIRT(psok),
+                                TR_DIRT(screen_data.strip_top),
+                                TR_DIRT(screen_data.strip_right),
+                                TR_DIRT(screen_data.strip_bottom),
+                                TR_DIRT(screen_data.strip_page)});
 }
 
 // The series files' data: a chronology output file left open is closed by the reset.

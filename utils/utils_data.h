@@ -30,7 +30,7 @@ struct IndexSource {
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
-// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved),
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved, srcs_held),
 // read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
@@ -50,6 +50,9 @@ struct Data {
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
     // not hold (an action that drops them is warned about by stand::warn_once).
     bool srcs_unsaved = false;
+    // Assignments chosen in the RCS selection menu (by hand or loaded there) are held: the menu's
+    // next entry keeps them until an action that drops them (after its warning) clears this.
+    bool srcs_held = false;
     // The last figure save (save_figure) asked before replacing a file of an earlier run and
     // wrote nothing: the figure-set browser then leaves its entries as they were.
     bool figure_asked = false;
