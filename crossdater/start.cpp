@@ -200,17 +200,15 @@ int longest_common() {
     using namespace vimodata;
     if (nd < 2)
         return kYears;
-    std::vector<int> slots(static_cast<std::size_t>(nd));
+    std::vector<int> slots;
     for (int k = 1; k <= nd; ++k)
-        slots[static_cast<std::size_t>(k - 1)] = k;
+        slots.push_back(k);
     // Longest first: a pair shares no more years than its shorter series has.
     std::sort(slots.begin(), slots.end(), [](int i, int j) { return yr(i) > yr(j); });
     int best = 0;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        for (std::size_t j = i + 1; j < slots.size() && yr(slots[j]) > best; ++j) {
-            const int p = slots[i], q = slots[j];
-            best = std::max(best, std::min(ly(p), ly(q)) - std::max(fy(p), fy(q)) + 1);
-        }
+    for (auto p = slots.begin(); p != slots.end(); ++p)
+        for (auto q = p + 1; q != slots.end() && yr(*q) > best; ++q)
+            best = std::max(best, std::min(ly(*p), ly(*q)) - std::max(fy(*p), fy(*q)) + 1);
     return std::min(best, kYears);
 }
 
