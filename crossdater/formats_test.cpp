@@ -1298,7 +1298,7 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"blanks.crn", blanks, true, read37k, read37v},
         {"broken.crn", broken, true,
          "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 broken.crn fail err =    22: Invalid argument}"},
+         "not read {Read2 broken.crn line 1 fail err =    22: Invalid argument}"},
     });
 }
 
