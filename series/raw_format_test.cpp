@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "testing/file_limit.h"
@@ -122,6 +123,91 @@ TEST(RawFormat, TucsonLineFieldsReadAsIntAt) {
     EXPECT_EQ(t.year_f, rawfmt::kBlank);
     EXPECT_EQ(t.f(1), rawfmt::kBlank);
     EXPECT_EQ(t.v(10), 0);
+}
+
+// A "Unit=" value by its size, whatever its spelling: the file units per millimetre; only a text
+// that is no unit is said, and read as 1/1000 mm.
+TEST(RawFormat, HeidelbergUnitsBySize) {
+    const struct {
+        const char* value;
+        double divisor; // 0: not known
+    } cases[] = {
+        {"1/100 mm", 100},    {" 1/100 mm", 100},
+        {"1/100MM", 100},     {"1/1000 mm", 1000},
+        {"1/10 mm", 10},      {"0.01 mm", 100},
+        {"0,01 mm", 100},     {"0.001 mm", 1000},
+        {".01mm", 100},       {"0.1 mm", 10},
+        {"micron", 1000},     {"Microns", 1000},
+        {"um", 1000},         {"10 um", 100},
+        {"1/100", 100},       {"\xb5m", 1000},
+        {"\xc2\xb5m", 1000},  {"mm", 1},
+        {"2 mm", 0.5},        {"1/20 mm", 20},
+        {"0.05 mm", 20},      {"", 0},
+        {"1/100 inch", 0},    {"1/0 mm", 0},
+        {"0 mm", 0},          {"1/100 mm approx", 0},
+        {"1//100 mm", 0},     {"1.2.3 mm", 0},
+        {"1/10000000 mm", 0}, {"5000 mm", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        const rawfmt::HeidelUnit u = rawfmt::heidel_unit(c.value);
+        if (c.divisor == 0) {
+            EXPECT_EQ(u.divisor, 1000.0);
+            EXPECT_EQ(u.note, "Unit=" + core::trim(c.value) + " not known");
+        } else {
+            EXPECT_EQ(u.divisor, c.divisor); // exact: values divided by it keep their decimals
+            EXPECT_EQ(u.note, "");
+        }
+    }
+    EXPECT_EQ(rawfmt::unit_text(100), "1/100 mm");
+    EXPECT_EQ(rawfmt::unit_text(1), "mm");
+    EXPECT_EQ(rawfmt::unit_text(0.5), "2 mm");
+
+    // Two Unit lines of one block: the last is in force; another size than the first is said.
+    rawfmt::UnitKeys k;
+    k.add("1/100 mm", 4);
+    k.add("0.01 mm", 5);
+    EXPECT_EQ(k.unit.divisor, 100.0);
+    EXPECT_EQ(k.said("f.fh", "A"), "");
+    k.add("1/1000 mm", 9);
+    k.add("1/10 mm", 10);
+    EXPECT_EQ(k.unit.divisor, 10.0);
+    EXPECT_EQ(k.said("f.fh", "A"),
+              "f.fh - A: Unit=1/100 mm and Unit=1/1000 mm (line 9) disagree, values read in 1/10 mm");
+}
+
+// A line of numbers is data, never a title: three or more numbers in columns 7-80, the year
+// first, at most one damaged field holding a digit; a word makes a title.
+TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
+    std::string decade = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        decade += std::to_string(1000 + k) + "  5"; // "SITE  19501000  51001  5..."
+    ASSERT_EQ(decade.size(), 80u);
+    std::string letter = decade, two = decade;
+    letter[17] = 'x'; // "1  5x002  5"
+    two[17] = two[31] = 'x';
+    const struct {
+        std::string line;
+        bool numbers;
+    } cases[] = {
+        {decade, true},
+        {decade + "  STD", true},
+        {decade.substr(0, 10) + " " + decade.substr(10) + "  STD", true}, // shifted past column 80
+        {letter, true},
+        {letter + "  STD", true},
+        {two, false},
+        {"SITE  1950 1000", false},
+        {"SITE  1950 1000  5", true},
+        {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},
+        {"CO524  1950 2000 100 Mesa", false},
+        {"XY    Site 1950 2000 100", false},
+        {"                    Name of the chronology", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(rawfmt::holds_numbers(c.line), c.numbers);
+    }
 }
 
 // An index line's fields read in place as int_at reads them (no blank after a digit, a tab or a
