@@ -1311,6 +1311,17 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         {"std.crn", damaged + "  STD\n" + rest, true,
          "not read {Read1 SITE (std.crn line 1) fail err =    22: Invalid argument}",
          "not read {Read2 std.crn line 1 fail err =    22: Invalid argument}"},
+        // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
+        {"shifted.fh",
+         heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
+         "not read {Readh6 shifted.fh line 7 A fail err =    22: Invalid argument} {shifted.fh - no series "
+         "read}",
+         "not read {Read2 shifted.fh line 7 fail err =    22: Invalid argument}"},
+        {"shifted.rwm",
+         formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
+         "not read {Readc3 shifted.rwm line 2 A fail err =    22: Invalid argument} {shifted.rwm - no series "
+         "read}",
+         "not read {Read c2 shifted.rwm line 2 fail err =    22: Invalid argument}"},
         {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
          "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 BA fail err =    22: Invalid argument}",
          "not read {Read2 shifted.rwl line 3 B       1960 fail err =    22: Invalid argument}"},

@@ -610,7 +610,7 @@ bool read_heidel() {
             break;
         }
         if (vals.bad_at > 0) {
-            read_failed(EINVAL, "Read2 ", file);
+            read_failed(EINVAL, "Read2 ", file + " line " + std::to_string(vals.bad_line));
             return leave();
         }
         // A blank field is no width: the block is refused by name, the file goes on.
@@ -747,7 +747,7 @@ bool read_compact() {
         // header or the end of the file cut short is refused by name, with the line; the file
         // goes on at that header.
         if (vals.bad_at > 0) {
-            read_failed(vals.bad_status, "Read c2", file);
+            read_failed(vals.bad_status, "Read c2", file + " line " + std::to_string(vals.bad_line));
             return leave();
         }
         const long got = static_cast<long>(vals.values.size());

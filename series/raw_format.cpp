@@ -952,6 +952,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         if (f == kBad || !std::isfinite(v)) {
             if (d.bad_at == 0) {
                 d.bad_at = j + 1;
+                d.bad_line = in.line_number();
                 d.bad_status = f == kBad ? EINVAL : ERANGE;
             }
             v = 0.0;
@@ -1184,8 +1185,10 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             if (f == kBlank && d.blank_at == 0)
                 d.blank_at = j;
             if (f == kBad || !std::isfinite(v)) {
-                if (d.bad_at == 0)
+                if (d.bad_at == 0) {
                     d.bad_at = j;
+                    d.bad_line = in.line_number();
+                }
                 v = 0.0;
             }
             d.values.push_back(v);

@@ -473,6 +473,7 @@ struct CompactData {
     std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
@@ -541,6 +542,7 @@ struct HeidelData {
     std::vector<double> values; // the values as written, one per ring read; a field that is no number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines

@@ -556,7 +556,7 @@ void compact_read(const std::string& file) {
         for (long r = 0; r < j; ++r)
             x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
         if (vals.bad_at > 0) {
-            fail(vals.bad_status, "Readc3", file + " " + h.name);
+            fail(vals.bad_status, "Readc3", file + " line " + std::to_string(vals.bad_line) + " " + h.name);
             bad = true;
         }
         // Values past the header's count are read where its first year agrees, said.
@@ -763,7 +763,7 @@ void heidel_read(const std::string& file) {
         }
         bool ok = vals.bad_at == 0;
         if (!ok)
-            fail(EINVAL, "Readh6 ", file + " " + name);
+            fail(EINVAL, "Readh6 ", file + " line " + std::to_string(vals.bad_line) + " " + name);
         ios = vals.status;
         if (j < cnt && !next_header) {
             if (ios != -1)

@@ -724,7 +724,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1990, 1991, 2, 1});
     EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
-    EXPECT_EQ(errors(), std::vector<std::string>{"Readc3 c.rwm A fail err =    22: Invalid argument"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Readc3 c.rwm line 2 A fail err =    22: Invalid argument"});
 
     // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
     detdata::nc = 0;
@@ -736,7 +736,7 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     read("h.fh");
     ASSERT_EQ(detdata::nc, 1);
     expect_series(1, {"C", 1995, 1996, 2, 1});
-    EXPECT_EQ(errors(), std::vector<std::string>{"Readh6 h.fh A fail err =    22: Invalid argument"});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Readh6 h.fh line 7 A fail err =    22: Invalid argument"});
 }
 
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
