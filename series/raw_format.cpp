@@ -578,19 +578,22 @@ bool holds_numbers(std::string_view line) {
         if (t.front() == '-' || t.front() == '+')
             t.remove_prefix(1);
         const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-        // The year leads; one damaged field (a digit and a letter, "5x002") may be among the
+        // The year leads; damaged fields (a digit and a letter, "5x002") may be among the
         // numbers, a word may not.
         if (number) {
             ++numbers;
         } else {
             const bool digit = whole.find_first_of("0123456789") != std::string_view::npos;
-            if (first || ++others > 1 || !digit)
+            if (first || !digit)
                 return false;
+            ++others;
         }
         first = false;
         c = e;
     }
-    return numbers >= 3;
+    // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a
+    // title line of codes).
+    return numbers >= 3 && 2 * others < numbers;
 }
 
 namespace {

@@ -341,9 +341,10 @@ bool parse_index(std::string_view line, IndexLine& l);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).
 inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
-// Whether a line holds numbers in columns 7-80 (three or more, the first of them leading; one
-// damaged field holding a digit, such as "5x002", may be among them; text after column 80 is
-// not looked at): a data line, read or said as one, never a title or header line passed over.
+// Whether a line holds numbers in columns 7-80 (three or more, the first of them leading;
+// damaged fields holding a digit, such as "5x002", fewer than half as many, may be among them;
+// a word makes a title; text after column 80 is not looked at): a data line, read or said as
+// one, never a title or header line passed over.
 bool holds_numbers(std::string_view line);
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).

@@ -177,7 +177,7 @@ TEST(RawFormat, HeidelbergUnitsBySize) {
 }
 
 // A line of numbers is data, never a title: three or more numbers in columns 7-80, the year
-// first, at most one damaged field holding a digit; a word makes a title.
+// first, damaged fields holding a digit fewer than half as many; a word makes a title.
 TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
     std::string decade = "SITE  1950";
     for (int k = 0; k < 10; ++k)
@@ -195,7 +195,8 @@ TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
         {decade.substr(0, 10) + " " + decade.substr(10) + "  STD", true}, // shifted past column 80
         {letter, true},
         {letter + "  STD", true},
-        {two, false},
+        {two, true},
+        {"ABC   1 2100M 3712N 10830W 1400 1980", false},
         {"SITE  1950 1000", false},
         {"SITE  1950 1000  5", true},
         {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},
