@@ -870,12 +870,17 @@ bool read_rft(std::string_view name) {
         }
         compact_read(file);
     } else {
+        // A line of numbers is never passed over as a header: reading starts at it, and it is
+        // said when it does not read.
+        int numbers_at = 0;
         for (int tested = 1;; ++tested) {
             if (rawfmt::tucson_first(line, rawfmt::FirstLine::kesta)) {
                 in.close();
-                tucson_read(file, lineno - 1);
+                tucson_read(file, (numbers_at > 0 ? numbers_at : lineno) - 1);
                 break;
             }
+            if (numbers_at == 0 && rawfmt::holds_numbers(line))
+                numbers_at = lineno;
             if (tested == 4 || !next_nonblank())
                 return unknown();
         }

@@ -714,6 +714,15 @@ TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
     expect_series(1, {"A", 1955, 1956, 2, 1});
     expect_series(2, {"C", 1955, 1956, 2, 3});
     EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 BA fail err =    22: Invalid argument"});
+    // The same line first in the file is no header passed over: B is not read from 1970 on.
+    detdata::nc = 0;
+    gfx::erase();
+    shifted.erase(0, shifted.find("B       1960"));
+    write_file("f.rwl", shifted + tucson("C", 1955, {3, 4}, 999));
+    read("f.rwl");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1955, 1956, 2, 1});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 BB fail err =    22: Invalid argument"});
 
     // Compact: " 1 2" and " 3 4" are no values 12 and 34.
     detdata::nc = 0;
