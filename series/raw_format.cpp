@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -319,14 +320,20 @@ std::string squeeze(std::string_view s) {
 
 namespace {
 
-// An integer field by the rules of int_text, for any field.
-Field int_rules(std::string_view text, int& out) {
+// An integer by the rules of int_text: leading blanks, an optional sign, digits. A blank after
+// the first digit is damage (a field shifted by a stray blank), unless `trailing` allows blanks
+// after the last digit (free text rather than a column field).
+Field int_rules(std::string_view text, int& out, bool trailing) {
     out = 0;
     long long v = 0;
-    bool sign = false, neg = false, digits = false;
+    bool sign = false, neg = false, digits = false, after = false;
     for (char c : text) {
-        if (c == ' ' || c == '\t')
+        if (c == ' ' || c == '\t') {
+            after = after || digits;
             continue;
+        }
+        if (after)
+            return kBad;
         if ((c == '-' || c == '+') && !sign && !digits) {
             sign = true;
             neg = c == '-';
@@ -341,6 +348,8 @@ Field int_rules(std::string_view text, int& out) {
     }
     if (!digits)
         return sign ? kBad : kBlank;
+    if (after && !trailing)
+        return kBad;
     out = static_cast<int>(neg ? -v : v);
     return kOk;
 }
@@ -369,14 +378,16 @@ inline bool plain_int(std::string_view text, int& out) {
     return true;
 }
 
-// int_text, its usual field read inline (the Tucson values go through here).
+// A column field, its usual form read inline (the Tucson values go through here).
 inline Field int_quick(std::string_view text, int& out) {
-    return plain_int(text, out) ? kOk : int_rules(text, out);
+    return plain_int(text, out) ? kOk : int_rules(text, out, false);
 }
 
 } // namespace
 
-Field int_text(std::string_view text, int& out) { return int_quick(text, out); }
+Field int_text(std::string_view text, int& out) {
+    return plain_int(text, out) ? kOk : int_rules(text, out, true);
+}
 
 namespace {
 // The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
@@ -391,10 +402,14 @@ Field int_at(std::string_view line, int col, int width, int& out) {
 }
 
 Field real_text(std::string_view text, int decimals, double& out) {
-    const std::string t = squeeze(text);
     out = 0.0;
-    if (t.empty())
+    const std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
         return kBlank;
+    const std::size_t e = text.find_last_not_of(" \t");
+    const std::string t(text.substr(b, e - b + 1));
+    if (t.find_first_of(" \t") != std::string::npos)
+        return kBad; // a blank inside the number: a damaged or shifted field
     return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
 }
 
@@ -520,13 +535,13 @@ inline char col_char(std::string_view line, std::size_t col) {
     return col <= line.size() ? line[col - 1] : ' ';
 }
 
-// core::try_int_field, its usual field (leading blanks, an optional minus and up to 9 digits to
-// the field's end) read inline; anything else goes to core::try_int_field.
+// A column field of an index line by int_at's rules (a blank field reads 0; a blank after a
+// digit is damage); false when it does not read.
 inline bool index_int(std::string_view line, int col, int width, int& out) {
     const std::size_t b0 = static_cast<std::size_t>(col - 1);
     if (b0 < line.size() && plain_int(line.substr(b0, static_cast<std::size_t>(width)), out))
         return true;
-    return core::try_int_field(line, col, width, out);
+    return int_at(line, col, width, out) != kBad;
 }
 
 } // namespace
@@ -546,24 +561,39 @@ bool parse_index(std::string_view line, IndexLine& l) {
 }
 
 bool holds_numbers(std::string_view line) {
-    int n = 0;
-    std::size_t c = std::min<std::size_t>(6, line.size());
-    while (true) {
-        const std::size_t b = line.find_first_not_of(" \t", c);
+    // Columns 7-80: what follows a decade line's last pair (a label such as "  STD") is no part
+    // of it.
+    const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
+    int numbers = 0, others = 0;
+    bool first = true;
+    for (std::size_t c = 0;;) {
+        const std::size_t b = body.find_first_not_of(" \t", c);
         if (b == std::string_view::npos)
             break;
-        std::size_t e = line.find_first_of(" \t", b);
+        std::size_t e = body.find_first_of(" \t", b);
         if (e == std::string_view::npos)
-            e = line.size();
-        std::string_view t = line.substr(b, e - b);
+            e = body.size();
+        std::string_view t = body.substr(b, e - b);
+        const std::string_view whole = t;
         if (t.front() == '-' || t.front() == '+')
             t.remove_prefix(1);
-        if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
-            return false;
-        ++n;
+        const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+        // The year leads; damaged fields (a digit and a letter, "5x002") may be among the
+        // numbers, a word may not.
+        if (number) {
+            ++numbers;
+        } else {
+            const bool digit = whole.find_first_of("0123456789") != std::string_view::npos;
+            if (first || !digit)
+                return false;
+            ++others;
+        }
+        first = false;
         c = e;
     }
-    return n >= 3;
+    // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a
+    // title line of codes).
+    return numbers >= 3 && 2 * others < numbers;
 }
 
 namespace {
@@ -925,6 +955,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         if (f == kBad || !std::isfinite(v)) {
             if (d.bad_at == 0) {
                 d.bad_at = j + 1;
+                d.bad_line = in.line_number();
                 d.bad_status = f == kBad ? EINVAL : ERANGE;
             }
             v = 0.0;
@@ -993,18 +1024,96 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value) {
     return true;
 }
 
+namespace {
+
+// A decimal number "12", "0.01" or "0,01" as numerator / 10^k (exact for the short numbers of a
+// unit); false for anything else.
+bool unit_number(std::string_view t, double& num, double& den) {
+    num = 0.0;
+    den = 1.0;
+    bool digits = false, point = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            num = 10.0 * num + (c - '0');
+            if (point)
+                den *= 10.0;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && num <= 1e15 && den <= 1e15;
+}
+
+// Micrometres: "um", "micron(s)", "micrometre(s)", "micrometer(s)", with the micro sign in
+// Latin-1 or UTF-8 ("\xb5m", "\xc2\xb5m", "\xce\xbcm").
+bool micrometres(std::string_view w) {
+    return w == "um" || w == "micron" || w == "microns" || w == "micrometre" || w == "micrometres" ||
+           w == "micrometer" || w == "micrometers" || w == "\xb5m" || w == "\xc2\xb5m" || w == "\xce\xbcm";
+}
+
+} // namespace
+
 HeidelUnit heidel_unit(std::string_view value) {
-    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one.
-    const std::string u = squeeze(value);
-    const auto is = [&u](std::string_view unit) {
-        return u.starts_with(unit) &&
-               (u.size() == unit.size() || !std::isdigit(static_cast<unsigned char>(u[unit.size()])));
-    };
-    if (is("1/100"))
-        return {100.0, ""};
-    if (is("1/1000"))
-        return {1000.0, ""};
-    return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one. The unit is
+    // a number ("0.01", "1/100", none for 1) followed by "mm" or a micrometre word (none for mm).
+    std::string u = squeeze(value);
+    for (char& c : u)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t w = u.find_first_not_of("0123456789.,/");
+    const std::string_view number = std::string_view(u).substr(0, std::min(w, u.size()));
+    const std::string_view word = w == std::string::npos ? std::string_view() : std::string_view(u).substr(w);
+    double mm = 0.0; // millimetres per file unit
+    if (word.empty() || word == "mm")
+        mm = 1.0;
+    else if (micrometres(word))
+        mm = 0.001;
+    // Numerator and denominator of the number, both as decimal fractions.
+    double a = 1.0, ad = 1.0, b = 1.0, bd = 1.0;
+    const std::size_t slash = number.find('/');
+    bool ok = mm > 0.0 && !(number.empty() && word.empty());
+    if (ok && !number.empty()) {
+        ok = unit_number(number.substr(0, slash), a, ad);
+        if (ok && slash != std::string_view::npos)
+            ok = unit_number(number.substr(slash + 1), b, bd);
+    }
+    // Values are divided by the file units per millimetre: (b / bd) / (a / ad) / mm, kept exact
+    // for whole divisors such as 100 or 1000.
+    const double divisor = ok && a > 0.0 && b > 0.0 ? (b * ad) / (a * bd) / mm : 0.0;
+    if (!(divisor >= 1e-3 && divisor <= 1e6)) // a unit from 1 nm to 1 m
+        return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+    const double whole = std::round(divisor);
+    return {std::fabs(divisor - whole) <= 1e-9 * divisor ? whole : divisor, ""};
+}
+
+std::string unit_text(double divisor) {
+    if (divisor == 1.0)
+        return "mm";
+    if (divisor == std::round(divisor))
+        return "1/" + core::fmt_i(static_cast<long long>(divisor), 1) + " mm";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g mm", 1.0 / divisor);
+    return buf;
+}
+
+void UnitKeys::add(std::string_view value, int line) {
+    const HeidelUnit u = heidel_unit(value);
+    const std::string text = core::trim(std::string(value));
+    if (given && u.divisor != unit.divisor && clash.empty())
+        clash = "Unit=" + first + " and Unit=" + text + " (line " + std::to_string(line) + ") disagree";
+    if (!given)
+        first = text;
+    given = true;
+    unit = u;
+}
+
+std::string UnitKeys::said(std::string_view file, std::string_view name) const {
+    if (clash.empty())
+        return {};
+    return std::string(file) + " - " + std::string(name) + ": " + clash + ", values read in " +
+           unit_text(unit.divisor);
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {
@@ -1030,9 +1139,15 @@ bool blank_or_right_aligned(std::string_view f) {
 void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     out.clear();
     const std::string line = core::rtrim(raw);
-    bool fixed = !line.empty() && line.size() % 6 == 0;
-    for (std::size_t c = 0; fixed && c < line.size(); c += 6)
-        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
+    // Fixed fields: every field blank or ending in its last column, one of them a whole number.
+    // A field with a blank inside (a stray blank) is then one damaged value, not two.
+    bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
+    for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
+        const std::string_view f = std::string_view(line).substr(c, 6);
+        fixed = blank(f) || f.back() != ' ';
+        whole = whole || (!blank(f) && blank_or_right_aligned(f));
+    }
+    fixed = fixed && whole;
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
             out.push_back(core::trim(line.substr(c, 6)));
@@ -1073,8 +1188,10 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             if (f == kBlank && d.blank_at == 0)
                 d.blank_at = j;
             if (f == kBad || !std::isfinite(v)) {
-                if (d.bad_at == 0)
+                if (d.bad_at == 0) {
                     d.bad_at = j;
+                    d.bad_line = in.line_number();
+                }
                 v = 0.0;
             }
             d.values.push_back(v);

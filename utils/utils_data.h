@@ -20,11 +20,13 @@ struct IndexSource {
     bool failed = false; // a read failed (and was reported)
     bool stray = false;  // a line whose year does not follow ended the reading
     int line = 0;        // number of the line in detdata::mess (lines read so far)
+    // The lines that do not read: five boxes per file, the rest counted.
+    rawfmt::Problems damaged;
 
     // Same state and the same file name, both open or both closed.
     bool operator==(const IndexSource& o) const {
         return in.is_open() == o.in.is_open() && file == o.file && active == o.active && eof == o.eof &&
-               failed == o.failed && stray == o.stray && line == o.line;
+               failed == o.failed && stray == o.stray && line == o.line && damaged == o.damaged;
     }
 };
 
