@@ -172,6 +172,7 @@ struct Text {
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
     int colour, width, type;
+    bool cut1 = false, cut2 = false; // the frame cut the line at (x1, y1), at (x2, y2)
 };
 struct Fill {
     std::vector<double> x, y; // page units
