@@ -70,9 +70,6 @@ constexpr const char* kScandFactorLow =
 constexpr const char* kGroupsAtZero =
     "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
     "has no rings (age 1 below every pith offset, the ages past a group's end)";
-constexpr const char* kScandEmptyBins =
-    "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
-    "tails and are cut there";
 constexpr const char* kFittedFloor =
     "the chronology panels' fitted range puts the lowest value on the floor: the thick line's ink is cut "
     "by up to half its width at the points beside it";
@@ -105,7 +102,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 5, 120, kNarrowedRange},
     // Scand
     {9, 12, 4, kScandFactorLow},
-    {9, 64, 6, kScandEmptyBins},
     {9, 67, 4, kGroupsAtZero},
     {9, 68, 4, kGroupsAtZero},
     // clang-format on
@@ -484,8 +480,9 @@ TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
 }
 
 // The layout check on a text over a bar: a frame from 0 to 10 over (300, 800)-(2300, 1800), a
-// solid rectangle in colour 11 from x 40 to 60 and y 0 to 9.5 (page 1100 to 1500, 850 to 1800), a
-// title 30 high at (400, 830) whose ink runs from x 400 on.
+// solid rectangle in colour 11 from x 40 to 60 and y 0 to 9.5 (page 1100 to 1500, 850 to 1800),
+// or a depth profile over x 10 to 90 peaking at x 50 (page 1300), a title 30 high at (400, 830)
+// whose ink runs from x 400 on (page y 830 to 860: user 9.7 to 9.4).
 TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
     struct Case {
         const char* what;
@@ -493,11 +490,15 @@ TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
         bool bar_first;    // the bar drawn before the title, else after it
         bool in_frame;     // the bar inside the frame, else left of it on the page
         const char* fault; // the end of the fault found, empty none
+        double peak = 0;   // not 0: a depth profile peaking there at x 50 in place of the bar
     } cases[] = {
         {"a title over a bar", 1150, true, true, "is written over a filled bar"},
         {"a title beside a bar", 400, true, true, ""},
         {"a bar over a title", 1150, false, true, "is covered in part by a fill"},
         {"a title over a box outside the plot", 80, true, false, ""},
+        {"a title over a depth profile", 1150, true, true, "is written over a filled area", 9.9},
+        {"a title above a depth profile", 1150, true, true, "", 8.0},
+        {"a title beside a depth profile's slope", 400, true, true, "", 9.9},
     };
     testsupport::open_test_page();
     for (const Case& c : cases) {
@@ -505,7 +506,10 @@ TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
         fixed_frame();
         auto bar = [&] {
             gfx::setclr(11);
-            if (c.in_frame) {
+            if (c.peak != 0) {
+                const double x[5] = {10, 10, 50, 90, 90}, y[5] = {0, 3, c.peak, 2, 0};
+                gfx::rlarea(x, y, 5);
+            } else if (c.in_frame) {
                 gfx::rlrec(40, 0, 20, 9.5);
             } else {
                 const int xs[4] = {50, 250, 250, 50}, ys[4] = {820, 820, 900, 900};

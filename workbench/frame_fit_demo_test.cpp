@@ -196,7 +196,7 @@ TEST_F(FrameFitDemo, QinghaiPaperChronologiesFitTheirFrames) {
 
 // The Polar Urals running RBar (frame 0.1 to 0.8) and EPS (frame 0.7 to 1.0) of the ratio and the
 // normal-score RCS runs: spline, RCS and adjusted effective curves (colours 15, 12, 9) inside,
-// and clear of the EPS legends written just above the panel's floor.
+// and clear of the EPS legends.
 TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
     for (int entry : {36, 40}) {
         SCOPED_TRACE(entry);

@@ -233,6 +233,14 @@ void rcsepsd() {
         gfx::messag("Spline RBar", grr + 30, grt + 20);
         curve(11, 12);
         gfx::messag("RCS RBar", grr + 30, grt + 60);
+        // The EPS panel's legends under them: inside that panel the sample-depth bars would lie
+        // under them.
+        gfx::setclr(15);
+        gfx::messag("Spline EPS", grr + 30, grt + 100);
+        gfx::setclr(12);
+        gfx::messag("RCS EPS", grr + 30, grt + 140);
+        gfx::setclr(9);
+        gfx::messag("RCS Adjusted EPS", grr + 30, grt + 180);
     }
     gfx::setclr(15);
     gfx::messag(core::pad(cnam(60), 60), grl + 300, grt - 45);
@@ -250,11 +258,8 @@ void rcsepsd() {
     study::panel_grid(1);
     if (curves) {
         curve(16, 15);
-        gfx::messag("Spline EPS", grl + 600, grb - 45);
         curve(17, 12);
-        gfx::messag("RCS EPS", grl + 1000, grb - 45);
         curve(19, 9);
-        gfx::messag("RCS Adjusted EPS", grl + 1800, grb - 45);
     }
     gfx::setclr(15);
     gfx::endgrf();

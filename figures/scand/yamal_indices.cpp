@@ -157,7 +157,12 @@ void rc_fig10d() {
     gfx::labels("FLOAT", "X");
     gfx::name("z-score", "X");
     gfx::name("Count of Values", "Y");
-    crcsutil::zibbox(-3, 3, 1.0, 520.0);
+    // Counts of values: whole numbers on the axis; the range widened to the histograms' tails,
+    // which fall to 0 in the empty bins.
+    const study::YRange y = study::ucurve_range(xs.data(), kBins, 11, -3.0, 3.0, {1.0, 520.0}, grb - grt);
+    gfx::labdig(-1, "Y");
+    crcsutil::zibbox(-3, 3, y.lo, y.hi);
+    gfx::labdig(1, "Y");
     study::panel_grid(1);
     struct Curve {
         int slot, colour, at;

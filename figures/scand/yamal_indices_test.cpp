@@ -245,7 +245,7 @@ TEST_F(YamalIndices, FiguresRedrawAndSave) {
     }
 }
 
-// Captions and bars of entries 71 and 65, the legends of 64.
+// Captions and bars of entries 71 and 65, the legends and count axis of 64.
 TEST_F(YamalIndices, FigureTexts) {
     gfx::test::click(2800, 50);
     scand::scandv(71, 3);
@@ -273,6 +273,16 @@ TEST_F(YamalIndices, FigureTexts) {
                                   {"30yr Spline", 1250, 160, 9, 22},
                                   {"RCS Normal", 1750, 160, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("z-score").size(), 1u);
+    // Counts read as whole numbers; the range reaches down to the histograms' empty tail bins.
+    std::vector<std::string> counts; // the labels left of the frame
+    for (const auto& t : gfx::test::texts())
+        if (t.frame == 1 && t.angle == 0 && gfx::test::extent(t).r < 200)
+            counts.push_back(core::trim(t.text));
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "200"), counts.end()) << testing::PrintToString(counts);
+    for (const std::string& c : counts)
+        EXPECT_EQ(c.find('.'), std::string::npos) << c;
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
 
     gfx::erase();
     gfx::test::click(2800, 50);
