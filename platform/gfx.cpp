@@ -869,7 +869,8 @@ void name(std::string_view text, std::string_view axis) {
             st().names[k] = core::rtrim(text);
 }
 
-void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp) {
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp,
+          double xlab_max, double ylab_max) {
     State& s = st();
     // A zero or undefined range would map everything to one line: it gets a range of one unit.
     auto range = [](double a, double e) {
@@ -915,6 +916,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double name_y = below;
     if (s.show_labels[0]) {
         for (const double v : axis_values(s.ax[0], 1, true)) {
+            if (v > xlab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[0], s.ax[0]);
             emit_text(txt, map_x(v) - text_width(txt, h) / 2, below, h, 0);
         }
@@ -924,6 +927,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double widest = 0;
     if (s.show_labels[1]) {
         for (const double v : axis_values(s.ax[1], 1, true)) {
+            if (v > ylab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[1], s.ax[1]);
             const double w = text_width(txt, h);
             widest = std::max(widest, w);

@@ -324,6 +324,39 @@ inline ::testing::AssertionResult stands_clear(const char* text) {
     return ::testing::AssertionSuccess();
 }
 
+// The texts written for one axis frame (Text::frame) within 60 page units of it that crowd
+// another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap` page units
+// of that frame's box (a panel's top label touching the floor of the panel above), or, for frames side by
+// side (their heights overlap), when it reaches into the other frame's span of x (the last year's label of
+// one standing at the other's corner).
+inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        if (t.frame < 1 || static_cast<std::size_t>(t.frame) > frames.size())
+            continue;
+        const gfx::test::Frame e = gfx::test::extent(t);
+        if (e.l == e.r)
+            continue;
+        const gfx::test::Frame& own = frames[static_cast<std::size_t>(t.frame - 1)];
+        // Only texts by their frame (its labels, titles): not the screen's buttons and status.
+        if (std::max({own.l - e.r, e.l - own.r, own.t - e.b, e.t - own.b}) > 60.0)
+            continue;
+        for (const gfx::test::Frame& f : frames) {
+            if (f.l == own.l && f.t == own.t && f.r == own.r && f.b == own.b)
+                continue;
+            const double dx = std::max({f.l - e.r, e.l - f.r, 0.0}),
+                         dy = std::max({f.t - e.b, e.t - f.b, 0.0});
+            const bool beside = std::min(f.b, own.b) > std::max(f.t, own.t);
+            if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r)) {
+                out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left
 // corner). A text counts when its ink box (descenders included) reaches into a frame and a curve
 // segment lying in that frame (clipped to it, so both its ends inside) meets the box. Axis lines,

@@ -61,7 +61,8 @@ void frame(const Panel& p, const char* yname, const char* xname, int x1, int x2,
         gfx::name(xname, "X");
     if (yname != nullptr)
         gfx::name(yname, "Y");
-    crcsutil::zibbox(x1, x2, 0.0, ytop);
+    // Panels 2 and 3 stand 10 under the one before: a top label would touch its floor.
+    crcsutil::zibbox(x1, x2, 0.0, ytop, 0.0, p.top == kPanels[0].top ? 0.0 : crcsutil::kBoxLabel);
     panel_grid(width);
 }
 

@@ -90,7 +90,13 @@ void window_panels(int base, int k, const int edges[3][2]) {
         gfx::labels("FLOAT", "X");
         gfx::name(panels[p].yname, "Y");
         gfx::labels(panels[p].ylabels ? "FLOAT" : "NONE", "Y");
-        crcsutil::zibbox(700, 720, panels[p].lo, panels[p].hi);
+        // A panel standing close right of this one: the last year's label would stand at its
+        // corner.
+        bool crowded = false;
+        for (int q = 0; q < 3; ++q)
+            crowded = crowded || (edges[q][0] >= grr && edges[q][0] - grr < 2 * crcsutil::kBoxLabel);
+        crcsutil::zibbox(700, 720, panels[p].lo, panels[p].hi, 0.0, 0.0,
+                         crowded ? 2 * crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         for (int i = 1; i <= k; ++i) {
             const int s = panels[p].from + i - 1;

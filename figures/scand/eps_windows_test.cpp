@@ -221,6 +221,9 @@ TEST_F(EpsStudies, YamalWindows) {
     testsupport::expect_captions({{"c) 50-year Normalised RCS Indices", 1985, 100, 15},
                                   {"a) 50-year Spline Indices", 255, 100, 15},
                                   {"b) RCS Indices", 1045, 100, 15}});
+    // Panel a stands 10 left of panel b: its last year's label is left out of b's corner.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
+    EXPECT_EQ(gfx::test::texts_with("720").size(), 2u); // panels b and c
     const auto shown = page();
     gfx::erase();
     scand::yamalepsd();
@@ -266,6 +269,7 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
     testsupport::LayoutCheck layout;
     layout.check();
     layout.expect_none();
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     const auto shown = page();
     gfx::erase();
     scand::rcsepsd();

@@ -98,7 +98,8 @@ void yam_ptdevd() {
         gfx::labels(last ? "FLOAT" : "NONE", "X");
         gfx::name(last ? "Calendar Year" : "", "X");
         gfx::name("", "Y");
-        crcsutil::zibbox(x1, x2, 0.0, 1.5);
+        // 10 under the panel before: a top label would touch its floor.
+        crcsutil::zibbox(x1, x2, 0.0, 1.5, 0.0, crcsutil::kBoxLabel);
         yamal_bars(p.slot, n, 0.0, 4);
         study::panel_grid(1);
         gfx::setclr(15);

@@ -253,6 +253,8 @@ TEST_F(YamalIndices, FigureTexts) {
                                   {"Yamal TRW", 300, 95, 15, 22},
                                   {"b) S.Dev. by Calendar Year", 1100, 420, 15, 22},
                                   {"c) S.Dev. Sorted on Index", 1100, 660, 15, 22}});
+    // Panels b and c stand 10 under the one before: their top labels are left out.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     const double x1 = cfy(1), x2 = cly(1);
     auto page_x = [&](int year, int right) { return 200.0 + (year - x1) / (x2 - x1) * (right - 200.0); };
     // The bar of row 3 in panel b (390-620, 0 to 1.5, width 4).
