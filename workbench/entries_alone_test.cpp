@@ -64,9 +64,6 @@ constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
 // Set 9's reasons.
-constexpr const char* kScandFactorLow =
-    "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
-    "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
 constexpr const char* kGroupsAtZero =
     "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
     "has no rings (age 1 below every pith offset, the ages past a group's end)";
@@ -101,7 +98,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 12, 4, kScandFactorLow},
     {9, 67, 4, kGroupsAtZero},
     {9, 68, 4, kGroupsAtZero},
     // clang-format on
