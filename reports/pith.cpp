@@ -14,6 +14,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace rfigs {
 
@@ -124,6 +125,10 @@ void arstan_pith() {
 
 void all_sites() {
     using namespace detdata;
+    // An earlier run's joined files are replaced only at the entry's second click.
+    const std::vector<std::string> out = {"allsites.raw", "allsites.pth"};
+    if (!stand::may_replace(out, "(22) Join All Sites (ars.fil)"))
+        return;
     cf = 1;
     // Each file's size, read alone, so that one that does not fit is left out whole.
     core::Vec1<int> series(std::max(nfil, 1)), rings(std::max(nfil, 1));
@@ -150,8 +155,14 @@ void all_sites() {
     }
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    stand::write_raw("allsites.raw", x);
-    stand::write_pith("allsites.pth");
+    ios = 0;
+    stand::write_raw(out[0], x);
+    if (ios == 0)
+        stand::note_saved(out[0]);
+    ios = 0;
+    stand::write_pith(out[1]);
+    if (ios == 0)
+        stand::note_saved(out[1]);
 }
 
 } // namespace rfigs

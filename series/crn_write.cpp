@@ -448,6 +448,11 @@ void write_index(std::string_view name) {
     const bool app = detdata::append == 1 && file_exists(fname);
     if (!crn_open(fname, app, app ? "Open App" : "Open Replace"))
         return;
+    write_slot();
+    crn_close();
+}
+
+void write_slot() {
     const int cf = detdata::cf;
     const std::string code = type_code();
     crn_head();
@@ -455,7 +460,6 @@ void write_index(std::string_view name) {
     const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
     write_ind(n, detdata::cfy(cf), core::Span1<const double>(detdata::crn.column(cf), n),
               core::Span1<const int>(detdata::num.column(cf), n), code, detdata::wnam(cf));
-    crn_close();
 }
 
 // ---- column file

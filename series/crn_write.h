@@ -78,6 +78,9 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
                std::string_view code, std::string_view name, std::string_view site);
 // Writes bank slot detdata::cf as a Tucson chronology file of one block.
 void write_index(std::string_view name);
+// Writes bank slot detdata::cf as one block (header lines and decade lines) to the open
+// chronology output file.
+void write_slot();
 
 // Opens the chronology output file: created or replaced, or appended to (created when
 // missing) when app; false after the error box labelled `label` with the file name.
