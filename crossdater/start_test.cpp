@@ -752,10 +752,17 @@ TEST_F(VimoStart, EverySaveAsksBeforeReplacingAnEarlierRunsFile) {
 }
 
 // A saved-series file that this run did not write (an earlier day's corrections) is replaced
-// only when Save Raw is clicked again at once; the file the cores came from is not asked about.
+// only when Save Raw is clicked again at once, the question saying what it holds and that it
+// is later than the file the cores came from; that file is not asked about.
 TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
-    const std::string ask = "a.RWW exists (not written in this run): click Save Raw again to replace it";
-    write_file("a.RWW", "earlier\n");
+    const vimotest::UtcZone utc;
+    const std::string ask =
+        "a.RWW (not written in this run; 2 series, saved 2020-01-02 10:30, later than a.rwl) "
+        "exists: click Save Raw again to replace it";
+    const std::string earlier = start_site("A", 2, 1901, 20);
+    write_file("a.RWW", earlier);
+    vimotest::stamp_at("a.rwl", 60);
+    vimotest::stamp_at("a.RWW", 24 * 60 + 10 * 60 + 30);
     testsupport::Heard heard;
     run([] {
         click(106), vimotest::answer(1);
@@ -763,7 +770,7 @@ TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
         click(106), vimotest::answer(1); // asked
     });
     EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
-    EXPECT_EQ(vimotest::lines_of("a.RWW"), std::vector<std::string>{"earlier"});
+    EXPECT_EQ(fixtures::slurp("a.RWW"), earlier);
     EXPECT_EQ(vimodata::unsaved, 0);
 
     heard.clear();

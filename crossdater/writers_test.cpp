@@ -23,6 +23,7 @@
 #include "series/store.h"
 #include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -330,10 +331,13 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimodata::reset();
     add_core("A", 1900, widths(12, 1.0));
     vimotest::list_one("site.rwl", 3);
-    vimotest::write_file("site.RWW", "earlier\n");
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW", fixtures::tucson("OLD", 1900, {100, 200}, -9999));
+    vimotest::stamp_at("site.RWW", 2);
     heard.clear();
     unsaved = 1;
-    const std::string ask = "site.RWW exists (not written in this run): click Save Raw again to replace it";
+    const std::string ask = "site.RWW (not written in this run; 1 series, saved 2020-01-01 00:02) exists: "
+                            "click Save Raw again to replace it";
     for (int others : {0, 1, 0}) { // asked, a click elsewhere between, Save Raw again at once
         for (int i = 0; i <= others; ++i)
             stand::action_came();
