@@ -298,6 +298,40 @@ TEST_F(VimoWrite, SavedSeriesName) {
         EXPECT_EQ(vimoutil::rww_name(c.listed), c.saved) << c.listed;
 }
 
+// Two listed files of one stem save to one saved-series file: the second's save asks before it
+// replaces what the first saved in this run; the first's again does not.
+TEST_F(VimoWrite, SaveRawOfAnotherFileOfTheSameStemAsks) {
+    using namespace vimodata;
+    add_core("A", 1900, widths(12, 1.0));
+    testsupport::Heard heard;
+    const std::string ask = "names.RWW (saved in this run from names.rwl; 1 series, saved 2020-01-01 00:05) "
+                            "exists: click Save Raw "
+                            "again to replace it";
+    const vimotest::UtcZone utc;
+    struct Step {
+        const char* source;
+        bool asked;
+    };
+    for (const Step& s : {Step{"names.rwl", false}, Step{"names.fh", true}, Step{"names.rwl", false}}) {
+        SCOPED_TRACE(s.source);
+        rawsrc = core::pad(s.source, kLabel);
+        heard.clear();
+        stand::action_came();
+        if (!s.asked)
+            vimotest::answer(1); // the save's message
+        vimoutil::write_raw();
+        if (s.asked) {
+            EXPECT_EQ(heard.said(), std::vector<std::string>{ask});
+        } else {
+            ASSERT_EQ(heard.said().size(), 1u);
+            EXPECT_EQ(heard.said()[0], "Saved 1 series to names.RWW (Tucson)");
+            // The stamp the question shows; a new stamp noted as this run's.
+            vimotest::stamp_at("names.RWW", 5);
+            stand::note_saved("names.RWW", "names.rwl");
+        }
+    }
+}
+
 TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     using namespace vimodata;
     add_core("A", 1900, widths(12, 1.0));

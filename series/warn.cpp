@@ -51,8 +51,8 @@ Saved saved(const std::string& file, const std::string& origin, std::string& fro
     if (!stamp_of(path, now) || now.mtime != it->mtime || now.size != it->size || now.inode != it->inode ||
         now.device != it->device)
         return Saved::changed;
-    if (!origin.empty() && absolute(origin) != it->origin) {
-        from = it->origin.empty() ? std::string("other work") : it->origin;
+    if (!origin.empty() && !it->origin.empty() && absolute(origin) != absolute(it->origin)) {
+        from = it->origin;
         return Saved::other_origin;
     }
     return Saved::yes;
@@ -108,7 +108,7 @@ void draw_warning() {
 void note_saved(const std::string& file, const std::string& origin) {
     SavedFile f;
     f.path = absolute(file);
-    f.origin = origin.empty() ? std::string() : absolute(origin);
+    f.origin = origin;
     if (!stamp_of(f.path, f))
         return; // not there: nothing of this run's to keep
     auto& s = warn_data.saved;

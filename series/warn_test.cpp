@@ -217,8 +217,7 @@ TEST(Warn, AFileThisRunSavedIsAskedAboutWhenChangedSinceOrSavedFromOtherWork) {
          "s.crn (changed by another program since this run saved it) exists: click Save CRN again to replace "
          "it"},
         {"other origin", [] {}, "b.rwl",
-         "s.crn (saved in this run from " + std::filesystem::absolute("a.rwl").string() +
-             ") exists: click Save CRN again to replace it"},
+         "s.crn (saved in this run from a.rwl) exists: click Save CRN again to replace it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
