@@ -349,6 +349,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove("a.RWW"); // a case's save is an earlier run's file for the next
         heard.clear();
         vimodata::reset();
         vimoprocs::set_up_graph();
@@ -361,6 +362,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     }
 
     // The warning stands on the strip while the menu waits for the click it names.
+    fs::remove("a.RWW");
     heard.clear();
     vimodata::reset();
     vimoprocs::set_up_graph();
@@ -406,6 +408,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
 
     // An index file leaves the cores as they are: picked at once, the changes still unsaved (the
     // Quit after it warns: the pick said nothing).
+    fs::remove("a.RWW");
     write_file("Vimo.fil", "a.rwl\ni.crn\n");
     heard.clear();
     run([] {
@@ -467,6 +470,7 @@ TEST_F(VimoStart, CloseButtonWarnsOnItsOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove("a.RWW"); // a case's save is an earlier run's file for the next
         heard.clear();
         vimodata::reset();
         vimoprocs::set_up_graph();
@@ -763,23 +767,28 @@ TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
     write_file("a.RWW", earlier);
     vimotest::stamp_at("a.rwl", 60);
     vimotest::stamp_at("a.RWW", 24 * 60 + 10 * 60 + 30);
+    // The read says that the saved-series file holds later work than the file listed.
+    const std::string later = "a.RWW (saved 2020-01-02 10:30) is later than a.rwl: list a.RWW in Vimo.fil to "
+                              "go on with the work saved there";
     testsupport::Heard heard;
     run([] {
-        click(106), vimotest::answer(1);
+        vimotest::answer(1);             // the read's note
+        click(106), vimotest::answer(1); // asked
         click(94);                       // another click between: asked again
         click(106), vimotest::answer(1); // asked
     });
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{later, ask, ask}));
     EXPECT_EQ(fixtures::slurp("a.RWW"), earlier);
     EXPECT_EQ(vimodata::unsaved, 0);
 
     heard.clear();
     run([] {
+        vimotest::answer(1);
         click(106), vimotest::answer(1);
         click(106), vimotest::answer(1); // replaced
         click(106), vimotest::answer(1); // written in this run: not asked again
     });
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, "Saved 3 series to a.RWW (Tucson)",
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{later, ask, "Saved 3 series to a.RWW (Tucson)",
                                                       "Saved 3 series to a.RWW (Tucson)"}));
     EXPECT_EQ(vimotest::lines_of("a.RWW").front().substr(0, 12), "A1      1901");
 

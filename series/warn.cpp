@@ -119,6 +119,11 @@ void note_saved(const std::string& file, const std::string& origin) {
         s.push_back(f);
 }
 
+bool saved_in_run(const std::string& file) {
+    std::string from;
+    return saved(file, "", from) == Saved::yes;
+}
+
 bool may_replace(const std::vector<std::string>& files, std::string_view button, const ReplaceAsk& ask) {
     std::vector<std::string> earlier, notes;
     bool plain = true; // every note is the usual "not written in this run"

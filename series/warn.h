@@ -77,6 +77,9 @@ void draw_warning();
 // keeps the stamp (modification time, size, inode) it has now.
 void note_saved(const std::string& file, const std::string& origin = "");
 
+// Whether a save of this run wrote `file` and it still has the stamp that save left.
+bool saved_in_run(const std::string& file);
+
 // What a save tells may_replace besides the files.
 struct ReplaceAsk {
     std::string own;    // the file the work was read from: written without asking
