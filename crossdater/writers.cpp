@@ -107,6 +107,8 @@ void write_rrec_as(int k, const std::string& id, OutFile& out) {
     const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
     if (last_line < -999 && core::rtrim(id_of(k)).size() > 7)
         out.changed("ids cut to 7 characters (series ending before -999)");
+    else if (fy(k) < -999 && core::rtrim(id_of(k)).size() > 7 && id.size() <= 7)
+        out.changed("ids cut to 7 characters (series across -999 alike in their first 7)");
     rawfmt::tucson_series(
         id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line) { return out.put(line, "Write", out.name()); });
@@ -265,10 +267,25 @@ bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&),
     std::vector<rawfmt::NameField> ids;
     for (const std::string& h : held)
         ids.push_back({h, kId, false, h});
+    // Tucson lines of years before -999 hold 7 characters of an id: series with such lines whose
+    // first 7 are alike would write alike there, so a series of them that goes on past -999 keeps
+    // 7 characters too, made unique with the others.
+    std::vector<std::string> early; // first 7 characters of the series with lines before -999
+    if (record == write_rrec)
+        for (int k : slots)
+            if (fy(k) < -999)
+                early.push_back(core::rtrim(core::cut(rawfmt::name_field(id_of(k), kId, 8), 7)));
     for (int k : slots) {
         const std::string own = core::rtrim(id_of(k));
         int width = kId;
-        const std::string id = record == write_rrec ? tucson_id(k, width) : own;
+        std::string id = record == write_rrec ? tucson_id(k, width) : own;
+        if (record == write_rrec && fy(k) < -999 && width > 7) {
+            const std::string seven = core::rtrim(core::cut(id, 7));
+            if (std::count(early.begin(), early.end(), seven) > 1) {
+                width = 7;
+                id = seven;
+            }
+        }
         const bool repeats = std::find(held.begin(), held.end(), id) != held.end();
         ids.push_back({id, width, id != own || repeats, own});
     }

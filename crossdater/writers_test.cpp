@@ -557,19 +557,48 @@ TEST_F(VimoWrite, SaveRawTucsonIdsNeverRepeat) {
     add_core("GHIJKL02", -1500, widths(3, 2.0));
     add_core("STUVWXY-", 1900, widths(2, 1.0));
     add_core("STUVWXY_", 1900, widths(2, 2.0));
+    // Across -999: alike in their first 7, they keep 7 throughout; one alone keeps its 8.
+    add_core("ABCDEF1A", -1002, widths(14, 3.0));
+    add_core("ABCDEF1B", -1002, widths(14, 4.0));
+    add_core("MNOPQR1A", -1002, widths(14, 5.0));
     vimotest::list_one("ids.rwl", 3);
     testsupport::Heard heard;
-    vimotest::answer(3);
+    vimotest::answer(4);
     vimoutil::write_raw();
-    EXPECT_EQ(lines_of("ids.RWW"),
-              (std::vector<std::string>{"GHIJKL0-1500  1000  1001  1002 -9999",
-                                        "GHIJK_2-1500  2000  2001  2002 -9999",
-                                        "STUVWX_21900  1000  1001 -9999", "STUVWXY_1900  2000  2001 -9999"}));
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{
-                  "ids.RWW - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
-                  "character written with \"_\": 1",
-                  "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
-                  "STUVWX_2",
-                  "Saved 4 series to ids.RWW (Tucson)"}));
+    // The three lines of a series of 14 rings from -1002 with values from v.
+    const auto across = [](const std::string& early, const std::string& late, int v) {
+        std::string middle = early + "-1000";
+        for (int i = 2; i <= 11; ++i)
+            middle += fixtures::fmt("%6d", v + i);
+        return std::vector<std::string>{early + "-1002" + fixtures::fmt("%6d%6d", v, v + 1), middle,
+                                        late + "-990" + fixtures::fmt("%6d%6d", v + 12, v + 13) + " -9999"};
+    };
+    std::vector<std::string> want = {"GHIJKL0-1500  1000  1001  1002 -9999",
+                                     "GHIJK_2-1500  2000  2001  2002 -9999", "STUVWX_21900  1000  1001 -9999",
+                                     "STUVWXY_1900  2000  2001 -9999"};
+    for (const auto& lines : {across("ABCDEF1", "ABCDEF1 ", 3000), across("ABCDE_2", "ABCDE_2 ", 4000),
+                              across("MNOPQR1", "MNOPQR1A", 5000)})
+        want.insert(want.end(), lines.begin(), lines.end());
+    EXPECT_EQ(lines_of("ids.RWW"), want);
+    EXPECT_EQ(
+        heard.said(),
+        (std::vector<std::string>{
+            "ids.RWW - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
+            "character written with \"_\": 1; ids cut to 7 characters (series across -999 alike in their "
+            "first 7): 2",
+            "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
+            "STUVWX_2",
+            "ids.RWW - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
+            "Saved 7 series to ids.RWW (Tucson)"}));
+    // Read back, each series keeps a name of its own.
+    vimodata::reset();
+    vimotest::list_one("ids.RWW", 3);
+    heard.clear();
+    ASSERT_TRUE(vimoutil::read_raw());
+    EXPECT_TRUE(heard.said().empty());
+    ASSERT_EQ(nc, 7);
+    EXPECT_EQ(nam(5), "ABCDEF1 ");
+    EXPECT_EQ(nam(6), "ABCDE_2 ");
+    EXPECT_EQ(nam(7), "MNOPQR1A");
+    EXPECT_EQ(yr(6), 14);
 }
