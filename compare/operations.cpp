@@ -20,6 +20,7 @@
 #include "engine/curvefit.h"
 #include "series/file_data.h"
 #include "series/folders.h"
+#include "series/names.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/warn.h"
@@ -316,9 +317,20 @@ namespace {
 
 // Reads the chronology file `file` ("" none) into the bank; a year with samples is present.
 void read_bank_from(const std::string& file) {
-    if (!file.empty())
-        crcsutil::read_index(file);
     using namespace detdata;
+    if (!file.empty()) {
+        const int before = icf;
+        crcsutil::read_index(file);
+        // Chronologies of one name (a file that several saves appended to) are told apart by the
+        // one name rule, said: the first keeps the name.
+        std::vector<rawfmt::NameField> names;
+        for (int s = 1; s <= icf; ++s)
+            names.push_back({core::rtrim(wnam(s)), 20, s > before, core::rtrim(wnam(s))});
+        const std::vector<rawfmt::Renamed> renamed = rawfmt::unique_names(names);
+        for (const rawfmt::Renamed& r : renamed)
+            wnam(static_cast<int>(r.field) + 1) = r.now;
+        rawfmt::say_renamed(file + " - names that would repeat made unique", renamed);
+    }
     for (int s = 1; s <= kBankLimit; ++s)
         for (int y = 1; y <= kYearCap; ++y)
             okc(y, s) = num(y, s) > 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "compare/plots.h"
 #include "compare/stores.h"
 #include "core/message.h"
+#include "series/crn_write.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -600,6 +601,35 @@ TEST_F(OpsTest, ReloadWithoutItsFilesKeepsTheStore) {
         EXPECT_EQ(chrondata::data.done, "Not reloaded: the 1 series stay as they were");
         EXPECT_FALSE(shown.empty()); // what could not be read is said
     }
+}
+
+// Chronologies of one name in the bank's file (blocks another program appended) are told apart
+// by the one name rule when the bank reads it, said with the file; the first keeps its name.
+TEST_F(OpsTest, TheBankTellsApartChronologiesOfOneName) {
+    using namespace detdata;
+    xfy = 1801;
+    xyr = 30;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.01 * i;
+        xnum(i, 12) = 5;
+    }
+    stand::CrnSave save;
+    save.stem = "one";
+    save.entry = "oak.rwl";
+    save.chron = true;
+    stand::save_crn(save);
+    const std::string block = fixtures::slurp("one.crn");
+    fixtures::write_file("crns.crn", block + block + block);
+    shown.clear();
+    icf = 0;
+    chron::read_bank();
+    ASSERT_EQ(icf, 3);
+    const std::string name = core::rtrim(wnam(1));
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(core::rtrim(wnam(2)), name + "_2");
+    EXPECT_EQ(core::rtrim(wnam(3)), name + "_3");
+    EXPECT_EQ(shown, std::vector<std::string>{"crns.crn - names that would repeat made unique: " + name +
+                                              " as " + name + "_2, " + name + " as " + name + "_3"});
 }
 
 } // namespace
