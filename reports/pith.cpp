@@ -105,6 +105,13 @@ std::string apth_name(std::string_view file) {
 
 void arstan_pith() {
     using namespace detdata;
+    // Files of an earlier run are replaced only at the entry's second click.
+    std::vector<std::string> outputs;
+    for (int f = 1; f <= nfil; ++f)
+        if (const std::string name = apth_name(cnam(f)); name != core::rtrim(cnam(f)))
+            outputs.push_back(name);
+    if (!stand::may_replace(outputs, "(20) ARSTAN pith (ars.fil)"))
+        return;
     for (int f = 1; f <= nfil; ++f) {
         const std::string name = apth_name(cnam(f));
         if (refuse_same(name, cnam(f)))
@@ -119,7 +126,10 @@ void arstan_pith() {
                              core::fmt_i(fy(i), 6),
                          "Write", name))
                 return;
+        ios = 0;
         out.close("Write", name);
+        if (ios == 0)
+            stand::note_saved(name);
     }
 }
 
@@ -155,14 +165,8 @@ void all_sites() {
     }
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    ios = 0;
-    stand::write_raw(out[0], x);
-    if (ios == 0)
-        stand::note_saved(out[0]);
-    ios = 0;
-    stand::write_pith(out[1]);
-    if (ios == 0)
-        stand::note_saved(out[1]);
+    write_noted(out[0], [](const std::string& f) { stand::write_raw(f, detdata::x); });
+    write_noted(out[1], [](const std::string& f) { stand::write_pith(f); });
 }
 
 } // namespace rfigs
