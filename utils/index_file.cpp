@@ -396,7 +396,7 @@ void read_index(std::string_view name, int limit) {
     isrc.damaged.close();
     if (refused)
         core::message(limit_text(limit));
-    // A line that does not read, or a failed read, ends the file; the chronologies before it stay.
+    // A failed read ends the file; the chronologies before it stay.
     if (isrc.failed && !got.empty())
         core::message(file + " - " + std::to_string(got.size()) +
                       (got.size() == 1 ? " chronology" : " chronologies") +
