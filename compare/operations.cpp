@@ -18,6 +18,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "engine/curvefit.h"
+#include "series/crn_write.h"
 #include "series/file_data.h"
 #include "series/folders.h"
 #include "series/names.h"
@@ -228,14 +229,6 @@ std::string& loaded_from(const StoreView& st) {
     return st.climate ? chrondata::data.loaded_met : chrondata::data.loaded_bank;
 }
 
-// Says "Saved <file>" after a writer that met no failure, and notes it as written by this run.
-void tell_saved(const std::string& file) {
-    if (detdata::ios != 0)
-        return;
-    stand::note_saved(file);
-    core::message("Saved " + file);
-}
-
 // "Save Files": the chosen series to the save file of the name field; chronologies also as
 // Tucson decade lines to kSavedCrn. Each file written is said; the series written count as saved.
 void save_files(const StoreView& st, int field) {
@@ -263,13 +256,13 @@ void save_files(const StoreView& st, int field) {
         if (!set.close())
             return;
     }
-    tell_saved(file);
+    stand::tell_saved(file);
     if (detdata::ios != 0)
         return;
     for (int i = 1; i <= detdata::chs; ++i)
         st.made(detdata::chc(i)) = 0;
     if (!st.climate)
-        tell_saved(kSavedCrn);
+        stand::tell_saved(kSavedCrn);
 }
 
 // Names of the store's series made or changed here and not saved.

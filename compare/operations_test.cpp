@@ -345,6 +345,25 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     EXPECT_EQ(chrondata::data.made_bank(1), 0);
 }
 
+// A value moved off the no-data code is said of a save file only once the file is in place:
+// a save cut short says the earlier files are kept, and nothing of what they would have held.
+TEST_F(OpsTest, ACutSaveSaysNothingOfValuesItDidNotWrite) {
+    add_crn("Site1", 1700, 40, [](int y) { return y == 1710 ? -9.999 : 1.0; });
+    choose({1});
+    field(446, "T3");
+    {
+        const testsupport::FileSizeLimit limit(100);
+        chron::store_op(0, Op::Save, series, 446);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"saved.crn: nothing was written", "T3.ind: nothing was written"}));
+    shown.clear();
+    chron::store_op(0, Op::Save, series, 446);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "T3.ind - 1 value of -9.999 written as -9.998 (-9.999 is no data)",
+                         "saved.crn - values clamped to -999..9999: 1", "Saved T3.ind", "Saved saved.crn"}));
+}
+
 TEST_F(OpsTest, HighPassPlusLowPassGiveTheSeriesBack) {
     detdata::cdsp = 20;
     add_met("T", 1801, 120, [](int y) { return y == 1850 ? -999.0 : std::sin(y * 0.3) + y * 0.01; });

@@ -12,6 +12,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/crn_write.h"
 #include "series/folders.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -266,10 +267,8 @@ bool write_xctab() {
     }
     const bool written = out.ok();
     out.close("Write ", file);
-    if (written && detdata::ios == 0) {
-        stand::note_saved(file);
-        core::message("Saved " + file);
-    }
+    if (written)
+        stand::tell_saved(file);
     return true;
 }
 

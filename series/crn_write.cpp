@@ -106,15 +106,6 @@ bool make_save_dir(std::string_view dir) {
     return d.empty() || make_folder(d);
 }
 
-// After a writer: says where the file went and what it holds, when it was written without a
-// failure.
-void tell_saved(const std::string& fname, const std::string& what) {
-    if (detdata::ios != 0)
-        return;
-    note_saved(fname);
-    core::message("Saved " + fname + ": " + what);
-}
-
 // The chronologies a Tucson chronology file holds, counted as the comparison tools number them
 // when they read it: each run of decade lines after its title lines, or after a blank line, is
 // one.
@@ -210,6 +201,13 @@ AgeSpan age_span(int g, int rows) {
 std::string col_value(double v) { return core::fmt_fit(v, 7, 3); }
 
 } // namespace
+
+void tell_saved(const std::string& fname, std::string_view what) {
+    if (detdata::ios != 0)
+        return;
+    note_saved(fname);
+    core::message("Saved " + fname + (what.empty() ? "" : ": " + std::string(what)));
+}
 
 bool crn_open(std::string_view name, bool app, std::string_view label) {
     crnname = core::rtrim(name);

@@ -46,6 +46,9 @@ struct CrnSave {
 // is kept as file_data.saved_crn, where the comparison tools look for it, with the number of the chronology
 // by year it now holds (else of the first block written) as file_data.saved_chron.
 void save_crn(const CrnSave& what);
+// After a writer: "Saved <file>: <what>" ("Saved <file>" when `what` is empty) through
+// core::message, the file noted as this run's; nothing when the write failed (detdata::ios set).
+void tell_saved(const std::string& fname, std::string_view what = {});
 // The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
 // transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw
 // measurements the pith file goes beside them.

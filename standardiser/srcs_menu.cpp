@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
+#include "series/crn_write.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -150,8 +150,8 @@ void srcs_menu() {
             // Saved, the choices stay as they are: only nothing of them is unsaved any more.
             if (stand::may_replace(file, "Save SRCS", crcsutil::data.srcs_read) && crcsutil::write_srcs()) {
                 crcsutil::data.srcs_unsaved = false;
-                core::message("Saved " + file + ": the RCS curves of " + std::to_string(nc) + " trees (" +
-                              std::to_string(srcno) + " curves)");
+                stand::tell_saved(file, "the RCS curves of " + std::to_string(nc) + " trees (" +
+                                            std::to_string(srcno) + " curves)");
             }
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.

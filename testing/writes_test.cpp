@@ -58,20 +58,28 @@ bool outside_production(const fs::path& rel) {
            name.ends_with("_bench.cpp");
 }
 
-// "file:line: text" of each line of the production sources under `root` that writes a file.
-std::vector<std::string> writes_outside(const fs::path& root) {
-    std::vector<std::string> found;
+// Calls visit(path, path relative to `root`) for each file of the production sources under
+// `root`, passing over the folders and files outside_production names.
+template <class Visit> void for_each_production_file(const fs::path& root, Visit visit) {
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path rel = fs::relative(it->path(), root);
         if (it->is_directory()) {
             if (outside_production(rel))
                 it.disable_recursion_pending();
-            continue;
+        } else if (!outside_production(rel)) {
+            visit(it->path(), rel);
         }
+    }
+}
+
+// "file:line: text" of each line of the production sources under `root` that writes a file.
+std::vector<std::string> writes_outside(const fs::path& root) {
+    std::vector<std::string> found;
+    for_each_production_file(root, [&](const fs::path& path, const fs::path& rel) {
         const std::string ext = rel.extension().string();
-        if ((ext != ".cpp" && ext != ".h") || outside_production(rel) || rel.generic_string() == kRoutine)
-            continue;
-        std::ifstream in(it->path());
+        if ((ext != ".cpp" && ext != ".h") || rel.generic_string() == kRoutine)
+            return;
+        std::ifstream in(path);
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
             const auto code = line.find_first_not_of(" \t");
@@ -88,7 +96,7 @@ std::vector<std::string> writes_outside(const fs::path& root) {
             if (word && std::regex_search(line, kWrites))
                 found.push_back(rel.generic_string() + ":" + std::to_string(n) + ": " + line);
         }
-    }
+    });
     return found;
 }
 
@@ -100,16 +108,10 @@ std::vector<std::string> unclosed_outputs(const fs::path& root) {
     static const std::regex kDeclared(R"(\bOutFile\s+(\w+(\s*,\s*\w+)*)\s*;)");
     static const std::regex kWord(R"(\w+)");
     std::vector<std::string> found;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path rel = fs::relative(it->path(), root);
-        if (it->is_directory()) {
-            if (outside_production(rel))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (rel.extension() != ".cpp" || outside_production(rel))
-            continue;
-        std::ifstream in(it->path());
+    for_each_production_file(root, [&](const fs::path& path, const fs::path& rel) {
+        if (rel.extension() != ".cpp")
+            return;
+        std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (auto m = std::sregex_iterator(text.begin(), text.end(), kDeclared); m != std::sregex_iterator();
              ++m) {
@@ -125,7 +127,7 @@ std::vector<std::string> unclosed_outputs(const fs::path& root) {
                     found.push_back(rel.generic_string() + ":" + std::to_string(line) + ": " + name);
             }
         }
-    }
+    });
     return found;
 }
 

@@ -245,24 +245,28 @@ void write_metsav(std::string_view name) {
     for (int j = 1; j <= nk; ++j)
         heads.push_back({mfy(ks(j)), mly(ks(j)), mnam(ks(j))});
     int moved = 0; // present values that would read back as missing
-    const int rows = savetab::write(name, heads, 1, [&](int j, int y) {
-        const int k = ks(j);
-        const long row = static_cast<long>(y) - mfy(k) + 1;
-        if (y < mfy(k) || y > mly(k) || row < 1 || row > kMetYears || okm(static_cast<int>(row), k) != 1)
-            return kMissing;
-        const double x = met(static_cast<int>(row), k);
-        if (!std::isfinite(x))
-            return kMissing;
-        if (std::fabs(x - kMissing) < 0.05) {
-            ++moved;
-            return kMissing + 0.1;
-        }
-        return x;
-    });
-    if (rows > 0 && moved > 0)
-        core::message(core::rtrim(name) + " - " + std::to_string(moved) +
-                      (moved == 1 ? " value" : " values") +
-                      " of -999.0 written as -998.9 (-999.0 is missing)");
+    savetab::write(
+        name, heads, 1,
+        [&](int j, int y) {
+            const int k = ks(j);
+            const long row = static_cast<long>(y) - mfy(k) + 1;
+            if (y < mfy(k) || y > mly(k) || row < 1 || row > kMetYears || okm(static_cast<int>(row), k) != 1)
+                return kMissing;
+            const double x = met(static_cast<int>(row), k);
+            if (!std::isfinite(x))
+                return kMissing;
+            if (std::fabs(x - kMissing) < 0.05) {
+                ++moved;
+                return kMissing + 0.1;
+            }
+            return x;
+        },
+        [&] {
+            return moved == 0 ? std::string()
+                              : core::rtrim(name) + " - " + std::to_string(moved) +
+                                    (moved == 1 ? " value" : " values") +
+                                    " of -999.0 written as -998.9 (-999.0 is missing)";
+        });
 }
 
 void read_metsav(std::string_view name) {

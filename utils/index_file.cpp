@@ -248,30 +248,34 @@ void write_indsav(std::string_view name) {
     for (int k : ks)
         heads.push_back({cfy(k), cly(k), wnam(k)});
     int moved = 0; // present values that would read back as no data
-    const int rows = savetab::write(name, heads, 3, [&](int j, int y) {
-        const int k = ks(j);
-        const long row = static_cast<long>(y) - cfy(k) + 1;
-        if (y < cfy(k) || y > cly(k) || row < 1 || row > kYearCap)
-            return kNoIndex;
-        // A year without data inside the chronology (a gap) is written as one, not as the
-        // placeholder value its slot holds.
-        if (okc(static_cast<int>(row), k) != 1)
-            return kNoIndex;
-        const double x = crn(static_cast<int>(row), k);
-        if (!std::isfinite(x))
-            return kNoIndex;
-        if (std::fabs(x - kNoIndex) < 0.0005) {
-            ++moved;
-            return kNoIndex + 0.001;
-        }
-        return x;
-    });
+    const int rows = savetab::write(
+        name, heads, 3,
+        [&](int j, int y) {
+            const int k = ks(j);
+            const long row = static_cast<long>(y) - cfy(k) + 1;
+            if (y < cfy(k) || y > cly(k) || row < 1 || row > kYearCap)
+                return kNoIndex;
+            // A year without data inside the chronology (a gap) is written as one, not as the
+            // placeholder value its slot holds.
+            if (okc(static_cast<int>(row), k) != 1)
+                return kNoIndex;
+            const double x = crn(static_cast<int>(row), k);
+            if (!std::isfinite(x))
+                return kNoIndex;
+            if (std::fabs(x - kNoIndex) < 0.0005) {
+                ++moved;
+                return kNoIndex + 0.001;
+            }
+            return x;
+        },
+        [&] {
+            return moved == 0 ? std::string()
+                              : core::rtrim(name) + " - " + std::to_string(moved) +
+                                    (moved == 1 ? " value" : " values") +
+                                    " of -9.999 written as -9.998 (-9.999 is no data)";
+        });
     if (rows > 0)
         namc = core::rtrim(wnam(ks(ks.size())));
-    if (rows > 0 && moved > 0)
-        core::message(core::rtrim(name) + " - " + std::to_string(moved) +
-                      (moved == 1 ? " value" : " values") +
-                      " of -9.999 written as -9.998 (-9.999 is no data)");
 }
 
 void read_indsav(std::string_view name) {
@@ -396,7 +400,7 @@ void read_index(std::string_view name, int limit) {
     isrc.damaged.close();
     if (refused)
         core::message(limit_text(limit));
-    // A line that does not read, or a failed read, ends the file; the chronologies before it stay.
+    // A failed read ends the file; the chronologies before it stay.
     if (isrc.failed && !got.empty())
         core::message(file + " - " + std::to_string(got.size()) +
                       (got.size() == 1 ? " chronology" : " chronologies") +

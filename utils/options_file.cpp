@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/stop.h"
 #include "core/text.h"
+#include "series/crn_write.h"
 #include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_read.h"
@@ -286,7 +287,7 @@ bool write_default() {
 
 void save_default(std::string_view button) {
     if (stand::may_replace(kDefaultFile, button) && write_default())
-        core::message("Saved " + kDefaultFile + ": the options and line styles");
+        stand::tell_saved(kDefaultFile, "the options and line styles");
 }
 
 void read_default() {

@@ -28,7 +28,7 @@ std::string head_line(int j, int first, int last, const std::string& name) {
 } // namespace
 
 int write(std::string_view name, const std::vector<Head>& heads, int decimals,
-          const std::function<double(int, int)>& value) {
+          const std::function<double(int, int)>& value, const std::function<std::string()>& note) {
     const std::string file = core::rtrim(name);
     stand::OutFile out;
     if (!out.open(file, false, "Open"))
@@ -76,6 +76,8 @@ int write(std::string_view name, const std::vector<Head>& heads, int decimals,
     }
     out.changed("values written with fewer decimals to fit their fields", fewer);
     out.changed("values clamped to fit their fields", clamped);
+    if (const std::string text = note ? note() : std::string(); !text.empty())
+        out.after_close(text);
     out.close("write2", file);
     return detdata::ios == 0 ? rows : -1;
 }

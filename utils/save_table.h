@@ -22,9 +22,11 @@ struct Head {
 // Writes the table to `name`, replacing it; value(j, year) is the value of series j in a year
 // (1 <= j <= heads.size()), written with `decimals` decimals (fewer, or clamped to the field,
 // when it does not fit the 7 columns: said once for the file). Errors: "Open", "write1" (header and summary
-// lines), "write2" (rows). Returns the number of rows written, -1 when the file failed.
+// lines), "write2" (rows). `note`, asked once the rows are written, gives a further text to say
+// of the file once it is in place (empty: nothing). Returns the number of rows written, -1 when
+// the file failed.
 int write(std::string_view name, const std::vector<Head>& heads, int decimals,
-          const std::function<double(int, int)>& value);
+          const std::function<double(int, int)>& value, const std::function<std::string()>& note = {});
 
 // What read() found: the header lines of every series of the file; values(row, j) of the
 // first `kept` series, row 1 being the series' first year; `capped` the number of series whose
