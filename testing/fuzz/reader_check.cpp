@@ -333,6 +333,9 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
+            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99.
+            if (it == vy.end() && kv.first == 9.99)
+                continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
                        std::to_string(kv.second) + ", Vimo no data";
@@ -396,6 +399,9 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         return false;
     };
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
+        // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
+        if (&other == &p.kesta && s.first == 0)
+            return;
         if (!counted && !named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
@@ -538,12 +544,17 @@ const std::vector<Known>& known_differences() {
          "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
          "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
         {"a Tucson series without a name: Kesta names it and says so, Vimo keeps it without a name",
-         "\"A       1990     1   999\" then \"       -1234     1     2   999\": Kesta \"in_2\" (said), Vimo "
-         "an "
-         "empty id, unsaid",
+         "\"A       1990     1   999\" then \"       -1234     1     2   999\": Kesta \"in_2\" (said), "
+         "Vimo an empty id, unsaid",
          "Kesta names a series without a name after the file (<file>_n); Vimo's Tucson reader takes the "
-         "blank "
-         "name as it stands"},
+         "blank name as it stands"},
+        {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
+         "\"ELM   19609990  51000  5\": Kesta's 1960 holds 9.99 with depth 5, Vimo's no data",
+         "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
+        {"a Tucson line whose year stands after column 12: Vimo takes a series of year 0, Kesta none, unsaid",
+         "\"AB01AB02    1950     7     8   999\": Vimo \"AB01AB02\" from year 0 with 3 values, Kesta nothing",
+         "both read the year from columns 9-12, which are blank: Vimo reads a blank year as 0 and the values "
+         "shifted, Kesta passes the series over without a word"},
     };
     return table;
 }
