@@ -300,7 +300,7 @@ bool said_unread(const Reading& r, Layout layout) {
         return true;
     for (const std::string& t : r.said)
         for (const char* mark :
-             {"not read", "ends the file", "Too many", "Bad end", "more problems in", "fail err",
+             {"not read", "skipped", "ends the file", "Too many", "Bad end", "more problems in", "fail err",
               "File type unknown", "unknown type", "too long", "Max CRN", "ends before"})
             if (t.find(mark) != std::string::npos)
                 return true;
@@ -377,7 +377,12 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const bool counted = problems_counted(p);
     if (layout == Layout::chron) {
         // Vimo reads a chronology file's first chronology: against Kesta's first.
-        const bool k = !p.kesta.series.empty(), v = !p.vimo.series.empty();
+        // Known: a chronology without a year of depth above 0, which Vimo takes and Kesta passes over.
+        const auto any_data = [](const Reading& r) {
+            return !r.series.empty() && std::any_of(r.series[0].flags.begin(), r.series[0].flags.end(),
+                                                    [](int depth) { return depth > 0; });
+        };
+        const bool k = any_data(p.kesta), v = any_data(p.vimo);
         if (k && v) {
             const std::string d = series_difference(p.kesta.series[0], p.vimo.series[0], layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
@@ -410,8 +415,15 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const bool kesta_named = std::any_of(p.kesta.said.begin(), p.kesta.said.end(), [](const std::string& t) {
         return t.find("without a name") != std::string::npos;
     });
+    // Known: names made from the file's name and a block number that count the blocks otherwise.
+    const auto made = [](const std::string& n) {
+        const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
+        return n.starts_with(stem) && n.size() > stem.size() &&
+               n.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+    };
     const auto same = [&](const Series& k, const Series& v) {
-        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty());
+        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty()) ||
+               (kesta_named && made(k.name) && made(v.name));
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
@@ -555,6 +567,14 @@ const std::vector<Known>& known_differences() {
          "\"AB01AB02    1950     7     8   999\": Vimo \"AB01AB02\" from year 0 with 3 values, Kesta nothing",
          "both read the year from columns 9-12, which are blank: Vimo reads a blank year as 0 and the values "
          "shifted, Kesta passes the series over without a word"},
+        {"a chronology without a year of depth above 0: Vimo takes it, Kesta passes it over without a word",
+         "\"SITE  19509990  09990  90990  0\" (1952 holds 990 with depth 0): Vimo takes 1950 to 1952, Kesta "
+         "nothing",
+         "Vimo refuses a chronology only when no value differs from 9990; Kesta counts a year by its depth"},
+        {"Heidelberg blocks without a key: the block numbers in the names made for them differ",
+         "a file of 11 blocks, one of them without a DATA line: Kesta names the last block without a key "
+         "\"in_13\", Vimo \"in_12\"",
+         "the programs count a block that does not read otherwise when they number the blocks"},
     };
     return table;
 }
