@@ -281,11 +281,27 @@ std::string self_difference(const Reading& a, const Reading& b) {
     return {};
 }
 
-// Whether a text said by either program names the series (its name, trimmed).
+// A name made for a series without one: the file's stem, "_" and a number.
+bool made_name(const std::string& n) {
+    const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
+    return n.starts_with(stem) && n.size() > stem.size() &&
+           n.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
+// Whether a program said that it named series without a name.
+bool said_made(const Reading& r) {
+    return std::any_of(r.said.begin(), r.said.end(),
+                       [](const std::string& t) { return t.find("without a name") != std::string::npos; });
+}
+
+// Whether a text said by either program names the series (its name, trimmed; a made name when
+// either said how it names series without a name).
 bool named(const Pair& p, const std::string& name) {
     const std::string n = core::trim(name);
     if (n.empty())
         return false;
+    if (made_name(n) && (said_made(p.kesta) || said_made(p.vimo)))
+        return true;
     for (const Reading* r : {&p.kesta, &p.vimo})
         for (const std::string& t : r->said)
             if (t.find(n) != std::string::npos)
@@ -320,6 +336,20 @@ bool problems_counted(const Pair& p) {
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
 std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
 
+// Whether series k is series v without its first rings (the same values and flags from k's
+// first year on).
+bool tail_of(const Series& k, const Series& v) {
+    const long skip = static_cast<long>(k.first) - v.first;
+    if (skip <= 0 || static_cast<std::size_t>(skip) + k.values.size() != v.values.size())
+        return false;
+    for (std::size_t j = 0; j < k.values.size(); ++j) {
+        const std::size_t w = j + static_cast<std::size_t>(skip);
+        if (k.flags[j] != v.flags[w] || (k.flags[j] == 1 && !same_value(k.values[j], v.values[w])))
+            return false;
+    }
+    return true;
+}
+
 // Values and flags of one series both programs took (empty when they agree).
 std::string series_difference(const Series& k, const Series& v, Layout layout) {
     if (layout == Layout::chron) {
@@ -333,8 +363,9 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
-            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99.
-            if (it == vy.end() && kv.first == 9.99)
+            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99; years before
+            // Vimo's first, on lines Vimo's list typing passes over as titles.
+            if (it == vy.end() && (kv.first == 9.99 || (!vy.empty() && year < vy.begin()->first)))
                 continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
@@ -378,15 +409,19 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     if (layout == Layout::chron) {
         // Vimo reads a chronology file's first chronology: against Kesta's first.
         // Known: a chronology without a year of depth above 0, which Vimo takes and Kesta passes over.
-        const auto any_data = [](const Reading& r) {
-            return !r.series.empty() && std::any_of(r.series[0].flags.begin(), r.series[0].flags.end(),
-                                                    [](int depth) { return depth > 0; });
+        // Kesta's first chronology that has one is matched with Vimo's.
+        const auto with_data = [](const Reading& r) -> const Series* {
+            for (const Series& c : r.series)
+                if (std::any_of(c.flags.begin(), c.flags.end(), [](int depth) { return depth > 0; }))
+                    return &c;
+            return nullptr;
         };
-        const bool k = any_data(p.kesta), v = any_data(p.vimo);
+        const Series *kc = with_data(p.kesta), *vc = with_data(p.vimo);
+        const bool k = kc != nullptr, v = vc != nullptr && vc == &p.vimo.series[0];
         if (k && v) {
-            const std::string d = series_difference(p.kesta.series[0], p.vimo.series[0], layout);
+            const std::string d = series_difference(*kc, *vc, layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
-                faults.push_back("chronology " + quoted(p.kesta.series[0].name) + " unsaid difference: " + d);
+                faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
         } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout)) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
@@ -411,24 +446,19 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
     };
-    // Known: a series Kesta names because it has none, which Vimo keeps without a name.
-    const bool kesta_named = std::any_of(p.kesta.said.begin(), p.kesta.said.end(), [](const std::string& t) {
-        return t.find("without a name") != std::string::npos;
-    });
-    // Known: names made from the file's name and a block number that count the blocks otherwise.
-    const auto made = [](const std::string& n) {
-        const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
-        return n.starts_with(stem) && n.size() > stem.size() &&
-               n.find_first_not_of("0123456789", stem.size()) == std::string::npos;
-    };
+    // Known: a series Kesta names because it has none, which Vimo keeps without a name; names
+    // made from the file's name and a block number that count the blocks otherwise.
+    const bool kesta_named = said_made(p.kesta);
     const auto same = [&](const Series& k, const Series& v) {
         return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty()) ||
-               (kesta_named && made(k.name) && made(v.name));
+               (kesta_named && made_name(k.name) && made_name(v.name));
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
             const std::string d = series_difference(ks[i], vs[j], layout);
-            if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
+            // Known: the first series of the file, whose first lines Kesta passes over as a header.
+            const bool header = i == 0 && j == 0 && tail_of(ks[i], vs[j]);
+            if (!d.empty() && !header && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
             ++j;
@@ -575,6 +605,17 @@ const std::vector<Known>& known_differences() {
          "a file of 11 blocks, one of them without a DATA line: Kesta names the last block without a key "
          "\"in_13\", Vimo \"in_12\"",
          "the programs count a block that does not read otherwise when they number the blocks"},
+        {"the first lines of a Tucson file that Kesta passes over as a header and Vimo reads",
+         "\"A       1995     1    .2     3     4    H5\", \"A       2000 z    6   999\", then series B from "
+         "1992: Kesta reads B from 2000 (its 1992 line taken for a header line), Vimo from 1992; neither "
+         "says A",
+         "the programs look for the first line of data otherwise (Vimo looks at four lines)"},
+        {"decade lines before a chronology's first that Vimo passes over as titles",
+         "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
+         "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
+         "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
+         "after "
+         "whole pairs; Kesta takes at most two title lines"},
     };
     return table;
 }
