@@ -81,6 +81,16 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
         {"a measured value read otherwise", [](Pair& p) { p.vimo.series[2].values[0] = 0.02; }, true},
         {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
         {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
+        {"the file's first series without its first ring in Kesta (lines taken for a header)",
+         [](Pair& p) {
+             p.kesta.series[0] = {"A1", 1901, {0.6}, {1}};
+         },
+         false},
+        {"a later series without its first ring in Kesta",
+         [](Pair& p) {
+             p.kesta.series[1] = {"LONGNAME12", 1951, {0.9, 1.2}, {0, 1}};
+         },
+         true},
         {"the shift said naming the series",
          [](Pair& p) {
              p.vimo.series[0].first = 1901;
