@@ -350,6 +350,42 @@ bool tail_of(const Series& k, const Series& v) {
     return true;
 }
 
+// Known: a file whose first line with text holds a byte that is no printable text in its site
+// code (columns 1-6), which Kesta passes over without a word.
+bool odd_site_code(std::string_view text) {
+    const std::string lf = with_line_ends(text, "\n");
+    std::size_t at = 0;
+    while (at < lf.size()) {
+        const std::size_t end = std::min(lf.find('\n', at), lf.size());
+        const std::string_view line(lf.data() + at, end - at);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            for (char c : line.substr(0, 6))
+                if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+                    return true;
+            return false;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Known: the measured rings of both read at one scale apart, a power of ten (units read
+// otherwise, as from an exponent that does not read).
+bool scaled(const Series& k, const Series& v) {
+    double ratio = 0.0;
+    for (std::size_t j = 0; j < k.values.size(); ++j) {
+        if (k.flags[j] != 1 || v.flags[j] != 1 || k.values[j] == 0.0 || v.values[j] == 0.0)
+            continue;
+        const double r = v.values[j] / k.values[j];
+        if (ratio == 0.0)
+            ratio = r;
+        else if (!same_value(r, ratio))
+            return false;
+    }
+    const double e = std::log10(std::fabs(ratio));
+    return ratio > 0.0 && std::fabs(e - std::round(e)) < 1e-9 && std::round(e) != 0.0;
+}
+
 // Values and flags of one series both programs took (empty when they agree).
 std::string series_difference(const Series& k, const Series& v, Layout layout) {
     if (layout == Layout::chron) {
@@ -386,6 +422,7 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
     if (k.values.size() != v.values.size())
         return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
                std::to_string(v.values.size());
+    const bool units = scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
         if (k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
@@ -395,7 +432,7 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                    std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
                    std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]);
         // Missing rings hold each program's own estimate.
-        if (k.flags[j] == 1 && !same_value(k.values[j], v.values[j]))
+        if (k.flags[j] == 1 && !units && !same_value(k.values[j], v.values[j]))
             return "ring " + std::to_string(j + 1) + " (year " +
                    std::to_string(k.first + static_cast<long>(j)) + "): Kesta " +
                    std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]);
@@ -422,7 +459,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
             const std::string d = series_difference(*kc, *vc, layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
                 faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
-        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout)) {
+        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout) && !odd_site_code(p.text)) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
         return;
@@ -522,6 +559,7 @@ Pair read_both(Layout layout, std::string_view text) {
     const char* name = layout == Layout::raw ? kRawName : kChronName;
     write_bytes(name, text);
     Pair p;
+    p.text = text;
     start_stores();
     p.kesta = layout == Layout::raw ? kesta_raw() : kesta_chron();
     start_stores();
@@ -616,6 +654,16 @@ const std::vector<Known>& known_differences() {
          "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
          "after "
          "whole pairs; Kesta takes at most two title lines"},
+        {"a compact exponent that does not read: the programs read the values at other units, unsaid",
+         "compact header \"3=N 1800=I A #-1(16F5.0)~\" (exponent \"#-1\") and values 100 200 300: Kesta "
+         "0.1 mm, Vimo 1.0 mm",
+         "each falls back on its own units for an exponent it cannot read; a series read at one scale apart "
+         "(a "
+         "power of ten) passes"},
+        {"a decade line whose site code holds bytes that are no printable text: Vimo reads it, Kesta nothing",
+         "\"SIT\\xe3\\xdf 1990  09990  990  0...\": Vimo takes the chronology from 1990, Kesta none and says "
+         "nothing",
+         "Kesta takes such a line for no decade line and passes it over without a word"},
     };
     return table;
 }

@@ -35,9 +35,10 @@ struct Reading {
     std::vector<std::string> said;
 };
 
-// The two readings of one text.
+// The two readings of one text, and the text.
 struct Pair {
     Reading kesta, vimo;
+    std::string text;
 };
 
 // Reads `text` (written byte for byte to a file in a private temporary folder) with both

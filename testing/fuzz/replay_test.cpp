@@ -78,7 +78,14 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
              p.kesta.said = {"in.rwl line 9: a line without a name ends the file, 1 line not read"};
          },
          false},
-        {"a measured value read otherwise", [](Pair& p) { p.vimo.series[2].values[0] = 0.02; }, true},
+        {"a measured value read otherwise", [](Pair& p) { p.vimo.series[2].values[0] = 0.25; }, true},
+        {"one ring of several at ten times its value", [](Pair& p) { p.vimo.series[0].values[1] = 6.0; },
+         true},
+        {"every ring at ten times its value (units read otherwise)",
+         [](Pair& p) {
+             p.vimo.series[0].values = {5.0, 6.0};
+         },
+         false},
         {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
         {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
         {"the file's first series without its first ring in Kesta (lines taken for a header)",
@@ -105,7 +112,7 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
          true},
         {"problems beyond those shown",
          [](Pair& p) {
-             p.vimo.series[2].values[0] = 0.02;
+             p.vimo.series[2].values[0] = 0.25;
              p.vimo.said = {"3 more problems in in.rwl"};
          },
          false},
