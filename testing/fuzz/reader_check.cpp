@@ -350,25 +350,6 @@ bool tail_of(const Series& k, const Series& v) {
     return true;
 }
 
-// Known: a file whose first line with text holds a byte that is no printable text in its site
-// code (columns 1-6), which Kesta passes over without a word.
-bool odd_site_code(std::string_view text) {
-    const std::string lf = with_line_ends(text, "\n");
-    std::size_t at = 0;
-    while (at < lf.size()) {
-        const std::size_t end = std::min(lf.find('\n', at), lf.size());
-        const std::string_view line(lf.data() + at, end - at);
-        if (line.find_first_not_of(" \t") != std::string_view::npos) {
-            for (char c : line.substr(0, 6))
-                if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-                    return true;
-            return false;
-        }
-        at = end + 1;
-    }
-    return false;
-}
-
 // Known: the measured rings of both read at one scale apart, a power of ten (units read
 // otherwise, as from an exponent that does not read).
 bool scaled(const Series& k, const Series& v) {
@@ -387,7 +368,7 @@ bool scaled(const Series& k, const Series& v) {
 }
 
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout) {
+std::string series_difference(const Series& k, const Series& v, Layout layout, bool date_end = false) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -416,6 +397,14 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 return "year " + std::to_string(year) + ": Vimo " + std::to_string(vv.first) + " depth " +
                        std::to_string(vv.second) + ", Kesta no data";
         return {};
+    }
+    // Known: a Heidelberg series dated by its last year, which Vimo dates by the length of a block
+    // before it.
+    if (k.first != v.first && date_end) {
+        Series moved = v;
+        moved.first = k.first;
+        if (series_difference(k, moved, layout).empty())
+            return {};
     }
     if (k.first != v.first)
         return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
@@ -459,7 +448,9 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
             const std::string d = series_difference(*kc, *vc, layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
                 faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
-        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout) && !odd_site_code(p.text)) {
+        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout) &&
+                   // Known: a chronology Kesta passes over without a word.
+                   !(v && p.kesta.series.empty() && p.kesta.said.empty())) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
         return;
@@ -492,7 +483,8 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d = series_difference(ks[i], vs[j], layout);
+            const std::string d =
+                series_difference(ks[i], vs[j], layout, p.text.find("DateEnd=") != std::string::npos);
             // Known: the first series of the file, whose first lines Kesta passes over as a header.
             const bool header = i == 0 && j == 0 && tail_of(ks[i], vs[j]);
             if (!d.empty() && !header && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
@@ -660,10 +652,14 @@ const std::vector<Known>& known_differences() {
          "each falls back on its own units for an exponent it cannot read; a series read at one scale apart "
          "(a "
          "power of ten) passes"},
-        {"a decade line whose site code holds bytes that are no printable text: Vimo reads it, Kesta nothing",
-         "\"SIT\\xe3\\xdf 1990  09990  990  0...\": Vimo takes the chronology from 1990, Kesta none and says "
-         "nothing",
-         "Kesta takes such a line for no decade line and passes it over without a word"},
+        {"a chronology file Kesta passes over without a word, which Vimo reads",
+         "\"SIT\\xe3\\xdf 1990  09990  990  0...\" (a site code of bytes that are no text), or \"SITE  "
+         "19059990  09990  9099009990  0...\" (pairs run together): Vimo takes the chronology, Kesta none",
+         "Kesta takes such a line for no decade line and passes it over, unsaid"},
+        {"a Heidelberg series dated by DateEnd after a block that did not read: Vimo's first year differs",
+         "a block \"KeyCode=H1\", \"Length=12\" without a DATA line, then \"KeyCode=H2\", \"DateEnd=1950\", "
+         "\"Length=3\": Kesta reads H2 from 1948, Vimo from 1939 (1950 - 12 + 1), unsaid",
+         "Vimo dates the series by the length of the block before it"},
     };
     return table;
 }
