@@ -436,10 +436,12 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         // Vimo reads a chronology file's first chronology: against Kesta's first.
         // Known: a chronology without a year of depth above 0, which Vimo takes and Kesta passes over.
         // Kesta's first chronology that has one is matched with Vimo's.
+        // (Known: a year of the no-data value 9990 with a depth counts as none.)
         const auto with_data = [](const Reading& r) -> const Series* {
             for (const Series& c : r.series)
-                if (std::any_of(c.flags.begin(), c.flags.end(), [](int depth) { return depth > 0; }))
-                    return &c;
+                for (std::size_t j = 0; j < c.flags.size(); ++j)
+                    if (c.flags[j] > 0 && c.values[j] != 9.99)
+                        return &c;
             return nullptr;
         };
         const Series *kc = with_data(p.kesta), *vc = with_data(p.vimo);
@@ -469,6 +471,9 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
         // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
         if (&other == &p.kesta && s.first == 0)
+            return;
+        // Known: the file's first series, whose lines Kesta passes over as a header, unsaid.
+        if (&other == &p.kesta && &s == &vs[0] && p.kesta.said.empty())
             return;
         if (!counted && !named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
@@ -660,6 +665,11 @@ const std::vector<Known>& known_differences() {
          "a block \"KeyCode=H1\", \"Length=12\" without a DATA line, then \"KeyCode=H2\", \"DateEnd=1950\", "
          "\"Length=3\": Kesta reads H2 from 1948, Vimo from 1939 (1950 - 12 + 1), unsaid",
          "Vimo dates the series by the length of the block before it"},
+        {"the first series of a Tucson file that Kesta passes over as a header, unsaid",
+         "\"A       1995     1     2     3    25    26    27 -9999\" (a first line past its decade), then "
+         "series C: "
+         "Vimo takes A and C, Kesta C alone",
+         "the programs look for the first line of data otherwise"},
     };
     return table;
 }
