@@ -281,6 +281,9 @@ std::string self_difference(const Reading& a, const Reading& b) {
     return {};
 }
 
+// No year: a chronology without a year of data.
+constexpr long kNoYear = -999999;
+
 // A name made for a series without one: the file's stem, "_" and a number.
 bool made_name(const std::string& n) {
     const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
@@ -433,19 +436,26 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
 void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults) {
     const bool counted = problems_counted(p);
     if (layout == Layout::chron) {
-        // Vimo reads a chronology file's first chronology: against Kesta's first.
-        // Known: a chronology without a year of depth above 0, which Vimo takes and Kesta passes over.
-        // Kesta's first chronology that has one is matched with Vimo's.
-        // (Known: a year of the no-data value 9990 with a depth counts as none.)
-        const auto with_data = [](const Reading& r) -> const Series* {
-            for (const Series& c : r.series)
-                for (std::size_t j = 0; j < c.flags.size(); ++j)
-                    if (c.flags[j] > 0 && c.values[j] != 9.99)
-                        return &c;
-            return nullptr;
+        // Vimo reads a file's first chronology: it is matched with Kesta's that holds data from
+        // the same year, else with Kesta's first that holds a year with data (known: lines Vimo
+        // passes over as titles), a year of a depth above 0 and a value other than 9.99 (known:
+        // Kesta keeps the no-data 9990 that has a depth). A chronology without such a year counts
+        // as none (known: Vimo takes one, Kesta not).
+        const auto first_data = [](const Series& c) -> long {
+            for (std::size_t j = 0; j < c.flags.size(); ++j)
+                if (c.flags[j] > 0 && c.values[j] != 9.99)
+                    return c.first + static_cast<long>(j);
+            return kNoYear;
         };
-        const Series *kc = with_data(p.kesta), *vc = with_data(p.vimo);
-        const bool k = kc != nullptr, v = vc != nullptr && vc == &p.vimo.series[0];
+        const Series* vc =
+            p.vimo.series.empty() || first_data(p.vimo.series[0]) == kNoYear ? nullptr : &p.vimo.series[0];
+        const Series* kc = nullptr;
+        for (const Series& c : p.kesta.series)
+            if (first_data(c) != kNoYear &&
+                (kc == nullptr ||
+                 (vc != nullptr && first_data(c) == first_data(*vc) && first_data(*kc) != first_data(*vc))))
+                kc = &c;
+        const bool k = kc != nullptr, v = vc != nullptr;
         if (k && v) {
             const std::string d = series_difference(*kc, *vc, layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
@@ -472,8 +482,8 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
         if (&other == &p.kesta && s.first == 0)
             return;
-        // Known: the file's first series, whose lines Kesta passes over as a header, unsaid.
-        if (&other == &p.kesta && &s == &vs[0] && p.kesta.said.empty())
+        // Known: series before Kesta's first, whose lines Kesta passes over as a header, unsaid.
+        if (&other == &p.kesta && i == 0 && p.kesta.said.empty())
             return;
         if (!counted && !named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
@@ -665,10 +675,10 @@ const std::vector<Known>& known_differences() {
          "a block \"KeyCode=H1\", \"Length=12\" without a DATA line, then \"KeyCode=H2\", \"DateEnd=1950\", "
          "\"Length=3\": Kesta reads H2 from 1948, Vimo from 1939 (1950 - 12 + 1), unsaid",
          "Vimo dates the series by the length of the block before it"},
-        {"the first series of a Tucson file that Kesta passes over as a header, unsaid",
+        {"the series at the start of a Tucson file that Kesta passes over as a header, unsaid",
          "\"A       1995     1     2     3    25    26    27 -9999\" (a first line past its decade), then "
          "series C: "
-         "Vimo takes A and C, Kesta C alone",
+         "Vimo takes A and C, Kesta C alone; likewise A from a damaged line and B after it",
          "the programs look for the first line of data otherwise"},
     };
     return table;
