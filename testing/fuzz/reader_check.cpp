@@ -281,6 +281,19 @@ std::string self_difference(const Reading& a, const Reading& b) {
     return {};
 }
 
+// Whether the text holds a Heidelberg data line spelt in other letters than "DATA:".
+bool odd_data_key(std::string_view text) {
+    const std::string lf = with_line_ends(text, "\n");
+    for (std::size_t at = 0; at < lf.size();) {
+        const std::size_t end = std::min(lf.find('\n', at), lf.size());
+        const std::string line = lf.substr(at, std::min<std::size_t>(end - at, 5));
+        if (line.size() == 5 && line != "DATA:" && core::upper(line) == "DATA:")
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // No year: a chronology without a year of data.
 constexpr long kNoYear = -999999;
 
@@ -462,7 +475,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
                 faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
         } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout) &&
                    // Known: a chronology Kesta passes over without a word.
-                   !(v && p.kesta.series.empty() && p.kesta.said.empty())) {
+                   !(v && p.kesta.said.empty())) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
         return;
@@ -481,6 +494,10 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
         // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
         if (&other == &p.kesta && s.first == 0)
+            return;
+        // Known: a Heidelberg block whose data line is spelt in other letters ("DAtA:"), which Vimo
+        // passes over without a word.
+        if (&other == &p.vimo && other.kind == 1 && odd_data_key(p.text))
             return;
         // Known: series before Kesta's first, whose lines Kesta passes over as a header, unsaid.
         if (&other == &p.kesta && i == 0 && p.kesta.said.empty())
@@ -667,7 +684,8 @@ const std::vector<Known>& known_differences() {
          "each falls back on its own units for an exponent it cannot read; a series read at one scale apart "
          "(a "
          "power of ten) passes"},
-        {"a chronology file Kesta passes over without a word, which Vimo reads",
+        {"a chronology file Kesta passes over without a word (or takes without a year of data), which Vimo "
+         "reads",
          "\"SIT\\xe3\\xdf 1990  09990  990  0...\" (a site code of bytes that are no text), or \"SITE  "
          "19059990  09990  9099009990  0...\" (pairs run together): Vimo takes the chronology, Kesta none",
          "Kesta takes such a line for no decade line and passes it over, unsaid"},
@@ -680,6 +698,11 @@ const std::vector<Known>& known_differences() {
          "series C: "
          "Vimo takes A and C, Kesta C alone; likewise A from a damaged line and B after it",
          "the programs look for the first line of data otherwise"},
+        {"a Heidelberg block whose data line is spelt in other letters: Kesta reads it, Vimo drops it unsaid",
+         "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then a "
+         "block T2: "
+         "Kesta takes T1 and T2, Vimo T2 alone",
+         "Kesta reads the data key in any case, Vimo only as \"DATA:\""},
     };
     return table;
 }
