@@ -485,12 +485,6 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto& ks = p.kesta.series;
     const auto& vs = p.vimo.series;
     std::size_t i = 0, j = 0;
-    const auto later = [](const std::vector<Series>& in, std::size_t from, const std::string& key) {
-        for (std::size_t n = from; n < in.size(); ++n)
-            if (match_key(in[n].name) == key)
-                return true;
-        return false;
-    };
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
         // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
         if (&other == &p.kesta && s.first == 0)
@@ -513,6 +507,11 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty()) ||
                (kesta_named && made_name(k.name) && made_name(v.name));
     };
+    // Whether a series of Vimo's after the current one matches Kesta's series k.
+    const auto later = [&](const Series& k) {
+        return std::any_of(vs.begin() + static_cast<std::ptrdiff_t>(j), vs.end(),
+                           [&](const Series& v) { return same(k, v); });
+    };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
             const std::string d =
@@ -523,7 +522,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
             ++j;
-        } else if (i < ks.size() && (j >= vs.size() || !later(vs, j, match_key(ks[i].name)))) {
+        } else if (i < ks.size() && (j >= vs.size() || !later(ks[i]))) {
             only(ks[i++], "Kesta", p.vimo);
         } else {
             only(vs[j++], "Vimo", p.kesta);
