@@ -287,7 +287,8 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     choose({1, 2});
     field(446, "T2");
     chron::store_op(0, Op::Save, series, 446);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind", "saved.crn - values clamped to -999..9999: 3",
+    // The two files are put in place together: what was changed to fit is said as they are.
+    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn - values clamped to -999..9999: 3", "Saved T2.ind",
                                                "Saved saved.crn"}));
     EXPECT_FALSE(std::filesystem::exists("saved .crn"));
     const auto l = testsupport::lines_of("T2.ind");
@@ -312,7 +313,8 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
 }
 
 // Save Files cut short by a full disk (the file-size limit) leaves the earlier save files byte
-// for byte, says the earlier file is kept and not "Saved", and the series stay unsaved.
+// for byte, says of each that the earlier file is kept and not "Saved", and the series stay
+// unsaved.
 TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
     add_crn("Site2", 1720, 40, [](int) { return 1.125; });
@@ -330,7 +332,9 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     }
     EXPECT_EQ(testsupport::lines_of("T2.ind"), std::vector<std::string>{"an earlier run's index"});
     EXPECT_EQ(testsupport::lines_of("saved.crn"), std::vector<std::string>{"an earlier run's chronologies"});
-    EXPECT_EQ(shown, std::vector<std::string>{"T2.ind: the earlier file is kept"});
+    // The chronology file is cut short: the save file written before it is not put in place either.
+    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn: the earlier file is kept",
+                                               "T2.ind: the earlier file is kept"}));
     EXPECT_EQ(chrondata::data.made_bank(1), 1);
     EXPECT_EQ(chrondata::data.made_bank(2), 1);
     shown.clear();

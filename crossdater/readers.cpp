@@ -343,7 +343,7 @@ bool read_raw() {
         return false;
     rawfmt::TucsonLine t;
     if (!tucson_line(line, t)) {
-        read_failed(EINVAL, "Read2", file);
+        read_failed(EINVAL, "Read2", file + " line " + std::to_string(lines));
         return false;
     }
 
@@ -375,7 +375,8 @@ bool read_raw() {
             io_failed("Read2", file);
             return false;
         case rawfmt::RunEnd::bad_line:
-            read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
+            read_failed(EINVAL, "Read2",
+                        file + " line " + std::to_string(lines) + " " + core::rtrim(core::sub(line, 1, 12)));
             return false;
         case rawfmt::RunEnd::no_name: {
             // A line of no name ends the file: where, and what is left unread, is said as Kesta
@@ -480,7 +481,8 @@ bool read_heidel() {
     while (!finished) {
         // Key lines up to the "DATA" line.
         ++block;
-        int divisor = 0;
+        double divisor = 0.0; // file units per mm; 0 without a "Unit=" line
+        rawfmt::UnitKeys units;
         long long count = kUnset, first = kUnset, lastyear = kUnset; // wide: a date plus a count
         std::optional<long long> begin_key, end_key;                 // the dates the keys give
         int length_at = 0;                                           // the line of the "Length=" key
@@ -527,9 +529,9 @@ bool read_heidel() {
                     keys = true;
                 } else if (name == "UNIT") {
                     // As Kesta reads it; without a "Unit=" line Vimo's own rule (below).
-                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
-                    divisor = static_cast<int>(u.divisor);
-                    unit_note = u.note;
+                    units.add(value, in.line_number());
+                    divisor = units.unit.divisor;
+                    unit_note = units.unit.note;
                 } else if (name == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -608,7 +610,7 @@ bool read_heidel() {
             break;
         }
         if (vals.bad_at > 0) {
-            read_failed(EINVAL, "Read2 ", file);
+            read_failed(EINVAL, "Read2 ", file + " line " + std::to_string(vals.bad_line));
             return leave();
         }
         // A blank field is no width: the block is refused by name, the file goes on.
@@ -643,10 +645,10 @@ bool read_heidel() {
             st.push(v);
             sum += v;
         }
-        if (divisor == 0) {
-            divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
+        if (divisor == 0.0) {
+            divisor = count > 0 && sum / count > 300.0 ? 1000.0 : 100.0;
             if (count > 0)
-                ++by_mean[divisor == 1000 ? 1 : 0];
+                ++by_mean[divisor == 1000.0 ? 1 : 0];
         }
         for (int p = from; p <= st.rings; ++p)
             st.widths(p) /= divisor;
@@ -655,6 +657,8 @@ bool read_heidel() {
         } else {
             if (!unit_note.empty())
                 st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
+            if (!units.clash.empty())
+                st.problems.say(units.said(file, core::rtrim(key)));
             st.add(key, static_cast<int>(first), static_cast<int>(count), !named);
             if (!named)
                 unnamed.name(file, block);
@@ -743,7 +747,7 @@ bool read_compact() {
         // header or the end of the file cut short is refused by name, with the line; the file
         // goes on at that header.
         if (vals.bad_at > 0) {
-            read_failed(vals.bad_status, "Read c2", file);
+            read_failed(vals.bad_status, "Read c2", file + " line " + std::to_string(vals.bad_line));
             return leave();
         }
         const long got = static_cast<long>(vals.values.size());
@@ -829,7 +833,8 @@ bool read_ind() {
         rules, ch);
     switch (ch.end) {
     case rawfmt::IndexEnd::bad_line:
-        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3", file);
+        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3",
+                    file + " line " + std::to_string(lines + ch.at - 1));
         return false;
     case rawfmt::IndexEnd::read_error:
         io_failed("Read3", file);

@@ -1065,7 +1065,7 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         std::string file, text, said;
     } cases[] = {
         {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
-         "Read c2 badnum.rwm fail err =    22: Invalid argument"},
+         "Read c2 badnum.rwm line 2 fail err =    22: Invalid argument"},
         {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
         {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
         {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),

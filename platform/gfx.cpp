@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -139,10 +140,14 @@ struct Event {
 constexpr int kCloseEvent = -1; // a test's close button in the script
 
 // cairo's writer of an EPS or PNG output into its file.
+void note_file_error(int error); // defined with the state below
+
 cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
     auto* f = static_cast<core::WholeFile*>(closure);
-    return f->is_open() && std::fwrite(data, 1, length, f->stream()) == length ? CAIRO_STATUS_SUCCESS
-                                                                               : CAIRO_STATUS_WRITE_ERROR;
+    if (f->is_open() && std::fwrite(data, 1, length, f->stream()) == length)
+        return CAIRO_STATUS_SUCCESS;
+    note_file_error(errno != 0 ? errno : EIO);
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The drawing settings (kept until changed, Settings) and the rest of the layer's state.
@@ -172,8 +177,10 @@ struct State : Settings {
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
     bool file_ok = true;         // the last EPS or PNG output opened and was written whole
+    int file_error = 0;          // else the errno of what failed first, 0 when not known
 
     long long drawn = 0; // drawing requests so far (texts, lines, areas)
+    long long pages = 0; // pages begun or cleared so far (disini, erase, test::enable)
 
     // Test mode.
     bool testing = false;
@@ -192,6 +199,7 @@ struct State : Settings {
     // An EPS or PNG output is put in place, or when !keep dropped (the earlier file stays).
     void close(bool wait, bool keep = true);
     void clear_list() {
+        ++pages;
         texts.clear();
         lines.clear();
         fills.clear();
@@ -202,6 +210,11 @@ struct State : Settings {
 State& st() {
     static State s;
     return s;
+}
+
+void note_file_error(int error) {
+    if (st().file_error == 0)
+        st().file_error = error;
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -637,17 +650,29 @@ void State::close(bool wait, bool keep) {
             out_whole.abandon(); // what cairo writes as the surface is destroyed goes nowhere
             what = out == Out::eps ? "EPS" : "PNG";
         } else if (out == Out::eps) {
+            // The page is written to a scratch file first and copied into the file at the
+            // finish: a write that fails there leaves its errno.
+            errno = 0;
             cairo_surface_finish(surface);
-            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
                 what = "EPS";
+                if (file_error == 0)
+                    file_error = errno != 0 ? errno : EIO;
+            }
         } else if (out == Out::png) {
             if (!out_whole.is_open() ||
                 cairo_surface_write_to_png_stream(surface, to_file, &out_whole) != CAIRO_STATUS_SUCCESS)
                 what = "PNG";
         }
         if (to_a_file) {
-            if (what == nullptr && out_whole.commit() != 0)
-                what = out == Out::eps ? "EPS" : "PNG";
+            if (what == nullptr) {
+                const int error = out_whole.commit();
+                if (error != 0) {
+                    what = out == Out::eps ? "EPS" : "PNG";
+                    if (file_error == 0)
+                        file_error = error;
+                }
+            }
             out_whole.abandon();
         }
         if (what) {
@@ -702,9 +727,9 @@ void disini() {
     int pw = s.win_w > 0 ? s.win_w : default_w, ph = s.win_h > 0 ? s.win_h : default_h;
     if (s.kind == "EPS") {
         s.out_file = s.file.empty() ? "page.eps" : s.file;
-        s.surface = s.out_whole.open(s.out_file, false) == 0
-                        ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
-                        : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+        s.file_error = s.out_whole.open(s.out_file, false);
+        s.surface = s.file_error == 0 ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
+                                      : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         cairo_ps_surface_set_eps(s.surface, 1);
         s.scale = std::min(a4_w / page_w, a4_h / page_h);
         s.min_width = 0.25; // points
@@ -726,7 +751,9 @@ void disini() {
         s.min_width = 1; // pixel
         s.out = s.kind == "PNG" ? Out::png : s.win ? Out::window : Out::test_page;
         s.out_file = s.kind == "PNG" ? (s.file.empty() ? "page.png" : s.file) : "";
-        if (s.out == Out::png && s.out_whole.open(s.out_file, false) != 0) {
+        if (s.out == Out::png)
+            s.file_error = s.out_whole.open(s.out_file, false);
+        if (s.out == Out::png && s.file_error != 0) {
             cairo_surface_destroy(s.surface);
             s.surface = cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         }
@@ -773,7 +800,11 @@ void drop_file() {
 
 long long drawn() { return st().drawn; }
 
+long long pages() { return st().pages; }
+
 bool file_written() { return st().file_ok; }
+
+int file_error() { return st().file_ok ? 0 : st().file_error; }
 
 bool output_open() {
     const State& s = st();
@@ -1186,6 +1217,25 @@ const std::vector<Text>& texts() { return st().texts; }
 const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
 const std::vector<Frame>& frames() { return st().frames; }
+
+long inked(double l, double t, double r, double b) {
+    State& s = st();
+    if (s.surface == nullptr || cairo_image_surface_get_data(s.surface) == nullptr)
+        return 0;
+    cairo_surface_flush(s.surface);
+    const unsigned char* data = cairo_image_surface_get_data(s.surface);
+    const int stride = cairo_image_surface_get_stride(s.surface);
+    const int w = cairo_image_surface_get_width(s.surface), h = cairo_image_surface_get_height(s.surface);
+    const int x1 = std::max(0, int(std::floor(l * s.scale))), x2 = std::min(w, int(std::ceil(r * s.scale)));
+    const int y1 = std::max(0, int(std::floor(t * s.scale))), y2 = std::min(h, int(std::ceil(b * s.scale)));
+    long n = 0;
+    for (int y = y1; y < y2; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = x1; x < x2; ++x)
+            n += (row[x] & 0xffffffu) != 0xffffffu ? 1 : 0;
+    }
+    return n;
+}
 
 Frame extent(const Text& text) {
     int n = 0;

@@ -41,10 +41,16 @@ bool output_open(); // an output is open (always in test mode): a page to draw o
 // The drawing requests (texts, lines, areas) made so far, on any output: a routine that leaves
 // the count unchanged drew nothing.
 long long drawn();
+// The pages begun or cleared so far (disini, erase): what was drawn before the count changed is
+// no longer on the page.
+long long pages();
 void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
 // Whether the last EPS or PNG output was opened and, once closed, written whole (true before
 // any): a file cut short by a failed write is not a saved figure.
 bool file_written();
+// Why the last EPS or PNG output was not written: the errno of what failed first (EACCES, ENOSPC,
+// EFBIG, ...); 0 when it was written or the reason is not known (a figure cut short by a stop).
+int file_error();
 // After a stop: an EPS or PNG output being drawn is closed without being written, as a file
 // that cannot be written is (the earlier file stays, file_written() false, said on stderr); any
 // other output stays open. A half-drawn figure never takes the file's name.
@@ -185,6 +191,9 @@ const std::vector<Text>& texts();
 const std::vector<Line>& lines();
 const std::vector<Fill>& fills();
 const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from 1
+// The pixels of the page image (the test page, a window's or a PNG's page) in the box (l, t)-(r, b)
+// of page units that hold ink: any colour but the white of an erased page.
+long inked(double l, double t, double r, double b);
 // The box a text's ink covers, page units (t < b): from its first to its last non-blank
 // character, one text height high, turned with the text; all zero for a blank text.
 Frame extent(const Text& text);

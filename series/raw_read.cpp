@@ -295,7 +295,7 @@ void tucson_read(const std::string& file, int skip) {
     }
     rawfmt::parse_tucson(line, t);
     if (t.year_f == kBad) {
-        fail(EINVAL, "Read First ", file);
+        fail(EINVAL, "Read First ", file + " line " + std::to_string(in.line_number()));
         return;
     }
     TucsonBuffer& buf = tucson_buffer();
@@ -312,8 +312,10 @@ void tucson_read(const std::string& file, int skip) {
     s.start(t);
     l = t; // the line read last
     auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.name, 12); };
+    // Said with the line read last, the one that does not read.
     auto bad_line = [&](const TucsonLine& x) {
-        fail(EINVAL, "Read2", file + " " + core::rtrim(x.name) + prev_name());
+        fail(EINVAL, "Read2",
+             file + " line " + std::to_string(in.line_number()) + " " + core::rtrim(x.name) + prev_name());
     };
     // A line that does not read spoils its series: a year that does not read is shown each time,
     // values the first time.
@@ -554,7 +556,7 @@ void compact_read(const std::string& file) {
         for (long r = 0; r < j; ++r)
             x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
         if (vals.bad_at > 0) {
-            fail(vals.bad_status, "Readc3", file + " " + h.name);
+            fail(vals.bad_status, "Readc3", file + " line " + std::to_string(vals.bad_line) + " " + h.name);
             bad = true;
         }
         // Values past the header's count are read where its first year agrees, said.
@@ -625,6 +627,7 @@ void heidel_read(const std::string& file) {
         const int block_at = in.line_number();  // the block's first line
         double unit = 100.0;                    // without a Unit line: 1/100 mm
         std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
+        rawfmt::UnitKeys units;
         long long count = kUnset, fyr = kUnset, lyr = kUnset;
         std::optional<long long> begin_key, end_key; // the dates the keys give
         int length_at = block_at;                    // the line of the "Length=" key
@@ -678,10 +681,10 @@ void heidel_read(const std::string& file) {
                             lyr = fyr + count - 1;
                     }
                 } else if (key == "UNIT") {
-                    // 1/100 or 1/1000 mm as written; any other unit is read as 1/1000 mm, said.
-                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
-                    unit = u.divisor;
-                    unit_said = u.note;
+                    // The unit by its size; one not understood is read as 1/1000 mm, said.
+                    units.add(value, in.line_number());
+                    unit = units.unit.divisor;
+                    unit_said = units.unit.note;
                 } else if (key == "DATAFORMAT") {
                     chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -760,7 +763,7 @@ void heidel_read(const std::string& file) {
         }
         bool ok = vals.bad_at == 0;
         if (!ok)
-            fail(EINVAL, "Readh6 ", file + " " + name);
+            fail(EINVAL, "Readh6 ", file + " line " + std::to_string(vals.bad_line) + " " + name);
         ios = vals.status;
         if (j < cnt && !next_header) {
             if (ios != -1)
@@ -783,6 +786,10 @@ void heidel_read(const std::string& file) {
                 // The unit taken is said, once for this state of the file.
                 problems.repeat(file + " - " + unit_said + ", values of ", name,
                                 unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
+                note_blocks(stamp);
+            }
+            if (!units.clash.empty() && !noted) {
+                say(units.said(file, name));
                 note_blocks(stamp);
             }
             set_rings(i, name, static_cast<int>(fyr), cnt);
@@ -863,12 +870,17 @@ bool read_rft(std::string_view name) {
         }
         compact_read(file);
     } else {
+        // A line of numbers is never passed over as a header: reading starts at it, and it is
+        // said when it does not read.
+        int numbers_at = 0;
         for (int tested = 1;; ++tested) {
             if (rawfmt::tucson_first(line, rawfmt::FirstLine::kesta)) {
                 in.close();
-                tucson_read(file, lineno - 1);
+                tucson_read(file, (numbers_at > 0 ? numbers_at : lineno) - 1);
                 break;
             }
+            if (numbers_at == 0 && rawfmt::holds_numbers(line))
+                numbers_at = lineno;
             if (tested == 4 || !next_nonblank())
                 return unknown();
         }

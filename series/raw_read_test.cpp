@@ -601,7 +601,10 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
         {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
         {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
-        {"Unit 1/10 mm, not known", v, "1/10 mm", 10, 6, 1000.0, ""},
+        {"Unit 1/10 mm", v, "1/10 mm", 10, 6, 10.0},
+        {"Unit 0.01 mm", v, "0.01 mm", 10, 6, 100.0},
+        {"Unit micron", v, "micron", 10, 6, 1000.0},
+        {"Unit in inches, not known", v, "1/100 inch", 10, 6, 1000.0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -622,7 +625,7 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
                 EXPECT_EQ(flag(1, j), 0) << j;
             }
         EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
-        std::vector<std::string> said = {"v.fh - Unit=1/10 mm not known, values of V1 read as 1/1000 mm",
+        std::vector<std::string> said = {"v.fh - Unit=1/100 inch not known, values of V1 read as 1/1000 mm",
                                          "v.fh - no Unit line, values of V2 read as 1/100 mm"};
         if (!c.said.empty())
             said = {c.said};
@@ -699,18 +702,50 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
     }
 }
 
-TEST_F(Raw, BlanksInsideDigitsAreIgnored) {
-    write_file("t.rwl", "A       1990  1 23 2   0   999\n");
+// A stray blank shifts the fields after it: a blank after a field's first digit is damage, the
+// series is not read (its line said), never read shifted; the series around it are.
+TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
+    // B's 1960 line with a blank after its year: "    11", "0   11", ... would read 0.11 1.11 ...
+    std::string shifted = tucson("B", 1955, std::vector<int>(20, 110), 999);
+    shifted.insert(shifted.find("B       1960") + 12, " ");
+    write_file("t.rwl", tucson("A", 1955, {1, 2}, 999) + shifted + tucson("C", 1955, {3, 4}, 999));
     ASSERT_TRUE(read("t.rwl"));
-    EXPECT_DOUBLE_EQ(ring(1, 1), 1.23);
-    EXPECT_DOUBLE_EQ(ring(1, 2), 0.2);
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(1, {"A", 1955, 1956, 2, 1});
+    expect_series(2, {"C", 1955, 1956, 2, 3});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 BA fail err =    22: Invalid argument"});
+    // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
-    write_file("c.rwm", compact_header(3, 1990, "A", " -2", "(19F4.0)") + " 1 2 3 41000\n");
-    ASSERT_TRUE(read("c.rwm"));
-    EXPECT_DOUBLE_EQ(ring(1, 1), 0.12);
-    EXPECT_DOUBLE_EQ(ring(1, 2), 0.34);
-    EXPECT_DOUBLE_EQ(ring(1, 3), 10.0);
-    EXPECT_TRUE(messages().empty());
+    gfx::erase();
+    shifted.erase(0, shifted.find("B       1960"));
+    write_file("f.rwl", shifted + tucson("C", 1955, {3, 4}, 999));
+    read("f.rwl");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1955, 1956, 2, 1});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 BB fail err =    22: Invalid argument"});
+
+    // Compact: " 1 2" and " 3 4" are no values 12 and 34.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("c.rwm", compact_header(3, 1990, "A", " -2", "(19F4.0)") + " 1 2 3 41000\n" +
+                            compact_header(2, 1990, "C", " -2", "(19F4.0)") + "   3   4\n");
+    read("c.rwm");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1990, 1991, 2, 1});
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Readc3 c.rwm line 2 A fail err =    22: Invalid argument"});
+
+    // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file(
+        "h.fh",
+        "HEADER:\nKeyCode=A\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n  2 50   273   300\n" +
+            heidel("C", 1995, {3, 4}, "1/100 mm"));
+    read("h.fh");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1995, 1996, 2, 1});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Readh6 h.fh line 7 A fail err =    22: Invalid argument"});
 }
 
 // ---- Tucson: blank lines, series kept before a failing line, no empty series
@@ -726,8 +761,9 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2 t.rwl BA fail err =    22: Invalid argument",
-                                                  "Read2 t.rwl DC fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"Read2 t.rwl line 6 BA fail err =    22: Invalid argument",
+                                        "Read2 t.rwl line 9 DC fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the

@@ -210,8 +210,13 @@ bool can_create(const std::string& name) {
 bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw) {
     const std::string file = ps_name(n, pos);
     data.figure_asked = !stand::may_replace(file, button);
-    if (data.figure_asked || !can_create(file))
+    if (data.figure_asked)
         return false;
+    if (!can_create(file)) {
+        // The page the entry leaves says it too, beside the error box's status.
+        show_note(not_written_note(file, detdata::ios));
+        return false;
+    }
     // Opening and closing the file set settings of their own: the screen keeps those it had.
     const gfx::Settings screen = gfx::settings();
     open_ps(n, pos);
@@ -261,12 +266,17 @@ void plot_psend() {
     stand::axis_settings(18);
 }
 
+std::string not_written_note(const std::string& file, int error) {
+    std::error_code ec;
+    return file + " not written" + (std::filesystem::exists(file, ec) ? " (the earlier file is kept)" : "") +
+           (error > 0 ? ": " + std::generic_category().message(error) : "");
+}
+
 std::string ps_saved_note(const std::string& file) {
     if (gfx::file_written())
         return "Saved " + file;
     // The plotting layer writes a figure whole or not at all: an earlier figure stays.
-    std::error_code ec;
-    return file + " not written" + (std::filesystem::exists(file, ec) ? " (the earlier file is kept)" : "");
+    return not_written_note(file, gfx::file_error());
 }
 
 } // namespace crcsutil

@@ -81,7 +81,8 @@ bool can_create(const std::string& name);
 // the file may be written and can be (can_create), it is opened (open_ps), `draw` draws the figure
 // into it, it is closed (plot_psend), the screen's drawing settings are put back, and the page
 // says what became of it (ps_saved_note); a file written whole is this run's from then on
-// (stand::note_saved). True when it was written whole.
+// (stand::note_saved). A file that cannot be written is said in the error box and on the page
+// (not_written_note). True when it was written whole.
 bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw);
 
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
@@ -102,8 +103,11 @@ void plot_psbeg();
 void plot_psend();
 
 // What to say of the EPS file `file` that plot_psend has just closed: "Saved <file>" when the
-// plotting layer wrote it whole; otherwise "<file> not written", and " (the earlier file is
-// kept)" when one of the name is there: the plotting layer writes a figure whole or not at all.
+// plotting layer wrote it whole; otherwise not_written_note with the plotting layer's reason.
 std::string ps_saved_note(const std::string& file);
+// "<file> not written", then " (the earlier file is kept)" when one of the name is there (a
+// figure is written whole or not at all), then ": <reason>" of the errno `error` when it is above
+// 0 ("rfigs/rfig15.eps not written (the earlier file is kept): Permission denied").
+std::string not_written_note(const std::string& file, int error);
 
 } // namespace crcsutil

@@ -197,7 +197,8 @@ TEST_F(Graph, AFigureThatCannotBeWrittenKeepsTheEarlierOne) {
     }
     EXPECT_FALSE(gfx::file_written());
     EXPECT_EQ(text_of("detrend.eps"), earlier);
-    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"), "detrend.eps not written (the earlier file is kept)");
+    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"),
+              "detrend.eps not written (the earlier file is kept): File too large");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
         names.push_back(e.path().filename().string());
@@ -254,9 +255,25 @@ TEST_F(Graph, SaveFigureAsksBeforeAnEarlierRunsFile) {
         EXPECT_EQ(heard.said(), c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
         EXPECT_EQ(fixtures::slurp("figs/f05.eps") == earlier, !c.written && (c.asked || c.limit > 0));
         EXPECT_EQ(gfx::test::texts_with("Saved figs/f05.eps").size(), c.written ? 1u : 0u);
-        EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept)").size(),
+        EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept): File too large")
+                      .size(),
                   c.limit > 0 ? 1u : 0u);
     }
+    // A figure file marked read-only: the error box says why, and so does the page, which the
+    // entry leaves without a figure.
+    fs::permissions("figs/f05.eps", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = fixtures::slurp("figs/f05.eps");
+    heard.clear();
+    gfx::erase();
+    stand::action_came();
+    gfx::test::keys(" ");
+    EXPECT_FALSE(crcsutil::save_figure(5, 7, "Save this plot", draw));
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Open figs/f05.eps fail err =    13: Permission denied"});
+    EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept): Permission denied")
+                  .size(),
+              1u);
+    EXPECT_EQ(fixtures::slurp("figs/f05.eps"), before);
 }
 
 TEST_F(Graph, FrameFillsTheGraphBox) {
