@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,14 @@ bool odd_data_key(std::string_view text) {
 // No year: a chronology without a year of data.
 constexpr long kNoYear = -999999;
 
+// Whether the differences found and listed in known_differences() pass (all but those of the
+// programs' documented rules: ids of 8 characters, missing rings' estimates, one chronology a
+// file); TR_FUZZ_STRICT=1 in the environment shows which of them are still there.
+bool listed() {
+    static const bool strict = std::getenv("TR_FUZZ_STRICT") != nullptr;
+    return !strict;
+}
+
 // A name made for a series without one: the file's stem, "_" and a number.
 bool made_name(const std::string& n) {
     const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
@@ -352,20 +361,6 @@ bool problems_counted(const Pair& p) {
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
 std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
 
-// Whether series k is series v without its first rings (the same values and flags from k's
-// first year on).
-bool tail_of(const Series& k, const Series& v) {
-    const long skip = static_cast<long>(k.first) - v.first;
-    if (skip <= 0 || static_cast<std::size_t>(skip) + k.values.size() != v.values.size())
-        return false;
-    for (std::size_t j = 0; j < k.values.size(); ++j) {
-        const std::size_t w = j + static_cast<std::size_t>(skip);
-        if (k.flags[j] != v.flags[w] || (k.flags[j] == 1 && !same_value(k.values[j], v.values[w])))
-            return false;
-    }
-    return true;
-}
-
 // Known: the measured rings of both read at one scale apart, a power of ten (units read
 // otherwise, as from an exponent that does not read).
 bool scaled(const Series& k, const Series& v) {
@@ -384,7 +379,7 @@ bool scaled(const Series& k, const Series& v) {
 }
 
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout, bool date_end = false) {
+std::string series_difference(const Series& k, const Series& v, Layout layout) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -396,10 +391,6 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
-            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99; years before
-            // Vimo's first, on lines Vimo's list typing passes over as titles.
-            if (it == vy.end() && (kv.first == 9.99 || (!vy.empty() && year < vy.begin()->first)))
-                continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
                        std::to_string(kv.second) + ", Vimo no data";
@@ -414,23 +405,15 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
                        std::to_string(vv.second) + ", Kesta no data";
         return {};
     }
-    // Known: a Heidelberg series dated by its last year, which Vimo dates by the length of a block
-    // before it.
-    if (k.first != v.first && date_end) {
-        Series moved = v;
-        moved.first = k.first;
-        if (series_difference(k, moved, layout).empty())
-            return {};
-    }
     if (k.first != v.first)
         return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
     if (k.values.size() != v.values.size())
         return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
                std::to_string(v.values.size());
-    const bool units = scaled(k, v);
+    const bool units = listed() && scaled(k, v);
     for (std::size_t j = 0; j < k.values.size(); ++j) {
         // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
-        if (k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
+        if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
             continue;
         if (k.flags[j] != v.flags[j])
             return "ring " + std::to_string(j + 1) + " (year " +
@@ -449,14 +432,12 @@ std::string series_difference(const Series& k, const Series& v, Layout layout, b
 void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults) {
     const bool counted = problems_counted(p);
     if (layout == Layout::chron) {
-        // Vimo reads a file's first chronology: it is matched with Kesta's that holds data from
-        // the same year, else with Kesta's first that holds a year with data (known: lines Vimo
-        // passes over as titles), a year of a depth above 0 and a value other than 9.99 (known:
-        // Kesta keeps the no-data 9990 that has a depth). A chronology without such a year counts
-        // as none (known: Vimo takes one, Kesta not).
+        // Vimo reads a file's first chronology: it is matched with Kesta's whose data (years of a
+        // depth above 0) begin in the same year, else with Kesta's first that holds data. A
+        // chronology without data counts as none.
         const auto first_data = [](const Series& c) -> long {
             for (std::size_t j = 0; j < c.flags.size(); ++j)
-                if (c.flags[j] > 0 && c.values[j] != 9.99)
+                if (c.flags[j] > 0)
                     return c.first + static_cast<long>(j);
             return kNoYear;
         };
@@ -473,9 +454,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
             const std::string d = series_difference(*kc, *vc, layout);
             if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
                 faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
-        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout) &&
-                   // Known: a chronology Kesta passes over without a word.
-                   !(v && p.kesta.said.empty())) {
+        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout)) {
             faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
         }
         return;
@@ -486,26 +465,18 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     const auto& vs = p.vimo.series;
     std::size_t i = 0, j = 0;
     const auto only = [&](const Series& s, const char* who, const Reading& other) {
-        // Known: a Tucson line whose year stands past column 12, which Vimo reads as year 0.
-        if (&other == &p.kesta && s.first == 0)
-            return;
         // Known: a Heidelberg block whose data line is spelt in other letters ("DAtA:"), which Vimo
         // passes over without a word.
-        if (&other == &p.vimo && other.kind == 1 && odd_data_key(p.text))
-            return;
-        // Known: series before Kesta's first, whose lines Kesta passes over as a header, unsaid.
-        if (&other == &p.kesta && i == 0 && p.kesta.said.empty())
+        if (listed() && &other == &p.vimo && other.kind == 1 && odd_data_key(p.text))
             return;
         if (!counted && !named(p, s.name) && !said_unread(other, layout))
             faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
                              " and neither said why");
     };
-    // Known: a series Kesta names because it has none, which Vimo keeps without a name; names
-    // made from the file's name and a block number that count the blocks otherwise.
-    const bool kesta_named = said_made(p.kesta);
+    // Known: a series Kesta names because it has none, which Vimo keeps without a name.
+    const bool kesta_named = listed() && said_made(p.kesta);
     const auto same = [&](const Series& k, const Series& v) {
-        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty()) ||
-               (kesta_named && made_name(k.name) && made_name(v.name));
+        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty());
     };
     // Whether a series of Vimo's after the current one matches Kesta's series k.
     const auto later = [&](const Series& k) {
@@ -514,11 +485,8 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d =
-                series_difference(ks[i], vs[j], layout, p.text.find("DateEnd=") != std::string::npos);
-            // Known: the first series of the file, whose first lines Kesta passes over as a header.
-            const bool header = i == 0 && j == 0 && tail_of(ks[i], vs[j]);
-            if (!d.empty() && !header && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
+            const std::string d = series_difference(ks[i], vs[j], layout);
+            if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
             ++j;
@@ -651,56 +619,14 @@ const std::vector<Known>& known_differences() {
          "Vimo an empty id, unsaid",
          "Kesta names a series without a name after the file (<file>_n); Vimo's Tucson reader takes the "
          "blank name as it stands"},
-        {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
-         "\"ELM   19609990  51000  5\": Kesta's 1960 holds 9.99 with depth 5, Vimo's no data",
-         "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
-        {"a Tucson line whose year stands after column 12: Vimo takes a series of year 0, Kesta none, unsaid",
-         "\"AB01AB02    1950     7     8   999\": Vimo \"AB01AB02\" from year 0 with 3 values, Kesta nothing",
-         "both read the year from columns 9-12, which are blank: Vimo reads a blank year as 0 and the values "
-         "shifted, Kesta passes the series over without a word"},
-        {"a chronology without a year of depth above 0: Vimo takes it, Kesta passes it over without a word",
-         "\"SITE  19509990  09990  90990  0\" (1952 holds 990 with depth 0): Vimo takes 1950 to 1952, Kesta "
-         "nothing",
-         "Vimo refuses a chronology only when no value differs from 9990; Kesta counts a year by its depth"},
-        {"Heidelberg blocks without a key: the block numbers in the names made for them differ",
-         "a file of 11 blocks, one of them without a DATA line: Kesta names the last block without a key "
-         "\"in_13\", Vimo \"in_12\"",
-         "the programs count a block that does not read otherwise when they number the blocks"},
-        {"the first lines of a Tucson file that Kesta passes over as a header and Vimo reads",
-         "\"A       1995     1    .2     3     4    H5\", \"A       2000 z    6   999\", then series B from "
-         "1992: Kesta reads B from 2000 (its 1992 line taken for a header line), Vimo from 1992; neither "
-         "says A",
-         "the programs look for the first line of data otherwise (Vimo looks at four lines)"},
-        {"decade lines before a chronology's first that Vimo passes over as titles",
-         "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
-         "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
-         "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
-         "after "
-         "whole pairs; Kesta takes at most two title lines"},
         {"a compact exponent that does not read: the programs read the values at other units, unsaid",
          "compact header \"3=N 1800=I A #-1(16F5.0)~\" (exponent \"#-1\") and values 100 200 300: Kesta "
          "0.1 mm, Vimo 1.0 mm",
-         "each falls back on its own units for an exponent it cannot read; a series read at one scale apart "
-         "(a "
-         "power of ten) passes"},
-        {"a chronology file Kesta passes over without a word (or takes without a year of data), which Vimo "
-         "reads",
-         "\"SIT\\xe3\\xdf 1990  09990  990  0...\" (a site code of bytes that are no text), or \"SITE  "
-         "19059990  09990  9099009990  0...\" (pairs run together): Vimo takes the chronology, Kesta none",
-         "Kesta takes such a line for no decade line and passes it over, unsaid"},
-        {"a Heidelberg series dated by DateEnd after a block that did not read: Vimo's first year differs",
-         "a block \"KeyCode=H1\", \"Length=12\" without a DATA line, then \"KeyCode=H2\", \"DateEnd=1950\", "
-         "\"Length=3\": Kesta reads H2 from 1948, Vimo from 1939 (1950 - 12 + 1), unsaid",
-         "Vimo dates the series by the length of the block before it"},
-        {"the series at the start of a Tucson file that Kesta passes over as a header, unsaid",
-         "\"A       1995     1     2     3    25    26    27 -9999\" (a first line past its decade), then "
-         "series C: "
-         "Vimo takes A and C, Kesta C alone; likewise A from a damaged line and B after it",
-         "the programs look for the first line of data otherwise"},
+         "each falls back on its own units for an exponent it cannot read; a series read at one scale "
+         "apart (a power of ten) passes"},
         {"a Heidelberg block whose data line is spelt in other letters: Kesta reads it, Vimo drops it unsaid",
-         "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then a "
-         "block T2: "
-         "Kesta takes T1 and T2, Vimo T2 alone",
+         "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then "
+         "a block T2: Kesta takes T1 and T2, Vimo T2 alone",
          "Kesta reads the data key in any case, Vimo only as \"DATA:\""},
     };
     return table;

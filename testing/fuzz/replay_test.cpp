@@ -88,12 +88,7 @@ TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
          false},
         {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
         {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
-        {"the file's first series without its first ring in Kesta (lines taken for a header)",
-         [](Pair& p) {
-             p.kesta.series[0] = {"A1", 1901, {0.6}, {1}};
-         },
-         false},
-        {"a later series without its first ring in Kesta",
+        {"a series without its first ring in Kesta",
          [](Pair& p) {
              p.kesta.series[1] = {"LONGNAME12", 1951, {0.9, 1.2}, {0, 1}};
          },
