@@ -380,10 +380,11 @@ std::string drop_warning(const std::string& action, const std::vector<std::strin
                          std::string_view again) {
     if (names.empty())
         return "";
+    const char* them = names.size() == 1 ? "it" : "them";
     return fmt::format(
-        "{} drops {} series made here and not saved ({}): Save Files keeps them, or {} again to "
-        "drop them",
-        action, names.size(), name_list(names), again);
+        "{} drops {} series made or changed here and not saved ({}): Save Files keeps {}, or {} "
+        "again to drop {}",
+        action, names.size(), name_list(names), them, again, them);
 }
 
 bool may_drop(std::string_view button, const std::string& action, const std::vector<std::string>& names) {

@@ -16,6 +16,8 @@
 #include <deque>
 #include <fmt/format.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // gcc says that AddressSanitizer is on by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -376,13 +378,22 @@ void clip_to_frame(cairo_t* cr) {
 
 // Draws polylines (each run a connected line) in the current colour, width and type; with
 // `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
-void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
+// Strokes runs of page points; `cut` (one per run, or none) tells where the frame cut a run: at
+// its first point, at its last.
+void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false,
+               const std::vector<std::pair<bool, bool>>& cut = {}) {
     State& s = st();
     ++s.drawn;
     if (s.testing)
-        for (const auto& r : runs)
-            for (size_t i = 1; i < r.size(); ++i)
-                s.lines.push_back({r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type});
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto& r = runs[k];
+            for (size_t i = 1; i < r.size(); ++i) {
+                const bool at1 = k < cut.size() && i == 1 && cut[k].first;
+                const bool at2 = k < cut.size() && i + 1 == r.size() && cut[k].second;
+                s.lines.push_back(
+                    {r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type, at1, at2});
+            }
+        }
     if (!s.cr)
         return;
     cairo_t* cr = s.cr;
@@ -545,29 +556,34 @@ std::vector<Pt> clip_polygon(std::vector<Pt> poly) {
 // Draws a line through page points, clipped to the frame; non-finite points leave gaps.
 void draw_clipped(const std::vector<Pt>& pts) {
     std::vector<std::vector<Pt>> runs;
+    std::vector<std::pair<bool, bool>> cut; // each run cut by the frame at its start, its end
     std::vector<Pt> run;
-    auto flush = [&] {
-        if (run.size() >= 2)
+    bool entered = false; // the current run starts where the line came into the frame
+    auto flush = [&](bool left) {
+        if (run.size() >= 2) {
             runs.push_back(std::move(run));
+            cut.push_back({entered, left});
+        }
         run.clear();
     };
     for (size_t i = 1; i < pts.size(); ++i) {
         Pt a = pts[i - 1], b = pts[i];
         if (!finite(a) || !finite(b) || !clip_segment(a, b)) {
-            flush();
+            flush(false);
             continue;
         }
         if (run.empty() || !(run.back() == a)) {
-            flush();
+            flush(false);
             run.push_back(a);
+            entered = !(a == pts[i - 1]);
         }
         run.push_back(b);
         if (!(b == pts[i]))
-            flush(); // the line left the frame
+            flush(true); // the line left the frame
     }
-    flush();
+    flush(false);
     if (!runs.empty())
-        emit_runs(runs, st().type, true);
+        emit_runs(runs, st().type, true, cut);
 }
 
 // Fills a polygon of page points, cut to the frame.
@@ -884,7 +900,8 @@ void name(std::string_view text, std::string_view axis) {
             st().names[k] = core::rtrim(text);
 }
 
-void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp) {
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp,
+          double xlab_max, double ylab_max) {
     State& s = st();
     // A zero or undefined range would map everything to one line: it gets a range of one unit.
     auto range = [](double a, double e) {
@@ -930,6 +947,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double name_y = below;
     if (s.show_labels[0]) {
         for (const double v : axis_values(s.ax[0], 1, true)) {
+            if (v > xlab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[0], s.ax[0]);
             emit_text(txt, map_x(v) - text_width(txt, h) / 2, below, h, 0);
         }
@@ -939,6 +958,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double widest = 0;
     if (s.show_labels[1]) {
         for (const double v : axis_values(s.ax[1], 1, true)) {
+            if (v > ylab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[1], s.ax[1]);
             const double w = text_width(txt, h);
             widest = std::max(widest, w);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,7 +78,11 @@ void labdig(int digits, std::string_view axes);            // -1 integer labels,
 void ticks(int n, std::string_view axes); // ticks between labels: n intervals per label step, 0 none
 void ticpos(std::string_view pos, std::string_view axes); // "REVERS": ticks outside the frame
 void name(std::string_view text, std::string_view axis);  // axis name for the next graf
-void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp);
+// Labels above xlab_max (x) or ylab_max (y) are left out: a label at a frame's end that would
+// meet a panel standing close beside or above it.
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp,
+          double xlab_max = std::numeric_limits<double>::infinity(),
+          double ylab_max = std::numeric_limits<double>::infinity());
 void endgrf();
 void grid(int nx, int ny); // n grid lines per label step (1: at the labels), 0 none
 
@@ -178,6 +183,7 @@ struct Text {
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
     int colour, width, type;
+    bool cut1 = false, cut2 = false; // the frame cut the line at (x1, y1), at (x2, y2)
 };
 struct Fill {
     std::vector<double> x, y; // page units

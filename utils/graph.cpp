@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -74,7 +75,8 @@ void yticks(double low, double high, double& label1, double& step) {
     label1 = low >= -1e-9 ? (t + 1) * step : t * step;
 }
 
-void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear) {
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear, double above_clear,
+            double right_clear) {
     using namespace detdata;
     gfx::axspos(grl, grb);
     gfx::axslen(grr - grl, grb - grt);
@@ -88,7 +90,11 @@ void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear
     if (below_clear > 0.0 && ystep > 0.0 && per > 0.0)
         while (ylab <= yhigh && (ylab - ylow) * per < below_clear)
             ylab += ystep;
-    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double per_x = xlast > xfirst ? static_cast<double>(grr - grl) / (xlast - xfirst) : 0.0;
+    const double xmax = right_clear > 0.0 && per_x > 0.0 ? xlast - right_clear / per_x : inf;
+    const double ymax = above_clear > 0.0 && per > 0.0 ? yhigh - above_clear / per : inf;
+    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep, xmax, ymax);
 }
 
 void line_miss(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok) {

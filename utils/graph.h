@@ -33,9 +33,12 @@ void yticks(double low, double high, double& label1, double& step);
 // text height kBoxLabel and colour 15; left open for curves in user coordinates (the caller ends
 // it). A panel with another close below it passes below_clear: y labels within that many page
 // units of its bottom edge are left out, as they would meet the top labels of the panel below
-// (the range and the other labels stay).
+// (the range and the other labels stay). Likewise above_clear for a panel close above it (a top
+// label would touch that panel's floor) and right_clear for x labels by a panel close right of
+// it (the last label would stand at that panel's corner).
 inline constexpr int kBoxLabel = 18;
-void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0);
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0,
+            double above_clear = 0.0, double right_clear = 0.0);
 
 // The series (x(i), y(i)), i = 1..n, as one curve when every ok(i) is 1, else as the segments
 // between consecutive present points: a value with both neighbours missing is not drawn.

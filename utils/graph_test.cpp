@@ -320,6 +320,41 @@ TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelBelow) {
     }
 }
 
+// A panel with another close above it leaves out the y labels within above_clear page units of
+// its top edge, one close right of it the x labels within right_clear of its right edge: on the
+// 100-unit frame of 0..10 (labels 2, 4, ... 10, 20 units apart) from x 1 to 5 over 500-2500
+// (500 units a year, labels at every year from 2) the top label 10 goes with any clearance,
+// 8 too past 20 units; the year 5 goes with any clearance, 4 too past 500 units. The range stays.
+TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelAboveOrBeside) {
+    detdata::grt = 1200;
+    struct Case {
+        double above, right, highest, last;
+    } const cases[] = {{0.0, 0.0, 10.0, 5.0},   {18.0, 0.0, 8.0, 5.0},  {20.0, 0.0, 8.0, 5.0},
+                       {20.5, 0.0, 6.0, 5.0},   {0.0, 36.0, 10.0, 4.0}, {0.0, 500.0, 10.0, 4.0},
+                       {0.0, 500.5, 10.0, 3.0}, {18.0, 36.0, 8.0, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.above << " " << c.right);
+        gfx::erase();
+        crcsutil::zibbox(1, 5, 0, 10, 0.0, c.above, c.right);
+        double highest = -99, last = -99;
+        for (const auto& t : gfx::test::texts()) {
+            if (t.angle != 0 || t.height != crcsutil::kBoxLabel)
+                continue;
+            if (t.x < 500 && t.y < 1300)
+                highest = std::max(highest, std::stod(t.text));
+            else if (t.y > 1300)
+                last = std::max(last, std::stod(t.text));
+        }
+        double px = 0, py = 0;
+        gfx::user_to_page(5, 10, px, py);
+        EXPECT_NEAR(px, 2500, 1e-6);
+        EXPECT_NEAR(py, 1200, 1e-6);
+        gfx::endgrf();
+        EXPECT_DOUBLE_EQ(highest, c.highest);
+        EXPECT_DOUBLE_EQ(last, c.last);
+    }
+}
+
 TEST_F(Graph, LineMissDrawsOnlyBetweenPresentNeighbours) {
     panel();
     crcsutil::line_miss(5, x_, y_, flags({1, 1, 1, 1, 1}));
