@@ -359,7 +359,10 @@ bool problems_counted(const Pair& p) {
 }
 
 // The name two programs' series are matched by: Vimo's ids hold 8 characters.
-std::string match_key(const std::string& name) { return core::rtrim(core::cut(name, vimodata::kId)); }
+// (Known: Kesta keeps the blanks before a Heidelberg key, Vimo drops them.)
+std::string match_key(const std::string& name) {
+    return core::rtrim(core::cut(listed() ? core::trim(name) : name, vimodata::kId));
+}
 
 // Known: the measured rings of both read at one scale apart, a power of ten (units read
 // otherwise, as from an exponent that does not read).
@@ -391,6 +394,9 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
+            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99.
+            if (listed() && it == vy.end() && kv.first == 9.99)
+                continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
                        std::to_string(kv.second) + ", Vimo no data";
@@ -437,7 +443,7 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
         // chronology without data counts as none.
         const auto first_data = [](const Series& c) -> long {
             for (std::size_t j = 0; j < c.flags.size(); ++j)
-                if (c.flags[j] > 0)
+                if (c.flags[j] > 0 && (!listed() || c.values[j] != 9.99))
                     return c.first + static_cast<long>(j);
             return kNoYear;
         };
@@ -628,6 +634,13 @@ const std::vector<Known>& known_differences() {
          "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then "
          "a block T2: Kesta takes T1 and T2, Vimo T2 alone",
          "Kesta reads the data key in any case, Vimo only as \"DATA:\""},
+        {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
+         "\"AB    19101000  11000  19990  09990  09990  09990  80494  0...\": Kesta's 1915 holds 9.99 with "
+         "depth 8, Vimo's no data",
+         "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
+        {"a Heidelberg key with blanks before it: Kesta keeps the blanks in the name, Vimo drops them",
+         "\"KeyCode=  1953     1\": Kesta \"  1953     1\", Vimo \"1953\"",
+         "Kesta takes the key's columns as they stand, Vimo trims the key; series are matched without them"},
     };
     return table;
 }
