@@ -382,7 +382,7 @@ bool scaled(const Series& k, const Series& v) {
 }
 
 // Values and flags of one series both programs took (empty when they agree).
-std::string series_difference(const Series& k, const Series& v, Layout layout) {
+std::string series_difference(const Series& k, const Series& v, Layout layout, bool date_end = false) {
     if (layout == Layout::chron) {
         // Years with data, by year: their value and depth.
         std::map<long, std::pair<double, int>> ky, vy;
@@ -394,8 +394,9 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
         for (const auto& [year, kv] : ky) {
             const auto it = vy.find(year);
-            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99.
-            if (listed() && it == vy.end() && kv.first == 9.99)
+            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99; years before
+            // Vimo's first, on lines Vimo's list typing passes over as titles.
+            if (listed() && it == vy.end() && (kv.first == 9.99 || (!vy.empty() && year < vy.begin()->first)))
                 continue;
             if (it == vy.end())
                 return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
@@ -410,6 +411,14 @@ std::string series_difference(const Series& k, const Series& v, Layout layout) {
                 return "year " + std::to_string(year) + ": Vimo " + std::to_string(vv.first) + " depth " +
                        std::to_string(vv.second) + ", Kesta no data";
         return {};
+    }
+    // Known: a Heidelberg series dated by its last year, which Vimo dates by the length of a block
+    // before it.
+    if (listed() && k.first != v.first && date_end) {
+        Series moved = v;
+        moved.first = k.first;
+        if (series_difference(k, moved, layout).empty())
+            return {};
     }
     if (k.first != v.first)
         return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
@@ -491,7 +500,8 @@ void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults
     };
     while (i < ks.size() || j < vs.size()) {
         if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
-            const std::string d = series_difference(ks[i], vs[j], layout);
+            const std::string d =
+                series_difference(ks[i], vs[j], layout, p.text.find("DateEnd=") != std::string::npos);
             if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
                 faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
             ++i;
@@ -641,6 +651,16 @@ const std::vector<Known>& known_differences() {
         {"a Heidelberg key with blanks before it: Kesta keeps the blanks in the name, Vimo drops them",
          "\"KeyCode=  1953     1\": Kesta \"  1953     1\", Vimo \"1953\"",
          "Kesta takes the key's columns as they stand, Vimo trims the key; series are matched without them"},
+        {"decade lines before a chronology's first that Vimo passes over as titles",
+         "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
+         "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
+         "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
+         "after "
+         "whole pairs; Kesta takes at most two title lines"},
+        {"a Heidelberg series dated by DateEnd after a block that did not read: Vimo's first year differs",
+         "a block \"KeyCode=BCSERIES\", \"DateEnd=-985\", \"Length=250\" whose DATA line does not read, then "
+         "MODERN01 dated by its DateEnd: Kesta reads it from 1745, Vimo from 1507, unsaid",
+         "Vimo dates the series by the length of the block before it"},
     };
     return table;
 }
