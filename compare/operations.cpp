@@ -1,7 +1,9 @@
 #include "compare/operations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "engine/curvefit.h"
 #include "series/file_data.h"
 #include "series/folders.h"
+#include "series/names.h"
 #include "series/options.h"
 #include "series/raw_format.h"
 #include "series/screen.h"
@@ -28,6 +31,9 @@
 namespace chron {
 
 namespace {
+
+// The climate store's list of files.
+constexpr const char* kClimList = "clim.fil";
 
 // Empties series slot s of the store (values, flags, depths over all its rows).
 void clear_slot(const StoreView& st, int s) {
@@ -176,18 +182,38 @@ void remove(const StoreView& st) {
     detdata::chs = 0;
 }
 
-void reload(const StoreView& st, int& series) {
+void read_bank_from(const std::string& file);
+
+// Reads the store again from its files; false, the store kept as it was, when its list (the
+// climate store's clim.fil) or its chronology file cannot be read: the reader or bank_file said
+// why.
+bool reload(const StoreView& st, int& series) {
     if (st.climate) {
+        if (std::ifstream probe(kClimList); !probe) {
+            crcsutil::read_met(); // says the list cannot be read, the store untouched
+            return false;
+        }
         st.count = 0;
         st.made.fill(0);
         crcsutil::read_met();
     } else {
+        const std::string file = bank_file();
+        std::error_code ec;
+        if (file.empty())
+            return false;
+        errno = 0;
+        if (std::ifstream probe(file); !probe || std::filesystem::is_directory(file, ec)) {
+            detdata::ios = std::filesystem::is_directory(file, ec) ? EISDIR : errno != 0 ? errno : EACCES;
+            stand::io_err("Open", file);
+            return false;
+        }
         for (int s = 1; s <= st.cap; ++s)
             clear_slot(st, s);
         st.count = 0;
-        read_bank();
+        read_bank_from(file);
     }
     series = 1;
+    return true;
 }
 
 // Makes the folder of a file name with a folder part when missing; false after the error box
@@ -294,15 +320,32 @@ std::string bank_file() {
     return std::string();
 }
 
-void read_bank() {
-    const std::string file = bank_file();
-    if (!file.empty())
-        crcsutil::read_index(file);
+namespace {
+
+// Reads the chronology file `file` ("" none) into the bank; a year with samples is present.
+void read_bank_from(const std::string& file) {
     using namespace detdata;
+    if (!file.empty()) {
+        const int before = icf;
+        crcsutil::read_index(file);
+        // Chronologies of one name (a file that several saves appended to) are told apart by the
+        // one name rule, said: the first keeps the name.
+        std::vector<rawfmt::NameField> names;
+        for (int s = 1; s <= icf; ++s)
+            names.push_back({core::rtrim(wnam(s)), 20, s > before, core::rtrim(wnam(s))});
+        const std::vector<rawfmt::Renamed> renamed = rawfmt::unique_names(names);
+        for (const rawfmt::Renamed& r : renamed)
+            wnam(static_cast<int>(r.field) + 1) = r.now;
+        rawfmt::say_renamed(file + " - names that would repeat made unique", renamed);
+    }
     for (int s = 1; s <= kBankLimit; ++s)
         for (int y = 1; y <= kYearCap; ++y)
             okc(y, s) = num(y, s) > 0 ? 1 : 0;
 }
+
+} // namespace
+
+void read_bank() { read_bank_from(bank_file()); }
 
 std::string save_name(int field, const char* fallback, const char* ext) {
     if (field_empty(field))
@@ -513,7 +556,10 @@ void store_op(int kind, Op op, int& series, int field) {
     case Op::Reload:
         if (!may_drop("Ok", "Reload", made_names(st)))
             return;
-        reload(st, series);
+        if (!reload(st, series)) {
+            done = fmt::format("Not reloaded: the {} series stay as they were", st.count);
+            break;
+        }
         loaded_from(st).clear();
         detdata::chs = 0;
         done = fmt::format("Reload read {} series from their files", st.count);

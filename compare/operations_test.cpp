@@ -9,7 +9,9 @@
 
 #include "compare/chrondata.h"
 #include "compare/plots.h"
+#include "compare/stores.h"
 #include "core/message.h"
+#include "series/crn_write.h"
 #include "series/options.h"
 #include "series/screen.h"
 #include "series/store.h"
@@ -522,9 +524,11 @@ TEST_F(OpsTest, SaveFilesWritesBackTheFileLoadSavedReadWithoutAsking) {
 
     // Reloaded from its own files: T1.met is an earlier run's file again.
     std::filesystem::copy_file("T1.met", "T1.copy");
+    fixtures::write_file("clim.fil", ""); // lists no file: the store is read empty
     stand::reset_warnings();
     heard.clear();
     chron::store_op(1, Op::Reload, series, 382);
+    ASSERT_EQ(detdata::mcf, 0);
     add_met("B", 1901, 30, [](int y) { return y * 0.25; });
     choose({1});
     field(382, "T1");
@@ -604,6 +608,54 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     EXPECT_EQ(detdata::mcf, 2);
     EXPECT_EQ(chrondata::data.done, "");
     EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"Mean"});
+}
+
+// Reload whose files cannot be read keeps the store as it was and says it was not reloaded: no
+// clim.fil for the climate store, no chronology file for the bank.
+TEST_F(OpsTest, ReloadWithoutItsFilesKeepsTheStore) {
+    chrondata::data.open = true;
+    add_met("A", 1901, 30, [](int y) { return y * 0.5; });
+    add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        const chron::StoreView st = chron::store_view(kind);
+        shown.clear();
+        chron::store_op(kind, Op::Reload, series, kind == 1 ? 382 : 446);
+        EXPECT_EQ(st.count, 1);
+        EXPECT_EQ(core::rtrim(st.name(1)), kind == 1 ? "A" : "Site1");
+        EXPECT_EQ(st.first(1), kind == 1 ? 1901 : 1700);
+        EXPECT_EQ(chrondata::data.done, "Not reloaded: the 1 series stay as they were");
+        EXPECT_FALSE(shown.empty()); // what could not be read is said
+    }
+}
+
+// Chronologies of one name in the bank's file (blocks another program appended) are told apart
+// by the one name rule when the bank reads it, said with the file; the first keeps its name.
+TEST_F(OpsTest, TheBankTellsApartChronologiesOfOneName) {
+    using namespace detdata;
+    xfy = 1801;
+    xyr = 30;
+    for (int i = 1; i <= xyr; ++i) {
+        xcrn(i, 12) = 1.0 + 0.01 * i;
+        xnum(i, 12) = 5;
+    }
+    stand::CrnSave save;
+    save.stem = "one";
+    save.entry = "oak.rwl";
+    save.chron = true;
+    stand::save_crn(save);
+    const std::string block = fixtures::slurp("one.crn");
+    fixtures::write_file("crns.crn", block + block + block);
+    shown.clear();
+    icf = 0;
+    chron::read_bank();
+    ASSERT_EQ(icf, 3);
+    const std::string name = core::rtrim(wnam(1));
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(core::rtrim(wnam(2)), name + "_2");
+    EXPECT_EQ(core::rtrim(wnam(3)), name + "_3");
+    EXPECT_EQ(shown, std::vector<std::string>{"crns.crn - names that would repeat made unique: " + name +
+                                              " as " + name + "_2, " + name + " as " + name + "_3"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <Eigen/Dense>
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "core/text.h"
 #include "core/whole_file.h"
 #include "engine/stats.h"
+#include "series/names.h"
 #include "series/screen.h"
 #include "utils/settings.h"
 
@@ -151,19 +153,22 @@ void pc_calc(int field) {
     }
     gmas(evec, chs);
 
-    // Name stem and the two characters of the component number.
+    // Names: the stem (the field, or "PC" when it holds less than two characters) followed by
+    // the component's number, two digits at least; a stem too long for the number within the
+    // store's 20 characters is cut to leave room for it, so that every component of the run has
+    // a name of its own.
     const std::string label = core::rtrim(detdata::b(field).label);
-    const int len = static_cast<int>(label.size());
-    std::string stem = len < 2 ? std::string("PC") : label;
-    const int at = len < 2 ? 2 : len; // 0-based position of the number
+    const std::string stem = label.size() < 2 ? std::string("PC") : label;
+    std::vector<rawfmt::Renamed> renamed; // said once for the run
+    std::string cut_stem;                 // the stem as the last name cut it, "" when not cut
     core::Vec1<double> sc(n);
     for (int k = 1; k <= chs; ++k) {
         const int s = st.count + k;
-        std::string nm = fmt::format("{}  ", stem);
-        const std::string num = k < 100 ? fmt::format("{:02d}", k) : std::string("**");
-        nm[static_cast<std::size_t>(at)] = num[0];
-        nm[static_cast<std::size_t>(at) + 1] = num[1];
-        st.name(s) = made_name(st, s, nm.substr(0, 20));
+        const std::string num = fmt::format("{:02d}", k);
+        const std::string fit = core::cut(stem, 20 - static_cast<int>(num.size()));
+        if (fit.size() < stem.size())
+            cut_stem = fit;
+        st.name(s) = made_name(st, s, fit + num, &renamed);
         st.first(s) = rgfy;
         st.last(s) = rgly;
         st.len(s) = ny;
@@ -182,6 +187,10 @@ void pc_calc(int field) {
     st.count += chs;
     if (st.climate)
         met_range();
+    if (!cut_stem.empty())
+        core::message(fmt::format("Principal components: the name {} cut to {} to hold the component numbers",
+                                  stem, cut_stem));
+    rawfmt::say_renamed("Principal components: names that would repeat made unique", renamed);
     detdata::b(field).label = std::string(detdata::kLabel, ' ');
     if (detdata::journal == 1)
         pc_rep(ny);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <random>
 #include <string>
@@ -246,14 +247,24 @@ TEST_F(PcompTest, AComponentOfEigenvalueZeroIsSaidToHaveNoSpread) {
     EXPECT_EQ(*(at + 4), "PC03 has no spread (eigenvalue 0): no series correlates with it");
 }
 
+// Every component of a run gets a name of its own: the number fits the store's 20 characters,
+// the stem cut for it and that said once.
 TEST_F(PcompTest, NameStems) {
     struct Case {
-        std::string field, first;
+        std::string field, first, second, said;
     };
-    for (const Case& t : {Case{"", "PC01"}, Case{"X", "PC01"}, Case{"Temp", "Temp01"},
-                          Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS0"},
-                          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"}}) {
+    const std::string cut =
+        "Principal components: the name {} cut to ABCDEFGHIJKLMNOPQR to hold the component numbers";
+    for (const Case& t :
+         {Case{"", "PC01", "PC02", ""}, Case{"X", "PC01", "PC02", ""}, Case{"Temp", "Temp01", "Temp02", ""},
+          Case{"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR01", "ABCDEFGHIJKLMNOPQR02", ""},
+          Case{"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQR01", "ABCDEFGHIJKLMNOPQR02",
+               fmt::format(fmt::runtime(cut), "ABCDEFGHIJKLMNOPQRS")},
+          Case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQR01", "ABCDEFGHIJKLMNOPQR02",
+               fmt::format(fmt::runtime(cut), "ABCDEFGHIJKLMNOPQRST")}}) {
         testsupport::reset_data();
+        shown.clear();
+        core::set_message_display([this](const std::string& m) { shown.push_back(m); });
         std::mt19937 g(5);
         add_met("A", 1900, noise(g, 20));
         add_met("B", 1900, noise(g, 20));
@@ -262,7 +273,34 @@ TEST_F(PcompTest, NameStems) {
         detdata::b(382).label = t.field;
         chron::pc_calc(382);
         EXPECT_EQ(detdata::mnam(3), t.first) << t.field;
+        EXPECT_EQ(detdata::mnam(4), t.second) << t.field;
+        EXPECT_EQ(shown, t.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{t.said});
     }
+}
+
+// From component 100 on the number takes three digits; a run of more than 100 components
+// names each apart from the others without a word, and names that repeat the store's are made
+// unique and said together, not one by one.
+TEST_F(PcompTest, HundredsOfComponentsKeepTheirNumbers) {
+    std::mt19937 g(21);
+    for (int i = 1; i <= 101; ++i)
+        add_met(i == 1 ? "PC02" : i == 2 ? "PC100" : fmt::format("S{}", i), 1900, noise(g, 30));
+    std::vector<int> all(101);
+    for (int i = 0; i < 101; ++i)
+        all[static_cast<std::size_t>(i)] = i + 1;
+    choose(all);
+    detdata::botlin = 1;
+    shown.clear();
+    chron::pc_calc(382);
+    ASSERT_EQ(detdata::mcf, 202);
+    EXPECT_EQ(detdata::mnam(102), "PC01");
+    EXPECT_EQ(detdata::mnam(103), "PC02_2");
+    EXPECT_EQ(detdata::mnam(200), "PC99");
+    EXPECT_EQ(detdata::mnam(201), "PC100_2");
+    EXPECT_EQ(detdata::mnam(202), "PC101");
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "Principal components: names that would repeat made unique: PC02 as PC02_2, "
+                         "PC100 as PC100_2"});
 }
 
 TEST_F(PcompTest, RefusedRunsStoreNothing) {

@@ -3,7 +3,9 @@
 // years, with sample depths). Row 1 of a series holds its first year.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "compare/chrondata.h"
 #include "core/array.h"
@@ -67,17 +69,25 @@ inline StoreView store_view(int kind) {
 
 // The name a series made by the tools in slot `self` gets: `name`, or where another series of
 // the store holds it already, the one name rule's "_2", "_3", ... within the store's 20
-// characters, said by name.
-inline std::string made_name(const StoreView& st, int self, const std::string& name) {
+// characters. The slots of one operation made before `self` count too, also while the store's
+// count does not hold them yet. The change is said by name, or added to `renamed` when given,
+// for the caller to say once for the whole operation.
+inline std::string made_name(const StoreView& st, int self, const std::string& name,
+                             std::vector<rawfmt::Renamed>* renamed = nullptr) {
     const std::string want = core::rtrim(core::cut(name, 20));
+    const int last = std::max(st.count, self - 1);
     const std::string unique = stand::unique_name(want, 20, [&](const std::string& s) {
-        for (int k = 1; k <= st.count; ++k)
+        for (int k = 1; k <= last; ++k)
             if (k != self && core::rtrim(st.name(k)) == s)
                 return true;
         return false;
     });
-    if (unique != want)
-        rawfmt::say_renamed("names that would repeat made unique", {{want, unique}});
+    if (unique != want) {
+        if (renamed != nullptr)
+            renamed->push_back({want, unique});
+        else
+            rawfmt::say_renamed("names that would repeat made unique", {{want, unique}});
+    }
     return unique;
 }
 

@@ -506,7 +506,7 @@ bool move_core() {
             return false;
         }
     // The source's saved-series file loses the cores as the destination gains them.
-    if (!stand::may_replace(raw_output(), "Ok - Do it", core::rtrim(rawsrc)))
+    if (!stand::may_replace(std::vector<std::string>{raw_output()}, "Ok - Do it", rww_ask()))
         return false;
     // The records are added whole or not at all, after a line end for an unended last line.
     void (*record)(int, OutFile&) = rftype(d) == 1 ? write_hrec : rftype(d) == 2 ? write_crec : write_rrec;
@@ -527,10 +527,16 @@ std::string done_text() {
         return cores.size() < 2 ? ""
                                 : cores_line("Made " + core::trim(mean_id(cores)) + ", the mean of", cores,
                                              renamed_tail(cores), kLabel);
-    case kMove:
+    case kMove: {
         if (chs < 2 || !destination(chc(chs)))
             return "";
-        return move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(chc(chs) - nc)), kLabel);
+        // The cores left go to the saved-series file; the listed file keeps every core.
+        const std::string rest = raw_output(), source = work_source();
+        std::string tail = "; " + rest + " holds the rest";
+        if (rest != source)
+            tail += ", " + source + " is unchanged";
+        return move_line("Moved", chosen_cores(chs - 1), core::trim(cnam(chc(chs) - nc)), kLabel) + tail;
+    }
     default:
         return "";
     }

@@ -783,9 +783,12 @@ TEST_F(VimoMove, MenuNamesEveryCoreThatMovesAndConfirms) {
     click_button(vimoutil::kMove);
     click_button(62);
     EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded); // in the confirmation's wait
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{
+                                "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
     // The confirmation stands over the screen as it is now: the moved cores are gone from the list.
-    EXPECT_EQ(vimotest::messages(), (std::vector<std::string>{"Moved A, B to other.rwl"}));
+    EXPECT_EQ(vimotest::messages(),
+              (std::vector<std::string>{
+                  "Moved A, B to other.rwl; site.RWW holds the rest, site.rwl is unchanged"}));
     for (const auto& t : gfx::test::texts())
         EXPECT_TRUE(core::trim(t.text) != "A" && core::trim(t.text) != "B") << t.text;
     EXPECT_EQ(unsaved, 0); // the current file's saved series were written without them

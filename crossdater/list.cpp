@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/array.h"
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/stop.h"
 #include "core/text.h"
 #include "crossdater/correl.h"
@@ -15,8 +18,10 @@
 #include "crossdater/screen.h"
 #include "crossdater/store.h"
 #include "crossdater/transform.h"
+#include "crossdater/writers.h"
 #include "platform/gfx.h"
 #include "series/names.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -216,6 +221,24 @@ void check_files() {
     cf = 1;
 }
 
+namespace {
+
+// Says when the saved-series file of the raw file just read was saved after that file last
+// changed, by an earlier run or another program: the work saved from it since (Save Raw, Move
+// Core) is there, not in the file read.
+void say_later_rww() {
+    const std::string source = work_source(), rww = raw_output();
+    std::error_code ec;
+    if (rww == source || !later_than(rww, source) || std::filesystem::equivalent(rww, source, ec) ||
+        stand::saved_in_run(rww))
+        return;
+    const std::string at = saved_at(rww);
+    core::message(rww + (at.empty() ? "" : " (saved " + at + ")") + " is later than " + source + ": list " +
+                  rww + " in " + kListFile + " to go on with the work saved there");
+}
+
+} // namespace
+
 bool init_raw(int type) {
     bool (*reader)() = nullptr;
     switch (type) {
@@ -237,8 +260,10 @@ bool init_raw(int type) {
     before.take();
     if (!reader())
         return false; // the reader left the store as it was
-    if (data_man2())
+    if (data_man2()) {
+        say_later_rww();
         return true;
+    }
     before.restore();
     return false;
 }

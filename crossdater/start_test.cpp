@@ -350,6 +350,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove("a.RWW"); // a case's save is an earlier run's file for the next
         heard.clear();
         vimodata::reset();
         vimoprocs::set_up_graph();
@@ -362,6 +363,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
     }
 
     // The warning stands on the strip while the menu waits for the click it names.
+    fs::remove("a.RWW");
     heard.clear();
     vimodata::reset();
     vimoprocs::set_up_graph();
@@ -407,6 +409,7 @@ TEST_F(VimoStart, UnsavedChangesNeedASecondClickToDrop) {
 
     // An index file leaves the cores as they are: picked at once, the changes still unsaved (the
     // Quit after it warns: the pick said nothing).
+    fs::remove("a.RWW");
     write_file("Vimo.fil", "a.rwl\ni.crn\n");
     heard.clear();
     run([] {
@@ -468,6 +471,7 @@ TEST_F(VimoStart, CloseButtonWarnsOnItsOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove("a.RWW"); // a case's save is an earlier run's file for the next
         heard.clear();
         vimodata::reset();
         vimoprocs::set_up_graph();
@@ -753,27 +757,39 @@ TEST_F(VimoStart, EverySaveAsksBeforeReplacingAnEarlierRunsFile) {
 }
 
 // A saved-series file that this run did not write (an earlier day's corrections) is replaced
-// only when Save Raw is clicked again at once; the file the cores came from is not asked about.
+// only when Save Raw is clicked again at once, the question saying what it holds and that it
+// is later than the file the cores came from; that file is not asked about.
 TEST_F(VimoStart, SaveRawAsksBeforeReplacingAnEarlierFile) {
-    const std::string ask = "a.RWW exists (not written in this run): click Save Raw again to replace it";
-    write_file("a.RWW", "earlier\n");
+    const vimotest::UtcZone utc;
+    const std::string ask =
+        "a.RWW (not written in this run; 2 series, saved 2020-01-02 10:30, later than a.rwl) "
+        "exists: click Save Raw again to replace it";
+    const std::string earlier = start_site("A", 2, 1901, 20);
+    write_file("a.RWW", earlier);
+    vimotest::stamp_at("a.rwl", 60);
+    vimotest::stamp_at("a.RWW", 24 * 60 + 10 * 60 + 30);
+    // The read says that the saved-series file holds later work than the file listed.
+    const std::string later = "a.RWW (saved 2020-01-02 10:30) is later than a.rwl: list a.RWW in Vimo.fil to "
+                              "go on with the work saved there";
     testsupport::Heard heard;
     run([] {
-        click(106), vimotest::answer(1);
+        vimotest::answer(1);             // the read's note
+        click(106), vimotest::answer(1); // asked
         click(94);                       // another click between: asked again
         click(106), vimotest::answer(1); // asked
     });
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
-    EXPECT_EQ(vimotest::lines_of("a.RWW"), std::vector<std::string>{"earlier"});
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{later, ask, ask}));
+    EXPECT_EQ(fixtures::slurp("a.RWW"), earlier);
     EXPECT_EQ(vimodata::unsaved, 0);
 
     heard.clear();
     run([] {
+        vimotest::answer(1);
         click(106), vimotest::answer(1);
         click(106), vimotest::answer(1); // replaced
         click(106), vimotest::answer(1); // written in this run: not asked again
     });
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, "Saved 3 series to a.RWW (Tucson)",
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{later, ask, "Saved 3 series to a.RWW (Tucson)",
                                                       "Saved 3 series to a.RWW (Tucson)"}));
     EXPECT_EQ(vimotest::lines_of("a.RWW").front().substr(0, 12), "A1      1901");
 

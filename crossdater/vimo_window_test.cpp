@@ -368,7 +368,8 @@ TEST_F(VimoRoad, MoveCoreRoadInTestMode) {
     for (const auto& t : heard.said())
         if (t.rfind("Move", 0) == 0)
             moved.push_back(t);
-    EXPECT_EQ(moved, std::vector<std::string>{"Moved CAM011 to ca533.rwl"});
+    EXPECT_EQ(moved, std::vector<std::string>{
+                         "Moved CAM011 to ca533.rwl; gp.RWW holds the rest, gp.rwl is unchanged"});
     check_move_files(work);
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -105,6 +107,8 @@ void write_rrec_as(int k, const std::string& id, OutFile& out) {
     const int last_line = std::max(fy(k), rawfmt::decade_of(fy(k) + yr(k)));
     if (last_line < -999 && core::rtrim(id_of(k)).size() > 7)
         out.changed("ids cut to 7 characters (series ending before -999)");
+    else if (fy(k) < -999 && core::rtrim(id_of(k)).size() > 7 && id.size() <= 7)
+        out.changed("ids cut to 7 characters (series across -999 alike in their first 7)");
     rawfmt::tucson_series(
         id, fy(k), yr(k), [&](int j) { return thousandths(k, j, out); },
         [&](const std::string& line) { return out.put(line, "Write", out.name()); });
@@ -169,9 +173,29 @@ std::string rww_name(std::string_view listed) {
     return core::cut(s + ".RWW", vimodata::kLabel);
 }
 
-std::string raw_output() {
+std::string work_source() {
     using namespace vimodata;
-    return rww_name(!blank(rawsrc) ? rawsrc : cnam(cf));
+    return core::rtrim(!blank(rawsrc) ? rawsrc : cnam(cf));
+}
+
+std::string raw_output() { return rww_name(work_source()); }
+
+bool later_than(const std::string& file, const std::string& than) {
+    struct stat a {
+    }, b{};
+    if (::stat(file.c_str(), &a) != 0 || ::stat(than.c_str(), &b) != 0)
+        return false;
+    return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
+           (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec > b.st_mtim.tv_nsec);
+}
+
+std::string saved_at(const std::string& file) {
+    struct stat st {};
+    std::tm t{};
+    if (::stat(file.c_str(), &st) != 0 || ::localtime_r(&st.st_mtim.tv_sec, &t) == nullptr)
+        return "";
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &t) > 0 ? std::string(text) : std::string();
 }
 
 void say_ids(const std::string& name, const std::vector<rawfmt::Renamed>& made) {
@@ -241,10 +265,25 @@ bool write_records(const std::vector<int>& slots, void (*record)(int, OutFile&),
     std::vector<rawfmt::NameField> ids;
     for (const std::string& h : held)
         ids.push_back({h, kId, false, h});
+    // Tucson lines of years before -999 hold 7 characters of an id: series with such lines whose
+    // first 7 are alike would write alike there, so a series of them that goes on past -999 keeps
+    // 7 characters too, made unique with the others.
+    std::vector<std::string> early; // first 7 characters of the series with lines before -999
+    if (record == write_rrec)
+        for (int k : slots)
+            if (fy(k) < -999)
+                early.push_back(core::rtrim(core::cut(rawfmt::name_field(id_of(k), kId, 8), 7)));
     for (int k : slots) {
         const std::string own = core::rtrim(id_of(k));
         int width = kId;
-        const std::string id = record == write_rrec ? tucson_id(k, width) : own;
+        std::string id = record == write_rrec ? tucson_id(k, width) : own;
+        if (record == write_rrec && fy(k) < -999 && width > 7) {
+            const std::string seven = core::rtrim(core::cut(id, 7));
+            if (std::count(early.begin(), early.end(), seven) > 1) {
+                width = 7;
+                id = seven;
+            }
+        }
         const bool repeats = std::find(held.begin(), held.end(), id) != held.end();
         ids.push_back({id, width, id != own || repeats, own});
     }
@@ -299,6 +338,36 @@ bool append_whole(const std::string& name, const std::vector<int>& slots, void (
     return write_records(slots, record, out, name, ids_in(text, record, name), made_ids);
 }
 
+std::string rww_holds(const std::string& file) {
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    // The series of the layout that reads the most from it: a run of lines of one id is one.
+    std::size_t most = 0;
+    for (void (*record)(int, OutFile&) : {write_rrec, write_hrec, write_crec}) {
+        const std::vector<std::string> ids = ids_in(text, record, file);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            n += i == 0 || ids[i] != ids[i - 1] ? 1 : 0;
+        most = std::max(most, n);
+    }
+    std::string said = std::to_string(most) + " series";
+    if (const std::string at = saved_at(file); !at.empty())
+        said += ", saved " + at;
+    if (const std::string source = work_source(); later_than(file, source))
+        said += ", later than " + source;
+    return said;
+}
+
+stand::ReplaceAsk rww_ask() {
+    const std::string source = work_source();
+    return stand::ReplaceAsk{core::rtrim(vimodata::rawsrc), source, rww_holds};
+}
+
 namespace {
 
 // The record writer of the raw output layout chosen by buttons 111 (Tucson), 112 (Heidelberg)
@@ -343,7 +412,7 @@ bool move_write(const std::string& name, const std::vector<int>& slots, void (*r
     }
     say_ids(name, to_ids);
     say_ids(source, from_ids);
-    stand::note_saved(source);
+    stand::note_saved(source, work_source());
     return true;
 }
 
@@ -351,7 +420,7 @@ void write_raw() {
     using namespace vimodata;
     const std::string name = raw_output();
     mtext(21) = core::pad(name, kLabel);
-    if (!stand::may_replace(name, "Save Raw", core::rtrim(rawsrc)))
+    if (!stand::may_replace(std::vector<std::string>{name}, "Save Raw", rww_ask()))
         return;
     OutFile out;
     void (*const record)(int, OutFile&) = raw_record();
@@ -366,7 +435,7 @@ void write_raw() {
     }
     say_ids(name, made_ids);
     unsaved = 0;
-    stand::note_saved(name);
+    stand::note_saved(name, work_source());
     std::string said = "Saved " + std::to_string(nc) + " series to " + name + " (" +
                        (record == write_rrec   ? "Tucson"
                         : record == write_hrec ? "Heidelberg"

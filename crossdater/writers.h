@@ -18,6 +18,7 @@
 
 #include "series/names.h"
 #include "series/raw_format.h"
+#include "series/warn.h"
 
 namespace vimoutil {
 
@@ -37,11 +38,25 @@ std::string rww_name(std::string_view listed);
 // The file Save Raw writes: the saved-series name of the file the cores were read from
 // (vimodata::rawsrc), or of the current entry when none was read.
 std::string raw_output();
+// The file the cores were read from (vimodata::rawsrc), or the current entry when none was read.
+std::string work_source();
+// What the saved-series file `file` holds, for the question before it is replaced: "<n> series,
+// saved <date> <time>", and ", later than <source>" when it was saved after the file the cores
+// were read from changed last (work_source()): the work saved from it since.
+std::string rww_holds(const std::string& file);
+// Whether `file` was changed after `than`: both there and the first's modification time later.
+bool later_than(const std::string& file, const std::string& than);
+// A file's modification time as "YYYY-MM-DD HH:MM" in local time ("" when it cannot be read).
+std::string saved_at(const std::string& file);
+// How Save Raw and Move Core ask before replacing raw_output(): the file the cores came from is
+// their own; one this run saved from another file is asked about; the question says what the
+// earlier file holds (rww_holds).
+stand::ReplaceAsk rww_ask();
 
 // Writes cores 1 .. nc to raw_output() in the layout chosen by buttons 111 (Tucson), 112
 // (Heidelberg), 113 (compact) and says so with the count of missing rings; the file's name goes
 // to message 21. An existing file that is not the one the cores were read from nor written by a
-// save of this run is replaced on the second click only (stand::may_replace).
+// save of this run from that file is replaced on the second click only (rww_ask).
 void write_raw();
 // Writes column cf of the chronology bank to "Index.prn" (button 114) or "Column.prn" (115).
 void write_ind();

@@ -23,6 +23,7 @@
 #include "series/store.h"
 #include "series/warn.h"
 #include "testing/file_limit.h"
+#include "testing/fixtures.h"
 #include "testing/heard.h"
 #include "testing/vimo_setup.h"
 
@@ -297,6 +298,40 @@ TEST_F(VimoWrite, SavedSeriesName) {
         EXPECT_EQ(vimoutil::rww_name(c.listed), c.saved) << c.listed;
 }
 
+// Two listed files of one stem save to one saved-series file: the second's save asks before it
+// replaces what the first saved in this run; the first's again does not.
+TEST_F(VimoWrite, SaveRawOfAnotherFileOfTheSameStemAsks) {
+    using namespace vimodata;
+    add_core("A", 1900, widths(12, 1.0));
+    testsupport::Heard heard;
+    const std::string ask = "names.RWW (saved in this run from names.rwl; 1 series, saved 2020-01-01 00:05) "
+                            "exists: click Save Raw "
+                            "again to replace it";
+    const vimotest::UtcZone utc;
+    struct Step {
+        const char* source;
+        bool asked;
+    };
+    for (const Step& s : {Step{"names.rwl", false}, Step{"names.fh", true}, Step{"names.rwl", false}}) {
+        SCOPED_TRACE(s.source);
+        rawsrc = core::pad(s.source, kLabel);
+        heard.clear();
+        stand::action_came();
+        if (!s.asked)
+            vimotest::answer(1); // the save's message
+        vimoutil::write_raw();
+        if (s.asked) {
+            EXPECT_EQ(heard.said(), std::vector<std::string>{ask});
+        } else {
+            ASSERT_EQ(heard.said().size(), 1u);
+            EXPECT_EQ(heard.said()[0], "Saved 1 series to names.RWW (Tucson)");
+            // The stamp the question shows; a new stamp noted as this run's.
+            vimotest::stamp_at("names.RWW", 5);
+            stand::note_saved("names.RWW", "names.rwl");
+        }
+    }
+}
+
 TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     using namespace vimodata;
     add_core("A", 1900, widths(12, 1.0));
@@ -330,10 +365,13 @@ TEST_F(VimoWrite, SaveRawClearsUnsavedOnlyWhenWritten) {
     vimodata::reset();
     add_core("A", 1900, widths(12, 1.0));
     vimotest::list_one("site.rwl", 3);
-    vimotest::write_file("site.RWW", "earlier\n");
+    const vimotest::UtcZone utc;
+    vimotest::write_file("site.RWW", fixtures::tucson("OLD", 1900, {100, 200}, -9999));
+    vimotest::stamp_at("site.RWW", 2);
     heard.clear();
     unsaved = 1;
-    const std::string ask = "site.RWW exists (not written in this run): click Save Raw again to replace it";
+    const std::string ask = "site.RWW (not written in this run; 1 series, saved 2020-01-01 00:02) exists: "
+                            "click Save Raw again to replace it";
     for (int others : {0, 1, 0}) { // asked, a click elsewhere between, Save Raw again at once
         for (int i = 0; i <= others; ++i)
             stand::action_came();
@@ -535,19 +573,48 @@ TEST_F(VimoWrite, SaveRawTucsonIdsNeverRepeat) {
     add_core("GHIJKL02", -1500, widths(3, 2.0));
     add_core("STUVWXY-", 1900, widths(2, 1.0));
     add_core("STUVWXY_", 1900, widths(2, 2.0));
+    // Across -999: alike in their first 7, they keep 7 throughout; one alone keeps its 8.
+    add_core("ABCDEF1A", -1002, widths(14, 3.0));
+    add_core("ABCDEF1B", -1002, widths(14, 4.0));
+    add_core("MNOPQR1A", -1002, widths(14, 5.0));
     vimotest::list_one("ids.rwl", 3);
     testsupport::Heard heard;
-    vimotest::answer(3);
+    vimotest::answer(4);
     vimoutil::write_raw();
-    EXPECT_EQ(lines_of("ids.RWW"),
-              (std::vector<std::string>{"GHIJKL0-1500  1000  1001  1002 -9999",
-                                        "GHIJK_2-1500  2000  2001  2002 -9999",
-                                        "STUVWX_21900  1000  1001 -9999", "STUVWXY_1900  2000  2001 -9999"}));
-    EXPECT_EQ(heard.said(),
-              (std::vector<std::string>{
-                  "ids.RWW - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
-                  "character written with \"_\": 1",
-                  "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
-                  "STUVWX_2",
-                  "Saved 4 series to ids.RWW (Tucson)"}));
+    // The three lines of a series of 14 rings from -1002 with values from v.
+    const auto across = [](const std::string& early, const std::string& late, int v) {
+        std::string middle = early + "-1000";
+        for (int i = 2; i <= 11; ++i)
+            middle += fixtures::fmt("%6d", v + i);
+        return std::vector<std::string>{early + "-1002" + fixtures::fmt("%6d%6d", v, v + 1), middle,
+                                        late + "-990" + fixtures::fmt("%6d%6d", v + 12, v + 13) + " -9999"};
+    };
+    std::vector<std::string> want = {"GHIJKL0-1500  1000  1001  1002 -9999",
+                                     "GHIJK_2-1500  2000  2001  2002 -9999", "STUVWX_21900  1000  1001 -9999",
+                                     "STUVWXY_1900  2000  2001 -9999"};
+    for (const auto& lines : {across("ABCDEF1", "ABCDEF1 ", 3000), across("ABCDE_2", "ABCDE_2 ", 4000),
+                              across("MNOPQR1", "MNOPQR1A", 5000)})
+        want.insert(want.end(), lines.begin(), lines.end());
+    EXPECT_EQ(lines_of("ids.RWW"), want);
+    EXPECT_EQ(
+        heard.said(),
+        (std::vector<std::string>{
+            "ids.RWW - ids cut to 7 characters (series ending before -999): 2; ids with \"-\" as 8th "
+            "character written with \"_\": 1; ids cut to 7 characters (series across -999 alike in their "
+            "first 7): 2",
+            "ids.RWW - ids that would repeat as written made unique: GHIJKL02 as GHIJK_2, STUVWXY- as "
+            "STUVWX_2",
+            "ids.RWW - ids that would repeat as written made unique: ABCDEF1B as ABCDE_2",
+            "Saved 7 series to ids.RWW (Tucson)"}));
+    // Read back, each series keeps a name of its own.
+    vimodata::reset();
+    vimotest::list_one("ids.RWW", 3);
+    heard.clear();
+    ASSERT_TRUE(vimoutil::read_raw());
+    EXPECT_TRUE(heard.said().empty());
+    ASSERT_EQ(nc, 7);
+    EXPECT_EQ(nam(5), "ABCDEF1 ");
+    EXPECT_EQ(nam(6), "ABCDE_2 ");
+    EXPECT_EQ(nam(7), "MNOPQR1A");
+    EXPECT_EQ(yr(6), 14);
 }

@@ -17,6 +17,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/graph.h"
 #include "utils/options_file.h"
 
@@ -200,6 +201,10 @@ void adjust_mxd(int kind) {
     wnam(3) = core::rtrim(core::cut(adj_name(wnam(1)), 20));
     if (refuse_same(cnam(3), cnam(2)) || refuse_same(cnam(4), cnam(2)))
         return;
+    // The adjusted set of an earlier run is replaced only at the entry's second click.
+    if (!stand::may_replace(std::vector<std::string>{core::rtrim(cnam(3)), core::rtrim(cnam(4))},
+                            kind == 1 ? "(29) MXD Adjust (ars.fil)" : "(30) TRW Adjust (ars.fil)"))
+        return;
     if (!zzz.open(kZzz, false, "Open"))
         return;
     for (int k = 1; k <= 3; ++k)
@@ -246,8 +251,8 @@ void adjust_mxd(int kind) {
     nc = na;
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    stand::write_raw(cnam(3), x);
-    stand::write_pith(cnam(4));
+    write_noted(core::rtrim(cnam(3)), [](const std::string& f) { stand::write_raw(f, detdata::x); });
+    write_noted(core::rtrim(cnam(4)), [](const std::string& f) { stand::write_pith(f); });
 
     empty_store();
     cf = 4;

@@ -8,16 +8,19 @@
 #include <fmt/format.h>
 
 #include "core/fields.h"
+#include "core/message.h"
 #include "core/text.h"
 #include "engine/detrend.h"
 #include "engine/par_valid.h"
 #include "platform/gfx.h"
 #include "reports/report_names.h"
 #include "series/crn_write.h"
+#include "series/file_data.h"
 #include "series/options.h"
 #include "series/raw_read.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "utils/index_file.h"
 
 namespace rfigs {
@@ -25,6 +28,11 @@ namespace rfigs {
 namespace {
 
 constexpr int kBatch = 120;
+
+// The entries' labels: the buttons a question about replacing an earlier run's file names.
+constexpr const char* kCreateCrns = "(3) Create CRNs (crns.fil)";
+constexpr const char* kTreesCrn = "(9) Trees to CRN format (cf)";
+constexpr const char* kCrnCols = "(10) CRN to cols (crns.crn)";
 
 // The option line of a batch entry into the option codes and counts.
 void read_options(const std::string& line) {
@@ -40,6 +48,15 @@ void read_options(const std::string& line) {
         *c = core::int_field(line, col, 6);
         col += 6;
     }
+}
+
+// Closes the chronology output file `name` and notes it as this run's when it went in place whole.
+void close_noted(const std::string& name) {
+    const bool whole = stand::file_data.crnf.ok();
+    detdata::ios = 0;
+    stand::crn_close();
+    if (whole && detdata::ios == 0)
+        stand::note_saved(name);
 }
 
 } // namespace
@@ -74,8 +91,14 @@ void crns_save() {
     std::string line;
     stand::read_line(in, line); // title
     const bool columns = cft == 2;
-    if (columns && !stand::crn_open("Column.prn", false, "Open"))
+    // The batch's output replaces an earlier run's only at the entry's second click; crns.crn is
+    // written whole, every chronology or none, once the last entry is done.
+    const std::string out = columns ? "Column.prn" : "crns.crn";
+    if (!stand::may_replace(out, kCreateCrns))
         return;
+    if (columns && !stand::crn_open(out, false, "Open"))
+        return;
+    bool open = columns;
 
     int entries = 0;
     for (int k = 1; k <= kBatch; ++k) {
@@ -114,23 +137,34 @@ void crns_save() {
         if (columns) {
             stand::crn_head();
         } else {
-            stand::write_index("crns.crn");
+            if (!open && !(open = stand::crn_open(out, false, "Open Replace")))
+                break;
+            stand::write_slot();
             append = 1;
         }
     }
     in.close();
     if (columns) {
-        stand::crn_line("", "Write", "Column.prn");
+        stand::crn_line("", "Write", out);
         icf = entries;
         column_crn(0);
+    } else if (open) {
+        close_noted(out);
     }
 }
 
 void column_crn(int from_file) {
     using namespace detdata;
     if (from_file == 1) {
+        if (!stand::may_replace("Column.prn", kCrnCols))
+            return;
         icf = 0;
         crcsutil::read_index("crns.crn");
+        // Nothing read leaves an earlier Column.prn as it is.
+        if (icf <= 0) {
+            core::message("No chronology read from crns.crn: Column.prn not written");
+            return;
+        }
         if (!stand::crn_open("Column.prn", false, "Open"))
             return;
     }
@@ -141,7 +175,7 @@ void column_crn(int from_file) {
         n = kColumnCrns;
     }
     if (n <= 0) {
-        stand::crn_close();
+        close_noted("Column.prn");
         return;
     }
     int first = cfy(1), last = cly(1);
@@ -153,7 +187,7 @@ void column_crn(int from_file) {
     if (rows > kYearCap || rows < 1) {
         stand::out_err(fmt::format("Column.prn: {} to {} is more than {} years, no table written", first,
                                    last, kYearCap));
-        stand::crn_close();
+        close_noted("Column.prn");
         return;
     }
     // Slot k's columns 2k - 1 and 2k lie at or after column k, so going down reads every slot
@@ -197,14 +231,14 @@ void column_crn(int from_file) {
         if (!ok)
             break;
     }
-    stand::crn_close();
+    close_noted("Column.prn");
 }
 
 void tree_crn() {
     using namespace detdata;
     if (cf < 1 || cf > kSlots)
         return;
-    if (!stand::crn_open("trees.crn", false, "Open Replace"))
+    if (!stand::may_replace("trees.crn", kTreesCrn) || !stand::crn_open("trees.crn", false, "Open Replace"))
         return;
     for (int i = 1; i <= nc; ++i) {
         const int n = std::min(yr(i), kYearCap);
@@ -222,7 +256,7 @@ void tree_crn() {
         stand::write_ind(n, fy(i), core::Span1<const double>(crn.column(cf), n),
                          core::Span1<const int>(num.column(cf), n), "TRE", nam(i));
     }
-    stand::crn_close();
+    close_noted("trees.crn");
 }
 
 } // namespace rfigs

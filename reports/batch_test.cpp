@@ -9,6 +9,8 @@
 
 #include "core/fields.h"
 #include "series/crn_write.h"
+#include "series/warn.h"
+#include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -302,6 +304,61 @@ TEST_F(Batch, TreesCrn) {
     EXPECT_EQ(okc(3, 1), 0);
     EXPECT_EQ(crn(4, 1), 1.0);
     EXPECT_EQ(crn(1, 2), 2.0);
+}
+
+// The exports replace an earlier run's file only at their entry's second click; the first leaves
+// it as it was. A file this run wrote is replaced without a question.
+TEST_F(Batch, AnEarlierRunsOutputIsReplacedOnlyAtTheSecondClick) {
+    struct Case {
+        const char* file;
+        int cft;
+        void (*run)();
+        const char* label;
+    } const cases[] = {
+        {"crns.crn", 1, [] { rfigs::crns_save(); }, "(3) Create CRNs (crns.fil)"},
+        {"Column.prn", 2, [] { rfigs::crns_save(); }, "(3) Create CRNs (crns.fil)"},
+        {"trees.crn", 1, [] { rfigs::tree_crn(); }, "(9) Trees to CRN format (cf)"},
+        {"Column.prn", 1, [] { rfigs::column_crn(1); }, "(10) CRN to cols (crns.crn)"},
+    };
+    rtest::raw("one.raw", {{"ONE01A", 1900, rtest::wave(30, 1000)}});
+    fixtures::write_file("crns.fil", "title\n" + entry("one.raw", "aa") + spline_options());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        stand::reset_warnings();
+        fs::remove("crns.crn");
+        fs::remove("Column.prn");
+        cft = 1;
+        rfigs::crns_save(); // the chronology entry 10 reads and the series entry 9 writes
+        cf = 5;
+        cft = c.cft;
+        stand::reset_warnings();
+        fixtures::write_file(c.file, "earlier\n");
+        testsupport::Heard heard;
+        c.run();
+        EXPECT_EQ(fixtures::slurp(c.file), "earlier\n");
+        EXPECT_EQ(heard.said(),
+                  std::vector<std::string>{std::string(c.file) + " exists (not written in this run): click " +
+                                           c.label + " again to replace it"});
+        heard.clear();
+        stand::action_came(); // the same entry clicked again
+        c.run();
+        const std::string written = fixtures::slurp(c.file);
+        EXPECT_NE(written, "earlier\n");
+        stand::action_came();
+        c.run(); // this run's file: no question
+        EXPECT_TRUE(heard.said().empty());
+    }
+}
+
+// Entry 10 with no chronology to read leaves an earlier Column.prn as it was and says so.
+TEST_F(Batch, CrnToColumnsWithNothingReadKeepsColumnPrn) {
+    fixtures::write_file("Column.prn", "earlier\n");
+    stand::note_saved("Column.prn");
+    testsupport::Heard heard;
+    answer(2);
+    rfigs::column_crn(1);
+    EXPECT_EQ(fixtures::slurp("Column.prn"), "earlier\n");
+    EXPECT_EQ(heard.said().back(), "No chronology read from crns.crn: Column.prn not written");
 }
 
 } // namespace

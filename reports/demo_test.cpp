@@ -8,6 +8,8 @@
 #include "reports/batch.h"
 #include "reports/mean_tree.h"
 #include "series/raw_read.h"
+#include "series/warn.h"
+#include "testing/fixtures.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
 #include "utils/index_file.h"
@@ -27,6 +29,12 @@ class Demo : public rtest::Report {
 
 TEST_F(Demo, BatchList) {
     cft = 1;
+    // The demo's crns.crn is an earlier run's: the first click asks, the second replaces it.
+    const std::string earlier = fixtures::slurp("crns.crn");
+    rfigs::crns_save();
+    EXPECT_EQ(fixtures::slurp("crns.crn"), earlier);
+    stand::action_came();
+    gfx::erase();
     rfigs::crns_save();
     EXPECT_TRUE(testsupport::messages().empty());
     icf = 0;

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/lines.h"
 #include "core/text.h"
 #include "reports/report_names.h"
 #include "series/raw_read.h"
+#include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace rfigs {
 
@@ -273,6 +276,20 @@ void mean_tree() {
     std::ifstream in;
     if (!stand::read_open(in, "mean.fil"))
         return;
+    {
+        // The mean files of an earlier run are replaced only at the entry's second click.
+        std::vector<std::string> outputs;
+        std::ifstream list("mean.fil");
+        std::string entry;
+        for (int k = 1; k <= max_series() && core::read_line(list, entry); ++k) {
+            const std::string file = core::rtrim(core::str_field(entry, 1, 60));
+            const std::string mean = mean_name(file);
+            if (mean != file)
+                outputs.insert(outputs.end(), {mean, mean_pith_name(mean)});
+        }
+        if (!stand::may_replace(outputs, "(4) Mean tree   (mean.fil)"))
+            return;
+    }
     stand::OutFile out;
     const std::string fname = "mean.prn";
     if (!out.open(fname, false, "Open"))
@@ -296,8 +313,8 @@ void mean_tree() {
                 cnam(1) = mean;
                 for (int i = 1; i <= nc; ++i)
                     tre(i) = i;
-                stand::write_raw(mean, x);
-                stand::write_pith(pith);
+                write_noted(mean, [](const std::string& f) { stand::write_raw(f, detdata::x); });
+                write_noted(pith, [](const std::string& f) { stand::write_pith(f); });
             }
         }
         out.put("", "Write", fname);

@@ -13,6 +13,7 @@
 #include "series/screen.h"
 #include "series/sort.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace rfigs {
 
@@ -89,12 +90,12 @@ void save_missing() {
         xok(p) = 1;
     bool heidel = false;
     const std::string name = missing_name(file, heidel);
-    if (refuse_same(name, file))
+    if (refuse_same(name, file) || !stand::may_replace(name, "(7) Save Missing rings (cf)"))
         return;
     if (heidel)
-        stand::write_heidel(name, x);
+        write_noted(name, [](const std::string& f) { stand::write_heidel(f, detdata::x); });
     else
-        stand::write_raw(name, x);
+        write_noted(name, [](const std::string& f) { stand::write_raw(f, detdata::x); });
 }
 
 } // namespace rfigs

@@ -14,6 +14,7 @@
 #include "series/raw_write.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace rfigs {
 
@@ -104,6 +105,13 @@ std::string apth_name(std::string_view file) {
 
 void arstan_pith() {
     using namespace detdata;
+    // Files of an earlier run are replaced only at the entry's second click.
+    std::vector<std::string> outputs;
+    for (int f = 1; f <= nfil; ++f)
+        if (const std::string name = apth_name(cnam(f)); name != core::rtrim(cnam(f)))
+            outputs.push_back(name);
+    if (!stand::may_replace(outputs, "(20) ARSTAN pith (ars.fil)"))
+        return;
     for (int f = 1; f <= nfil; ++f) {
         const std::string name = apth_name(cnam(f));
         if (refuse_same(name, cnam(f)))
@@ -118,12 +126,19 @@ void arstan_pith() {
                              core::fmt_i(fy(i), 6),
                          "Write", name))
                 return;
+        ios = 0;
         out.close("Write", name);
+        if (ios == 0)
+            stand::note_saved(name);
     }
 }
 
 void all_sites() {
     using namespace detdata;
+    // An earlier run's joined files are replaced only at the entry's second click.
+    const std::vector<std::string> out = {"allsites.raw", "allsites.pth"};
+    if (!stand::may_replace(out, "(22) Join All Sites (ars.fil)"))
+        return;
     cf = 1;
     // Each file's size, read alone, so that one that does not fit is left out whole.
     core::Vec1<int> series(std::max(nfil, 1)), rings(std::max(nfil, 1));
@@ -150,8 +165,8 @@ void all_sites() {
     }
     for (int i = 1; i <= nc; ++i)
         tre(i) = i;
-    stand::write_raw("allsites.raw", x);
-    stand::write_pith("allsites.pth");
+    write_noted(out[0], [](const std::string& f) { stand::write_raw(f, detdata::x); });
+    write_noted(out[1], [](const std::string& f) { stand::write_pith(f); });
 }
 
 } // namespace rfigs

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "reports/mean_tree.h"
+#include "reports/missing.h"
 #include "series/raw_read.h"
+#include "series/warn.h"
+#include "testing/heard.h"
 #include "testing/report_setup.h"
 #include "testing/store_setup.h"
 
@@ -106,6 +110,46 @@ TEST_F(Pith, JoinedSitesLeaveOutWhatDoesNotFit) {
               std::vector<std::string>{"c.raw does not fit beside the 4000 series joined, left out"});
     EXPECT_EQ(nc, 4000);
     EXPECT_EQ(lines_of("allsites.pth").size(), 4000u);
+}
+
+// The entries that write data files beside their input (joined sites, ARSTAN pith files, mean
+// trees, estimated missing rings) replace an earlier run's file only at their second click, and
+// one this run wrote without a question.
+TEST_F(Pith, EarlierRunsDataFilesAreReplacedOnlyAtTheSecondClick) {
+    struct Case {
+        const char* file;
+        void (*run)();
+        const char* label;
+    } const cases[] = {
+        {"allsites.pth", [] { rfigs::all_sites(); }, "(22) Join All Sites (ars.fil)"},
+        {"site.apth", [] { rfigs::arstan_pith(); }, "(20) ARSTAN pith (ars.fil)"},
+        {"sitem.raw", [] { rfigs::mean_tree(); }, "(4) Mean tree   (mean.fil)"},
+        {"site.mis", [] { rfigs::save_missing(); }, "(7) Save Missing rings (cf)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        rtest::raw("site.raw", {{"AAA01A", 1900, {1000, -1, 1400}}, {"AAA01B", 1901, {1100, 1200, 1300}}});
+        rtest::list({"site.raw"});
+        fixtures::write_file("mean.fil", "site.raw\n");
+        cf = 1;
+        stand::reset_warnings();
+        fixtures::write_file(c.file, "earlier\n");
+        testsupport::Heard heard;
+        c.run();
+        EXPECT_EQ(fixtures::slurp(c.file), "earlier\n");
+        EXPECT_EQ(heard.said().at(0), std::string(c.file) + " exists (not written in this run): click " +
+                                          c.label + " again to replace it");
+        stand::action_came();
+        cf = 1;
+        c.run();
+        EXPECT_NE(fixtures::slurp(c.file), "earlier\n");
+        heard.clear();
+        stand::action_came();
+        cf = 1;
+        c.run(); // this run's: no question
+        for (const std::string& t : heard.said())
+            EXPECT_EQ(t.find("exists"), std::string::npos) << t;
+    }
 }
 
 } // namespace

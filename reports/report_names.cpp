@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "series/screen.h"
 #include "series/store.h"
+#include "series/warn.h"
 
 namespace rfigs {
 
@@ -29,6 +30,13 @@ bool refuse_same(std::string_view out, std::string_view in) {
     m += " - same as its input, not written";
     stand::out_err(m);
     return true;
+}
+
+void write_noted(const std::string& file, void (*write)(const std::string&)) {
+    detdata::ios = 0;
+    write(file);
+    if (detdata::ios == 0)
+        stand::note_saved(file);
 }
 
 } // namespace rfigs

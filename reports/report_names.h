@@ -18,4 +18,8 @@ int dot_in(std::string_view s, int from, int to);
 // is shown and the caller writes nothing.
 bool refuse_same(std::string_view out, std::string_view in);
 
+// Writes `file` with `write` and notes it as this run's when that met no failure (detdata::ios
+// 0): the entry run again replaces it without a question.
+void write_noted(const std::string& file, void (*write)(const std::string&));
+
 } // namespace rfigs

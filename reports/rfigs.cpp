@@ -21,6 +21,7 @@
 #include "reports/tree_figure.h"
 #include "series/file_data.h"
 #include "series/screen.h"
+#include "series/warn.h"
 #include "utils/figure_note.h"
 #include "utils/graph.h"
 #include "utils/mouse.h"
@@ -146,6 +147,12 @@ void rf_plot(int cur, int prev) {
         const Binding* b = bound(cur);
         if (b != nullptr && b->run != nullptr)
             b->run(b->arg);
+        if (!stand::warn_data.named.empty()) {
+            // It asks before replacing an earlier run's file: the question stays on the strip for
+            // the browser's next click, no wait of its own.
+            gfx::restore(started);
+            return;
+        }
         const long long before = gfx::drawn();
         if (b != nullptr && b->draw != nullptr)
             b->draw();

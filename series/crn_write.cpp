@@ -20,6 +20,7 @@
 #include "series/raw_format.h"
 #include "series/raw_write.h"
 #include "series/store.h"
+#include "series/unique_name.h"
 #include "series/warn.h"
 
 namespace stand {
@@ -138,6 +139,29 @@ int chronologies_in(const std::string& fname) {
     return in.bad() ? -1 : n;
 }
 
+// The names of the chronologies a Tucson chronology file holds, as the comparison tools read
+// them: the title line's characters 21-40 of each block that has one.
+std::vector<std::string> block_names(const std::string& fname) {
+    std::ifstream in(fname);
+    std::vector<std::string> names;
+    bool titled = false; // the lines in hand are a block's title lines
+    for (std::string line; core::read_line(in, line);) {
+        if (core::trim(line).empty()) { // between blocks
+            titled = false;
+            continue;
+        }
+        rawfmt::IndexLine l;
+        if (core::sub(line, 10, 1) != " " && rawfmt::parse_index(line, l)) {
+            titled = false; // the next line that is none begins a block
+            continue;
+        }
+        if (!titled)
+            names.push_back(core::rtrim(core::sub(line, 21, 20)));
+        titled = true;
+    }
+    return names;
+}
+
 // The blocks a Tucson save writes, and the place among them of the chronology by year (column
 // 12 of "Chronology"), else of the first block: items in their order, each with its groups
 // first when they are written too.
@@ -212,11 +236,12 @@ void save_crn(const CrnSave& what) {
     const int before = app && !what.column ? chronologies_in(fname) : 0;
     if (!crn_open(fname, app, "Open"))
         return;
+    std::vector<rawfmt::Renamed> renamed; // said once the file is in place
     if (what.column) {
         crn_head(short_name(what.entry));
         save_column(what);
     } else {
-        save_tucson(what, fname);
+        save_tucson(what, fname, app ? block_names(fname) : std::vector<std::string>{}, &renamed);
     }
     bool written = crnf.ok();
     crn_close();
@@ -230,8 +255,10 @@ void save_crn(const CrnSave& what) {
         where = ", appended as chronology " + num_text(before + 1);
     else if (app)
         where = ", appended as chronologies " + num_text(before + 1) + " to " + num_text(before + blocks);
-    if (written)
+    if (written) {
+        rawfmt::say_renamed(fname + " - chronology names that would repeat made unique", renamed);
         tell_saved(fname, crn_summary(what) + where);
+    }
     // Where the comparison tools look for it (other writers change namc, not this), and which of
     // its chronologies this save wrote (0 when not known).
     if (written && !what.column) {
@@ -270,7 +297,8 @@ std::string crn_summary(const CrnSave& what) {
 
 } // namespace
 
-void save_tucson(const CrnSave& what, std::string_view fname) {
+void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::string> taken,
+                 std::vector<rawfmt::Renamed>* renamed) {
     // The series code goes after a "." among the last four characters of the short name, else
     // directly after the name; beyond 20 characters it is cut.
     const std::string base = short_name(what.entry);
@@ -301,7 +329,14 @@ void save_tucson(const CrnSave& what, std::string_view fname) {
     auto block = [&](const Choice& ch, int g, const std::string& code) {
         std::string w = core::pad(base, 20);
         core::put(w, at, code);
-        crn_head(core::cut(w, 20));
+        const std::string want = core::rtrim(core::cut(w, 20));
+        const std::string name = stand::unique_name(want, 20, [&](const std::string& n) {
+            return std::find(taken.begin(), taken.end(), n) != taken.end();
+        });
+        if (name != want && renamed != nullptr)
+            renamed->push_back({want, name});
+        taken.push_back(name);
+        crn_head(name);
         if (ch.age) {
             const AgeSpan s = age_span(g, ch.m->rows());
             core::Span1<const double> v;
@@ -448,6 +483,11 @@ void write_index(std::string_view name) {
     const bool app = detdata::append == 1 && file_exists(fname);
     if (!crn_open(fname, app, app ? "Open App" : "Open Replace"))
         return;
+    write_slot();
+    crn_close();
+}
+
+void write_slot() {
     const int cf = detdata::cf;
     const std::string code = type_code();
     crn_head();
@@ -455,7 +495,6 @@ void write_index(std::string_view name) {
     const int n = std::clamp(detdata::cyr(cf), 0, detdata::crn.rows());
     write_ind(n, detdata::cfy(cf), core::Span1<const double>(detdata::crn.column(cf), n),
               core::Span1<const int>(detdata::num.column(cf), n), code, detdata::wnam(cf));
-    crn_close();
 }
 
 // ---- column file

@@ -14,8 +14,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/array.h"
+#include "series/names.h"
 
 namespace stand {
 
@@ -39,9 +41,10 @@ struct CrnSave {
 // (created when missing). The directory is made when missing; a file written whole is told
 // with "Saved <file>: <what>" through core::message, an appended one followed by where its
 // blocks stand (", appended as chronology 6", "... as chronologies 6 to 9", as the comparison
-// tools number them; ", appended" for a column file). A Tucson file written whole is kept as
-// file_data.saved_crn, where the comparison tools look for it, with the number of the
-// chronology by year it now holds (else of the first block written) as file_data.saved_chron.
+// tools number them; ", appended" for a column file). Appended blocks whose names the file holds
+// already are named apart by the one name rule, said after the file is in place. A Tucson file written whole
+// is kept as file_data.saved_crn, where the comparison tools look for it, with the number of the chronology
+// by year it now holds (else of the first block written) as file_data.saved_chron.
 void save_crn(const CrnSave& what);
 // The ring-pool arrays a series save writes, in the order of datext 1..6: raw measurements,
 // transformed, signal-free, fitted curves, indices, autoregressive indices. With the raw
@@ -56,8 +59,11 @@ struct DataSave {
 // with "Saved <file>" through core::message.
 void save_data(const DataSave& what);
 // Writes the chosen age curves and chronologies of `what` as Tucson chronology blocks to the
-// open chronology output file; fname is the name shown when a write fails.
-void save_tucson(const CrnSave& what, std::string_view fname);
+// open chronology output file; fname is the name shown when a write fails. A block name that
+// repeats one of `taken` (the names of the blocks the file holds already) or of a block written
+// before it is made unique by the one name rule, added to `renamed` when given.
+void save_tucson(const CrnSave& what, std::string_view fname, std::vector<std::string> taken = {},
+                 std::vector<rawfmt::Renamed>* renamed = nullptr);
 // Writes the year table and the age table of the chosen series of `what` to the open
 // chronology output file.
 void save_column(const CrnSave& what);
@@ -78,6 +84,9 @@ void write_ind(int n, int fy, core::Span1<const double> values, core::Span1<cons
                std::string_view code, std::string_view name, std::string_view site);
 // Writes bank slot detdata::cf as a Tucson chronology file of one block.
 void write_index(std::string_view name);
+// Writes bank slot detdata::cf as one block (header lines and decade lines) to the open
+// chronology output file.
+void write_slot();
 
 // Opens the chronology output file: created or replaced, or appended to (created when
 // missing) when app; false after the error box labelled `label` with the file name.

@@ -265,11 +265,20 @@ TEST_F(CrnWrite, TucsonChronologySaveWritesTheChosenSeries) {
     const auto l2 = lines_of("work/crns.crn");
     EXPECT_EQ(l2.size(), l.size() + 4u);
     EXPECT_EQ(l2[l.size()], std::string(20, ' ') + "oakridgeRCM         ");
-    // Saved again, the same block follows.
-    stand::save_crn(what);
-    const auto l3 = lines_of("work/crns.crn");
-    ASSERT_EQ(l3.size(), l2.size() + 4u);
-    EXPECT_TRUE(std::equal(l2.end() - 4, l2.end(), l3.end() - 4));
+    // Saved again, the same block follows under a name of its own, said; and a third time.
+    listen();
+    for (const char* name : {"oakridgeRCM_2", "oakridgeRCM_3"}) {
+        said.clear();
+        const auto before = lines_of("work/crns.crn");
+        stand::save_crn(what);
+        const auto after = lines_of("work/crns.crn");
+        ASSERT_EQ(after.size(), before.size() + 4u);
+        EXPECT_EQ(after[before.size()], std::string(20, ' ') + core::pad(name, 20));
+        EXPECT_TRUE(std::equal(l2.end() - 3, l2.end(), after.end() - 3));
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], "work/crns.crn - chronology names that would repeat made unique: oakridgeRCM as " +
+                               std::string(name));
+    }
     // An append to a missing file creates it.
     what.stem = "fresh";
     stand::save_crn(what);

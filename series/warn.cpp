@@ -1,9 +1,13 @@
 #include "series/warn.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/array.h"
 #include "core/message.h"
@@ -22,9 +26,36 @@ std::string absolute(const std::string& file) {
     return ec ? file : p.string();
 }
 
-bool saved(const std::string& file) {
+// The stamp `file` has now; false when it cannot be read.
+bool stamp_of(const std::string& file, SavedFile& f) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    f.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    f.size = static_cast<long long>(st.st_size);
+    f.inode = static_cast<unsigned long long>(st.st_ino);
+    f.device = static_cast<unsigned long long>(st.st_dev);
+    return true;
+}
+
+// How a save of this run stands to `file`.
+enum class Saved { no, yes, changed, other_origin };
+
+Saved saved(const std::string& file, const std::string& origin, std::string& from) {
+    const std::string path = absolute(file);
     const auto& s = warn_data.saved;
-    return std::find(s.begin(), s.end(), absolute(file)) != s.end();
+    const auto it = std::find_if(s.begin(), s.end(), [&](const SavedFile& f) { return f.path == path; });
+    if (it == s.end())
+        return Saved::no;
+    SavedFile now;
+    if (!stamp_of(path, now) || now.mtime != it->mtime || now.size != it->size || now.inode != it->inode ||
+        now.device != it->device)
+        return Saved::changed;
+    if (!origin.empty() && !it->origin.empty() && absolute(origin) != absolute(it->origin)) {
+        from = it->origin;
+        return Saved::other_origin;
+    }
+    return Saved::yes;
 }
 
 // The program's screen kit, whose strip shows the warnings.
@@ -74,32 +105,74 @@ void draw_warning() {
     strip_text(warning_kit(), warn_data.text);
 }
 
-void note_saved(const std::string& file) {
-    if (!saved(file))
-        warn_data.saved.push_back(absolute(file));
+void note_saved(const std::string& file, const std::string& origin) {
+    SavedFile f;
+    f.path = absolute(file);
+    f.origin = origin;
+    if (!stamp_of(f.path, f))
+        return; // not there: nothing of this run's to keep
+    auto& s = warn_data.saved;
+    const auto it = std::find_if(s.begin(), s.end(), [&](const SavedFile& e) { return e.path == f.path; });
+    if (it != s.end())
+        *it = f;
+    else
+        s.push_back(f);
 }
 
-bool may_replace(const std::vector<std::string>& files, std::string_view button, const std::string& own) {
-    std::vector<std::string> earlier;
+bool saved_in_run(const std::string& file) {
+    std::string from;
+    return saved(file, "", from) == Saved::yes;
+}
+
+bool may_replace(const std::vector<std::string>& files, std::string_view button, const ReplaceAsk& ask) {
+    std::vector<std::string> earlier, notes;
+    bool plain = true; // every note is the usual "not written in this run"
     for (const std::string& f : files) {
         std::error_code ec;
         // A file the save cannot write is not asked about: the save says why it cannot.
-        if (std::filesystem::exists(f, ec) && !std::filesystem::is_directory(f, ec) &&
-            core::may_write(f) == 0 && !saved(f) && (own.empty() || absolute(f) != absolute(own)) &&
-            std::none_of(earlier.begin(), earlier.end(),
-                         [&](const std::string& e) { return absolute(e) == absolute(f); }))
-            earlier.push_back(f);
+        if (!std::filesystem::exists(f, ec) || std::filesystem::is_directory(f, ec) ||
+            core::may_write(f) != 0 || (!ask.own.empty() && absolute(f) == absolute(ask.own)) ||
+            std::any_of(earlier.begin(), earlier.end(),
+                        [&](const std::string& e) { return absolute(e) == absolute(f); }))
+            continue;
+        std::string from, note;
+        switch (saved(f, ask.origin, from)) {
+        case Saved::yes:
+            continue;
+        case Saved::no:
+            note = "not written in this run";
+            break;
+        case Saved::changed:
+            note = "changed by another program since this run saved it";
+            break;
+        case Saved::other_origin:
+            note = "saved in this run from " + from;
+            break;
+        }
+        if (ask.holds)
+            if (const std::string h = ask.holds(f); !h.empty())
+                note += "; " + h;
+        plain = plain && note == "not written in this run";
+        earlier.push_back(f);
+        notes.push_back(note);
     }
     if (earlier.empty())
         return true;
     std::string names, action = std::string(button);
-    for (const std::string& f : earlier) {
-        names += (names.empty() ? "" : ", ") + f;
-        action += "\n" + absolute(f);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        names += (names.empty() ? "" : ", ") + earlier[i];
+        if (!plain)
+            names += " (" + notes[i] + ")";
+        action += "\n" + absolute(earlier[i]);
     }
     const bool one = earlier.size() == 1;
-    return warn_once(action, names + (one ? " exists" : " exist") + " (not written in this run): click " +
+    return warn_once(action, names + (one ? " exists" : " exist") +
+                                 (plain ? " (not written in this run)" : "") + ": click " +
                                  std::string(button) + " again to replace " + (one ? "it" : "them"));
+}
+
+bool may_replace(const std::vector<std::string>& files, std::string_view button, const std::string& own) {
+    return may_replace(files, button, ReplaceAsk{own, "", {}});
 }
 
 bool may_replace(const std::string& file, std::string_view button, const std::string& own) {

@@ -8,6 +8,7 @@
 // action: the warning stays.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,19 @@ namespace stand {
 // The action name of the window's close button.
 inline constexpr std::string_view kCloseAction = "close the window";
 
+// A file a save of this run wrote, with the stamp that save left on it: while the file still
+// has that stamp it is this run's and is replaced without asking; changed since by another
+// program, it is asked about as an earlier file.
+struct SavedFile {
+    std::string path;    // absolute
+    std::string origin;  // what the save wrote it from (the file the work was read from), "" any
+    long long mtime = 0; // modification time, nanoseconds since the epoch
+    long long size = -1; // bytes
+    unsigned long long inode = 0, device = 0;
+
+    bool operator==(const SavedFile&) const = default;
+};
+
 // The warning state, the files the saves of this run wrote and the screen kit the warnings are
 // drawn with.
 // Written by: the click waits of the menus (action_came), the warning routines below, the savers
@@ -27,8 +41,8 @@ struct WarnData {
     std::string named; // the action the warning on the screen names ("": none shown)
     std::string text;  // its text (the end that stays: strip_rest), on the strip until the next action
     std::string was;   // what the warning before the action being taken named: it may go ahead
-    std::vector<std::string> saved; // files written by a save of this run (absolute paths)
-    Kit (*kit)() = nullptr;         // the program's screen kit (set_warning_kit); Kesta's kit() when none
+    std::vector<SavedFile> saved; // files written by a save of this run
+    Kit (*kit)() = nullptr;       // the program's screen kit (set_warning_kit); Kesta's kit() when none
 
     bool operator==(const WarnData&) const = default;
 };
@@ -58,14 +72,32 @@ bool close_once(const std::string& text);
 // before each wait, as every menu erases its screen each pass); nothing when none is shown.
 void draw_warning();
 
-// Notes `file` as written by a save of this run: it is replaced without asking from now on.
-void note_saved(const std::string& file);
+// Notes `file` as written now by a save of this run, from the work read from `origin` ("" when
+// the save's data has no file of its own): it is replaced without asking from now on, while it
+// keeps the stamp (modification time, size, inode) it has now.
+void note_saved(const std::string& file, const std::string& origin = "");
+
+// Whether a save of this run wrote `file` and it still has the stamp that save left.
+bool saved_in_run(const std::string& file);
+
+// What a save tells may_replace besides the files.
+struct ReplaceAsk {
+    std::string own;    // the file the work was read from: written without asking
+    std::string origin; // the work's own file: a file this run saved from another one is asked about
+    // What an earlier file holds, said in the question after its name ("" nothing).
+    std::function<std::string(const std::string&)> holds;
+};
+
 // Whether a save may write every file of `files` now. A file may be written without asking when
-// it does not exist, when a save of this run wrote it, or when it is `own` (the file the work was
-// read from). When the others exist, the first click of `button` names them: "<file> exists (not
-// written in this run): click <button> again to replace it" (the files joined by ", ", with "they
-// exist" and "them" for several) and returns false, leaving every file as it is; the same
-// button clicked next writes them.
+// it does not exist, when a save of this run wrote it (from ask.origin, when given) and no other
+// program changed it since, or when it is ask.own. When the others exist, the first click of
+// `button` names them: "<file> exists (not written in this run): click <button> again to replace
+// it" (the files joined by ", ", with "they exist" and "them" for several) and returns false,
+// leaving every file as it is; the same button clicked next writes them. A file this run saved
+// says "(changed by another program since this run saved it)" or "(saved in this run from
+// <origin>)" in place of "(not written in this run)", and a file ask.holds describes adds "; "
+// and what it holds inside its parentheses.
+bool may_replace(const std::vector<std::string>& files, std::string_view button, const ReplaceAsk& ask);
 bool may_replace(const std::vector<std::string>& files, std::string_view button, const std::string& own = "");
 bool may_replace(const std::string& file, std::string_view button, const std::string& own = "");
 

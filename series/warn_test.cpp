@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -182,6 +184,67 @@ TEST(Warn, ASaveAsksOnlyForAnEarlierRunsFile) {
     EXPECT_EQ(heard.said(),
               std::vector<std::string>{
                   "old.crn, src.rwl exist (not written in this run): click Save CRN again to replace them"});
+}
+
+// A file this run saved stays this run's only while it has the stamp that save left: changed by
+// another program since (rewritten, even to the same length, or replaced by another file), it
+// is asked about again. A save from other work (another file read) asks too, and a file's
+// question can say what the file holds.
+TEST(Warn, AFileThisRunSavedIsAskedAboutWhenChangedSinceOrSavedFromOtherWork) {
+    const testsupport::WorkDir dir("warn");
+    const auto touch_later = [](const std::string& f) {
+        std::filesystem::last_write_time(f, std::filesystem::last_write_time(f) + std::chrono::seconds(5));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string origin, said;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [] {}, "", ""},
+        {"same origin", [] {}, "a.rwl", ""},
+        {"rewritten to the same length",
+         [&] {
+             fixtures::write_file("s.crn", "ours-2\n");
+             touch_later("s.crn");
+         },
+         "",
+         "s.crn (changed by another program since this run saved it) exists: click Save CRN again to replace "
+         "it"},
+        {"replaced by another file",
+         [] {
+             fixtures::write_file("t.crn", "ours-1\n");
+             std::filesystem::rename("t.crn", "s.crn");
+         },
+         "",
+         "s.crn (changed by another program since this run saved it) exists: click Save CRN again to replace "
+         "it"},
+        {"other origin", [] {}, "b.rwl",
+         "s.crn (saved in this run from a.rwl) exists: click Save CRN again to replace it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand::reset_warnings();
+        fixtures::write_file("s.crn", "ours-1\n");
+        stand::note_saved("s.crn", "a.rwl");
+        c.change();
+        testsupport::Heard heard;
+        stand::action_came();
+        const bool quiet = c.said.empty();
+        EXPECT_EQ(stand::may_replace(std::vector<std::string>{"s.crn"}, "Save CRN",
+                                     stand::ReplaceAsk{"", c.origin, {}}),
+                  quiet);
+        EXPECT_EQ(heard.said(), quiet ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+    }
+    // What an earlier file holds goes into its question.
+    stand::reset_warnings();
+    testsupport::Heard heard;
+    EXPECT_FALSE(stand::may_replace(
+        std::vector<std::string>{"s.crn"}, "Save Raw",
+        stand::ReplaceAsk{"", "", [](const std::string& f) { return f + " holds 3 series"; }}));
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"s.crn (not written in this run; s.crn holds 3 series) exists: "
+                                       "click Save Raw again to replace it"});
 }
 
 // A file the save cannot write (no write bit, the writer refuses it) is not offered for

@@ -43,7 +43,8 @@ at 300 925    # entry 15, trees by pith year
 at 2800 52    # Continue
 at 300 260    # entry 2, "Save this plot" of entry 15
 at 2800 52    # Continue
-at 300 325    # entry 3, the chronologies of crns.fil
+at 300 325    # entry 3, the chronologies of crns.fil: asks before it replaces the demo's crns.crn
+at 300 325    # entry 3 again at once: replaced
 at 2800 52    # Continue
 at 300 210    # entry 1: leave
 at 1500 1000  # an empty spot

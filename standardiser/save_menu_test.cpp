@@ -155,8 +155,8 @@ TEST_F(Save, EarlierRunsFilesAreReplacedOnlyAtTheSameClickAgain) {
     click(201); // "Append"
     click(204);
     run_save();
-    ASSERT_EQ(heard.said().size(), 1u);
-    EXPECT_EQ(heard.said().front().rfind("Saved work/crns.crn", 0), 0u);
+    ASSERT_EQ(heard.said().size(), 2u); // the block's name told apart from the one it repeats
+    EXPECT_EQ(heard.said().back().rfind("Saved work/crns.crn", 0), 0u);
 }
 
 TEST_F(Save, TucsonChronologyNewAndAppendedReadsBack) {
@@ -258,7 +258,8 @@ TEST_F(Save, SavingTwiceWritesTheSameHeaders) {
     const struct {
         const char* file;
         const char* head;
-    } cases[] = {{"work/crns.crn", "site.RCM"}, {"work/crns.col", "site.rwl"}};
+        const char* renamed;
+    } cases[] = {{"work/crns.crn", "site.RCM", "site.RCM_2"}, {"work/crns.col", "site.rwl", "site.rwl"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         if (std::string_view(c.file).ends_with(".col"))
@@ -270,8 +271,15 @@ TEST_F(Save, SavingTwiceWritesTheSameHeaders) {
         ASSERT_EQ(l.size() % 2, 0u);
         const std::size_t half = l.size() / 2;
         ASSERT_GT(half, 3u);
-        EXPECT_TRUE(std::equal(l.begin(), l.begin() + half, l.begin() + half));
-        EXPECT_EQ(l[0], std::string(20, ' ') + core::pad(c.head, 20));
+        // The blocks saved again in a chronology file hold names of their own ("_2").
+        const std::string blanks(20, ' ');
+        for (std::size_t i = 0; i < half; ++i) {
+            const bool title = c.renamed != std::string(c.head) && l[i].rfind(blanks, 0) == 0;
+            EXPECT_EQ(l[half + i], title ? blanks + core::pad(core::rtrim(l[i].substr(20)) + "_2", 20) : l[i])
+                << i;
+        }
+        EXPECT_EQ(l[0], blanks + core::pad(c.head, 20));
+        EXPECT_EQ(l[half], blanks + core::pad(c.renamed, 20));
         EXPECT_EQ(cnam(cf), entry);
         EXPECT_EQ(wnam(cf), name);
         EXPECT_EQ(mess, "kept");
@@ -365,6 +373,8 @@ TEST_F(Save, AppendedSaveSaysWhereItsChronologiesStand) {
     EXPECT_EQ(stand::file_data.saved_chron, 5); // the curve by age first, then the chronology
     EXPECT_EQ(said,
               (std::vector<std::string>{"Saved work/crns.crn: " + std_years + ", appended as chronology 3",
+                                        "work/crns.crn - chronology names that would repeat made unique: "
+                                        "site.STD as site.STD_2",
                                         "Saved work/crns.crn: " + rcm_ages + ", " + std_years +
                                             ", appended as chronologies 4 to 5"}));
     icf = 0;

@@ -331,7 +331,8 @@ TEST_F(Kesta, RawDataReportsThroughTheBrowser) {
     click(kContinue);
     click(kEntry2); // "Save this plot" of entry 16
     click(kContinue);
-    gfx::test::click(300, 325); // entry 3: the chronologies of "crns.fil"
+    gfx::test::click(300, 325); // entry 3: the chronologies of "crns.fil"; asks over the demo's crns.crn
+    gfx::test::click(300, 325); // clicked again at once: replaced
     click(kContinue);
     click(kEntry1);
     click(kQuit);

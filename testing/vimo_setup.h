@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -166,6 +169,37 @@ inline ::testing::AssertionResult packed() {
                    << "slot " << j << ": ad " << ad(j) << " yr " << yr(j) << " next ad " << ad(j + 1)
                    << " fy " << fy(j) << " ly " << ly(j);
     return ::testing::AssertionSuccess();
+}
+
+// Local time is UTC while it lives (the time a question shows); the zone before comes back after.
+class UtcZone {
+  public:
+    UtcZone() {
+        if (const char* tz = std::getenv("TZ"); tz != nullptr)
+            before_ = tz, had_ = true;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    UtcZone(const UtcZone&) = delete;
+    UtcZone& operator=(const UtcZone&) = delete;
+    ~UtcZone() {
+        if (had_)
+            ::setenv("TZ", before_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+  private:
+    std::string before_;
+    bool had_ = false;
+};
+
+// Sets `file`'s modification time to `minutes` after 2020-01-01 00:00 UTC.
+inline void stamp_at(const std::string& file, int minutes) {
+    const std::time_t t = 1577836800 + 60 * static_cast<std::time_t>(minutes);
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
 }
 
 } // namespace vimotest

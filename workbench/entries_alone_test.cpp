@@ -33,6 +33,7 @@ struct AloneQuiet {
     const char* why;
 };
 const AloneQuiet kAloneQuiet[] = {
+    {1, 3, "the demo's crns.crn is an earlier run's: the first click asks before Create CRNs replaces it"},
     {2, 22, "the grid screen's first box holds no data in the demo grid (\"No Data this Grid\")"},
     {2, 25, "the half-degree grid screen is left by its \"Quit\" before writing"},
     {2, 72, "its station file lies at an absolute path outside the demo tree"},

@@ -14,6 +14,7 @@
 #include "core/program.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "series/warn.h"
 #include "testing/browser_page.h"
 #include "testing/eps_box.h"
 #include "testing/heard.h"
@@ -46,6 +47,9 @@ void visit_whole_set(const WholeSetVisit& v) {
     testsupport::open_browser();
     detdata::lnam = "ars.fil";
     ASSERT_TRUE(zibprocs::start_initt());
+    // The demo's crns.crn stands for the one Create CRNs wrote earlier in this run: replaced
+    // without a question (the question itself is pinned with the reports' own tests).
+    stand::note_saved("crns.crn");
     testsupport::Heard heard;
     for (int n = 2; n <= 90; ++n) {
         SCOPED_TRACE("entry " + std::to_string(n));
