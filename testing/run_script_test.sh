@@ -154,6 +154,10 @@ check "unknown" "2|0|$((usage_lines + 1))" "$(words tests)"
 check "nothing" "2|0|$usage_lines" "$(words)"
 check "test" "0|0|0" "$(words test)"
 check "bench flags" "0|0|0" "$(words bench --benchmark_filter=x --help)"
+check "fuzz" "0|0|0" "$(words fuzz)"
+check "fuzz seconds" "0|0|0" "$(words fuzz 60)"
+check "fuzz not seconds" "2|0|$((usage_lines + 1))" "$(words fuzz 1m)"
+check "fuzz two words" "2|0|$((usage_lines + 1))" "$(words fuzz 60 60)"
 # Run as a command, -h after a command exits 0 before anything of the command runs (cmake is
 # the stub: nothing may be logged).
 : >"$CMAKE_LOG"

@@ -1,0 +1,668 @@
+#include "testing/fuzz/reader_check.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/lines.h"
+#include "core/message.h"
+#include "core/program.h"
+#include "core/stop.h"
+#include "core/text.h"
+#include "crossdater/readers.h"
+#include "crossdater/store.h"
+#include "series/file_data.h"
+#include "series/raw_read.h"
+#include "series/store.h"
+#include "utils/index_file.h"
+
+namespace fuzzcheck {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file names the readers are given, inside the private folder (Vimo lists names of at most
+// 60 characters, so the folder is made the working directory rather than named).
+constexpr const char* kRawName = "in.rwl";
+constexpr const char* kChronName = "in.crn";
+
+// The private temporary folder of this process, removed at its end.
+class Folder {
+  public:
+    Folder() {
+        std::string t = (fs::temp_directory_path() / "readercheck.XXXXXX").string();
+        if (mkdtemp(t.data()) == nullptr) {
+            std::perror("readercheck: no temporary folder");
+            std::abort();
+        }
+        dir_ = t;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& dir() const { return dir_; }
+
+  private:
+    fs::path dir_;
+};
+
+// Works in the private folder until the end of the scope.
+class InFolder {
+  public:
+    InFolder() {
+        static Folder folder;
+        old_ = fs::current_path();
+        fs::current_path(folder.dir());
+    }
+    ~InFolder() {
+        std::error_code ec;
+        fs::current_path(old_, ec);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    fs::path old_;
+};
+
+// Every text said while a Said lives, messages and I/O errors alike; the displays show nothing
+// and wait for no key.
+class Said {
+  public:
+    explicit Said(std::vector<std::string>& to) {
+        core::reset_displays();
+        core::set_message_display([](const std::string&) {});
+        core::set_io_error_display([](std::string_view label, std::string_view name, int status) {
+            core::heard(core::io_error_text(label, name, status));
+            return true;
+        });
+        core::set_stop_display([](const std::string&) {});
+        core::set_message_listener([&to](const std::string& t) { to.push_back(t); });
+    }
+    ~Said() {
+        core::set_message_listener({});
+        core::reset_displays();
+    }
+    Said(const Said&) = delete;
+    Said& operator=(const Said&) = delete;
+};
+
+void write_bytes(const char* name, std::string_view text) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Runs one reader, a stop or an exception said as a fault of the reading.
+template <class F> void guarded(Reading& r, const char* who, F&& read) {
+    try {
+        read();
+    } catch (const core::Stop& s) {
+        r.said.push_back(std::string("FAULT: ") + who + " stopped the program: " + s.what());
+    } catch (const std::exception& e) {
+        r.said.push_back(std::string("FAULT: ") + who + " threw: " + e.what());
+    }
+}
+
+// Both stores as at program start, once: a read fills only what it takes, from slot 1.
+void start_stores() {
+    static const bool done = [] {
+        core::set_program(core::Program::kesta);
+        detdata::reset_store();
+        vimodata::reset();
+        return true;
+    }();
+    (void)done;
+    stand::reset_files();
+    detdata::nc = 0;
+    detdata::icf = 0;
+    vimodata::nc = vimodata::nd = vimodata::nfil = 0;
+}
+
+// Vimo's list with one entry, the file, typed as Vimo's list types it.
+int vimo_list(const char* name) {
+    using namespace vimodata;
+    cnam(1) = core::pad(name, kLabel);
+    rawok(1) = 1;
+    rftype(1) = 0;
+    rfhead(1) = 0;
+    cf = 1;
+    vimoutil::find_rftyp();
+    return rftype(1);
+}
+
+Reading kesta_raw() {
+    using namespace detdata;
+    Reading r;
+    {
+        Said said(r.said);
+        guarded(r, "Kesta", [&] { r.took = stand::read_rft(kRawName); });
+    }
+    for (int i = 1; i <= nc; ++i) {
+        Series s{core::rtrim(nam(i)), fy(i), {}, {}};
+        for (int j = 1; j <= yr(i); ++j) {
+            s.values.push_back(x(ring_pos(i, j)));
+            s.flags.push_back(xok(ring_pos(i, j)));
+        }
+        r.series.push_back(std::move(s));
+    }
+    return r;
+}
+
+Reading vimo_raw() {
+    using namespace vimodata;
+    Reading r;
+    {
+        Said said(r.said);
+        guarded(r, "Vimo", [&] {
+            r.kind = vimo_list(kRawName);
+            if (r.kind == 1)
+                r.took = vimoutil::read_heidel();
+            else if (r.kind == 2)
+                r.took = vimoutil::read_compact();
+            else if (r.kind == 3)
+                r.took = vimoutil::read_raw();
+        });
+    }
+    for (int k = 1; k <= nc; ++k) {
+        Series s{core::rtrim(nam(k)), fy(k), {}, {}};
+        for (int j = 1; j <= yr(k); ++j) {
+            s.values.push_back(x(ring_pos(k, j)));
+            s.flags.push_back(xok(ring_pos(k, j)));
+        }
+        r.series.push_back(std::move(s));
+    }
+    return r;
+}
+
+// Kesta's bank: every chronology the file gave; a year without data (okc 0) has depth 0.
+Reading kesta_chron() {
+    using namespace detdata;
+    Reading r;
+    {
+        Said said(r.said);
+        guarded(r, "Kesta", [&] { crcsutil::read_index(kChronName); });
+    }
+    r.took = icf > 0;
+    for (int c = 1; c <= icf; ++c) {
+        Series s{core::rtrim(wnam(c)), cfy(c), {}, {}};
+        for (int j = 1; j <= cyr(c); ++j) {
+            s.values.push_back(crn(j, c));
+            s.flags.push_back(okc(j, c) == 1 ? num(j, c) : 0);
+        }
+        r.series.push_back(std::move(s));
+    }
+    return r;
+}
+
+// Vimo's bank column of the file, when its list types it a chronology (a year without data
+// has depth 0).
+Reading vimo_chron() {
+    using namespace vimodata;
+    Reading r;
+    {
+        Said said(r.said);
+        guarded(r, "Vimo", [&] {
+            r.kind = vimo_list(kChronName);
+            if (r.kind == 4)
+                r.took = vimoutil::read_ind();
+        });
+    }
+    if (r.took) {
+        Series s{"", cfy(1), {}, {}};
+        for (int j = 1; j <= cyr(1); ++j) {
+            s.values.push_back(crn(j, 1));
+            s.flags.push_back(num(j, 1));
+        }
+        r.series.push_back(std::move(s));
+    }
+    return r;
+}
+
+// ---- comparison
+
+std::string layout_name(Layout layout) { return layout == Layout::raw ? "raw" : "chronology"; }
+
+// Values equal as read from the same digits (a division may differ in its last bit).
+bool same_value(double a, double b) {
+    if (std::isnan(a) || std::isnan(b))
+        return false;
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The first difference of two readings of one program, exact (empty when they are the same).
+std::string self_difference(const Reading& a, const Reading& b) {
+    if (a.kind != b.kind)
+        return "layout " + std::to_string(a.kind) + " against " + std::to_string(b.kind);
+    if (a.took != b.took)
+        return std::string("took the file: ") + (a.took ? "yes" : "no") + " against " +
+               (b.took ? "yes" : "no");
+    if (a.series.size() != b.series.size())
+        return std::to_string(a.series.size()) + " series against " + std::to_string(b.series.size());
+    for (std::size_t i = 0; i < a.series.size(); ++i) {
+        const Series &s = a.series[i], &t = b.series[i];
+        const std::string which = "series " + std::to_string(i + 1) + " " + quoted(s.name);
+        if (s.name != t.name)
+            return which + ": name against " + quoted(t.name);
+        if (s.first != t.first)
+            return which + ": first year " + std::to_string(s.first) + " against " + std::to_string(t.first);
+        if (s.values.size() != t.values.size())
+            return which + ": " + std::to_string(s.values.size()) + " values against " +
+                   std::to_string(t.values.size());
+        for (std::size_t j = 0; j < s.values.size(); ++j)
+            if (s.flags[j] != t.flags[j] || !(s.values[j] == t.values[j]))
+                return which + ": value " + std::to_string(j + 1) + " " + std::to_string(s.values[j]) + " (" +
+                       std::to_string(s.flags[j]) + ") against " + std::to_string(t.values[j]) + " (" +
+                       std::to_string(t.flags[j]) + ")";
+    }
+    if (a.said != b.said) {
+        for (std::size_t i = 0; i < std::max(a.said.size(), b.said.size()); ++i) {
+            const std::string x = i < a.said.size() ? a.said[i] : "(nothing)";
+            const std::string y = i < b.said.size() ? b.said[i] : "(nothing)";
+            if (x != y)
+                return "said " + quoted(x) + " against " + quoted(y);
+        }
+    }
+    return {};
+}
+
+// Whether the text holds a Heidelberg data line spelt in other letters than "DATA:".
+bool odd_data_key(std::string_view text) {
+    const std::string lf = with_line_ends(text, "\n");
+    for (std::size_t at = 0; at < lf.size();) {
+        const std::size_t end = std::min(lf.find('\n', at), lf.size());
+        const std::string line = lf.substr(at, std::min<std::size_t>(end - at, 5));
+        if (line.size() == 5 && line != "DATA:" && core::upper(line) == "DATA:")
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// No year: a chronology without a year of data.
+constexpr long kNoYear = -999999;
+
+// Whether the differences found and listed in known_differences() pass (all but those of the
+// programs' documented rules: ids of 8 characters, missing rings' estimates, one chronology a
+// file); TR_FUZZ_STRICT=1 in the environment shows which of them are still there.
+bool listed() {
+    static const bool strict = std::getenv("TR_FUZZ_STRICT") != nullptr;
+    return !strict;
+}
+
+// A name made for a series without one: the file's stem, "_" and a number.
+bool made_name(const std::string& n) {
+    const std::string stem = std::string(kRawName).substr(0, std::string(kRawName).find('.')) + "_";
+    return n.starts_with(stem) && n.size() > stem.size() &&
+           n.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
+// Whether a program said that it named series without a name.
+bool said_made(const Reading& r) {
+    return std::any_of(r.said.begin(), r.said.end(),
+                       [](const std::string& t) { return t.find("without a name") != std::string::npos; });
+}
+
+// Whether a text said by either program names the series (its name, trimmed; a made name when
+// either said how it names series without a name).
+bool named(const Pair& p, const std::string& name) {
+    const std::string n = core::trim(name);
+    if (n.empty())
+        return false;
+    if (made_name(n) && (said_made(p.kesta) || said_made(p.vimo)))
+        return true;
+    for (const Reading* r : {&p.kesta, &p.vimo})
+        for (const std::string& t : r->said)
+            if (t.find(n) != std::string::npos)
+                return true;
+    return false;
+}
+
+// Whether a program said that some of the file was not read (a refused series, a file or rest
+// of a file not read, a capacity reached), or its list shows the file as of another layout.
+bool said_unread(const Reading& r, Layout layout) {
+    if (layout == Layout::raw ? (r.kind == 4 || r.kind == 5) : (r.kind != 0 && r.kind != 4))
+        return true;
+    for (const std::string& t : r.said)
+        for (const char* mark :
+             {"not read", "skipped", "ends the file", "Too many", "Bad end", "more problems in", "fail err",
+              "File type unknown", "unknown type", "too long", "Max CRN", "ends before"})
+            if (t.find(mark) != std::string::npos)
+                return true;
+    return false;
+}
+
+// Whether the problems shown were cut off ("n more problems in <file>"): what the rest said is
+// not known.
+bool problems_counted(const Pair& p) {
+    for (const Reading* r : {&p.kesta, &p.vimo})
+        for (const std::string& t : r->said)
+            if (t.find("more problems in") != std::string::npos)
+                return true;
+    return false;
+}
+
+// The name two programs' series are matched by: Vimo's ids hold 8 characters.
+// (Known: Kesta keeps the blanks before a Heidelberg key, Vimo drops them.)
+std::string match_key(const std::string& name) {
+    return core::rtrim(core::cut(listed() ? core::trim(name) : name, vimodata::kId));
+}
+
+// Known: the measured rings of both read at one scale apart, a power of ten (units read
+// otherwise, as from an exponent that does not read).
+bool scaled(const Series& k, const Series& v) {
+    double ratio = 0.0;
+    for (std::size_t j = 0; j < k.values.size(); ++j) {
+        if (k.flags[j] != 1 || v.flags[j] != 1 || k.values[j] == 0.0 || v.values[j] == 0.0)
+            continue;
+        const double r = v.values[j] / k.values[j];
+        if (ratio == 0.0)
+            ratio = r;
+        else if (!same_value(r, ratio))
+            return false;
+    }
+    const double e = std::log10(std::fabs(ratio));
+    return ratio > 0.0 && std::fabs(e - std::round(e)) < 1e-9 && std::round(e) != 0.0;
+}
+
+// Values and flags of one series both programs took (empty when they agree).
+std::string series_difference(const Series& k, const Series& v, Layout layout, bool date_end = false) {
+    if (layout == Layout::chron) {
+        // Years with data, by year: their value and depth.
+        std::map<long, std::pair<double, int>> ky, vy;
+        for (std::size_t j = 0; j < k.values.size(); ++j)
+            if (k.flags[j] > 0)
+                ky[k.first + static_cast<long>(j)] = {k.values[j], k.flags[j]};
+        for (std::size_t j = 0; j < v.values.size(); ++j)
+            if (v.flags[j] > 0)
+                vy[v.first + static_cast<long>(j)] = {v.values[j], v.flags[j]};
+        for (const auto& [year, kv] : ky) {
+            const auto it = vy.find(year);
+            // Known: the no-data value 9990 with a depth, which Kesta keeps as 9.99; years before
+            // Vimo's first, on lines Vimo's list typing passes over as titles.
+            if (listed() && it == vy.end() && (kv.first == 9.99 || (!vy.empty() && year < vy.begin()->first)))
+                continue;
+            if (it == vy.end())
+                return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
+                       std::to_string(kv.second) + ", Vimo no data";
+            if (!same_value(kv.first, it->second.first) || kv.second != it->second.second)
+                return "year " + std::to_string(year) + ": Kesta " + std::to_string(kv.first) + " depth " +
+                       std::to_string(kv.second) + ", Vimo " + std::to_string(it->second.first) + " depth " +
+                       std::to_string(it->second.second);
+        }
+        for (const auto& [year, vv] : vy)
+            if (!ky.contains(year))
+                return "year " + std::to_string(year) + ": Vimo " + std::to_string(vv.first) + " depth " +
+                       std::to_string(vv.second) + ", Kesta no data";
+        return {};
+    }
+    // Known: a Heidelberg series dated by its last year, which Vimo dates by the length of a block
+    // before it.
+    if (listed() && k.first != v.first && date_end) {
+        Series moved = v;
+        moved.first = k.first;
+        if (series_difference(k, moved, layout).empty())
+            return {};
+    }
+    if (k.first != v.first)
+        return "first year: Kesta " + std::to_string(k.first) + ", Vimo " + std::to_string(v.first);
+    if (k.values.size() != v.values.size())
+        return "rings: Kesta " + std::to_string(k.values.size()) + ", Vimo " +
+               std::to_string(v.values.size());
+    const bool units = listed() && scaled(k, v);
+    for (std::size_t j = 0; j < k.values.size(); ++j) {
+        // Known: a width just below 0 that Kesta keeps measured and Vimo takes for missing.
+        if (listed() && k.flags[j] == 1 && v.flags[j] == 0 && k.values[j] < 0.0 && k.values[j] > -0.0005)
+            continue;
+        if (k.flags[j] != v.flags[j])
+            return "ring " + std::to_string(j + 1) + " (year " +
+                   std::to_string(k.first + static_cast<long>(j)) + "): flag Kesta " +
+                   std::to_string(k.flags[j]) + ", Vimo " + std::to_string(v.flags[j]);
+        // Missing rings hold each program's own estimate.
+        if (k.flags[j] == 1 && !units && !same_value(k.values[j], v.values[j]))
+            return "ring " + std::to_string(j + 1) + " (year " +
+                   std::to_string(k.first + static_cast<long>(j)) + "): Kesta " +
+                   std::to_string(k.values[j]) + ", Vimo " + std::to_string(v.values[j]);
+    }
+    return {};
+}
+
+// The differences of the two programs under one line end that neither said.
+void cross_faults(const Pair& p, Layout layout, std::vector<std::string>& faults) {
+    const bool counted = problems_counted(p);
+    if (layout == Layout::chron) {
+        // Vimo reads a file's first chronology: it is matched with Kesta's whose data (years of a
+        // depth above 0) begin in the same year, else with Kesta's first that holds data. A
+        // chronology without data counts as none.
+        const auto first_data = [](const Series& c) -> long {
+            for (std::size_t j = 0; j < c.flags.size(); ++j)
+                if (c.flags[j] > 0 && (!listed() || c.values[j] != 9.99))
+                    return c.first + static_cast<long>(j);
+            return kNoYear;
+        };
+        const Series* vc =
+            p.vimo.series.empty() || first_data(p.vimo.series[0]) == kNoYear ? nullptr : &p.vimo.series[0];
+        const Series* kc = nullptr;
+        for (const Series& c : p.kesta.series)
+            if (first_data(c) != kNoYear &&
+                (kc == nullptr ||
+                 (vc != nullptr && first_data(c) == first_data(*vc) && first_data(*kc) != first_data(*vc))))
+                kc = &c;
+        const bool k = kc != nullptr, v = vc != nullptr;
+        if (k && v) {
+            const std::string d = series_difference(*kc, *vc, layout);
+            if (!d.empty() && p.kesta.said.empty() && p.vimo.said.empty())
+                faults.push_back("chronology " + quoted(kc->name) + " unsaid difference: " + d);
+        } else if (k != v && !said_unread(k ? p.vimo : p.kesta, layout)) {
+            faults.push_back(std::string(k ? "Kesta" : "Vimo") + " took a chronology the other left unsaid");
+        }
+        return;
+    }
+    // Series matched in file order by their names; one taken by one program only must be said
+    // by the other.
+    const auto& ks = p.kesta.series;
+    const auto& vs = p.vimo.series;
+    std::size_t i = 0, j = 0;
+    const auto only = [&](const Series& s, const char* who, const Reading& other) {
+        // Known: a Heidelberg block whose data line is spelt in other letters ("DAtA:"), which Vimo
+        // passes over without a word.
+        if (listed() && &other == &p.vimo && other.kind == 1 && odd_data_key(p.text))
+            return;
+        if (!counted && !named(p, s.name) && !said_unread(other, layout))
+            faults.push_back(std::string("only ") + who + " took series " + quoted(s.name) +
+                             " and neither said why");
+    };
+    // Known: a series Kesta names because it has none, which Vimo keeps without a name.
+    const bool kesta_named = listed() && said_made(p.kesta);
+    const auto same = [&](const Series& k, const Series& v) {
+        return match_key(k.name) == match_key(v.name) || (kesta_named && v.name.empty());
+    };
+    // Whether a series of Vimo's after the current one matches Kesta's series k.
+    const auto later = [&](const Series& k) {
+        return std::any_of(vs.begin() + static_cast<std::ptrdiff_t>(j), vs.end(),
+                           [&](const Series& v) { return same(k, v); });
+    };
+    while (i < ks.size() || j < vs.size()) {
+        if (i < ks.size() && j < vs.size() && same(ks[i], vs[j])) {
+            const std::string d =
+                series_difference(ks[i], vs[j], layout, p.text.find("DateEnd=") != std::string::npos);
+            if (!d.empty() && !counted && !named(p, ks[i].name) && !named(p, vs[j].name))
+                faults.push_back("series " + quoted(ks[i].name) + " unsaid difference: " + d);
+            ++i;
+            ++j;
+        } else if (i < ks.size() && (j >= vs.size() || !later(ks[i]))) {
+            only(ks[i++], "Kesta", p.vimo);
+        } else {
+            only(vs[j++], "Vimo", p.kesta);
+        }
+    }
+}
+
+// No value that is not a number reaches a store, and a program's own faults (stops, throws).
+void own_faults(const Reading& r, const char* who, const std::string& end, std::vector<std::string>& faults) {
+    for (const std::string& t : r.said)
+        if (t.starts_with("FAULT: "))
+            faults.push_back(t.substr(7) + " (" + end + ")");
+    for (const Series& s : r.series)
+        for (std::size_t j = 0; j < s.values.size(); ++j)
+            if (!std::isfinite(s.values[j])) {
+                faults.push_back(std::string(who) + " series " + quoted(s.name) + " value " +
+                                 std::to_string(j + 1) + " is not a number (" + end + ")");
+                break;
+            }
+}
+
+// What each program said and took, for the description of a difference.
+std::string said_by_both(const Pair& p) {
+    std::string s;
+    for (const auto& [who, r] :
+         {std::pair<const char*, const Reading*>{"Kesta", &p.kesta}, {"Vimo", &p.vimo}}) {
+        s += std::string("\n    ") + who + " (layout " + std::to_string(r->kind) + ") took";
+        for (const Series& x : r->series)
+            s += " " + quoted(x.name) + "@" + std::to_string(x.first) + "x" + std::to_string(x.values.size());
+        for (const std::string& t : r->said)
+            s += "\n      said " + quoted(t);
+    }
+    return s;
+}
+
+} // namespace
+
+std::string with_line_ends(std::string_view text, std::string_view end) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const char c = text[p];
+        if (c == '\n' || c == '\r') {
+            out += end;
+            p += core::end_length(text, p, true);
+        } else {
+            out += c;
+            ++p;
+        }
+    }
+    return out;
+}
+
+Pair read_both(Layout layout, std::string_view text) {
+    InFolder here;
+    const char* name = layout == Layout::raw ? kRawName : kChronName;
+    write_bytes(name, text);
+    Pair p;
+    p.text = text;
+    start_stores();
+    p.kesta = layout == Layout::raw ? kesta_raw() : kesta_chron();
+    start_stores();
+    p.vimo = layout == Layout::raw ? vimo_raw() : vimo_chron();
+    std::error_code ec;
+    fs::remove(name, ec);
+    return p;
+}
+
+std::vector<std::string> compare(const Pair& p, Layout layout) {
+    std::vector<std::string> faults;
+    cross_faults(p, layout, faults);
+    return faults;
+}
+
+std::vector<std::string> check(Layout layout, std::string_view text, Pair* lf) {
+    struct End {
+        const char* name;
+        std::string_view text;
+    };
+    static const End ends[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR CR LF", "\r\r\n"}, {"CR", "\r"}};
+    std::vector<std::string> faults;
+    const std::string lead = layout_name(layout) + ": ";
+    Pair first;
+    for (const End& e : ends) {
+        const Pair p = read_both(layout, with_line_ends(text, e.text));
+        own_faults(p.kesta, "Kesta", e.name, faults);
+        own_faults(p.vimo, "Vimo", e.name, faults);
+        if (&e == &ends[0]) {
+            first = p;
+            for (std::string& f : compare(p, layout))
+                faults.push_back(f + said_by_both(p));
+            continue;
+        }
+        if (const std::string d = self_difference(first.kesta, p.kesta); !d.empty())
+            faults.push_back("Kesta reads otherwise under " + std::string(e.name) + " than under LF: " + d);
+        if (const std::string d = self_difference(first.vimo, p.vimo); !d.empty())
+            faults.push_back("Vimo reads otherwise under " + std::string(e.name) + " than under LF: " + d);
+    }
+    for (std::string& f : faults)
+        f = lead + f;
+    if (lf != nullptr)
+        *lf = std::move(first);
+    return faults;
+}
+
+const std::vector<Known>& known_differences() {
+    static const std::vector<Known> table = {
+        {"series are matched by the first 8 characters of their names",
+         "compact header \"5=N 1800=I LONGNAME12 -2(10F6.0)~\": Kesta keeps \"LONGNAME12\", Vimo "
+         "\"LONGNAME\"",
+         "Vimo's store holds ids of 8 characters; Kesta keeps the names whole"},
+        {"missing rings are compared by their flags, not their estimates",
+         "a Tucson series with a ring of -1: both flag it missing and fill in their own estimate",
+         "Kesta estimates a missing ring from its calendar year and age curve, Vimo from the ring-number "
+         "curve of the file's series"},
+        {"a chronology file is compared on its first chronology, by its years with data",
+         "two blocks of different sites: Kesta reads both, Vimo the first and says the rest not read",
+         "Vimo's bank holds one chronology a listed file and keeps no site name"},
+        {"a width below 0 and above -0.0005 mm: Kesta keeps it measured, Vimo takes it for missing",
+         "compact \"3=N 2000=I F -3(10F5.1)~\" with values \" -0.4 -0.5  1.0\": Kesta's first two rings "
+         "-0.0004 and -0.0005 mm, the first measured; Vimo flags both missing",
+         "Kesta flags a ring missing at -0.0005 mm or less, Vimo at any width below 0"},
+        {"a Tucson series without a name: Kesta names it and says so, Vimo keeps it without a name",
+         "\"A       1990     1   999\" then \"       -1234     1     2   999\": Kesta \"in_2\" (said), "
+         "Vimo an empty id, unsaid",
+         "Kesta names a series without a name after the file (<file>_n); Vimo's Tucson reader takes the "
+         "blank name as it stands"},
+        {"a compact exponent that does not read: the programs read the values at other units, unsaid",
+         "compact header \"3=N 1800=I A #-1(16F5.0)~\" (exponent \"#-1\") and values 100 200 300: Kesta "
+         "0.1 mm, Vimo 1.0 mm",
+         "each falls back on its own units for an exponent it cannot read; a series read at one scale "
+         "apart (a power of ten) passes"},
+        {"a Heidelberg block whose data line is spelt in other letters: Kesta reads it, Vimo drops it unsaid",
+         "\"HEADER:\", \"KeyCode=T1\", \"DateBegin=1900\", \"Length=1\", \"DAtA:Tree\", \"     1\", then "
+         "a block T2: Kesta takes T1 and T2, Vimo T2 alone",
+         "Kesta reads the data key in any case, Vimo only as \"DATA:\""},
+        {"a decade pair of value 9990 (no data) with a depth above 0: Kesta keeps 9.99, Vimo no data",
+         "\"AB    19101000  11000  19990  09990  09990  09990  80494  0...\": Kesta's 1915 holds 9.99 with "
+         "depth 8, Vimo's no data",
+         "Kesta marks a year by its depth alone, Vimo by its value (9990 no data)"},
+        {"a Heidelberg key with blanks before it: Kesta keeps the blanks in the name, Vimo drops them",
+         "\"KeyCode=  1953     1\": Kesta \"  1953     1\", Vimo \"1953\"",
+         "Kesta takes the key's columns as they stand, Vimo trims the key; series are matched without them"},
+        {"decade lines before a chronology's first that Vimo passes over as titles",
+         "\"Header line of a chronology file\", a damaged 1951 line, \"SITE  1960 99022\", then a whole 1970 "
+         "line: Kesta reads from 1960, Vimo from 1970, neither says the lines left out",
+         "Vimo's list typing takes a decade line for the first only when it is whole (80 columns) or cut "
+         "after "
+         "whole pairs; Kesta takes at most two title lines"},
+        {"a Heidelberg series dated by DateEnd after a block that did not read: Vimo's first year differs",
+         "a block \"KeyCode=BCSERIES\", \"DateEnd=-985\", \"Length=250\" whose DATA line does not read, then "
+         "MODERN01 dated by its DateEnd: Kesta reads it from 1745, Vimo from 1507, unsaid",
+         "Vimo dates the series by the length of the block before it"},
+    };
+    return table;
+}
+
+} // namespace fuzzcheck

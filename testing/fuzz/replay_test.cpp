@@ -1,0 +1,180 @@
+// The readers' cross-check: its line-end conversion, what it takes for a difference nobody said,
+// and the fuzz corpus (hand-made reader cases and the inputs fuzzing found) read through it.
+#include "testing/fuzz/reader_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fuzzcheck::Layout;
+using fuzzcheck::Pair;
+using fuzzcheck::Series;
+
+TEST(ReaderCheck, LineEndsConvertAsTheReadersSplitLines) {
+    struct Case {
+        std::string in, lf;
+    };
+    const std::vector<Case> cases = {
+        {"a\nb\n", "a\nb\n"},
+        {"a\r\nb", "a\nb"},
+        {"a\r\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"a\n\rb", "a\n\nb"},         // LF then a lone CR: a blank line between
+        {"a\r\rb\r\r", "a\n\nb\n\n"}, // CR CR without LF: a line end and a blank line
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(fuzzcheck::with_line_ends(c.in, "\n"), c.lf);
+        EXPECT_EQ(fuzzcheck::with_line_ends(fuzzcheck::with_line_ends(c.in, "\r\r\n"), "\n"), c.lf);
+    }
+}
+
+// Two readings of three series, alike: Kesta keeps a long name whole where Vimo keeps 8
+// characters, and each fills a missing ring with its own estimate.
+Pair alike() {
+    Pair p;
+    p.kesta.took = p.vimo.took = true;
+    p.vimo.kind = 3;
+    p.kesta.series = {{"A1", 1900, {0.5, 0.6}, {1, 1}},
+                      {"LONGNAME12", 1950, {1.0, 0.9, 1.2}, {1, 0, 1}},
+                      {"C3", 1801, {0.2}, {1}}};
+    p.vimo.series = p.kesta.series;
+    p.vimo.series[1].name = "LONGNAME";
+    p.vimo.series[1].values[1] = 0.8;
+    return p;
+}
+
+TEST(ReaderCheck, DifferencesNobodySaidAreFaults) {
+    EXPECT_TRUE(fuzzcheck::compare(alike(), Layout::raw).empty());
+
+    struct Case {
+        const char* what;
+        void (*spoil)(Pair&);
+        bool fault;
+    };
+    const std::vector<Case> cases = {
+        {"a series Vimo dropped silently", [](Pair& p) { p.vimo.series.erase(p.vimo.series.begin() + 1); },
+         true},
+        {"the drop said by name",
+         [](Pair& p) {
+             p.vimo.series.erase(p.vimo.series.begin() + 1);
+             p.vimo.said = {"in.rwl - LONGNAME not read: no end marker"};
+         },
+         false},
+        {"a series only Vimo took, Kesta said the rest of the file unread",
+         [](Pair& p) {
+             p.kesta.series.pop_back();
+             p.kesta.said = {"in.rwl line 9: a line without a name ends the file, 1 line not read"};
+         },
+         false},
+        {"a measured value read otherwise", [](Pair& p) { p.vimo.series[2].values[0] = 0.25; }, true},
+        {"one ring of several at ten times its value", [](Pair& p) { p.vimo.series[0].values[1] = 6.0; },
+         true},
+        {"every ring at ten times its value (units read otherwise)",
+         [](Pair& p) {
+             p.vimo.series[0].values = {5.0, 6.0};
+         },
+         false},
+        {"a ring flagged otherwise", [](Pair& p) { p.kesta.series[0].flags[1] = 0; }, true},
+        {"a first year shifted", [](Pair& p) { p.vimo.series[0].first = 1901; }, true},
+        {"a series without its first ring in Kesta",
+         [](Pair& p) {
+             p.kesta.series[1] = {"LONGNAME12", 1951, {0.9, 1.2}, {0, 1}};
+         },
+         true},
+        {"the shift said naming the series",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl line 3 - A1 year 1901 where 1900 was due"};
+         },
+         false},
+        {"a message naming another series excuses nothing",
+         [](Pair& p) {
+             p.vimo.series[0].first = 1901;
+             p.kesta.said = {"in.rwl - C3 not read"};
+         },
+         true},
+        {"problems beyond those shown",
+         [](Pair& p) {
+             p.vimo.series[2].values[0] = 0.25;
+             p.vimo.said = {"3 more problems in in.rwl"};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair p = alike();
+        c.spoil(p);
+        EXPECT_EQ(!fuzzcheck::compare(p, Layout::raw).empty(), c.fault);
+    }
+}
+
+TEST(ReaderCheck, ChronologiesCompareByTheirYearsWithData) {
+    // Kesta's first of two blocks against Vimo's column: Vimo keeps no name and drops trailing
+    // years without data.
+    Pair p;
+    p.kesta.took = p.vimo.took = true;
+    p.vimo.kind = 4;
+    p.kesta.series = {{"SITE", 1950, {0.9, 9.99, 1.1, 9.99}, {5, 0, 6, 0}}, {"NEXT", 1700, {1.0}, {1}}};
+    p.vimo.series = {{"", 1950, {0.9, 1.0, 1.1}, {5, 0, 6}}};
+    EXPECT_TRUE(fuzzcheck::compare(p, Layout::chron).empty());
+    p.vimo.series[0].flags[2] = 7;
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
+    p.vimo.series[0].flags[2] = 6;
+    p.vimo.series[0].first = 1951;
+    EXPECT_FALSE(fuzzcheck::compare(p, Layout::chron).empty());
+    p.kesta.said = {"in.crn line 2 - year 1960 where 1951 was due"};
+    EXPECT_TRUE(fuzzcheck::compare(p, Layout::chron).empty());
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Every corpus file read as a raw file and as a chronology file, under every line end (the
+// folder TR_FUZZ_REPLAY names in place of the corpus: the inputs of a fuzzing run).
+TEST(ReaderCheck, CorpusReadsAlike) {
+    const char* other = std::getenv("TR_FUZZ_REPLAY");
+    const fs::path dir = other != nullptr ? fs::path(other) : fs::path(TR_SOURCE_DIR) / "testing/fuzz/corpus";
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file())
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << dir;
+    int both[2] = {0, 0}; // files both programs took, as raw files and as chronologies
+    for (const fs::path& f : files) {
+        const std::string text = slurp(f);
+        for (Layout layout : {Layout::raw, Layout::chron}) {
+            std::string all;
+            Pair lf;
+            for (const std::string& fault : fuzzcheck::check(layout, text, &lf))
+                all += fault + "\n";
+            EXPECT_EQ(all, "") << f.filename().string();
+            both[layout == Layout::raw ? 0 : 1] += lf.kesta.took && lf.vimo.took ? 1 : 0;
+        }
+    }
+    // The comparisons compared series: most of the corpus reads in one layout or the other.
+    if (other == nullptr) {
+        EXPECT_GT(both[0], static_cast<int>(files.size()) / 2);
+        EXPECT_GT(both[1], 20);
+    }
+    std::printf("%zu files: both programs took %d as raw files, %d as chronologies\n", files.size(), both[0],
+                both[1]);
+}
+
+} // namespace
