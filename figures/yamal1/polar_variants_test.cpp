@@ -113,7 +113,7 @@ TEST_F(PolarVariants, Figures) {
          {{190, 540}, {610, 960}},
          {{"a) Polar TRW Smoothed", 400, 199, 15, 22},
           {"b)", 1950, 199, 15, 22},
-          {"c) Polar TRW", 400, 915, 15, 22},
+          {"c) Polar TRW", 2520, 710, 15, 22},
           {"One-curve RCS", 400, 145, 15, 22},
           {"Two-curve RCS, Normal", 1600, 145, 12, 22}}},
         {8,
@@ -124,7 +124,7 @@ TEST_F(PolarVariants, Figures) {
           {"50-year Low pass MXD", 1200, 518, 15, 22},
           {"c) Polar MXD Smoothed", 400, 999, 15, 22},
           {"d) Polar MXD", 1650, 999, 15, 22},
-          {"e) Polar MXD", 400, 1715, 15, 22},
+          {"e) Polar MXD", 2120, 1510, 15, 22},
           {"One-curve RCS", 200, 945, 15, 22},
           {"Two-curve RCS", 700, 945, 9, 22}}},
     };

@@ -138,9 +138,10 @@ void variant_figure(const VariantFigure& f) {
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.raw[v], 1801, colours[v]);
-    // The title along the floor: the z-scores run high under the top of the fixed range, and
-    // the ranges reach well below their lows.
-    versions_text(15, f.title_c, grl + 200, grb - 45);
+    // The title beside the frame: the z-scores run high under the top of the fixed range, and
+    // the sample-depth area fills its floor.
+    study::text_beside(f.title_c, 15);
+    gfx::setclr(15);
     gfx::endgrf();
 }
 

@@ -142,7 +142,7 @@ TEST_F(Versions, BothFiguresFromOneStudy) {
     EXPECT_TRUE(ytest::framed(200, 2400, 780, 1280));
     testsupport::expect_captions({{"a) Yamal All Smoothed", 400, 209, 15, 22},
                                   {"b)", 1950, 209, 15, 22},
-                                  {"c) Yamal All", 400, 1235, 15, 22},
+                                  {"c) Yamal All", 2520, 880, 15, 22},
                                   {"One-curve RCS", 400, 155, 15, 22},
                                   {"Two-curve RCS", 1000, 155, 9, 22},
                                   {"Two-curve RCS, Normal", 1600, 155, 12, 22}});
