@@ -151,6 +151,11 @@ TEST_F(PolarVariants, Figures) {
         for (const auto& cap : c.captions)
             for (const gfx::test::Text& t : gfx::test::texts_with(cap.text))
                 EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << t.text;
+        // The smooths' panel leaves out its last year (2000), which stood at the corner of the
+        // panel 10 right of it; entry 7's legend row, 45 over the frames, spans both.
+        EXPECT_EQ(testsupport::texts_crowding_other_frames(),
+                  c.entry == 7 ? std::vector<std::string>{"Two-curve RCS, Normal at 1600,145"}
+                               : std::vector<std::string>{});
         const std::vector<double> before = bank();
         const auto shown = ytest::display();
         gfx::erase();
