@@ -220,6 +220,8 @@ struct EntryOutcome {
     // The stretches where a curve lies outside a frame it left through its top or bottom
     // ("x1-x2 top"), in a checked visit.
     std::set<std::string> outside;
+    // The texts by one frame that crowd another (texts_crowding_other_frames), in a checked visit.
+    std::set<std::string> crowding;
     // The files it opened for reading (the list, the raw files, its own inputs).
     std::set<std::string> read;
     // With VisitChecks::keep_texts, the texts of its pages (trimmed).
@@ -292,6 +294,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.texts)
             for (const std::string& t : texts_struck_by_lines())
                 o.struck.insert(t);
+        if (checks.texts)
+            for (const std::string& t : texts_crowding_other_frames())
+                o.crowding.insert(t);
     };
     // Every page shown, with the texts checks: no text on another, off the page or in another panel.
     LayoutCheck layout;
@@ -352,6 +357,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
             out.back().crossed.insert("saved: " + t);
         for (const std::string& t : saved.struck)
             out.back().struck.insert("saved: " + t);
+        for (const std::string& t : saved.crowding)
+            out.back().crowding.insert("saved: " + t);
         for (const std::string& t : saved.left)
             out.back().left.insert("saved: " + t);
     }

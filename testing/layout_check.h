@@ -59,24 +59,7 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const char* const over_depth =
-        "a panel title or legend written inside its frame over the sample-depth area drawn before it; "
-        "it needs a place outside the frame";
-    static const std::vector<LayoutAllowance> v = {
-        {"31 year", "", over_depth, 1200, 695},        // site studies, entry 10
-        {"c) Yamal All", "", over_depth, 400, 1235},   // Yamal1, entry 5
-        {"c) Polar TRW", "", over_depth, 400, 915},    // Yamal1, entry 7
-        {"e) Polar MXD", "", over_depth, 400, 1715},   // Yamal1, entry 8
-        {"d) Polar MXD", "", over_depth, 800, 1355},   // Yamal1, entries 10 and 81
-        {"a) Yamal TRW", "", over_depth, 500, 340},    // Yamal1, entries 75 and 76
-        {"b) Polar TRW", "", over_depth, 500, 710},    // Yamal1, entries 75 and 76
-        {"c) Polar MXD", "", over_depth, 500, 1105},   // Yamal1, entry 75
-        {"c) Polar MXD", "", over_depth, 500, 1080},   // Yamal1, entry 76
-        {"d) Yamalia TRW", "", over_depth, 500, 1450}, // Yamal1, entries 75 and 76
-        {"lapp.fh", "", over_depth, 800, 180},         // Yamal2, entry 17
-        {"HYGm", "", over_depth, 700, 170},            // China, entry 40
-        {"All Trees", "", over_depth, 1520, 190},      // Scandinavia, entry 46
-    };
+    static const std::vector<LayoutAllowance> v = {};
     return v;
 }
 

@@ -154,6 +154,19 @@ const ReadInOrder kReadInOrder[] = {
     {7, 27, "../../raw/mxd/abisko.raw", "the raw file entries 9 and 10 leave in place 1"},
 };
 
+// Texts by one frame that reach over another side by side with it, drawn so on purpose: a legend
+// row over two panels that names the curves of both, clear of their frames.
+struct TextCrowd {
+    int set, entry;
+    const char* text; // "text at x,y", on the pages and in the saved figure
+};
+constexpr const char* kLegendRow = "the legend row over two panels side by side, naming the curves of both";
+const TextCrowd kTextCrowd[] = {
+    {2, 12, "Historic low at 1250,110"},           {2, 13, "Historic low at 1250,80"},
+    {3, 5, "Two-curve RCS, Normal at 1600,155"},   {3, 7, "Two-curve RCS, Normal at 1600,145"},
+    {8, 50, "Four-curve RCS, Normal at 1600,145"}, {8, 57, "Chin005 at 1450,625"},
+};
+
 std::string alone_said_of(const testsupport::EntryOutcome& o) {
     std::string all;
     for (const std::string& s : o.said)
@@ -180,6 +193,15 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
     }
     EXPECT_TRUE(o.struck.empty()) << "texts struck by a grid line or tick of their frame: "
                                   << testing::PrintToString(o.struck);
+    for (std::string t : o.crowding) {
+        if (t.starts_with("saved: "))
+            t.erase(0, 7);
+        bool allowed = false;
+        for (const TextCrowd& c : kTextCrowd)
+            allowed = allowed || (c.set == set && c.entry == n && t == c.text);
+        EXPECT_TRUE(allowed) << "a text by one frame crowds another: " << t
+                             << " (allowed only: " << kLegendRow << ")";
+    }
     EXPECT_TRUE(o.left.empty()) << "drawing settings left changed from the defaults: "
                                 << testing::PrintToString(o.left);
 }

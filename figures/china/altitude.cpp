@@ -10,6 +10,7 @@
 #include "core/fields.h"
 #include "core/text.h"
 #include "figures/china/china_data.h"
+#include "figures/common/panel.h"
 #include "figures/common/study.h"
 #include "platform/gfx.h"
 #include "series/raw_read.h"
@@ -292,10 +293,9 @@ void bbb_altd() {
     grid_after_frame();
     if (any)
         circles(20, 21, 20, 2.0);
-    for (int k = 1; k <= 4; ++k) {
-        gfx::setclr(kAltSites[k].colour);
-        gfx::messag(core::rtrim(wnam(k + 4)), grl + 100 + 400 * (k - 1), grt + 30);
-    }
+    // The site labels beside the frame: the growth-rate dots may fill any part of it.
+    for (int k = 1; k <= 4; ++k)
+        study::text_beside(core::rtrim(wnam(k + 4)), kAltSites[k].colour, k - 1);
     lines(3, 4);
     gfx::setclr(15);
     gfx::endgrf();

@@ -215,7 +215,7 @@ TEST_F(ChinaAltitude, LinesReportAndThePithValuesOfTheReader) {
     EXPECT_EQ(left, 2);
     EXPECT_EQ(right, 2);
     testsupport::expect_captions(
-        {{"DLH", 300, 170, 9}, {"HYGm", 700, 170, 2}, {"QFm", 1100, 170, 12}, {"ZMSXm", 1500, 170, 11}});
+        {{"DLH", 2520, 240, 9}, {"HYGm", 2520, 280, 2}, {"QFm", 2520, 320, 12}, {"ZMSXm", 2520, 360, 11}});
     gfx::erase();
     china::bbb_altd();
     chtest::expect_same_redraw(china::bbb_altd);

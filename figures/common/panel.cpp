@@ -17,6 +17,11 @@ YRange fit_range(YRange fixed, std::optional<double> lo, double hi, double step,
     return r;
 }
 
+void text_beside(std::string_view text, int colour, int line) {
+    gfx::setclr(colour);
+    gfx::messag(text, detdata::grr + 120, detdata::grt + 100 + 40 * line);
+}
+
 bool rows_in(int first, int n, int lo, int hi, int& from, int& to) {
     from = std::max(lo, first) - first + 1;
     to = std::min(hi, first + n - 1) - first + 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/array.h"
 
@@ -37,5 +38,10 @@ void error_band(int first, int from, int to, core::Span1<const double> upper, co
 // The grid of the current frame in colour 8 (a line at each x label, and at each y label when
 // `ygrid` is 1), then line width `width` and text height 22 for what the panel draws next.
 void panel_grid(int width, int ygrid = 1);
+
+// A panel's title or legend written right of its frame, where no sample-depth area or curve of
+// the panel lies under it: at grr + 120, clear of the count scale written from grr + 8, on line
+// `line` (0 the first) of lines 40 apart from grt + 100; in `colour`, which stays in force.
+void text_beside(std::string_view text, int colour, int line = 0);
 
 } // namespace study

@@ -209,11 +209,12 @@ void baxoakd(int) {
     gfx::setclr(9);
     for (int i = 1; i <= n; ++i)
         gfx::rlcirc(x(i), met(i, 18), 0.5);
-    label("Overall", 9, 15);
     gfx::setclr(12);
     for (int i = 1; i <= n; ++i)
         gfx::rlcirc(x(i), met(i, 21), 0.5);
-    label("31 year", 12, 1000);
+    // The legends beside the frame: the dots fill the panel's width.
+    study::text_beside("Overall", 9, 0);
+    study::text_beside("31 year", 12, 1);
     gfx::setclr(15);
     gfx::endgrf();
     gfx::linwid(1);

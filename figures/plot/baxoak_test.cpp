@@ -198,8 +198,8 @@ TEST_F(BaxOak, ThreePanelFigure) {
     plot::baxoakd();
     testsupport::expect_captions({{"MAMJJ Podhole", 215, 175, 15, 22},
                                   {"100-yr Chronology", 1200, 175, 11, 22},
-                                  {"Overall", 215, 695, 9, 22},
-                                  {"31 year", 1200, 695, 12, 22},
+                                  {"Overall", 2720, 770, 9, 22},
+                                  {"31 year", 2720, 810, 12, 22},
                                   {"Running with", 215, 1215, 9, 22},
                                   {"Running without", 1200, 1215, 11, 22},
                                   {"S.devs", 73, 489, 15},

@@ -137,7 +137,13 @@ void oak_panels(std::span<const OakPanel> panels, const std::function<void(int)>
             gfx::name("", "Y");
         }
         axes(p);
-        crcsutil::zibbox(pn.x0, pn.x1, pn.y0, pn.y1);
+        // A panel standing close right of this one (their heights shared): the last x label
+        // would stand at its corner.
+        bool crowded = false;
+        for (const OakPanel& q : panels)
+            crowded =
+                crowded || (q.l >= pn.r && q.l - pn.r < 2 * crcsutil::kBoxLabel && q.t < pn.b && pn.t < q.b);
+        crcsutil::zibbox(pn.x0, pn.x1, pn.y0, pn.y1, 0.0, 0.0, crowded ? 2 * crcsutil::kBoxLabel : 0.0);
         study::panel_grid(4);
         for (int g = 1; g <= 4; ++g) {
             curve(p, g, pn.first_slot + g - 1);

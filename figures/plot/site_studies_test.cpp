@@ -501,6 +501,10 @@ TEST_F(OakPage, GroupsApartFigureFromTheBank) {
     testsupport::expect_captions({{"Historic high", 900, 110, 11, 22},
                                   {"Living low", 1950, 110, 6},
                                   {"Power Transform RCS - Residuals", 1810, 175, 15}});
+    // Panel 1 leaves out its last age (300), which stood at the corner of panel 2, 20 right of
+    // it; the group legends' row, over both frames, spans both.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(),
+              std::vector<std::string>{"Historic low at 1250,110"});
     const auto titles = gfx::test::texts_with("Standard RCS - Ratios");
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[1].x, 600);

@@ -235,8 +235,9 @@ void boot_gend() {
             line(0, a1, m, 2);
         else
             line(first - 1, 1, n, 1);
+        // The file's name over the frame, clear of the sample-depth area inside it.
         gfx::setclr(15);
-        gfx::messag(core::pad(wnam(cf), 20), grl + 600, grt + 30);
+        gfx::messag(core::pad(wnam(cf), 20), grl + 600, grt - 45);
         gfx::endgrf();
         gfx::linwid(1);
     }

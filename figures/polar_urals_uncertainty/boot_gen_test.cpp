@@ -237,9 +237,9 @@ TEST_F(BootGen, FigureAndItsRedrawing) {
     EXPECT_TRUE(fs::exists("Saved.boot"));
     gfx::erase();
     yamal2::boot_gend();
-    testsupport::expect_captions({{"ur3.raw", 800, 180, 15, 22}});
+    testsupport::expect_captions({{"ur3.raw", 800, 105, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("ur3.raw").size(), 2u);
-    EXPECT_EQ(gfx::test::texts_with("ur3.raw")[1].y, 830);
+    EXPECT_EQ(gfx::test::texts_with("ur3.raw")[1].y, 755);
     for (const char* axis : {"Ring Age", "Ring Width", "Calendar Year", "Index"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
 

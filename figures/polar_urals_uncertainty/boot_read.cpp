@@ -260,8 +260,9 @@ void boot_readd() {
             ys.push_back(crn(j, ages ? 4 : 1));
         }
         gfx::curve(xs.data(), ys.data(), rows);
+        // The file's name over the frame, clear of the sample-depth area inside it.
         gfx::setclr(15);
-        gfx::messag(label, grl + 600, grt + 30);
+        gfx::messag(label, grl + 600, grt - 45);
         gfx::endgrf();
         gfx::linwid(1);
     }

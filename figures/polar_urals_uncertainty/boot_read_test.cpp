@@ -234,9 +234,9 @@ TEST_F(BootRead, Figure) {
     fs::remove(kPath);
     gfx::erase();
     yamal2::boot_readd();
-    testsupport::expect_captions({{"Urals1000", 800, 180, 15, 22}});
+    testsupport::expect_captions({{"Urals1000", 800, 105, 15, 22}});
     ASSERT_EQ(gfx::test::texts_with("Urals1000").size(), 2u);
-    EXPECT_EQ(gfx::test::texts_with("Urals1000")[1].y, 830);
+    EXPECT_EQ(gfx::test::texts_with("Urals1000")[1].y, 755);
     // Year 1700's range about 1.0 on y 0..2.5 of 800-1300.
     const double px = 200.0 + (1700.0 - 600.0) / 1396.0 * 2200.0;
     const double lo = 1.0 - crn(1903, 1) + crn(1903, 2), hi = 1.0 - crn(1903, 1) + crn(1903, 3);

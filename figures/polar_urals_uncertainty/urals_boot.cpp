@@ -253,8 +253,9 @@ void boot_rcs2d() {
         }
         gfx::setclr(12);
         curve(x0, from, to, ages ? 43 : 41);
+        // The title over the frame, clear of the sample-depth area inside it.
         gfx::setclr(15);
-        gfx::messag(std::string(ages ? "a) " : "b) ") + label, grl + 600, grt + 30);
+        gfx::messag(std::string(ages ? "a) " : "b) ") + label, grl + 600, grt - 45);
         gfx::endgrf();
         gfx::linwid(1);
     }

@@ -416,7 +416,7 @@ TEST_F(UralsBoot, Entry18Figure) {
     yamal2::boot_rcs2();
     gfx::erase();
     yamal2::boot_rcs2d();
-    testsupport::expect_captions({{"a) Urals.raw", 800, 180, 15, 22}, {"b) Urals.raw", 800, 830, 15, 22}});
+    testsupport::expect_captions({{"a) Urals.raw", 800, 105, 15, 22}, {"b) Urals.raw", 800, 755, 15, 22}});
     for (const char* axis : {"Ring Age", "Ring Width", "Calendar Year", "Index"})
         EXPECT_NE(gfx::test::find_text(axis), nullptr) << axis;
     const int m = cyr(22), n = cyr(21);

@@ -113,7 +113,7 @@ TEST_F(PolarVariants, Figures) {
          {{190, 540}, {610, 960}},
          {{"a) Polar TRW Smoothed", 400, 199, 15, 22},
           {"b)", 1950, 199, 15, 22},
-          {"c) Polar TRW", 400, 915, 15, 22},
+          {"c) Polar TRW", 2520, 710, 15, 22},
           {"One-curve RCS", 400, 145, 15, 22},
           {"Two-curve RCS, Normal", 1600, 145, 12, 22}}},
         {8,
@@ -124,7 +124,7 @@ TEST_F(PolarVariants, Figures) {
           {"50-year Low pass MXD", 1200, 518, 15, 22},
           {"c) Polar MXD Smoothed", 400, 999, 15, 22},
           {"d) Polar MXD", 1650, 999, 15, 22},
-          {"e) Polar MXD", 400, 1715, 15, 22},
+          {"e) Polar MXD", 2120, 1510, 15, 22},
           {"One-curve RCS", 200, 945, 15, 22},
           {"Two-curve RCS", 700, 945, 9, 22}}},
     };
@@ -151,6 +151,11 @@ TEST_F(PolarVariants, Figures) {
         for (const auto& cap : c.captions)
             for (const gfx::test::Text& t : gfx::test::texts_with(cap.text))
                 EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << t.text;
+        // The smooths' panel leaves out its last year (2000), which stood at the corner of the
+        // panel 10 right of it; entry 7's legend row, 45 over the frames, spans both.
+        EXPECT_EQ(testsupport::texts_crowding_other_frames(),
+                  c.entry == 7 ? std::vector<std::string>{"Two-curve RCS, Normal at 1600,145"}
+                               : std::vector<std::string>{});
         const std::vector<double> before = bank();
         const auto shown = ytest::display();
         gfx::erase();

@@ -183,9 +183,10 @@ void fig9_panel(int k, int top, int bottom, int lo, int hi, double ylim, int kin
     }
     if (a)
         regional_rcs_text(11, "Two Std Errors", grl + 1450, grt - 45);
-    // The panel's title near its floor (the curves reach the top of the fixed range), between
-    // two grid lines: -1.0 and -0.5 where the range reaches past 1.0, else -0.5 and the floor.
-    regional_rcs_text(15, core::rtrim(wnam(title)), grl + 600, grb - (ylim > 1.0 ? 70 : 45));
+    // The panel's title beside the frame: the curves reach the top of the fixed range and the
+    // sample-depth area fills the floor.
+    study::text_beside(core::rtrim(wnam(title)), 15);
+    gfx::setclr(15);
     gfx::endgrf();
 }
 

@@ -85,10 +85,10 @@ std::string extreme(int k, const Window& w, int lo, int hi, int sign) {
 }
 
 // The four panels from the running slots whose offsets are `offsets` (25, 50, 100 years), each
-// drawn from its slot's first row to the last row of the matching mean slot; each title's top
-// `title_up` above its panel's floor.
+// drawn from its slot's first row to the last row of the matching mean slot; each title beside
+// its panel.
 void panels(const int (&offsets)[3], const char* yname, const double (&range)[4][2],
-            const char* const (&legends)[3], const int (&title_up)[4]) {
+            const char* const (&legends)[3]) {
     const int colours[3] = {9, 12, 15};
     gfx::labels("FLOAT", "XY");
     gfx::name(yname, "Y");
@@ -117,10 +117,9 @@ void panels(const int (&offsets)[3], const char* yname, const double (&range)[4]
             if (k == 1) // over the top panel, right of the status box (150 to 400)
                 gfx::messag(legends[j], grl + 250 + 600 * j, grt - 45);
         }
-        // The title near the panel's floor (the running means reach the top of the fixed range),
-        // `title_up` above it: clear of the grid lines and of the year ticks rising 24 from it.
-        gfx::setclr(15);
-        gfx::messag(core::rtrim(wnam(20 + k)), grl + 300, grb - title_up[k - 1]);
+        // The title beside the frame: the running means reach the top of the fixed range and the
+        // sample-depth area fills the floor.
+        study::text_beside(core::rtrim(wnam(20 + k)), 15);
         gfx::endgrf();
     }
 }
@@ -204,14 +203,14 @@ void runmnd() {
     if (data.running_ended)
         return;
     panels({8, 16, 24}, "Index", {{-1.2, 1.2}, {-1.2, 1.2}, {-0.8, 0.8}, {-1.2, 1.2}},
-           {"25-year Mean Index", "50-year Mean Index", "100-year Mean index"}, {70, 70, 45, 70});
+           {"25-year Mean Index", "50-year Mean Index", "100-year Mean index"});
 }
 
 void runmn1d() {
     if (data.running_ended)
         return;
     panels({12, 20, 28}, "Std. Dev.", {{0.0, 1.2}, {0.0, 1.2}, {0.0, 1.2}, {0.0, 1.2}},
-           {"25-year Mean SDev", "50-year Mean SDev", "100-year Mean SDev"}, {70, 70, 70, 70});
+           {"25-year Mean SDev", "50-year Mean SDev", "100-year Mean SDev"});
 }
 
 } // namespace yamal1

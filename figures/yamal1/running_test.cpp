@@ -257,13 +257,12 @@ TEST_F(Running, FiguresAndMissingInput) {
             layout.expect_none();
         }
         EXPECT_TRUE(testsupport::messages().empty());
-        // The titles 70 above the floor, between the grid lines at -1.0 and -0.5 (the means) or
-        // 0.5 and the year ticks (the deviations); the means' c) 45 above it, under -0.5.
+        // The titles beside their frames, 100 below each top, clear of the count scale.
         testsupport::expect_captions(
-            {{"a) Yamal TRW", 500, 340, 15, 22},
-             {"b) Polar TRW", 500, 710, 15, 22},
-             {"c) Polar MXD", 500, c.entry == 75 ? 1105 : 1080, 15, 22},
-             {"d) Yamalia TRW", 500, 1450, 15, 22},
+            {{"a) Yamal TRW", 2120, 210, 15, 22},
+             {"b) Polar TRW", 2120, 580, 15, 22},
+             {"c) Polar MXD", 2120, 950, 15, 22},
+             {"d) Yamalia TRW", 2120, 1320, 15, 22},
              {c.legend, 450, 65, 9, 22},
              {c.entry == 75 ? "50-year Mean Index" : "50-year Mean SDev", 1050, 65, 12, 22},
              {c.entry == 75 ? "100-year Mean index" : "100-year Mean SDev", 1650, 65, 15, 22}});

@@ -97,7 +97,10 @@ void variant_figure(const VariantFigure& f) {
         const core::Vec1<int> c = versions_counts(f.counts, f.counts_from, f.counts_to);
         plot_treesnl(c.size(), core::Span1<const int>(c.data(), c.size()));
     }
-    crcsutil::zibbox(f.from, std::max(f.from + 1, 2006), f.ylow, f.yhigh);
+    // b) standing close right of a): a)'s last year label would stand at b)'s corner.
+    const bool crowded = f.b[0] >= f.a[1] && f.b[0] - f.a[1] < 2 * crcsutil::kBoxLabel;
+    crcsutil::zibbox(f.from, std::max(f.from + 1, 2006), f.ylow, f.yhigh, 0.0, 0.0,
+                     crowded ? 2 * crcsutil::kBoxLabel : 0.0);
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v) {
         versions_text(colours[v], core::rtrim(cnam(40 + v)), grl + f.legend_x + f.legend_dx * v, grt - 45);
@@ -138,9 +141,10 @@ void variant_figure(const VariantFigure& f) {
     study::panel_grid(1);
     for (int v = 0; v < 3; ++v)
         curve_from(f.raw[v], 1801, colours[v]);
-    // The title along the floor: the z-scores run high under the top of the fixed range, and
-    // the ranges reach well below their lows.
-    versions_text(15, f.title_c, grl + 200, grb - 45);
+    // The title beside the frame: the z-scores run high under the top of the fixed range, and
+    // the sample-depth area fills its floor.
+    study::text_beside(f.title_c, 15);
+    gfx::setclr(15);
     gfx::endgrf();
 }
 

@@ -142,10 +142,14 @@ TEST_F(Versions, BothFiguresFromOneStudy) {
     EXPECT_TRUE(ytest::framed(200, 2400, 780, 1280));
     testsupport::expect_captions({{"a) Yamal All Smoothed", 400, 209, 15, 22},
                                   {"b)", 1950, 209, 15, 22},
-                                  {"c) Yamal All", 400, 1235, 15, 22},
+                                  {"c) Yamal All", 2520, 880, 15, 22},
                                   {"One-curve RCS", 400, 155, 15, 22},
                                   {"Two-curve RCS", 1000, 155, 9, 22},
                                   {"Two-curve RCS, Normal", 1600, 155, 12, 22}});
+    // a) leaves out its last year (2000), which stood at b)'s corner; the legend row over the
+    // two frames spans both.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(),
+              std::vector<std::string>{"Two-curve RCS, Normal at 1600,155"});
     for (const char* title : {"a) Yamal All Smoothed", "b)"})
         for (const gfx::test::Text& t : gfx::test::texts_with(title))
             EXPECT_EQ(testsupport::lines_touching(t, across), std::vector<std::string>{}) << title;

@@ -162,11 +162,11 @@ TEST_F(TthhFigures, SignalFreeCountsFigure) {
         {"Sig-Free Chronology", 205, 190, 15},
         {"Horizontal detrend", 1080, 100, 9},
         {"Sloping detrend", 1740, 100, 12},
-        {"All Trees", 1520, 190, 7},
+        {"All Trees", 2520, 240, 7},
         {"Sig-Free Recent Chronology", 205, 520, 15},
-        {"Horizontal trees", 1520, 520, 7},
+        {"Horizontal trees", 2520, 570, 7},
         {"Sig-Free Original Chronology", 205, 850, 15},
-        {"Sloping trees", 1520, 850, 7},
+        {"Sloping trees", 2520, 900, 7},
     });
     // Plain curves over each slot's whole span: the first point inside the frame lies at 1601
     // for a slot beginning earlier, at its first year otherwise.

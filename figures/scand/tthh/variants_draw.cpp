@@ -197,6 +197,9 @@ void ttexampled() {
 void ttexample3d() {
     if (data.tthh_ready != TthhReady::variants4)
         return;
+    // The count legends beside their frames (2200 wide), where study::text_beside writes, clear
+    // of the count areas they name.
+    constexpr int kBesideDx = 2200 + 120;
     const Panel panels[] = {
         {140,
          460,
@@ -207,21 +210,21 @@ void ttexample3d() {
          {{"Sig-Free Chronology", 15, 5, 50},
           {"Horizontal detrend", 9, 880, -40},
           {"Sloping detrend", 12, 1540, -40},
-          {"All Trees", 7, 1320, 50}}},
+          {"All Trees", 7, kBesideDx, 100}}},
         {470,
          790,
          0.58,
          2.2,
          5,
          {{15, 13}, {9, 14}, {12, 15}},
-         {{"Sig-Free Recent Chronology", 15, 5, 50}, {"Horizontal trees", 7, 1320, 50}}},
+         {{"Sig-Free Recent Chronology", 15, 5, 50}, {"Horizontal trees", 7, kBesideDx, 100}}},
         {800,
          1190,
          0.5,
          2.2,
          6,
          {{15, 16}, {9, 17}, {12, 18}},
-         {{"Sig-Free Original Chronology", 15, 5, 50}, {"Sloping trees", 7, 1320, 50}}},
+         {{"Sig-Free Original Chronology", 15, 5, 50}, {"Sloping trees", 7, kBesideDx, 100}}},
     };
     for (int i = 0; i < 3; ++i) {
         const Panel& p = panels[i];
