@@ -699,9 +699,9 @@ TEST_F(Formats, HeidelbergValuesOneOrTenALine) {
                                     "read"))
                 << all(k.msgs);
             EXPECT_EQ(k.msgs.size(), 1u) << all(k.msgs);
-            EXPECT_EQ(r.msgs,
-                      std::vector<std::string>{"Heidelberg block skipped, not one value per ring: M1, M2, "
-                                               "M3, M4, M5, ... (7 in all) quadro.fh - hit key to continue"});
+            EXPECT_EQ(r.msgs, std::vector<std::string>{
+                                  "Heidelberg block not read M1, M2, M3, M4, M5, ... (7 in all) - "
+                                  "mean curves: only single series are read - hit key to continue"});
         } else {
             EXPECT_TRUE(k.msgs.empty()) << all(k.msgs);
             EXPECT_TRUE(r.msgs.empty()) << all(r.msgs);
@@ -1230,12 +1230,12 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
          "not read {Read c1 y6.rwm fail err =    22: Invalid argument}"},
         {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
          "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y7.fh}"},
+         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}"},
         {"y8.fh", heid_block("KeyCode=H1\nDateBegin=2147483000\nLength=1000\n" + u, three) + h2, false,
-         "read [H2 1900: 1.010 1.020 1.030] {Readh2 DateBegin=2147483000            H1                 4 "
-         "fail "
-         "err =    22: Invalid argument}",
-         "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block skipped, years beyond +-1000000: H1 y8.fh}"},
+         "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
+         "block H1 not read}",
+         "read [H2 1900: 1.010 1.020 1.030] {y8.fh line 3 DateBegin=2147483000 is no year within +-1000000: "
+         "block H1 not read}"},
     });
     // Headers of no rings with values after them, then a series: the values are not the series'.
     const std::string z1 = "read [C2 1900: 1.000 1.010 1.020]" +
@@ -1318,11 +1318,49 @@ TEST_F(Formats, NamesCutToVimosIdsNeverRepeat) {
     const auto vimo = [](const std::string& file, int first) {
         return "read [MNOPQR00 " + std::to_string(first) + ": 1.000 2.000] [MNOPQR_2 " +
                std::to_string(first) + ": 3.000 4.000] {" + file +
-               " - ids that would repeat cut to 8 characters made unique: MNOPQR002 as MNOPQR_2}";
+               " - ids cut to 8 characters: MNOPQR001 as MNOPQR00, MNOPQR002 as MNOPQR_2}";
     };
     expect_both({
         {"names.fh", fh, false, kesta(1900), vimo("names.fh", 1900)},
         {"names.rwm", rwm, false, kesta(1800), vimo("names.rwm", 1800)},
+    });
+}
+
+// A Heidelberg block is placed by its DateBegin= and Length= whatever order the keys stand in, in
+// both programs; a DateEnd= that disagrees is said with the years read (a typo in a date is
+// never read silently). A block without "DATA:" is said by name in both and gives its name to
+// no other block.
+TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
+    const std::string u = "Unit=1/100 mm\n";
+    const std::string ten = "   100   101   102   103   104   105   106   107   108   109\n";
+    const std::string read1950 =
+        "read [D1 1950: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090]";
+    const auto disagrees = [](const std::string& file, int line) {
+        return " {" + file + " line " + std::to_string(line) +
+               " - D1: DateEnd=1958 disagrees with DateBegin=1950 and 10 values: read as 1950 to 1959}";
+    };
+    const std::string d1 = read1950 + disagrees("d1.fh", 4), d2 = read1950 + disagrees("d2.fh", 3),
+                      d3 = read1950 + disagrees("d3.fh", 4);
+    const std::string typo =
+        "read [D1 1093: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.070 1.080 1.090] {d4.fh "
+        "line 4 - D1: DateEnd=1959 disagrees with DateBegin=1093 and 10 values: read as 1093 "
+        "to 1102}";
+    const std::string nodata = "read [nodata_2 1900: 1.000]" +
+                               std::string(" {nodata.fh - a series without a name is named nodata_2}") +
+                               " {Heidelberg block not read N1 - no DATA line, length or dates}";
+    expect_both({
+        {"d1.fh", heid_block("KeyCode=D1\nDateBegin=1950\nDateEnd=1958\nLength=10\n" + u, ten), false, d1,
+         d1},
+        {"d2.fh", heid_block("KeyCode=D1\nDateEnd=1958\nLength=10\nDateBegin=1950\n" + u, ten), false, d2,
+         d2},
+        {"d3.fh", heid_block("KeyCode=D1\nLength=10\nDateEnd=1958\nDateBegin=1950\n" + u, ten), false, d3,
+         d3},
+        {"d4.fh", heid_block("KeyCode=D1\nDateBegin=1093\nDateEnd=1959\nLength=10\n" + u, ten), false, typo,
+         typo},
+        {"nodata.fh",
+         "HEADER:\nKeyCode=N1\nDateBegin=1900\nLength=1\n" + u +
+             heid_block("DateBegin=1900\nLength=1\n" + u, "   100\n"),
+         false, nodata, nodata},
     });
 }
 

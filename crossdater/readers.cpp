@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/heidel_read.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
@@ -125,8 +126,14 @@ struct Staged {
         }
         std::vector<rawfmt::Renamed> cut_renamed, made_renamed;
         for (const rawfmt::Renamed& r : rawfmt::unique_names(cut))
-            (made[r.field] ? made_renamed : cut_renamed).push_back(r);
-        rawfmt::say_renamed(file + " - ids that would repeat cut to 8 characters made unique", cut_renamed);
+            if (made[r.field])
+                made_renamed.push_back(r);
+        // Every id the store's 8 characters cut is said, with the id it became (made unique
+        // where the cut would repeat another).
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (!made[i] && ids[i].size() > static_cast<std::size_t>(kId))
+                cut_renamed.push_back({ids[i], cut[i].name, i});
+        rawfmt::say_renamed(file + " - ids cut to 8 characters", cut_renamed);
         rawfmt::say_renamed(rawfmt::made_names_head(file), made_renamed);
         nc = series();
         rawsrc = file;
@@ -247,27 +254,6 @@ void align_first(std::string& line, const std::string& file, int at) {
     core::message(where + "the values of " + std::to_string(l.year) +
                   " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
                   std::to_string(rawfmt::decade_of(l.year) + 9));
-}
-
-// ---- Heidelberg layout
-
-constexpr long long kUnset = rawfmt::kKeyUnset; // a date or count not yet known
-
-// Reads up to the next line beginning "HEAD", starting with the current one; false at the end
-// of the file (ios -1) or on a read error.
-bool next_header(rawfmt::TextFile& in, std::string& line) {
-    while (core::sub(line, 1, 4) != "HEAD")
-        if (!read_line(in, line))
-            return false;
-    return true;
-}
-
-// Whether a block's "DATA" line and format say one value per ring.
-bool single_values(const std::string& data_line, bool chrono) {
-    if (chrono)
-        return false;
-    const std::string kind = core::upper(core::trim(core::sub(data_line, 6, 30)));
-    return kind.empty() || kind == "TREE" || kind == "SINGLE";
 }
 
 } // namespace
@@ -461,221 +447,28 @@ bool read_heidel() {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return false;
-    std::string line;
-    int lines = 0;
-    if (!next_nonblank(in, line, lines)) {
-        io_failed("Read1 ", file);
-        return false;
-    }
-    bool finished = false;
-    int by_mean[2] = {0, 0}; // series without a "Unit=" line read in 1/100 mm, in 1/1000 mm
-    rawfmt::HeidelData vals;
-    rawfmt::Unnamed unnamed;
-    int block = 0;
-    // A failed read leaves the file: the problems held back to be said once are said first.
-    const auto leave = [&st] {
+    // The shared parse within the store's room: the slots the cores may take, at most kHeidel
+    // series of one file, and the pool.
+    rawfmt::HeidelRules rules;
+    rules.no_unit = rawfmt::NoUnit::by_mean;
+    rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+    rawfmt::StoreRoom room;
+    const bool heidel_cap = kHeidel < Staged::slot_room();
+    room.series = heidel_cap ? kHeidel : Staged::slot_room();
+    room.series_full = std::string(heidel_cap ? "Too many Heidelberg series" : "Too many series") +
+                       ", max=" + std::to_string(room.series);
+    room.rings = kPool;
+    rawfmt::Parsed got;
+    rawfmt::parse_heidel(in, file, rules, room, st.problems, got);
+    if (got.read_error != 0) {
+        // A failed read refuses the file: the store stays as it was.
         st.problems.close();
         return false;
-    };
-    while (!finished) {
-        // Key lines up to the "DATA" line.
-        ++block;
-        int divisor = 0;
-        long long count = kUnset, first = kUnset, lastyear = kUnset; // wide: a date plus a count
-        std::optional<long long> begin_key, end_key;                 // the dates the keys give
-        int length_at = 0;                                           // the line of the "Length=" key
-        bool chrono = false, data = false, keys = false;
-        std::string key;
-        std::string unit_note; // a "Unit=" value not understood
-        for (int hl = 1; hl <= 200; ++hl) {
-            // Keys in any case, "key=value", read as Kesta reads them.
-            std::string name, value;
-            int v = 0;
-            auto number = [&] {
-                if (core::try_int_field(value, 1, static_cast<int>(value.size()), v))
-                    return true;
-                read_failed(EINVAL, "Read ", line);
-                return leave();
-            };
-            if (rawfmt::heidel_key(line, name, value)) {
-                if (name == "KEYCODE") {
-                    key = core::trim(value);
-                    keys = true;
-                } else if (name == "DATEBEGIN") {
-                    if (!number())
-                        return leave();
-                    first = v;
-                    begin_key = v;
-                    lastyear = count != kUnset ? first + count - 1 : kUnset;
-                    keys = true;
-                } else if (name == "DATEEND") {
-                    if (!number())
-                        return leave();
-                    lastyear = v;
-                    end_key = v;
-                    first = count != kUnset ? lastyear - count + 1 : kUnset;
-                    keys = true;
-                } else if (name == "LENGTH") {
-                    if (!number())
-                        return leave();
-                    count = v;
-                    length_at = in.line_number();
-                    if (first == kUnset && lastyear != kUnset)
-                        first = lastyear - count + 1;
-                    else if (first != kUnset)
-                        lastyear = first + count - 1;
-                    keys = true;
-                } else if (name == "UNIT") {
-                    // As Kesta reads it; without a "Unit=" line Vimo's own rule (below).
-                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
-                    divisor = static_cast<int>(u.divisor);
-                    unit_note = u.note;
-                } else if (name == "DATAFORMAT") {
-                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
-                }
-            } else if (core::sub(line, 1, 4) == "DATA") {
-                data = true;
-                break;
-            }
-            if (!read_line(in, line)) {
-                if (ios != -1) {
-                    io_failed("Read3 ", file);
-                    return leave();
-                }
-                // The end of the file among key lines ends the file; a block cut short is named.
-                if (keys)
-                    st.problems.say("Heidelberg block skipped, no DATA line: " + core::rtrim(key) + " " +
-                                    file);
-                finished = true;
-                break;
-            }
-        }
-        if (finished)
-            break;
-        if (!data) {
-            core::message("No DATA line in Heidelberg block " + core::rtrim(key) + " " + file);
-            return leave();
-        }
-        // Years beyond the limit both programs keep are not placed: the block is passed over, said.
-        const bool dated = count != kUnset && count >= 0 && first != kUnset;
-        const bool placed = !dated || rawfmt::years_ok(first, count);
-        if (!single_values(line, chrono) || !dated || !placed) {
-            if (placed)
-                st.problems.repeat("Heidelberg block skipped, not one value per ring: ", core::rtrim(key),
-                                   " " + file);
-            else
-                st.problems.repeat("Heidelberg block skipped, years beyond +-" +
-                                       std::to_string(rawfmt::kYearLimit) + ": ",
-                                   core::rtrim(key), " " + file);
-            if (!next_header(in, line)) {
-                if (ios != -1) {
-                    io_failed("Read4", file);
-                    return leave();
-                }
-                break;
-            }
-            continue;
-        }
-        // A block without a key is named after the file and its block number, said once.
-        const bool named = !blank(key);
-        if (!named)
-            key = rawfmt::unnamed_name(file, block);
-        // A block past the store's room: the series before it are kept, it and the rest said.
-        if (st.series() + 1 > kHeidel) {
-            st.full = "Too many Heidelberg series";
-            st.full_limit = kHeidel;
-        }
-        if (!st.full.empty() || !st.room_for(count)) {
-            st.cut(key,
-                   rawfmt::rest_of_file(in, "", [](std::string_view l) { return l.starts_with("HEAD"); }));
-            break;
-        }
-
-        // Values, value by value over their lines (ten a line in 6 columns, one a line, or
-        // separated by blanks), as Kesta reads them.
-        const int from = st.rings + 1;
-        rawfmt::heidel_data(in, line, count, vals);
-        // Values cut short by the next block or the end of the file: the block is refused by
-        // name with the line, the file goes on at that block. A read error refuses the file.
-        if (const long got = static_cast<long>(vals.values.size()); got < count) {
-            if (!vals.header && vals.status != -1) {
-                read_failed(vals.status, "Read2 ", file);
-                return leave();
-            }
-            st.problems.refuse(key, rawfmt::values_short(got, count, in.line_number(), vals.header));
-            if (vals.header)
-                continue;
-            break;
-        }
-        if (vals.bad_at > 0) {
-            read_failed(EINVAL, "Read2 ", file);
-            return leave();
-        }
-        // A blank field is no width: the block is refused by name, the file goes on.
-        // The first line after the values that is not blank begins the next block.
-        const auto next_block = [&] {
-            if (vals.ahead)
-                return true;
-            if (vals.status != -1)
-                read_failed(vals.status, "Read4", file);
-            return false;
-        };
-        if (vals.blank_at > 0) {
-            st.problems.refuse(key, "blank value in " + std::to_string(first + vals.blank_at - 1));
-            if (next_block())
-                continue;
-            if (vals.status != -1)
-                return leave();
-            break;
-        }
-        // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count(
-            "Length=" + std::to_string(count), static_cast<long>(count), static_cast<long>(vals.more.size()),
-            first, begin_key, end_key, kPool - st.rings, vals.more_broken);
-        if (!fit.note.empty()) {
-            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(fit.said(file, length_at, key));
-            count = fit.count;
-            first = fit.first;
-        }
-        double sum = 0.0;
-        for (const double v : vals.values) {
-            st.push(v);
-            sum += v;
-        }
-        if (divisor == 0) {
-            divisor = count > 0 && sum / count > 300.0 ? 1000 : 100;
-            if (count > 0)
-                ++by_mean[divisor == 1000 ? 1 : 0];
-        }
-        for (int p = from; p <= st.rings; ++p)
-            st.widths(p) /= divisor;
-        if (count == 0) {
-            st.problems.refuse(key, "no rings");
-        } else {
-            if (!unit_note.empty())
-                st.problems.repeat(file + " - " + unit_note + ", values of ", key, " read as 1/1000 mm");
-            st.add(key, static_cast<int>(first), static_cast<int>(count), !named);
-            if (!named)
-                unnamed.name(file, block);
-        }
-        if (!next_block()) {
-            if (vals.status != -1)
-                return leave();
-            break;
-        }
     }
-    unnamed.report(st.problems, file, "block number");
-    // Without a "Unit=" line a series is taken in 1/1000 mm when its mean value is above 300,
-    // else in 1/100 mm: a tenfold choice, said.
-    if (by_mean[0] + by_mean[1] > 0) {
-        std::string took;
-        if (by_mean[0] > 0)
-            took = std::to_string(by_mean[0]) + " read in 1/100 mm";
-        if (by_mean[1] > 0)
-            took += (took.empty() ? "" : ", ") + std::to_string(by_mean[1]) +
-                    " in 1/1000 mm (mean value above 300)";
-        st.problems.say(file + " - series without a \"Unit=\" line: " + took);
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        st.add(s.name, s.first, static_cast<int>(s.mm.size()), s.made);
+        for (const double w : s.mm)
+            st.push(w);
     }
     return st.commit();
 }

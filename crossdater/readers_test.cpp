@@ -484,18 +484,18 @@ TEST_F(VimoRead, HeidelbergKeysUnitsAndSkippedBlocks) {
 }
 
 // Blocks passed over are said once, also when a later block ends the file: a block that is not
-// one value per ring, then a block whose count does not read (the file refused), or whose values
-// end before its count with no block after them (the block refused, the file giving none).
+// one value per ring, then a block whose count does not read (passed over, said with its line), or whose
+// values end before its count with no block after them (the block refused, the file giving none).
 TEST_F(VimoRead, HeidelbergSkippedBlocksAreSaidWhenALaterBlockFails) {
     const std::string skipped = heidel({"KeyCode=MEAN1", "DateBegin=1900", "Length=2", "DataFormat=Chrono"},
                                        {100, 5, 100, 5}, "DATA:Quadro");
-    const std::string said = "Heidelberg block skipped, not one value per ring: MEAN1 h.fh";
+    const std::string said = "Heidelberg block not read MEAN1 - mean curves: only single series are read";
     const struct {
         std::string tail;
         std::vector<std::string> said;
     } cases[] = {
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=3x\nDATA:Tree\n   100   200   300\n",
-         {"Read Length=3x fail err =    22: Invalid argument", said}},
+         {"h.fh line 11 Length=3x is no count of rings: block H1 not read", said, "h.fh - no series read"}},
         {"HEADER:\nKeyCode=H1\nDateBegin=1900\nLength=30\nDATA:Tree\n   100   200\n",
          {"h.fh - H1 not read: 2 of 30 values, the file ends at line 13", said, "h.fh - no series read"}},
     };
@@ -524,8 +524,8 @@ TEST_F(VimoRead, HeidelbergSeriesLimit) {
     EXPECT_TRUE(load("big.fh"));
     EXPECT_EQ(vimodata::nc, 5000);
     EXPECT_EQ(vimodata::nam(5000), "5000    ");
-    EXPECT_EQ(messages().back(),
-              "Too many Heidelberg series in big.fh, max=   5000: 5001 not read, the series before it kept");
+    EXPECT_EQ(messages().back(), "big.fh - Too many Heidelberg series, max=5000; from line 35001 on, 1 more "
+                                 "series (7 lines) not read");
     // 5000 are read without a word.
     text.resize(text.rfind("HEADER:"));
     write_file("big.fh", text);

@@ -17,6 +17,7 @@
 #include "core/row.h"
 #include "core/text.h"
 #include "series/file_data.h"
+#include "series/heidel_read.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
@@ -25,8 +26,6 @@
 namespace stand {
 
 namespace {
-
-constexpr long long kUnset = rawfmt::kKeyUnset; // a Heidelberg date or count not yet read
 
 using rawfmt::blank;
 using rawfmt::CompactHead;
@@ -102,7 +101,10 @@ void too_many_trees(int i) {
     problems.explained = true;
 }
 
-std::string ring_cap() { return core::fmt_i(detdata::max_rings(), 7); }
+// "Too many rings <file> <name>, max=<capacity>": the pool cannot take series `name` whole.
+void say_ring_cap(const std::string& file, const std::string& name) {
+    say("Too many rings " + file + " " + core::rtrim(name) + ", max=" + std::to_string(detdata::max_rings()));
+}
 
 bool raw_file_exists(const std::string& path) {
     std::error_code ec;
@@ -197,7 +199,7 @@ bool rings_fit(const std::string& file, const std::string& name, int i, long cou
     if (count <= room)
         return true;
     problems.explained = true;
-    say("Too many rings " + file + " " + core::rtrim(name) + ring_cap());
+    say_ring_cap(file, name);
     return false;
 }
 
@@ -206,8 +208,6 @@ void say_full(const std::string& file, int at, const rawfmt::Rest& rest) {
     if (rest.lines > 0 || rest.status != -1)
         say_cut(file, "the store holds no more series", at, rest);
 }
-
-bool heidel_begins(std::string_view l) { return starts_upper(l, "HEADER:"); }
 
 // Series i: n rings from year `first` on, at its pool position; the next series starts after them.
 void set_rings(int i, const std::string& name, int first, long n) {
@@ -401,7 +401,7 @@ void tucson_read(const std::string& file, int skip) {
                 bool keep = true;
                 if (n > room) {
                     // Ring capacity: the series is not read, nor the rest of the file (said).
-                    say("Too many rings " + file + " " + s.name + ring_cap());
+                    say_ring_cap(file, s.name);
                     rawfmt::Rest rest;
                     if (end == rawfmt::RunEnd::next)
                         rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
@@ -602,213 +602,43 @@ void heidel_read(const std::string& file) {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
-    const std::string stamp = stand::file_stamp(file);
-    const bool noted = blocks_noted(stamp);
-    std::string line;
-    if (!read_line(in, line)) {
-        box("Readh1 ", file);
-        return;
-    }
     if (!store_has_room())
         return;
+    const std::string stamp = stand::file_stamp(file);
     const int first = nc + 1;
-    int last = nc;
+    rawfmt::HeidelRules rules;
+    rules.notes_told = blocks_noted(stamp);
+    rawfmt::StoreRoom room;
+    room.series = max_series() - nc;
+    room.rings = ring_room(first, kBlockMargin);
+    room.rings_full = [&file](const std::string& name) { say_ring_cap(file, name); };
+    room.last_taken = [](const std::string& name) {
+        say("Too many trees - Last tree read " + core::pad(name, 12));
+        problems.explained = true;
+    };
+    rawfmt::Parsed got;
+    if (rawfmt::parse_heidel(in, file, rules, room, problems, got))
+        note_blocks(stamp);
     int i = first;
-    int block = 0;
-    rawfmt::Unnamed unnamed;
-    std::vector<int> made; // slots of the blocks named by unnamed
-    rawfmt::HeidelData vals;
-    bool finished = false;
-    while (!finished) {
-        // Header block: "key=value" lines up to the "DATA:" line; keys in any case.
-        ++block;
-        const int block_at = in.line_number();  // the block's first line
-        double unit = 100.0;                    // without a Unit line: 1/100 mm
-        std::string unit_said = "no Unit line"; // why the unit was taken, when it was not given
-        long long count = kUnset, fyr = kUnset, lyr = kUnset;
-        std::optional<long long> begin_key, end_key; // the dates the keys give
-        int length_at = block_at;                    // the line of the "Length=" key
-        std::string name, key, value;
-        bool chrono = false, data = false, keys = false, bad = false, eof = false;
-        for (int hl = 1; hl <= 200; ++hl) {
-            if (starts_upper(line, "HEADER:") && keys)
-                break; // the next block begins: this one has no data
-            if (starts_upper(line, "DATA:")) {
-                data = true;
-                break;
-            }
-            if (rawfmt::heidel_key(line, key, value)) {
-                keys = true;
-                const std::string where =
-                    core::pad(core::cut(line, 32), 32) + core::pad(name, 12) + core::fmt_i(ad(i), 8);
-                int v = 0;
-                if (key == "KEYCODE") {
-                    name = core::rtrim(core::cut(value, 12));
-                } else if (key == "DATEBEGIN" || key == "DATEEND" || key == "LENGTH") {
-                    const bool begin = key == "DATEBEGIN", end = key == "DATEEND";
-                    if (int_text(value, v) != kOk || !year_ok(v) || (!begin && !end && v < 0)) {
-                        fail(EINVAL,
-                             begin ? "Readh2 "
-                             : end ? "Readh3 "
-                                   : "Readh4 ",
-                             begin ? where : core::cut(line, 32));
-                        bad = true;
-                        break;
-                    }
-                    // A date after the count gives the other date; the count fills in a date not given.
-                    if (begin)
-                        begin_key = v;
-                    else if (end)
-                        end_key = v;
-                    else
-                        length_at = in.line_number();
-                    if (begin) {
-                        fyr = v;
-                        if (count != kUnset)
-                            lyr = fyr + count - 1;
-                    } else if (end) {
-                        lyr = v;
-                        if (count != kUnset)
-                            fyr = lyr - count + 1;
-                    } else {
-                        count = v;
-                        if (fyr == kUnset && lyr != kUnset)
-                            fyr = lyr - count + 1;
-                        else if (lyr == kUnset && fyr != kUnset)
-                            lyr = fyr + count - 1;
-                    }
-                } else if (key == "UNIT") {
-                    // 1/100 or 1/1000 mm as written; any other unit is read as 1/1000 mm, said.
-                    const rawfmt::HeidelUnit u = rawfmt::heidel_unit(value);
-                    unit = u.divisor;
-                    unit_said = u.note;
-                } else if (key == "DATAFORMAT") {
-                    chrono = core::upper(value).find("CHRONO") != std::string::npos;
-                }
-            }
-            if (!read_line(in, line)) {
-                // Blank lines (or lines without keys) after the last block end the file quietly.
-                if (keys || ios != -1)
-                    box("Readh7 ", file);
-                eof = true;
-                break;
-            }
+    std::vector<int> made; // slots of the blocks named after the file
+    std::vector<rawfmt::Renamed> cut;
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        // The store holds names of 12 characters: a longer key is cut, said.
+        std::string name = s.name;
+        if (name.size() > 12) {
+            name = core::rtrim(core::cut(name, 12));
+            cut.push_back({s.name, name, 0});
         }
-        if (eof)
-            break;
-        const bool dated = count != kUnset && fyr != kUnset;
-        const bool placed = !dated || rawfmt::years_ok(fyr, count);
-        if (!bad && (!data || !rawfmt::single_values(line, chrono) || !dated || !placed)) {
-            // Not a block of one value per ring (a mean curve, several values per ring) or not
-            // placeable in years: passed over, said with the reason once for this state of the
-            // file (a file read again unchanged, as at every Detrend, is not told again).
-            if (!noted) {
-                const bool mean = data && !rawfmt::single_values(line, chrono);
-                problems.repeat("Heidelberg block not read ", name,
-                                mean      ? " - mean curves: only single series are read"
-                                : !placed ? " - years beyond +-" + std::to_string(rawfmt::kYearLimit)
-                                          : " - no DATA line, length or dates");
-                note_blocks(stamp);
-            }
-            bad = true;
-        }
-        if (bad) {
-            // On to the next block.
-            while (!starts_upper(line, "HEADER:")) {
-                if (!read_line(in, line)) {
-                    if (ios != -1)
-                        box("Readh8", file);
-                    finished = true;
-                    break;
-                }
-            }
-            continue;
-        }
-        const bool named = !name.empty();
-        if (!named)
-            name = rawfmt::unnamed_name(file, block);
-        const int a = ad(i);
-        // Ring capacity: a series that does not fit whole ends the reading.
-        long room = 0;
-        if (!rings_fit(file, name, i, static_cast<long>(count), room)) {
-            const int head_lines = in.line_number() - block_at + 1;
-            rawfmt::Rest rest = rawfmt::rest_of_file(in, "", heidel_begins);
-            ++rest.series;
-            rest.lines += head_lines;
-            say_cut(file, no_room(name, static_cast<long>(count), room), block_at, rest);
-            break;
-        }
-        long cnt = static_cast<long>(count);
-        // Values, value by value, until the count is reached; the rest of the last line is
-        // ignored when it only fills the line up with zeros.
-        rawfmt::heidel_data(in, line, cnt, vals);
-        long j = static_cast<long>(vals.values.size());
-        const long blank_at = vals.blank_at;
-        const bool next_header = vals.header;
-        for (long k = 0; k < j; ++k)
-            x(a + static_cast<int>(k)) = vals.values[static_cast<std::size_t>(k)] / unit;
-        // Values past the count are read where the dates of the keys agree, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("Length=" + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()), fyr,
-                              begin_key, end_key, room, vals.more_broken);
-        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
-            for (long k = j; k < fit.count; ++k)
-                x(a + static_cast<int>(k)) = vals.more[static_cast<std::size_t>(k - j)] / unit;
-            say(fit.said(file, length_at, name));
-            j = cnt = fit.count;
-            fyr = fit.first;
-        }
-        bool ok = vals.bad_at == 0;
-        if (!ok)
-            fail(EINVAL, "Readh6 ", file + " " + name);
-        ios = vals.status;
-        if (j < cnt && !next_header) {
-            if (ios != -1)
-                box("Readh6 ", file);
-            finished = true;
-        }
-        if (count == 0) {
-            refuse(file, name, "no rings");
-            ok = false;
-        } else if (ok && j < cnt) {
-            refuse(file, name,
-                   rawfmt::values_short(j, static_cast<long>(count), in.line_number(), next_header));
-            ok = false;
-        } else if (ok && blank_at > 0) {
-            refuse(file, name, "blank value in " + std::to_string(fyr + blank_at - 1));
-            ok = false;
-        }
-        if (ok) {
-            if (!unit_said.empty() && !noted) {
-                // The unit taken is said, once for this state of the file.
-                problems.repeat(file + " - " + unit_said + ", values of ", name,
-                                unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
-                note_blocks(stamp);
-            }
-            set_rings(i, name, static_cast<int>(fyr), cnt);
-            last = i;
-            if (!named) {
-                unnamed.name(file, block);
-                made.push_back(i);
-            }
-            if (store_full(i)) {
-                const bool held = next_header || vals.ahead; // `line` holds the line after the values
-                const int from = in.line_number() + (held ? 0 : 1);
-                say_full(file, from, rawfmt::rest_of_file(in, held ? line : "", heidel_begins));
-                break;
-            }
-            ++i;
-        }
-        if (finished)
-            break;
-        // The first line after the values that is not blank begins the next block.
-        if (next_header || vals.ahead)
-            continue;
-        if (ios != -1)
-            box("Readh8", file);
-        break;
+        set_rings(i, name, s.first, static_cast<long>(s.mm.size()));
+        for (std::size_t k = 0; k < s.mm.size(); ++k)
+            x(ad(i) + static_cast<int>(k)) = s.mm[k];
+        if (s.made)
+            made.push_back(i);
+        ++i;
     }
-    unnamed.report(problems, file, "block number");
+    for (const std::string& l : rawfmt::renamed_lines(file + " - keys cut to 12 characters", cut))
+        say(l);
+    const int last = i - 1;
     finish_read(in, file, first, last, made);
 }
 

@@ -17,6 +17,7 @@
 #include "core/message.h"
 #include "core/program.h"
 #include "core/stop.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -494,9 +495,8 @@ TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     ASSERT_TRUE(read("h.fh"));
     ASSERT_EQ(detdata::nc, 1);
     EXPECT_EQ(detdata::nam(1), "G1");
-    ASSERT_EQ(errors().size(), 1u);
-    EXPECT_TRUE(errors()[0].starts_with("Readh2 DateBegin=19x0")) << errors()[0];
-    EXPECT_TRUE(errors()[0].ends_with(" fail err =    22: Invalid argument")) << errors()[0];
+    EXPECT_EQ(messages().front(),
+              "h.fh line 3 DateBegin=19x0 is no year within +-1000000: block B1 not read");
 }
 
 // ---- lengths, keys and value lines of Heidelberg files
@@ -1157,8 +1157,10 @@ TEST_F(Raw, RingCapacityKeepsWholeSeriesOnlyInEveryLayout) {
             if (c.said.empty()) {
                 EXPECT_TRUE(messages().empty());
             } else {
-                EXPECT_EQ(messages(), (std::vector<std::string>{
-                                          "Too many rings f.raw " + c.name + std::to_string(max), c.said}));
+                EXPECT_EQ(messages(),
+                          (std::vector<std::string>{"Too many rings f.raw " + core::rtrim(c.name) +
+                                                        ", max=" + std::to_string(max),
+                                                    c.said}));
             }
         }
     }
