@@ -334,9 +334,8 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
          "AB01    1953   100   101 -9999\n" + tucson("AB02", 1950, {100, 200, 300}, 999),
          {{"AB01", "AB02"}, ""},
          {{"AB01", "AB02"}, ""}},
-        // Without end markers: Kesta refuses from the first; Vimo keeps each to its last value,
-        // five messages and the rest counted.
-        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{"S1", "S2", "S3"}, "15 more problems in nomark.rwl"}},
+        // Without end markers: both refuse the file from the first, said.
+        {"nomark.rwl", unmarked, {{}, "Bad end"}, {{}, "Bad end"}},
         // An index file without one year of data: no raw layout for Kesta; refused by Vimo.
         {"nodata.crn", nodata + "\n", {{}, "File type unknown"}, {{}, "SITE not read: no year with data"}},
     };
@@ -352,16 +351,7 @@ TEST_F(Formats, FindingsThroughBothLoaders) {
                 EXPECT_TRUE(has(got->msgs, side->msg)) << all(got->msgs);
             EXPECT_EQ(got->ok, !side->names.empty());
             EXPECT_TRUE(got->kept || !side->names.empty());
-            if (c.file == "nomark.rwl" && side == &c.vimo) {
-                EXPECT_EQ(got->msgs.size(), 6u); // five boxes and the count
-                EXPECT_EQ(got->names.size(), 20u);
-                if (got->widths.size() == 20u) {
-                    EXPECT_EQ(got->widths[19], (std::vector<double>{1, 1.01, 1.02, 1.03, 1.04, 1.05, 1.06,
-                                                                    1.07, 1.08, 1.09, 1.1, 1.11}));
-                }
-            } else {
-                EXPECT_EQ(got->names, side->names);
-            }
+            EXPECT_EQ(got->names, side->names);
         }
         // The values of the series read.
         std::vector<std::vector<double>> widths;
@@ -653,8 +643,7 @@ TEST_F(Formats, TucsonBlankLinesAndLinesWithoutName) {
     // Both programs say what is left in the same words.
     const std::string rest =
         "noname.rwl line 3: a line without a name ends the file, 2 more series (2 lines) not read";
-    EXPECT_TRUE(has(k.msgs, "Null name")) << all(k.msgs);
-    EXPECT_TRUE(has(k.msgs, rest)) << all(k.msgs);
+    EXPECT_EQ(k.msgs, std::vector<std::string>{rest + " - hit key to continue"});
     EXPECT_EQ(v.msgs, std::vector<std::string>{rest + " - hit key to continue"});
 }
 
@@ -1361,6 +1350,38 @@ TEST_F(Formats, HeidelbergKeysReadAlikeInEveryOrder) {
          "HEADER:\nKeyCode=N1\nDateBegin=1900\nLength=1\n" + u +
              heid_block("DateBegin=1900\nLength=1\n" + u, "   100\n"),
          false, nodata, nodata},
+    });
+}
+
+// Tucson files that two control flows once read apart, through the one parse: a first line
+// padded to ten fields (its values past its decade zeros, or values said as not read), an id of
+// 8 characters whose column 8 is "-" before a year after 999 (the sign of a year before -999), and a
+// mistyped year inside a series (the series without its end marker ends the reading, said).
+TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
+    const std::string rest = "AAA001  1960   110   111   999\n";
+    const std::string padded =
+        "AAA001  1953   100   101   102   103   104   105   106     0     0     0\n" + rest;
+    const std::string spilled =
+        "AAA001  1953   100   101   102   103   104   105   106     7     8     9\n" + rest;
+    const std::string signs = "STUVWXY-1901   100   101   102   103   104   105   106   107   108\n"
+                              "STUVWXY-1910   109   999\n" +
+                              tucson("ABC", 1950, {5, 6}, 999);
+    const std::string year = tucson("AAA001", 1950, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 999).substr(0, 73) +
+                             "AAA001  1970    11   999\n" + tucson("BBB", 1950, {5}, 999);
+    const std::string seven = "read [AAA001 1953: 1.000 1.010 1.020 1.030 1.040 1.050 1.060 1.100 1.110]";
+    const std::string sign_end =
+        "not read {Bad end signs.rwl STUVWXY--1910-1902STUVWXY-    } {signs.rwl - STUVWXY- "
+        "not read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+    const std::string year_end =
+        "not read {Bad end year.rwl AAA001   1970 1949AAA001      } {year.rwl - AAA001 not "
+        "read: no end marker; from line 2 on, 2 more series (2 lines) not read}";
+    expect_both({
+        {"padded.rwl", padded, false, seven, seven},
+        {"spilled.rwl", spilled, false,
+         seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}",
+         seven + " {spilled.rwl line 1 - AAA001: values past 1959 on the series' first line not read}"},
+        {"signs.rwl", signs, false, sign_end, sign_end},
+        {"year.rwl", year, false, year_end, year_end},
     });
 }
 

@@ -16,9 +16,11 @@
 #include "crossdater/files.h"
 #include "crossdater/store.h"
 #include "series/heidel_read.h"
+#include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
+#include "series/tucson_read.h"
 
 namespace vimoutil {
 
@@ -190,19 +192,6 @@ bool open_at_data(rawfmt::TextFile& in, const std::string& file, const char* hea
     return true;
 }
 
-// ---- Tucson decadal layout (the format layer's lines): a line that does not read refuses the file.
-
-bool tucson_line(std::string_view line, rawfmt::TucsonLine& t) {
-    rawfmt::parse_tucson(line, t);
-    return t.year_f != rawfmt::kBad && t.values_ok();
-}
-
-// Whether a Tucson index line: a 4-column year after 6 columns, then ten pairs of 4 + 3 columns.
-bool tucson_index_line(const std::string& line) {
-    rawfmt::IndexLine l;
-    return rawfmt::parse_index(line, l);
-}
-
 // Whether a line begins a chronology of the rest of an index file: a decade line of a site
 // other than the last decade line's, or one after a line that is none.
 struct IndexStarts {
@@ -266,202 +255,32 @@ void find_rftyp() {
     rawfmt::TextFile in;
     if (!open_in(in, file, "Open"))
         return;
-    std::string line;
-    int lines = 0;
-    if (!next_nonblank(in, line, lines)) {
-        if (ios != -1)
-            io_failed("Read", file); // an empty file is named as such in the list, without a box
-        return;
+    // The layout as every program finds it; an empty file is named as such in the list.
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    if (found.status != 0) {
+        ios = found.status;
+        io_failed("Read", file);
     }
-    line = core::rtrim(core::cut(line, 85));
-    if (core::sub(line, 1, 7) == "HEADER:") {
-        rftype(cf) = 1;
-        return;
-    }
-    // Compact: the format in columns 72-79, or a header read by its markers wherever its fields
-    // stand (as other programs write it).
-    rawfmt::CompactHead h;
-    if ((core::sub(line, 72, 1) == "(" && core::sub(line, 79, 1) == ")") ||
-        rawfmt::compact_head(line, h) == rawfmt::Head::ok) {
-        rftype(cf) = 2;
-        return;
-    }
-    // A line of numbers that is no layout's is never passed over as a header: the reader starts
-    // at it and says it does not read.
-    int numbers_at = 0;
-    for (int examined = 1; examined <= 4; ++examined) {
-        const int len = static_cast<int>(line.size());
-        const auto found = [&](int kind) {
-            rftype(cf) = kind;
-            rfhead(cf) = (numbers_at > 0 ? numbers_at : lines) - 1;
-        };
-        if (len >= 80 && tucson_index_line(line))
-            return found(4);
-        if (rawfmt::tucson_first(line, rawfmt::FirstLine::vimo))
-            return found(3);
-        // A chronology's first decade line cut short after its last pair: whole pairs, each
-        // field right-aligned.
-        bool pairs = len >= 17 && (len - 10) % 7 == 0 && core::sub(line, 10, 1) != " ";
-        for (int c = 14; pairs && c <= len; c += 7)
-            pairs = std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c - 1)])) &&
-                    std::isdigit(static_cast<unsigned char>(line[static_cast<std::size_t>(c + 2)]));
-        if (pairs && tucson_index_line(line))
-            return found(4);
-        if (numbers_at == 0 && rawfmt::holds_numbers(line))
-            numbers_at = lines;
-        if (examined == 4 || !next_nonblank(in, line, lines)) {
-            if (ios != -1 && ios != 0)
-                io_failed("Read", file);
-            return;
-        }
-        line = core::rtrim(core::cut(line, 85));
-    }
+    rftype(cf) = static_cast<int>(found.layout);
+    rfhead(cf) = found.skip;
 }
 
-bool read_raw() {
-    using namespace vimodata;
-    Staged st(entry_name());
-    const std::string& file = st.file;
-    rawfmt::TextFile in;
-    std::string line;
-    int lines = 0;
-    if (!open_at_data(in, file, "Read Headers ", line, lines))
-        return false;
-    rawfmt::TucsonLine t;
-    if (!tucson_line(line, t)) {
-        read_failed(EINVAL, "Read2", file);
-        return false;
-    }
-
-    // Values of the series in hand by buffer position: position j is year first + j - 1. A
-    // series of kLineBuf rings and its marker fit from any first year; lines past the buffer
-    // are read but not kept, and their series is refused by name.
-    constexpr int kBuf = kLineBuf + 20;
-    core::Vec1<int> buf(kBuf);
-    core::Vec1<char> field(kBuf); // rawfmt::Field of each value: a blank one is no width
-    field.fill(rawfmt::kBlank);
-    auto put = [&buf, &field](long p, const rawfmt::TucsonLine& l) {
-        if (p + 9 <= kBuf)
-            for (int k = 1; k <= 10; ++k) {
-                buf(static_cast<int>(p) + k - 1) = l.v(k);
-                field(static_cast<int>(p) + k - 1) = l.f(k);
-            }
-        return true;
-    };
-    int at = lines; // the line the series in hand begins on
-    rawfmt::TucsonRun s;
-    s.start(t);
-    put(1, t);
-    rawfmt::TucsonLine l;
-    while (true) {
-        const rawfmt::RunEnd end = rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::vimo, lines, ios, put,
-                                                      [](const rawfmt::TucsonLine&) {});
-        switch (end) {
-        case rawfmt::RunEnd::read_error:
-            io_failed("Read2", file);
-            return false;
-        case rawfmt::RunEnd::bad_line:
-            read_failed(EINVAL, "Read2", file + " " + core::rtrim(core::sub(line, 1, 12)));
-            return false;
-        case rawfmt::RunEnd::no_name: {
-            // A line of no name ends the file: where, and what is left unread, is said as Kesta
-            // says it. A read error cuts the count short: it is said, and the count is a lower
-            // bound.
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
-            if (rest.lines > 0 || rest.status != -1)
-                st.problems.say(file + " line " + std::to_string(lines) +
-                                ": a line without a name ends the file, " + rawfmt::rest_text(rest));
-            if (rest.status != -1)
-                st.problems.io("Read2", file + " line " + std::to_string(in.line_number() + 1), rest.status);
-            break;
-        }
-        default:
-            break;
-        }
-        const bool ended = end != rawfmt::RunEnd::next;
-        std::string id = s.name;
-        const rawfmt::TucsonLine& last = s.last;
-        const long lastp = s.lastp;
-        const int first = s.first;
-
-        // End marker: -9999 (0.001 mm) or 999 (0.01 mm) on the series' last line.
-        int n = -1;
-        double unit = 100.0;
-        if (const int j = rawfmt::last_marker(last.v)) {
-            n = static_cast<int>(lastp) + j - 2;
-            unit = rawfmt::marker_unit(last.v(j));
-        }
-        if (n < 0) {
-            // Without a marker the series ends at its last value, taken in 0.01 mm.
-            n = static_cast<int>(lastp) - 1;
-            for (int j = 10; j >= 1; --j) {
-                if (last.f(j) != rawfmt::kBlank) {
-                    n = static_cast<int>(lastp) + j - 1;
-                    break;
-                }
-            }
-            st.problems.say("No end marker, series ends at its last value " + core::rtrim(id) + " " + file);
-        }
-        if (id[7] == '-')
-            id[7] = ' ';  // the year's sign, not part of the id
-        int blank_at = 0; // a blank field among the rings (a short line inside the series)
-        for (int j = 1; j <= n && j <= kLineBuf && blank_at == 0; ++j)
-            if (field(j) == rawfmt::kBlank)
-                blank_at = j;
-        if (n <= 0) {
-            st.problems.refuse(id, "no rings");
-        } else if (n > kLineBuf) {
-            // Too long for the layout's limit: this series alone is not read.
-            st.problems.say("Series too long in " + file + ", max=" + core::fmt_i(kLineBuf, 7) + ": " +
-                            core::rtrim(id) + " from line " + std::to_string(at) + " (" + std::to_string(n) +
-                            " rings) not read");
-            st.problems.explained = true;
-        } else if (blank_at > 0) {
-            st.problems.refuse(id, "blank value in " + std::to_string(first + blank_at - 1));
-        } else {
-            if (!st.room_for(n)) {
-                // The series of the file that fit are kept; this one and the rest are said.
-                st.cut(id, ended ? rawfmt::Rest{} : rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
-                break;
-            }
-            st.add(id, first, n);
-            for (int j = 1; j <= n; ++j)
-                st.push(buf(j) / unit);
-        }
-        if (ended)
-            break;
-        // The line that began the next series is its first line.
-        at = lines;
-        s.start(l);
-        buf.fill(0);
-        field.fill(rawfmt::kBlank);
-        put(1, l);
-    }
-    return st.commit();
-}
-
-bool read_heidel() {
-    using namespace vimodata;
-    Staged st(entry_name());
-    const std::string& file = st.file;
-    rawfmt::TextFile in;
-    if (!read_open(in, file))
-        return false;
-    // The shared parse within the store's room: the slots the cores may take, at most kHeidel
-    // series of one file, and the pool.
-    rawfmt::HeidelRules rules;
-    rules.no_unit = rawfmt::NoUnit::by_mean;
-    rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+// The store's room for the cores of a file: the slots the cores may take (at most `series`),
+// and the pool.
+rawfmt::StoreRoom vimo_room(int series) {
     rawfmt::StoreRoom room;
-    const bool heidel_cap = kHeidel < Staged::slot_room();
-    room.series = heidel_cap ? kHeidel : Staged::slot_room();
-    room.series_full = std::string(heidel_cap ? "Too many Heidelberg series" : "Too many series") +
+    const bool own = series < Staged::slot_room();
+    room.series = own ? series : Staged::slot_room();
+    room.series_full = std::string(own ? "Too many Heidelberg series" : "Too many series") +
                        ", max=" + std::to_string(room.series);
-    room.rings = kPool;
-    rawfmt::Parsed got;
-    rawfmt::parse_heidel(in, file, rules, room, st.problems, got);
+    room.rings = vimodata::kPool;
+    return room;
+}
+
+// The series of a parse replace the cores; a failed read refuses the file (the store stays as
+// it was).
+bool take_parsed(Staged& st, const rawfmt::Parsed& got) {
     if (got.read_error != 0) {
-        // A failed read refuses the file: the store stays as it was.
         st.problems.close();
         return false;
     }
@@ -471,6 +290,37 @@ bool read_heidel() {
             st.push(w);
     }
     return st.commit();
+}
+
+bool read_raw() {
+    using namespace vimodata;
+    Staged st(entry_name());
+    const std::string& file = st.file;
+    rawfmt::TextFile in;
+    if (!read_open(in, file))
+        return false;
+    rawfmt::TucsonRules rules;
+    rules.labels = {"Read Headers ", "Read2", "Read2"};
+    rules.series_max = kLineBuf;
+    rawfmt::Parsed got;
+    rawfmt::parse_tucson_file(in, file, rfhead(cf), rules, vimo_room(kSlots), st.problems, got);
+    return take_parsed(st, got);
+}
+
+bool read_heidel() {
+    using namespace vimodata;
+    Staged st(entry_name());
+    const std::string& file = st.file;
+    rawfmt::TextFile in;
+    if (!read_open(in, file))
+        return false;
+    // At most kHeidel series of one file; without a "Unit=" line by the series' mean value.
+    rawfmt::HeidelRules rules;
+    rules.no_unit = rawfmt::NoUnit::by_mean;
+    rules.labels = {"Read1 ", "Read3 ", "Read2 ", "Read4"};
+    rawfmt::Parsed got;
+    rawfmt::parse_heidel(in, file, rules, vimo_room(kHeidel), st.problems, got);
+    return take_parsed(st, got);
 }
 
 bool read_compact() {

@@ -331,19 +331,17 @@ TEST_F(VimoRead, TucsonRawMissingRingsAndNewSeriesOnGap) {
 }
 
 TEST_F(VimoRead, TucsonRawWithoutEndMarker) {
-    // The second series has no marker: it ends at its last value, with a message.
+    // The second series has no marker: it is refused, as in Kesta, the series before it kept.
     write_file("nm.rwl", readers_tucson("A1", 1901, readers_ramp(12, 100), 999) +
                              "B1      1901   200   201   202   203   204   205   206   207   208\n"
                              "B1      1910   209   210   211\n");
-    vimotest::answer(1);
+    vimotest::answer(2);
     ASSERT_TRUE(load("nm.rwl"));
-    ASSERT_EQ(vimodata::nc, 2);
-    EXPECT_EQ(vimodata::yr(2), 12);
-    EXPECT_EQ(vimodata::ly(2), 1912);
-    EXPECT_DOUBLE_EQ(width(2, 12), 2.11);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_NE(messages()[0].find("No end marker"), std::string::npos);
-    EXPECT_NE(messages()[0].find("B1"), std::string::npos);
+    ASSERT_EQ(vimodata::nc, 1);
+    EXPECT_EQ(vimodata::nam(1), "A1      ");
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Bad end nm.rwl B1       1910 1900A1          ",
+                                        "nm.rwl - B1 not read: no end marker; the file ends at line 4"}));
 }
 
 // A line without a name ends the file; the lines after it are counted, and a read error among
@@ -440,8 +438,7 @@ TEST_F(VimoRead, SlotLimitLeavesRoomForChronologiesAndCopies) {
     EXPECT_EQ(vimodata::nc, 9995);
     EXPECT_EQ(vimodata::nam(9995), "S9995   ");
     EXPECT_EQ(messages().back(),
-              "Too many series in toomany.rwl, max=   9995: S9996 and the 1 series after it not "
-              "read, the series before it kept");
+              "toomany.rwl - Too many series, max=9995; from line 9996 on, 2 more series (2 lines) not read");
 }
 
 // ---- Heidelberg

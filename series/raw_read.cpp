@@ -18,10 +18,12 @@
 #include "core/text.h"
 #include "series/file_data.h"
 #include "series/heidel_read.h"
+#include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
 #include "series/raw_format.h"
 #include "series/store.h"
+#include "series/tucson_read.h"
 
 namespace stand {
 
@@ -144,14 +146,6 @@ template <class In> bool open_file(In& in, std::string_view name) {
 
 bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
 
-// Reads the next line that is not blank; false at the end of the file or on a read error.
-bool next_line(rawfmt::TextFile& in, std::string& line) {
-    while (read_line(in, line))
-        if (!blank(line))
-            return true;
-    return false;
-}
-
 // ---- steps shared by the three layout readers
 
 // Readers append to the series in store, the pool starting at position 1; false (shown) when
@@ -242,19 +236,6 @@ void finish_read(rawfmt::TextFile& in, const std::string& file, int first, int l
     }
 }
 
-// ---- Tucson decadal layout: name in columns 1-8, year in 9-12, ten 6-column values from 13.
-
-// Values of the Tucson series being read, by buffer position (position j = year fy + j - 1),
-// with the Field of each. Positions beyond the pool's capacity are not kept (the series is cut).
-struct TucsonBuffer {
-    core::Vec1<int> v{detdata::kRingCap + 20};
-    core::Vec1<char> f{detdata::kRingCap + 20};
-};
-TucsonBuffer& tucson_buffer() {
-    static TucsonBuffer b; // zero pages until used; one reader runs at a time
-    return b;
-}
-
 // Name of the pith file beside a raw file, without its last three letters: the raw file's name
 // up to and including its last "." (at the third character or later, in the file's own name,
 // not a directory's), else the whole name followed by ".".
@@ -273,207 +254,59 @@ void tucson_read(const std::string& file, int skip);
 void compact_read(const std::string& file);
 void heidel_read(const std::string& file);
 
-void tucson_read(const std::string& file, int skip) {
+// Copies the series a parse gave into the store after series nc (the pool from ad(nc + 1)) and
+// closes the file; names of more than `width` characters are cut, said.
+void take_parsed(rawfmt::TextFile& in, const std::string& file, const rawfmt::Parsed& got,
+                 std::size_t width) {
     using namespace detdata;
+    const int first = nc + 1;
+    int i = first;
+    std::vector<int> made; // slots of the series named after the file
+    std::vector<rawfmt::Renamed> cut;
+    for (const rawfmt::ParsedSeries& s : got.series) {
+        std::string name = s.name;
+        if (name.size() > width) {
+            name = core::rtrim(core::cut(name, static_cast<int>(width)));
+            cut.push_back({s.name, name, 0});
+        }
+        set_rings(i, name, s.first, static_cast<long>(s.mm.size()));
+        for (std::size_t k = 0; k < s.mm.size(); ++k)
+            x(ad(i) + static_cast<int>(k)) = s.mm[k];
+        if (s.made)
+            made.push_back(i);
+        ++i;
+    }
+    for (const std::string& l :
+         rawfmt::renamed_lines(file + " - names cut to " + std::to_string(width) + " characters", cut))
+        say(l);
+    finish_read(in, file, first, i - 1, made);
+}
+
+// The store's room for the series of a file read after series nc: Tucson series keep 11 pool
+// positions short of its end, the other layouts 15.
+rawfmt::StoreRoom store_room(const std::string& file, long margin) {
+    rawfmt::StoreRoom room;
+    room.series = detdata::max_series() - detdata::nc;
+    room.rings = ring_room(detdata::nc + 1, margin);
+    room.rings_full = [file](const std::string& name) { say_ring_cap(file, name); };
+    room.last_taken = [](const std::string& name) {
+        say("Too many trees - Last tree read " + core::pad(name, 12));
+        problems.explained = true;
+    };
+    return room;
+}
+
+void tucson_read(const std::string& file, int skip) {
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
-    std::string line;
-    for (int s = 0; s < skip; ++s) {
-        if (!read_line(in, line)) {
-            box("Read Headers ", file);
-            return;
-        }
-    }
+    detdata::ad(1) = 1;
     if (!store_has_room())
         return;
-    const int first = nc + 1;
-    TucsonLine t, l;
-    if (!next_line(in, line)) {
-        box("Read First ", file);
-        return;
-    }
-    rawfmt::parse_tucson(line, t);
-    if (t.year_f == kBad) {
-        fail(EINVAL, "Read First ", file);
-        return;
-    }
-    TucsonBuffer& buf = tucson_buffer();
-
-    int i = first;        // number the next kept series takes
-    int last = first - 1; // last series kept
-    rawfmt::TucsonRun s;
-    bool spoiled = false; // a line of the series did not read (shown)
-    rawfmt::Unnamed unnamed;
-    std::vector<int> made;     // slots of the series named by unnamed
-    int ord = 1;               // number of the series in the file
-    int at = in.line_number(); // the series' first line
-    int series_lines = 0;      // lines of the series read
-    s.start(t);
-    l = t; // the line read last
-    auto prev_name = [&] { return i > 1 ? name12(i - 1) : core::pad(s.name, 12); };
-    auto bad_line = [&](const TucsonLine& x) {
-        fail(EINVAL, "Read2", file + " " + core::rtrim(x.name) + prev_name());
-    };
-    // A line that does not read spoils its series: a year that does not read is shown each time,
-    // values the first time.
-    auto spoil = [&](const TucsonLine& x) {
-        if (x.year_f == kBad || !spoiled)
-            bad_line(x);
-        spoiled = true;
-    };
-    // Values by position; positions beyond the buffer are not kept (the series is cut).
-    auto store = [&buf, &series_lines](long p, const TucsonLine& x) {
-        ++series_lines;
-        if (p + 9 <= buf.v.size())
-            for (int k = 1; k <= 10; ++k) {
-                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
-                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
-            }
-        return true;
-    };
-    if (!t.values_ok())
-        spoil(t);
-    store(1, t);
-
-    bool finished = false;
-    int lines = 0;
-    while (true) {
-        const rawfmt::RunEnd end =
-            rawfmt::tucson_run(in, line, l, s, rawfmt::BadLine::kesta, lines, ios, store, spoil);
-        const bool read_failed = end == rawfmt::RunEnd::read_error;
-        if (end == rawfmt::RunEnd::no_name) {
-            say("Null name" + file + core::pad(s.name, 12) +
-                core::fmt_i(s.first + static_cast<int>(s.p) - 1, 5));
-            // What the line without a name leaves unread is said.
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::TucsonStarts{});
-            if (rest.lines > 0 || rest.status != -1)
-                say(file + " line " + std::to_string(at) + ": a line without a name ends the file, " +
-                    rawfmt::rest_text(rest));
-        }
-        finished = end != rawfmt::RunEnd::next;
-        const std::string lastname = l.name; // name field and year of the line read last
-        const int lastyear = l.signed_year();
-
-        // End marker: the last 999 (0.01 mm) or -9999 (0.001 mm) on the series' last line.
-        long k = 0;
-        double unit = 1000.0;
-        if (const int j = rawfmt::last_marker(s.last.v)) {
-            k = s.lastp + j - 1;
-            unit = rawfmt::marker_unit(s.last.v(j));
-        }
-        if (read_failed)
-            box("Read2", file + " " + prev_name());
-        if (spoiled) {
-            // Shown when its line was read.
-        } else if (k == 0) {
-            if (!read_failed) {
-                // The file is refused from here on; the series before are kept, and what is left
-                // from the line that follows the series is said.
-                say("Bad end " + file + " " + lastname + core::fmt_i(lastyear, 5) +
-                    core::fmt_i(s.first - 1, 5) + prev_name());
-                problems.explained = true;
-                if (end == rawfmt::RunEnd::next) {
-                    const int at = in.line_number();
-                    say(file + " - " + core::rtrim(s.name) + " not read: no end marker; from line " +
-                        std::to_string(at) + " on, " +
-                        rawfmt::rest_text(rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{})));
-                } else if (end == rawfmt::RunEnd::eof) {
-                    say(file + " - " + core::rtrim(s.name) +
-                        " not read: no end marker; the file ends at line " +
-                        std::to_string(in.line_number()));
-                }
-            }
-            break;
-        } else if (k == 1) {
-            refuse(file, s.name, "no rings");
-        } else {
-            long n = k - 1;
-            long blank_at = 0;
-            for (long j = 1; j <= n && blank_at == 0 && j <= buf.f.size(); ++j)
-                if (buf.f(static_cast<int>(j)) != kOk)
-                    blank_at = j;
-            if (blank_at > 0) {
-                refuse(file, s.name, "blank value in " + std::to_string(s.first + blank_at - 1));
-            } else {
-                const long room = ring_room(i, kTucsonMargin);
-                bool keep = true;
-                if (n > room) {
-                    // Ring capacity: the series is not read, nor the rest of the file (said).
-                    say_ring_cap(file, s.name);
-                    rawfmt::Rest rest;
-                    if (end == rawfmt::RunEnd::next)
-                        rest = rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{});
-                    ++rest.series;
-                    rest.lines += series_lines;
-                    say_cut(file, no_room(s.name, n, room), at, rest);
-                    finished = true;
-                    keep = false;
-                }
-                if (keep) {
-                    std::string nm = s.name;
-                    if (nm[7] == '-')
-                        nm[7] = ' ';
-                    nm = core::rtrim(nm);
-                    if (nm.empty()) {
-                        nm = unnamed.name(file, ord);
-                        made.push_back(i);
-                    }
-                    set_rings(i, nm, s.first, n);
-                    const core::Span1<double> r = rings(x, i);
-                    for (int j = 1; j <= yr(i); ++j)
-                        r(j) = buf.v(j) / unit;
-                    last = i;
-                    if (store_full(i)) {
-                        if (end == rawfmt::RunEnd::next) {
-                            const int from = in.line_number();
-                            say_full(file, from, rawfmt::rest_of_file(in, line, rawfmt::TucsonStarts{}));
-                        }
-                        break;
-                    }
-                    ++i;
-                }
-            }
-        }
-        if (finished)
-            break;
-        // The line that ended series i is the first line of the next series; a first line whose
-        // year does not read refuses that series: its lines are passed over.
-        while (l.year_f == kBad) {
-            const std::string bad = l.name;
-            bad_line(l);
-            ++ord;
-            do {
-                if (!next_line(in, line)) {
-                    if (ios != -1)
-                        box("Read2", file);
-                    finished = true;
-                    break;
-                }
-                if (blank(std::string_view(line).substr(0, 8))) {
-                    say("Null name" + file + core::pad(bad, 12) + core::fmt_i(0, 5));
-                    finished = true;
-                    break;
-                }
-                rawfmt::parse_tucson(line, l);
-            } while (l.name == bad);
-            if (finished)
-                break;
-        }
-        if (finished)
-            break;
-        s.start(l);
-        at = in.line_number();
-        series_lines = 0;
-        spoiled = false;
-        ++ord;
-        if (!l.values_ok())
-            spoil(l);
-        store(1, l);
-    }
-    unnamed.report(problems, file, "series number");
-    finish_read(in, file, first, last, made);
+    rawfmt::Parsed got;
+    rawfmt::parse_tucson_file(in, file, skip, rawfmt::TucsonRules{}, store_room(file, kTucsonMargin),
+                              problems, got);
+    take_parsed(in, file, got, 8);
 }
 
 void compact_read(const std::string& file) {
@@ -598,48 +431,19 @@ void compact_read(const std::string& file) {
 }
 
 void heidel_read(const std::string& file) {
-    using namespace detdata;
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     if (!store_has_room())
         return;
     const std::string stamp = stand::file_stamp(file);
-    const int first = nc + 1;
     rawfmt::HeidelRules rules;
     rules.notes_told = blocks_noted(stamp);
-    rawfmt::StoreRoom room;
-    room.series = max_series() - nc;
-    room.rings = ring_room(first, kBlockMargin);
-    room.rings_full = [&file](const std::string& name) { say_ring_cap(file, name); };
-    room.last_taken = [](const std::string& name) {
-        say("Too many trees - Last tree read " + core::pad(name, 12));
-        problems.explained = true;
-    };
     rawfmt::Parsed got;
-    if (rawfmt::parse_heidel(in, file, rules, room, problems, got))
+    if (rawfmt::parse_heidel(in, file, rules, store_room(file, kBlockMargin), problems, got))
         note_blocks(stamp);
-    int i = first;
-    std::vector<int> made; // slots of the blocks named after the file
-    std::vector<rawfmt::Renamed> cut;
-    for (const rawfmt::ParsedSeries& s : got.series) {
-        // The store holds names of 12 characters: a longer key is cut, said.
-        std::string name = s.name;
-        if (name.size() > 12) {
-            name = core::rtrim(core::cut(name, 12));
-            cut.push_back({s.name, name, 0});
-        }
-        set_rings(i, name, s.first, static_cast<long>(s.mm.size()));
-        for (std::size_t k = 0; k < s.mm.size(); ++k)
-            x(ad(i) + static_cast<int>(k)) = s.mm[k];
-        if (s.made)
-            made.push_back(i);
-        ++i;
-    }
-    for (const std::string& l : rawfmt::renamed_lines(file + " - keys cut to 12 characters", cut))
-        say(l);
-    const int last = i - 1;
-    finish_read(in, file, first, last, made);
+    // The store holds names of 12 characters: a longer key is cut, said.
+    take_parsed(in, file, got, 12);
 }
 
 } // namespace
@@ -657,51 +461,39 @@ bool read_rft(std::string_view name) {
         return false;
     FileScope scope(file);
 
-    // Blank lines before the first line of data are passed over; `lineno` counts every line.
-    std::string line;
-    int lineno = 0;
-    auto next_nonblank = [&] {
-        while (read_line(in, line)) {
-            ++lineno;
-            if (!blank(line))
-                return true;
-        }
-        return false;
-    };
-    auto unknown = [&] {
+    auto unknown = [&](const std::string& why) {
         if (ios != -1 && ios != 0)
             box("Read", file);
         in.close();
-        say("File type unknown " + file + " (tried Tucson, compact, Heidelberg)");
+        say("File type unknown " + file + " (" + why + ")");
         scope.close();
         return false;
     };
 
     const int nc0 = nc;
-    if (!next_nonblank())
-        return unknown();
-    CompactHead h;
-    if (starts_upper(line, "HEADER:")) {
-        in.close();
+    const rawfmt::Found found = rawfmt::find_layout(in);
+    if (found.status != 0)
+        ios = found.status;
+    in.close();
+    switch (found.layout) {
+    case rawfmt::Layout::heidelberg:
         heidel_read(file);
-    } else if (rawfmt::compact_head(line, h) != Head::none) {
-        in.close();
-        if (h.w != 5 && h.w != 4 && h.w != 3) {
+        break;
+    case rawfmt::Layout::compact:
+        if (found.head.w != 5 && found.head.w != 4 && found.head.w != 3) {
             say("Compact file unknown type " + file);
             scope.close();
             return false;
         }
         compact_read(file);
-    } else {
-        for (int tested = 1;; ++tested) {
-            if (rawfmt::tucson_first(line, rawfmt::FirstLine::kesta)) {
-                in.close();
-                tucson_read(file, lineno - 1);
-                break;
-            }
-            if (tested == 4 || !next_nonblank())
-                return unknown();
-        }
+        break;
+    case rawfmt::Layout::tucson:
+        tucson_read(file, found.skip);
+        break;
+    case rawfmt::Layout::index:
+        return unknown("a chronology (index) file, not raw data");
+    default:
+        return unknown(rawfmt::kLayoutsTried);
     }
 
     // Flags of the rings just read: measured when the value rounds to 0.000 mm or more (decided

@@ -258,8 +258,7 @@ TEST_F(Raw, EarlyStopsSayTheLineAndWhatIsLeft) {
          "t.rwl",
          tucson("A1", 1950, ramp(3, 1), 999) + "        1960   100\n" + tucson("A2", 1950, ramp(3, 1), 999) +
              tucson("A3", 1950, ramp(3, 1), 999),
-         {"Null namet.rwlA1           1960",
-          "t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
+         {"t.rwl line 2: a line without a name ends the file, 2 more series (2 lines) not read"},
          1},
         {"compact header without a name",
          "c.rwm",
@@ -726,8 +725,9 @@ TEST_F(Raw, TucsonKeepsCompletedSeriesAndAddsNoEmptyOnes) {
     expect_series(2, {"C", 2001, 2001, 1, 7});
     EXPECT_DOUBLE_EQ(ring(1, 6), 0.06);
     EXPECT_EQ(messages(), std::vector<std::string>{"t.rwl - E not read: no rings"});
-    EXPECT_EQ(errors(), (std::vector<std::string>{"Read2 t.rwl BA fail err =    22: Invalid argument",
-                                                  "Read2 t.rwl DC fail err =    22: Invalid argument"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"Read2 t.rwl line 6 B fail err =    22: Invalid argument",
+                                        "Read2 t.rwl line 9 D fail err =    22: Invalid argument"}));
 }
 
 // A name field of nothing but a year's minus sign leaves no name: the series is named from the
