@@ -1215,8 +1215,8 @@ TEST_F(Formats, HeaderCountPastTheYearLimitAndHeaderOfNoRings) {
     const std::string h2 = heid_block("KeyCode=H2\nDateBegin=1900\nLength=3\n" + u, three);
     expect_both({
         {"y6.rwm", comp(3, 999999, "C1", c_three) + ok3, false,
-         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm fail err =    22: Invalid argument}",
-         "not read {Read c1 y6.rwm fail err =    22: Invalid argument}"},
+         "read [C2 1900: 1.000 1.010 1.020] {Readc1 y6.rwm line 1 fail err =    22: Invalid argument}",
+         "read [C2 1900: 1.000 1.010 1.020] {Read c1 y6.rwm line 1 fail err =    22: Invalid argument}"},
         {"y7.fh", heid_block("KeyCode=H1\nDateBegin=999999\nLength=3\n" + u, three) + h2, false,
          "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}",
          "read [H2 1900: 1.010 1.020 1.030] {Heidelberg block not read H1 - years beyond +-1000000}"},

@@ -15,6 +15,7 @@
 #include "core/text.h"
 #include "crossdater/files.h"
 #include "crossdater/store.h"
+#include "series/compact_read.h"
 #include "series/heidel_read.h"
 #include "series/layout.h"
 #include "series/missing.h"
@@ -334,109 +335,14 @@ bool read_compact() {
     }
     if (!open_in(in, file, "open"))
         return false;
-    // A failed read leaves the file: the problems held back to be said once are said first.
-    const auto leave = [&st] {
-        st.problems.close();
-        return false;
-    };
-    std::string line;
-    int lines = 0;
-    bool have = false; // `line` holds a header that cut the series before it short
-    rawfmt::CompactData vals;
-    while (true) {
-        // Blank lines between series are passed over.
-        if (!have && !next_nonblank(in, line, lines)) {
-            if (ios != -1) {
-                io_failed("Read c1", file);
-                return leave();
-            }
-            break;
-        }
-        have = false;
-        // A header is read by its markers; one without a name ends the file, and what it leaves
-        // unread is said.
-        rawfmt::CompactHead h;
-        const rawfmt::Head head = rawfmt::compact_head(line, h);
-        if (head == rawfmt::Head::blank_name) {
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
-            if (rest.lines > 0 || rest.status != -1)
-                st.problems.say(file + " line " + std::to_string(at) +
-                                ": a header without a name ends the file, " + rawfmt::rest_text(rest));
-            break;
-        }
-        if (head != rawfmt::Head::ok ||
-            !rawfmt::years_ok(h.year, h.count)) { // a last year beyond the limit too
-            read_failed(EINVAL, "Read c1", file);
-            return leave();
-        }
-        int count = h.count;
-        const int first = h.year;
-        const int head_at = in.line_number();
-        const std::string id = core::rtrim(h.name);
-        if (!st.room_for(count)) {
-            st.cut(id, rawfmt::rest_of_file(in, "", rawfmt::is_compact_head));
-            break;
-        }
-        // Units: 10^e mm; without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where
-        // Kesta takes 0.01 mm for 3-column fields only).
-        rawfmt::compact_data(in, line, h, count, rawfmt::compact_scale(h.e, h.w, rawfmt::NoExponent::vimo),
-                             vals);
-        // A value that does not read or a read error refuses the file. A series whose values a
-        // header or the end of the file cut short is refused by name, with the line; the file
-        // goes on at that header.
-        if (vals.bad_at > 0) {
-            read_failed(vals.bad_status, "Read c2", file);
-            return leave();
-        }
-        const long got = static_cast<long>(vals.values.size());
-        if (got < count) {
-            if (!vals.header && vals.status != -1) {
-                read_failed(vals.status, "Read c2", file);
-                return leave();
-            }
-            st.problems.refuse(id,
-                               rawfmt::values_short(vals.filled_to, count, in.line_number(), vals.header));
-            have = vals.header;
-            if (have)
-                continue;
-            break;
-        }
-        // The line after the values, read to see whether more values follow.
-        have = vals.ahead;
-        if (!have && vals.status != -1) {
-            read_failed(vals.status, "Read c2", file);
-            return leave();
-        }
-        if (count == 0) {
-            // A header of no rings: refused; the values after it are said, never taken as the next
-            // series'.
-            const rawfmt::CountFit fit = rawfmt::fit_count(
-                "header count 0", 0, static_cast<long>(vals.more.size()), first, first, std::nullopt, 0);
-            if (!fit.note.empty())
-                st.problems.say(fit.said(file, head_at, id));
-            st.problems.refuse(id, "no rings");
-            continue;
-        }
-        // A blank field is no width: the series is refused by name, the file goes on.
-        if (vals.blank_at > 0) {
-            st.problems.refuse(id, "blank value in " + std::to_string(first + vals.blank_at - 1));
-            continue;
-        }
-        // Values past the header's count are read from its first year on, said.
-        const rawfmt::CountFit fit = rawfmt::fit_count("header count " + std::to_string(count), count,
-                                                       static_cast<long>(vals.more.size()), first, first,
-                                                       std::nullopt, kPool - st.rings, vals.more_broken);
-        if (!fit.note.empty()) {
-            vals.values.insert(vals.values.end(), vals.more.begin(), vals.more.begin() + (fit.count - count));
-            st.problems.say(fit.said(file, head_at, id));
-            count = static_cast<int>(fit.count);
-        }
-        for (const double v : vals.values)
-            st.push(v);
-        st.add(id, first, count);
-    }
-    return st.commit();
+    // Without an exponent 0.001 mm for 4-column fields, else 0.01 mm (where Kesta takes 0.01 mm
+    // for 3-column fields only).
+    rawfmt::CompactRules rules;
+    rules.labels = {"Read c1", "Read c2"};
+    rules.no_exponent = rawfmt::NoExponent::vimo;
+    rawfmt::Parsed got;
+    rawfmt::parse_compact(in, file, rules, vimo_room(kSlots), st.problems, got);
+    return take_parsed(st, got);
 }
 
 bool read_ind() {

@@ -577,8 +577,9 @@ TEST_F(VimoRead, PoolLimit) {
     EXPECT_EQ(vimodata::nc, 1);
     EXPECT_EQ(vimodata::nam(1), "BIG     ");
     EXPECT_EQ(vimodata::yr(1), 1199999);
-    EXPECT_EQ(messages().back(), "Too many rings in over.rwm, max=1200000: TWO and the 1 series after it not "
-                                 "read, the series before it kept");
+    EXPECT_EQ(
+        messages().back(),
+        "over.rwm - TWO not read: 2 rings, room for 1; from line 15002 on, 2 more series (4 lines) not read");
 }
 
 // ---- index files
@@ -1062,7 +1063,7 @@ TEST_F(VimoRead, MessagesGoThroughCoresHooks) {
         std::string file, text, said;
     } cases[] = {
         {"badnum.rwm", compact_header(3, 1800, "CP01", " -2", "(10F6.0)") + "   100   1z1   102\n",
-         "Read c2 badnum.rwm fail err =    22: Invalid argument"},
+         "badnum.rwm - no series read"},
         {"zero.rwm", compact_header(0, 1800, "C0", " -2", "(10F6.0)"), "zero.rwm - no series read"},
         {"nodata.crn", nodata + "\n", "nodata.crn - SITE not read: no year with data"},
         {"long.rwl", readers_tucson("LONG", -4000, std::vector<int>(10011, 150), 999),

@@ -16,6 +16,7 @@
 #include "core/message.h"
 #include "core/row.h"
 #include "core/text.h"
+#include "series/compact_read.h"
 #include "series/file_data.h"
 #include "series/heidel_read.h"
 #include "series/layout.h"
@@ -91,11 +92,6 @@ void fail(int status, std::string_view label, std::string_view name) {
     box(label, name);
 }
 
-// "<file> - <name> not read: <why>": a series refused, the rest of the file read.
-void refuse(const std::string& file, std::string_view name, const std::string& why) {
-    say(file + " - " + core::rtrim(name) + " not read: " + why);
-}
-
 std::string name12(int i) { return core::pad(detdata::nam(i), 12); }
 
 void too_many_trees(int i) {
@@ -144,8 +140,6 @@ template <class In> bool open_file(In& in, std::string_view name) {
     return true;
 }
 
-bool read_line(rawfmt::TextFile& in, std::string& line) { return rawfmt::read_line(in, line, detdata::ios); }
-
 // ---- steps shared by the three layout readers
 
 // Readers append to the series in store, the pool starting at position 1; false (shown) when
@@ -159,49 +153,11 @@ bool store_has_room() {
     return true;
 }
 
-// Whether series i is the last the store holds (shown).
-bool store_full(int i) {
-    if (i != detdata::max_series())
-        return false;
-    too_many_trees(i);
-    return true;
-}
-
-// Where a capacity ends the reading of a file: "<file> - <what>; from line <at> on, <n> more
-// series (<m> lines) not read". Only whole series are kept.
-void say_cut(const std::string& file, const std::string& what, int at, const rawfmt::Rest& rest) {
-    problems.explained = true;
-    say(file + " - " + what + "; from line " + std::to_string(at) + " on, " + rawfmt::rest_text(rest));
-}
-
-// A series of `count` rings that does not fit whole: "<name> not read: <count> rings, room for <n>".
-std::string no_room(const std::string& name, long count, long room) {
-    return core::rtrim(name) + " not read: " + std::to_string(count) + (count == 1 ? " ring" : " rings") +
-           ", room for " + std::to_string(std::max(room, 0L));
-}
-
 // Rings the pool holds for series i from ad(i), keeping `margin` positions short of its end: a
 // Tucson series keeps 11 (its end marker takes one), the other layouts 15. The keep rule and the
 // "room for" of its message both count from here.
 constexpr long kTucsonMargin = 11, kBlockMargin = 15;
 long ring_room(int i, long margin) { return detdata::max_rings() - margin - detdata::ad(i); }
-
-// Whether the `count` rings of series i fit the pool (see ring_room); else said, with `room` the
-// rings that would fit.
-bool rings_fit(const std::string& file, const std::string& name, int i, long count, long& room) {
-    room = ring_room(i, kBlockMargin);
-    if (count <= room)
-        return true;
-    problems.explained = true;
-    say_ring_cap(file, name);
-    return false;
-}
-
-// Says what a full store leaves unread, when the file holds more.
-void say_full(const std::string& file, int at, const rawfmt::Rest& rest) {
-    if (rest.lines > 0 || rest.status != -1)
-        say_cut(file, "the store holds no more series", at, rest);
-}
 
 // Series i: n rings from year `first` on, at its pool position; the next series starts after them.
 void set_rings(int i, const std::string& name, int first, long n) {
@@ -310,124 +266,14 @@ void tucson_read(const std::string& file, int skip) {
 }
 
 void compact_read(const std::string& file) {
-    using namespace detdata;
     rawfmt::TextFile in;
     if (!read_open(in, file))
         return;
     if (!store_has_room())
         return;
-    const int first = nc + 1;
-    int last = nc;
-    std::string line;
-    bool have = false; // `line` holds a header not yet read
-    int n = first;
-    CompactHead h, next;
-    rawfmt::CompactData vals;
-    while (true) {
-        if (!have && !read_line(in, line)) {
-            if (ios != -1)
-                box("Readc1", file);
-            break;
-        }
-        have = false;
-        if (blank(line))
-            continue;
-        Head st = rawfmt::compact_head(line, h);
-        if (st == Head::ok && !rawfmt::years_ok(h.year, h.count))
-            st = Head::bad; // its last year is beyond the limit
-        if (st == Head::blank_name) {
-            // A header without a name ends the file: what it leaves unread is said.
-            const int at = in.line_number();
-            const rawfmt::Rest rest = rawfmt::rest_of_file(in, "", rawfmt::is_compact_head);
-            if (rest.lines > 0 || rest.status != -1)
-                say(file + " line " + std::to_string(at) + ": a header without a name ends the file, " +
-                    rawfmt::rest_text(rest));
-            break;
-        }
-        if (st != Head::ok) {
-            // Not a header that reads: shown once, then on to the next header line.
-            fail(EINVAL, "Readc1", file);
-            while ((have = read_line(in, line)) && rawfmt::compact_head(line, next) == Head::none) {
-            }
-            if (!have)
-                break;
-            continue;
-        }
-        if (h.count == 0) {
-            // A header of no rings: refused; the values after it are said, never taken as the next
-            // series'.
-            const int head_at = in.line_number();
-            rawfmt::compact_data(in, line, h, 0, rawfmt::compact_scale(h.e, h.w), vals);
-            const rawfmt::CountFit fit = rawfmt::fit_count(
-                "header count 0", 0, static_cast<long>(vals.more.size()), h.year, h.year, std::nullopt, 0);
-            if (!fit.note.empty())
-                say(fit.said(file, head_at, h.name));
-            refuse(file, h.name, "no rings");
-            ios = vals.status;
-            have = vals.ahead; // else the end of the file or a read error, met above
-            continue;
-        }
-        // Ring capacity: a series that does not fit whole ends the reading.
-        long room = 0;
-        if (!rings_fit(file, h.name, n, h.count, room)) {
-            const int at = in.line_number();
-            say_cut(file, no_room(h.name, h.count, room), at,
-                    rawfmt::rest_of_file(in, line, rawfmt::is_compact_head));
-            break;
-        }
-        long cnt = h.count;
-        // Each series in the unit of its own header line.
-        const rawfmt::Scale sc = rawfmt::compact_scale(h.e, h.w);
-        const int a = ad(n);
-        bool bad = false;
-        const int head_at = in.line_number();
-        rawfmt::compact_data(in, line, h, cnt, sc, vals);
-        long j = static_cast<long>(vals.values.size());
-        const long blank_at = vals.blank_at;
-        for (long r = 0; r < j; ++r)
-            x(a + static_cast<int>(r)) = vals.values[static_cast<std::size_t>(r)];
-        if (vals.bad_at > 0) {
-            fail(vals.bad_status, "Readc3", file + " " + h.name);
-            bad = true;
-        }
-        // Values past the header's count are read where its first year agrees, said.
-        const rawfmt::CountFit fit =
-            rawfmt::fit_count("header count " + std::to_string(cnt), cnt, static_cast<long>(vals.more.size()),
-                              h.year, h.year, std::nullopt, room, vals.more_broken);
-        if (!fit.note.empty() && vals.bad_at == 0 && blank_at == 0) {
-            for (long r = j; r < fit.count; ++r)
-                x(a + static_cast<int>(r)) = vals.more[static_cast<std::size_t>(r - j)];
-            say(fit.said(file, head_at, h.name));
-            j = cnt = fit.count;
-        }
-        ios = vals.status;
-        have = vals.header || vals.ahead; // the next header came early, or the line after the values
-        const bool ended = j < cnt && !have;
-        if (ended && ios != -1) {
-            box("Readc3", file);
-            bad = true;
-        }
-        if (bad) {
-            // Shown.
-        } else if (j < cnt) {
-            refuse(file, h.name, rawfmt::values_short(vals.filled_to, h.count, in.line_number(), have));
-        } else if (blank_at > 0) {
-            refuse(file, h.name, "blank value in " + std::to_string(h.year + blank_at - 1));
-        } else {
-            set_rings(n, h.name, h.year, cnt);
-            last = n;
-            if (store_full(n)) {
-                const int from = in.line_number() + (have ? 0 : 1);
-                say_full(file, from, rawfmt::rest_of_file(in, have ? line : "", rawfmt::is_compact_head));
-                break;
-            }
-            ++n;
-            continue;
-        }
-        if (ended && !have)
-            break;
-    }
-    finish_read(in, file, first, last);
+    rawfmt::Parsed got;
+    rawfmt::parse_compact(in, file, rawfmt::CompactRules{}, store_room(file, kBlockMargin), problems, got);
+    take_parsed(in, file, got, 12);
 }
 
 void heidel_read(const std::string& file) {
