@@ -1282,8 +1282,8 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
         damaged += formats_fmt("%4d%3d", 1000 + k, 12);
     const std::string broken = damaged + "\n" + rest;
     expect_both({
-        {"zeros.crn", zeros, true, read37k, read37v + left("zeros.crn")},
-        {"cut.crn", cut, true, read37k, read37v + left("cut.crn")},
+        {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
+        {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
         {"broken.crn", broken, true,
          "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",

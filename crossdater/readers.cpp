@@ -17,6 +17,7 @@
 #include "crossdater/store.h"
 #include "series/compact_read.h"
 #include "series/heidel_read.h"
+#include "series/index_read.h"
 #include "series/layout.h"
 #include "series/missing.h"
 #include "series/names.h"
@@ -209,43 +210,6 @@ struct IndexStarts {
     }
 };
 
-// A first decade line whose year is not a decade's holds its values from the year's pair on (1953
-// from pair 4). One whose values begin in pair 1 and whose last pairs are 9990 is left-aligned:
-// its pairs are moved to the year's place, so the rows keep the years the lines name, and this
-// is said. Values before the year's place that do not fit so are not read, said too.
-void align_first(std::string& line, const std::string& file, int at) {
-    rawfmt::IndexLine l;
-    if (!rawfmt::parse_index(line, l))
-        return;                                           // the reader refuses the line
-    const int place = l.year - rawfmt::decade_of(l.year); // pairs before the year's own
-    // Pairs before the year's own that hold the no-data code, blanks or a value and count of 0
-    // are filler, as writers pad a first line.
-    bool padded = true;
-    for (int k = 0; k < place; ++k)
-        padded = padded && rawfmt::index_filler(l.v[k], l.d[k]);
-    if (padded)
-        return;
-    const std::string where = file + " line " + std::to_string(at) + " - ";
-    bool fillers = true; // the last `place` pairs pad the line
-    for (int k = 10 - place; k < 10; ++k)
-        fillers = fillers && rawfmt::index_filler(l.v[k], l.d[k]);
-    if (!fillers) {
-        core::message(where + "values before " + std::to_string(l.year) + "'s place in its decade not read");
-        return;
-    }
-    // Pairs of 7 columns from column 11: the first 10 - place move `place` pairs on.
-    const std::string pairs = core::sub(line, 11, 70);
-    const std::string filler = core::fmt_i(rawfmt::kNoData, 4) + core::fmt_i(0, 3);
-    std::string moved = core::sub(line, 1, 10);
-    for (int k = 0; k < place; ++k)
-        moved += filler;
-    moved += pairs.substr(0, static_cast<std::size_t>(7 * (10 - place)));
-    line = moved + (line.size() > 80 ? line.substr(80) : std::string());
-    core::message(where + "the values of " + std::to_string(l.year) +
-                  " begin in the line's first pair: read as the years " + std::to_string(l.year) + " to " +
-                  std::to_string(rawfmt::decade_of(l.year) + 9));
-}
-
 } // namespace
 
 void find_rftyp() {
@@ -360,7 +324,7 @@ bool read_ind() {
     // ends the chronology; both said with the line, and what the file holds after the chronology.
     const rawfmt::IndexRules rules{rawfmt::IndexFirst::place, rawfmt::IndexNext::decades,
                                    rawfmt::IndexTail::last_rows, kYears, false};
-    align_first(line, file, lines);
+    rawfmt::align_first(line, file + " line " + std::to_string(lines) + " - ");
     rawfmt::IndexChron ch;
     int reads = 0;         // lines read after the first
     std::string last_read; // the last of them

@@ -11,6 +11,7 @@
 #include "core/message.h"
 #include "core/text.h"
 #include "series/crn_write.h"
+#include "series/index_read.h"
 #include "series/raw_format.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
@@ -150,6 +151,7 @@ bool stage(Chron& c, const std::string& name) {
     using namespace detdata;
     const int first_line = isrc.line;
     rawfmt::IndexChron r;
+    rawfmt::align_first(mess, at_line(first_line) + " - ");
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
         if (r.at > 1) {
