@@ -192,6 +192,7 @@ const std::vector<Allowed>& allowed_differences() {
          "Vimo's store holds ids of 8 characters: longer names are cut, and made unique where a "
          "cut repeats one (Vimo says which); Kesta keeps the whole name"},
         {"names.rwm", true, "as names.fh, in the compact layout"},
+        {"longid.fh", true, "as names.fh, a cut that repeats nothing (said by Vimo)"},
     };
     return allowed;
 }
@@ -1383,6 +1384,37 @@ TEST_F(Formats, TucsonFirstLinesSignsAndYearsReadAlike) {
         {"signs.rwl", signs, false, sign_end, sign_end},
         {"year.rwl", year, false, year_end, year_end},
     });
+}
+
+// Where the two programs' documents ask for a difference, each program says what it took: the
+// file, its text, what each reads and why they differ.
+TEST_F(Formats, ProgramDifferencesAreNamedAndSaid) {
+    const struct {
+        std::string file, text, kesta, vimo, why;
+    } cases[] = {
+        {"nounit.fh", heid_block("KeyCode=H1\nDateBegin=1900\nLength=2\n", "   400   500\n"),
+         "read [H1 1900: 4.000 5.000] {nounit.fh - no Unit line, values of H1 read as 1/100 mm}",
+         "read [H1 1900: 0.400 0.500] {nounit.fh - series without a \"Unit=\" line: 1 in 1/1000 mm (mean "
+         "value "
+         "above 300)}",
+         "a block without \"Unit=\": Kesta reads 1/100 mm, Vimo decides by the mean value (above 300: 1/1000 "
+         "mm)"},
+        {"noexp.rwm", formats_fmt("%8d=N%8d=I %-8s%38s  0(16F5.0)~\n", 2, 1800, "C1", "") + "  400  500\n",
+         "read [C1 1800: 0.400 0.500] {noexp.rwm - no unit exponent, values of C1 read as 1/1000 mm}",
+         "read [C1 1800: 4.000 5.000] {noexp.rwm - no unit exponent, values of C1 read as 1/100 mm}",
+         "a compact header without an exponent and fields of other than 3 or 4 columns: Kesta reads "
+         "1/1000 mm, Vimo 1/100 mm"},
+        {"longid.fh", heid_block("KeyCode=MNOPQRSTU1\nDateBegin=1900\nLength=1\nUnit=1/100 mm\n", "   100\n"),
+         "read [MNOPQRSTU1 1900: 1.000]",
+         "read [MNOPQRST 1900: 1.000] {longid.fh - ids cut to 8 characters: MNOPQRSTU1 as MNOPQRST}",
+         "Vimo's store holds ids of 8 characters, Kesta's names of 12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.why);
+        const ReadBoth r = read_both(c.file, c.text, false, "\n");
+        EXPECT_EQ(gave(r.kesta, r.kesta_said), c.kesta);
+        EXPECT_EQ(gave(r.vimo, r.vimo_said), c.vimo);
+    }
 }
 
 // ---- every file the tests hold, through both programs

@@ -542,7 +542,11 @@ TEST_F(VimoRead, CompactScalesAndSeries) {
         compact_header(2, 1700, "CP03", "   ", "(10F6.0)") + compact_values({150, 250}, 10, 6) +
         compact_header(2, 1700, "CP04", " -3", "(10F6.0)") + compact_values({150, 250}, 10, 6);
     write_file("c.rwm", text);
+    vimotest::answer(1);
     ASSERT_TRUE(load("c.rwm"));
+    // 6-column fields without an exponent: Vimo's own unit, said (Kesta reads 1/1000 mm).
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"c.rwm - no unit exponent, values of CP03 read as 1/100 mm"});
     ASSERT_EQ(nc, 4);
     expect_chain();
     EXPECT_EQ(nam(1), "CP01    ");
