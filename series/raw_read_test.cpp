@@ -488,6 +488,18 @@ TEST_F(Raw, HeidelbergDatesInBothOrdersUnitsAndSkippedBlocks) {
                   "h.fh - no Unit line, values of H3, H4 (2 in all) read as 1/100 mm"}));
 }
 
+// The store holds names of 12 characters: a longer key is cut, said.
+TEST_F(Raw, HeidelbergKeyLongerThanTheStoreHoldsIsCutAndSaid) {
+    write_file("k.fh",
+               heidel("ABCDEFGHIJKLMN", 1900, {1}, "1/100 mm") + heidel("SHORT", 1900, {2}, "1/100 mm"));
+    testsupport::Heard heard;
+    ASSERT_TRUE(read("k.fh"));
+    ASSERT_EQ(detdata::nc, 2);
+    EXPECT_EQ(detdata::nam(1), "ABCDEFGHIJKL");
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"k.fh - names cut to 12 characters: ABCDEFGHIJKLMN as ABCDEFGHIJKL"});
+}
+
 TEST_F(Raw, HeidelbergBadHeaderFieldDropsOnlyThatBlock) {
     write_file("h.fh", "HEADER:\nKeyCode=B1\nDateBegin=19x0\nLength=1\nDATA:Tree\n   100\n"
                        "HEADER:\nKeyCode=G1\nDateBegin=1900\nLength=1\nDATA:Tree\n   100\n");
