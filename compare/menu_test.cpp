@@ -819,8 +819,8 @@ TEST_F(CompareMenu, MadeSeriesStayAcrossVisitsAndReloadWarnsFirst) {
     EXPECT_EQ(chron::unsaved_series(), std::vector<std::string>{"climT.Jan-1"});
 
     const std::string warning =
-        "Reload drops 1 series made here and not saved (climT.Jan-1): Save Files keeps "
-        "them, or click Ok again to drop them";
+        "Reload drops 1 series made or changed here and not saved (climT.Jan-1): Save Files "
+        "keeps it, or click Ok again to drop it";
     click_button(341);
     click_button(375); // Reload
     ok(375);           // warned, no key to wait for
@@ -969,6 +969,48 @@ TEST_F(CompareMenu, HelpInTheIndexSeriesAndRegressionMenus) {
     zibprocs::rg_menu();
     EXPECT_EQ(titles(), (std::vector<std::string>{"Regress", "Probability Test"}));
     EXPECT_EQ(gfx::test::pending(), 0);
+}
+
+// A visit starts in "Choose One": the name field and prompt an earlier visit's "Rename File" or
+// "Save Files" armed, and its "Ok", are hidden until an option that takes a name is chosen
+// again (which blanks the field).
+TEST_F(CompareMenu, SeriesMenusStartWithoutTheLastVisitsNameField) {
+    add_crn("AAA", 1900, 50, [](int) { return 1.0; });
+    add_met("Tmean", 1901, 30, [](int y) { return y * 0.1; });
+    struct Case {
+        int option, exit, field, ok;
+        const char* prompt;
+    } cases[] = {
+        {439, 445, 446, 444, "New save file name"},
+        {437, 445, 446, 444, "Enter new name"},
+        {376, 381, 382, 380, "Save file name"},
+        {374, 381, 382, 380, "Enter new name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        auto menu = [&c] {
+            int series = 1;
+            c.exit == 445 ? zibprocs::ind_menu(series) : zibprocs::met_menu(series);
+        };
+        click_button(c.option);
+        click_button(c.exit);
+        menu();
+        ASSERT_EQ(b(c.field).on, 1);
+        b(c.field).label = core::pad("kept", kLabel);
+        // Each page of the next visit: whether it shows the prompt, the field and "Ok".
+        std::vector<std::vector<bool>> pages;
+        gfx::test::on_wait([&] {
+            pages.push_back({!gfx::test::texts_with(c.prompt).empty(), b(c.field).on == 1, b(c.ok).on == 1});
+        });
+        click_button(c.option);
+        click_button(c.exit);
+        menu();
+        gfx::test::on_wait({});
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(pages[0], (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(pages[1], (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(core::rtrim(b(c.field).label), "");
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "series/file_data.h"
 #include "series/folders.h"
 #include "series/options.h"
+#include "series/raw_format.h"
 #include "series/screen.h"
 #include "series/warn.h"
 #include "utils/climate.h"
@@ -223,20 +224,26 @@ void save_files(const StoreView& st, int field) {
                             "Ok", loaded_from(st)))
         return;
     detdata::ios = 0;
-    if (st.climate) {
-        crcsutil::write_metsav(file);
-    } else {
-        crcsutil::write_indsav(file);
+    {
+        // The save file and the chronology file are put in place together, or neither.
+        rawfmt::Together set;
+        if (st.climate) {
+            crcsutil::write_metsav(file);
+        } else {
+            crcsutil::write_indsav(file);
+            if (!set.failed())
+                crcsutil::write_crnsav(kSavedCrn);
+        }
+        if (!set.close())
+            return;
     }
     tell_saved(file);
     if (detdata::ios != 0)
         return;
     for (int i = 1; i <= detdata::chs; ++i)
         st.made(detdata::chc(i)) = 0;
-    if (st.climate)
-        return;
-    crcsutil::write_crnsav(kSavedCrn);
-    tell_saved(kSavedCrn);
+    if (!st.climate)
+        tell_saved(kSavedCrn);
 }
 
 // Names of the store's series made or changed here and not saved.
@@ -373,10 +380,11 @@ std::string drop_warning(const std::string& action, const std::vector<std::strin
                          std::string_view again) {
     if (names.empty())
         return "";
+    const char* them = names.size() == 1 ? "it" : "them";
     return fmt::format(
-        "{} drops {} series made here and not saved ({}): Save Files keeps them, or {} again to "
-        "drop them",
-        action, names.size(), name_list(names), again);
+        "{} drops {} series made or changed here and not saved ({}): Save Files keeps {}, or {} "
+        "again to drop {}",
+        action, names.size(), name_list(names), them, again, them);
 }
 
 bool may_drop(std::string_view button, const std::string& action, const std::vector<std::string>& names) {

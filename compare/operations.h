@@ -69,8 +69,8 @@ std::string save_name(int field, const char* fallback, const char* ext);
 std::vector<std::string> unsaved_series();
 
 // The warning of `action` ("Quit", "Reload") about the series `names`: "<action> drops <n>
-// series made here and not saved (<up to four names, and how many more>): Save Files keeps
-// them, or <again> again to drop them"; empty when there are none.
+// series made or changed here and not saved (<up to four names, and how many more>): Save Files
+// keeps them, or <again> again to drop them" ("it" for one series); empty when there are none.
 std::string drop_warning(const std::string& action, const std::vector<std::string>& names,
                          std::string_view again);
 // Whether `action`, chosen by a click on `button` ("Ok", "Quit"), may drop the series `names`:

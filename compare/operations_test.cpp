@@ -287,7 +287,8 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
     choose({1, 2});
     field(446, "T2");
     chron::store_op(0, Op::Save, series, 446);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Saved T2.ind", "saved.crn - values clamped to -999..9999: 3",
+    // The two files are put in place together: what was changed to fit is said as they are.
+    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn - values clamped to -999..9999: 3", "Saved T2.ind",
                                                "Saved saved.crn"}));
     EXPECT_FALSE(std::filesystem::exists("saved .crn"));
     const auto l = testsupport::lines_of("T2.ind");
@@ -312,7 +313,8 @@ TEST_F(OpsTest, SavedGapsLoadBackAsGapsAndEachFileIsSaid) {
 }
 
 // Save Files cut short by a full disk (the file-size limit) leaves the earlier save files byte
-// for byte, says the earlier file is kept and not "Saved", and the series stay unsaved.
+// for byte, says of each that the earlier file is kept and not "Saved", and the series stay
+// unsaved.
 TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     add_crn("Site1", 1700, 40, [](int y) { return 0.5 + (y % 5) * 0.25; });
     add_crn("Site2", 1720, 40, [](int) { return 1.125; });
@@ -330,7 +332,9 @@ TEST_F(OpsTest, ACutSaveKeepsTheEarlierFilesAndTheSeriesUnsaved) {
     }
     EXPECT_EQ(testsupport::lines_of("T2.ind"), std::vector<std::string>{"an earlier run's index"});
     EXPECT_EQ(testsupport::lines_of("saved.crn"), std::vector<std::string>{"an earlier run's chronologies"});
-    EXPECT_EQ(shown, std::vector<std::string>{"T2.ind: the earlier file is kept"});
+    // The chronology file is cut short: the save file written before it is not put in place either.
+    EXPECT_EQ(shown, (std::vector<std::string>{"saved.crn: the earlier file is kept",
+                                               "T2.ind: the earlier file is kept"}));
     EXPECT_EQ(chrondata::data.made_bank(1), 1);
     EXPECT_EQ(chrondata::data.made_bank(2), 1);
     shown.clear();
@@ -447,7 +451,7 @@ TEST_F(OpsTest, LoadSavedSaysItRead) {
     EXPECT_EQ(chrondata::data.done, "Load Saved read 2 series from T2.met");
 }
 
-// "Load Saved" replaces the whole store: with series made here and not saved it says which
+// "Load Saved" replaces the whole store: with series made or changed here and not saved it says which
 // first and loads at the next "Ok"; saved series are no longer unsaved, and a load that fails
 // keeps the store and its marks.
 // "Save Files" over a file of an earlier run asks first and leaves it byte for byte; a click
@@ -530,6 +534,28 @@ TEST_F(OpsTest, SaveFilesWritesBackTheFileLoadSavedReadWithoutAsking) {
     EXPECT_EQ(fixtures::slurp("T1.met"), fixtures::slurp("T1.copy"));
 }
 
+// A series read from its file and renamed counts as changed here; the warning names one series
+// "it" and several "them".
+TEST_F(OpsTest, DropWarningSaysMadeOrChangedAndCountsItsSeries) {
+    chrondata::data.open = true;
+    add_met("Tmean", 1901, 30, [](int y) { return y * 0.5; });
+    add_met("Prec", 1901, 30, [](int y) { return y * 0.25; });
+    choose({1});
+    field(382, "Tsummer");
+    chron::store_op(1, Op::Rename, series, 382);
+    ASSERT_EQ(chron::unsaved_series(), std::vector<std::string>{"Tsummer"});
+    EXPECT_EQ(chron::drop_warning("Reload", chron::unsaved_series(), "click Ok"),
+              "Reload drops 1 series made or changed here and not saved (Tsummer): Save Files keeps it, or "
+              "click Ok again to drop it");
+    choose({2});
+    chron::store_op(1, Op::HighPass, series, 382);
+    EXPECT_EQ(
+        chron::drop_warning("Quit", chron::unsaved_series(), "click Quit"),
+        "Quit drops 2 series made or changed here and not saved (Tsummer, PrecHP): Save Files keeps them, "
+        "or click Quit again to drop them");
+    EXPECT_EQ(chron::drop_warning("Quit", {}, "click Quit"), "");
+}
+
 TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     chrondata::data.open = true;
     add_met("A", 1901, 30, [](int y) { return y * 0.5; });
@@ -546,8 +572,8 @@ TEST_F(OpsTest, LoadSavedWarnsBeforeDroppingUnsavedSeries) {
     EXPECT_EQ(detdata::mcf, 2);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(heard.said(),
-              std::vector<std::string>{"Load Saved drops 1 series made here and not saved (AHP): Save "
-                                       "Files keeps them, or click Ok again to drop them"});
+              std::vector<std::string>{"Load Saved drops 1 series made or changed here and not saved "
+                                       "(AHP): Save Files keeps it, or click Ok again to drop it"});
     stand::action_came(); // "Ok" clicked again at once
     chron::store_op(1, Op::Load, series, 382);
     EXPECT_EQ(detdata::mcf, 1);

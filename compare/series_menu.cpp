@@ -204,6 +204,10 @@ void series_menu(const Twins& t, int& series) {
     b(t.choose).hi = 1;
     b(t.ok).y1 = b(t.choose).y1;
     b(t.ok).y2 = b(t.choose).y2;
+    // "Choose One" takes no name and needs no "Ok": a field or "Ok" armed by the last visit's
+    // option would stand there doing nothing.
+    b(t.ok).on = 0;
+    b(t.field).on = 0;
     series_set_label(t.select, "Select All");
     b(t.select).on = t.kind == 1;
     if (t.kind == 1)

@@ -484,7 +484,8 @@ TEST_F(XcorrMenu, DisplayListsAndEpsCopies) {
         const testsupport::FileSizeLimit limit(2000);
         testsupport::Heard cut;
         zibprocs::xc_menu();
-        EXPECT_EQ(cut.said(), std::vector<std::string>{"XCPlot.eps not written (the earlier file is kept)"});
+        EXPECT_EQ(cut.said(), std::vector<std::string>{
+                                  "XCPlot.eps not written (the earlier file is kept): File too large"});
     }
     EXPECT_EQ(testsupport::lines_of("XCPlot.eps"), earlier);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace core {
@@ -64,24 +66,34 @@ std::string follow_links(const std::string& path, int& err) {
     return p;
 }
 
-// A fresh name beside `target` that no file has: ".<name>.XXXXXX" made unique by mkstemp, the
-// file created empty (mode 0600) and open on the returned descriptor (-1 on failure, errno set).
-int make_beside(const std::string& target, std::string& temp) {
+// A fresh name beside `target` that no file has: ".<name>.XXXXXX", the file created empty
+// with `mode` (less what the system takes from a new file: the process's mask, or the
+// folder's default access list) and open for writing on the returned descriptor (-1 on
+// failure, errno set).
+int make_beside(const std::string& target, std::string& temp, mode_t mode) {
     std::string own = own_name(target);
     if (own.size() > 200) // the name stays within the system's limit for one name
         own.resize(200);
-    temp = folder_of(target) + "/." + own + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        temp.clear();
-    return fd;
-}
-
-// The mode a new file gets: 0666 less the process's mask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long long seed = 0;
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL +
+           static_cast<unsigned long long>(::getpid()) + static_cast<unsigned long long>(std::time(nullptr));
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = folder_of(target) + "/." + own + ".";
+        unsigned long long r = seed ^ (static_cast<unsigned long long>(tries) * 0x9E3779B97F4A7C15ULL);
+        for (int k = 0; k < 6; ++k) {
+            temp += kChars[r % (sizeof kChars - 1)];
+            r /= sizeof kChars - 1;
+        }
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+        seed = seed * 6364136223846793005ULL + 1;
+    }
+    temp.clear();
+    return -1;
 }
 
 // 0 when the existing file st may be written, else EACCES: no write permission for this user,
@@ -105,6 +117,19 @@ int folder_writable(const std::string& path) {
     return ::access(dir.c_str(), W_OK | X_OK) != 0 ? errno : 0;
 }
 
+// Whether a file written beside the existing file `path` (st) could take its name: its folder
+// takes a new file, and is not a sticky folder where the file is another user's (the system
+// refuses that rename to all but the owners of the file and the folder).
+bool beside_fits(const std::string& path, const struct stat& st) {
+    if (folder_writable(path) != 0)
+        return false;
+    struct stat dir {};
+    if (::stat(folder_of(path).c_str(), &dir) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (dir.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || dir.st_uid == me;
+}
+
 void sync_folder(const std::string& path) {
     const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -113,13 +138,70 @@ void sync_folder(const std::string& path) {
     }
 }
 
+// Writes n bytes at once, again after an interruption; false (errno set) when they cannot be.
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// The whole text of the open file `fd` into `text`; false (errno set) when it cannot be read.
+bool read_all(int fd, std::string& text) {
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        text.append(buf, static_cast<std::size_t>(got));
+    }
+}
+
+// Copies the extended attributes of the file `from` (user attributes, access lists and the
+// like) to the open file `to`, as far as the system lets this user; an access list the new
+// file got from its folder but the earlier file did not have is taken off again.
+void copy_attributes(const std::string& from, int to) {
+    constexpr const char* kAcl = "system.posix_acl_access";
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    std::string names;
+    if (size > 0) {
+        names.resize(static_cast<std::size_t>(size));
+        size = ::listxattr(from.c_str(), names.data(), names.size());
+    }
+    bool acl = false;
+    for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);) {
+        const std::string key = names.c_str() + at;
+        at += key.size() + 1;
+        acl = acl || key == kAcl;
+        ssize_t len = ::getxattr(from.c_str(), key.c_str(), nullptr, 0);
+        if (len < 0)
+            continue;
+        std::string value(static_cast<std::size_t>(len), '\0');
+        len = ::getxattr(from.c_str(), key.c_str(), value.data(), value.size());
+        if (len >= 0)
+            (void)::fsetxattr(to, key.c_str(), value.data(), static_cast<std::size_t>(len), 0);
+    }
+    if (!acl)
+        (void)::fremovexattr(to, kAcl);
+}
+
 } // namespace
 
-WholeFile::WholeFile(WholeFile&& o) noexcept
-    : name_(std::move(o.name_)), target_(std::move(o.target_)), temp_(std::move(o.temp_)),
-      f_(std::exchange(o.f_, nullptr)), active_(std::exchange(o.active_, false)), append_(o.append_),
-      existed_(o.existed_), line_end_(o.line_end_), old_size_(o.old_size_), mode_(o.mode_), uid_(o.uid_),
-      gid_(o.gid_) {}
+WholeFile::WholeFile(WholeFile&& o) noexcept { *this = std::move(o); }
 
 WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
     if (this != &o) {
@@ -128,14 +210,18 @@ WholeFile& WholeFile::operator=(WholeFile&& o) noexcept {
         target_ = std::move(o.target_);
         temp_ = std::move(o.temp_);
         f_ = std::exchange(o.f_, nullptr);
+        way_ = o.way_;
         active_ = std::exchange(o.active_, false);
-        append_ = o.append_;
+        appended_ = o.appended_;
         existed_ = o.existed_;
         line_end_ = o.line_end_;
+        unchanged_ = o.unchanged_;
         old_size_ = o.old_size_;
+        old_text_ = std::move(o.old_text_);
         mode_ = o.mode_;
         uid_ = o.uid_;
         gid_ = o.gid_;
+        left_ = std::move(o.left_);
     }
     return *this;
 }
@@ -145,6 +231,7 @@ WholeFile::~WholeFile() { abandon(); }
 int WholeFile::open(const std::string& name, bool append) {
     abandon();
     name_ = name;
+    left_.clear();
     int err = 0;
     target_ = follow_links(name, err);
     if (err != 0)
@@ -153,36 +240,32 @@ int WholeFile::open(const std::string& name, bool append) {
     existed_ = ::stat(target_.c_str(), &st) == 0;
     if (!existed_ && errno != ENOENT)
         return errno;
-    if (existed_) {
-        if ((err = writable(target_, st)) != 0)
-            return err;
-        mode_ = st.st_mode & 07777;
-        uid_ = st.st_uid;
-        gid_ = st.st_gid;
-    } else {
-        if ((err = folder_writable(target_)) != 0)
-            return err;
-        mode_ = new_file_mode();
-        uid_ = ::geteuid();
-        gid_ = ::getegid();
-    }
-    int fd = -1;
+    if (existed_ && (err = writable(target_, st)) != 0)
+        return err;
+    if (!existed_ && (err = folder_writable(target_)) != 0)
+        return err;
+    mode_ = existed_ ? st.st_mode & 07777 : 0;
+    uid_ = existed_ ? st.st_uid : 0;
+    gid_ = existed_ ? st.st_gid : 0;
     temp_.clear();
-    old_size_ = -1;
+    old_text_.clear();
+    old_size_ = existed_ && S_ISREG(st.st_mode) ? st.st_size : -1;
     line_end_ = false;
-    append_ = existed_ && (append || !S_ISREG(st.st_mode));
-    if (append_) {
-        // A device or pipe is written as it is: there is nothing to put beside it or cut back.
-        if (S_ISREG(st.st_mode))
-            old_size_ = st.st_size;
-        line_end_ = old_size_ > 0 && last_line_unended(target_);
+    unchanged_ = false;
+    appended_ = existed_ && append;
+    int fd = -1;
+    if (existed_ && !S_ISREG(st.st_mode)) {
+        // A device or pipe is written as it is: there is nothing to put beside it or give back.
+        way_ = Way::direct;
         fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0)
+            return errno != 0 ? errno : EIO;
     } else {
-        fd = make_beside(target_, temp_);
+        way_ = !existed_ || beside_fits(target_, st) ? Way::beside : Way::in_place;
+        if ((fd = way_ == Way::beside ? open_beside(appended_) : open_in_place(appended_)) < 0)
+            return -fd;
     }
-    if (fd < 0)
-        return errno != 0 ? errno : EIO;
-    f_ = ::fdopen(fd, temp_.empty() ? "a" : "w");
+    f_ = ::fdopen(fd, "w"); // writes where the descriptor stands; cuts nothing
     if (f_ == nullptr) {
         err = errno != 0 ? errno : EIO;
         ::close(fd);
@@ -198,6 +281,85 @@ int WholeFile::open(const std::string& name, bool append) {
     return 0;
 }
 
+// Opens the file beside the target: a new file as the system makes one in the folder; a file
+// to replace an earlier one private until it is in place (its mode is given at finish); for an
+// append, the earlier text copied into it first. Returns the descriptor, or -errno (nothing
+// left beside the target).
+int WholeFile::open_beside(bool append) {
+    int src = -1;
+    if (append) {
+        src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (src < 0) {
+            // A file the user may write but not read: appended to where it is.
+            way_ = Way::in_place;
+            return open_in_place(true);
+        }
+    }
+    const int fd = make_beside(target_, temp_, existed_ ? 0600 : 0666);
+    if (fd < 0) {
+        const int err = errno != 0 ? errno : EIO;
+        if (src >= 0)
+            ::close(src);
+        return -err;
+    }
+    if (src < 0)
+        return fd;
+    // The earlier text, through a buffer, its last byte noted.
+    char buf[65536];
+    char last = '\n';
+    off_t copied = 0;
+    int err = 0;
+    for (;;) {
+        const ssize_t got = ::read(src, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            err = errno != 0 ? errno : EIO;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!write_all(fd, buf, static_cast<std::size_t>(got))) {
+            err = errno != 0 ? errno : EIO;
+            break;
+        }
+        last = buf[got - 1];
+        copied += got;
+    }
+    ::close(src);
+    if (err != 0) {
+        ::close(fd);
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return -err;
+    }
+    old_size_ = copied;
+    line_end_ = copied > 0 && last != '\n' && last != '\r';
+    return fd;
+}
+
+// Opens the target itself: an append at its end (cut back on failure); a text written anew
+// over it from its start, its earlier text kept to put back (a file that cannot be read is
+// refused: EACCES). Returns the descriptor or -errno.
+int WholeFile::open_in_place(bool append) {
+    if (append) {
+        line_end_ = old_size_ > 0 && last_line_unended(target_);
+        const int fd = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
+    }
+    const int src = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (src < 0)
+        return -(errno != 0 ? errno : EACCES);
+    const bool read = read_all(src, old_text_);
+    const int read_err = errno;
+    ::close(src);
+    if (!read)
+        return -(read_err != 0 ? read_err : EIO);
+    old_size_ = static_cast<off_t>(old_text_.size());
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd >= 0 ? fd : -(errno != 0 ? errno : EIO);
+}
+
 int WholeFile::finish() {
     if (f_ == nullptr)
         return active_ ? 0 : EBADF;
@@ -206,23 +368,38 @@ int WholeFile::finish() {
     if (std::fflush(f_) != 0 || std::ferror(f_))
         err = errno != 0 ? errno : EIO;
     const int fd = ::fileno(f_);
-    if (err == 0 && line_end_) {
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0)
+        err = errno;
+    if (err == 0 && line_end_ && st.st_size == old_size_ + 1) {
         // Only the line end added at open was written: the file is left as it was.
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
+        if (way_ == Way::beside)
+            unchanged_ = true;
+        else if (::ftruncate(fd, old_size_) != 0)
             err = errno;
-        else if (st.st_size == old_size_ + 1 && ::ftruncate(fd, old_size_) != 0)
-            err = errno;
+    } else if (err == 0 && appended_ && way_ == Way::beside && st.st_size == old_size_) {
+        unchanged_ = true;
     }
-    if (err == 0 && !temp_.empty()) {
-        // The earlier file's owner where the system allows it, then its mode (a change of owner
-        // clears the set-id bits, which the mode then gives back). A file left to this user
-        // keeps no set-user or set-group bit of a file that was another's.
+    if (err == 0 && way_ == Way::in_place && !appended_) {
+        // A text shorter than the earlier one leaves no earlier bytes after it.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end < 0 || (end < st.st_size && ::ftruncate(fd, end) != 0))
+            err = errno != 0 ? errno : EIO;
+    }
+    if (err == 0 && way_ == Way::beside && existed_ && !unchanged_) {
+        // The earlier file's owner where the system allows it, else its group where this user
+        // may give it; then its mode (a change of owner clears the set-id bits, which the mode
+        // then gives back) and its attributes. A file left to this user keeps no set-user or
+        // set-group bit of a file that was another's.
         mode_t mode = mode_;
-        if (::fchown(fd, uid_, gid_) != 0)
+        if (::fchown(fd, uid_, gid_) != 0) {
             mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+            (void)::fchown(fd, static_cast<uid_t>(-1), gid_);
+        }
         if (::fchmod(fd, mode) != 0)
             err = errno;
+        else
+            copy_attributes(target_, fd);
     }
     if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         err = errno;
@@ -234,6 +411,19 @@ int WholeFile::finish() {
 
 int WholeFile::commit() { return commit_together({this}); }
 
+void WholeFile::give_back() {
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    bool back = fd >= 0;
+    if (back && !appended_)
+        back = ::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old_text_.data(), old_text_.size());
+    if (back)
+        back = ::ftruncate(fd, old_size_) == 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    if (fd >= 0)
+        ::close(fd);
+    if (!back)
+        left_ = name_ + ": could not be given back its earlier text, which it may hold in part";
+}
+
 void WholeFile::abandon() {
     if (f_ != nullptr)
         std::fclose(f_);
@@ -241,8 +431,8 @@ void WholeFile::abandon() {
     if (active_) {
         if (!temp_.empty())
             ::unlink(temp_.c_str());
-        else if (append_ && old_size_ >= 0)
-            (void)::truncate(target_.c_str(), old_size_);
+        else if (way_ == Way::in_place && old_size_ >= 0)
+            give_back();
     }
     forget();
 }
@@ -251,13 +441,20 @@ void WholeFile::forget() {
     active_ = false;
     line_end_ = false;
     temp_.clear();
+    old_text_.clear();
+    old_text_.shrink_to_fit();
 }
 
+std::string WholeFile::left_text() const { return left_.empty() ? kept_text(name_, existed_) : left_; }
+
 int commit_together(const std::vector<WholeFile*>& files) {
+    using Way = WholeFile::Way;
     int err = 0;
     for (WholeFile* w : files)
         if (const int e = w->finish(); e != 0 && err == 0)
             err = e;
+    // Whether w takes its name by a rename of the file beside it.
+    const auto renamed = [](const WholeFile& w) { return w.way_ == Way::beside && !w.unchanged_; };
     // The earlier files stay reachable under a second name until every new one is in place, so
     // that a rename that fails can give them back. A folder whose system keeps no second names
     // (EPERM and the like) has its file put in place last: a failure there leaves it as it was.
@@ -265,13 +462,13 @@ int commit_together(const std::vector<WholeFile*>& files) {
     std::vector<std::size_t> order, last;
     for (std::size_t i = 0; i < files.size() && err == 0; ++i) {
         const WholeFile& w = *files[i];
-        if (files.size() == 1 || w.append_ || !w.existed_) {
+        if (files.size() == 1 || !renamed(w) || !w.existed_) {
             order.push_back(i);
             continue;
         }
         for (int tries = 0; tries < 20 && err == 0 && backup[i].empty(); ++tries) {
             std::string name;
-            const int fd = make_beside(w.target_, name);
+            const int fd = make_beside(w.target_, name, 0600);
             if (fd < 0) {
                 err = errno;
                 break;
@@ -291,34 +488,42 @@ int commit_together(const std::vector<WholeFile*>& files) {
     std::size_t placed = 0;
     for (; placed < order.size() && err == 0; ++placed) {
         WholeFile& w = *files[order[placed]];
-        if (!w.append_ && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
+        if (renamed(w) && ::rename(w.temp_.c_str(), w.target_.c_str()) != 0)
             err = errno != 0 ? errno : EIO;
         if (err != 0)
             break;
-        w.temp_.clear(); // in place: nothing beside it to remove
+        if (w.unchanged_)
+            ::unlink(w.temp_.c_str()); // an append of nothing: the target stays as it is
+        w.temp_.clear();
     }
     if (err != 0) {
-        // Give back the earlier files of those put in place, then undo the rest.
+        // Give back the earlier files of those put in place (files written in place get their
+        // earlier text back when abandoned below), and remove the new ones.
         for (std::size_t k = 0; k < placed; ++k) {
             const std::size_t i = order[k];
             WholeFile& w = *files[i];
-            if (w.append_)
-                continue; // cut back below
+            if (!renamed(w))
+                continue;
             if (!backup[i].empty()) {
                 if (::rename(backup[i].c_str(), w.target_.c_str()) == 0)
                     backup[i].clear();
+                else
+                    w.left_ = w.name_ + ": holds the new text; the earlier file is kept as " + backup[i];
             } else if (!w.existed_) {
-                ::unlink(w.target_.c_str());
+                if (::unlink(w.target_.c_str()) != 0)
+                    w.left_ = w.name_ + ": holds the new text, which could not be removed";
+            } else {
+                w.left_ = w.name_ + ": holds the new text; the earlier file could not be kept";
             }
             w.active_ = false;
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        // A backup still standing after a failure is the only copy of the earlier file: it
-        // stays, beside the file, rather than being removed.
-        if (!backup[i].empty() && err == 0)
-            ::unlink(backup[i].c_str());
         WholeFile& w = *files[i];
+        // A second name is removed once it is no longer needed; one still standing after a
+        // failed give-back is the only copy of the earlier file and stays (its name said).
+        if (!backup[i].empty() && (err == 0 || w.left_.empty()))
+            ::unlink(backup[i].c_str());
         if (err != 0)
             w.abandon();
         else {
@@ -343,8 +548,11 @@ int may_write(const std::string& name, bool append) {
         return errno == ENOENT ? folder_writable(target) : errno;
     if ((err = writable(target, st)) != 0)
         return err;
-    // A regular file written anew is written beside it first: its folder must take a new file.
-    return append || !S_ISREG(st.st_mode) ? 0 : folder_writable(target);
+    // A regular file written anew where no file can be put beside it is written in place, which
+    // keeps its earlier text to put back: it must be readable.
+    if (append || !S_ISREG(st.st_mode) || beside_fits(target, st))
+        return 0;
+    return ::access(target.c_str(), R_OK) != 0 ? (errno != 0 ? errno : EACCES) : 0;
 }
 
 int write_whole(const std::string& name, std::string_view text, bool append, bool& existed) {

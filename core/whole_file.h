@@ -1,11 +1,16 @@
 // Every file the programs write goes through here, so that a save is whole or leaves the user's
-// file untouched. A file written anew is written beside its target under a fresh name (made
-// unique in the target's folder, never a name a user's file has), flushed to the disk and
-// closed, and only then takes the target's name; an append goes to the file itself and is cut
-// back to the file's earlier length when it fails. The target is the file a symbolic link leads
-// to (the link stays); a file written anew keeps the earlier file's mode and, where the system
-// allows, its owner. A file the user may not write (no write permission, or marked read-only
-// for every user) is refused with EACCES, as opening it would be.
+// file untouched. A file is written beside its target under a fresh name (made unique in the
+// target's folder, never a name a user's file has), flushed to the disk and closed, and only
+// then takes the target's name; an append writes the earlier text and what is added beside it
+// the same way, so that a save cut short (a full disk, a killed program) leaves the earlier file
+// whole. The target is the file a symbolic link leads to (the link stays). A file replaced keeps
+// the earlier file's mode, its owner where the system allows it, else its group where the user
+// may give it, and its extended attributes (access lists among them); a new file gets what the
+// system gives a file made in its folder (the folder's group and default access list, the
+// process's mask). Where the folder cannot take a file beside the target (the user may not write
+// the folder, or the folder is sticky and the file another user's), the file is written in place
+// and its earlier text put back when the save fails. A file the user may not write (no write
+// permission, or marked read-only for every user) is refused with EACCES, as opening it would be.
 #pragma once
 
 #include <cstdio>
@@ -30,17 +35,20 @@ class WholeFile {
     // written anew; a last line left without a line end is ended by an LF that goes first into
     // what is appended, so that the first line appended does not run on from it: an append
     // that writes nothing leaves the file as it was). Appending needs only the user's
-    // permission to write the file: a last byte that cannot be read is taken as ended. Returns
-    // 0, or the errno of what failed (EACCES for a file or folder the user may not write,
-    // EISDIR for a folder); nothing is changed then.
+    // permission to write the file: a file that cannot be read is appended to in place (cut
+    // back on failure), its last byte taken as ended. Returns 0, or the errno of what failed
+    // (EACCES for a file or folder the user may not write, EISDIR for a folder); nothing is
+    // changed then.
     int open(const std::string& name, bool append);
     // The stream to write to while open (nullptr otherwise).
     std::FILE* stream() const { return f_; }
     bool is_open() const { return f_ != nullptr; }
     // Flushes the stream to the disk, closes it and puts the file in place. Returns 0, or the
-    // errno of what failed: everything written is then undone and the target is as it was.
+    // errno of what failed: everything written is then undone and the target is as it was
+    // (left_text() says otherwise where it could not be).
     int commit();
-    // Undoes what was written: the file beside the target is removed, an append cut back.
+    // Undoes what was written: the file beside the target is removed, a file written in place
+    // gets its earlier text back.
     void abandon();
 
     // The name given to open().
@@ -49,37 +57,51 @@ class WholeFile {
     // or no file).
     bool existed() const { return existed_; }
     // Whether a failure is undone: false for a device or pipe, written as it is.
-    bool undoable() const { return !append_ || old_size_ >= 0; }
+    bool undoable() const { return way_ != Way::direct; }
+    // What a failed commit or an abandon left of the target, to tell the user: kept_text() when
+    // it is as it was, else what it holds now and where the earlier text is.
+    std::string left_text() const;
 
   private:
     friend int commit_together(const std::vector<WholeFile*>& files);
-    int finish(); // flush, sync and close the stream; 0 or errno
+    enum class Way {
+        beside,   // written under a fresh name beside the target, which it then replaces
+        in_place, // written into the target itself, its earlier text kept to put back
+        direct    // a device or pipe, written as it is
+    };
+    int open_beside(bool append);
+    int open_in_place(bool append);
+    int finish();     // flush, sync and close the stream; 0 or errno
+    void give_back(); // an in-place file: its earlier text back
     void forget();
 
     std::string name_;   // as given
     std::string target_; // the file written: the end of any chain of links
-    std::string temp_;   // the file beside it (written anew), "" for an append
+    std::string temp_;   // the file beside it (Way::beside) until it takes the target's name
     std::FILE* f_ = nullptr;
-    bool active_ = false; // opened and neither committed nor abandoned
-    bool append_ = false; // written at the end of the target itself
+    Way way_ = Way::beside;
+    bool active_ = false;   // opened and neither committed nor abandoned
+    bool appended_ = false; // opened to append
     bool existed_ = false;
-    bool line_end_ = false; // an append: an LF was put first, to end the file's last line
-    off_t old_size_ = -1;   // an append: the length to cut back to (-1: no regular file, none)
-    mode_t mode_ = 0;       // the mode to give the new file
-    uid_t uid_ = 0;
+    bool line_end_ = false;  // an append: an LF was put first, to end the file's last line
+    bool unchanged_ = false; // after finish: an append that added nothing (the target is left)
+    off_t old_size_ = -1;    // the target's earlier length (-1: no regular file, none)
+    std::string old_text_;   // in place, written anew: the earlier text to put back
+    mode_t mode_ = 0;        // the earlier file's mode
+    uid_t uid_ = 0;          // and owner
     gid_t gid_ = 0;
+    std::string left_; // what a failure left when the target is not as it was ("": as it was)
 };
 
-// Several files written anew put in place together: all, or none of them. Each is flushed and
-// closed first; then they take their names one after the other, and when one cannot, those
-// already put in place get their earlier files back (kept under a second name, a hard link,
-// meanwhile; on a system without them such a file is put in place last). Returns 0 or the errno
-// of what failed; every file is then as it was. Appends take part as they would alone (cut back
-// on failure).
+// Several files put in place together: all, or none of them. Each is flushed and closed
+// first; then they take their names one after the other, and when one cannot, those already
+// put in place get their earlier files back (kept under a second name, a hard link, meanwhile;
+// on a system without them such a file is put in place last) and new ones are removed again;
+// the second names are removed. Returns 0 or the errno of what failed; every file is then as
+// it was, or its left_text() says what it holds and under which name its earlier text is kept.
 // Where the folder's system keeps no second names (some network and removable-disk systems),
 // all-or-none holds for at most one file that replaces an earlier one there: with two or more,
-// one that fails after another took its name leaves that other one new, as nothing holds its
-// earlier file to give back (new files are still removed, files with second names given back).
+// one that fails after another took its name leaves that other one new (said by left_text()).
 // A crash between two renames leaves the files put in place so far, with the earlier files'
 // second names beside them.
 int commit_together(const std::vector<WholeFile*>& files);
@@ -90,8 +112,10 @@ std::string kept_text(const std::string& name, bool existed);
 
 // Whether `name` may be written anew (appended to when `append`): 0, or the errno an open or
 // the commit would meet (EACCES for a file marked read-only or a folder the user may not write,
-// EISDIR for a folder). A file written anew needs its folder to take the new file beside it, an
-// append only the file's own write permission. Creates nothing.
+// EISDIR for a folder). A new file needs its folder to take it; an earlier file written anew in
+// a folder that cannot take a file beside it is written in place, which needs it readable (its
+// earlier text is kept to put back); an append needs only the file's own write permission.
+// Creates nothing.
 int may_write(const std::string& name, bool append = false);
 
 // Writes `text` as the whole file `name` (appends it when `append`) through a WholeFile. Returns

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "testing/file_limit.h"
@@ -31,10 +34,10 @@ std::string text_of(const fs::path& p) {
 }
 void put_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// The names in the working folder.
-std::set<std::string> names_here() {
+// The names in a folder (the working folder).
+std::set<std::string> names_here(const fs::path& dir = ".") {
     std::set<std::string> s;
-    for (const auto& e : fs::directory_iterator("."))
+    for (const auto& e : fs::directory_iterator(dir))
         s.insert(e.path().filename().string());
     return s;
 }
@@ -174,6 +177,44 @@ TEST_F(WholeFileTest, NewFilesTogetherLeaveNoneWhenOneFails) {
     EXPECT_EQ(names_here(), std::set<std::string>{"b.rwl"});
 }
 
+// A failure before an earlier file's turn leaves no second name of it behind: b (new) cannot
+// take its name, so a (whose earlier file got a second name to give back) is never replaced,
+// and the folder holds what it held.
+TEST_F(WholeFileTest, ASecondNameIsRemovedWhenTheFileWasNotReplaced) {
+    put_text("a.rwl", "a old\n");
+    core::WholeFile b, a;
+    ASSERT_EQ(b.open("b.rwl", false), 0);
+    ASSERT_EQ(a.open("a.rwl", false), 0);
+    std::fputs("b new\n", b.stream());
+    std::fputs("a new\n", a.stream());
+    fs::create_directory("b.rwl");
+    put_text("b.rwl/x", "x");
+    EXPECT_NE(core::commit_together({&b, &a}), 0);
+    EXPECT_EQ(text_of("a.rwl"), "a old\n");
+    EXPECT_EQ(a.left_text(), "a.rwl: the earlier file is kept");
+    EXPECT_EQ(b.left_text(), "b.rwl: nothing was written");
+    EXPECT_EQ(names_here(), (std::set<std::string>{"a.rwl", "b.rwl"}));
+}
+
+// An append is written beside the file with the earlier text: until the commit the file holds
+// its earlier text whole (a program killed part-way leaves it so), then it is replaced at once;
+// a relative link in a subfolder leads to the file beside it there, not in the working folder.
+TEST_F(WholeFileTest, AnAppendReplacesTheFileAtOnce) {
+    fs::create_directory("sub");
+    put_text("sub/real.rwl", "line 1\n");
+    fs::create_symlink("real.rwl", "sub/link.rwl");
+    core::WholeFile f;
+    ASSERT_EQ(f.open("sub/link.rwl", true), 0);
+    std::fputs("line 2\n", f.stream());
+    ASSERT_EQ(std::fflush(f.stream()), 0);
+    EXPECT_EQ(text_of("sub/real.rwl"), "line 1\n");
+    EXPECT_EQ(f.commit(), 0);
+    EXPECT_EQ(text_of("sub/real.rwl"), "line 1\nline 2\n");
+    EXPECT_TRUE(fs::is_symlink("sub/link.rwl"));
+    EXPECT_EQ(names_here("sub"), (std::set<std::string>{"real.rwl", "link.rwl"}));
+    EXPECT_EQ(names_here(), std::set<std::string>{"sub"});
+}
+
 // A chain of links that leads back to itself is refused with ELOOP, and nothing is made.
 TEST_F(WholeFileTest, ALoopOfLinksIsRefused) {
     fs::create_symlink("two.rwl", "one.rwl");
@@ -217,13 +258,13 @@ TEST_F(WholeFileTest, AnAppendEndsTheLastLineOnlyWithWhatItWrites) {
     EXPECT_EQ(names_here(), std::set<std::string>{"f.rwl"});
 }
 
-// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups), so that
-// the system's permissions apply as they do to a user; its result (0..254), or -1 when the child
-// cannot become that user.
-int as_nobody(const std::function<int()>& act) {
+// Runs `act` in a child process as the user nobody (uid and gid 65534, no other groups but
+// `groups`), so that the system's permissions apply as they do to a user; its result (0..254),
+// or -1 when the child cannot become that user.
+int as_nobody(const std::function<int()>& act, const std::vector<gid_t>& groups = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(255);
         ::_exit(act() & 0xff);
     }
@@ -233,10 +274,14 @@ int as_nobody(const std::function<int()>& act) {
     return WEXITSTATUS(status);
 }
 
+struct stat stat_of(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
 // A user's permissions, tried as the user nobody: a file that user may write but not read
-// (mode 0200) takes an append, its last byte unread (no line end guessed); a file the user may
-// write in a folder the user may not is refused up front for a new text (its temporary could not
-// be made beside it) with the errno the writer meets, but takes an append; and a file of another
+// (mode 0200) takes an append, its last byte unread (no line end guessed); and a file of another
 // user with set-id bits, replaced by this user (who cannot give it back to its owner), keeps its
 // mode without those bits.
 TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
@@ -253,22 +298,10 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     EXPECT_EQ(appended, 0);
     EXPECT_EQ(text_of("w_only.rwl"), "a\nbc\n");
 
-    fs::create_directory("shut");
-    put_text("shut/f.rwl", "old\n");
-    ASSERT_EQ(::chown("shut/f.rwl", nobody, nobody), 0);
-    ASSERT_EQ(::chmod("shut", 0755), 0);
-    EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl"); }), EACCES);
-    EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "new\n", false); }), EACCES);
-    EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl", true); }), 0);
-    EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "more\n", true); }), 0);
-    EXPECT_EQ(text_of("shut/f.rwl"), "old\nmore\n");
-    EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
-
     put_text("setid.rwl", "old\n");
     ASSERT_EQ(::chmod("setid.rwl", 06666), 0);
     EXPECT_EQ(as_nobody([] { return write_text("setid.rwl", "new\n", false); }), 0);
-    struct stat st {};
-    ASSERT_EQ(::stat("setid.rwl", &st), 0);
+    struct stat st = stat_of("setid.rwl");
     EXPECT_EQ(st.st_uid, nobody);
     EXPECT_EQ(st.st_mode & 07777, 0666u);
     EXPECT_EQ(text_of("setid.rwl"), "new\n");
@@ -276,8 +309,142 @@ TEST_F(WholeFileTest, TheUsersPermissionsDecide) {
     ASSERT_EQ(::chown("setid.rwl", 0, 0), 0);
     ASSERT_EQ(::chmod("setid.rwl", 06640), 0);
     EXPECT_EQ(write_text("setid.rwl", "root's\n", false), 0);
-    ASSERT_EQ(::stat("setid.rwl", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 06640u);
+    EXPECT_EQ(stat_of("setid.rwl").st_mode & 07777, 06640u);
+}
+
+// A file the user may write where no file can be put beside it to take its name -- in a folder
+// the user may not write, or another user's file in a sticky folder -- is written in place: the
+// same file (owner, mode, links) gets the new text, a cut write gives it back its earlier text
+// byte for byte, and an unreadable one (whose earlier text could not be given back) is refused
+// first. A new file there is refused as the folder refuses it; a new file of the user's own in a
+// sticky folder is written as usual.
+TEST_F(WholeFileTest, AFileWhoseFolderTakesNoFileBesideIsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    constexpr uid_t nobody = 65534;
+    fs::create_directory("shut");
+    fs::create_directory("sticky");
+    ASSERT_EQ(::chmod("shut", 0755), 0);
+    ASSERT_EQ(::chmod("sticky", 01777), 0);
+    for (const char* f : {"shut/f.rwl", "sticky/f.rwl"}) {
+        SCOPED_TRACE(f);
+        const std::string name = f;
+        put_text(name, "old line 1\nold line 2\n");
+        ASSERT_EQ(::chmod(f, 0666), 0); // root's file, anyone may write it
+        const ino_t inode = stat_of(name).st_ino;
+        EXPECT_EQ(as_nobody([&] { return core::may_write(name); }), 0);
+        EXPECT_EQ(as_nobody([&] {
+                      const testsupport::FileSizeLimit limit(30);
+                      return write_text(name, std::string(100, 'x'), false);
+                  }),
+                  EFBIG);
+        EXPECT_EQ(text_of(name), "old line 1\nold line 2\n");
+        EXPECT_EQ(as_nobody([&] { return write_text(name, "new\n", false); }), 0);
+        EXPECT_EQ(text_of(name), "new\n");
+        EXPECT_EQ(as_nobody([&] { return write_text(name, "more\n", true); }), 0);
+        EXPECT_EQ(text_of(name), "new\nmore\n");
+        const struct stat st = stat_of(name);
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+    }
+    EXPECT_EQ(names_here("shut"), std::set<std::string>{"f.rwl"});
+    EXPECT_EQ(names_here("sticky"), std::set<std::string>{"f.rwl"});
+    EXPECT_EQ(as_nobody([] { return write_text("shut/new.rwl", "new\n", false); }), EACCES);
+    EXPECT_EQ(as_nobody([] { return core::may_write("shut/new.rwl"); }), EACCES);
+    EXPECT_EQ(as_nobody([] { return write_text("sticky/mine.rwl", "mine\n", false); }), 0);
+    EXPECT_EQ(stat_of("sticky/mine.rwl").st_uid, nobody);
+    // Put in place together with a file that then cannot take its name: given back whole.
+    EXPECT_EQ(as_nobody([] {
+                  core::WholeFile a, b;
+                  if (a.open("shut/f.rwl", false) != 0 || b.open("taken.rwl", false) != 0)
+                      return 100;
+                  std::fputs("lost\n", a.stream());
+                  std::fputs("b\n", b.stream());
+                  fs::create_directory("taken.rwl");
+                  put_text("taken.rwl/x", "x");
+                  return core::commit_together({&a, &b}) != 0 &&
+                                 a.left_text() == "shut/f.rwl: the earlier file is kept"
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "new\nmore\n");
+    ASSERT_EQ(::chmod("shut/f.rwl", 0222), 0);
+    EXPECT_EQ(as_nobody([] { return core::may_write("shut/f.rwl"); }), EACCES);
+    EXPECT_EQ(as_nobody([] { return write_text("shut/f.rwl", "lost\n", false); }), EACCES);
+    ASSERT_EQ(::chmod("shut/f.rwl", 0644), 0);
+    EXPECT_EQ(text_of("shut/f.rwl"), "new\nmore\n");
+}
+
+// A shared file stays shared: a group member who replaces root:<group> 0664 (and cannot give
+// the file back to root) keeps its group, not the user's own; a new file in a set-group-id
+// folder gets the folder's group; a new file's mode is what the system makes of 0666 (the
+// process's mask), not that of a private temporary.
+TEST_F(WholeFileTest, GroupAndModeOfSharedFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    constexpr gid_t group = 100;
+    put_text("shared.rwl", "old\n");
+    ASSERT_EQ(::chown("shared.rwl", 0, group), 0);
+    ASSERT_EQ(::chmod("shared.rwl", 0664), 0);
+    ASSERT_EQ(as_nobody([] { return write_text("shared.rwl", "new\n", false); }, {group}), 0);
+    struct stat st = stat_of("shared.rwl");
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(text_of("shared.rwl"), "new\n");
+    ASSERT_EQ(as_nobody([] { return write_text("shared.rwl", "more\n", true); }, {group}), 0);
+    EXPECT_EQ(stat_of("shared.rwl").st_gid, group);
+
+    fs::create_directory("team");
+    ASSERT_EQ(::chown("team", 0, group), 0);
+    ASSERT_EQ(::chmod("team", 02777), 0);
+    const mode_t mask = ::umask(002);
+    EXPECT_EQ(write_text("team/new.rwl", "new\n", false), 0);
+    EXPECT_EQ(as_nobody([] { return write_text("team/theirs.rwl", "new\n", false); }), 0);
+    ::umask(mask);
+    st = stat_of("team/new.rwl");
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(stat_of("team/theirs.rwl").st_gid, group);
+}
+
+// A replaced or appended file keeps its extended attributes, its access list among them (set
+// as the system stores it); an access list the new file would take from its folder's default
+// list is not added to a file that had none. Skipped where the file system keeps none.
+TEST_F(WholeFileTest, AttributesAndAccessListsAreKept) {
+    put_text("f.rwl", "old\n");
+    const std::string note = "measured by hand";
+    if (::setxattr("f.rwl", "user.note", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "no extended attributes here";
+    // The list as the system stores it: version 2, then entries of tag, permissions (16 bits
+    // each) and id (32 bits), little-endian: owner rw, user 65534 rw, group r, mask rw, other r.
+    constexpr unsigned kNoId = 0xffffffffu;
+    std::string acl("\x02\x00\x00\x00", 4);
+    for (const auto& [tag, perm, id] :
+         {std::tuple{0x01u, 6u, kNoId}, std::tuple{0x02u, 6u, 65534u}, std::tuple{0x04u, 4u, kNoId},
+          std::tuple{0x10u, 6u, kNoId}, std::tuple{0x20u, 4u, kNoId}})
+        for (const auto& [v, bytes] : {std::pair{tag, 2}, std::pair{perm, 2}, std::pair{id, 4}})
+            for (int k = 0; k < bytes; ++k)
+                acl += static_cast<char>((v >> (8 * k)) & 0xff);
+    const bool with_acl = ::setxattr("f.rwl", "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    const auto attr = [](const char* key) {
+        std::string v(256, '\0');
+        const ssize_t n = ::getxattr("f.rwl", key, v.data(), v.size());
+        v.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+        return v;
+    };
+    const std::string acl_before = attr("system.posix_acl_access");
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "anew");
+        EXPECT_EQ(write_text("f.rwl", "new\n", append), 0);
+        EXPECT_EQ(attr("user.note"), note);
+        if (with_acl)
+            EXPECT_EQ(attr("system.posix_acl_access"), acl_before);
+    }
+    EXPECT_EQ(text_of("f.rwl"), "new\nnew\n");
 }
 
 // A link whose text is longer than the size it reports (the system's links to open files

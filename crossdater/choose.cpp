@@ -212,12 +212,12 @@ int pair_entry(int t, int other) { return t >= 1 && t <= vimodata::nd ? t : othe
 
 std::string core_id(int k) { return core::trim(vimodata::nam(k)); }
 
-// Message 16 with the default mean name of the first chosen core in its characters 16 to 23,
-// made unique as the mean would be.
+// Message 16 with the id the mean will take in its characters 16 to 23: the typed name, else
+// the default mean name of the first chosen core, made unique as the mean would be.
 void mean_default() {
     const auto cores = chosen_cores(vimodata::chs);
-    core::put(vimodata::mtext(16), 16,
-              cores.empty() ? std::string(vimodata::kId, ' ') : unique_id(mean_name(cores.front())));
+    const std::string asked = asked_id(cores);
+    core::put(vimodata::mtext(16), 16, core::rtrim(asked).empty() ? asked : mean_id(cores));
 }
 
 } // namespace
@@ -258,6 +258,16 @@ std::string choice_text() {
     default:
         return core::rtrim(mtext(19));
     }
+}
+
+// Why chronology entry e cannot take the cores to move.
+static std::string not_destination(int e) {
+    using namespace vimodata;
+    const int d = e - nc;
+    const std::string name = core::rtrim(cnam(d));
+    if (d == cf)
+        return name + " is the current file: its cores are the ones to move; choose another raw file";
+    return name + " is an index file: cores move only to a raw file";
 }
 
 // The first list entry that cores can be moved to; 0 when there is none.
@@ -387,6 +397,8 @@ void list_click(int x, int y) {
             }
         } else if (destination(e)) {
             chc(chs) = e;
+        } else {
+            out_err(not_destination(e));
         }
         move_text();
         break;
@@ -469,8 +481,15 @@ void del_core() { remove_cores(vimodata::chs); }
 
 bool move_core() {
     using namespace vimodata;
-    if (chs < 2 || !destination(chc(chs)) || chosen_cores(chs - 1).empty())
+    if (chs < 1 || !destination(chc(chs))) {
+        out_err(first_destination() == 0 ? "No other raw file to move cores to"
+                                         : "Choose the raw file to move the cores into");
         return false;
+    }
+    if (chosen_cores(chs - 1).empty()) {
+        out_err("Choose the cores to move");
+        return false;
+    }
     const int d = chc(chs) - nc;
     const std::string name = core::rtrim(cnam(d));
     std::error_code ec;
@@ -584,6 +603,8 @@ bool choose() {
                 said = done_text();
                 if (!chosen_cores(chs).empty())
                     del_core();
+                else
+                    out_err("Choose the cores to delete");
             } else if (m == kMean) {
                 const std::string done = done_text();
                 if (mean_create(paired)) {
@@ -598,9 +619,11 @@ bool choose() {
             } else if (m == kEdit) {
                 if (chs >= 1 && is_core(chc(1)))
                     edit_menu();
-            } else if (m == kMove && chs >= 1) {
+                else
+                    out_err("Choose the core to edit");
+            } else if (m == kMove) {
                 // The destination stays chosen for the next cores to move.
-                const int entry = chc(chs) - nc;
+                const int entry = chs >= 1 ? chc(chs) - nc : 0;
                 const std::string done = done_text();
                 if (move_core()) {
                     said = done;

@@ -271,14 +271,34 @@ TEST_F(VimoChoose, MeanIdsAreUnique) {
         b(69).label = core::pad(c.typed, kLabel);
         choice({1, 2});
         vimoutil::set_mode(vimoutil::kMean);
-        if (*c.typed == 0) {
-            EXPECT_EQ(core::rtrim(mtext(16).substr(15, 8)), c.id);
-        }
+        EXPECT_EQ(core::rtrim(mtext(16).substr(15, 8)), c.id); // the typed name when one is typed
         EXPECT_EQ(vimoutil::choice_text(), c.choice_line);
         EXPECT_EQ(vimoutil::done_text(), c.done);
         bool paired = false;
         ASSERT_TRUE(vimoutil::mean_create(paired));
         EXPECT_EQ(core::rtrim(nam(nc)), c.id); // the new mean is the last core
+    }
+}
+
+// A typed Mean Name shows on the line beside the field at once; a name the mean cannot take
+// (more than 8 characters) leaves the default name there.
+TEST_F(VimoChoose, TheMeanNameLineFollowsTheTypedName) {
+    using namespace vimodata;
+    add_core("05A", 1900, ramp(51, 1.0));
+    add_core("05B", 1940, ramp(61, 2.0));
+    loaded();
+    for (const std::string typed : {"ABM", "ABCDEFGHIJ"}) {
+        SCOPED_TRACE(typed);
+        b(69).label = core::pad("Mean Core", kLabel);
+        gfx::test::clear_script();
+        click_button(65);
+        list_at_menu(1);
+        click_button(69);
+        gfx::test::keys(typed + "\r");
+        EXPECT_THROW(vimoprocs::choose(), gfx::test::ScriptEnded);
+        const std::string line = "Mean Tree Name " + (typed.size() <= 8 ? typed : "05AM");
+        EXPECT_EQ(core::rtrim(mtext(16)), line);
+        EXPECT_EQ(shown("Mean Tree Name"), std::vector<std::string>{line});
     }
 }
 
@@ -345,7 +365,11 @@ TEST_F(VimoChoose, DeleteAndMeanActOnlyOnTheCoresClicked) {
     const Case cases[] = {
         {vimoutil::kDelete, {4}, "Delete 39B", {"Deleted 39B"}, {"01A", "01B", "10B"}},
         {vimoutil::kDelete, {3, 4}, "Delete 10B, 39B", {"Deleted 10B, 39B"}, {"01A", "01B"}},
-        {vimoutil::kDelete, {}, "Choose the cores to delete", {}, {"01A", "01B", "10B", "39B"}},
+        {vimoutil::kDelete,
+         {},
+         "Choose the cores to delete",
+         {"Choose the cores to delete"},
+         {"01A", "01B", "10B", "39B"}},
         {vimoutil::kMean,
          {3, 4},
          "Mean of 10B, 39B as 10BM",
@@ -591,7 +615,8 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
         EXPECT_EQ(core::rtrim(mtext(19)), "Choose the cores to move");
         EXPECT_EQ(vimoutil::done_text(), "");
     }
-    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves.
+    // Through the menu: Mean Core, two cores, Move Core, Ok, Exit: nothing moves, and Ok says
+    // what it lacks.
     const auto before = lines_of("other.rwl");
     testsupport::Heard heard;
     gfx::test::clear_script();
@@ -600,22 +625,39 @@ TEST_F(VimoMove, MoveAfterDeleteOrMeanStartsWithNoCores) {
     list_at_menu(2);
     click_button(vimoutil::kMove);
     click_button(62);
+    vimotest::answer(1);
     click_button(61);
     ASSERT_TRUE(vimoprocs::choose());
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Choose the cores to move"});
     EXPECT_EQ(nc, 3);
     EXPECT_EQ(lines_of("other.rwl"), before);
 }
 
 TEST_F(VimoMove, ClickWithEmptyChoiceFindsTheDestination) {
     using namespace vimodata;
+    cnam(3) = core::pad("i.crn", kLabel); // an index file listed third
+    rftype(3) = 4;
+    rawok(3) = 1;
+    cfy(3) = 1900;
+    nfil = 3;
+    vimoutil::show_crns();
+    ASSERT_EQ(nd, 6);
     vimoutil::set_mode(vimoutil::kMove);
     choice({});
     list_at(2);
     EXPECT_EQ(choice(), (std::vector<int>{1, 2, 5})); // as selecting Move: core 1, then the click
-    list_at(4);                                       // the current file's own chronology is no destination
+    // The current file's own chronology and an index file's are no destination; the click
+    // says why and the destination stays.
+    testsupport::Heard heard;
+    vimotest::answer(2);
+    list_at(4);
+    list_at(6);
     EXPECT_EQ(chc(chs), 5);
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"site.rwl is the current file: its cores are the ones to "
+                                        "move; choose another raw file",
+                                        "i.crn is an index file: cores move only to a raw file"}));
 }
 
 TEST_F(VimoMove, UnwritableDestinationLosesNothing) {

@@ -32,6 +32,7 @@ constexpr int kFitX = 200, kFitW = 225, kFitTop = 370, kFitY = 445, kFitStep = 4
 constexpr int kFitHeadY = 407;                      // the headings between the years and the rows
 constexpr int kFitNoteY = kFitY + kFitStep * kBest; // what a column holds, under the rows
 constexpr int kLegendY = 270;                       // the lag legend, above the lag table's headings
+constexpr int kRowsNoteDy = 35;                     // the line under the lag table, below its last row
 
 int top() { return vimodata::nd + 1; }
 int bottom() { return vimodata::nd + 2; }
@@ -53,13 +54,13 @@ std::string lag_cell(double r) {
 }
 
 // A correlation of the best-fit list in 4 characters with two decimals, the leading zero
-// dropped when the sign needs its place; -1.00 shows as "-1.0".
+// dropped when the sign needs its place; -1.00 does not fit and shows as "****".
 std::string fit_cell(double r) {
     const double v = core::round_dec(r, 2);
     if (v >= 1.0)
         return "1.00";
     if (v <= -1.0)
-        return "-1.0";
+        return "****";
     const long h = std::lround(std::fabs(v) * 100.0);
     return std::string(v < 0.0 ? "-." : "0.") + (h < 10 ? "0" : "") + std::to_string(h);
 }
@@ -72,12 +73,40 @@ std::string lag_heading(int g) {
     return core::fmt_a(s, 3);
 }
 
+// First and last year of a segment or piece as two 5-column fields, a blank between them when
+// the last year fills its five columns (before -999).
+std::string year_pair(int first, int last) {
+    return core::fmt_i(first, 5) + (last < -999 ? " " : "") + core::fmt_i(last, 5);
+}
+
+// Rows of the lag table: the segments made.
+int made_rows() {
+    int rows = 0;
+    for (int i = 1; i <= vimodata::kLagSegs; ++i)
+        if (vimodata::cyrs(1, i) > kMissing)
+            ++rows;
+    return rows;
+}
+
+// A line under the lag table's rows.
+void rows_line(const std::string& text) {
+    if (text.empty())
+        return;
+    gfx::setclr(15);
+    gfx::messag(text, kTabX, kTabY + kRowH * made_rows() + kRowsNoteDy);
+}
+
 void box(int x1, int y1, int x2, int y2) {
     const int xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
     gfx::areaf(xs, ys, 4);
 }
 
 } // namespace
+
+int common_years() {
+    using namespace vimodata;
+    return std::max(0, std::min(ly(top()), ly(bottom())) - std::max(fy(top()), fy(bottom())) + 1);
+}
 
 void start_years(int& lo, int& hi) {
     using namespace vimodata;
@@ -99,7 +128,7 @@ void cor_but(int start) {
     gfx::messag(kLagLegend, kTabX, kLegendY);
 }
 
-void cor_tab(int start) {
+int cor_tab(int start) {
     using namespace vimodata;
     const int t = top(), bt = bottom();
     const int o1 = std::max(fy(t), fy(bt)), o2 = std::min(ly(t), ly(bt));
@@ -113,15 +142,19 @@ void cor_tab(int start) {
         cyrs(1, n) = s;
         cyrs(2, n) = e;
     };
+    int all = 0;
     if (o2 - o1 + 1 < seg) {
         if (o2 >= o1)
             add(o1, o2); // a common span shorter than a segment: one segment over it
+        all = n;
     } else {
         const int stop = std::min(y1 + (kLagSegs - 1) * d, last + d - 1);
         for (int y = y1; y <= stop; y += d) {
             const int s = std::min(y, last);
             add(s, s + seg - 1);
         }
+        if (y1 <= last + d - 1)
+            all = (last + d - 1 - y1) / d + 1;
     }
     for (int i = 1; i <= n; ++i) {
         const int s = cyrs(1, i), e = cyrs(2, i);
@@ -131,14 +164,25 @@ void cor_tab(int start) {
             ctab(g + kMaxLag + 1, i) = r;
         }
     }
+    return all;
+}
+
+std::string lag_rows(int all) {
+    using namespace vimodata;
+    const int rows = made_rows();
+    if (all > rows)
+        return "Segments 1 to " + std::to_string(rows) + " of " + std::to_string(all) +
+               " shown: a later Start Year shows the rest";
+    const int common = common_years();
+    if (rows == 1 && common < seg)
+        return "One segment over the " + std::to_string(common) + " common years, fewer than the segment's " +
+               std::to_string(seg);
+    return "";
 }
 
 void cor_plot() {
     using namespace vimodata;
-    int rows = 0;
-    for (int i = 1; i <= kLagSegs; ++i)
-        if (cyrs(1, i) > kMissing)
-            ++rows;
+    const int rows = made_rows();
     const int right = kTabX + kLags * kColW, bottom_y = kTabY + kRowH * rows;
     auto cell_x = [](int j) { return kTabX + kColW * (j - 1); };
     // Whether column j of row i holds a computed correlation of at least 3 pairs.
@@ -173,7 +217,7 @@ void cor_plot() {
         gfx::setclr(2);
         gfx::line(kTabX, yb, right, yb);
         gfx::setclr(9);
-        gfx::messag(core::fmt_i(cyrs(1, i), 5) + core::fmt_i(cyrs(2, i), 5), 120, yb - 25);
+        gfx::messag(year_pair(cyrs(1, i), cyrs(2, i)), 120, yb - 25);
         gfx::setclr(15);
         for (int j = 1; j <= kLags; ++j)
             if (shown(i, j))
@@ -202,6 +246,7 @@ void cor_best() {
         ++piece;
         best.fill(-1.0);
         offset.fill(0);
+        int places = 0; // entries that a window filled
         const int it = ps - fy(t) + 1;
         const bool whole_piece = len >= 3 && mt(it + len) == mt(it);
         for (int y = fy(bt); y <= ly(bt) - len + 1; ++y) {
@@ -223,10 +268,11 @@ void cor_best() {
             }
             best(at) = r;
             offset(at) = ps - y;
+            places = std::min(places + 1, kBest);
         }
         const int x = kFitX + kFitW * (piece - 1);
         gfx::setclr(9);
-        gfx::messag(core::fmt_i(ps, 5) + core::fmt_i(ps + len - 1, 5), x - 32, kFitTop);
+        gfx::messag(year_pair(ps, ps + len - 1), x - 32, kFitTop);
         gfx::setclr(15);
         gfx::messag("Corr", x, kFitHeadY);
         gfx::setclr(12);
@@ -234,6 +280,10 @@ void cor_best() {
         for (int j = 1; j <= kBest; ++j) {
             const int y = kFitY + kFitStep * (j - 1);
             gfx::setclr(15);
+            if (j > places) { // no window filled this place: no correlation, no lag
+                gfx::messag("****", x, y);
+                continue;
+            }
             gfx::messag(fit_cell(best(j)), x, y);
             gfx::setclr(12);
             gfx::messag(core::fmt_i(offset(j), 5), x + 80, y);
@@ -242,7 +292,7 @@ void cor_best() {
     gfx::setclr(15);
     if (piece > 0)
         gfx::messag("Each column: a piece of the top series (its years), its " + std::to_string(kBest) +
-                        " best places in the bottom series: correlation and lag",
+                        " best places in the bottom series: correlation and lag (**** no place)",
                     kFitX - 32, kFitNoteY);
 }
 
@@ -252,8 +302,6 @@ namespace vimoprocs {
 
 void cor_menu() {
     using namespace vimodata;
-    // The working copies sit after the last series: a Delete or Mean in the choose menu moves them.
-    auto t = [] { return nd + 1; };
     int lo = 0, hi = 0;
     vimoutil::start_years(lo, hi);
     int start = lo;
@@ -261,8 +309,9 @@ void cor_menu() {
         gfx::erase();
         vimoutil::cor_but(start);
         if (b(49).hi != 0) {
-            vimoutil::cor_tab(start);
+            const int all = vimoutil::cor_tab(start);
             vimoutil::cor_plot();
+            vimoutil::rows_line(vimoutil::lag_rows(all));
         } else {
             vimoutil::cor_best();
         }
@@ -272,13 +321,15 @@ void cor_menu() {
         case 46:
             return;
         case 47:
-            vimoutil::typed_number(47, seg, std::max(4, olap + 1), yr(t()), "Segment", " years");
+            vimoutil::typed_number(47, seg, std::max(4, olap + 1), vimoutil::common_years(), "Segment",
+                                   " years");
             b(99).label = vimoutil::number_label(seg); // the start menu shows the same values
             vimoutil::start_years(lo, hi);             // the first segment starts no later than the last can
             start = std::clamp(start, lo, hi);
             break;
         case 48:
-            vimoutil::typed_number(48, olap, 1, std::min(seg - 1, yr(t())), "Overlap", " years");
+            vimoutil::typed_number(48, olap, 1, std::min(seg - 1, vimoutil::common_years()), "Overlap",
+                                   " years");
             b(100).label = vimoutil::number_label(olap);
             break;
         case 50:

@@ -7,10 +7,12 @@
 // and are measured; a cell of fewer than 3 pairs holds 2.0 and is shown blank.
 #pragma once
 
+#include <string>
+
 namespace vimoprocs {
 
 // The menu's loop (at most 1000 passes): lag table while button 49 is highlighted, else the
-// best fit; typed segment length (4 .. the top copy's length, above olap), overlap (1 ..
+// best fit; typed segment length (4 .. the pair's common years, above olap), overlap (1 ..
 // below seg) and start year (start_years), another number refused with a message; returns on
 // "  Exit". The pair, its copies and the start year are taken afresh after " Choose".
 void cor_menu();
@@ -31,15 +33,23 @@ void start_years(int& lo, int& hi);
 // Labels of buttons 47 (seg), 48 (olap) and 50 (start), the title with the pair's names,
 // buttons 46 to 52, the captions "Segment", "Overlap", "Start Year" and the lag legend.
 void cor_but(int start);
+// The number of years the two working copies share (0 when they do not overlap).
+int common_years();
 // Fills ctab (row g + 11 the lag g) and cyrs (first and last year) for the segments of the
 // common years from `start`: at most 34 segments, steps of seg - olap, the last one ending at
 // the last common year; a common span shorter than seg gives one segment over it. Lags run as
-// far as the shifted top window stays inside the top copy; the others hold 0.
-void cor_tab(int start);
+// far as the shifted top window stays inside the top copy; the others hold 0. Returns the
+// number of segments from `start` without the cap of 34.
+int cor_tab(int start);
+// The line under the lag table: which of the `all` segments (cor_tab's count) its rows show
+// when it cannot show them all, or that its one segment covers fewer common years than seg;
+// empty otherwise.
+std::string lag_rows(int all);
 // Draws the lag table of ctab and cyrs.
 void cor_plot();
 // Computes and draws the best-fit list of each piece of the top copy: per piece its years, then
-// under the headings "Corr" and "Lag" its best correlations and their lags, best first.
+// under the headings "Corr" and "Lag" its best correlations and their lags, best first; a place
+// that no window filled shows "****" and no lag.
 void cor_best();
 
 } // namespace vimoutil

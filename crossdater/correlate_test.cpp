@@ -204,15 +204,27 @@ TEST_F(VimoCorrelate, BestFitFindsACopiedPieceAtItsOffset) {
         }
     }
 
-    // A piece longer than the bottom series: six -1.0 entries at offset 0.
-    reset();
-    vimoprocs::set_up_graph();
-    gfx::erase();
-    pair(1800, series(1800, 300, 1), 1801, series(1801, 40, 2));
-    vimoutil::cor_best();
-    for (int j = 0; j < 6; ++j) {
-        EXPECT_EQ(texts_at(200, 445 + 45 * j), std::vector<std::string>{"-1.0"});
-        EXPECT_EQ(texts_at(280, 445 + 45 * j), std::vector<std::string>{"    0"});
+    // Places no window filled show asterisks and no lag, not a perfect negative match at lag 0:
+    // all six for a piece longer than the bottom series, the last three when it has three windows.
+    for (const int windows : {0, 3}) {
+        SCOPED_TRACE(windows);
+        reset();
+        vimoprocs::set_up_graph();
+        gfx::erase();
+        const int n = windows == 0 ? 40 : 50 + windows - 1;
+        pair(1800, series(1800, 300, 1), 1801, series(1801, n, 2));
+        vimoutil::cor_best();
+        for (int j = 0; j < 6; ++j) {
+            const auto corr = texts_at(200, 445 + 45 * j), lag = texts_at(280, 445 + 45 * j);
+            ASSERT_EQ(corr.size(), 1u) << j;
+            if (j < windows) {
+                EXPECT_NE(corr[0], "****") << j;
+                EXPECT_EQ(lag.size(), 1u) << j;
+            } else {
+                EXPECT_EQ(corr[0], "****") << j;
+                EXPECT_TRUE(lag.empty()) << j;
+            }
+        }
     }
 }
 
@@ -274,6 +286,80 @@ TEST_F(VimoCorrelate, TypedSegmentOverlapAndStartYearKeepTheirRanges) {
     EXPECT_EQ(b(50).label.substr(0, 6), "  1841");
     EXPECT_EQ(cyrs(1, 1), 1841);
     EXPECT_EQ(cyrs(2, 1), 1900);
+}
+
+// A segment is at most the pair's common years: 410 over 402 common years is refused with the
+// range, 402 taken; so is an overlap beyond them.
+TEST_F(VimoCorrelate, ASegmentLongerThanTheCommonYearsIsRefused) {
+    using namespace vimodata;
+    pair(1601, series(1601, 410, 1), 1609, series(1609, 402, 2));
+    testsupport::Heard heard;
+    run([] {
+        click_button(47);
+        gfx::test::keys("410\r");
+        vimotest::answer(1);
+        click_button(47);
+        gfx::test::keys("403\r");
+        vimotest::answer(1);
+        click_button(47);
+        gfx::test::keys("402\r");
+    });
+    EXPECT_EQ(seg, 402);
+    EXPECT_EQ(b(47).label.substr(0, 4), " 402");
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Segment 26 to 402 years: 410 not taken",
+                                                      "Segment 26 to 402 years: 403 not taken"}));
+    EXPECT_EQ(cyrs(1, 1), 1609);
+    EXPECT_EQ(cyrs(2, 1), 2010);
+    EXPECT_EQ(cyrs(1, 2), -9999);
+}
+
+// The line under the lag table says which segments its 34 rows show of how many, and when its
+// one segment covers fewer common years than the segment length (a pair chosen after seg).
+TEST_F(VimoCorrelate, TheLineUnderTheLagTableSaysWhatItShows) {
+    using namespace vimodata;
+    struct Case {
+        int years, seg, all;
+        const char* line; // "" none
+    };
+    const Case cases[] = {
+        // Starts 1001, 1026, ... up to 1975 (the last start 1951 plus a step less one): 39.
+        {1000, 50, 39, "Segments 1 to 34 of 39 shown: a later Start Year shows the rest"},
+        {875, 50, 34, ""}, // starts up to 1850 + 24: exactly 34
+        {876, 50, 35, "Segments 1 to 34 of 35 shown: a later Start Year shows the rest"},
+        {50, 60, 1, "One segment over the 50 common years, fewer than the segment's 60"},
+        {100, 50, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years);
+        reset();
+        vimoprocs::set_up_graph();
+        pair(1001, series(1001, c.years, 1), 1001, series(1001, c.years, 2));
+        seg = c.seg;
+        EXPECT_EQ(vimoutil::cor_tab(1001), c.all);
+        EXPECT_EQ(vimoutil::lag_rows(c.all), c.line);
+    }
+    // Drawn under the last row by the menu.
+    reset();
+    vimoprocs::set_up_graph();
+    pair(1001, series(1001, 1000, 1), 1001, series(1001, 1000, 2));
+    run([] {});
+    EXPECT_EQ(texts_at(300, 350 + 44 * 34 + 35),
+              std::vector<std::string>{"Segments 1 to 34 of 39 shown: a later Start Year shows the rest"});
+}
+
+// Years before -999 fill their five columns: a blank keeps a segment's or piece's first and
+// last year apart.
+TEST_F(VimoCorrelate, YearsBeforeMinus999StayApart) {
+    pair(-1300, series(-1300, 100, 1), -1300, series(-1300, 100, 2));
+    gfx::erase();
+    vimoutil::cor_tab(-1300);
+    vimoutil::cor_plot();
+    EXPECT_EQ(texts_at(120, 350 + 44 - 25), std::vector<std::string>{"-1300 -1251"});
+    EXPECT_EQ(texts_at(120, 350 + 88 - 25), std::vector<std::string>{"-1275 -1226"});
+    gfx::erase();
+    vimoutil::cor_best();
+    EXPECT_EQ(texts_at(200 - 32, 370), std::vector<std::string>{"-1300 -1251"});
+    EXPECT_EQ(texts_at(200 + 225 - 32, 370), std::vector<std::string>{"-1250 -1201"});
 }
 
 // After a Delete or a Mean in the choose menu the working copies sit at other slots: the table,

@@ -1282,14 +1282,59 @@ TEST_F(Formats, ChronologyFirstLinesAndDamagedDecadeLines) {
     for (int k = 0; k < 10; ++k)
         damaged += formats_fmt("%4d%3d", 1000 + k, 12);
     const std::string broken = damaged + "\n" + rest;
+    // A letter in a field, and text after column 80: still a line of numbers, never a title or
+    // header passed over (the chronology would be read from 1960 under another name).
+    std::string letter = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        letter += formats_fmt("%4d%3d", 1000 + k, 12);
+    letter[18] = 'x';
+    // A raw series whose 1960 line has a blank after its year: "    11", "0   11", ... would read
+    // 0.11 0.11 1.11 ... 8.11.
+    std::string shifted = "B       1955   110   110   110   110   110\nB       1960 ";
+    for (int k = 0; k < 10; ++k)
+        shifted += "   110";
+    shifted += "\nB       1970   999\n";
     expect_both({
+        {"letter.crn", letter + "  STD\n" + rest, true,
+         "not read {Read1 SITE (letter.crn line 1) fail err =    22: Invalid argument}",
+         "not read {Read2 letter.crn line 1 fail err =    22: Invalid argument}"},
+        {"std.crn", damaged + "  STD\n" + rest, true,
+         "not read {Read1 SITE (std.crn line 1) fail err =    22: Invalid argument}",
+         "not read {Read2 std.crn line 1 fail err =    22: Invalid argument}"},
+        // "  2 50" is one damaged value, not 2 and 50; " 1 2" and " 3 4" are no 12 and 34.
+        {"shifted.fh",
+         heid_block("KeyCode=A\nDateBegin=1900\nLength=3\nUnit=1/100 mm\n", "  2 50   273   300\n"), false,
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}",
+         "not read {shifted.fh - A not read: no number in 1900 (line 7)} {shifted.fh - no series read}"},
+        {"shifted.rwm",
+         formats_fmt("%8d=N%8d=I %-12s%34s -2(19F4.0)~\n", 3, 1990, "A", "") + " 1 2 3 41000\n", false,
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}",
+         "not read {shifted.rwm - A not read: no number in 1990 (line 2)} {shifted.rwm - no series read}"},
+        {"shifted.rwl", "A       1955   100   200   999\n" + shifted, false,
+         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}",
+         "read [A 1955: 1.000 2.000] {Read2 shifted.rwl line 3 B fail err =    22: Invalid argument}"},
         {"zeros.crn", zeros, true, read37k + left("zeros.crn"), read37v + left("zeros.crn")},
         {"cut.crn", cut, true, read37k + left("cut.crn"), read37v + left("cut.crn")},
         {"blanks.crn", blanks, true, read37k, read37v},
         {"broken.crn", broken, true,
          "not read {Read1 SITE (broken.crn line 1) fail err =    22: Invalid argument}",
-         "not read {Read2 broken.crn fail err =    22: Invalid argument}"},
+         "not read {Read2 broken.crn line 1 fail err =    22: Invalid argument}"},
     });
+}
+
+// Units by their size in both programs; two Unit lines of one block that disagree are said, the
+// last in force.
+TEST_F(Formats, HeidelbergUnitsBySizeAndUnitLinesThatDisagree) {
+    const std::string fh =
+        heid_block("KeyCode=A\nDateBegin=1900\nLength=2\nUnit=0.01 mm\n", "   452   100\n") +
+        heid_block("KeyCode=B\nDateBegin=1900\nLength=2\nUnit=1/10 mm\n", "    45    10\n") +
+        heid_block("KeyCode=C\nDateBegin=1900\nLength=2\nUnit=micron\n", "  4520  1000\n") +
+        heid_block("KeyCode=D\nUnit=1/100 mm\nDateBegin=1900\nLength=2\nUnit=1/1000 mm\n", "  4520  1000\n");
+    const std::string values = "[A 1900: 4.520 1.000] [B 1900: 4.500 1.000] [C 1900: 4.520 1.000] "
+                               "[D 1900: 4.520 1.000]";
+    const std::string said =
+        " {units.fh - D: Unit=1/100 mm and Unit=1/1000 mm (line 27) disagree, values read in 1/1000 mm}";
+    expect_both({{"units.fh", fh, false, "read " + values + said, "read " + values + said}});
 }
 
 // Heidelberg and compact names longer than Vimo's 8-character ids: Kesta keeps them whole; Vimo

@@ -342,7 +342,8 @@ bool read_ind() {
         rules, ch);
     switch (ch.end) {
     case rawfmt::IndexEnd::bad_line:
-        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3", file);
+        read_failed(EINVAL, ch.at == 1 ? "Read2" : "Read3",
+                    file + " line " + std::to_string(lines + ch.at - 1));
         return false;
     case rawfmt::IndexEnd::read_error:
         io_failed("Read3", file);

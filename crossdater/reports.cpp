@@ -55,6 +55,16 @@ void close_out(std::ostringstream& out, const std::string& name, const std::stri
 
 std::string f52(double v) { return core::fmt_f(v, 5, 2); }
 
+// A year in 5 columns after text or another year: a year before -999 fills all five and takes
+// a sixth for the blank that keeps it apart.
+std::string year5(int y) { return core::fmt_i(y, y < -999 ? 6 : 5); }
+
+// A table's cell widened to `width` columns (right-aligned).
+std::string widen(const std::string& cell, int width) {
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(cell.size()))), ' ') +
+           cell;
+}
+
 } // namespace
 
 std::string corr_cell(double r) {
@@ -78,7 +88,7 @@ void cor_report() {
     if (!open_out(out, file, "Open "))
         return;
     const int c = cf;
-    out << " Correlation tables from" << core::fmt_i(cfy(c), 5) << " to" << core::fmt_i(cly(c), 5) << " for "
+    out << " Correlation tables from" << year5(cfy(c)) << " to" << year5(cly(c)) << " for "
         << core::pad(cnam(c), kLabel) << '\n';
 
     // Replicated years Y1 .. Y2: the first and last of depth above 1.
@@ -162,13 +172,16 @@ void cor_report() {
             }
         }
 
+        // Columns of 5, or of 6 in a table whose years reach before -999 so that they stay apart.
+        const int w = t1 < -999 ? 6 : 5;
+        auto cell = [w](const std::string& text) { return widen(text, w); };
         out << '\n' << "Year     ";
         for (int j = 1; j <= nt; ++j)
-            out << core::fmt_i(t1 + (j - 1) * olap, 5);
+            out << core::fmt_i(t1 + (j - 1) * olap, w);
         out << "  Mean\n"
             << "To       ";
         for (int j = 1; j <= nt; ++j)
-            out << core::fmt_i(t1 + (j - 1) * olap + seg - 1, 5);
+            out << core::fmt_i(t1 + (j - 1) * olap + seg - 1, w);
         out << "  Core\n";
         auto series_line = [&](int k) {
             bool any = false;
@@ -178,7 +191,7 @@ void cor_report() {
                 return;
             out << core::pad(nam(k), kId) << ' ';
             for (int j = 1; j <= nt; ++j)
-                out << (valid(k, j) != 0 ? corr_cell(corr(k, j)) : std::string(5, ' '));
+                out << cell(valid(k, j) != 0 ? corr_cell(corr(k, j)) : std::string(5, ' '));
             out << ' ' << corr_cell(ssum(k) / scnt(k)) << '\n';
         };
         for (int k = 1; k <= nc; ++k)
@@ -188,7 +201,7 @@ void cor_report() {
         double all = 0.0;
         int nall = 0;
         for (int j = 1; j <= nt; ++j) {
-            out << f52(segcnt(j) > 0 ? segsum(j) / segcnt(j) : 0.0);
+            out << cell(f52(segcnt(j) > 0 ? segsum(j) / segcnt(j) : 0.0));
             all += segsum(j);
             nall += segcnt(j);
         }
@@ -196,6 +209,13 @@ void cor_report() {
         for (int k = nc + 1; k <= last; ++k)
             if (k != own)
                 series_line(k);
+    }
+    if (nseg == 0) {
+        close_out(out, file,
+                  said + " (no table: the segment of " + std::to_string(seg) +
+                      " years is longer than the years " + std::to_string(a) + " to " + std::to_string(bb) +
+                      ")");
+        return;
     }
     close_out(out, file, said);
 }

@@ -425,6 +425,26 @@ TEST_F(VimoReports, IdenticalCoresAndNegativeYears) {
     EXPECT_EQ(s[4].substr(s[4].size() - 7), "   1.00");
 }
 
+// Years before -999 fill five columns: the title keeps a blank before each, and a table that
+// reaches them has columns of six, its cells widened alike.
+TEST_F(VimoReports, YearsBeforeMinus999StayApart) {
+    add("A", -1300, -1151, 1);
+    add("B", -1290, -1151, 2);
+    build();
+    const auto l = corr();
+    ASSERT_GE(l.size(), 6u);
+    EXPECT_EQ(l[0], " Correlation tables from -1300 to -1151 for " + core::pad("data/site12.rwl", 60));
+    // A = 25 x floor(-1290 / 25) = -1300, B = 25 x (floor(-1152 / 25) + 1) - 1 = -1151: 5 segments.
+    EXPECT_EQ(l[2], "Year      -1300 -1275 -1250 -1225 -1200  Mean");
+    EXPECT_EQ(l[3], "To        -1251 -1226 -1201 -1176 -1151  Core");
+    EXPECT_EQ(l[4].substr(0, 9), "A        ");
+    for (std::size_t i = 2; i < l.size(); ++i) {
+        if (!l[i].empty()) {
+            EXPECT_EQ(l[i].size(), 15u + 6 * 5) << l[i];
+        }
+    }
+}
+
 TEST_F(VimoReports, TitleOnlyWithoutReplicatedYears) {
     add("A", 1800, 1899, 1);
     add("B", 1900, 1999, 2);
@@ -435,6 +455,19 @@ TEST_F(VimoReports, TitleOnlyWithoutReplicatedYears) {
     EXPECT_EQ(vimotest::messages(),
               std::vector<std::string>{"Saved Corr.prn: correlations with the chronology "
                                        "of data/site12.rwl (no year of more than one core)"});
+}
+
+// A segment longer than the grid over the replicated years: the title alone, and said why.
+TEST_F(VimoReports, TitleOnlyWhenNoSegmentFits) {
+    add("A", 1800, 1899, 1);
+    add("B", 1800, 1899, 2);
+    build();
+    vimodata::seg = 101;
+    EXPECT_EQ(corr().size(), 1u);
+    EXPECT_EQ(vimotest::messages().back(),
+              "Saved Corr.prn: correlations with the chronology of data/site12.rwl "
+              "(no table: the segment of 101 years is longer than the years "
+              "1800 to 1899)");
 }
 
 TEST_F(VimoReports, ReportThatCannotBeOpened) {

@@ -38,7 +38,8 @@ void ch_disp(int ncols, int n, const core::Vec1<std::string>& names);
 // Enter keep the old label; BackSpace takes back a character, Escape keeps the label as it was.
 void get_str(int k);
 // Typed integer into button k (an optional minus, then at most 5 digits and Enter); `value`
-// changes only when Enter ends the input. BackSpace and Escape as in get_str.
+// changes only when Enter ends the input after something typed (Enter on the empty field keeps
+// it). BackSpace and Escape as in get_str.
 void get_int(int k, int& value);
 // A typed integer (get_int) taken into `value` when it lies in lo .. hi; another number typed is
 // refused on the strip: "<what> <lo> to <hi><unit>: <typed> not taken" ("<what> (none fits): ..."

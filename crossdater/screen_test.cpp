@@ -156,7 +156,7 @@ TEST_F(VimoScreen, TypedInteger) {
     };
     const std::vector<Case> cases = {
         {"123\r", 123, 0}, {"-45\r", -45, 0},  {"12a", 77, 0},        {"123456", 77, 0},
-        {"\r", 0, 0},      {"-\r", 0, 0},      {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
+        {"\r", 77, 0},     {"-\r", 0, 0},      {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
         {"1-2\r", 77, 2},  {"999\r9", 999, 1}, {"12\b3\r", 13, 0},    {"-12\x1b", 77, 0},
     };
     for (const auto& c : cases) {
@@ -168,8 +168,9 @@ TEST_F(VimoScreen, TypedInteger) {
         vimoutil::get_int(9, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        // Escape leaves the field as it was: not highlighted, its label kept.
-        const bool escaped = c.keys.ends_with('\x1b');
+        // Escape, or Enter on the empty field, leaves the field as it was: not highlighted, its
+        // label kept.
+        const bool escaped = c.keys.ends_with('\x1b') || c.keys == "\r";
         EXPECT_EQ(vimodata::b(9).hi, escaped ? 0 : 1);
         if (escaped)
             EXPECT_EQ(vimodata::b(9).label, core::pad("old", 60));
@@ -470,6 +471,49 @@ TEST_F(VimoScreen, ErrorStrip) {
     EXPECT_EQ(gfx::test::pending(), 0);
 }
 
+// Each text on Vimo's strip clears what the one before it left: after a save's question that
+// runs past the strip's usual edge, the answer or a failure stands pixel for pixel as on a clear
+// strip, and after its key no ink of either is left.
+TEST_F(VimoScreen, EachStripTextClearsTheOneBefore) {
+    const std::string question = std::string(60, 'q') +
+                                 ".rwl exists (not written in this run): click Save Raw "
+                                 "again to replace it";
+    ASSERT_GT(310 + gfx::text_length(question, stand::kLabelHeight), 2100);
+    const auto ink = [] { return gfx::test::inked(300, vimoutil::kStripTop, 2970, 2100); };
+    long at_key = -1;
+    gfx::test::on_wait([&] { at_key = ink(); });
+    const struct {
+        const char* what;
+        void (*show)();
+    } answers[] = {
+        {"saved", [] { vimoutil::show_message("Saved 12 series to work/site.rwl"); }},
+        {"failed",
+         [] {
+             vimodata::ios = 13;
+             vimoutil::io_err("Open", "work/site.rwl");
+         }},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        reset_page();
+        gfx::test::keys(" ");
+        a.show();
+        const long alone = at_key;
+        ASSERT_GT(alone, 0);
+
+        reset_page();
+        stand::action_came();
+        ASSERT_FALSE(stand::warn_once("Save Raw", question));
+        EXPECT_GT(ink(), alone);
+        stand::action_came(); // the named click: the save goes ahead
+        gfx::test::keys(" ");
+        a.show();
+        EXPECT_EQ(at_key, alone);
+        EXPECT_EQ(ink(), 0);
+    }
+    gfx::test::on_wait({});
+}
+
 // ---- help
 
 class VimoHelp : public VimoScreen {
@@ -582,7 +626,7 @@ TEST_F(VimoHelp, AWarningShowsAgainAfterTheHelpBox) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Text& line = t[t.size() - lines.size() + i];
         EXPECT_EQ(line.text, lines[i]);
-        EXPECT_EQ(line.y, vimoutil::kStripTextY + 30 * static_cast<int>(i));
+        EXPECT_EQ(line.y, vimoutil::kStripTextY + stand::kStripLineStep * static_cast<int>(i));
         EXPECT_EQ(line.fills, static_cast<int>(gfx::test::fills().size()));
     }
     EXPECT_EQ(stand::warn_data.was, "Save Raw"); // it stood until the click

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/message.h"
@@ -193,6 +194,24 @@ void start_toggle(int k, int& option) {
     vimodata::b(k).label = core::pad(option != 0 ? " Yes" : " No", vimodata::kLabel);
 }
 
+// The longest segment any comparison can use: the most years two series of the store share
+// (the cores and chronologies of slots 1 .. nd), 12000 while the store holds no pair.
+int longest_common() {
+    using namespace vimodata;
+    if (nd < 2)
+        return kYears;
+    std::vector<int> slots;
+    for (int k = 1; k <= nd; ++k)
+        slots.push_back(k);
+    // Longest first: a pair shares no more years than its shorter series has.
+    std::sort(slots.begin(), slots.end(), [](int i, int j) { return yr(i) > yr(j); });
+    int best = 0;
+    for (auto p = slots.begin(); p != slots.end(); ++p)
+        for (auto q = p + 1; q != slots.end() && yr(*q) > best; ++q)
+            best = std::max(best, std::min(ly(*p), ly(*q)) - std::max(fy(*p), fy(*q)) + 1);
+    return std::min(best, kYears);
+}
+
 // Typed integer into button k: taken when Enter ends it and it lies in lo .. hi, else said.
 void start_typed(int k, int& option, int lo, int hi, const char* what, const char* unit) {
     vimoutil::typed_number(k, option, lo, hi, what, unit);
@@ -324,7 +343,7 @@ void start_menu() {
             start_typed(98, jpr, 1, 11, "AR model order", "");
             break;
         case 99:
-            start_typed(99, seg, std::max(4, olap + 1), 12000, "Segment", " years");
+            start_typed(99, seg, std::max(4, olap + 1), longest_common(), "Segment", " years");
             break;
         case 100:
             start_typed(100, olap, 1, seg - 1, "Overlap", " years");

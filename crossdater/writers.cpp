@@ -142,9 +142,7 @@ void write_crec_as(int k, const std::string& id, OutFile& out) {
                            : kCompactMissing;
     };
     rawfmt::compact_series(id, fy(k), n, hundredths ? -2 : 0, "(19F4.0)", 19, 4, value,
-                           [&](const std::string& line, bool header) {
-                               return out.put(line, header ? "writeH" : "writeD", out.name());
-                           });
+                           [&](const std::string& line, bool) { return out.put(line, "Write", out.name()); });
 }
 
 } // namespace

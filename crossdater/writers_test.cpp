@@ -357,16 +357,29 @@ TEST_F(VimoWrite, ACutSaveKeepsTheEarlierFile) {
         void (*save)();
     };
     const Case cases[] = {
-        {"site.RWW", vimoutil::write_raw},      {"Index.prn", vimoutil::write_indcrn},
-        {"Column.prn", vimoutil::write_colcrn}, {"Stats.prn", vimoutil::stats_rep},
-        {"Corr.prn", vimoutil::cor_report},     {"joined.rwl", [] { vimoutil::read_trw(); }},
+        {"site.RWW", vimoutil::write_raw},
+        {"site.RWW",
+         [] { // compact
+             vimodata::b(113).hi = 1;
+             vimoutil::write_raw();
+         }},
+        {"site.RWW",
+         [] { // Heidelberg
+             vimodata::b(112).hi = 1;
+             vimoutil::write_raw();
+         }},
+        {"Index.prn", vimoutil::write_indcrn},
+        {"Column.prn", vimoutil::write_colcrn},
+        {"Stats.prn", vimoutil::stats_rep},
+        {"Corr.prn", vimoutil::cor_report},
+        {"joined.rwl", [] { vimoutil::read_trw(); }},
     };
     const std::string earlier = "an earlier run's file\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         vimodata::reset();
         for (int i = 1; i <= 3; ++i)
-            add_core("CORE" + std::to_string(i), 1800 + i, widths(200, 0.5 + 0.1 * i, 0.003 * i));
+            add_core("CORE" + std::to_string(i), 1800 + i, widths(2000, 0.5 + 0.1 * i, 0.003 * i));
         vimotest::list_one("site.RWW", 3);
         rawsrc = "site.RWW"; // the cores came from the file Save Raw writes
         nfil = 1;
@@ -402,8 +415,11 @@ TEST_F(VimoWrite, ACutSaveKeepsTheEarlierFile) {
             << testing::PrintToString(said);
         for (const std::string& t : said) {
             EXPECT_FALSE(t.starts_with("Saved") || t.starts_with("Imported")) << t;
-            if (t.find("fail err") != std::string::npos)
+            if (t.find("fail err") != std::string::npos) {
                 EXPECT_NE(t.find(c.file), std::string::npos) << t; // the file, never a series
+                // ... after the operation in words, never a writer's inner label
+                EXPECT_TRUE(t.starts_with("Write " + std::string(c.file)) || t.starts_with("WRITE ")) << t;
+            }
         }
         heard.clear();
         gfx::test::clear_script();

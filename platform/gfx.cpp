@@ -10,11 +10,14 @@
 #include <cairo.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fmt/format.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // gcc says that AddressSanitizer is on by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -139,10 +142,14 @@ struct Event {
 constexpr int kCloseEvent = -1; // a test's close button in the script
 
 // cairo's writer of an EPS or PNG output into its file.
+void note_file_error(int error); // defined with the state below
+
 cairo_status_t to_file(void* closure, const unsigned char* data, unsigned int length) {
     auto* f = static_cast<core::WholeFile*>(closure);
-    return f->is_open() && std::fwrite(data, 1, length, f->stream()) == length ? CAIRO_STATUS_SUCCESS
-                                                                               : CAIRO_STATUS_WRITE_ERROR;
+    if (f->is_open() && std::fwrite(data, 1, length, f->stream()) == length)
+        return CAIRO_STATUS_SUCCESS;
+    note_file_error(errno != 0 ? errno : EIO);
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The drawing settings (kept until changed, Settings) and the rest of the layer's state.
@@ -172,8 +179,10 @@ struct State : Settings {
     std::unique_ptr<xwin::Window> win;
     bool closed_by_user = false; // the window was closed: disfin does not wait on it
     bool file_ok = true;         // the last EPS or PNG output opened and was written whole
+    int file_error = 0;          // else the errno of what failed first, 0 when not known
 
     long long drawn = 0; // drawing requests so far (texts, lines, areas)
+    long long pages = 0; // pages begun or cleared so far (disini, erase, test::enable)
 
     // Test mode.
     bool testing = false;
@@ -192,6 +201,7 @@ struct State : Settings {
     // An EPS or PNG output is put in place, or when !keep dropped (the earlier file stays).
     void close(bool wait, bool keep = true);
     void clear_list() {
+        ++pages;
         texts.clear();
         lines.clear();
         fills.clear();
@@ -202,6 +212,11 @@ struct State : Settings {
 State& st() {
     static State s;
     return s;
+}
+
+void note_file_error(int error) {
+    if (st().file_error == 0)
+        st().file_error = error;
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -363,13 +378,22 @@ void clip_to_frame(cairo_t* cr) {
 
 // Draws polylines (each run a connected line) in the current colour, width and type; with
 // `in_frame` (user-coordinate lines) nothing is painted outside the axis frame.
-void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false) {
+// Strokes runs of page points; `cut` (one per run, or none) tells where the frame cut a run: at
+// its first point, at its last.
+void emit_runs(const std::vector<std::vector<Pt>>& runs, int type, bool in_frame = false,
+               const std::vector<std::pair<bool, bool>>& cut = {}) {
     State& s = st();
     ++s.drawn;
     if (s.testing)
-        for (const auto& r : runs)
-            for (size_t i = 1; i < r.size(); ++i)
-                s.lines.push_back({r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type});
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const auto& r = runs[k];
+            for (size_t i = 1; i < r.size(); ++i) {
+                const bool at1 = k < cut.size() && i == 1 && cut[k].first;
+                const bool at2 = k < cut.size() && i + 1 == r.size() && cut[k].second;
+                s.lines.push_back(
+                    {r[i - 1].x, r[i - 1].y, r[i].x, r[i].y, s.colour, s.width, type, at1, at2});
+            }
+        }
     if (!s.cr)
         return;
     cairo_t* cr = s.cr;
@@ -532,29 +556,34 @@ std::vector<Pt> clip_polygon(std::vector<Pt> poly) {
 // Draws a line through page points, clipped to the frame; non-finite points leave gaps.
 void draw_clipped(const std::vector<Pt>& pts) {
     std::vector<std::vector<Pt>> runs;
+    std::vector<std::pair<bool, bool>> cut; // each run cut by the frame at its start, its end
     std::vector<Pt> run;
-    auto flush = [&] {
-        if (run.size() >= 2)
+    bool entered = false; // the current run starts where the line came into the frame
+    auto flush = [&](bool left) {
+        if (run.size() >= 2) {
             runs.push_back(std::move(run));
+            cut.push_back({entered, left});
+        }
         run.clear();
     };
     for (size_t i = 1; i < pts.size(); ++i) {
         Pt a = pts[i - 1], b = pts[i];
         if (!finite(a) || !finite(b) || !clip_segment(a, b)) {
-            flush();
+            flush(false);
             continue;
         }
         if (run.empty() || !(run.back() == a)) {
-            flush();
+            flush(false);
             run.push_back(a);
+            entered = !(a == pts[i - 1]);
         }
         run.push_back(b);
         if (!(b == pts[i]))
-            flush(); // the line left the frame
+            flush(true); // the line left the frame
     }
-    flush();
+    flush(false);
     if (!runs.empty())
-        emit_runs(runs, st().type, true);
+        emit_runs(runs, st().type, true, cut);
 }
 
 // Fills a polygon of page points, cut to the frame.
@@ -637,17 +666,29 @@ void State::close(bool wait, bool keep) {
             out_whole.abandon(); // what cairo writes as the surface is destroyed goes nowhere
             what = out == Out::eps ? "EPS" : "PNG";
         } else if (out == Out::eps) {
+            // The page is written to a scratch file first and copied into the file at the
+            // finish: a write that fails there leaves its errno.
+            errno = 0;
             cairo_surface_finish(surface);
-            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
                 what = "EPS";
+                if (file_error == 0)
+                    file_error = errno != 0 ? errno : EIO;
+            }
         } else if (out == Out::png) {
             if (!out_whole.is_open() ||
                 cairo_surface_write_to_png_stream(surface, to_file, &out_whole) != CAIRO_STATUS_SUCCESS)
                 what = "PNG";
         }
         if (to_a_file) {
-            if (what == nullptr && out_whole.commit() != 0)
-                what = out == Out::eps ? "EPS" : "PNG";
+            if (what == nullptr) {
+                const int error = out_whole.commit();
+                if (error != 0) {
+                    what = out == Out::eps ? "EPS" : "PNG";
+                    if (file_error == 0)
+                        file_error = error;
+                }
+            }
             out_whole.abandon();
         }
         if (what) {
@@ -702,9 +743,9 @@ void disini() {
     int pw = s.win_w > 0 ? s.win_w : default_w, ph = s.win_h > 0 ? s.win_h : default_h;
     if (s.kind == "EPS") {
         s.out_file = s.file.empty() ? "page.eps" : s.file;
-        s.surface = s.out_whole.open(s.out_file, false) == 0
-                        ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
-                        : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
+        s.file_error = s.out_whole.open(s.out_file, false);
+        s.surface = s.file_error == 0 ? cairo_ps_surface_create_for_stream(to_file, &s.out_whole, a4_w, a4_h)
+                                      : cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         cairo_ps_surface_set_eps(s.surface, 1);
         s.scale = std::min(a4_w / page_w, a4_h / page_h);
         s.min_width = 0.25; // points
@@ -726,7 +767,9 @@ void disini() {
         s.min_width = 1; // pixel
         s.out = s.kind == "PNG" ? Out::png : s.win ? Out::window : Out::test_page;
         s.out_file = s.kind == "PNG" ? (s.file.empty() ? "page.png" : s.file) : "";
-        if (s.out == Out::png && s.out_whole.open(s.out_file, false) != 0) {
+        if (s.out == Out::png)
+            s.file_error = s.out_whole.open(s.out_file, false);
+        if (s.out == Out::png && s.file_error != 0) {
             cairo_surface_destroy(s.surface);
             s.surface = cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
         }
@@ -773,7 +816,11 @@ void drop_file() {
 
 long long drawn() { return st().drawn; }
 
+long long pages() { return st().pages; }
+
 bool file_written() { return st().file_ok; }
+
+int file_error() { return st().file_ok ? 0 : st().file_error; }
 
 bool output_open() {
     const State& s = st();
@@ -853,7 +900,8 @@ void name(std::string_view text, std::string_view axis) {
             st().names[k] = core::rtrim(text);
 }
 
-void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp) {
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp,
+          double xlab_max, double ylab_max) {
     State& s = st();
     // A zero or undefined range would map everything to one line: it gets a range of one unit.
     auto range = [](double a, double e) {
@@ -899,6 +947,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double name_y = below;
     if (s.show_labels[0]) {
         for (const double v : axis_values(s.ax[0], 1, true)) {
+            if (v > xlab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[0], s.ax[0]);
             emit_text(txt, map_x(v) - text_width(txt, h) / 2, below, h, 0);
         }
@@ -908,6 +958,8 @@ void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, 
     double widest = 0;
     if (s.show_labels[1]) {
         for (const double v : axis_values(s.ax[1], 1, true)) {
+            if (v > ylab_max)
+                continue;
             const std::string txt = label_text(v, s.digits[1], s.ax[1]);
             const double w = text_width(txt, h);
             widest = std::max(widest, w);
@@ -1186,6 +1238,25 @@ const std::vector<Text>& texts() { return st().texts; }
 const std::vector<Line>& lines() { return st().lines; }
 const std::vector<Fill>& fills() { return st().fills; }
 const std::vector<Frame>& frames() { return st().frames; }
+
+long inked(double l, double t, double r, double b) {
+    State& s = st();
+    if (s.surface == nullptr || cairo_image_surface_get_data(s.surface) == nullptr)
+        return 0;
+    cairo_surface_flush(s.surface);
+    const unsigned char* data = cairo_image_surface_get_data(s.surface);
+    const int stride = cairo_image_surface_get_stride(s.surface);
+    const int w = cairo_image_surface_get_width(s.surface), h = cairo_image_surface_get_height(s.surface);
+    const int x1 = std::max(0, int(std::floor(l * s.scale))), x2 = std::min(w, int(std::ceil(r * s.scale)));
+    const int y1 = std::max(0, int(std::floor(t * s.scale))), y2 = std::min(h, int(std::ceil(b * s.scale)));
+    long n = 0;
+    for (int y = y1; y < y2; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = x1; x < x2; ++x)
+            n += (row[x] & 0xffffffu) != 0xffffffu ? 1 : 0;
+    }
+    return n;
+}
 
 Frame extent(const Text& text) {
     int n = 0;

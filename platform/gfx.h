@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,10 +42,16 @@ bool output_open(); // an output is open (always in test mode): a page to draw o
 // The drawing requests (texts, lines, areas) made so far, on any output: a routine that leaves
 // the count unchanged drew nothing.
 long long drawn();
+// The pages begun or cleared so far (disini, erase): what was drawn before the count changed is
+// no longer on the page.
+long long pages();
 void setfil(std::string_view name); // output file name for EPS/PNG (replaced if present)
 // Whether the last EPS or PNG output was opened and, once closed, written whole (true before
 // any): a file cut short by a failed write is not a saved figure.
 bool file_written();
+// Why the last EPS or PNG output was not written: the errno of what failed first (EACCES, ENOSPC,
+// EFBIG, ...); 0 when it was written or the reason is not known (a figure cut short by a stop).
+int file_error();
 // After a stop: an EPS or PNG output being drawn is closed without being written, as a file
 // that cannot be written is (the earlier file stays, file_written() false, said on stderr); any
 // other output stays open. A half-drawn figure never takes the file's name.
@@ -71,7 +78,11 @@ void labdig(int digits, std::string_view axes);            // -1 integer labels,
 void ticks(int n, std::string_view axes); // ticks between labels: n intervals per label step, 0 none
 void ticpos(std::string_view pos, std::string_view axes); // "REVERS": ticks outside the frame
 void name(std::string_view text, std::string_view axis);  // axis name for the next graf
-void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp);
+// Labels above xlab_max (x) or ylab_max (y) are left out: a label at a frame's end that would
+// meet a panel standing close beside or above it.
+void graf(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp,
+          double xlab_max = std::numeric_limits<double>::infinity(),
+          double ylab_max = std::numeric_limits<double>::infinity());
 void endgrf();
 void grid(int nx, int ny); // n grid lines per label step (1: at the labels), 0 none
 
@@ -172,6 +183,7 @@ struct Text {
 struct Line {
     double x1, y1, x2, y2; // page units (user-coordinate lines after mapping and clipping)
     int colour, width, type;
+    bool cut1 = false, cut2 = false; // the frame cut the line at (x1, y1), at (x2, y2)
 };
 struct Fill {
     std::vector<double> x, y; // page units
@@ -185,6 +197,9 @@ const std::vector<Text>& texts();
 const std::vector<Line>& lines();
 const std::vector<Fill>& fills();
 const std::vector<Frame>& frames(); // in drawing order; Text::frame counts from 1
+// The pixels of the page image (the test page, a window's or a PNG's page) in the box (l, t)-(r, b)
+// of page units that hold ink: any colour but the white of an erased page.
+long inked(double l, double t, double r, double b);
 // The box a text's ink covers, page units (t < b): from its first to its last non-blank
 // character, one text height high, turned with the text; all zero for a blank text.
 Frame extent(const Text& text);

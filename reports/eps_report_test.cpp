@@ -129,12 +129,13 @@ TEST_F(EpsReport, FigureLayout) {
         {"Two-Curve, Signal-Free RCS", 1400, 95, 15, 22},
         {"Spline RBar", 2430, 160, 15, 22}, // right of the RBar frame, one above the other
         {"RCS RBar", 2430, 200, 12, 22},
-        {"Spline EPS", 1200, 1005, 15, 22},
-        {"RCS EPS", 1600, 1005, 12, 22},
-        {"RCS adj eff EPS", 2000, 1005, 9, 22},
+        {"Spline EPS", 2430, 240, 15, 22}, // under them: in the EPS frame the depth area lies
+        {"RCS EPS", 2430, 280, 12, 22},
+        {"RCS adj eff EPS", 2430, 320, 9, 22},
         {"Sample", 2408, 678, 15, 18},
     });
-    for (const char* legend : {"Spline RBar", "RCS RBar"}) // clear of every curve, grid line and tick
+    // Clear of every curve, grid line and tick.
+    for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"})
         EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
             << legend;
     ASSERT_NE(gfx::test::find_text("S88G08.mxd"), nullptr);

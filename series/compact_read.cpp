@@ -121,7 +121,8 @@ void parse_compact(TextFile& in, const std::string& file, const CompactRules& ru
             problems.refuse(name, values_short(vals.filled_to, h.count, in.line_number(), have));
         else if (vals.bad_at > 0)
             problems.refuse(name, (vals.bad_status == ERANGE ? "value out of range in " : "no number in ") +
-                                      std::to_string(h.year + vals.bad_at - 1));
+                                      std::to_string(h.year + vals.bad_at - 1) + " (line " +
+                                      std::to_string(vals.bad_line) + ")");
         else if (vals.blank_at > 0)
             problems.refuse(name, "blank value in " + std::to_string(h.year + vals.blank_at - 1));
         else {

@@ -541,7 +541,10 @@ void save_data(const DataSave& what) {
         files.push_back(stem + ".pth");
     if (!may_replace(files, "Save RAW"))
         return;
-    for (int k = 1; k <= 6; ++k) {
+    // The files of one save are put in place together, or none of them.
+    rawfmt::Together set;
+    std::vector<std::string> written;
+    for (int k = 1; k <= 6 && !set.failed(); ++k) {
         if (!what.sets[k - 1])
             continue;
         const std::string fname = stem + datext(k);
@@ -555,14 +558,18 @@ void save_data(const DataSave& what) {
             write_compact(fname, a);
         else
             continue;
-        tell_saved(fname, series_count(nc));
+        written.push_back(fname);
     }
-    if (what.sets[0]) {
+    if (what.sets[0] && !set.failed()) {
         const std::string fname = stem + ".pth";
         ios = 0;
         write_pith(fname);
-        tell_saved(fname, series_count(nc));
+        written.push_back(fname);
     }
+    if (!set.close())
+        return;
+    for (const std::string& fname : written)
+        tell_saved(fname, series_count(nc));
 }
 
 } // namespace stand

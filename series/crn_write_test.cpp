@@ -469,7 +469,8 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     EXPECT_EQ(errors()[0].text, "Open App adir fail err =    21: Is a directory");
     append = 0;
 
-    // Three series files, each failing on its own (a directory stands in each one's place).
+    // Three series files of one save (a directory stands in each one's place): the first
+    // failure ends the save, whose files are put in place together or not at all.
     for (const char* f : {"rodir/rawdata.rww", "rodir/rawdata.trn", "rodir/rawdata.pth"})
         fs::create_directories(f);
     nc = 1, nam(1) = "T", fy(1) = 2000, yr(1) = 1, ly(1) = 2000, ad(2) = 2, tre(1) = 1, xok(1) = 1;
@@ -477,11 +478,11 @@ TEST_F(CrnWrite, FailedOpenOrWriteShowsTheErrorBoxOnceAndWritesNothing) {
     stand::DataSave two;
     two.sets[0] = two.sets[1] = true;
     gfx::erase();
-    gfx::test::keys("   ");
+    gfx::test::keys(" ");
     stand::save_data(two);
     EXPECT_EQ(gfx::test::pending(), 0);
-    ASSERT_EQ(errors().size(), 3u);
-    EXPECT_EQ(errors()[2].text, "Open rodir/rawdata.pth fail err =    21: Is a directory");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Open rodir/rawdata.rww fail err =    21: Is a directory");
     EXPECT_TRUE(said.empty()); // no "Saved" for a file that failed
 
     if (!fs::exists("/dev/full"))
@@ -570,6 +571,50 @@ TEST_F(CrnWrite, ACutSaveKeepsTheEarlierFile) {
         fs::remove(c.file);
         gfx::erase();
     }
+}
+
+// Save RAW's files (the measurements, the indices and the pith file) are put in place together:
+// when the pith file cannot be written, the measurement and index files written before it are
+// not put in place either, each said kept, and nothing is said saved; once it can, all three
+// replace the earlier ones.
+TEST_F(CrnWrite, SaveRawPutsItsFilesInPlaceTogether) {
+    using namespace detdata;
+    nc = 1, nam(1) = "TREE1", fy(1) = 1990, yr(1) = 3, ly(1) = 1992, ad(2) = 4, tre(1) = 1;
+    for (int p = 1; p <= 3; ++p)
+        x(p) = dx(p) = 1.25, xok(p) = 1;
+    dirr = "out", namr = "rawdata", rft = 1;
+    fs::create_directories("out/rawdata.pth");
+    const char* const kept[] = {"out/rawdata.rww", "out/rawdata.ind"};
+    for (const char* f : kept) {
+        std::ofstream(f, std::ios::binary) << "earlier " << f << "\n";
+        stand::note_saved(f); // replacing it agreed to
+    }
+    stand::DataSave w;
+    w.sets[0] = w.sets[4] = true;
+    gfx::test::keys(" ");
+    stand::save_data(w);
+    for (const char* f : kept)
+        EXPECT_EQ(lines_of(f), std::vector<std::string>{std::string("earlier ") + f});
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].text, "Open out/rawdata.pth fail err =    21: Is a directory");
+    EXPECT_EQ(said, (std::vector<std::string>{"out/rawdata.rww: the earlier file is kept",
+                                              "out/rawdata.ind: the earlier file is kept"}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("out"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"rawdata.ind", "rawdata.pth", "rawdata.rww"}));
+
+    fs::remove("out/rawdata.pth");
+    said.clear();
+    gfx::erase();
+    stand::save_data(w);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Saved out/rawdata.rww: 1 series", "Saved out/rawdata.ind: 1 series",
+                                        "Saved out/rawdata.pth: 1 series"}));
+    EXPECT_EQ(lines_of("out/rawdata.rww").size(), 1u);
+    EXPECT_EQ(lines_of("out/rawdata.pth").size(), 1u);
 }
 
 } // namespace

@@ -16,7 +16,8 @@
 namespace stand {
 
 // Written by: the chronology writers (crn_open, crn_close, save_crn, write_index: crnf, crnname;
-// save_crn: saved_crn, saved_chron),
+// save_crn: saved_crn, saved_chron), rawfmt::Together while a save of several files is open
+// (together),
 // the raw readers (problems, blocks_noted), every text file opened for writing (written; the figure sets'
 // dispatchers empty it) or by read_open (read; likewise) and the line reader's test hook
 // (TextFile::fail_reads_after: fail_at, fail_err). Worker threads: none use it.
@@ -32,6 +33,7 @@ struct FileData {
     std::vector<std::string> blocks_noted; // raw files (path|size|time) whose passed-over blocks were told
     std::string saved_crn; // the Tucson chronology file the chronology save last wrote whole ("": none)
     int saved_chron = 0;   // its chronology that save wrote (the chronology by year, else the first), from 1
+    rawfmt::Together* together = nullptr; // the save whose files are put in place together (none open)
 
     bool operator==(const FileData&) const = default;
 };

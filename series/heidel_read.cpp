@@ -25,8 +25,7 @@ struct Keys {
     std::string name;
     std::optional<long long> begin, end, length;
     int begin_at = 0, end_at = 0, length_at = 0; // their lines
-    double unit = 0.0;                           // 100 or 1000 from "Unit=", 0 without one
-    std::string unit_note;                       // a "Unit=" value not understood
+    UnitKeys units;                              // the "Unit=" lines, the last in force
     bool chrono = false;
     // The first year: DateBegin=, else DateEnd= less the count.
     long long first() const { return begin ? *begin : end && length ? *end - *length + 1 : kKeyUnset; }
@@ -94,9 +93,8 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
                         k.length_at = in.line_number();
                     }
                 } else if (key == "UNIT") {
-                    const HeidelUnit u = heidel_unit(value);
-                    k.unit = u.divisor;
-                    k.unit_note = u.note;
+                    // The unit by its size; one not understood is read as 1/1000 mm, said.
+                    k.units.add(value, in.line_number());
                 } else if (key == "DATAFORMAT") {
                     k.chrono = core::upper(value).find("CHRONO") != std::string::npos;
                 }
@@ -193,7 +191,8 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
         else if (cut_short)
             problems.refuse(shown, values_short(n, count, in.line_number(), vals.header));
         else if (vals.bad_at > 0)
-            problems.refuse(shown, "no number in " + std::to_string(from + vals.bad_at - 1));
+            problems.refuse(shown, "no number in " + std::to_string(from + vals.bad_at - 1) + " (line " +
+                                       std::to_string(vals.bad_line) + ")");
         else if (vals.blank_at > 0)
             problems.refuse(shown, "blank value in " + std::to_string(from + vals.blank_at - 1));
         else
@@ -206,8 +205,8 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
                              ": DateEnd=" + std::to_string(*k.end) + " disagrees with DateBegin=" +
                              std::to_string(*k.begin) + " and " + std::to_string(n) + " values: read as " +
                              std::to_string(from) + " to " + std::to_string(from + n - 1));
-            double unit = k.unit;
-            std::string unit_said = k.unit_note;
+            double unit = k.units.given ? k.units.unit.divisor : 0.0; // file units per mm
+            std::string unit_said = k.units.unit.note;
             if (unit == 0.0) {
                 double sum = 0.0;
                 for (double x : v)
@@ -223,6 +222,10 @@ bool parse_heidel(TextFile& in, const std::string& file, const HeidelRules& rule
             if (!unit_said.empty() && !rules.notes_told) {
                 problems.repeat(file + " - " + unit_said + ", values of ", shown,
                                 unit == 100.0 ? " read as 1/100 mm" : " read as 1/1000 mm");
+                told = true;
+            }
+            if (!k.units.clash.empty() && !rules.notes_told) {
+                problems.say(k.units.said(file, shown));
                 told = true;
             }
             ParsedSeries s;

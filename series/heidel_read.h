@@ -5,7 +5,8 @@
 // A block is placed by its keys whatever their order: DateBegin= and Length= (else DateEnd= and
 // Length=) give its years; a DateEnd= that disagrees with them is said with the years read. A
 // key that does not read, a block without "DATA:", length or dates, years beyond the limit and
-// mean curves are passed over by name, the rest of the file read.
+// mean curves are passed over by name, the rest of the file read. The last "Unit=" line of a
+// block is in force; one of another size than the first is said.
 #pragma once
 
 #include <string>

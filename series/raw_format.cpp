@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -319,14 +320,20 @@ std::string squeeze(std::string_view s) {
 
 namespace {
 
-// An integer field by the rules of int_text, for any field.
-Field int_rules(std::string_view text, int& out) {
+// An integer by the rules of int_text: leading blanks, an optional sign, digits. A blank after
+// the first digit is damage (a field shifted by a stray blank), unless `trailing` allows blanks
+// after the last digit (free text rather than a column field).
+Field int_rules(std::string_view text, int& out, bool trailing) {
     out = 0;
     long long v = 0;
-    bool sign = false, neg = false, digits = false;
+    bool sign = false, neg = false, digits = false, after = false;
     for (char c : text) {
-        if (c == ' ' || c == '\t')
+        if (c == ' ' || c == '\t') {
+            after = after || digits;
             continue;
+        }
+        if (after)
+            return kBad;
         if ((c == '-' || c == '+') && !sign && !digits) {
             sign = true;
             neg = c == '-';
@@ -341,6 +348,8 @@ Field int_rules(std::string_view text, int& out) {
     }
     if (!digits)
         return sign ? kBad : kBlank;
+    if (after && !trailing)
+        return kBad;
     out = static_cast<int>(neg ? -v : v);
     return kOk;
 }
@@ -369,14 +378,16 @@ inline bool plain_int(std::string_view text, int& out) {
     return true;
 }
 
-// int_text, its usual field read inline (the Tucson values go through here).
+// A column field, its usual form read inline (the Tucson values go through here).
 inline Field int_quick(std::string_view text, int& out) {
-    return plain_int(text, out) ? kOk : int_rules(text, out);
+    return plain_int(text, out) ? kOk : int_rules(text, out, false);
 }
 
 } // namespace
 
-Field int_text(std::string_view text, int& out) { return int_quick(text, out); }
+Field int_text(std::string_view text, int& out) {
+    return plain_int(text, out) ? kOk : int_rules(text, out, true);
+}
 
 namespace {
 // The text of columns col .. col + width - 1 (shorter or empty past the end of the line).
@@ -391,10 +402,14 @@ Field int_at(std::string_view line, int col, int width, int& out) {
 }
 
 Field real_text(std::string_view text, int decimals, double& out) {
-    const std::string t = squeeze(text);
     out = 0.0;
-    if (t.empty())
+    const std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
         return kBlank;
+    const std::size_t e = text.find_last_not_of(" \t");
+    const std::string t(text.substr(b, e - b + 1));
+    if (t.find_first_of(" \t") != std::string::npos)
+        return kBad; // a blank inside the number: a damaged or shifted field
     return core::try_real_field(t, 1, static_cast<int>(t.size()), out, decimals) ? kOk : kBad;
 }
 
@@ -520,13 +535,13 @@ inline char col_char(std::string_view line, std::size_t col) {
     return col <= line.size() ? line[col - 1] : ' ';
 }
 
-// core::try_int_field, its usual field (leading blanks, an optional minus and up to 9 digits to
-// the field's end) read inline; anything else goes to core::try_int_field.
+// A column field of an index line by int_at's rules (a blank field reads 0; a blank after a
+// digit is damage); false when it does not read.
 inline bool index_int(std::string_view line, int col, int width, int& out) {
     const std::size_t b0 = static_cast<std::size_t>(col - 1);
     if (b0 < line.size() && plain_int(line.substr(b0, static_cast<std::size_t>(width)), out))
         return true;
-    return core::try_int_field(line, col, width, out);
+    return int_at(line, col, width, out) != kBad;
 }
 
 } // namespace
@@ -546,24 +561,39 @@ bool parse_index(std::string_view line, IndexLine& l) {
 }
 
 bool holds_numbers(std::string_view line) {
-    int n = 0;
-    std::size_t c = std::min<std::size_t>(6, line.size());
-    while (true) {
-        const std::size_t b = line.find_first_not_of(" \t", c);
+    // Columns 7-80: what follows a decade line's last pair (a label such as "  STD") is no part
+    // of it.
+    const std::string_view body = line.size() > 6 ? line.substr(6, 74) : std::string_view();
+    int numbers = 0, others = 0;
+    bool first = true;
+    for (std::size_t c = 0;;) {
+        const std::size_t b = body.find_first_not_of(" \t", c);
         if (b == std::string_view::npos)
             break;
-        std::size_t e = line.find_first_of(" \t", b);
+        std::size_t e = body.find_first_of(" \t", b);
         if (e == std::string_view::npos)
-            e = line.size();
-        std::string_view t = line.substr(b, e - b);
+            e = body.size();
+        std::string_view t = body.substr(b, e - b);
+        const std::string_view whole = t;
         if (t.front() == '-' || t.front() == '+')
             t.remove_prefix(1);
-        if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
-            return false;
-        ++n;
+        const bool number = !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+        // The year leads; damaged fields (a digit and a letter, "5x002") may be among the
+        // numbers, a word may not.
+        if (number) {
+            ++numbers;
+        } else {
+            const bool digit = whole.find_first_of("0123456789") != std::string_view::npos;
+            if (first || !digit)
+                return false;
+            ++others;
+        }
+        first = false;
         c = e;
     }
-    return n >= 3;
+    // Damaged fields are fewer than half the numbers ("1 2100M 3712N 10830W 1400 1980" is a
+    // title line of codes).
+    return numbers >= 3 && 2 * others < numbers;
 }
 
 namespace {
@@ -925,6 +955,7 @@ void compact_data(TextFile& in, std::string& line, const CompactHead& h, long co
         if (f == kBad || !std::isfinite(v)) {
             if (d.bad_at == 0) {
                 d.bad_at = j + 1;
+                d.bad_line = in.line_number();
                 d.bad_status = f == kBad ? EINVAL : ERANGE;
             }
             v = 0.0;
@@ -993,18 +1024,96 @@ bool heidel_key(const std::string& line, std::string& key, std::string& value) {
     return true;
 }
 
+namespace {
+
+// A decimal number "12", "0.01" or "0,01" as numerator / 10^k (exact for the short numbers of a
+// unit); false for anything else.
+bool unit_number(std::string_view t, double& num, double& den) {
+    num = 0.0;
+    den = 1.0;
+    bool digits = false, point = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            num = 10.0 * num + (c - '0');
+            if (point)
+                den *= 10.0;
+        } else if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits && num <= 1e15 && den <= 1e15;
+}
+
+// Micrometres: "um", "micron(s)", "micrometre(s)", "micrometer(s)", with the micro sign in
+// Latin-1 or UTF-8 ("\xb5m", "\xc2\xb5m", "\xce\xbcm").
+bool micrometres(std::string_view w) {
+    return w == "um" || w == "micron" || w == "microns" || w == "micrometre" || w == "micrometres" ||
+           w == "micrometer" || w == "micrometers" || w == "\xb5m" || w == "\xc2\xb5m" || w == "\xce\xbcm";
+}
+
+} // namespace
+
 HeidelUnit heidel_unit(std::string_view value) {
-    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one.
-    const std::string u = squeeze(value);
-    const auto is = [&u](std::string_view unit) {
-        return u.starts_with(unit) &&
-               (u.size() == unit.size() || !std::isdigit(static_cast<unsigned char>(u[unit.size()])));
-    };
-    if (is("1/100"))
-        return {100.0, ""};
-    if (is("1/1000"))
-        return {1000.0, ""};
-    return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+    // Blanks are no part of the unit: "1/100 mm", " 1/100 mm" and "1/100mm" are one. The unit is
+    // a number ("0.01", "1/100", none for 1) followed by "mm" or a micrometre word (none for mm).
+    std::string u = squeeze(value);
+    for (char& c : u)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t w = u.find_first_not_of("0123456789.,/");
+    const std::string_view number = std::string_view(u).substr(0, std::min(w, u.size()));
+    const std::string_view word = w == std::string::npos ? std::string_view() : std::string_view(u).substr(w);
+    double mm = 0.0; // millimetres per file unit
+    if (word.empty() || word == "mm")
+        mm = 1.0;
+    else if (micrometres(word))
+        mm = 0.001;
+    // Numerator and denominator of the number, both as decimal fractions.
+    double a = 1.0, ad = 1.0, b = 1.0, bd = 1.0;
+    const std::size_t slash = number.find('/');
+    bool ok = mm > 0.0 && !(number.empty() && word.empty());
+    if (ok && !number.empty()) {
+        ok = unit_number(number.substr(0, slash), a, ad);
+        if (ok && slash != std::string_view::npos)
+            ok = unit_number(number.substr(slash + 1), b, bd);
+    }
+    // Values are divided by the file units per millimetre: (b / bd) / (a / ad) / mm, kept exact
+    // for whole divisors such as 100 or 1000.
+    const double divisor = ok && a > 0.0 && b > 0.0 ? (b * ad) / (a * bd) / mm : 0.0;
+    if (!(divisor >= 1e-3 && divisor <= 1e6)) // a unit from 1 nm to 1 m
+        return {1000.0, "Unit=" + core::trim(std::string(value)) + " not known"};
+    const double whole = std::round(divisor);
+    return {std::fabs(divisor - whole) <= 1e-9 * divisor ? whole : divisor, ""};
+}
+
+std::string unit_text(double divisor) {
+    if (divisor == 1.0)
+        return "mm";
+    if (divisor == std::round(divisor))
+        return "1/" + core::fmt_i(static_cast<long long>(divisor), 1) + " mm";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g mm", 1.0 / divisor);
+    return buf;
+}
+
+void UnitKeys::add(std::string_view value, int line) {
+    const HeidelUnit u = heidel_unit(value);
+    const std::string text = core::trim(std::string(value));
+    if (given && u.divisor != unit.divisor && clash.empty())
+        clash = "Unit=" + first + " and Unit=" + text + " (line " + std::to_string(line) + ") disagree";
+    if (!given)
+        first = text;
+    given = true;
+    unit = u;
+}
+
+std::string UnitKeys::said(std::string_view file, std::string_view name) const {
+    if (clash.empty())
+        return {};
+    return std::string(file) + " - " + std::string(name) + ": " + clash + ", values read in " +
+           unit_text(unit.divisor);
 }
 
 bool starts_upper(std::string_view line, std::string_view what) {
@@ -1030,9 +1139,15 @@ bool blank_or_right_aligned(std::string_view f) {
 void heidel_values(const std::string& raw, std::vector<std::string>& out) {
     out.clear();
     const std::string line = core::rtrim(raw);
-    bool fixed = !line.empty() && line.size() % 6 == 0;
-    for (std::size_t c = 0; fixed && c < line.size(); c += 6)
-        fixed = blank_or_right_aligned(std::string_view(line).substr(c, 6));
+    // Fixed fields: every field blank or ending in its last column, one of them a whole number.
+    // A field with a blank inside (a stray blank) is then one damaged value, not two.
+    bool fixed = !line.empty() && line.size() % 6 == 0 && line.find('\t') == std::string::npos, whole = false;
+    for (std::size_t c = 0; fixed && c < line.size(); c += 6) {
+        const std::string_view f = std::string_view(line).substr(c, 6);
+        fixed = blank(f) || f.back() != ' ';
+        whole = whole || (!blank(f) && blank_or_right_aligned(f));
+    }
+    fixed = fixed && whole;
     if (fixed) {
         for (std::size_t c = 0; c < line.size(); c += 6)
             out.push_back(core::trim(line.substr(c, 6)));
@@ -1073,8 +1188,10 @@ void heidel_data(TextFile& in, std::string& line, long count, HeidelData& d) {
             if (f == kBlank && d.blank_at == 0)
                 d.blank_at = j;
             if (f == kBad || !std::isfinite(v)) {
-                if (d.bad_at == 0)
+                if (d.bad_at == 0) {
                     d.bad_at = j;
+                    d.bad_line = in.line_number();
+                }
                 v = 0.0;
             }
             d.values.push_back(v);
@@ -1174,7 +1291,7 @@ std::string CountFit::said(std::string_view file, int line, std::string_view nam
 OutFile::OutFile(OutFile&& o) noexcept
     : status_(o.status_), report_(std::move(o.report_)), file_(std::move(o.file_)), name_(std::move(o.name_)),
       failed_(o.failed_), failure_text_(std::move(o.failure_text_)), unwinding_(o.unwinding_),
-      changed_(std::move(o.changed_)) {}
+      changed_(std::move(o.changed_)), after_(std::move(o.after_)), quiet_(file_.is_open()) {}
 
 OutFile& OutFile::operator=(OutFile&& o) noexcept {
     if (this != &o) {
@@ -1187,19 +1304,37 @@ OutFile& OutFile::operator=(OutFile&& o) noexcept {
         failed_ = o.failed_;
         unwinding_ = o.unwinding_;
         changed_ = std::move(o.changed_);
+        after_ = std::move(o.after_);
         failure_text_ = std::move(o.failure_text_);
+        quiet_ = o.quiet_;
     }
     return *this;
 }
 
 OutFile::~OutFile() {
-    if (file_.is_open() && std::uncaught_exceptions() <= unwinding_)
-        (void)file_.commit();
+    if (!file_.is_open())
+        return;
+    const bool said = !quiet_ && std::uncaught_exceptions() <= unwinding_;
+    file_.abandon();
+    if (!said)
+        return;
+    // A writer that left its file open: what it wrote is not put in place, and that is said.
+    status_() = EIO;
+    if (stand::file_data.together != nullptr)
+        stand::file_data.together->fail();
+    const std::string left = file_.left_text();
+    report_.message(left != core::kept_text(name_, file_.existed())
+                        ? left
+                        : name_ + ": not finished - " +
+                              (file_.existed() ? "the earlier file is kept" : "nothing was written"));
 }
 
 void OutFile::fail(std::string_view label, std::string_view errname, int err) {
     status_() = err != 0 ? err : EIO;
     failed_ = true;
+    after_.clear();
+    if (stand::file_data.together != nullptr)
+        stand::file_data.together->fail();
     const bool opened = file_.is_open();
     file_.abandon();
     report_.io_error(label, errname, status_());
@@ -1207,15 +1342,18 @@ void OutFile::fail(std::string_view label, std::string_view errname, int err) {
 }
 
 void OutFile::tell_failure(bool opened) {
-    if (!failure_text_.empty())
+    const std::string left = file_.left_text();
+    if (left != core::kept_text(name_, file_.existed()))
+        report_.message(left); // not as it was: what it holds now
+    else if (!failure_text_.empty())
         report_.message(failure_text_);
     else if (opened && file_.undoable())
-        report_.message(core::kept_text(name_, file_.existed()));
+        report_.message(left);
 }
 
 bool OutFile::open(std::string_view name, bool app, std::string_view label) {
     if (file_.is_open())
-        (void)file_.commit();
+        close(); // a file still open is put in place first, a failure said
     name_ = core::rtrim(name);
     failed_ = false;
     changed_.clear();
@@ -1246,6 +1384,13 @@ bool OutFile::put(std::string_view text, std::string_view label, std::string_vie
 }
 
 void OutFile::close(std::string_view label, std::string_view errname) {
+    if (file_.is_open() && !failed_ && stand::file_data.together != nullptr) {
+        status_() = 0;
+        const std::string name = name_;
+        stand::file_data.together->hold(std::move(*this));
+        name_ = name;
+        return;
+    }
     if (file_.is_open()) {
         if (const int err = file_.commit(); err != 0) {
             failed_ = true;
@@ -1262,12 +1407,15 @@ void OutFile::close(std::string_view label, std::string_view errname) {
 void OutFile::discard() {
     file_.abandon();
     changed_.clear();
+    after_.clear();
 }
 
 void OutFile::tell_changes() {
     // A file that failed holds none of the values changed to fit it: nothing to tell.
-    if (failed_)
+    if (failed_) {
         changed_.clear();
+        after_.clear();
+    }
     if (!changed_.empty()) {
         std::string text = name_ + " - ";
         for (std::size_t k = 0; k < changed_.size(); ++k)
@@ -1275,6 +1423,9 @@ void OutFile::tell_changes() {
         changed_.clear();
         report_.message(text);
     }
+    for (const std::string& text : after_)
+        report_.message(text);
+    after_.clear();
 }
 
 bool close_together(const std::vector<OutFile*>& files, std::string_view label) {
@@ -1287,21 +1438,30 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         names += (names.empty() ? "" : " and ") + f->name_;
     }
     if (!ok) {
-        // One failed already and said so: the others are dropped with it.
+        // One failed already and said so: the others are dropped with it, each said kept.
         for (OutFile* f : files) {
+            if (f->ok())
+                f->tell_failure(true);
             f->file_.abandon();
             f->failed_ = true;
+            f->after_.clear();
         }
         return false;
     }
     if (const int err = core::commit_together(open); err != 0) {
         files.front()->status_() = err;
         files.front()->report_.io_error(label, names, err);
+        // What each file holds: its failure text (said once for files that share it) where all
+        // are as they were, else each file's own state.
+        const bool as_before = std::all_of(files.begin(), files.end(), [](const OutFile* f) {
+            return f->file_.left_text() == core::kept_text(f->name_, f->file_.existed());
+        });
         std::vector<std::string> told;
         for (OutFile* f : files) {
             f->failed_ = true;
+            f->after_.clear();
             const std::string text =
-                f->failure_text_.empty() ? core::kept_text(f->name_, f->file_.existed()) : f->failure_text_;
+                as_before && !f->failure_text_.empty() ? f->failure_text_ : f->file_.left_text();
             if (std::find(told.begin(), told.end(), text) == told.end()) {
                 told.push_back(text);
                 f->report_.message(text);
@@ -1314,6 +1474,59 @@ bool close_together(const std::vector<OutFile*>& files, std::string_view label) 
         f->tell_changes();
     }
     return true;
+}
+
+// ---- files of one save
+
+Together::Together() {
+    if (stand::file_data.together == nullptr) {
+        stand::file_data.together = this;
+        own_ = true;
+    }
+}
+
+Together::~Together() {
+    if (own_ && stand::file_data.together == this)
+        stand::file_data.together = nullptr;
+    if (!files_.empty()) {
+        failed_ = true;
+        drop();
+    }
+}
+
+void Together::hold(OutFile&& f) {
+    files_.push_back(std::make_unique<OutFile>(std::move(f)));
+    files_.back()->quiet_ = false; // held for the set, not taken over at a reset
+}
+
+void Together::drop() {
+    for (const auto& f : files_) {
+        f->tell_failure(true);
+        f->discard();
+        f->failed_ = true;
+    }
+    files_.clear();
+}
+
+bool Together::close(std::string_view label) {
+    if (!own_)
+        return stand::file_data.together == nullptr || !stand::file_data.together->failed();
+    if (stand::file_data.together == this)
+        stand::file_data.together = nullptr;
+    own_ = false;
+    if (failed_) {
+        drop();
+        return false;
+    }
+    if (files_.empty())
+        return true;
+    std::vector<OutFile*> files;
+    for (const auto& f : files_)
+        files.push_back(f.get());
+    const bool ok = close_together(files, label);
+    failed_ = !ok;
+    files_.clear();
+    return ok;
 }
 
 void OutFile::changed(std::string_view what, int n) {

@@ -184,11 +184,15 @@ inline bool years_ok(long long first, long long n) {
 bool blank(std::string_view s);
 // The text without blanks and tabs.
 std::string squeeze(std::string_view s);
-// An integer: an optional sign, then digits; blanks anywhere are ignored ("  1 23" is 123).
+// An integer in free text (a key's value, a compact header's count): blanks around it, an
+// optional sign, then digits; a blank between digits is damage ("  1 23" does not read).
 Field int_text(std::string_view text, int& out);
-// The integer in columns col .. col + width - 1 (blank past the end of the line).
+// The integer in columns col .. col + width - 1 (blank past the end of the line), right-aligned:
+// leading blanks are blanks, a blank after the first digit is damage ("0  " does not read), as a
+// line shifted by a stray blank leaves its fields.
 Field int_at(std::string_view line, int col, int width, int& out);
-// A number with `decimals` implied decimals when it has no point; blanks are ignored.
+// A number with `decimals` implied decimals when it has no point; blanks around it are ignored,
+// a blank inside it is damage. (Compact fields are padded where a short line ends.)
 Field real_text(std::string_view text, int decimals, double& out);
 
 // ---- Tucson decadal layout
@@ -337,8 +341,10 @@ bool parse_index(std::string_view line, IndexLine& l);
 // Whether a pair pads a line rather than holding a year: 9990, or a value and depth of 0 (as
 // blank pairs read).
 inline bool index_filler(int value, int depth) { return value == kNoData || (value == 0 && depth == 0); }
-// Whether a line holds numbers only after its first six columns (three or more): a data line,
-// read or said as one, never a title or header line passed over.
+// Whether a line holds numbers in columns 7-80 (three or more, the first of them leading;
+// damaged fields holding a digit, such as "5x002", fewer than half as many, may be among them;
+// a word makes a title; text after column 80 is not looked at): a data line, read or said as
+// one, never a title or header line passed over.
 bool holds_numbers(std::string_view line);
 // Whether a decade line is one of the chronology of site `site` (columns 1-6; 1-5 where either
 // carries the sign of a year below -999 in column 6).
@@ -468,6 +474,7 @@ struct CompactData {
     std::vector<double> values; // mm, one per ring read; a field that is no finite number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
     int bad_status = 0;         // EINVAL (no number) or ERANGE (not finite once scaled)
     bool header = false;        // a header line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
@@ -495,20 +502,37 @@ inline constexpr long long kKeyUnset = std::numeric_limits<long long>::min();
 // "DATEBEGIN", "DATEEND", "LENGTH", "UNIT", "DATAFORMAT", ...) and its value text (the rest of
 // the line); false for a line that is no key line.
 bool heidel_key(const std::string& line, std::string& key, std::string& value);
-// The unit of a "Unit=" value however its blanks stand ("1/100 mm", " 1/100 mm", "1/100mm",
-// "1/1000 mm"): the divisor to millimetres, 100 or 1000. Any other text is read as 1/1000 mm,
-// with `note` "Unit=<value> not known" for the reader to say.
+// The unit of a "Unit=" value by its size, however its blanks and case stand: a number (a
+// decimal such as "0.01", a fraction such as "1/100", or none for 1) and "mm" or micrometres
+// ("um", "micron", ...; no word is mm): the file units per millimetre that values are divided
+// by ("1/100 mm" and "0.01 mm" 100, "1/10 mm" 10, "micron" 1000). A text that is no unit, or
+// one outside 1 nm to 1 m, is read as 1/1000 mm, with `note` "Unit=<value> not known" for the
+// reader to say.
 struct HeidelUnit {
     double divisor = 1000.0;
     std::string note; // empty for a unit understood
 };
 HeidelUnit heidel_unit(std::string_view value);
+// A divisor as a unit: "1/100 mm", "mm", or the millimetres of one unit ("2.5 mm").
+std::string unit_text(double divisor);
+// The "Unit=" keys of one block: the last one is in force; a later one of another size than the
+// first is a clash, said by the reader.
+struct UnitKeys {
+    HeidelUnit unit;
+    bool given = false;
+    std::string first; // the first key's value
+    std::string clash; // "Unit=<a> and Unit=<b> (line <n>) disagree", empty when none
+    void add(std::string_view value, int line);
+    // "<file> - <name>: <clash>, values read in <unit>", empty without a clash.
+    std::string said(std::string_view file, std::string_view name) const;
+};
 // Whether the line begins with `what` in any case.
 bool starts_upper(std::string_view line, std::string_view what);
 // Whether a block's "DATA:" line and its DataFormat say one value per ring.
 bool single_values(const std::string& data_line, bool chrono);
-// The values of a data line: 6-column fields when every field is blank or right-aligned, else
-// the blank-separated numbers.
+// The values of a data line: 6-column fields when every field is blank or ends in its last
+// column and one holds a whole number (a field with a blank inside is then one damaged value),
+// else the blank-separated numbers.
 void heidel_values(const std::string& line, std::vector<std::string>& out);
 
 // The values of a Heidelberg block, read value by value from the line after its "DATA:" line
@@ -519,6 +543,7 @@ struct HeidelData {
     std::vector<double> values; // the values as written, one per ring read; a field that is no number 0
     long blank_at = 0;          // ring number of the first blank field, 0 none
     long bad_at = 0;            // ring number of the first field that is no finite number, 0 none
+    int bad_line = 0;           // the line of that field
     bool header = false;        // a "HEADER:" line came before `count` values
     int status = 0;             // the status of a read that ended early (-1 the end of the file)
     // Past the count, as in CompactData: the values on the rest of the last line and on the lines
@@ -567,11 +592,13 @@ class OutFile {
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     // Takes over another's file; a file of its own is dropped without a word, its earlier file kept
-    // (a module reset after a stop cut it short).
+    // (a module reset after a stop cut it short). A file taken over open (the old instance of a
+    // module reset) is dropped without a word when destroyed.
     OutFile(OutFile&& o) noexcept;
     OutFile& operator=(OutFile&& o) noexcept;
-    // A file still open is closed without a word, as close() would put it in place; while an
-    // exception leaves the writer, it is abandoned instead (the earlier file stays).
+    // A file still open was never closed (a writer that left it): it is abandoned, the earlier
+    // file kept, and that is said as a failure ("<file>: not finished - the earlier file is
+    // kept"); while an exception leaves the writer, it is abandoned without a word.
     ~OutFile();
     // The same open file; two closed files are equal.
     bool operator==(const OutFile& o) const { return file_.stream() == o.file_.stream(); }
@@ -593,7 +620,8 @@ class OutFile {
     // kinds in the order first noted, joined by "; ".
     void changed(std::string_view what, int n = 1);
     // Closes the file and puts it in place; a failure of the last lines is told with label +
-    // errname (the earlier file then stays), then the changes noted.
+    // errname (the earlier file then stays), then the changes noted. While a Together is open
+    // the file is handed to it instead, to be put in place with the other files of the save.
     void close(std::string_view label, std::string_view errname);
     void close() { close("Write", name_); }
     // What is said after a failure once the file was opened, in place of "<file>: the earlier
@@ -606,8 +634,11 @@ class OutFile {
     // (core::commit_together); a failure is told once with `label` and the files' names, then
     // each file's "earlier file is kept". False when any file failed before or here.
     friend bool close_together(const std::vector<OutFile*>& files, std::string_view label);
+    // Says once the file is in place (after the changes noted); dropped when it fails.
+    void after_close(std::string text) { after_.push_back(std::move(text)); }
 
   private:
+    friend class Together;
     void fail(std::string_view label, std::string_view errname, int err);
     void tell_failure(bool opened);
     void tell_changes();
@@ -619,8 +650,40 @@ class OutFile {
     std::string failure_text_;                         // "" the default text
     int unwinding_ = 0;                                // exceptions in flight when opened
     std::vector<std::pair<std::string, int>> changed_; // kinds and counts, in the order first noted
+    std::vector<std::string> after_;                   // said once in place
+    bool quiet_ = false; // taken over open at a module reset: dropped without a word
 };
 bool close_together(const std::vector<OutFile*>& files, std::string_view label);
+
+// The files of one save put in place together, all or none (a save of several files: a raw
+// set and its pith file, a save file and its chronology file). While it is open, each OutFile
+// closed hands its file over instead of putting it in place; close() then puts them all in
+// place at once (close_together). A file that fails meanwhile (said by its writer) drops the
+// set: close() abandons the files handed over and says of each "<file>: the earlier file is
+// kept" (or "nothing was written"). One set is open at a time: one made while another is open
+// joins it (its close() only tells whether the set failed so far).
+class Together {
+  public:
+    Together();
+    // Files still held (close() not reached) are abandoned, each said kept.
+    ~Together();
+    Together(const Together&) = delete;
+    Together& operator=(const Together&) = delete;
+    // Puts the files handed over in place together; false when a file of the set failed (here
+    // or before, said). The set is closed: files closed later are put in place on their own.
+    bool close(std::string_view label = "Rename");
+    bool failed() const { return failed_; }
+    // Notes a failure of a file of the set (OutFile::fail).
+    void fail() { failed_ = true; }
+    // Takes over a file closed while the set is open.
+    void hold(OutFile&& f);
+
+  private:
+    void drop();
+    std::vector<std::unique_ptr<OutFile>> files_;
+    bool failed_ = false;
+    bool own_ = false; // the set open; false for one that joined another
+};
 
 // ---- field formats of the writers
 

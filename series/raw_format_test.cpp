@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/text.h"
 #include "platform/gfx.h"
 #include "series/raw_write.h"
 #include "testing/file_limit.h"
@@ -23,59 +24,70 @@
 
 namespace {
 
-// Integer fields as the readers take them: blanks anywhere are ignored, one leading sign, digits;
-// a value beyond the int range, a lone sign or any other character does not read.
-TEST(RawFormat, IntTextReadsFieldsWithBlanksSignsAndLimits) {
+// Integers as the readers take them: leading blanks, one sign, digits. A blank after the first
+// digit is damage in a column field (int_at: a field shifted by a stray blank) and in free text
+// when more follows (int_text, whose trailing blanks are blanks); a value beyond the int range, a
+// lone sign or any other character does not read.
+TEST(RawFormat, IntegersReadRightAlignedFieldsAndRefuseShiftedOnes) {
     struct Case {
         const char* text;
-        rawfmt::Field field;
+        rawfmt::Field field; // int_text
         int value;
+        rawfmt::Field column; // int_at
     };
+    using rawfmt::kBad, rawfmt::kBlank, rawfmt::kOk;
     const Case cases[] = {
-        {"   123", rawfmt::kOk, 123},
-        {"  -999", rawfmt::kOk, -999},
-        {"-9999", rawfmt::kOk, -9999},
-        {"    -0", rawfmt::kOk, 0},
-        {"12    ", rawfmt::kOk, 12},
-        {" 1 2 3", rawfmt::kOk, 123},
-        {"- 5", rawfmt::kOk, -5},
-        {"  +42", rawfmt::kOk, 42},
-        {"\t7", rawfmt::kOk, 7},
-        {"2147483647", rawfmt::kOk, INT_MAX},
-        {"-2147483647", rawfmt::kOk, -INT_MAX},
-        {"-2147483648", rawfmt::kBad, 0},
-        {"2147483648", rawfmt::kBad, 0},
-        {"99999999999", rawfmt::kBad, 0},
-        {"      ", rawfmt::kBlank, 0},
-        {"", rawfmt::kBlank, 0},
-        {"    -", rawfmt::kBad, 0},
-        {"  12a", rawfmt::kBad, 0},
-        {"1-2", rawfmt::kBad, 0},
-        {"--1", rawfmt::kBad, 0},
-        {" 1.5", rawfmt::kBad, 0},
+        {"   123", kOk, 123, kOk},
+        {"  -999", kOk, -999, kOk},
+        {"-9999", kOk, -9999, kOk},
+        {"    -0", kOk, 0, kOk},
+        {"12    ", kOk, 12, kBad},
+        {"0  ", kOk, 0, kBad},
+        {" 1 2 3", kBad, 0, kBad},
+        {"1000 5", kBad, 0, kBad},
+        {"- 5", kOk, -5, kOk},
+        {"  +42", kOk, 42, kOk},
+        {"\t7", kOk, 7, kOk},
+        {"7\t", kOk, 7, kBad},
+        {"2147483647", kOk, INT_MAX, kOk},
+        {"-2147483647", kOk, -INT_MAX, kOk},
+        {"-2147483648", kBad, 0, kBad},
+        {"2147483648", kBad, 0, kBad},
+        {"99999999999", kBad, 0, kBad},
+        {"      ", kBlank, 0, kBlank},
+        {"", kBlank, 0, kBlank},
+        {"    -", kBad, 0, kBad},
+        {"  12a", kBad, 0, kBad},
+        {"1-2", kBad, 0, kBad},
+        {"--1", kBad, 0, kBad},
+        {" 1.5", kBad, 0, kBad},
         // The characters either side of the digits, and the longest and shortest fields the
         // inline read takes against those it leaves to the full rules.
-        {"  1:", rawfmt::kBad, 0},
-        {"  /1", rawfmt::kBad, 0},
-        {"123456789", rawfmt::kOk, 123456789},
-        {"-987654321", rawfmt::kOk, -987654321},
-        {"1000000000", rawfmt::kOk, 1000000000},
-        {"   0000000000042", rawfmt::kOk, 42},
-        {"-", rawfmt::kBad, 0},
+        {"  1:", kBad, 0, kBad},
+        {"  /1", kBad, 0, kBad},
+        {"123456789", kOk, 123456789, kOk},
+        {"-987654321", kOk, -987654321, kOk},
+        {"1000000000", kOk, 1000000000, kOk},
+        {"   0000000000042", kOk, 42, kOk},
+        {"-", kBad, 0, kBad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");
         int v = 77;
         EXPECT_EQ(rawfmt::int_text(c.text, v), c.field);
         EXPECT_EQ(v, c.value);
+        const std::string line = std::string("xy") + c.text;
+        v = 77;
+        EXPECT_EQ(rawfmt::int_at(line, 3, static_cast<int>(line.size()) - 2, v), c.column);
+        EXPECT_EQ(v, c.column == kOk ? c.value : 0);
     }
 }
 
-// A Tucson line's fields read in place as int_text reads them alone: every kind of value field
+// A Tucson line's fields read in place as int_at reads them alone: every kind of value field
 // (the usual ones and those left to the full rules), at the first, a middle and the last place of
 // a full line and of a line cut within its last field; the name padded to 8 columns whatever the
 // line before held.
-TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
+TEST(RawFormat, TucsonLineFieldsReadAsIntAt) {
     const char* fields[] = {"   123", "  -999", " -9999", "     0", "    -0",  "999999", "-99999",
                             "12    ", " 1 2 3", "  -  5", "   +42", "\t   77", "      ", "     -",
                             "  12a ", "1-2   ", "--1   ", "  1.5 ", "    1:",  "   /1 "};
@@ -98,10 +110,7 @@ TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
                 EXPECT_EQ(t.year, 1950);
                 for (int j = 1; j <= 10; ++j) {
                     int want = 0;
-                    const rawfmt::Field f = rawfmt::int_text(
-                        j > k && cut ? std::string_view()
-                                     : std::string_view(line).substr(static_cast<std::size_t>(6 + 6 * j), 6),
-                        want);
+                    const rawfmt::Field f = rawfmt::int_at(line, 7 + 6 * j, 6, want);
                     EXPECT_EQ(t.f(j), f) << j;
                     EXPECT_EQ(t.v(j), want) << j;
                 }
@@ -116,8 +125,94 @@ TEST(RawFormat, TucsonLineFieldsReadAsIntText) {
     EXPECT_EQ(t.v(10), 0);
 }
 
-// An index line's fields read in place as the column reader reads them (no blank inside a
-// number, a tab or a plus sign left to it), in the year, a value and a depth field, in full
+// A "Unit=" value by its size, whatever its spelling: the file units per millimetre; only a text
+// that is no unit is said, and read as 1/1000 mm.
+TEST(RawFormat, HeidelbergUnitsBySize) {
+    const struct {
+        const char* value;
+        double divisor; // 0: not known
+    } cases[] = {
+        {"1/100 mm", 100},    {" 1/100 mm", 100},
+        {"1/100MM", 100},     {"1/1000 mm", 1000},
+        {"1/10 mm", 10},      {"0.01 mm", 100},
+        {"0,01 mm", 100},     {"0.001 mm", 1000},
+        {".01mm", 100},       {"0.1 mm", 10},
+        {"micron", 1000},     {"Microns", 1000},
+        {"um", 1000},         {"10 um", 100},
+        {"1/100", 100},       {"\xb5m", 1000},
+        {"\xc2\xb5m", 1000},  {"mm", 1},
+        {"2 mm", 0.5},        {"1/20 mm", 20},
+        {"0.05 mm", 20},      {"", 0},
+        {"1/100 inch", 0},    {"1/0 mm", 0},
+        {"0 mm", 0},          {"1/100 mm approx", 0},
+        {"1//100 mm", 0},     {"1.2.3 mm", 0},
+        {"1/10000000 mm", 0}, {"5000 mm", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        const rawfmt::HeidelUnit u = rawfmt::heidel_unit(c.value);
+        if (c.divisor == 0) {
+            EXPECT_EQ(u.divisor, 1000.0);
+            EXPECT_EQ(u.note, "Unit=" + core::trim(c.value) + " not known");
+        } else {
+            EXPECT_EQ(u.divisor, c.divisor); // exact: values divided by it keep their decimals
+            EXPECT_EQ(u.note, "");
+        }
+    }
+    EXPECT_EQ(rawfmt::unit_text(100), "1/100 mm");
+    EXPECT_EQ(rawfmt::unit_text(1), "mm");
+    EXPECT_EQ(rawfmt::unit_text(0.5), "2 mm");
+
+    // Two Unit lines of one block: the last is in force; another size than the first is said.
+    rawfmt::UnitKeys k;
+    k.add("1/100 mm", 4);
+    k.add("0.01 mm", 5);
+    EXPECT_EQ(k.unit.divisor, 100.0);
+    EXPECT_EQ(k.said("f.fh", "A"), "");
+    k.add("1/1000 mm", 9);
+    k.add("1/10 mm", 10);
+    EXPECT_EQ(k.unit.divisor, 10.0);
+    EXPECT_EQ(k.said("f.fh", "A"),
+              "f.fh - A: Unit=1/100 mm and Unit=1/1000 mm (line 9) disagree, values read in 1/10 mm");
+}
+
+// A line of numbers is data, never a title: three or more numbers in columns 7-80, the year
+// first, damaged fields holding a digit fewer than half as many; a word makes a title.
+TEST(RawFormat, HoldsNumbersTellsDataFromTitles) {
+    std::string decade = "SITE  1950";
+    for (int k = 0; k < 10; ++k)
+        decade += std::to_string(1000 + k) + "  5"; // "SITE  19501000  51001  5..."
+    ASSERT_EQ(decade.size(), 80u);
+    std::string letter = decade, two = decade;
+    letter[17] = 'x'; // "1  5x002  5"
+    two[17] = two[31] = 'x';
+    const struct {
+        std::string line;
+        bool numbers;
+    } cases[] = {
+        {decade, true},
+        {decade + "  STD", true},
+        {decade.substr(0, 10) + " " + decade.substr(10) + "  STD", true}, // shifted past column 80
+        {letter, true},
+        {letter + "  STD", true},
+        {two, true},
+        {"ABC   1 2100M 3712N 10830W 1400 1980", false},
+        {"SITE  1950 1000", false},
+        {"SITE  1950 1000  5", true},
+        {"CO524  2 Colorado      Douglas Fir       2100M  3712-10830     1400 1980", false},
+        {"CO524  1950 2000 100 Mesa", false},
+        {"XY    Site 1950 2000 100", false},
+        {"                    Name of the chronology", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(rawfmt::holds_numbers(c.line), c.numbers);
+    }
+}
+
+// An index line's fields read in place as int_at reads them (no blank after a digit, a tab or a
+// plus sign left to it), in the year, a value and a depth field, in full
 // lines and lines cut within the field; a site of fewer than 6 columns padded.
 TEST(RawFormat, IndexLineFieldsReadAsTheColumnReader) {
     const char* fields[] = {"  12",  " -12", "   0", "  -0", "9990", "-999", "12  ", "+12 ", " 1 2",
@@ -142,11 +237,11 @@ TEST(RawFormat, IndexLineFieldsReadAsTheColumnReader) {
                     line.resize(static_cast<std::size_t>(at.col + at.width - 3));
                 // The column reader's view of every field; the line reads when all of them do.
                 int year = 0;
-                bool want_ok = core::try_int_field(line, 7, 4, year);
+                bool want_ok = rawfmt::int_at(line, 7, 4, year) != rawfmt::kBad;
                 int v[10]{}, d[10]{};
                 for (int k = 0; k < 10 && want_ok; ++k)
-                    want_ok = core::try_int_field(line, 11 + 7 * k, 4, v[k]) &&
-                              core::try_int_field(line, 15 + 7 * k, 3, d[k]);
+                    want_ok = rawfmt::int_at(line, 11 + 7 * k, 4, v[k]) != rawfmt::kBad &&
+                              rawfmt::int_at(line, 15 + 7 * k, 3, d[k]) != rawfmt::kBad;
                 rawfmt::IndexLine l;
                 ASSERT_EQ(rawfmt::parse_index(line, l), want_ok);
                 EXPECT_EQ(l.site, "SITE  ");
@@ -467,7 +562,9 @@ TEST(IndexChron, ContinuationByRule) {
         {"second line 1954", {l1, idx_line(1954, {1})}, IndexEnd::eof, IndexEnd::eof, 2, 2},
         {"second line 1964", {l1, idx_line(1964, {1})}, IndexEnd::stray, IndexEnd::stray, 1, 1},
         {"second line 1953", {l1, idx_line(1953, {1})}, IndexEnd::stray, IndexEnd::stray, 1, 1},
-        {"a year left-aligned", {l1, l2, left}, IndexEnd::next, IndexEnd::stray, 2, 2},
+        // A blank after the year's first digit: damage where the line is read (Vimo), no decade
+        // line of the chronology where its year must be right-aligned (Kesta).
+        {"a year left-aligned", {l1, l2, left}, IndexEnd::next, IndexEnd::bad_line, 2, 3},
         {"a bad second line", {l1, bad2, l3}, IndexEnd::bad_line, IndexEnd::bad_line, 2, 2},
         {"a bad third line", {l1, l2, bad3}, IndexEnd::bad_line, IndexEnd::bad_line, 3, 3},
         {"a bad line of a later decade",
@@ -510,11 +607,11 @@ TEST(IndexChron, ContinuationByRule) {
             }
         }
     }
-    // The first line's year must be right-aligned where the years are read.
+    // The first line's year must be right-aligned.
     std::string first = l1;
     first.replace(6, 4, "195 ");
     EXPECT_EQ(read_chron({first}, kKestaRules).c.end, IndexEnd::bad_line);
-    EXPECT_EQ(read_chron({first}, kVimoRules).c.end, IndexEnd::eof);
+    EXPECT_EQ(read_chron({first}, kVimoRules).c.end, IndexEnd::bad_line);
 
     for (const bool kesta : {true, false}) {
         const ChronRun r = read_chron({l1, l2, l3}, kesta ? kKestaRules : kVimoRules, 3);
@@ -838,6 +935,72 @@ TEST(RawFormat, OutFileDroppedOrFailedKeepsTheEarlierFileAndTellsNoChanges) {
     EXPECT_EQ(heard.said().back(), "a.crn: the earlier file is kept");
     for (const std::string& t : heard.said())
         EXPECT_EQ(t.find("values clamped"), std::string::npos) << t;
+    gfx::test::clear_script();
+}
+
+// A writer that leaves its file open (never closed) has not saved it: the earlier file stays and
+// that is said, a new file is not made; a file closed while a Together is open waits for the
+// set, whose failure drops it too (said kept) and whose close puts every file in place.
+TEST(RawFormat, OutFileLeftOpenIsAFailureSaidAndTogetherIsAllOrNone) {
+    const testsupport::WorkDir dir("outfile");
+    testsupport::reset_data();
+    testsupport::open_test_page();
+    gfx::test::keys("        ");
+    fixtures::write_file("a.crn", "earlier a\n");
+    testsupport::Heard heard;
+    for (const char* name : {"a.crn", "b.crn"}) {
+        stand::OutFile out;
+        ASSERT_TRUE(out.open(name, false, "Open"));
+        out.put("never closed", "Write", name);
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n");
+    EXPECT_FALSE(std::filesystem::exists("b.crn"));
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"a.crn: not finished - the earlier file is kept",
+                                                      "b.crn: not finished - nothing was written"}));
+    EXPECT_NE(detdata::ios, 0);
+
+    // A set of two whose second file fails after the first was closed: neither is written.
+    heard.clear();
+    {
+        rawfmt::Together set;
+        stand::OutFile a, b;
+        ASSERT_TRUE(a.open("a.crn", false, "Open"));
+        a.put("new a", "Write", "a.crn");
+        a.after_close("said once a is in place");
+        a.close();
+        EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n"); // waits for the set
+        ASSERT_TRUE(b.open("b.crn", false, "Open"));
+        {
+            const testsupport::FileSizeLimit limit(10);
+            b.put(std::string(20, 'x'), "Write", "b.crn", true);
+        }
+        EXPECT_TRUE(set.failed());
+        EXPECT_FALSE(set.close());
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "earlier a\n");
+    EXPECT_FALSE(std::filesystem::exists("b.crn"));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{"Write b.crn fail err =    27: File too large",
+                                        "b.crn: nothing was written", "a.crn: the earlier file is kept"}));
+
+    heard.clear();
+    {
+        rawfmt::Together set;
+        stand::OutFile a, b;
+        ASSERT_TRUE(a.open("a.crn", false, "Open"));
+        a.put("new a", "Write", "a.crn");
+        a.after_close("said once a is in place");
+        a.close();
+        ASSERT_TRUE(b.open("b.crn", false, "Open"));
+        b.put("new b", "Write", "b.crn");
+        b.close();
+        EXPECT_FALSE(std::filesystem::exists("b.crn"));
+        EXPECT_TRUE(set.close());
+    }
+    EXPECT_EQ(fixtures::slurp("a.crn"), "new a\n");
+    EXPECT_EQ(fixtures::slurp("b.crn"), "new b\n");
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"said once a is in place"});
+    EXPECT_EQ(stand::file_data.together, nullptr);
     gfx::test::clear_script();
 }
 

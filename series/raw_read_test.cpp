@@ -612,7 +612,10 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
         {"Unit 1/1000 mm", v, "1/1000 mm", 10, 6, 1000.0},
         {"Unit in capitals without blank", v, "1/100MM", 10, 6, 100.0},
         {"values filling their fields", {123456, 234567, -99999, 100000}, "1/1000 mm", 10, 6, 1000.0},
-        {"Unit 1/10 mm, not known", v, "1/10 mm", 10, 6, 1000.0, ""},
+        {"Unit 1/10 mm", v, "1/10 mm", 10, 6, 10.0},
+        {"Unit 0.01 mm", v, "0.01 mm", 10, 6, 100.0},
+        {"Unit micron", v, "micron", 10, 6, 1000.0},
+        {"Unit in inches, not known", v, "1/100 inch", 10, 6, 1000.0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -633,7 +636,7 @@ TEST_F(Raw, HeidelbergValueLinesAndUnits) {
                 EXPECT_EQ(flag(1, j), 0) << j;
             }
         EXPECT_DOUBLE_EQ(ring(2, 1), 0.05);
-        std::vector<std::string> said = {"v.fh - Unit=1/10 mm not known, values of V1 read as 1/1000 mm",
+        std::vector<std::string> said = {"v.fh - Unit=1/100 inch not known, values of V1 read as 1/1000 mm",
                                          "v.fh - no Unit line, values of V2 read as 1/100 mm"};
         if (!c.said.empty())
             said = {c.said};
@@ -710,18 +713,52 @@ TEST_F(Raw, BlankFieldRefusesOnlyItsSeries) {
     }
 }
 
-TEST_F(Raw, BlanksInsideDigitsAreIgnored) {
-    write_file("t.rwl", "A       1990  1 23 2   0   999\n");
+// A stray blank shifts the fields after it: a blank after a field's first digit is damage, the
+// series is not read (its line said), never read shifted; the series around it are.
+TEST_F(Raw, ShiftedFieldsAreNotReadShifted) {
+    // B's 1960 line with a blank after its year: "    11", "0   11", ... would read 0.11 1.11 ...
+    std::string shifted = tucson("B", 1955, std::vector<int>(20, 110), 999);
+    shifted.insert(shifted.find("B       1960") + 12, " ");
+    write_file("t.rwl", tucson("A", 1955, {1, 2}, 999) + shifted + tucson("C", 1955, {3, 4}, 999));
     ASSERT_TRUE(read("t.rwl"));
-    EXPECT_DOUBLE_EQ(ring(1, 1), 1.23);
-    EXPECT_DOUBLE_EQ(ring(1, 2), 0.2);
+    ASSERT_EQ(detdata::nc, 2);
+    expect_series(1, {"A", 1955, 1956, 2, 1});
+    expect_series(2, {"C", 1955, 1956, 2, 3});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 t.rwl line 3 B fail err =    22: Invalid argument"});
+    // The same line first in the file is no header passed over: B is not read from 1970 on.
     detdata::nc = 0;
-    write_file("c.rwm", compact_header(3, 1990, "A", " -2", "(19F4.0)") + " 1 2 3 41000\n");
-    ASSERT_TRUE(read("c.rwm"));
-    EXPECT_DOUBLE_EQ(ring(1, 1), 0.12);
-    EXPECT_DOUBLE_EQ(ring(1, 2), 0.34);
-    EXPECT_DOUBLE_EQ(ring(1, 3), 10.0);
-    EXPECT_TRUE(messages().empty());
+    gfx::erase();
+    shifted.erase(0, shifted.find("B       1960"));
+    write_file("f.rwl", shifted + tucson("C", 1955, {3, 4}, 999));
+    read("f.rwl");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1955, 1956, 2, 1});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Read2 f.rwl line 1 B fail err =    22: Invalid argument"});
+
+    // Compact: " 1 2" and " 3 4" are no values 12 and 34.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file("c.rwm", compact_header(3, 1990, "A", " -2", "(19F4.0)") + " 1 2 3 41000\n" +
+                            compact_header(2, 1990, "C", " -2", "(19F4.0)") + "   3   4\n");
+    read("c.rwm");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1990, 1991, 2, 1});
+    EXPECT_DOUBLE_EQ(ring(1, 2), 0.04);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"c.rwm - A not read: no number in 1990 (line 2)"});
+
+    // Heidelberg: a blank inside a 6-column field is one damaged value, not two.
+    detdata::nc = 0;
+    gfx::erase();
+    write_file(
+        "h.fh",
+        "HEADER:\nKeyCode=A\nDateBegin=1990\nLength=3\nUnit=1/100 mm\nDATA:Tree\n  2 50   273   300\n" +
+            heidel("C", 1995, {3, 4}, "1/100 mm"));
+    read("h.fh");
+    ASSERT_EQ(detdata::nc, 1);
+    expect_series(1, {"C", 1995, 1996, 2, 1});
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"h.fh - A not read: no number in 1990 (line 7)"});
 }
 
 // ---- Tucson: blank lines, series kept before a failing line, no empty series

@@ -137,8 +137,10 @@ void write_rawft(std::string_view name, const core::Vec1<double>& a, int first, 
     out.changed("names cut to 7 characters (series ending before -999)", names.cut7);
     out.changed("names with \"-\" as 8th character written with \"_\"", names.signs);
     out.changed(kClamped, clamped);
+    for (const std::string& line :
+         rawfmt::renamed_lines(fname + " - names that would repeat as written made unique", names.unique))
+        out.after_close(line);
     out.close("Write", fname);
-    rawfmt::say_renamed(fname + " - names that would repeat as written made unique", names.unique);
 }
 
 // ---- compact layout

@@ -46,13 +46,15 @@ constexpr int kStripX = 310, kStripTextDown = 10;
 constexpr int kStripLeft = 300, kStripRight = 2100, kPageRight = 2970;
 // A message longer than the room from its place to the page's right margin (30 units) goes on in
 // further lines, kStripLineStep apart.
-constexpr int kStripLineStep = 30, kStripRoom = kPageRight - 30 - kStripX;
+constexpr int kStripRoom = kPageRight - 30 - kStripX;
 constexpr int kPageBottom = 2100;
+// Page units below a line's top that its ink may reach: the capitals of the label height, the
+// descenders under them (to about 33) and a little room.
+constexpr int kStripInkDepth = 35;
 
-// The lines of the strip of `kit` that end 5 units above the page's bottom edge at the most.
+// The lines of the strip of `kit` whose ink ends inside the page.
 int strip_capacity(const Kit& kit) {
-    return std::max(1,
-                    (kPageBottom - 5 - kit.strip_top - kStripTextDown - kLabelHeight) / kStripLineStep + 1);
+    return std::max(1, (kPageBottom - kit.strip_top - kStripTextDown - kStripInkDepth) / kStripLineStep + 1);
 }
 
 // Name grid: 30 rows to a column from x 200; texts 5 right of the cell's left edge and 12 below its top.
@@ -192,6 +194,10 @@ void restore(const Kit& kit, int k, const detdata::Button& old) {
     but_draw(kit, k, "");
 }
 
+// Whether a typed input ended with Enter on an empty field (nothing typed, or all of it taken
+// back): such an entry keeps the field's value, in every typed field of the three programs.
+bool empty_entry(int key, int n) { return key == kEnter && n <= 1; }
+
 // Button k emptied and highlighted for a typed number.
 void open_number(const Kit& kit, int k) {
     (*kit.b)(k).label.assign(detdata::kLabel, ' ');
@@ -245,7 +251,7 @@ void get_str(const Kit& kit, int k) {
     int n = 0;
     const int key = type_into(kit, k, btn.x1 + kit.name_dx, btn.y1 + 12, n, false,
                               [&](int i, int c) { return c == kEnter || i == kit.name_keys; });
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(kit, k, old);
     } else if (key == kEnter) {
         label[static_cast<std::size_t>(n - 1)] = ' ';
@@ -272,7 +278,7 @@ void get_int(const Kit& kit, int k, int& value) {
         return !digit(c) || i - sign == 6;
     });
     gfx::height(25);
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(kit, k, old);
     } else if (key == kEnter) {
         const bool minus = label[0] == '-';
@@ -406,11 +412,28 @@ std::vector<std::string> strip_lines(std::string_view text, std::size_t keep_end
 
 namespace {
 
+// The strip's area that a text left on it covers, when it is still on the page: left 0 when none.
+detdata::Box strip_ink() {
+    using detdata::screen_data;
+    if (screen_data.strip_right == 0 || screen_data.strip_page != gfx::pages())
+        return {};
+    return {kStripLeft, screen_data.strip_top, screen_data.strip_right, screen_data.strip_bottom};
+}
+
+// Notes the area a text left on the strip covers (right 0: the strip is clear).
+void note_strip_ink(int top, int right, int bottom) {
+    detdata::screen_data.strip_top = top;
+    detdata::screen_data.strip_right = right;
+    detdata::screen_data.strip_bottom = bottom;
+    detdata::screen_data.strip_page = gfx::pages();
+}
+
 // Writes a text in the strip, broken into the lines strip_lines gives, kStripLineStep apart; with
 // `wait` then waits for one key or mouse button and clears the strip down to `bottom` (at least
 // to the kit's strip bottom and below the last line) and as far right as the text reaches. A
-// text of several lines, or one that runs past the strip's edge, first clears its place there,
-// over whatever the screen holds.
+// text of several lines, one that runs past the strip's edge, or one written where a text left
+// on the strip (a warning, or the question a save asked) still stands, first clears its place and
+// the earlier text's there, over whatever the screen holds; the clear after the key takes both.
 void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait = true,
                  std::size_t keep_end = 0) {
     std::vector<std::string> lines = strip_lines(text, keep_end);
@@ -419,29 +442,39 @@ void write_strip(const Kit& kit, const std::string& text, int bottom, bool wait 
         lines.resize(static_cast<std::size_t>(strip_capacity(kit)));
     const int n = static_cast<int>(lines.size());
     bottom = std::max({bottom, kit.strip_bottom,
-                       kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kLabelHeight + 5});
+                       kit.strip_top + kStripTextDown + kStripLineStep * (n - 1) + kStripInkDepth});
     int right = kStripRight;
     for (const std::string& line : lines)
         right = std::max(right, strip_right(line));
-    // A warning left on the strip goes first, whatever its lines' reach.
-    const bool warned = wait && !stand::warn_data.named.empty();
-    if (warned) {
-        const auto shown = strip_lines(stand::warn_data.text);
-        for (const std::string& line : shown)
-            right = std::max(right, strip_right(line));
-        bottom =
-            std::max(bottom, kit.strip_top + kStripTextDown +
-                                 kStripLineStep * (static_cast<int>(shown.size()) - 1) + kLabelHeight + 5);
+    const int own_right = right, own_bottom = bottom; // the area this text covers
+    int top = kit.strip_top;
+    const detdata::Box earlier = strip_ink();
+    const bool over = earlier.x2 > 0;
+    if (over) {
+        top = std::min(top, earlier.y1);
+        right = std::max(right, earlier.x2);
+        bottom = std::max(bottom, earlier.y2);
     }
-    if (right > kStripRight || n > 1 || !wait || warned)
-        clear_strip(kit.strip_top, right, bottom);
+    if (right > kStripRight || n > 1 || !wait || over)
+        clear_strip(top, right, bottom);
     for (int i = 0; i < n; ++i)
         gfx::messag(lines[static_cast<std::size_t>(i)], kStripX,
                     kit.strip_top + kStripTextDown + kStripLineStep * i);
-    if (!wait)
+    if (!wait) {
+        note_strip_ink(kit.strip_top, own_right, own_bottom);
         return;
+    }
+    note_strip_ink(0, 0, 0);
     read_key(kit);
-    clear_strip(kit.strip_top, right, bottom);
+    clear_strip(top, right, bottom);
+}
+
+// Clears what a text left on the strip still covers (a warning under a stop's text).
+void clear_strip_ink() {
+    const detdata::Box earlier = strip_ink();
+    if (earlier.x2 > 0)
+        clear_strip(earlier.y1, earlier.x2, earlier.y2);
+    note_strip_ink(0, 0, 0);
 }
 
 } // namespace
@@ -546,7 +579,7 @@ void get_real(int k, double& value) {
         return !digit(c);
     });
     value = -999999.0;
-    if (key == kEscape) {
+    if (key == kEscape || empty_entry(key, n)) {
         restore(g, k, old);
     } else if (key == kEnter) {
         double v = 0.0, scale = 0.1;
@@ -571,6 +604,7 @@ void get_real(int k, double& value) {
 
 void install_displays() {
     core::set_stop_display([](const std::string& text) {
+        clear_strip_ink();
         gfx::setclr(15);
         const LabelHeight label_height;
         gfx::messag(text, kStripX, kStripTop + kStripTextDown);

@@ -19,8 +19,9 @@ inline constexpr int kLabel = 60; // width of button labels and message texts
 
 // The screen tables and the screen state, with their program-start values (labels and message
 // texts blank).
-// Written by: the menus' table set-up and the screen kit (typed input, clicks, name grids), the
-// drawing routines (graph box, EPS prefix and switch). Worker threads: none read it.
+// Written by: the menus' table set-up and the screen kit (typed input, clicks, name grids, the
+// message strip), the drawing routines (graph box, EPS prefix and switch). Worker threads: none
+// read it.
 struct ScreenData {
     core::Vec1<Button> b{kButtons, Button{0, 0, 0, 0, std::string(kLabel, ' '), 0, 0}};
     core::Vec1<std::string> mtext{kMessages, std::string(kLabel, ' ')}; // 60 characters each, blank-padded
@@ -46,6 +47,11 @@ struct ScreenData {
     std::string figm;
     // 1 while a standardisation screen is being written to an EPS file, else 0.
     int psok = 0;
+    // The part of the message strip that the last text left on it covers, page units, from x 300
+    // (strip_right 0: none), and the page it was drawn on (gfx::pages()): the next text on the
+    // strip clears it, so that no ink of one message stays beside or under the next.
+    int strip_top = 0, strip_right = 0, strip_bottom = 0;
+    long long strip_page = -1;
 
     bool operator==(const ScreenData&) const = default;
 };
@@ -100,6 +106,11 @@ class LabelHeight {
 // whose lowest frames end at 1750 with their axis names above 1850, so that no message or stop
 // text is written across a curve.
 inline constexpr int kStripTop = 1900, kStripBottom = 1960;
+// The lines of a message the strip breaks stand this far apart: a line's ink runs from its top to
+// about 33 below (the descenders under the label height's capitals), so that two lines keep some
+// 6 units (2 pixels of the default window) clear. Kesta's strip holds four above the page's
+// bottom, Vimo's nine.
+inline constexpr int kStripLineStep = 40;
 
 // The text as a box `room` page units wide shows it at the label height: whole when it fits,
 // else its end behind "..." (the end of a path names the file).
@@ -173,10 +184,11 @@ void name_draw(const Kit& kit, int k, std::string_view text);
 void mwrite(const Kit& kit, int k);
 // Typed name into the label of button k: at most kit.name_keys characters, ended by Enter;
 // fewer than kit.keep_below characters keep the old label. BackSpace takes back the last character and
-// the field shows it at once; Escape leaves the field as it was.
+// the field shows it at once; Escape, or Enter on the empty field, leaves the field as it was.
 void get_str(const Kit& kit, int k);
 // Typed integer into button k: an optional minus, at most five digits and Enter; `value`
-// unchanged when the input ends otherwise (Escape included). BackSpace as in get_str. The keys
+// unchanged when the input ends otherwise (Escape included) or Enter ends it on the empty field,
+// which then shows what it held. BackSpace as in get_str. The keys
 // echo at height 30, smaller where that would end past the button's box.
 void get_int(const Kit& kit, int k, int& value);
 // Name grid of `names` in ncol columns of 30 rows; chosen entries chc(1..chs) filled.
@@ -198,7 +210,8 @@ void field_draw(int k);
 void name_draw(int k, std::string_view text);
 void mwrite(int k);
 void get_str(int k);
-// Typed real number into button k; -999999.0 when the input did not end with Enter. The keys
+// Typed real number into button k; -999999.0 when the input did not end with Enter or ended with
+// Enter on the empty field (which then shows what it held). The keys
 // echo at the label height, smaller where that would end past the button's box.
 void get_real(int k, double& value);
 void get_int(int k, int& value);

@@ -246,7 +246,7 @@ TEST_F(Screen, TypedReal) {
         {"-1.25\r", -1.25, 0},         {".5\r", 0.5, 0},
         {"1.2.", -999999.0, 0},        {"1.2.5\r", -999999.0, 2},
         {"123456789", -999999.0, 0},   {"1234567890", -999999.0, 1},
-        {"12345678\r", 12345678.0, 0}, {"\r", 0.0, 0},
+        {"12345678\r", 12345678.0, 0}, {"\r", -999999.0, 0}, // Enter on the empty field: no value
         {"12a\r", -999999.0, 1},       {"1-2\r", -999999.0, 2},
         {"--1\r", -999999.0, 2},       {"250\r", 250.0, 0},
     };
@@ -254,15 +254,18 @@ TEST_F(Screen, TypedReal) {
         SCOPED_TRACE(c.keys);
         reset_page();
         detdata::b(kField).hi = 0;
+        detdata::b(kField).label = core::pad("old", 60);
         double v = 77.0;
         gfx::test::keys(c.keys);
         stand::get_real(kField, v);
         EXPECT_DOUBLE_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(detdata::b(kField).hi, 1);
-        // The label holds exactly the keys read, the ending key included.
+        // The label holds exactly the keys read, the ending key included; an empty entry leaves
+        // the field as it was.
+        const bool empty = c.keys == "\r";
+        EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
-        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
     }
     EXPECT_FALSE(gfx::test::texts_with("Input Real").empty());
 }
@@ -277,20 +280,23 @@ TEST_F(Screen, TypedInteger) {
     const std::vector<IntCase> cases = {
         {"-42\r", -42, 0}, {"12345\r", 12345, 0}, {"-12345\r", -12345, 0},
         {"123456", 7, 0},  {"1234567\r", 7, 2},   {"12a", 7, 0},
-        {"\r", 0, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1},
+        {"\r", 7, 0},      {"-\r", 0, 0},         {"1-\r", 7, 1}, // Enter on the empty field: no change
         {"--3\r", 7, 2},   {"0042\r", 42, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         reset_page();
+        detdata::b(kField).hi = 0;
+        detdata::b(kField).label = core::pad("old", 60);
         int v = 7;
         gfx::test::keys(c.keys);
         stand::get_int(kField, v);
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(gfx::test::pending(), c.left);
-        EXPECT_EQ(detdata::b(kField).hi, 1);
+        const bool empty = c.keys == "\r";
+        EXPECT_EQ(detdata::b(kField).hi, empty ? 0 : 1);
         const std::string read = c.keys.substr(0, c.keys.size() - static_cast<std::size_t>(c.left));
-        EXPECT_EQ(detdata::b(kField).label, core::pad(read, 60));
+        EXPECT_EQ(detdata::b(kField).label, core::pad(empty ? "old" : read, 60));
     }
     // Echoed digits are larger than labels; the status box is back at height 25.
     reset_page();
@@ -306,8 +312,8 @@ TEST_F(Screen, TypedInteger) {
     EXPECT_FALSE(gfx::test::texts_with("Input Integer").empty());
 }
 
-// BackSpace and Escape in number fields: the value is read from the characters held; Escape
-// gives no value and puts back the field's label and highlight.
+// BackSpace and Escape in number fields: the value is read from the characters held; Escape, or
+// Enter on a field emptied, gives no value and puts back the field's label and highlight.
 // Typed numbers echo at their height (30 for integers, 25 for reals) while the keys fit the
 // field, smaller once they would end past its box; a stiffness field's five characters are drawn
 // inside its box too. The layout check looks at the field at every key's wait.
@@ -381,8 +387,8 @@ TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
         {"12\b3\r", 13.0, 13, 0},          {"-\b5\r", 5.0, 5, 0}, // the minus taken back: a positive number
         {"5\b-4\r", -4.0, -4, 0},                                 // a minus typed first again
         {"1.\b5\r", 15.0, 7, 3}, // the point taken back (an integer ends at the point)
-        {"12345\b6\r", 12346.0, 12346, 0}, {"\b\b\r", 0.0, 0, 0},
-        {"1.5\b\b2\r", 12.0, 7, 5},        {"42\x1b\r", -999999.0, 7, 1},
+        {"12345\b6\r", 12346.0, 12346, 0}, {"\b\b\r", -999999.0, 7, 0}, // empty: the field kept
+        {"42\b\b\r", -999999.0, 7, 0},     {"1.5\b\b2\r", 12.0, 7, 5},  {"42\x1b\r", -999999.0, 7, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -393,7 +399,8 @@ TEST_F(Screen, TypedNumbersBackSpaceAndEscape) {
         int v = 7;
         gfx::test::keys(c.keys);
         stand::get_int(kField, v);
-        const bool escaped = c.keys.find('\x1b') != std::string::npos;
+        // Escape, or Enter on the field emptied, leaves it as it was.
+        const bool escaped = c.keys.find('\x1b') != std::string::npos || (c.integer == 7 && c.real < 0);
         EXPECT_EQ(v, c.integer);
         EXPECT_EQ(gfx::test::pending(), c.left);
         EXPECT_EQ(f.hi, escaped ? 0 : 1);
@@ -631,11 +638,11 @@ TEST_F(Screen, StripLinesBreakAtBlanksAndCutOnlyAWordLongerThanALine) {
     }
 }
 
-// Kesta's strip holds six lines from y 1910, 30 apart, the last ending 15 above the page's bottom
-// edge: a text left on it shows its first six; a message of more is said in parts of five lines,
-// each with the key prompt on the line after; a warning of more says its beginning that way and
-// leaves its last six lines.
-TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
+// Kesta's strip holds four lines from y 1910, 40 apart, the descenders of the last inside the
+// page: a text left on it shows its first four; a message of more is said in parts of three
+// lines, each with the key prompt on the line after; a warning of more says its beginning that
+// way and leaves its last four lines.
+TEST_F(Screen, TheStripHoldsFourLinesAboveThePageBottom) {
     std::size_t n = 1; // characters in a line
     while (gfx::text_length(std::string(n + 1, 'x'), stand::kLabelHeight) <= 2970 - 30 - 310)
         ++n;
@@ -654,38 +661,61 @@ TEST_F(Screen, TheStripHoldsSixLinesAboveThePageBottom) {
         return r;
     };
     const std::string prompt = "- hit key to continue";
+    const auto line_y = [](int i) { return kStripTextAt + 40 * i; };
 
     stand::strip_text(stand::kit(), text);
     std::vector<std::pair<std::string, int>> want;
-    for (int i = 0; i < 6; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
+    for (int i = 0; i < 4; ++i)
+        want.emplace_back(words[std::size_t(i)], line_y(i));
     EXPECT_EQ(shown(), want);
-    EXPECT_EQ(kStripTextAt + 30 * 5 + stand::kLabelHeight, 2100 - 15);
+    EXPECT_LE(line_y(3) + 33, 2100); // the last line's descenders inside the page
+    EXPECT_GT(line_y(4) + 33, 2100);
 
     reset_page();
-    gfx::test::keys("xyz");
+    gfx::test::keys("wxyz");
     stand::show_message(stand::kit(), text);
-    EXPECT_EQ(gfx::test::pending(), 1); // two parts, a key each
+    EXPECT_EQ(gfx::test::pending(), 0); // four parts, a key each
     want.clear();
-    for (int part = 0; part < 2; ++part) {
-        for (int i = 0; i < 5; ++i)
-            want.emplace_back(words[std::size_t(5 * part + i)], kStripTextAt + 30 * i);
-        want.emplace_back(prompt, kStripTextAt + 30 * 5);
+    for (std::size_t first = 0; first < words.size(); first += 3) {
+        int i = 0;
+        for (; i < 3 && first + std::size_t(i) < words.size(); ++i)
+            want.emplace_back(words[first + std::size_t(i)], line_y(i));
+        want.emplace_back(prompt, line_y(i));
     }
     EXPECT_EQ(shown(), want);
 
     reset_page();
-    gfx::test::keys("xy");
-    std::string last6;
-    for (std::size_t i = 4; i < 10; ++i)
-        last6 += (last6.empty() ? "" : " ") + words[i];
-    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last6);
-    EXPECT_EQ(gfx::test::pending(), 1); // the first four said, one key
+    gfx::test::keys("xyz");
+    std::string last4;
+    for (std::size_t i = 6; i < 10; ++i)
+        last4 += (last4.empty() ? "" : " ") + words[i];
+    EXPECT_EQ(stand::strip_rest(stand::kit(), text), last4);
+    EXPECT_EQ(gfx::test::pending(), 1); // the first six said in two parts, a key each
     want.clear();
-    for (int i = 0; i < 4; ++i)
-        want.emplace_back(words[std::size_t(i)], kStripTextAt + 30 * i);
-    want.emplace_back(prompt, kStripTextAt + 30 * 4);
+    for (std::size_t first : {0u, 3u}) {
+        for (int i = 0; i < 3; ++i)
+            want.emplace_back(words[first + std::size_t(i)], line_y(i));
+        want.emplace_back(prompt, line_y(3));
+    }
     EXPECT_EQ(shown(), want);
+}
+
+// The lines of a wrapped text keep apart on the page: between the descenders of one line and the
+// brackets and capitals of the next, a row of pixels across the strip holds no ink.
+TEST_F(Screen, TheLinesOfAWrappedTextDoNotTouch) {
+    std::string text;
+    while (stand::strip_lines(text).size() < 3)
+        text += "gjpqy|[H] ";
+    stand::strip_text(stand::kit(), text);
+    const double pixel = 2970.0 / 1188; // page units of a pixel row of the test page
+    for (int i = 0; i + 1 < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int top = kStripTextAt + stand::kStripLineStep * i;
+        bool clear_row = false;
+        for (int r = int((top + stand::kLabelHeight) / pixel); r * pixel < top + stand::kStripLineStep; ++r)
+            clear_row = clear_row || gfx::test::inked(300, (r + 0.1) * pixel, 2970, (r + 0.9) * pixel) == 0;
+        EXPECT_TRUE(clear_row);
+    }
 }
 
 // The page's messages read back whole (testsupport::messages) also where the strip broke the key

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/stop.h"
 #include "series/file_data.h"
 #include "series/options.h"
+#include "series/raw_format.h"
 #include "series/screen.h"
 #include "testing/reset_check.h"
 
@@ -136,10 +138,28 @@ TEST(ModuleData, StoreOptionsAndScreenResetToFreshInstances) {
          TR_DIRT(srcno), TR_DIRT(sfono), TR_DIRT(rdtno),  TR_DIRT(gtrno), TR_DIRT(ignor), TR_DIRT(idtsl),
          TR_DIRT(idtsn), TR_DIRT(cdsp),  TR_DIRT(gtrlab), TR_DIRT(bfclab)});
     testsupport::expect_resets("screen", screen_data, reset_screen,
-                               {TR_DIRT(b), TR_DIRT(mtext), TR_DIRT(madd), TR_DIRT(bhigh), TR_DIRT(bred),
-                                TR_DIRT(msx), TR_DIRT(msy), TR_DIRT(mous), TR_DIRT(sccc), TR_DIRT(chs),
-                                TR_DIRT(chc), TR_DIRT(gright), TR_DIRT(grl), TR_DIRT(grr), TR_DIRT(grt),
-                                TR_DIRT(grb), TR_DIRT(figm), TR_DIRT(psok)});
+                               {TR_DIRT(b),
+                                TR_DIRT(mtext),
+                                TR_DIRT(madd),
+                                TR_DIRT(bhigh),
+                                TR_DIRT(bred),
+                                TR_DIRT(msx),
+                                TR_DIRT(msy),
+                                TR_DIRT(mous),
+                                TR_DIRT(sccc),
+                                TR_DIRT(chs),
+                                TR_DIRT(chc),
+                                TR_DIRT(gright),
+                                TR_DIRT(grl),
+                                TR_DIRT(grr),
+                                TR_DIRT(grt),
+                                TR_DIRT(grb),
+                                TR_DIRT(figm),
+                                TR_DIRT(psok),
+                                TR_DIRT(screen_data.strip_top),
+                                TR_DIRT(screen_data.strip_right),
+                                TR_DIRT(screen_data.strip_bottom),
+                                TR_DIRT(screen_data.strip_page)});
 }
 
 // The series files' data: a chronology output file left open is closed by the reset.
@@ -155,8 +175,14 @@ TEST(ModuleData, FileDataResetsWithTheChronologyFileClosed) {
                                 TR_DIRT(file_data.written),
                                 TR_DIRT(file_data.blocks_noted),
                                 TR_DIRT(file_data.saved_crn),
-                                TR_DIRT(file_data.saved_chron)});
+                                TR_DIRT(file_data.saved_chron),
+                                {"together", [] {
+                                     static std::optional<rawfmt::Together> open_set;
+                                     open_set.reset();
+                                     open_set.emplace();
+                                 }}});
     EXPECT_FALSE(file_data.crnf.is_open());
+    EXPECT_EQ(file_data.together, nullptr);
     std::remove("reset_check.crn");
 }
 

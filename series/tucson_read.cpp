@@ -69,7 +69,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
     }
     parse_tucson(line, t);
     if (t.year_f == kBad) {
-        problems.io(lab.first, file, EINVAL);
+        problems.io(lab.first, file + " line " + std::to_string(in.line_number()), EINVAL);
         return;
     }
     TucsonValues& buf = tucson_values();

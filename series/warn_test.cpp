@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
+#include "core/stop.h"
 #include "platform/gfx.h"
 #include "series/crn_write.h"
 #include "series/options.h"
@@ -113,9 +115,10 @@ TEST(Warn, AWarningLongerThanTheStripIsSeenWhole) {
     EXPECT_EQ(prompts, parts);
     // What stays on the strip is the end, with no prompt: the action it names.
     const std::vector<std::string> rest = stand::strip_lines(stand::warn_data.text);
-    EXPECT_LE(rest.size(), 6u); // the lines of Kesta's strip above the page's bottom
+    EXPECT_LE(rest.size(), 4u); // the lines of Kesta's strip above the page's bottom
     EXPECT_EQ(gfx::test::texts().back().text, rest.back());
-    EXPECT_EQ(gfx::test::texts().back().y, stand::kStripTop + 10 + 30 * (static_cast<int>(rest.size()) - 1));
+    EXPECT_EQ(gfx::test::texts().back().y,
+              stand::kStripTop + 10 + stand::kStripLineStep * (static_cast<int>(rest.size()) - 1));
     EXPECT_FALSE(stand::warn_data.named.empty());
     EXPECT_TRUE(text.ends_with(stand::warn_data.text)) << stand::warn_data.text;
     EXPECT_EQ(fixtures::slurp(detdata::dirr + "/" + detdata::namr + ".rww"), "earlier\n"); // asked only
@@ -198,6 +201,76 @@ TEST(Warn, ASaveDoesNotAskAboutAFileItCannotWrite) {
               std::vector<std::string>{
                   "rw.crn exists (not written in this run): click Save CRN again to replace it"});
     EXPECT_EQ(fixtures::slurp("ro.crn"), "earlier\n");
+}
+
+// Each text on the strip clears what the one before it left: the answer to a save's question,
+// or the failure that follows it, stands on the strip pixel for pixel as it does on a clear
+// strip (no letter written over a letter of the question, no tail of it beside the answer), and
+// after its key no ink of either is left. Kesta's strip, Sylvor's and one higher up the page.
+TEST(Warn, EachStripTextClearsTheOneBefore) {
+    const struct {
+        const char* what;
+        core::Program program;
+        stand::Kit (*kit)();
+    } kits[] = {{"Kesta", core::Program::kesta, stand::kit},
+                {"Sylvor", core::Program::sylvor, stand::kit},
+                {"a strip higher up", core::Program::kesta, other_kit}};
+    const struct {
+        const char* what;
+        void (*show)(const stand::Kit&);
+    } answers[] = {
+        {"saved", [](const stand::Kit& k) { stand::show_message(k, "Saved work/crns.crn: CSM 1570-1990"); }},
+        {"failed", [](const stand::Kit& k) { stand::io_err(k, "Open", "work/crns.crn", 13); }},
+    };
+    for (const auto& k : kits) {
+        testsupport::reset_data();
+        testsupport::open_test_page();
+        core::set_program(k.program);
+        stand::set_warning_kit(k.kit);
+        const testsupport::WorkDir dir("warn");
+        std::filesystem::create_directory("work");
+        const std::vector<std::string> files = {"work/crns.crn", "work/crns_long_name_of_the_site.prn"};
+        for (const std::string& f : files)
+            fixtures::write_file(f, "earlier\n");
+        const stand::Kit kit = k.kit();
+        // The ink on the strip's band, from its left edge to the page's right and bottom edges.
+        const auto ink = [&] { return gfx::test::inked(300, kit.strip_top, 2970, 2100); };
+        long at_key = -1;
+        gfx::test::on_wait([&] { at_key = ink(); });
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(k.what) + ", " + a.what);
+            gfx::erase();
+            gfx::test::keys(" ");
+            a.show(kit);
+            const long alone = at_key;
+            ASSERT_GT(alone, 0);
+
+            gfx::erase();
+            stand::action_came();
+            ASSERT_FALSE(stand::may_replace(files, "Save CRN"));
+            // It runs past the strip's usual edge (x 2100).
+            ASSERT_GT(310 + gfx::text_length(stand::warn_data.text, stand::kLabelHeight), 2100);
+            const long question = ink();
+            stand::action_came(); // the named click: the save goes ahead
+            gfx::test::keys(" ");
+            a.show(kit);
+            EXPECT_GT(question, alone);
+            EXPECT_EQ(at_key, alone);
+            EXPECT_EQ(ink(), 0);
+        }
+        gfx::test::on_wait({});
+        // A stop's text, which stays, replaces the question too.
+        gfx::erase();
+        EXPECT_THROW(core::stop("Out of memory"), core::Stop);
+        const long stop_alone = ink();
+        gfx::erase();
+        stand::action_came();
+        ASSERT_FALSE(stand::may_replace(files, "Save CRN"));
+        EXPECT_THROW(core::stop("Out of memory"), core::Stop);
+        EXPECT_EQ(ink(), stop_alone);
+    }
+    core::set_program(core::Program::kesta);
+    testsupport::reset_data();
 }
 
 } // namespace

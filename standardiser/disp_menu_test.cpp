@@ -23,6 +23,7 @@
 #include "standardiser/rcs_menu.h"
 #include "standardiser/tables.h"
 #include "testing/fixtures.h"
+#include "testing/heard.h"
 #include "testing/kesta_menu.h"
 #include "testing/kesta_setup.h"
 #include "utils/list_file.h"
@@ -285,8 +286,11 @@ TEST_F(Display, SaveAsDefaultWritesTheOptionsFile) {
     click(85);
     gfx::test::keys("77\r");
     click(66);
+    gfx::test::keys(" "); // the message
+    testsupport::Heard heard;
     run_disp();
     ASSERT_TRUE(fs::exists(crcsutil::kDefaultFile));
+    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved RCSdefault.fil: the options and line styles"});
     const bool was12 = lins(12).on;
     // What the file holds comes back with the options file's reader.
     lins(12).on = true;
@@ -315,6 +319,7 @@ TEST_F(Display, SavedStiffnessStaysThroughRecalculation) {
     click(85);
     gfx::test::keys("77\r");
     click(66);
+    gfx::test::keys(" "); // the message
     run_disp();
     ASSERT_EQ(cdsp, 77);
     for (const char* when : {"Calc CRN", "next start"}) {

@@ -379,7 +379,7 @@ void rcs_action(int k) {
         // Kesta rebuilds at once; Sylvor leaves the trim to the next rebuild, as Kesta does when
         // the rebuild would drop hand-made curves the user has not yet been warned about.
         if (ignore_field() && !core::sylvor()) {
-            if (src == 3 || srcs_may_drop()) {
+            if (src == 3 || srcs_may_drop(detdata::mtext(21))) {
                 crcsutil::new_chron(0);
                 if (src != 3)
                     srcs_dropped();
@@ -392,7 +392,7 @@ void rcs_action(int k) {
         crcsutil::save_default("Save Params");
         break;
     case 24:
-        if (!srcs_may_drop())
+        if (!srcs_may_drop(detdata::mtext(24)))
             break;
         if (choose_file(true))
             srcs_dropped();

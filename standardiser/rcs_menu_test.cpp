@@ -281,8 +281,10 @@ TEST_F(Menus, SavePlotAndSaveParams) {
     click(33);
     gfx::test::keys(" "); // the message
     click(38);
+    gfx::test::keys(" "); // the message
     run_rcs();
-    EXPECT_EQ(heard.said(), std::vector<std::string>{"Saved detrend.eps"});
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{"Saved detrend.eps",
+                                                      "Saved RCSdefault.fil: the options and line styles"}));
     ASSERT_TRUE(fs::exists("detrend.eps"));
     EXPECT_EQ(fixtures::slurp("detrend.eps").rfind("%!PS-Adobe-3.0 EPSF", 0), 0u);
     EXPECT_NE(fixtures::slurp("RCSdefault.fil").find("Robust Mean"), std::string::npos);
@@ -298,13 +300,16 @@ TEST_F(Menus, SaveParamsAsksBeforeReplacingAnEarlierRunsFile) {
     for (int clicks : {1, 2, 1}) {
         for (int i = 0; i < clicks; ++i)
             stand::action_came();
+        gfx::test::keys(" "); // the message of a save
         crcsutil::save_default("Save Params");
         if (heard.said().size() == 1)
             EXPECT_EQ(fixtures::slurp(crcsutil::kDefaultFile), earlier); // asked: left as it was
     }
     const std::string ask =
         "RCSdefault.fil exists (not written in this run): click Save Params again to replace it";
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{ask, ask}));
+    // Written, it is said.
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{ask, ask, "Saved RCSdefault.fil: the options and line styles"}));
     EXPECT_NE(fixtures::slurp(crcsutil::kDefaultFile), earlier);
 }
 
@@ -360,8 +365,9 @@ TEST_F(Menus, SavePlotCutShortIsNotSaid) {
             kestaprocs::menu::save_plot(1);
         }
         EXPECT_EQ(heard.said(),
-                  std::vector<std::string>{there ? "detrend.eps not written (the earlier file is kept)"
-                                                 : "detrend.eps not written"});
+                  std::vector<std::string>{
+                      there ? "detrend.eps not written (the earlier file is kept): File too large"
+                            : "detrend.eps not written: File too large"});
         EXPECT_EQ(fs::exists("detrend.eps"), there);
         if (there)
             EXPECT_EQ(fixtures::slurp("detrend.eps"), earlier);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/message.h"
 #include "core/text.h"
 #include "platform/gfx.h"
 #include "series/options.h"
@@ -45,8 +46,10 @@ void highlight_curve(int s) {
 // Tree t detrended by curve s, building curve `build` (0 none): a change is work to save.
 void set_curves(int t, int s, int build) {
     using namespace detdata;
-    if (trm(t) != s || trr(t) != build)
+    if (trm(t) != s || trr(t) != build) {
         crcsutil::data.srcs_unsaved = true;
+        crcsutil::data.srcs_held = true;
+    }
     trm(t) = s;
     trr(t) = build;
 }
@@ -89,23 +92,29 @@ std::string srcs_warning(std::string_view again) {
     return "Unsaved RCS curve assignments: Save SRCS, or " + std::string(again) + " again to drop them";
 }
 
-bool srcs_may_drop() {
+bool srcs_may_drop(std::string_view field) {
     if (!srcs_unsaved())
         return true;
     const int k = detdata::mous;
-    const std::string label = k >= 1 && k <= detdata::b.size() ? core::trim(detdata::b(k).label) : "";
+    std::string name = core::trim(field);
+    if (name.empty() && k >= 1 && k <= detdata::b.size())
+        name = core::trim(detdata::b(k).label);
     return stand::warn_once("RCS button " + std::to_string(k),
-                            srcs_warning("click " + (label.empty() ? std::string("it") : label)));
+                            srcs_warning("click " + (name.empty() ? std::string("it") : name)));
 }
 
-void srcs_dropped() { crcsutil::data.srcs_unsaved = false; }
+void srcs_dropped() {
+    crcsutil::data.srcs_unsaved = false;
+    crcsutil::data.srcs_held = false;
+}
 
 bool srcs_may_close() { return stand::close_once(srcs_warning(stand::kCloseAction)); }
 
 void srcs_menu() {
     using namespace detdata;
     crcsutil::install_screens();
-    if (src != 3)
+    // Choices made here before stay until an action that drops them (after its warning).
+    if (src != 3 && !crcsutil::data.srcs_held)
         for (int i = 1; i <= nc; ++i)
             trr(i) = trm(i);
     cc = 1;
@@ -138,13 +147,18 @@ void srcs_menu() {
         } else if (k == kSrcsMenuSave) {
             const std::string file = crcsutil::srcs_file();
             // The file the assignments were read from is theirs: written back without asking.
-            if (stand::may_replace(file, "Save SRCS", crcsutil::data.srcs_read) && crcsutil::write_srcs())
-                srcs_dropped();
+            // Saved, the choices stay as they are: only nothing of them is unsaved any more.
+            if (stand::may_replace(file, "Save SRCS", crcsutil::data.srcs_read) && crcsutil::write_srcs()) {
+                crcsutil::data.srcs_unsaved = false;
+                core::message("Saved " + file + ": the RCS curves of " + std::to_string(nc) + " trees (" +
+                              std::to_string(srcno) + " curves)");
+            }
         } else if (k == kLoad) {
             // A loaded file may bring other options and another number of curves.
             if (srcs_may_drop() && crcsutil::read_srcs()) {
                 show_selection_options();
                 srcs_dropped();
+                crcsutil::data.srcs_held = true; // the loaded choices stay as hand work does
             }
         } else if (k == kCalc) {
             // Under "Multi RCS" the rebuild groups the trees afresh.

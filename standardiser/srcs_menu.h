@@ -18,17 +18,20 @@ std::string srcs_warning(std::string_view again);
 // Asked by an action that drops the hand-made assignments (leaving the RCS menu with "Quit",
 // reading another raw file, "Load SRCS", a rebuild or curve count that groups the trees afresh):
 // true when none are unsaved or the click before was on the same button and warned
-// (stand::warn_once); otherwise warns, naming the button clicked (detdata::mous), and the caller
+// (stand::warn_once); otherwise warns, naming the button clicked (detdata::mous) by `field` (the
+// caption of a typed or file field, such as "Ignore first") or else by its label, and the caller
 // does nothing.
-bool srcs_may_drop();
-// After an action that replaced or dropped the assignments: nothing is unsaved any more.
+bool srcs_may_drop(std::string_view field = "");
+// After an action that replaced or dropped the assignments: nothing is unsaved, and the next
+// entry of the selection menu starts the choice afresh.
 void srcs_dropped();
 // The window's close button (a close guard, gfx::set_close_guard): stand::close_once with the
 // warning for it.
 bool srcs_may_close();
 
-// The selection menu. Unless the trees are chosen per tree already ("Select RCS"), every tree
-// first builds the curve that detrends it. Runs until "Exit" (or 10000 passes).
+// The selection menu. Unless the trees are chosen per tree already ("Select RCS") or the choices
+// made in it before (by hand or by "Load SRCS") are still held, every tree first builds the curve
+// that detrends it. Runs until "Exit" (or 10000 passes).
 void srcs_menu();
 
 // The selection menu's tree grid: trees in sort order with the curves they build (R) and are

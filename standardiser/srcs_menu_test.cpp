@@ -227,15 +227,18 @@ TEST_F(Selection, SaveSrcsWritesBackTheFileTheCurvesWereReadFrom) {
     stand::reset_warnings(); // a new run: site.src is an earlier run's
     const std::string earlier = fixtures::slurp("site.src");
     testsupport::Heard heard;
-    click(241); // Load SRCS: nothing made by hand, read at once
-    click(254); // tree 1 builds no curve
-    click(240); // Save SRCS
+    click(241);           // Load SRCS: nothing made by hand, read at once
+    click(254);           // tree 1 builds no curve
+    click(240);           // Save SRCS
+    gfx::test::keys(" "); // the message
     run_selection();
-    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Saved site.src: the RCS curves of 120 trees (3 curves)"});
     EXPECT_FALSE(kestaprocs::srcs_unsaved());
     EXPECT_NE(fixtures::slurp("site.src"), earlier);
 
     fixtures::write_file("site.src", earlier);
+    heard.clear();
     stand::reset_warnings();          // a run of its own
     crcsutil::data.srcs_read.clear(); // that read no curve file
     click(254);
@@ -277,14 +280,66 @@ TEST_F(Selection, LoadAndRebuildWarnOnceBeforeDroppingHandMadeCurves) {
         EXPECT_FALSE(kestaprocs::srcs_unsaved());
         EXPECT_EQ(heard.said(), std::vector<std::string>{unsaved(k == 241 ? "Load SRCS" : "Calc CRN")});
     }
-    // Saved: nothing to warn about.
+    // Saved: said, and nothing to warn about.
     testsupport::Heard heard;
     click(254);
     click(240);
+    gfx::test::keys(" "); // the message
     click(241);
     run_selection();
     EXPECT_EQ(trr(t1), 0); // as saved, and loaded back
-    EXPECT_TRUE(heard.said().empty());
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Saved site.src: the RCS curves of 120 trees (3 curves)"});
+}
+
+// Hand-made choices stay when the selection menu is left and entered again, saved or not; after
+// an action that drops them the next entry starts afresh (every tree builds its curve).
+TEST_F(Selection, HandMadeChoicesStayAtTheNextEntry) {
+    const int t1 = tre(1);
+    click(254); // tree 1 builds no curve
+    run_selection();
+    run_selection();
+    EXPECT_EQ(trr(t1), 0);
+    EXPECT_TRUE(kestaprocs::srcs_unsaved());
+    click(240); // Save SRCS
+    gfx::test::keys(" ");
+    run_selection();
+    run_selection();
+    EXPECT_EQ(trr(t1), 0);
+    EXPECT_FALSE(kestaprocs::srcs_unsaved());
+    click(242); // Calc CRN: nothing unsaved, goes ahead and drops them
+    run_selection();
+    trr(t1) = 0; // not chosen here
+    run_selection();
+    EXPECT_EQ(trr(t1), trm(t1));
+}
+
+// The warning names a typed field by its caption; Return on the field emptied keeps the count,
+// drops nothing and rebuilds nothing: the work is still unsaved at "Quit".
+TEST_F(Selection, AWarningNamesTheFieldAndAnEmptyEntryKeepsTheWork) {
+    const int t1 = tre(1);
+    testsupport::Heard heard;
+    click(10);  // "Multi RCS"
+    click(35);  // the selection menu
+    click(254); // tree 1 builds no curve
+    click(239);
+    click(21);
+    gfx::test::keys("5\r"); // the rebuild would drop them: said
+    click(21);
+    gfx::test::keys("\r");
+    click(23);
+    click(23);
+    int ignored = -1, built = -1;
+    gfx::test::on_wait([&] {
+        if (gfx::test::pending() == 2) // before "Quit"
+            ignored = ignor, built = trr(t1);
+    });
+    kestaprocs::rcs_menu();
+    gfx::test::on_wait(nullptr);
+    EXPECT_EQ(gfx::test::pending(), 0);
+    EXPECT_EQ(ignored, 5);
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(heard.said(), (std::vector<std::string>{unsaved("Ignore first"), unsaved("Quit")}));
 }
 
 // Kesta's "Quit" of the RCS menu and the window's close button warn once before hand-made curves
@@ -303,13 +358,13 @@ TEST_F(Selection, QuitCloseAndAnotherFileWarnOnce) {
     click(23);
     click(456);
     handmade();
-    const std::string file = core::trim(b(24).label);
-    click(24);          // another file: said, the menu stays
+    click(24);          // another file: said, naming the field, the menu stays
     gfx::test::close(); // the close button: an action of its own, said, the window stays
     gfx::test::close();
     EXPECT_EQ(kestaprocs::kesta(), 0);
     EXPECT_EQ(gfx::test::pending(), 0);
-    EXPECT_EQ(heard.said(), (std::vector<std::string>{unsaved("Quit"), unsaved(file), unsaved("close")}));
+    EXPECT_EQ(heard.said(),
+              (std::vector<std::string>{unsaved("Quit"), unsaved("Data File"), unsaved("close")}));
 }
 
 // Roads through Kesta with hand-made curves unsaved, in the selection menu: a warning stays until

@@ -168,7 +168,8 @@ inline constexpr const char* kStaleY = "ZZY";
 
 // What a visit checks besides the messages.
 struct VisitChecks {
-    bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge
+    bool cuts = false;       // curve points and fill corners on a frame's top or bottom edge, and
+                             // stretches where a curve lies outside a frame it left
     bool stale = false;      // the stale axis names set before each entry, on its pages
     bool texts = false;      // titles and legends inside a frame that a curve of it crosses
     bool save = false;       // also "Save this plot" after the last entry: its page is checked as well
@@ -216,6 +217,9 @@ struct EntryOutcome {
     // where a curve meets a frame's top or bottom edge ("x,y"), the texts holding a stale name,
     // the texts a curve crosses and those a grid line or tick strikes ("text at x,y").
     std::set<std::string> cut, stale, crossed, struck;
+    // The stretches where a curve lies outside a frame it left through its top or bottom
+    // ("x1-x2 top"), in a checked visit.
+    std::set<std::string> outside;
     // The files it opened for reading (the list, the raw files, its own inputs).
     std::set<std::string> read;
     // With VisitChecks::keep_texts, the texts of its pages (trimmed).
@@ -276,6 +280,9 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         if (checks.cuts)
             for (const std::string& p : curves_cut_at_frames())
                 o.cut.insert(p);
+        if (checks.cuts)
+            for (const std::string& p : curves_leaving_frames())
+                o.outside.insert(p);
         if (checks.stale)
             for (const std::string& t : stale_names())
                 o.stale.insert(t);
@@ -337,6 +344,8 @@ inline std::vector<EntryOutcome> run_visit(int set, const std::vector<int>& entr
         out.pop_back();
         for (const std::string& p : saved.cut)
             out.back().cut.insert("saved: " + p);
+        for (const std::string& p : saved.outside)
+            out.back().outside.insert("saved: " + p);
         for (const std::string& t : saved.stale)
             out.back().stale.insert("saved: " + t);
         for (const std::string& t : saved.crossed)

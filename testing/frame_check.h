@@ -154,6 +154,76 @@ inline std::vector<std::string> curves_cut_at_frames() {
     return out;
 }
 
+// The stretches over which a curve of the page lies outside a frame it left through the top or
+// bottom edge: "x1-x2 top|bottom" texts in page units. A curve drawn left to right leaves where
+// the frame cut the right end of one of its lines on that edge (gfx marks the ends the frame
+// cut: a curve lying on the floor, or whose value lies on the edge, is drawn whole), and is back
+// where the next line of its colour, width and type begins in that frame: one the frame cut, or
+// the curve going on after a gap. One that never comes back stays out to the frame's right side
+// and always counts; one that comes back counts when it was out over `share` of the frame's
+// width or more (a narrower peak is a cut point). Vertical lines (bars, ticks) are left to the
+// other checks.
+inline std::vector<std::string> curves_leaving_frames(double share = 0.05) {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+    struct End {
+        std::size_t frame;
+        int bottom; // 0 top, 1 bottom
+        int colour, width, type;
+        double x;
+        bool leaves; // the line's right end: the curve goes out here
+    };
+    std::vector<End> ends;
+    for (const gfx::test::Line& l : gfx::test::lines()) {
+        if (l.x1 == l.x2)
+            continue;
+        for (const auto& [x, y, other, cut] :
+             {std::tuple{l.x1, l.y1, l.x2, l.cut1}, std::tuple{l.x2, l.y2, l.x1, l.cut2}}) {
+            if (!cut)
+                continue;
+            for (std::size_t k = 0; k < frames.size(); ++k) {
+                const gfx::test::Frame& f = frames[k];
+                if (x < f.l - 0.01 || x > f.r + 0.01 || !(near(y, f.t) || near(y, f.b)))
+                    continue;
+                ends.push_back({k, near(y, f.b) ? 1 : 0, l.colour, l.width, l.type, x, x > other});
+                break;
+            }
+        }
+    }
+    // Where lines begin (their left ends) inside each frame.
+    std::vector<End> starts;
+    for (const gfx::test::Line& l : gfx::test::lines()) {
+        if (l.x1 == l.x2)
+            continue;
+        const double x = std::min(l.x1, l.x2), y = l.x1 < l.x2 ? l.y1 : l.y2;
+        for (std::size_t k = 0; k < frames.size(); ++k) {
+            const gfx::test::Frame& f = frames[k];
+            if (x >= f.l - 0.01 && x <= f.r + 0.01 && y >= f.t - 0.01 && y <= f.b + 0.01) {
+                starts.push_back({k, 0, l.colour, l.width, l.type, x, false});
+                break;
+            }
+        }
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+    for (const End& e : ends) {
+        if (!e.leaves)
+            continue;
+        const gfx::test::Frame& f = frames[e.frame];
+        double back = f.r;
+        bool returns = false;
+        for (const End& g : starts)
+            if (g.x > e.x + 0.01 && g.x < back && g.frame == e.frame && g.colour == e.colour &&
+                g.width == e.width && g.type == e.type) {
+                back = g.x;
+                returns = true;
+            }
+        if (!returns || back - e.x >= share * (f.r - f.l))
+            out.push_back(std::to_string(e.x) + "-" + std::to_string(back) + (e.bottom ? " bottom" : " top"));
+    }
+    return out;
+}
+
 // Whether the segment (x1, y1)-(x2, y2) meets the box (page units, t < b): the segment clipped to
 // the box's slabs keeps some length or a point.
 inline bool segment_meets_box(double x1, double y1, double x2, double y2, const gfx::test::Frame& box) {
@@ -252,6 +322,39 @@ inline ::testing::AssertionResult stands_clear(const char* text) {
             return ::testing::AssertionFailure() << text << " meets the text " << u.text;
     }
     return ::testing::AssertionSuccess();
+}
+
+// The texts written for one axis frame (Text::frame) within 60 page units of it that crowd
+// another frame of the page: "text at x,y". A text crowds a frame when its ink comes within `gap` page units
+// of that frame's box (a panel's top label touching the floor of the panel above), or, for frames side by
+// side (their heights overlap), when it reaches into the other frame's span of x (the last year's label of
+// one standing at the other's corner).
+inline std::vector<std::string> texts_crowding_other_frames(double gap = 3.0) {
+    std::vector<std::string> out;
+    const std::vector<gfx::test::Frame>& frames = gfx::test::frames();
+    for (const gfx::test::Text& t : gfx::test::texts()) {
+        if (t.frame < 1 || static_cast<std::size_t>(t.frame) > frames.size())
+            continue;
+        const gfx::test::Frame e = gfx::test::extent(t);
+        if (e.l == e.r)
+            continue;
+        const gfx::test::Frame& own = frames[static_cast<std::size_t>(t.frame - 1)];
+        // Only texts by their frame (its labels, titles): not the screen's buttons and status.
+        if (std::max({own.l - e.r, e.l - own.r, own.t - e.b, e.t - own.b}) > 60.0)
+            continue;
+        for (const gfx::test::Frame& f : frames) {
+            if (f.l == own.l && f.t == own.t && f.r == own.r && f.b == own.b)
+                continue;
+            const double dx = std::max({f.l - e.r, e.l - f.r, 0.0}),
+                         dy = std::max({f.t - e.b, e.t - f.b, 0.0});
+            const bool beside = std::min(f.b, own.b) > std::max(f.t, own.t);
+            if (std::max(dx, dy) < gap || (beside && e.r > f.l && e.l < f.r)) {
+                out.push_back(core::rtrim(t.text) + " at " + std::to_string(t.x) + "," + std::to_string(t.y));
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 // The texts of the page that a curve crosses inside an axis frame: "text at x,y" (its upper-left

@@ -4,7 +4,8 @@
 // - no two visible texts overlap (a text that a later solid fill covers wholly is hidden), and
 //   texts on one line keep half a character apart, so that they do not read as one;
 // - no solid rectangle drawn after a text in a colour (a bar, a box) covers part of it, and no
-//   text is written over a coloured rectangle filled inside an axis frame (a bar of a plot);
+//   text is written over a coloured rectangle or area filled inside an axis frame (a bar of a
+//   plot, a sample-depth profile);
 // - a text that starts inside an outlined box (a button) stays inside it, and no other text
 //   reaches into the box or ends or starts within half a character of it on its line;
 // - with message boxes given (message_boxes), a message written at its place stays in its box;
@@ -58,7 +59,24 @@ inline const std::vector<LayoutAllowance>& kit_allowances() {
 // Not yet mended: places where a documented box is too small for what is documented to go in it,
 // which need a decision on the layout before they can change. Delete a line once it is mended.
 inline const std::vector<LayoutAllowance>& known_faults() {
-    static const std::vector<LayoutAllowance> v = {};
+    static const char* const over_depth =
+        "a panel title or legend written inside its frame over the sample-depth area drawn before it; "
+        "it needs a place outside the frame";
+    static const std::vector<LayoutAllowance> v = {
+        {"31 year", "", over_depth, 1200, 695},        // site studies, entry 10
+        {"c) Yamal All", "", over_depth, 400, 1235},   // Yamal1, entry 5
+        {"c) Polar TRW", "", over_depth, 400, 915},    // Yamal1, entry 7
+        {"e) Polar MXD", "", over_depth, 400, 1715},   // Yamal1, entry 8
+        {"d) Polar MXD", "", over_depth, 800, 1355},   // Yamal1, entries 10 and 81
+        {"a) Yamal TRW", "", over_depth, 500, 340},    // Yamal1, entries 75 and 76
+        {"b) Polar TRW", "", over_depth, 500, 710},    // Yamal1, entries 75 and 76
+        {"c) Polar MXD", "", over_depth, 500, 1105},   // Yamal1, entry 75
+        {"c) Polar MXD", "", over_depth, 500, 1080},   // Yamal1, entry 76
+        {"d) Yamalia TRW", "", over_depth, 500, 1450}, // Yamal1, entries 75 and 76
+        {"lapp.fh", "", over_depth, 800, 180},         // Yamal2, entry 17
+        {"HYGm", "", over_depth, 700, 170},            // China, entry 40
+        {"All Trees", "", over_depth, 1520, 190},      // Scandinavia, entry 46
+    };
     return v;
 }
 
@@ -141,6 +159,16 @@ class LayoutCheck {
                         bars.push_back({i, bounds(fills[i])});
                         break;
                     }
+        // Other coloured areas filled inside an axis frame: depth profiles, bands.
+        std::vector<size_t> areas;
+        for (size_t i = 0; i < fills.size(); ++i)
+            if (!upright_box(fills[i]) && fills[i].x.size() >= 3 && fills[i].pattern != 0 &&
+                fills[i].colour != 0)
+                for (const Frame& f : frames)
+                    if (within(bounds(fills[i]), f)) {
+                        areas.push_back(i);
+                        break;
+                    }
         // The texts shown and their ink, each measured once.
         std::vector<size_t> shown;
         std::vector<Frame> ink;
@@ -201,6 +229,12 @@ class LayoutCheck {
                     fault(t, "is written over a filled bar");
                     break;
                 }
+            for (const size_t i : areas)
+                if (i < size_t(std::max(0, t.fills)) && meet(e, bounds(fills[i])) &&
+                    area_meets(fills[i], e) && !allowed(t)) {
+                    fault(t, "is written over a filled area");
+                    break;
+                }
             for (const auto& [text, box] : message_boxes_)
                 if (t.x == int(box.l) && t.y == int(box.t) + 15 && core::trim(t.text) == text &&
                     !within(e, box) && !allowed(t))
@@ -244,6 +278,45 @@ class LayoutCheck {
             if ((f.x[k] != b.l && f.x[k] != b.r) || (f.y[k] != b.t && f.y[k] != b.b))
                 return false;
         return b.r > b.l && b.b > b.t;
+    }
+    // Whether a filled polygon covers some of a box (page units) by more than a sliver: a side
+    // of it crosses the box shrunk by half a unit, or the box's centre lies inside it.
+    static bool area_meets(const gfx::test::Fill& f, const gfx::test::Frame& box) {
+        const gfx::test::Frame in{box.l + 0.5, box.t + 0.5, box.r - 0.5, box.b - 0.5};
+        if (in.r <= in.l || in.b <= in.t)
+            return false;
+        const size_t n = f.x.size();
+        const double cx = (in.l + in.r) / 2, cy = (in.t + in.b) / 2;
+        bool centre = false;
+        for (size_t k = 0, j = n - 1; k < n; j = k++) {
+            if ((f.y[k] > cy) != (f.y[j] > cy) &&
+                cx < (f.x[j] - f.x[k]) * (cy - f.y[k]) / (f.y[j] - f.y[k]) + f.x[k])
+                centre = !centre;
+            if (side_meets(f.x[j], f.y[j], f.x[k], f.y[k], in))
+                return true;
+        }
+        return centre;
+    }
+    // Whether the segment (x1, y1)-(x2, y2) meets the box (Liang-Barsky).
+    static bool side_meets(double x1, double y1, double x2, double y2, const gfx::test::Frame& b) {
+        double lo = 0.0, hi = 1.0;
+        const double dx = x2 - x1, dy = y2 - y1;
+        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - b.l, b.r - x1, y1 - b.t, b.b - y1};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0.0) {
+                if (q[k] < 0.0)
+                    return false;
+                continue;
+            }
+            const double u = q[k] / p[k];
+            if (p[k] < 0.0)
+                lo = std::max(lo, u);
+            else
+                hi = std::min(hi, u);
+            if (lo > hi)
+                return false;
+        }
+        return true;
     }
     static gfx::test::Frame bounds(const gfx::test::Fill& f) {
         const auto [l, r] = std::minmax_element(f.x.begin(), f.x.end());

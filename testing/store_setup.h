@@ -79,7 +79,7 @@ inline std::vector<std::string> messages() {
     std::string block;                      // the lines of one text so far, joined
     const gfx::test::Text* above = nullptr; // its last line
     for (const auto& t : gfx::test::texts()) {
-        const bool goes_on = above != nullptr && t.x == above->x && t.y - above->y == 30;
+        const bool goes_on = above != nullptr && t.x == above->x && t.y - above->y == stand::kStripLineStep;
         block = goes_on ? block + " " + t.text : t.text;
         above = &t;
         if (block.ends_with(kPrompt)) {

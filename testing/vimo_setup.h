@@ -20,6 +20,7 @@
 #include "crossdater/store.h"
 #include "crossdater/transform.h"
 #include "platform/gfx.h"
+#include "series/screen.h"
 #include "testing/workdir.h"
 
 namespace vimotest {
@@ -86,8 +87,8 @@ inline std::vector<std::string> messages() {
             continue;
         std::string m = texts[i].text; // with the further lines of a message the strip wrapped
         for (std::size_t j = i + 1;
-             j < texts.size() && texts[j].x == texts[j - 1].x && texts[j].y - texts[j - 1].y == 30 &&
-             !texts[j - 1].text.ends_with(kPrompt);
+             j < texts.size() && texts[j].x == texts[j - 1].x &&
+             texts[j].y - texts[j - 1].y == stand::kStripLineStep && !texts[j - 1].text.ends_with(kPrompt);
              ++j)
             m += " " + texts[j].text;
         r.push_back(m.ends_with(kPrompt) ? m.substr(0, m.size() - kPrompt.size()) : m);

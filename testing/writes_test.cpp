@@ -92,6 +92,61 @@ std::vector<std::string> writes_outside(const fs::path& root) {
     return found;
 }
 
+// "file:line: name" of each output file a production source under `root` declares (`OutFile
+// name;`, several names allowed) and never closes: the source holds no `name.close(`,
+// `name.discard(` and no close_together( call naming `&name`. A file left to its destructor is
+// not put in place (the save is said to have failed), so every writer closes its own.
+std::vector<std::string> unclosed_outputs(const fs::path& root) {
+    static const std::regex kDeclared(R"(\bOutFile\s+(\w+(\s*,\s*\w+)*)\s*;)");
+    static const std::regex kWord(R"(\w+)");
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path rel = fs::relative(it->path(), root);
+        if (it->is_directory()) {
+            if (outside_production(rel))
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (rel.extension() != ".cpp" || outside_production(rel))
+            continue;
+        std::ifstream in(it->path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), kDeclared); m != std::sregex_iterator();
+             ++m) {
+            const int line =
+                1 + static_cast<int>(std::count(text.begin(), text.begin() + m->position(), '\n'));
+            const std::string names = (*m)[1].str();
+            for (auto n = std::sregex_iterator(names.begin(), names.end(), kWord);
+                 n != std::sregex_iterator(); ++n) {
+                const std::string name = n->str();
+                const std::regex closed("\\b" + name + R"(\.(close|discard)\(|close_together\([^;]*&)" +
+                                        name + "\\b");
+                if (!std::regex_search(text, closed))
+                    found.push_back(rel.generic_string() + ":" + std::to_string(line) + ": " + name);
+            }
+        }
+    }
+    return found;
+}
+
+TEST(Writes, EveryWriterClosesItsFiles) {
+    const std::vector<std::string> found = unclosed_outputs(TR_SOURCE_DIR);
+    EXPECT_TRUE(found.empty()) << "output files never closed:\n" << testing::PrintToString(found);
+
+    // The scan itself: each way of closing passes, a file left open is found.
+    const fs::path root = fs::temp_directory_path() / "writes_close_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "utils");
+    std::ofstream(root / "utils" / "w.cpp")
+        << "void a() {\n    stand::OutFile out;\n    out.close();\n}\n"
+        << "void b() {\n    OutFile x, y;\n    rawfmt::close_together({&x, &y}, \"W\");\n}\n"
+        << "void c() {\n    OutFile left, dropped;\n    dropped.discard();\n}\n";
+    std::ofstream(root / "utils" / "w_test.cpp") << "    OutFile open_in_a_test;\n";
+    const std::vector<std::string> planted = unclosed_outputs(root);
+    fs::remove_all(root);
+    EXPECT_EQ(planted, std::vector<std::string>{"utils/w.cpp:10: left"});
+}
+
 TEST(Writes, OnlyTheRoutineWritesFiles) {
     const std::vector<std::string> found = writes_outside(TR_SOURCE_DIR);
     EXPECT_TRUE(found.empty()) << "files written outside " << kRoutine << ":\n"

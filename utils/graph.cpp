@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -74,7 +75,8 @@ void yticks(double low, double high, double& label1, double& step) {
     label1 = low >= -1e-9 ? (t + 1) * step : t * step;
 }
 
-void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear) {
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear, double above_clear,
+            double right_clear) {
     using namespace detdata;
     gfx::axspos(grl, grb);
     gfx::axslen(grr - grl, grb - grt);
@@ -88,7 +90,11 @@ void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear
     if (below_clear > 0.0 && ystep > 0.0 && per > 0.0)
         while (ylab <= yhigh && (ylab - ylow) * per < below_clear)
             ylab += ystep;
-    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double per_x = xlast > xfirst ? static_cast<double>(grr - grl) / (xlast - xfirst) : 0.0;
+    const double xmax = right_clear > 0.0 && per_x > 0.0 ? xlast - right_clear / per_x : inf;
+    const double ymax = above_clear > 0.0 && per > 0.0 ? yhigh - above_clear / per : inf;
+    gfx::graf(xfirst, xlast, xlab, xstep, ylow, yhigh, ylab, ystep, xmax, ymax);
 }
 
 void line_miss(int n, core::Span1<const double> x, core::Span1<const double> y, core::Span1<const int> ok) {
@@ -210,8 +216,13 @@ bool can_create(const std::string& name) {
 bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw) {
     const std::string file = ps_name(n, pos);
     data.figure_asked = !stand::may_replace(file, button);
-    if (data.figure_asked || !can_create(file))
+    if (data.figure_asked)
         return false;
+    if (!can_create(file)) {
+        // The page the entry leaves says it too, beside the error box's status.
+        show_note(not_written_note(file, detdata::ios));
+        return false;
+    }
     // Opening and closing the file set settings of their own: the screen keeps those it had.
     const gfx::Settings screen = gfx::settings();
     open_ps(n, pos);
@@ -261,12 +272,17 @@ void plot_psend() {
     stand::axis_settings(18);
 }
 
+std::string not_written_note(const std::string& file, int error) {
+    std::error_code ec;
+    return file + " not written" + (std::filesystem::exists(file, ec) ? " (the earlier file is kept)" : "") +
+           (error > 0 ? ": " + std::generic_category().message(error) : "");
+}
+
 std::string ps_saved_note(const std::string& file) {
     if (gfx::file_written())
         return "Saved " + file;
     // The plotting layer writes a figure whole or not at all: an earlier figure stays.
-    std::error_code ec;
-    return file + " not written" + (std::filesystem::exists(file, ec) ? " (the earlier file is kept)" : "");
+    return not_written_note(file, gfx::file_error());
 }
 
 } // namespace crcsutil

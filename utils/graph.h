@@ -33,9 +33,12 @@ void yticks(double low, double high, double& label1, double& step);
 // text height kBoxLabel and colour 15; left open for curves in user coordinates (the caller ends
 // it). A panel with another close below it passes below_clear: y labels within that many page
 // units of its bottom edge are left out, as they would meet the top labels of the panel below
-// (the range and the other labels stay).
+// (the range and the other labels stay). Likewise above_clear for a panel close above it (a top
+// label would touch that panel's floor) and right_clear for x labels by a panel close right of
+// it (the last label would stand at that panel's corner).
 inline constexpr int kBoxLabel = 18;
-void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0);
+void zibbox(int xfirst, int xlast, double ylow, double yhigh, double below_clear = 0.0,
+            double above_clear = 0.0, double right_clear = 0.0);
 
 // The series (x(i), y(i)), i = 1..n, as one curve when every ok(i) is 1, else as the segments
 // between consecutive present points: a value with both neighbours missing is not drawn.
@@ -81,7 +84,8 @@ bool can_create(const std::string& name);
 // the file may be written and can be (can_create), it is opened (open_ps), `draw` draws the figure
 // into it, it is closed (plot_psend), the screen's drawing settings are put back, and the page
 // says what became of it (ps_saved_note); a file written whole is this run's from then on
-// (stand::note_saved). True when it was written whole.
+// (stand::note_saved). A file that cannot be written is said in the error box and on the page
+// (not_written_note). True when it was written whole.
 bool save_figure(int n, int pos, std::string_view button, const std::function<void()>& draw);
 
 // Writes the detrending screen (kind 1, "detrend.eps") or the tree screen (kind 2, "Trees.eps")
@@ -102,8 +106,11 @@ void plot_psbeg();
 void plot_psend();
 
 // What to say of the EPS file `file` that plot_psend has just closed: "Saved <file>" when the
-// plotting layer wrote it whole; otherwise "<file> not written", and " (the earlier file is
-// kept)" when one of the name is there: the plotting layer writes a figure whole or not at all.
+// plotting layer wrote it whole; otherwise not_written_note with the plotting layer's reason.
 std::string ps_saved_note(const std::string& file);
+// "<file> not written", then " (the earlier file is kept)" when one of the name is there (a
+// figure is written whole or not at all), then ": <reason>" of the errno `error` when it is above
+// 0 ("rfigs/rfig15.eps not written (the earlier file is kept): Permission denied").
+std::string not_written_note(const std::string& file, int error);
 
 } // namespace crcsutil

@@ -197,7 +197,8 @@ TEST_F(Graph, AFigureThatCannotBeWrittenKeepsTheEarlierOne) {
     }
     EXPECT_FALSE(gfx::file_written());
     EXPECT_EQ(text_of("detrend.eps"), earlier);
-    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"), "detrend.eps not written (the earlier file is kept)");
+    EXPECT_EQ(crcsutil::ps_saved_note("detrend.eps"),
+              "detrend.eps not written (the earlier file is kept): File too large");
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator("."))
         names.push_back(e.path().filename().string());
@@ -254,9 +255,25 @@ TEST_F(Graph, SaveFigureAsksBeforeAnEarlierRunsFile) {
         EXPECT_EQ(heard.said(), c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
         EXPECT_EQ(fixtures::slurp("figs/f05.eps") == earlier, !c.written && (c.asked || c.limit > 0));
         EXPECT_EQ(gfx::test::texts_with("Saved figs/f05.eps").size(), c.written ? 1u : 0u);
-        EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept)").size(),
+        EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept): File too large")
+                      .size(),
                   c.limit > 0 ? 1u : 0u);
     }
+    // A figure file marked read-only: the error box says why, and so does the page, which the
+    // entry leaves without a figure.
+    fs::permissions("figs/f05.eps", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = fixtures::slurp("figs/f05.eps");
+    heard.clear();
+    gfx::erase();
+    stand::action_came();
+    gfx::test::keys(" ");
+    EXPECT_FALSE(crcsutil::save_figure(5, 7, "Save this plot", draw));
+    EXPECT_EQ(heard.said(),
+              std::vector<std::string>{"Open figs/f05.eps fail err =    13: Permission denied"});
+    EXPECT_EQ(gfx::test::texts_with("figs/f05.eps not written (the earlier file is kept): Permission denied")
+                  .size(),
+              1u);
+    EXPECT_EQ(fixtures::slurp("figs/f05.eps"), before);
 }
 
 TEST_F(Graph, FrameFillsTheGraphBox) {
@@ -300,6 +317,41 @@ TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelBelow) {
         EXPECT_NEAR(py, 1200, 1e-6);
         gfx::endgrf();
         EXPECT_DOUBLE_EQ(lowest, c.lowest);
+    }
+}
+
+// A panel with another close above it leaves out the y labels within above_clear page units of
+// its top edge, one close right of it the x labels within right_clear of its right edge: on the
+// 100-unit frame of 0..10 (labels 2, 4, ... 10, 20 units apart) from x 1 to 5 over 500-2500
+// (500 units a year, labels at every year from 2) the top label 10 goes with any clearance,
+// 8 too past 20 units; the year 5 goes with any clearance, 4 too past 500 units. The range stays.
+TEST_F(Graph, BoxLeavesOutTheLabelsNearAPanelAboveOrBeside) {
+    detdata::grt = 1200;
+    struct Case {
+        double above, right, highest, last;
+    } const cases[] = {{0.0, 0.0, 10.0, 5.0},   {18.0, 0.0, 8.0, 5.0},  {20.0, 0.0, 8.0, 5.0},
+                       {20.5, 0.0, 6.0, 5.0},   {0.0, 36.0, 10.0, 4.0}, {0.0, 500.0, 10.0, 4.0},
+                       {0.0, 500.5, 10.0, 3.0}, {18.0, 36.0, 8.0, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.above << " " << c.right);
+        gfx::erase();
+        crcsutil::zibbox(1, 5, 0, 10, 0.0, c.above, c.right);
+        double highest = -99, last = -99;
+        for (const auto& t : gfx::test::texts()) {
+            if (t.angle != 0 || t.height != crcsutil::kBoxLabel)
+                continue;
+            if (t.x < 500 && t.y < 1300)
+                highest = std::max(highest, std::stod(t.text));
+            else if (t.y > 1300)
+                last = std::max(last, std::stod(t.text));
+        }
+        double px = 0, py = 0;
+        gfx::user_to_page(5, 10, px, py);
+        EXPECT_NEAR(px, 2500, 1e-6);
+        EXPECT_NEAR(py, 1200, 1e-6);
+        gfx::endgrf();
+        EXPECT_DOUBLE_EQ(highest, c.highest);
+        EXPECT_DOUBLE_EQ(last, c.last);
     }
 }
 

@@ -125,8 +125,17 @@ std::string at_line(int n) { return isrc.file + " line " + std::to_string(n); }
 // The error box for a line that does not read, naming the chronology, the file and the line.
 void unreadable(std::string_view label, const std::string& name, int n) {
     detdata::ios = EINVAL;
-    core::io_error(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
-    isrc.failed = true;
+    isrc.damaged.io(label, core::rtrim(name) + " (" + at_line(n) + ")", detdata::ios);
+}
+
+// After a line of chronology `site` (columns 1-6) that does not read, in mess: passes over the
+// rest of that chronology's lines (lines of numbers of its site), leaving in mess the line that
+// begins the next one. The damaged line costs its own chronology only.
+void pass_chronology(const std::string& site) {
+    using detdata::mess;
+    while (next_line("Read3", isrc.file) && (is_decade(mess) || rawfmt::holds_numbers(mess)) &&
+           rawfmt::same_site(mess, site)) {
+    }
 }
 
 // One chronology as read: values in file units (thousandths) and depths of its years from its
@@ -145,28 +154,26 @@ void say_gaps(const rawfmt::IndexChron& r, int first_line) {
                       " to " + std::to_string(g.to) + ", read as years without data");
 }
 
+// How stage ended: the chronology read, a line of it that does not read (left in mess, said),
+// or a failed read (said; isrc.failed).
+enum class Stage { read, damaged, failed };
+
 // Reads the chronology whose first decade line is in mess, leaving in mess the line after it.
 // A line whose year does not follow ends the chronology and the file there (isrc.stray).
-bool stage(Chron& c, const std::string& name) {
+Stage stage(Chron& c, const std::string& name) {
     using namespace detdata;
     const int first_line = isrc.line;
     rawfmt::IndexChron r;
     rawfmt::align_first(mess, at_line(first_line) + " - ");
     rawfmt::index_chron(mess, read_next, kRules, r);
     if (r.end == rawfmt::IndexEnd::bad_line) {
-        if (r.at > 1) {
-            unreadable(r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);
-        } else {
-            ios = EINVAL;
-            core::io_error("Read1", " " + here(), detdata::ios);
-            isrc.failed = true;
-        }
-        return false;
+        unreadable(r.at == 1 ? "Read1" : r.at == 2 ? "Read2" : "Read3", name, first_line + r.at - 1);
+        return Stage::damaged;
     }
     if (r.end == rawfmt::IndexEnd::read_error) {
         isrc.failed = true;
         core::io_error(r.at == 2 ? "Read2" : "Read4", name, r.status);
-        return false;
+        return Stage::failed;
     }
     say_gaps(r, first_line);
     for (const rawfmt::IndexShift& m : r.shifts)
@@ -187,7 +194,7 @@ bool stage(Chron& c, const std::string& name) {
     c.rows = std::move(r.rows);
     if (r.cut)
         core::message(core::rtrim(name) + " - more than 10000 years, the rest not read");
-    return true;
+    return Stage::read;
 }
 
 // Puts a chronology as read into slot s.
@@ -308,6 +315,7 @@ void read_index(std::string_view name, int limit) {
         return;
     isrc.file = file;
     isrc.active = true;
+    isrc.damaged.start(file);
     if (!next_line("Read3", file) && isrc.failed)
         return;
 
@@ -325,11 +333,16 @@ void read_index(std::string_view name, int limit) {
             break;
         }
         Chron c;
-        // A line of numbers is data, never a title: one that is no decade line does not read.
+        // A line of numbers is data, never a title: one that is no decade line does not read. It
+        // costs its own chronology: the file is read on from the next one.
         const auto damaged = [] { return !is_decade(mess) && has_data(mess) && rawfmt::holds_numbers(mess); };
+        // The site whose lines are passed over after a damaged one: the first line's.
+        std::string site;
         if (damaged()) {
+            site = core::sub(mess, 1, 6);
             unreadable("Read1", site_name(mess), isrc.line);
-            break;
+            pass_chronology(site);
+            continue;
         }
         if (is_decade(mess) && has_data(mess)) {
             // A chronology without title lines (its first line a decade line): named by its
@@ -340,19 +353,22 @@ void read_index(std::string_view name, int limit) {
             const int name_at = isrc.line;
             bool text = has_data(mess); // more than no-data lines since the name line
             // Up to three more lines before the first decade line.
-            bool found = false;
-            for (int t = 0; t < 3 && !found; ++t) {
+            bool found = false, broken = false;
+            for (int t = 0; t < 3 && !found && !broken; ++t) {
                 if (!next_line("Read3", file))
                     break;
                 text = text || has_data(mess);
                 found = is_decade(mess);
-                if (!found && damaged()) {
-                    unreadable("Read1", c.name.empty() ? site_name(mess) : c.name, isrc.line);
-                    break;
-                }
+                broken = !found && damaged();
             }
             if (isrc.failed)
                 break;
+            if (broken) {
+                site = core::sub(mess, 1, 6);
+                unreadable("Read1", c.name.empty() ? site_name(mess) : c.name, isrc.line);
+                pass_chronology(site);
+                continue;
+            }
             if (isrc.eof) {
                 // A name line without decade lines ends the file; said unless only blank lines are left.
                 if (text)
@@ -367,12 +383,19 @@ void read_index(std::string_view name, int limit) {
                 break;
             }
         }
-        if (!stage(c, c.name))
+        site = core::sub(mess, 1, 6);
+        const Stage st = stage(c, c.name);
+        if (st == Stage::failed)
             break;
+        if (st == Stage::damaged) {
+            pass_chronology(site);
+            continue;
+        }
         got.push_back(std::move(c));
         if (isrc.stray)
             break;
     }
+    isrc.damaged.close();
     if (refused)
         core::message(limit_text(limit));
     // A line that does not read, or a failed read, ends the file; the chronologies before it stay.
@@ -392,7 +415,7 @@ bool read_ind() {
         return false;
     Chron c;
     c.name = wnam(icf);
-    if (!stage(c, c.name))
+    if (stage(c, c.name) != Stage::read)
         return false;
     commit(icf, c);
     return true;

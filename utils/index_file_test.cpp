@@ -520,34 +520,20 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     icf = 1;
     const std::vector<std::string> good = {name_line("a"), decade("AB", 1900, {{1000, 1}}),
                                            decade("AB", 1910, {{1000, 1}, {1000, 1}})};
-    struct Case {
-        const char* what;
-        std::vector<std::string> lines;
-        const char* error;
-    } cases[] = {
-        {"a value that is not a number on a third line",
-         {name_line("x"), decade("AB", 1900, {{1000, 1}}), decade("AB", 1910, {{1000, 1}}),
-          decade("AB", 1920, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read3 x (bad.crn line 7) fail err =    22: Invalid argument"},
-        {"a value that is not a number on a second line",
-         {name_line("y"), decade("AB", 1900, {{1000, 1}}),
-          decade("AB", 1910, {{1000, 1}}).replace(17, 4, "  xx")},
-         "Read2 y (bad.crn line 6) fail err =    22: Invalid argument"},
-        {"three header lines",
-         {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})},
-         "Read1 bad.crn line 7 fail err =    22: Invalid argument"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Header lines that are text where the first decade line is due end the file there.
+    {
         std::vector<std::string> lines = good;
-        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        for (const char* l : {"h2", "h3", "h4"})
+            lines.push_back(l);
+        lines.insert(lines.begin() + 3, name_line("x"));
+        lines.push_back(decade("AB", 1900, {{1000, 1}}));
         write("bad.crn", lines);
         keys(2);
         testsupport::Heard heard;
         crcsutil::read_index("bad.crn");
         ASSERT_FALSE(errors().empty());
-        EXPECT_EQ(errors().back(), c.error);
-        // The chronology before the error stays, said; the bad one is not read.
+        EXPECT_EQ(errors().back(), "Read1 bad.crn line 7 fail err =    22: Invalid argument");
+        // The chronology before the error stays, said.
         EXPECT_EQ(heard.said().back(),
                   "bad.crn - 1 chronology before the error kept, the rest of the file not read");
         EXPECT_EQ(icf, 2);
@@ -558,7 +544,7 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
         icf = 1;
         fill_slot(2, 1950, 12, "kept2");
     }
-    // An error in the first chronology keeps nothing and says no more than the error.
+    // A failed read in the first chronology keeps nothing and says no more than the error.
     write("bad1.crn", {name_line("x"), "h2", "h3", "h4", decade("AB", 1900, {{1000, 1}})});
     keys(2);
     {
@@ -587,6 +573,76 @@ TEST_F(IndexFile, FailedReadsLeaveTheBank) {
     EXPECT_FALSE(crcsutil::read_ind()); // only while a file is read
 }
 
+// A line of numbers is data, never a title, also with text after column 80 or a letter in a
+// field; a line that does not read (a stray blank shifts its fields, a letter) is said with the
+// chronology, file and line, and costs that chronology only: the ones around it read as written.
+TEST_F(IndexFile, DamagedLineCostsItsOwnChronologyOnly) {
+    using namespace detdata;
+    const std::vector<std::pair<int, int>> ten = {{1000, 5}, {1001, 5}, {1002, 5}, {1003, 5}, {1004, 5},
+                                                  {1005, 5}, {1006, 5}, {1007, 5}, {1008, 5}, {1009, 5}};
+    const std::string l1950 = decade("LAT", 1950, ten), l1960 = decade("LAT", 1960, {{2000, 7}});
+    std::string stray = l1950; // "LAT   1950 1000  51001  5...": 1950 would read 0.100 at depth 0
+    stray.insert(10, " ");
+    std::string letter = l1950;
+    letter[18] = 'x'; // "1  5x002  51003"
+    struct Case {
+        const char* what;
+        std::vector<std::string> later;
+        const char* error; // "" when Later reads
+    } cases[] = {
+        {"intact, text after column 80", {l1950, l1960}, ""},
+        {"a stray blank on the first decade line", {stray, l1960}, "Read1 Later (f.crn line 5)"},
+        {"a letter on the first decade line", {letter, l1960}, "Read1 Later (f.crn line 5)"},
+        {"a stray blank on the second decade line",
+         {l1950, stray.replace(6, 4, "1960")},
+         "Read2 Later (f.crn line 6)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = {name_line("Earlier"), decade("EAR", 1900, {{500, 2}, {501, 3}}),
+                                          decade("EAR", 1910, {{502, 4}}), name_line("Later")};
+        lines.insert(lines.end(), c.later.begin(), c.later.end());
+        for (const std::string& l :
+             {name_line("Third"), decade("THI", 1800, {{700, 1}}), decade("THI", 1810, {{701, 1}})})
+            lines.push_back(l);
+        write("f.crn", lines);
+        icf = 0;
+        keys(3);
+        testsupport::Heard heard;
+        crcsutil::read_index("f.crn");
+        const bool read = std::string(c.error).empty();
+        ASSERT_EQ(icf, read ? 3 : 2);
+        EXPECT_EQ(wnam(1), "Earlier");
+        EXPECT_EQ(cfy(1), 1900);
+        EXPECT_EQ(cyr(1), 11);
+        EXPECT_DOUBLE_EQ(crn(2, 1), 0.501);
+        EXPECT_EQ(okc(3, 1), 0);
+        EXPECT_DOUBLE_EQ(crn(11, 1), 0.502);
+        EXPECT_EQ(num(11, 1), 4);
+        if (read) {
+            EXPECT_EQ(wnam(2), "Later");
+            EXPECT_EQ(cfy(2), 1950);
+            EXPECT_EQ(cyr(2), 11);
+            EXPECT_DOUBLE_EQ(crn(1, 2), 1.0);
+            EXPECT_DOUBLE_EQ(crn(10, 2), 1.009);
+            EXPECT_EQ(num(10, 2), 5);
+            EXPECT_DOUBLE_EQ(crn(11, 2), 2.0);
+            EXPECT_TRUE(errors().empty());
+        } else {
+            ASSERT_EQ(errors().size(), 1u);
+            EXPECT_EQ(errors()[0], std::string(c.error) + " fail err =    22: Invalid argument");
+        }
+        const int t = read ? 3 : 2;
+        EXPECT_EQ(wnam(t), "Third");
+        EXPECT_EQ(cfy(t), 1800);
+        EXPECT_EQ(cyr(t), 11);
+        EXPECT_DOUBLE_EQ(crn(11, t), 0.701);
+        for (const std::string& m : heard.said())
+            EXPECT_EQ(m.find("kept"), std::string::npos) << m;
+        gfx::erase();
+    }
+}
+
 // The chronology readers say what went wrong through core's hooks (nothing drawn by
 // themselves); garbage never crashes them, and the bank keeps what it held.
 TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
@@ -596,23 +652,28 @@ TEST_F(IndexFile, GarbageIsSaidThroughTheHooks) {
     struct Case {
         const char* what;
         std::string text;
-        const char* said;
+        std::vector<std::string> said;
     } cases[] = {
-        {"a name line alone", "x\n", "a name line alone line 1 - a name line without decade lines, not read"},
-        {"blank lines", "\n  \n\n", nullptr},
-        {"binary", std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11),
-         "Read1 binary line 4 fail err =    22"},
+        {"a name line alone",
+         "x\n",
+         {"a name line alone line 1 - a name line without decade lines, not read"}},
+        {"blank lines", "\n  \n\n", {}},
+        {"binary",
+         std::string("\0\xff\n\x01\x02\x03\n\xfe\n\0\n", 11),
+         {"Read1 binary line 4 fail err =    22"}},
+        // The damaged chronology is passed over; the file is read on.
         {"a value that is no number",
          name_line("g") + "\n" + decade("AB", 1900, {{1000, 1}}) + "\n" +
              decade("AB", 1910, {{1000, 1}}).replace(10, 4, "12,5") + "\n" + std::string(5000, '#') + "\n",
-         "Read2g (a value that is no number line 3) fail err =    22"},
+         {"Read2g (a value that is no number line 3) fail err =    22",
+          "a value that is no number line 4 - a name line without decade lines, not read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fixtures::write_file(c.what, c.text);
         testsupport::HookLog log;
         crcsutil::read_index(c.what);
-        EXPECT_EQ(log.said, c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
+        EXPECT_EQ(log.said, c.said);
         EXPECT_EQ(icf, 1);
         EXPECT_EQ(wnam(1), "kept");
         EXPECT_TRUE(gfx::test::texts().empty());

@@ -261,10 +261,10 @@ detdata::LineStyle standard_line_style(int r) {
 
 } // namespace
 
-void write_default() {
+bool write_default() {
     stand::OutFile f;
     if (!f.open(kDefaultFile, false, "Open"))
-        return;
+        return false;
     auto put = [&](const std::string& text) { return f.put(text, "Write ", kDefaultFile); };
     bool ok = put("DEFAULT PARAMETER VALUES FOR RCS PROGRAM");
     if (core::sylvor()) {
@@ -278,13 +278,15 @@ void write_default() {
         ok = put(line_style_text(detdata::lins(r)));
     detdata::ios = 0;
     f.close("Write ", kDefaultFile);
-    if (ok && detdata::ios == 0)
-        stand::note_saved(kDefaultFile);
+    if (!ok || detdata::ios != 0)
+        return false;
+    stand::note_saved(kDefaultFile);
+    return true;
 }
 
 void save_default(std::string_view button) {
-    if (stand::may_replace(kDefaultFile, button))
-        write_default();
+    if (stand::may_replace(kDefaultFile, button) && write_default())
+        core::message("Saved " + kDefaultFile + ": the options and line styles");
 }
 
 void read_default() {

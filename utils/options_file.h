@@ -32,10 +32,12 @@ inline const std::string kDefaultFile = "RCSdefault.fil";
 
 // Replaces "RCSdefault.fil" with the current codes, counts, formats, cdsp and line styles.
 // A failed open or write shows the error box and leaves the file as far as it was written.
-void write_default();
+// Returns whether the whole file was written.
+bool write_default();
 // "Save Params" (or the display menu's "Save as Default", `button`): write_default, but an
 // options file that no save of this run wrote is replaced only when the same button is clicked
-// again at once (stand::may_replace).
+// again at once (stand::may_replace). A file written is said: "Saved RCSdefault.fil: the options
+// and line styles".
 void save_default(std::string_view button);
 
 // Reads "RCSdefault.fil" into the module data and shows it on the option buttons, the shown

@@ -353,6 +353,18 @@ void eps_draw(const EpsLook& look) {
         gfx::setclr(15);
         for (const auto& t : look.titles)
             gfx::messag(t.text, grl + t.dx, grt - 45);
+        // The EPS legends, in their curves' colours.
+        const struct {
+            const char* text;
+            int colour, dx;
+        } legends[] = {{"Spline EPS", 15, 1000}, {"RCS EPS", 12, 1400}, {"RCS adj eff EPS", 9, 1800}};
+        for (int k = 0; k < 3; ++k) {
+            gfx::setclr(legends[k].colour);
+            if (look.legends_above)
+                gfx::messag(legends[k].text, grl + legends[k].dx, grt - 45);
+            else
+                gfx::messag(legends[k].text, grr + 30, grt + 100 + 40 * k);
+        }
     }
     gfx::endgrf();
     gfx::linwid(1);
@@ -367,11 +379,8 @@ void eps_draw(const EpsLook& look) {
     frame(look.eps_lo, look.eps_hi);
     if (curves) {
         draw(s16, 15);
-        gfx::messag("Spline EPS", grl + 1000, grb - 45);
         draw(s17, 12);
-        gfx::messag("RCS EPS", grl + 1400, grb - 45);
         draw(s19, 9);
-        gfx::messag("RCS adj eff EPS", grl + 1800, grb - 45);
     }
     gfx::setclr(15);
     gfx::endgrf();

@@ -83,6 +83,10 @@ struct EpsLook {
         int dx; // from grl, 45 units above the RBar box
     };
     std::vector<Title> titles;
+    // The EPS panel's legends stand above the RBar box, in the titles' row at grl + 1000, 1400
+    // and 1800, where no room is left beside it; else beside it, under the RBar legends. Inside
+    // the EPS box the sample-depth area would lie under them.
+    bool legends_above;
 };
 void eps_draw(const EpsLook& look);
 

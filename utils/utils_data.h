@@ -20,17 +20,19 @@ struct IndexSource {
     bool failed = false; // a read failed (and was reported)
     bool stray = false;  // a line whose year does not follow ended the reading
     int line = 0;        // number of the line in detdata::mess (lines read so far)
+    // The lines that do not read: five boxes per file, the rest counted.
+    rawfmt::Problems damaged;
 
     // Same state and the same file name, both open or both closed.
     bool operator==(const IndexSource& o) const {
         return in.is_open() == o.in.is_open() && file == o.file && active == o.active && eof == o.eof &&
-               failed == o.failed && stray == o.stray && line == o.line;
+               failed == o.failed && stray == o.stray && line == o.line && damaged == o.damaged;
     }
 };
 
 // Written by: read_index and read_ind (index_src), the screens' drawing routines (their work
 // arrays), eps_detrend (eps_rcs), read_default (options_noted, cdsp_chosen), the display menu
-// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved),
+// (cdsp_chosen), the RCS selection menu and the actions that drop its assignments (srcs_unsaved, srcs_held),
 // read_srcs (srcs_read), save_figure (figure_asked; the figure-set browser clears it).
 // Worker threads: the running-EPS workers read eps_rcs.
 struct Data {
@@ -50,6 +52,9 @@ struct Data {
     // Curve assignments made by hand in the RCS selection menu (trm, trr) that the curve file does
     // not hold (an action that drops them is warned about by stand::warn_once).
     bool srcs_unsaved = false;
+    // Assignments chosen in the RCS selection menu (by hand or loaded there) are held: the menu's
+    // next entry keeps them until an action that drops them (after its warning) clears this.
+    bool srcs_held = false;
     // The last figure save (save_figure) asked before replacing a file of an earlier run and
     // wrote nothing: the figure-set browser then leaves its entries as they were.
     bool figure_asked = false;

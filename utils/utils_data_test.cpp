@@ -30,6 +30,7 @@ TEST(UtilsData, EveryMemberResetsToAFreshInstance) {
                                 TR_DIRT(data.cdsp_chosen),
                                 TR_DIRT(data.figure_asked),
                                 TR_DIRT(data.srcs_unsaved),
+                                TR_DIRT(data.srcs_held),
                                 TR_DIRT(data.srcs_read)});
     EXPECT_FALSE(data.index_src.in.is_open());
     std::remove("utils_data_test.tmp");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -63,21 +64,9 @@ constexpr const char* kThinDepth =
     "two standard errors are drawn as 0 where 2 series or fewer stand, so the line drops to the axis in "
     "the sets' first years";
 // Set 9's reasons.
-constexpr const char* kScandOldestAges =
-    "the random-tree study's own trees (no demo file): the living rising set's simple RCS curve leaves the "
-    "fixed 0.7-1.3 at its last age, which one tree builds";
-constexpr const char* kScandOneRecord =
-    "each month strip's range is fitted to the GHCN record alone, as the figure is drawn: the CHTD and "
-    "Canadian curves leave it";
-constexpr const char* kScandFactorLow =
-    "the factor-0.4 signal-free chronology lies at about 0.4 / (1 - 0.6 f) after 1920 (f the share of the "
-    "rings after it), near the fixed 0.5, and dips under it at the signal's lows";
 constexpr const char* kGroupsAtZero =
     "the group curves by age are drawn over every age of the all-series curve and lie at 0 where a group "
     "has no rings (age 1 below every pith offset, the ages past a group's end)";
-constexpr const char* kScandEmptyBins =
-    "the figure's count axis starts at 1.0: the z-score histograms fall to 0 in the empty bins of their "
-    "tails and are cut there";
 constexpr const char* kFittedFloor =
     "the chronology panels' fitted range puts the lowest value on the floor: the thick line's ink is cut "
     "by up to half its width at the points beside it";
@@ -85,8 +74,6 @@ constexpr const char* kFittedFloor =
 constexpr const char* kG11OneTree =
     "the G11 standard deviation is 0 while one tree stands: a flat run on the floor of the fixed 0 to "
     "0.29 frame, no cut";
-constexpr const char* kCountFloor =
-    "the fixed floor of 1 count cuts the smoothed histograms' tails inside -3 to 3";
 // Nat98.
 constexpr const char* kAgeBandStack =
     "band z-scores stacked one unit apart on the fixed 0.01 to 20 frame: band 1's negative values "
@@ -102,10 +89,8 @@ const FrameTouch kFrameTouch[] = {
     {4, 47, 2, kFittedFloor},
     {4, 53, 6, kFittedFloor},
     {4, 57, 2, kFittedFloor},
-    {4, 74, 128, "the smoothed histograms of the Yamal module's three files fall under the fixed floor of 1 count inside -3 to 3 (the normal deviates' near +-2.9, the ratio indices' short left tails between -2.7 and -1.5)"},
     // Vantle
     {6, 40, 4, kG11OneTree},
-    {6, 50, 146, kCountFloor},
     // Nat98
     {7, 5, 94, kAgeBandStack},
     // China
@@ -113,11 +98,6 @@ const FrameTouch kFrameTouch[] = {
     {8, 4, 118, kNarrowedRange},
     {8, 5, 120, kNarrowedRange},
     // Scand
-    {9, 5, 8, "the ratios of panels d and e leave their fixed 0.64 to 1.32 through both edges at the step in 1880 and stay out, the rings after it being taken 1.4- and 0.6-fold"},
-    {9, 12, 4, kScandFactorLow},
-    {9, 14, 2, kScandOldestAges},
-    {9, 42, 232, kScandOneRecord},
-    {9, 64, 6, kScandEmptyBins},
     {9, 67, 4, kGroupsAtZero},
     {9, 68, 4, kGroupsAtZero},
     // clang-format on
@@ -189,6 +169,7 @@ void expect_pages_sound(int set, int n, const testsupport::EntryOutcome& o) {
             << "curve ends on a frame edge, first " << *o.cut.begin()
             << (touch != nullptr ? std::string("; listed: ") + touch->why : std::string());
     }
+    EXPECT_TRUE(o.outside.empty()) << "curves left their frame over: " << testing::PrintToString(o.outside);
     EXPECT_TRUE(o.stale.empty()) << "names left by the entry before: " << testing::PrintToString(o.stale);
     const TextCross* cross = listed(kTextCross, set, n);
     if (!o.crossed.empty()) {
@@ -354,6 +335,63 @@ TEST(FrameCheck, FindsCurvesEndingOnTopOrBottomEdge) {
     gfx::disfin();
 }
 
+// The leaving check on the same fixed frame (x 0 to 100 over 2000 page units): the stretches
+// where a curve in colour 3 lies outside it: to the frame's side when it does not come back, else
+// from 5 % of the frame's width (100 page units).
+TEST(FrameCheck, FindsCurvesThatLeaveTheirFrameAndStayOut) {
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+        std::vector<std::string> found;
+        std::vector<double> x2 = {}, y2 = {}; // a thick curve of the same colour, where a case has one
+    } cases[] = {
+        {"leaves through the top at 25 and comes back at 75",
+         {0, 20, 30, 70, 80, 100},
+         {5, 8, 12, 12, 8, 5},
+         {"800.000000-1800.000000 top"}},
+        {"leaves through the bottom for good",
+         {0, 40, 60, 100},
+         {5, 5, -5, -5},
+         {"1300.000000-2300.000000 bottom"}},
+        {"a peak out over 2 % of the width", {0, 48, 50, 52, 100}, {5, 9, 11, 9, 5}, {}},
+        {"a peak out over 6 % of the width",
+         {0, 44, 50, 56, 100},
+         {5, 9, 11, 9, 5},
+         {"1240.000000-1360.000000 top"}},
+        {"falls to the floor and lies along it", {0, 40, 60, 100}, {5, 5, 0, 0}, {}},
+        {"starts on the floor", {30, 60, 100}, {0, 5, 5}, {}},
+        {"leaves through the top 1 % before the frame's side",
+         {0, 98, 100},
+         {5, 9, 11},
+         {"2280.000000-2300.000000 top"}},
+        {"ends on the floor at its last value", {0, 40, 97}, {5, 5, 0}, {}},
+        {"a dip out at the last value before a gap, going on inside 4.5 % later",
+         {0, 40, 45, 46, 47, 100},
+         {5, 5, -5, std::numeric_limits<double>::quiet_NaN(), 5, 5},
+         {}},
+        {"a thin curve out for good under a thick one of its colour that comes back",
+         {0, 40, 60, 100},
+         {5, 5, 15, 15},
+         {"1300.000000-2300.000000 top"},
+         {0, 44, 50, 52, 100},
+         {5, 5, 15, 5, 5}},
+    };
+    testsupport::open_test_page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixed_frame();
+        gfx::setclr(3);
+        gfx::curve(c.x.data(), c.y.data(), static_cast<int>(c.x.size()));
+        if (!c.x2.empty()) {
+            gfx::linwid(3);
+            gfx::curve(c.x2.data(), c.y2.data(), static_cast<int>(c.x2.size()));
+            gfx::linwid(1);
+        }
+        EXPECT_EQ(testsupport::curves_leaving_frames(), c.found);
+    }
+    gfx::disfin();
+}
+
 // The text check on hand-made pages: a frame from 0 to 10 over (300, 800)-(2300, 1800), a title
 // 30 high written inside it at the frame's top, a curve in colour 3. The descenders of the title
 // "a) Panel title" (its brackets) reach 0.28 of its height below its baseline: from page y 860 to
@@ -438,8 +476,9 @@ TEST(FrameCheck, FindsTextsThatAGridLineOrTickOfTheirFrameStrikes) {
 }
 
 // The layout check on a text over a bar: a frame from 0 to 10 over (300, 800)-(2300, 1800), a
-// solid rectangle in colour 11 from x 40 to 60 and y 0 to 9.5 (page 1100 to 1500, 850 to 1800), a
-// title 30 high at (400, 830) whose ink runs from x 400 on.
+// solid rectangle in colour 11 from x 40 to 60 and y 0 to 9.5 (page 1100 to 1500, 850 to 1800),
+// or a depth profile over x 10 to 90 peaking at x 50 (page 1300), a title 30 high at (400, 830)
+// whose ink runs from x 400 on (page y 830 to 860: user 9.7 to 9.4).
 TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
     struct Case {
         const char* what;
@@ -447,11 +486,15 @@ TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
         bool bar_first;    // the bar drawn before the title, else after it
         bool in_frame;     // the bar inside the frame, else left of it on the page
         const char* fault; // the end of the fault found, empty none
+        double peak = 0;   // not 0: a depth profile peaking there at x 50 in place of the bar
     } cases[] = {
         {"a title over a bar", 1150, true, true, "is written over a filled bar"},
         {"a title beside a bar", 400, true, true, ""},
         {"a bar over a title", 1150, false, true, "is covered in part by a fill"},
         {"a title over a box outside the plot", 80, true, false, ""},
+        {"a title over a depth profile", 1150, true, true, "is written over a filled area", 9.9},
+        {"a title above a depth profile", 1150, true, true, "", 8.0},
+        {"a title beside a depth profile's slope", 400, true, true, "", 9.9},
     };
     testsupport::open_test_page();
     for (const Case& c : cases) {
@@ -459,7 +502,10 @@ TEST(LayoutCheck, FindsTextsWrittenOverABarOfAPlot) {
         fixed_frame();
         auto bar = [&] {
             gfx::setclr(11);
-            if (c.in_frame) {
+            if (c.peak != 0) {
+                const double x[5] = {10, 10, 50, 90, 90}, y[5] = {0, 3, c.peak, 2, 0};
+                gfx::rlarea(x, y, 5);
+            } else if (c.in_frame) {
                 gfx::rlrec(40, 0, 20, 9.5);
             } else {
                 const int xs[4] = {50, 250, 250, 50}, ys[4] = {820, 820, 900, 900};

@@ -134,6 +134,17 @@ TEST_F(FrameFitDemo, UpdateSiteDensityCurvesFitTheirFrames) {
 // leave their places.
 TEST_F(FrameFitDemo, OddsEveryEntryLaidOut) { testsupport::every_entry_laid_out(5); }
 
+// The stem figure by year on the demo files: its frames rise to a top of 3.0, a label; panels b
+// and c, 10 under the one before, leave that label out rather than touch the floor above.
+TEST_F(FrameFitDemo, OddsStemPanelsKeepTheirLabelsOffThePanelAbove) {
+    const testsupport::Heard heard;
+    draw_entry(5, 24);
+    EXPECT_EQ(heard.said(), std::vector<std::string>{});
+    ASSERT_EQ(gfx::test::frames().size(), 3U);
+    EXPECT_EQ(gfx::test::texts_with("3.0").size(), 1u); // panel a's
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
+}
+
 // The one-, two- and three-curve ratio chronologies (colours 15, 9, 12) of Yamal TRW, Polar TRW
 // and Polar MXD in frames of 0.25 to 1.9 (0.85 to 1.18 for the densities).
 TEST_F(FrameFitDemo, RatioRcsComparisonFitsItsFrames) {
@@ -196,7 +207,7 @@ TEST_F(FrameFitDemo, QinghaiPaperChronologiesFitTheirFrames) {
 
 // The Polar Urals running RBar (frame 0.1 to 0.8) and EPS (frame 0.7 to 1.0) of the ratio and the
 // normal-score RCS runs: spline, RCS and adjusted effective curves (colours 15, 12, 9) inside,
-// and clear of the EPS legends written just above the panel's floor.
+// and clear of the EPS legends.
 TEST_F(FrameFitDemo, PolarUralsEpsCurvesFitTheirFrames) {
     for (int entry : {36, 40}) {
         SCOPED_TRACE(entry);

@@ -283,11 +283,11 @@ TEST_F(Sylvor, ABadListOrFileKeepsTheListAndFileBefore) {
 // either ends at once.
 TEST_F(Sylvor, QuitAndCloseWarnOnceAboutSeriesMadeInTheTools) {
     const std::string quit =
-        "Quit drops 1 series made here and not saved (Tmean-1): Save Files keeps them, or "
-        "click Quit again to drop them";
+        "Quit drops 1 series made or changed here and not saved (Tmean-1): Save Files keeps it, "
+        "or click Quit again to drop it";
     const std::string close =
-        "Closing the window drops 1 series made here and not saved (Tmean-1): Save Files "
-        "keeps them, or close the window again to drop them";
+        "Closing the window drops 1 series made or changed here and not saved (Tmean-1): Save "
+        "Files keeps it, or close the window again to drop it";
     struct Road {
         std::vector<std::pair<int, int>> steps; // clicks; (0, 0) a close, (1, 0) a key
         std::vector<std::string> said;

@@ -84,11 +84,18 @@ void eps_repd() {
     gfx::setclr(15);
     if (curves) {
         // The legends right of the frame, one above the other: inside it the curves and the grid
-        // lines leave no band that holds a text.
+        // lines leave no band that holds a text. The EPS panel's follow them: inside that panel
+        // the sample-depth area would lie under them.
         line(8, 15);
         gfx::messag("Spline RBar", grr + 30, grt + 20);
         line(11, 12);
         gfx::messag("RCS RBar", grr + 30, grt + 60);
+        gfx::setclr(15);
+        gfx::messag("Spline EPS", grr + 30, grt + 100);
+        gfx::setclr(2);
+        gfx::messag("RCS EPS", grr + 30, grt + 140);
+        gfx::setclr(12);
+        gfx::messag("RCS adj eff EPS", grr + 30, grt + 180);
     }
     gfx::setclr(15);
     gfx::endgrf();
@@ -104,11 +111,8 @@ void eps_repd() {
     gfx::setclr(15);
     if (curves) {
         line(16, 15);
-        gfx::messag("Spline EPS", grl + 1000, grb - 45);
         line(17, 2);
-        gfx::messag("RCS EPS", grl + 1400, grb - 45);
         line(19, 12);
-        gfx::messag("RCS adj eff EPS", grl + 1800, grb - 45);
     }
     gfx::setclr(15);
     gfx::endgrf();

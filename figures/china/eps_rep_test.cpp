@@ -126,11 +126,13 @@ TEST_F(EpsRep, FigureToTheLastCentreButOne) {
     china::eps_repd();
     testsupport::expect_captions({{"Spline RBar", 2430, 160, 15, 22},
                                   {"RCS RBar", 2430, 200, 12},
-                                  {"Spline EPS", 1200, 1055, 15},
-                                  {"RCS EPS", 1600, 1055, 2},
-                                  {"RCS adj eff EPS", 2000, 1055, 12}});
-    // The RBar legends right of the frame: no line of the page (curve, grid line, tick) meets them.
-    for (const char* text : {"Spline RBar", "RCS RBar"}) {
+                                  {"Spline EPS", 2430, 240, 15},
+                                  {"RCS EPS", 2430, 280, 2},
+                                  {"RCS adj eff EPS", 2430, 320, 12}});
+    // The legends right of the RBar frame, the EPS panel's under its own (inside the EPS panel
+    // the sample-depth area would lie under them): no line of the page (curve, grid line, tick)
+    // meets them.
+    for (const char* text : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
         EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;

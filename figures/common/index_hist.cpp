@@ -52,6 +52,26 @@ void ucurve_lines(const double* xs, int points, int base) {
     gfx::linwid(1);
 }
 
+YRange ucurve_range(const double* xs, int points, int base, double x_lo, double x_hi, YRange set,
+                    int height) {
+    using detdata::crn;
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (int i = 1; i <= points; ++i) {
+        if (xs[i - 1] < x_lo || xs[i - 1] > x_hi)
+            continue;
+        // The normal deviates are drawn in pieces of three points out of five.
+        const bool dashed = (i - 1) % 5 < 3 && i <= kHistBins - 2;
+        for (int s = base + 1; s <= base + (dashed ? 4 : 3); ++s)
+            if (std::isfinite(crn(i, s))) {
+                lo = any ? std::min(lo, crn(i, s)) : crn(i, s);
+                hi = any ? std::max(hi, crn(i, s)) : crn(i, s);
+                any = true;
+            }
+    }
+    return any ? fit_range(set, lo, hi, 1.0, 3.0 / height) : set;
+}
+
 void ucurve_legend(const char* one, const char* two) {
     using detdata::grl, detdata::grt;
     gfx::setclr(11);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/array.h"
+#include "figures/common/panel.h"
 
 namespace study {
 
@@ -27,6 +28,11 @@ void tucurve_count(int n, int slot, core::Span1<double> values);
 // base + 3 (colour 12) and base + 1, the spline (colour 9), then base + 4, the normal deviates,
 // dashed in colour 7 (pieces of three points from points 1, 6, 11, ..., 996); line width 1 after.
 void ucurve_lines(const double* xs, int points, int base);
+
+// The count range of a U-curve panel `height` page units high over z from x_lo to x_hi: `set`
+// widened in steps of 1 count (fit_range) to hold the points of its curves (ucurve_lines) that
+// lie in that span, 3 page units clear of its edges.
+YRange ucurve_range(const double* xs, int points, int base, double x_lo, double x_hi, YRange set, int height);
 
 // The legend above a U-curve panel: the one-curve and two-curve labels, "30yr Spline" and
 // "Normal Distribution", each in its curve's colour.

@@ -8,6 +8,15 @@
 
 namespace study {
 
+YRange fit_range(YRange fixed, std::optional<double> lo, double hi, double step, double room) {
+    YRange r = fixed;
+    for (int k = 0; k < 1000 && hi >= r.hi - room * (r.hi - r.lo); ++k)
+        r.hi += step;
+    for (int k = 0; k < 1000 && lo && *lo <= r.lo + room * (r.hi - r.lo); ++k)
+        r.lo -= step;
+    return r;
+}
+
 bool rows_in(int first, int n, int lo, int hi, int& from, int& to) {
     from = std::max(lo, first) - first + 1;
     to = std::min(hi, first + n - 1) - first + 1;

@@ -3,9 +3,23 @@
 // error band drawn year by year.
 #pragma once
 
+#include <optional>
+
 #include "core/array.h"
 
 namespace study {
+
+// A panel's y range, low to high.
+struct YRange {
+    double lo, hi;
+};
+
+// The y range of a panel whose curves span lo..hi: `fixed`, its top raised in steps of `step`
+// while hi lies less than `room` (a share of the range: the ink of the curves' line over a
+// panel's height) under it, its floor lowered likewise while lo lies less than `room` over it.
+// With no lo (values standing on the floor by nature) the floor stays. Each edge moves 1000
+// steps at most.
+YRange fit_range(YRange fixed, std::optional<double> lo, double hi, double step, double room);
 
 // The rows from..to of a series of n rows (row r standing for the year first + r - 1) whose
 // years lie in lo..hi; false, with from > to, when there are none.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/array.h"
 #include "platform/gfx.h"
 #include "series/store.h"
@@ -33,6 +35,37 @@ TEST(Panel, RowsInASpanOfYears) {
         } else {
             EXPECT_GT(from, to) << c.first;
         }
+    }
+}
+
+// A fixed range widened to its curves, hand-worked: the room is a share of the range as it grows.
+TEST(Panel, RangeFittedToItsCurves) {
+    struct Case {
+        const char* what;
+        study::YRange fixed;
+        std::optional<double> lo;
+        double hi, step, room;
+        study::YRange fitted;
+    };
+    const Case cases[] = {
+        {"inside with room to spare", {0.64, 1.32}, 0.8, 1.2, 0.1, 0.01, {0.64, 1.32}},
+        {"over the top: 1.40 lies 0.0122 under 1.42", {0.64, 1.32}, 0.8, 1.40, 0.1, 0.01, {0.64, 1.42}},
+        {"inside but closer than the room to the top", {0.64, 1.32}, 0.8, 1.315, 0.1, 0.01, {0.64, 1.42}},
+        {"both edges: the floor's room on the raised range",
+         {0.64, 1.32},
+         0.6,
+         1.40,
+         0.1,
+         0.01,
+         {0.54, 1.42}},
+        {"under the floor by two steps", {0.64, 1.32}, 0.5, 1.0, 0.1, 0.01, {0.44, 1.32}},
+        {"a floor kept: widths from 0", {0.0, 2.5}, std::nullopt, 2.6, 0.5, 3.0 / 350, {0.0, 3.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const study::YRange r = study::fit_range(c.fixed, c.lo, c.hi, c.step, c.room);
+        EXPECT_NEAR(r.lo, c.fitted.lo, 1e-9);
+        EXPECT_NEAR(r.hi, c.fitted.hi, 1e-9);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "figures/common/site_template.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ void frame(const Panel& p, const char* yname, const char* xname, int x1, int x2,
         gfx::name(xname, "X");
     if (yname != nullptr)
         gfx::name(yname, "Y");
-    crcsutil::zibbox(x1, x2, 0.0, ytop);
+    // Panels 2 and 3 stand 10 under the one before: a top label would touch its floor.
+    crcsutil::zibbox(x1, x2, 0.0, ytop, 0.0, p.top == kPanels[0].top ? 0.0 : crcsutil::kBoxLabel);
     panel_grid(width);
 }
 
@@ -246,11 +248,8 @@ double years_top(const SiteTemplate& t, int n, int axis) {
                 high =
                     std::max(high, drawn_max(std::max(cfy(n + k), t.first + 1 - axis), cly(n + k), v, n + k));
     }
-    double top = t.year_top;
-    const double room = 3.0 / (kPanels[0].bottom - kPanels[0].top);
-    while (high >= top * (1.0 - room) && top < 100.0)
-        top += 0.5;
-    return top;
+    return fit_range({0.0, t.year_top}, std::nullopt, high, 0.5, 3.0 / (kPanels[0].bottom - kPanels[0].top))
+        .hi;
 }
 
 void site_years(const SiteTemplate& t, int n) {

@@ -18,6 +18,7 @@
 #include "series/crn_write.h"
 #include "series/depth_profile.h"
 #include "series/options.h"
+#include "series/raw_format.h"
 #include "series/raw_read.h"
 #include "series/raw_write.h"
 #include "series/screen.h"
@@ -246,8 +247,12 @@ void met_reg(int entry) {
     const int m1 = trw ? 6 : 4, m2 = trw ? 8 : 9;
     stand::OutFile mean_out, type_out;
     const std::string mean_name = "Grid_mean.prn", type_name = "Grid_" + type + ".prn";
-    if (!study::open_table(mean_out, mean_name) || !study::open_table(type_out, type_name))
+    if (!study::open_table(mean_out, mean_name))
         return;
+    if (!study::open_table(type_out, type_name)) {
+        mean_out.discard(); // nothing written to it yet: the earlier table stays
+        return;
+    }
     for (int s = 41; s <= 64; ++s)
         clear_rows(s, kGridmeanRows);
     const int keep_cf = cf;
@@ -372,6 +377,8 @@ void met_reg(int entry) {
     for (const std::string& l : months)
         if (!study::put(type_out, type_name, l))
             break;
+    // The two tables of one run are put in place together.
+    rawfmt::close_together({&mean_out, &type_out}, "Write");
     data.met_ready = true;
 }
 

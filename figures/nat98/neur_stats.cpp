@@ -253,6 +253,7 @@ void neur_stats() {
     study::put(out, kStats, std::string(16, ' ') + "Cores     Rings     Sites");
     study::put(out, kStats,
                "Totals     " + core::fmt_i(cores, 10) + core::fmt_i(rings, 10) + core::fmt_i(2 * n, 10));
+    out.close("Write", kStats);
     cf = keep_cf;
 }
 

@@ -117,6 +117,8 @@ TEST_F(Stem, Figures) {
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
     // The year frames rise to fit the curves: no line ends on a frame's edge or has its ink cut there.
     EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+    // Panels b and c stand 10 under the one before: no top label touches its floor.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     // The stems begin before 801: drawn from 801 in every panel; the living trees from 1700 on.
     EXPECT_LT(cfy(80), 801);
     for (const auto& [top, bottom] : {std::pair{120, 470}, {480, 830}, {840, 1190}}) {

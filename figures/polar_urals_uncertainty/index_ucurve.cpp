@@ -95,7 +95,9 @@ void ucurved() {
         gfx::labels(j == 3 ? "FLOAT" : "NONE", "X");
         gfx::name(j == 3 ? "Standard Deviation" : "", "X");
         gfx::name("Count of Values", "Y");
-        crcsutil::zibbox(-3, 3, 1.0, p.ymax);
+        const study::YRange y =
+            study::ucurve_range(xs.data(), kPoints, 4 * j, -3.0, 3.0, {1.0, p.ymax}, p.bottom - p.top);
+        crcsutil::zibbox(-3, 3, y.lo, y.hi);
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kPoints, 4 * j);
         if (j == 1) {

@@ -17,6 +17,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/torn_page.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
@@ -104,7 +105,8 @@ TEST_F(IndexUCurve, HistogramsOfEachSetAndMethod) {
     }
 }
 
-// The three panels on x -3 to 3 over 200-2400: counts 1-550, 1-120, 1-120; method curves of
+// The three panels on x -3 to 3 over 200-2400: counts 1-550, 1-120, 1-120, their floors lowered by
+// whole counts to the smoothed histograms' tails (under 0 in the demo files); method curves of
 // width 4 in colours 11, 12, 9, the deviates dashed in colour 7 (pieces from points 1, 6, 11,
 // ...); legend, option label, panel texts; drawn again it gives the same list; "Save this plot" writes it. A
 // missing file ends the study with the set's message and nothing drawn.
@@ -114,9 +116,9 @@ TEST_F(IndexUCurve, FigureAndMissingFile) {
     ASSERT_TRUE(testsupport::messages().empty());
     struct Panel {
         int top, bottom;
-        double ymax;
+        double ymin, ymax;
     };
-    const Panel panels[] = {{150, 550, 550.0}, {560, 960, 120.0}, {970, 1370, 120.0}};
+    const Panel panels[] = {{150, 550, -5.0, 550.0}, {560, 960, -1.0, 120.0}, {970, 1370, -1.0, 120.0}};
     auto page_x = [](int b) { return 200.0 + ((b - 501) / 100.0 + 3.0) * 2200.0 / 6.0; };
     // The segment of colour c from point b to b + 1 in panel p: its start height, or -1.
     auto start_y = [&](const Panel& p, int c, int b) {
@@ -135,7 +137,8 @@ TEST_F(IndexUCurve, FigureAndMissingFile) {
             int colour, slot;
         } curves[] = {{11, 4 * j + 2}, {12, 4 * j + 3}, {9, 4 * j + 1}, {7, 4 * j + 4}};
         for (const auto& c : curves) {
-            const double want = p.bottom - (crn(501, c.slot) - 1.0) / (p.ymax - 1.0) * (p.bottom - p.top);
+            const double want =
+                p.bottom - (crn(501, c.slot) - p.ymin) / (p.ymax - p.ymin) * (p.bottom - p.top);
             EXPECT_NEAR(start_y(p, c.colour, 501), want, 1e-6) << c.colour;
         }
         EXPECT_GE(start_y(p, 7, 502), 0.0);
@@ -153,6 +156,8 @@ TEST_F(IndexUCurve, FigureAndMissingFile) {
                                   {"b) Polar TRW", 300, 590, 15, 22},
                                   {"c) Polar MXD", 300, 1000, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Count of Values").size(), 3u);
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
     EXPECT_EQ(gfx::test::texts_with("Standard Deviation").size(), 1u);
 
     const ytest::List shown = ytest::display();

@@ -90,7 +90,13 @@ void window_panels(int base, int k, const int edges[3][2]) {
         gfx::labels("FLOAT", "X");
         gfx::name(panels[p].yname, "Y");
         gfx::labels(panels[p].ylabels ? "FLOAT" : "NONE", "Y");
-        crcsutil::zibbox(700, 720, panels[p].lo, panels[p].hi);
+        // A panel standing close right of this one: the last year's label would stand at its
+        // corner.
+        bool crowded = false;
+        for (int q = 0; q < 3; ++q)
+            crowded = crowded || (edges[q][0] >= grr && edges[q][0] - grr < 2 * crcsutil::kBoxLabel);
+        crcsutil::zibbox(700, 720, panels[p].lo, panels[p].hi, 0.0, 0.0,
+                         crowded ? 2 * crcsutil::kBoxLabel : 0.0);
         study::panel_grid(1);
         for (int i = 1; i <= k; ++i) {
             const int s = panels[p].from + i - 1;
@@ -233,6 +239,14 @@ void rcsepsd() {
         gfx::messag("Spline RBar", grr + 30, grt + 20);
         curve(11, 12);
         gfx::messag("RCS RBar", grr + 30, grt + 60);
+        // The EPS panel's legends under them: inside that panel the sample-depth bars would lie
+        // under them.
+        gfx::setclr(15);
+        gfx::messag("Spline EPS", grr + 30, grt + 100);
+        gfx::setclr(12);
+        gfx::messag("RCS EPS", grr + 30, grt + 140);
+        gfx::setclr(9);
+        gfx::messag("RCS Adjusted EPS", grr + 30, grt + 180);
     }
     gfx::setclr(15);
     gfx::messag(core::pad(cnam(60), 60), grl + 300, grt - 45);
@@ -250,11 +264,8 @@ void rcsepsd() {
     study::panel_grid(1);
     if (curves) {
         curve(16, 15);
-        gfx::messag("Spline EPS", grl + 600, grb - 45);
         curve(17, 12);
-        gfx::messag("RCS EPS", grl + 1000, grb - 45);
         curve(19, 9);
-        gfx::messag("RCS Adjusted EPS", grl + 1800, grb - 45);
     }
     gfx::setclr(15);
     gfx::endgrf();

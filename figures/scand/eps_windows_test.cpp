@@ -221,6 +221,9 @@ TEST_F(EpsStudies, YamalWindows) {
     testsupport::expect_captions({{"c) 50-year Normalised RCS Indices", 1985, 100, 15},
                                   {"a) 50-year Spline Indices", 255, 100, 15},
                                   {"b) RCS Indices", 1045, 100, 15}});
+    // Panel a stands 10 left of panel b: its last year's label is left out of b's corner.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
+    EXPECT_EQ(gfx::test::texts_with("720").size(), 2u); // panels b and c
     const auto shown = page();
     gfx::erase();
     scand::yamalepsd();
@@ -253,17 +256,20 @@ TEST_F(EpsStudies, TornetraskReportAndYamalWindow) {
                                   {"RCS RBar", 2430, 950, 12},
                                   {"Tornetrask TRW", 500, 845, 15},
                                   {"Two-Curve, Signal-Free, Ratio RCS", 1400, 845, 15},
-                                  {"Spline EPS", 800, 1705, 15},
-                                  {"RCS Adjusted EPS", 2000, 1705, 9},
+                                  {"Spline EPS", 2430, 990, 15},
+                                  {"RCS EPS", 2430, 1030, 12},
+                                  {"RCS Adjusted EPS", 2430, 1070, 9},
                                   {"b) RCS Indices", 905, 100, 15}});
-    // No line (a curve, a grid line, a tick) meets the RBar legends.
-    for (const char* legend : {"Spline RBar", "RCS RBar"})
+    // No line (a curve, a grid line, a tick) meets the legends, the EPS panel's beside the RBar
+    // panel under its own: inside the EPS panel the depth bars would lie under them.
+    for (const char* legend : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS Adjusted EPS"})
         EXPECT_EQ(testsupport::lines_touching(*gfx::test::find_text(legend)), std::vector<std::string>{})
             << legend;
     // The RBar panel's data-set names stand clear of the window panels' "Year" above them.
     testsupport::LayoutCheck layout;
     layout.check();
     layout.expect_none();
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     const auto shown = page();
     gfx::erase();
     scand::rcsepsd();

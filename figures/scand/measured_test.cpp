@@ -381,6 +381,16 @@ TEST_F(Measured, MultiStepFigure) {
     gfx::erase();
     scand::rcsm02d();
     EXPECT_EQ(meas_page(), shown);
+
+    // The factor-0.4 signal-free chronology dipping to 0.45: panel b's floor goes down a step of
+    // 0.1 to 0.4 (0.45 lies 0.05 over it, more than 3 / 290 of the range); the others stay.
+    crn(1, 8) = 0.45;
+    gfx::erase();
+    scand::rcsm02d();
+    EXPECT_TRUE(meas_line_from(9, 200, at(0.45, 0.4, 1.4, 730, 440)));
+    EXPECT_TRUE(meas_line_from(9, 200, at(0.62, 0.5, 1.4, 430, 140)));
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
 }
 
 TEST_F(Measured, EntriesRunThroughTheDispatcherAndSave) {

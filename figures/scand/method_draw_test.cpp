@@ -156,6 +156,26 @@ TEST_F(MethodDraw, ChronologyFigureByVariant) {
     EXPECT_FALSE(gfx::test::fills().empty());
 }
 
+// Ratios taken 1.45- and 0.56-fold over the last 20 years (the step study's ratios after its
+// step) widen panel d)'s 0.64 to 1.32 in steps of 0.1 until they stand 3 page units (3 / 290 of
+// the range) clear of its edges: to 1.52 (1.42 would leave 1.45 outside), then to 0.54 (0.56
+// lies 0.02 over it, more than 0.0101 of 0.98); panel e), whose ratios fit, keeps its range.
+TEST_F(MethodDraw, RatioPanelsWidenToTheirCurves) {
+    for (int i = 81; i <= 100; ++i) {
+        crn(i, 37) = 1.45;
+        crn(i, 36) = 0.56;
+    }
+    scand::rcfig03d(3);
+    const auto x_of = [](int year) { return 200 + (year - 1901) * 1800.0 / 99.0; };
+    EXPECT_TRUE(line_from(12, 200, y_of(1.07, {0.54, 1.52}, 1260, 1550)));
+    EXPECT_TRUE(line_from(12, x_of(1981), y_of(1.45, {0.54, 1.52}, 1260, 1550)));
+    EXPECT_TRUE(line_from(9, x_of(1981), y_of(0.56, {0.54, 1.52}, 1260, 1550)));
+    EXPECT_TRUE(line_from(12, 200, y_of(1.13, {0.64, 1.32}, 1620, 1910)));
+    EXPECT_TRUE(line_from(12, 200, y_of(1.07, {0.3, 2.4}, 540, 830)));
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+}
+
 TEST_F(MethodDraw, MissingYearsAreGaps) {
     for (int i = 50; i <= 60; ++i)
         okc(i, 37) = 0;

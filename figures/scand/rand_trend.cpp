@@ -1,6 +1,7 @@
 #include "figures/scand/rand_trend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/array.h"
@@ -43,6 +44,21 @@ double trend(const Variant& v, int t) { return 1.0 + ((v.span + 1) / 2 - t) * v.
 void slot_curve(const core::Vec1<double>& xs, int s, int from, int n) {
     if (n >= from + 1)
         gfx::curve(xs.data() + (from - 1), crn.column(s) + (from - 1), n - from + 1);
+}
+
+// The range of an RCS-curve panel: 0.7 to 1.3, widened in steps of 0.1 to hold rows from..n of
+// slots s and s + 1 3 page units clear of the edges of its `height`.
+study::YRange curve_range(int s, int from, int n, int height) {
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (const int k : {s, s + 1})
+        for (int r = from; r <= n; ++r)
+            if (std::isfinite(crn(r, k))) {
+                lo = any ? std::min(lo, crn(r, k)) : crn(r, k);
+                hi = any ? std::max(hi, crn(r, k)) : crn(r, k);
+                any = true;
+            }
+    return any ? study::fit_range({0.7, 1.3}, lo, hi, 0.1, 3.0 / height) : study::YRange{0.7, 1.3};
 }
 
 const int kTops[] = {140, 500, 920, 1280};
@@ -175,7 +191,8 @@ void rcsm04d() {
     for (int p = 0; p < 4; ++p) {
         const int s = 25 + 2 * p;
         const int n = std::clamp(cyr(s), 0, kAges);
-        rand_trend_frame(p, 1, p == 3 ? n + 1 : n, 0.7, 1.3, "Ring Width", "Ring Age",
+        const study::YRange y = curve_range(s, 2, n, kBottoms[p] - kTops[p]);
+        rand_trend_frame(p, 1, p == 3 ? n + 1 : n, y.lo, y.hi, "Ring Width", "Ring Age",
                          p == 0 || p == 2 ? s : 0, n);
         gfx::setclr(9);
         slot_curve(ages, s, 2, n);

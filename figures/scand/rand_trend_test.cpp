@@ -17,6 +17,7 @@
 #include "platform/gfx.h"
 #include "series/options.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/scand_methods.h"
 #include "testing/yamal_page.h"
 #include "utils/options_file.h"
@@ -146,7 +147,7 @@ TEST_F(RandTrend, ChronologiesCurvesAndRescaledTrends) {
 }
 
 // Entry 7: four frames, the expected trend and both chronologies; entry 14: the curves from age
-// 2; redrawn the same; "Save this plot" writes each.
+// 2; no curve leaving its frame; redrawn the same; "Save this plot" writes each.
 TEST_F(RandTrend, Figures) {
     const int tops[] = {140, 500, 920, 1280}, bottoms[] = {490, 850, 1270, 1630};
     struct Case {
@@ -176,6 +177,9 @@ TEST_F(RandTrend, Figures) {
                     left = std::min(left, std::min(l.x1, l.x2));
             EXPECT_NEAR(left, 200 + 1.0 / 200.0 * 1800, 1e-6);
         }
+        // The living rising set's simple curve passes 1.3 at its last age, which one tree builds:
+        // its panel's range rises to hold it.
+        EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
         const ytest::List shown = ytest::display();
         gfx::erase();
         c.draw();

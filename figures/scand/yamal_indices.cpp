@@ -98,7 +98,8 @@ void yam_ptdevd() {
         gfx::labels(last ? "FLOAT" : "NONE", "X");
         gfx::name(last ? "Calendar Year" : "", "X");
         gfx::name("", "Y");
-        crcsutil::zibbox(x1, x2, 0.0, 1.5);
+        // 10 under the panel before: a top label would touch its floor.
+        crcsutil::zibbox(x1, x2, 0.0, 1.5, 0.0, crcsutil::kBoxLabel);
         yamal_bars(p.slot, n, 0.0, 4);
         study::panel_grid(1);
         gfx::setclr(15);
@@ -157,7 +158,12 @@ void rc_fig10d() {
     gfx::labels("FLOAT", "X");
     gfx::name("z-score", "X");
     gfx::name("Count of Values", "Y");
-    crcsutil::zibbox(-3, 3, 1.0, 520.0);
+    // Counts of values: whole numbers on the axis; the range widened to the histograms' tails,
+    // which fall to 0 in the empty bins.
+    const study::YRange y = study::ucurve_range(xs.data(), kBins, 11, -3.0, 3.0, {1.0, 520.0}, grb - grt);
+    gfx::labdig(-1, "Y");
+    crcsutil::zibbox(-3, 3, y.lo, y.hi);
+    gfx::labdig(1, "Y");
     study::panel_grid(1);
     struct Curve {
         int slot, colour, at;

@@ -245,7 +245,7 @@ TEST_F(YamalIndices, FiguresRedrawAndSave) {
     }
 }
 
-// Captions and bars of entries 71 and 65, the legends of 64.
+// Captions and bars of entries 71 and 65, the legends and count axis of 64.
 TEST_F(YamalIndices, FigureTexts) {
     gfx::test::click(2800, 50);
     scand::scandv(71, 3);
@@ -253,6 +253,8 @@ TEST_F(YamalIndices, FigureTexts) {
                                   {"Yamal TRW", 300, 95, 15, 22},
                                   {"b) S.Dev. by Calendar Year", 1100, 420, 15, 22},
                                   {"c) S.Dev. Sorted on Index", 1100, 660, 15, 22}});
+    // Panels b and c stand 10 under the one before: their top labels are left out.
+    EXPECT_EQ(testsupport::texts_crowding_other_frames(), std::vector<std::string>{});
     const double x1 = cfy(1), x2 = cly(1);
     auto page_x = [&](int year, int right) { return 200.0 + (year - x1) / (x2 - x1) * (right - 200.0); };
     // The bar of row 3 in panel b (390-620, 0 to 1.5, width 4).
@@ -273,6 +275,16 @@ TEST_F(YamalIndices, FigureTexts) {
                                   {"30yr Spline", 1250, 160, 9, 22},
                                   {"RCS Normal", 1750, 160, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("z-score").size(), 1u);
+    // Counts read as whole numbers; the range reaches down to the histograms' empty tail bins.
+    std::vector<std::string> counts; // the labels left of the frame
+    for (const auto& t : gfx::test::texts())
+        if (t.frame == 1 && t.angle == 0 && gfx::test::extent(t).r < 200)
+            counts.push_back(core::trim(t.text));
+    EXPECT_NE(std::find(counts.begin(), counts.end(), "200"), counts.end()) << testing::PrintToString(counts);
+    for (const std::string& c : counts)
+        EXPECT_EQ(c.find('.'), std::string::npos) << c;
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
 
     gfx::erase();
     gfx::test::click(2800, 50);

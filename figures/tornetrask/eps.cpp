@@ -76,7 +76,7 @@ void eps_vantl1(int w, stand::OutFile& table) {
 void eps_vantld() {
     if (!eps_ready)
         return;
-    crcsutil::eps_draw({2700, 0.1, 0.8, 460, 1060, 0.7, 1.0, 4, false, {{core::rtrim(wnam(21)), 500}}});
+    crcsutil::eps_draw({2700, 0.1, 0.8, 460, 1060, 0.7, 1.0, 4, false, {{core::rtrim(wnam(21)), 500}}, true});
 }
 
 } // namespace vantle

@@ -17,6 +17,7 @@
 #include "series/store.h"
 #include "testing/fixtures.h"
 #include "testing/frame_check.h"
+#include "testing/layout_check.h"
 #include "testing/running_eps_setup.h"
 #include "testing/store_setup.h"
 #include "testing/torn_page.h"
@@ -109,13 +110,18 @@ TEST_F(EpsStudy, FigureLayout) {
         {"Legend", 700, 95, 15, 22},
         {"Spline RBar", 2730, 160, 15, 22},
         {"RCS RBar", 2730, 200, 12, 22},
-        {"Spline EPS", 1200, 1015, 15, 22},
-        {"RCS EPS", 1600, 1015, 12, 22},
-        {"RCS adj eff EPS", 2000, 1015, 9, 22},
+        {"Spline EPS", 1200, 95, 15, 22},
+        {"RCS EPS", 1600, 95, 12, 22},
+        {"RCS adj eff EPS", 2000, 95, 9, 22},
         {"Sample", 2708, 688, 15, 18},
     });
-    // The RBar legends right of the frame: no line of the page (curve, grid line, tick) meets them.
-    for (const char* text : {"Spline RBar", "RCS RBar"}) {
+    // The RBar legends right of the frame, the EPS legends above the RBar frame (no room beside
+    // it; inside the EPS frame the sample-depth area would lie under them): no line of the page
+    // (curve, grid line, tick) meets them, and the layout check finds nothing.
+    testsupport::LayoutCheck layout;
+    layout.check();
+    layout.expect_none();
+    for (const char* text : {"Spline RBar", "RCS RBar", "Spline EPS", "RCS EPS", "RCS adj eff EPS"}) {
         const gfx::test::Text* t = gfx::test::find_text(text);
         ASSERT_NE(t, nullptr) << text;
         EXPECT_EQ(testsupport::lines_touching(*t), std::vector<std::string>{}) << text;

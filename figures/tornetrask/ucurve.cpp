@@ -119,7 +119,9 @@ void tucurved() {
         gfx::name(a ? "" : "z-score", "X");
         if (a)
             gfx::name("Counts", "Y");
-        crcsutil::zibbox(-3, 3, 1.0, 140.0);
+        const study::YRange y =
+            study::ucurve_range(xs.data(), kBins, a ? 4 : 8, -3.0, 3.0, {1.0, 140.0}, 400);
+        crcsutil::zibbox(-3, 3, y.lo, y.hi);
         study::panel_grid(4);
         study::ucurve_lines(xs.data(), kBins, a ? 4 : 8);
         if (a)

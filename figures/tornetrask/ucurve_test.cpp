@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "series/raw_read.h"
 #include "series/store.h"
 #include "testing/fixtures.h"
+#include "testing/frame_check.h"
 #include "testing/store_setup.h"
 #include "testing/torn_trees_setup.h"
 #include "utils/options_file.h"
@@ -205,18 +207,18 @@ TEST_F(UCurve, DrawingCurvesAndDashes) {
     EXPECT_NE(gfx::test::find_text("b) S88G1112A MXD"), nullptr);
 }
 
-// Both panels on the fixed frame of x -3 to 3 and counts 1 to 140 (boxes 150-550 and 560-960,
-// x 200-2400): a histogram peak above 140 is cut at its panel's top and never reaches past it.
+// Both panels over x -3 to 3 (boxes 150-550 and 560-960, x 200-2400) on counts 1 to 140,
+// widened by whole counts to their curves: a histogram peak of 400 raises its panel's top until
+// the peak stands 3 page units or more under it, and no curve leaves its frame.
 TEST_F(UCurve, CurvesStayInTheirPanels) {
     ttest::raw("raw/torn/S88G0812.raw", ucurve_trees(8, 900));
     ttest::raw("raw/torn/S88G1112A.mxd", ucurve_trees(6, 500));
     vantle::tucurve();
     for (int slot : {6, 10}) // "1 RCS Indices", colour 11, of each panel
         for (int b = 480; b <= 520; ++b)
-            crn(b, slot) = 400.0; // a peak far above the frame in each panel
+            crn(b, slot) = 400.0; // a peak far above 140 in each panel
     gfx::erase();
     vantle::tucurved();
-    const double count_y_a = 550.0 - (70.0 - 1.0) / 139.0 * 400.0; // 70 counts in panel a
     double top[2] = {1e9, 1e9};
     for (const auto& l : gfx::test::lines()) {
         if (l.colour != 11 && l.colour != 12 && l.colour != 9 && l.colour != 7)
@@ -230,12 +232,17 @@ TEST_F(UCurve, CurvesStayInTheirPanels) {
         if (l.colour == 11)
             top[a ? 0 : 1] = std::min({top[a ? 0 : 1], l.y1, l.y2});
     }
-    EXPECT_NEAR(top[0], 150.0, 1e-6);
-    EXPECT_NEAR(top[1], 560.0, 1e-6);
+    // A count is about a page unit on a range near 400: the peak lies 3 to 4 units under the top.
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_GE(top[p] - (p == 0 ? 150.0 : 560.0), 3.0) << p;
+        EXPECT_LT(top[p] - (p == 0 ? 150.0 : 560.0), 4.1) << p;
+    }
     double px = 0, py = 0; // the frame of the last panel drawn: panel b
-    gfx::user_to_page(0.0, 70.0, px, py);
+    gfx::user_to_page(0.0, 400.0, px, py);
     EXPECT_NEAR(px, 1300.0, 1e-6);
-    EXPECT_NEAR(py - 410.0, count_y_a, 1e-6);
+    EXPECT_NEAR(py, top[1], 1e-6);
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::curves_cut_at_frames(), std::vector<std::string>{});
 }
 
 } // namespace

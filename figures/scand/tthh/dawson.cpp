@@ -128,15 +128,21 @@ void cantempd() {
     for (int m = 1; m <= 12; ++m) {
         grt = 140 + 140 * (m - 1);
         grb = grt + 130;
-        // The range of the GHCN month, a degree beyond its extremes.
+        // The range of the month's three records over the strip's years, a degree beyond their
+        // extremes.
         double lo = 0.0, hi = 0.0;
         bool any = false;
-        for (int r = 1; r <= std::min(myr(12 + m), kMetYears); ++r)
-            if (okm(r, 12 + m) == 1) {
-                lo = any ? std::min(lo, met(r, 12 + m)) : met(r, 12 + m);
-                hi = any ? std::max(hi, met(r, 12 + m)) : met(r, 12 + m);
-                any = true;
-            }
+        for (const int k : {m, 12 + m, 24 + m}) {
+            int from = 0, to = -1;
+            if (!study::rows_in(mfy(k), std::min(myr(k), kMetYears), 1897, 2000, from, to))
+                continue;
+            for (int r = from; r <= to; ++r)
+                if (okm(r, k) == 1) {
+                    lo = any ? std::min(lo, met(r, k)) : met(r, k);
+                    hi = any ? std::max(hi, met(r, k)) : met(r, k);
+                    any = true;
+                }
+        }
         if (m == 12) {
             gfx::name("Calendar Year", "X");
             gfx::labels("FLOAT", "X");

@@ -1,6 +1,6 @@
 // The Dawson temperature series: June-August means against the test's own from the values it
 // wrote, the Canadian record in degrees with its missing month kept missing, strip ranges from
-// the GHCN month, the Canadian file's failures, and the two figures.
+// the month's three records, the Canadian file's failures, and the two figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "figures/scand/tthh/climate.h"
 #include "platform/gfx.h"
 #include "series/store.h"
+#include "testing/frame_check.h"
 #include "testing/tthh_page.h"
 #include "utils/climate.h"
 
@@ -121,17 +122,21 @@ TEST_F(DawsonSeries, ThreeRecordsInDegreesAndStripRanges) {
                                   {"Jan", 2420, 170, 15, 22},
                                   {"Dec", 2420, 1710, 15, 22}});
     EXPECT_EQ(gfx::test::texts_with("Calendar Year").size(), 1u);
-    // Strip m spans the GHCN month's range and a degree each side: its GHCN curve reaches
-    // 130 / (range + 2) below the top and above the bottom of the strip.
+    // Strip m spans the range of its three records over 1897-2000 and a degree each side: the
+    // highest of its curves reaches 130 / (range + 2) below the top of the strip, the lowest as
+    // far above the bottom (the Canadian record's 2001-2004 lie right of the frame).
     for (int m : {1, 7, 12}) {
         double lo = 1e9, hi = -1e9;
         for (int r = 1; r <= 104; ++r)
-            if (ghcn_(r, m) != -999.0)
-                lo = std::min(lo, ghcn_(r, m) / 10.0), hi = std::max(hi, ghcn_(r, m) / 10.0);
+            for (const double v :
+                 {chtd_(r, m), ghcn_(r, m), r == 24 && m == 3 ? -999.0 : tenths(3, m, 1896 + r)})
+                if (v != -999.0)
+                    lo = std::min(lo, v / 10.0), hi = std::max(hi, v / 10.0);
         const int top = 140 + 140 * (m - 1);
         double ytop = 1e9, ybottom = -1e9;
         for (const auto& l : gfx::test::lines())
-            if (l.colour == 9 && l.width == 1 && l.y1 > top && l.y1 < top + 130) {
+            if ((l.colour == 9 || l.colour == 12 || l.colour == 15) && l.width == 1 && l.x1 != l.x2 &&
+                l.y1 != l.y2 && l.y1 >= top && l.y1 <= top + 130) {
                 ytop = std::min({ytop, l.y1, l.y2});
                 ybottom = std::max({ybottom, l.y1, l.y2});
             }
@@ -139,6 +144,7 @@ TEST_F(DawsonSeries, ThreeRecordsInDegreesAndStripRanges) {
         EXPECT_NEAR(ytop, top + gap, 0.01) << m;
         EXPECT_NEAR(ybottom, top + 130 - gap, 0.01) << m;
     }
+    EXPECT_EQ(testsupport::curves_leaving_frames(), std::vector<std::string>{});
     testsupport::expect_redraws_same(scand::cantempd);
 }
 
