@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/array.h"
 #include "core/fields.h"
 #include "core/text.h"
 
@@ -15,16 +16,17 @@ namespace {
 // Values of the series being read by buffer position (position j = year first + j - 1), with the
 // Field of each; positions past the buffer are not kept (the series is then too long).
 struct TucsonValues {
-    std::vector<int> v;
-    std::vector<char> f;
+    core::Vec1<int> v;
+    core::Vec1<char> f;
+    // Room for n positions and a line past them; what was held is not kept.
     void size_for(long n) {
-        const std::size_t want = static_cast<std::size_t>(n) + 21;
+        const int want = static_cast<int>(n) + 20;
         if (v.size() < want) {
             v.resize(want);
             f.resize(want);
         }
     }
-    long size() const { return static_cast<long>(v.size()) - 1; }
+    long size() const { return v.size(); }
 };
 TucsonValues& tucson_values() {
     static TucsonValues b; // one reader runs at a time
@@ -103,7 +105,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         ++series_lines;
         if (p > 1 && p <= 10) {
             for (long j = p; j <= 10; ++j)
-                if (buf.f[static_cast<std::size_t>(j)] == kOk && buf.v[static_cast<std::size_t>(j)] != 0) {
+                if (buf.f(static_cast<int>(j)) == kOk && buf.v(static_cast<int>(j)) != 0) {
                     problems.say(file + " line " + std::to_string(at) + " - " + core::rtrim(s.name) +
                                  ": values past " + std::to_string(s.first + p - 2) +
                                  " on the series' first line not read");
@@ -112,8 +114,8 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         }
         if (p + 9 <= buf.size())
             for (int k = 1; k <= 10; ++k) {
-                buf.v[static_cast<std::size_t>(p + k - 1)] = x.v(k);
-                buf.f[static_cast<std::size_t>(p + k - 1)] = x.f(k);
+                buf.v(static_cast<int>(p) + k - 1) = x.v(k);
+                buf.f(static_cast<int>(p) + k - 1) = x.f(k);
             }
         return true;
     };
@@ -178,7 +180,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
             const long n = k - 1;
             long blank_at = 0;
             for (long j = 1; j <= n && blank_at == 0 && j <= buf.size(); ++j)
-                if (buf.f[static_cast<std::size_t>(j)] != kOk)
+                if (buf.f(static_cast<int>(j)) != kOk)
                     blank_at = j;
             if (rules.series_max > 0 && n > rules.series_max) {
                 // Too long for the program's line buffer: this series alone is not read.
@@ -220,7 +222,7 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
                 ps.line = at;
                 ps.mm.reserve(static_cast<std::size_t>(n));
                 for (long j = 1; j <= n; ++j)
-                    ps.mm.push_back(buf.v[static_cast<std::size_t>(j)] / unit);
+                    ps.mm.push_back(buf.v(static_cast<int>(j)) / unit);
                 used += n;
                 out.series.push_back(std::move(ps));
                 if (static_cast<int>(out.series.size()) >= room.series) {
@@ -272,7 +274,8 @@ void parse_tucson_file(TextFile& in, const std::string& file, int skip, const Tu
         series_lines = 0;
         spoiled = false;
         ++ord;
-        std::fill(buf.f.begin(), buf.f.begin() + std::min<std::size_t>(buf.f.size(), 12), kBlank);
+        for (int j = 1; j <= std::min(buf.f.size(), 11); ++j)
+            buf.f(j) = kBlank;
         if (!l.values_ok())
             spoil(l);
         store(1, l);
